@@ -9,7 +9,11 @@
 // Printed per screen: layout_ms, the time the scroll and the new layout take (visible range,
 // headers, cells and their styles, borders, overflow, merged areas), and paint_ms, the time the
 // laid-out screen takes to paint into a 96-dpi image, both in processor time of the thread. Both
-// must stay under 16 ms and be the same at both sizes and at every position.
+// must stay under 16 ms and be the same at both sizes and at every position. The first paint of
+// each size, where the rules take their statistics of the whole data, is printed on its own with
+// the peak resident size after building the sheet and after that paint. BM_EditAndRepaint types a
+// number into a shown cell of the data-bar column and repaints: edit_repaint_ms, which holds the
+// rules' statistics of the whole data taken again.
 
 #include <benchmark/benchmark.h>
 
@@ -114,7 +118,8 @@ TViewedBook& ViewedBook(int32_t ARows) {
   book.Book->OptionsBehavior().SetHistory(false);
   FillBook(*book.Book, ARows);
   book.BuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "built %d rows in %.1f s\n", ARows, book.BuildSeconds);
+  std::fprintf(stderr, "built %d rows in %.1f s, peak resident %.0f MB\n", ARows, book.BuildSeconds,
+               PeakRssMB());
   book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
   const int32_t bar = book.Control->ScrollBarSize();
   book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
@@ -122,8 +127,9 @@ TViewedBook& ViewedBook(int32_t ARows) {
   // The first paint takes the rules' statistics of the whole data.
   const auto firstPaint = std::chrono::steady_clock::now();
   book.Control->Paint(*book.Canvas);
-  std::fprintf(stderr, "first paint in %.1f s\n",
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPaint).count());
+  std::fprintf(stderr, "first paint in %.2f s, peak resident %.0f MB\n",
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPaint).count(),
+               PeakRssMB());
   return book;
 }
 
@@ -160,6 +166,30 @@ void BM_ScrollScreenByScreen(benchmark::State& AState) {
   AState.counters["peak_rss_MB"] = PeakRssMB();
 }
 
+// Args: the rows. Each iteration types a new number into a cell of the data-bar column on the
+// screen and repaints: the rules take their statistics of the whole data again.
+void BM_EditAndRepaint(benchmark::State& AState) {
+  const int32_t rows = static_cast<int32_t>(AState.range(0));
+  TViewedBook& book = ViewedBook(rows);
+  TdxSpreadSheetTableViewInfo& layout = *book.Control->ActiveViewInfo();
+  layout.SetFirstScrollableRow(rows / 2);
+  layout.Validate();
+  book.Control->Paint(*book.Canvas);
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  double seconds = 0;
+  int64_t edits = 0;
+  for (auto _ : AState) {
+    const double start = ThreadSeconds();
+    sheet.CreateCell(rows / 2 + 3, 1)->SetAsFloat(static_cast<double>(edits % 97));
+    layout.Validate();
+    book.Control->Paint(*book.Canvas);
+    seconds += ThreadSeconds() - start;
+    ++edits;
+  }
+  AState.counters["edit_repaint_ms"] = seconds * 1e3 / static_cast<double>(edits);
+  AState.counters["peak_rss_MB"] = PeakRssMB();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,12 +197,18 @@ int main(int argc, char** argv) {
   std::vector<int64_t> sizes{100000, 1000000};
   if (const char* rows = std::getenv("SHEET_VIEW_BENCH_ROWS"))
     sizes = {std::max<int64_t>(std::atoll(rows), 1000)};
-  for (int64_t rows : sizes)
+  // Each size's benchmarks run one after the other, on the one workbook built for it.
+  for (int64_t rows : sizes) {
     for (TStart start : {TStart::Top, TStart::Middle, TStart::End})
       benchmark::RegisterBenchmark("BM_ScrollScreenByScreen", BM_ScrollScreenByScreen)
           ->Args({rows, static_cast<int64_t>(start)})
           ->Unit(benchmark::kMillisecond)
           ->Iterations(kScreensPerRun * 2);
+    benchmark::RegisterBenchmark("BM_EditAndRepaint", BM_EditAndRepaint)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -78,10 +78,11 @@ void BM_TypeWordsWhileChecking(benchmark::State& AState) {
   for (auto _ : AState) {
     TdxRichEditControl control;
     control.resize(900, 700);
-    TdxDocumentModel& model = *control.DocumentModel();
     const std::string rtf = EditorBenchPagesRtf(pages);
     platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     control.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+    // A load replaces the control's document: the loaded one is taken after it.
+    TdxDocumentModel& model = *control.DocumentModel();
     TdxBackgroundFormatter* formatter = control.InnerControl()->BackgroundFormatter();
     if (formatter == nullptr) {
       AState.SkipWithError("the control has no layout");

@@ -47,12 +47,13 @@ void BM_TypeOneCharacterMidDocument(benchmark::State& AState) {
   const int32_t pages = static_cast<int32_t>(AState.range(0));
   TdxRichEditControl control;
   control.resize(900, 700);
-  TdxDocumentModel& model = *control.DocumentModel();
   TdxBackgroundFormatter* formatter = EditorBenchLoadPages(control, pages);
   if (formatter == nullptr) {
     AState.SkipWithError("the control has no layout");
     return;
   }
+  // A load replaces the control's document: the loaded one is taken after it.
+  TdxDocumentModel& model = *control.DocumentModel();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   // The middle page's first paragraph: the caret goes there and the view shows that page.
   const int32_t paragraph = 12 * (pages / 2);

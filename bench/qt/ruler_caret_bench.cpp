@@ -56,10 +56,11 @@ void BM_RulerUpdatePerCaretMove(benchmark::State& AState) {
   auto* control = new TdxRichEditControl(&window);
   TdxRichEditRulerHost host(control, &window);
   window.resize(1000, 800);
-  TdxDocumentModel& model = *control->DocumentModel();
   const std::string rtf = ParagraphsRtf(paragraphs);
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   control->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+  // A load replaces the control's document: the loaded one is taken after it.
+  TdxDocumentModel& model = *control->DocumentModel();
   TdxBackgroundFormatter* formatter = control->InnerControl()->BackgroundFormatter();
   if (formatter == nullptr) {
     AState.SkipWithError("the control has no layout");

@@ -48,7 +48,7 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
     AState.SkipWithError("the control has no layout");
     return;
   }
-  // A load swaps a new document in: the model is the control's after it.
+  // A load replaces the control's document: the loaded one is taken after it.
   TdxDocumentModel& model = *control.DocumentModel();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   const int32_t paragraph = 12 * (pages / 2);

@@ -16,7 +16,8 @@ namespace platform {
 
 // An owning list of heap objects kept sorted by an integer key that each item carries (a row's
 // index, a cell's column), at most one item per key. TKeyOf is a stateless function object that
-// reads the key of an item: TKeyOf{}(const T*) -> int32_t.
+// reads the key of an item: TKeyOf{}(const T*) -> int32_t. TDeleter frees an item the list owns;
+// a list whose items are of more than one kind (told apart by the item) gives its own.
 //
 // The items sit in blocks of at most BlockCapacity pointers, so that an insert or a removal
 // anywhere moves at most one block's tail: filling a list from the front costs what filling it
@@ -35,7 +36,7 @@ namespace platform {
 // iterator of the list. An item is deleted by the list (Delete,
 // Clear, destructor) unless Extract hands it out; every item leaves the list before its
 // destructor runs.
-template <typename T, typename TKeyOf>
+template <typename T, typename TKeyOf, typename TDeleter = std::default_delete<T>>
 class SortedItemList {
   static_assert(alignof(T) >= 4, "the low bits of an item pointer tag the list's form");
 
@@ -55,6 +56,7 @@ class SortedItemList {
 
  public:
   static constexpr int32_t BlockCapacity = 512;
+  using Owned = std::unique_ptr<T, TDeleter>;
 
   class const_iterator {
    public:
@@ -187,7 +189,7 @@ class SortedItemList {
 
   // Takes AItem into its key's place. A key already held raises InvalidOperationException, and
   // the item is freed with AItem then; on a failed allocation the list is as it was.
-  T* Insert(std::unique_ptr<T> AItem) {
+  T* Insert(Owned AItem) {
     const int32_t key = KeyOf(AItem.get());
     const Cursor cursor = SeekKey(key);
     if (!IsEnd(cursor) && KeyOf(At(cursor.Block, cursor.Offset)) == key)
@@ -197,27 +199,45 @@ class SortedItemList {
   }
 
   // Takes the item with AItem's key out; raises InvalidOperationException when that is not AItem.
-  std::unique_ptr<T> Extract(const T* AItem) {
+  Owned Extract(const T* AItem) {
     const Cursor cursor = SeekKey(KeyOf(AItem));
     if (IsEnd(cursor) || At(cursor.Block, cursor.Offset) != AItem)
       throw InvalidOperationException(Format(u"The item with key %d is not listed", {KeyOf(AItem)}));
-    return std::unique_ptr<T>(RemoveAt(cursor));
+    return Owned(RemoveAt(cursor));
   }
   // Takes out the item an iterator of this list points at (not end()).
-  std::unique_ptr<T> Extract(const const_iterator& AIterator) {
-    return std::unique_ptr<T>(RemoveAt(Cursor{AIterator.FBlock, AIterator.FOffset}));
+  Owned Extract(const const_iterator& AIterator) {
+    return Owned(RemoveAt(Cursor{AIterator.FBlock, AIterator.FOffset}));
   }
-  std::unique_ptr<T> ExtractLast() {
+  Owned ExtractLast() {
     if (Empty()) return nullptr;
     const int32_t block = BlockCount() - 1;
-    return std::unique_ptr<T>(RemoveAt(Cursor{block, BlockSize(block) - 1}));
+    return Owned(RemoveAt(Cursor{block, BlockSize(block) - 1}));
   }
   // Frees the item with key AKey; false when there is none.
   bool Delete(int32_t AKey) {
     const Cursor cursor = SeekKey(AKey);
     if (IsEnd(cursor) || KeyOf(At(cursor.Block, cursor.Offset)) != AKey) return false;
-    std::unique_ptr<T>(RemoveAt(cursor)).reset();
+    Owned(RemoveAt(cursor)).reset();
     return true;
+  }
+  // Puts ANew in the place of the item with its key, which must be AOld; the list then owns ANew
+  // and no longer AOld. Nothing moves, so iterators stay valid; raises InvalidOperationException
+  // when AOld is not listed under ANew's key.
+  void Replace(const T* AOld, T* ANew) {
+    const Cursor cursor = SeekKey(KeyOf(ANew));
+    if (IsEnd(cursor) || At(cursor.Block, cursor.Offset) != AOld)
+      throw InvalidOperationException(Format(u"The item with key %d is not listed", {KeyOf(ANew)}));
+    switch (Form()) {
+      case kSingle:
+        SetSingle(ANew);
+        break;
+      case kBlock:
+        AsBlock()->Items()[cursor.Offset] = ANew;
+        break;
+      default:
+        AsIndex()->Blocks[static_cast<size_t>(cursor.Block)]->Items()[cursor.Offset] = ANew;
+    }
   }
   // Frees every item, last first.
   void Clear() {

@@ -10,6 +10,7 @@
 #include "richedit/api/NativeImages.h"
 #include "richedit/api/NativeParagraphs.h"
 #include "richedit/api/NativeProperties.h"
+#include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -204,6 +205,9 @@ TdxRichEditDocumentUnit TdxNativeSubDocument::Unit() const {
 
 void TdxNativeSubDocument::SetUnit(TdxRichEditDocumentUnit AValue) {
   CheckValid();
+  // The unit is the document server's: an editor's rulers and dialogs follow it, and the server
+  // hands it back to the programming interface.
+  if (TdxInnerRichEditDocumentServer* server = Server()->InnerServer()) server->SetMeasurementUnit(AValue);
   Server()->SetMeasurementUnit(AValue);
   UnitsChanged();
 }

@@ -185,20 +185,6 @@ void TdxInnerRichEditControl::BeginInitialize() {
   }
 }
 
-namespace {
-
-bool TableRulesDiffer(const TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules) {
-  return ARows.AllowTablesToExtendIntoMargins() != ARules.AllowTablesToExtendIntoMargins() ||
-         ARows.MatchHorizontalTableIndentsToTextEdge() != ARules.MatchHorizontalTableIndentsToTextEdge();
-}
-
-void ApplyTableRules(TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules) {
-  ARows.SetAllowTablesToExtendIntoMargins(ARules.AllowTablesToExtendIntoMargins());
-  ARows.SetMatchHorizontalTableIndentsToTextEdge(ARules.MatchHorizontalTableIndentsToTextEdge());
-}
-
-}  // namespace
-
 void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& AActions) {
   TdxDocumentModel* model = DocumentModel();
   if (model == nullptr) return;

@@ -18,6 +18,7 @@
 #include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/RowsController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -41,6 +42,7 @@
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
 
@@ -848,6 +850,16 @@ void TdxInnerRichEditDocumentServer::CreateDocumentFormatting() {
       });
   FLayoutSteps = std::make_unique<TdxDocumentFormatterLayoutSteps>(*FFormattingController);
   FFormatter = std::make_unique<TdxBackgroundFormatter>(*FLayoutSteps);
+  TdxPrintLayoutViewLayoutOptions& tableRules =
+      TdxRichEditLayoutOptions::Of(*FDocumentModel).PrintLayoutView();
+  const uint64_t token = tableRules.Changed.Subscribe(
+      [this](TdxRichEditNotificationOptions&, const TdxRichEditNotificationOptionsChangedArgs& AArgs) {
+        if (AArgs.Actions.Contains(TdxRichEditOptionsAction::AllowTablesToExtendIntoMargins) ||
+            AArgs.Actions.Contains(TdxRichEditOptionsAction::MatchHorizontalTableIndentsToTextEdge))
+          OnPrintLayoutTableRulesChanged();
+      });
+  // The rules belong to the document, which outlives its layout.
+  FTableRulesSubscription = [&tableRules, token] { tableRules.Changed.Unsubscribe(token); };
   // Made inside a model update (a mode switch from a handler): the worker waits for its end.
   if (FDocumentModel->IsUpdateLocked()) {
     FFormatter->BeginDocumentUpdate();
@@ -857,6 +869,10 @@ void TdxInnerRichEditDocumentServer::CreateDocumentFormatting() {
 }
 
 void TdxInnerRichEditDocumentServer::DestroyDocumentFormatting() {
+  if (FTableRulesSubscription) {
+    FTableRulesSubscription();
+    FTableRulesSubscription = nullptr;
+  }
   // The worker is joined first; the layout it wrote goes after it.
   FFormatter.reset();
   FFormatterHeldForUpdate = false;
@@ -864,6 +880,38 @@ void TdxInnerRichEditDocumentServer::DestroyDocumentFormatting() {
   FFormattingController.reset();
   FModelDocumentLayout.reset();
   FLayoutMeasurerProvider.reset();
+}
+
+bool TdxInnerRichEditDocumentServer::TableRulesDiffer(const TdxRowsController& ARows,
+                                                      const TdxViewLayoutOptionsBase& ARules) {
+  return ARows.AllowTablesToExtendIntoMargins() != ARules.AllowTablesToExtendIntoMargins() ||
+         ARows.MatchHorizontalTableIndentsToTextEdge() != ARules.MatchHorizontalTableIndentsToTextEdge();
+}
+
+void TdxInnerRichEditDocumentServer::ApplyTableRules(TdxRowsController& ARows,
+                                                     const TdxViewLayoutOptionsBase& ARules) {
+  ARows.SetAllowTablesToExtendIntoMargins(ARules.AllowTablesToExtendIntoMargins());
+  ARows.SetMatchHorizontalTableIndentsToTextEdge(ARules.MatchHorizontalTableIndentsToTextEdge());
+}
+
+void TdxInnerRichEditDocumentServer::OnPrintLayoutTableRulesChanged() {
+  TdxRowsController* rows = FFormattingController ? FFormattingController->RowsController() : nullptr;
+  if (rows == nullptr || FDocumentModel == nullptr) return;
+  TdxDocumentModel& model = *FDocumentModel;
+  const TdxViewLayoutOptionsBase& rules = TdxRichEditLayoutOptions::Of(model).PrintLayoutView();
+  if (!TableRulesDiffer(*rows, rules)) return;
+  using A = TdxDocumentModelChangeAction;
+  TdxDocumentModelChangeActions actions;
+  for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout})
+    actions.Include(action);
+  model.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        // The model update holds the formatting thread: the rules change between rows.
+        ApplyTableRules(*rows, rules);
+        model.ApplyChangesCore(model.MainPieceTable(), actions, 0, INT32_MAX);
+      },
+      [&] { model.EndUpdate(); });
 }
 
 TdxDocumentLayout* TdxInnerRichEditDocumentServer::CalculatePrintDocumentLayout() {

@@ -34,6 +34,8 @@ class TdxInnerRichEditDocumentServer;
 class TdxMeasurementAndDrawingStrategy;
 class TdxRichEditControlOptionsBase;
 class TdxBoxMeasurer;
+class TdxRowsController;
+class TdxViewLayoutOptionsBase;
 struct TdxDocumentUpdateCompleteEventArgs;
 
 // The document object API's document of the main text, as the server keeps it: the API library
@@ -310,6 +312,10 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   // before it (0 without pages); what a change from there invalidates.
   static int32_t PageIndexOfLogPosition(TdxDocumentLayout& ALayout, TdxPieceTable& AMainPieceTable,
                                         int32_t ALogPosition);
+  // Whether a layout's rows controller was made with table rules other than a view's, and the
+  // view's rules given to it (to be done while the model update holds the formatting thread).
+  static bool TableRulesDiffer(const TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules);
+  static void ApplyTableRules(TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules);
 
   virtual void BeginBatchUpdate() {}
   virtual void EndBatchUpdate() {}
@@ -344,6 +350,9 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
   void RecreateMeasurementAndDrawingStrategy();
+  // The server's own layout is a print layout: a change of the document's print-layout table
+  // rules lays it out again by the new rules.
+  void OnPrintLayoutTableRulesChanged();
   // AAfterClear runs once the target was emptied for the merge.
   void MailMergeCore(const TdxMailMergeOptions& AOptions, TdxDocumentModel& ATarget,
                      const std::function<void(TdxDocumentModel&)>& AAfterClear);
@@ -373,6 +382,7 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   std::unique_ptr<TdxDocumentFormattingController> FFormattingController;
   std::unique_ptr<TdxDocumentFormatterLayoutSteps> FLayoutSteps;
   std::unique_ptr<TdxBackgroundFormatter> FFormatter;
+  std::function<void()> FTableRulesSubscription;  // unsubscribes from the print-layout rules
   // Held while a model update runs, so that the worker never sees a document half changed.
   bool FFormatterHeldForUpdate = false;
   // A content replacement (a load, a new document) frees what the layout points at: the layout

@@ -16,6 +16,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/EnhancedSelectionManager.h"
 #include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 #include "richedit/view/RichEditView.h"
@@ -29,9 +30,8 @@ void TdxRichEditMouseDefaultState::WithLayout(F AAction) {
   });
 }
 
-bool TdxRichEditMouseDefaultState::ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult) {
-  if ((AResult.Accuracy() & TdxHitTestAccuracyFlags::ExactCharacter) != 0 || !AResult.Row()) return false;
-  return AResult.LogicalPoint().X < AResult.Row()->Bounds().Left;
+bool TdxRichEditMouseDefaultState::ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult) const {
+  return TdxEnhancedSelectionManager(ActivePieceTable()).ShouldSelectEntireRow(AResult);
 }
 
 bool TdxRichEditMouseDefaultState::IsAddingToSelection() const {
@@ -314,11 +314,13 @@ void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArg
 }
 
 TdxTableCell* TdxRichEditMouseDefaultState::CellOfSelectionMargin(const TdxRichEditHitTestResult& AResult) {
-  // The band between a cell's left edge and its text.
+  // The band between a cell's left edge and its text: as wide as the cell's left margin. A cell
+  // view info's text left counts from the table's origin (its text offset), not from the cell.
   const TdxTableCellViewInfo* cell = AResult.TableCell();
   if (!cell || !cell->Cell()) return nullptr;
   const int32_t x = AResult.LogicalPoint().X;
-  return x >= cell->Left() && x < cell->TextLeft() ? cell->Cell() : nullptr;
+  const int32_t margin = cell->TextLeft() - cell->TextOffset();
+  return x >= cell->Left() && x < cell->Left() + margin ? cell->Cell() : nullptr;
 }
 
 TdxTableCell* TdxRichEditMouseDefaultState::FirstCellOfRowSelectionArea(
@@ -493,6 +495,8 @@ TdxRichEditCursor TdxRichEditMouseDefaultState::CalculateCursor(
   if (!AResult) return TdxRichEditCursor::Default;
   if (TdxHotZone* zone = Controller()->CalculateHotZone(*AResult))
     return InnerControl() && InnerControl()->IsEditable() ? zone->Cursor() : TdxRichEditCursor::Default;
+  const TdxRichEditCursor comment = TdxMouseCursorCalculator::CommentCursor(*AResult, ActivePieceTable());
+  if (comment != TdxRichEditCursor::Default) return comment;
   if (InnerControl() && InnerControl()->IsEditable() && AResult->PieceTable() == ActivePieceTable()) {
     if (FindTableRowToResize(*AResult)) return TdxRichEditCursor::ResizeRow;
     if (FindTableVirtualColumnToResize(*AResult)) return TdxRichEditCursor::ResizeColumn;

@@ -30,12 +30,12 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
 
   // Whether the position lies inside (bounds included) any range of the selection.
   bool IsMouseDownInSelection(int32_t ALogPosition) const;
-  // The pointer's shape over a hit: the handle's, the move arrows over a floating object, the
-  // reversed arrow in the selection bar, the arrow over selected text (ready to drag it), else
-  // the I-beam.
+  // The pointer's shape over a hit: the handle's, the hand over a comment's "more" button and
+  // the I-beam over a comment, the move arrows over a floating object, the reversed arrow in the
+  // selection bar, the arrow over selected text (ready to drag it), else the I-beam.
   TdxRichEditCursor CalculateCursor(const TdxRichEditHitTestResult* AHitTestResult) const;
-  // The selection bar: left of the row, not on a character.
-  static bool ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult);
+  // The selection bar of the active piece table: left of the row, not on a character.
+  bool ShouldSelectEntireRow(const TdxRichEditHitTestResult& AResult) const;
 
  protected:
   virtual bool IsActiveObjectHyperlink() const;

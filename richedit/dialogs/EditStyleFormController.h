@@ -103,6 +103,13 @@ struct TdxStyleToEdit {
 };
 TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel);
 
+// What the style dialog's form-showing event carries: the document's style it opens on and the
+// paragraph its preview shows. The dialog writes the style itself.
+struct TdxEditStyleFormControllerParameters {
+  IdxRichEditControl* Control = nullptr;  // not owned
+  TdxStyleToEdit Target;
+};
+
 // The font dialog's result taken into a style's own character properties: each value the result
 // uses that differs from what the style shows (ANow) becomes the style's own, unless it equals
 // the inherited value (AInherited, when given), which leaves it inherited.

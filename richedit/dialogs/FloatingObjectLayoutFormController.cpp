@@ -3,6 +3,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/FloatingObjectCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -445,9 +446,12 @@ TdxShowFloatingObjectLayoutOptionsFormCommand::CreateParameters() {
 
 void TdxShowFloatingObjectLayoutOptionsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (!FloatingObjectLayoutFormHandler()) return;
   std::optional<TdxFloatingInlineObjectLayoutOptionsFormControllerParameters> parameters = CreateParameters();
-  if (parameters) FloatingObjectLayoutFormHandler()(*parameters);
+  // The dialog writes the object itself.
+  if (parameters)
+    ShowDialogForm(GetControl(),
+                   &TdxRichEditFormShowingEvents::OnFloatingInlineObjectLayoutOptionsFormShowing, *parameters,
+                   FloatingObjectLayoutFormHandler());
 }
 
 const TdxCommandClass& TdxShowFloatingObjectLayoutOptionsFormCommand::ClassInfo() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -38,12 +39,13 @@ void TdxShowNumberingListFormCommand::UpdateUIStateCore(IdxCommandUIState& AStat
 
 void TdxShowNumberingListFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (!NumberingListFormHandler()) return;
   TdxNumberingListFormControllerParameters parameters;
   parameters.Control = GetControl();
   parameters.Paragraphs = SelectedParagraphs();
   if (parameters.Paragraphs.empty()) return;
-  NumberingListFormHandler()(parameters);
+  // The dialog applies the chosen list itself.
+  ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnNumberingListFormShowing, parameters,
+                 NumberingListFormHandler());
 }
 
 const TdxCommandClass& TdxShowNumberingListFormCommand::ClassInfo() {

@@ -1,6 +1,7 @@
 #include "richedit/dialogs/MergeFormCommands.h"
 
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/formats/DocumentFormat.h"
@@ -110,7 +111,9 @@ void TdxShowMergeDatabaseRecordsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   TdxMergeOptionsFormControllerParameters parameters;
   parameters.Control = GetControl();
-  if (!MergeDialogHandlers().MergeOptions || !MergeDialogHandlers().MergeOptions(parameters)) return;
+  if (!ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnMergeDatabaseRecordsFormShowing,
+                      parameters, MergeDialogHandlers().MergeOptions))
+    return;
   MailMerge(parameters.MergeRecordsParameters);
 }
 

@@ -1,6 +1,7 @@
 #include "richedit/dialogs/ProtectionCommands.h"
 
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -26,9 +27,15 @@ std::function<void(IdxRichEditControl*, const String&)>& ProtectionMessageHandle
 
 namespace {
 
-bool AskPassword(IdxRichEditControl* AControl, TdxPasswordQueryParameters& AParameters) {
+// The password query of AKind after its form-showing event; true for OK.
+template <typename TParameters>
+bool AskPassword(IdxRichEditControl* AControl,
+                 TdxFormShowingEvent<TParameters> TdxRichEditFormShowingEvents::*AEvent,
+                 TParameters& AParameters) {
   AParameters.Control = AControl;
-  return PasswordQueryHandler() && PasswordQueryHandler()(AParameters);
+  const auto& show = PasswordQueryHandler();
+  return ShowDialogForm(AControl, AEvent, AParameters,
+                        [&show](TdxPasswordQueryParameters& AShown) { return show && show(AShown); });
 }
 
 }  // namespace
@@ -43,10 +50,13 @@ void TdxProtectDocumentCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
 
 void TdxProtectDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  TdxPasswordQueryParameters parameters;
+  TdxDocumentProtectionSetPasswordFormControllerParameters parameters;
   parameters.Kind = TdxPasswordQueryKind::NewProtection;
   parameters.Caption = platform::GetResourceString(sdxDocumentProtectionQueryNewPasswordForm);
-  if (!AskPassword(GetControl(), parameters)) return;
+  if (!AskPassword(GetControl(),
+                   &TdxRichEditFormShowingEvents::OnDocumentProtectionQuerySetPasswordFormShowing,
+                   parameters))
+    return;
   GetDocumentModel()->EnforceDocumentProtection(parameters.Password);
   TdxDocumentEncryptionProperties::Wipe(parameters.Password);
 }
@@ -66,10 +76,13 @@ void TdxUnprotectDocumentCommand::ExecuteCore() {
     model->RemoveDocumentProtection(String());
     return;
   }
-  TdxPasswordQueryParameters parameters;
+  TdxDocumentProtectionGetPasswordFormControllerParameters parameters;
   parameters.Kind = TdxPasswordQueryKind::Existing;
   parameters.Caption = platform::GetResourceString(sdxDocumentProtectionQueryPasswordForm);
-  if (!AskPassword(GetControl(), parameters)) return;
+  if (!AskPassword(GetControl(),
+                   &TdxRichEditFormShowingEvents::OnDocumentProtectionQueryGetPasswordFormShowing,
+                   parameters))
+    return;
   const bool removed = model->RemoveDocumentProtection(parameters.Password);
   TdxDocumentEncryptionProperties::Wipe(parameters.Password);
   if (!removed && ProtectionMessageHandler())
@@ -88,13 +101,15 @@ void TdxEncryptDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   TdxDocumentModel* model = GetDocumentModel();
   TdxDocumentEncryptionProperties& encryption = TdxDocumentFormatSettings::Of(*model).EncryptionProperties();
-  TdxPasswordQueryParameters parameters;
+  TdxDocumentEncryptQueryPasswordFormControllerParameters parameters;
   parameters.Kind = TdxPasswordQueryKind::NewEncryption;
   parameters.Caption = platform::GetResourceString(sdxDocumentEncryptionQueryNewPasswordForm);
   // The current password is offered to keep, never shown in a field.
   parameters.CanKeepCurrent = encryption.IsEncrypted();
   parameters.KeepCurrent = parameters.CanKeepCurrent;
-  if (!AskPassword(GetControl(), parameters)) return;
+  if (!AskPassword(GetControl(), &TdxRichEditFormShowingEvents::OnDocumentEncryptQueryNewPasswordFormShowing,
+                   parameters))
+    return;
   if (!(parameters.CanKeepCurrent && parameters.KeepCurrent)) {
     encryption.SetPassword(parameters.Password);
     model->SetModified(true);

@@ -23,6 +23,12 @@ struct TdxPasswordQueryParameters {
   bool KeepCurrent = false;
 };
 
+// What the three password queries' form-showing events carry; a handler that takes a query
+// over puts the password in Password.
+struct TdxDocumentProtectionSetPasswordFormControllerParameters : TdxPasswordQueryParameters {};
+struct TdxDocumentProtectionGetPasswordFormControllerParameters : TdxPasswordQueryParameters {};
+struct TdxDocumentEncryptQueryPasswordFormControllerParameters : TdxPasswordQueryParameters {};
+
 // A new password must be typed the same twice; none when it was.
 std::optional<String> ValidateNewPassword(const String& APassword, const String& ARepeat);
 

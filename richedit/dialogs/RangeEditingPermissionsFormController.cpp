@@ -6,6 +6,7 @@
 #include "platform/text/Case.h"
 #include "platform/text/Regex.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -251,10 +252,11 @@ void TdxShowRangeEditingPermissionsFormCommand::UpdateUIStateCore(IdxCommandUISt
 
 void TdxShowRangeEditingPermissionsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (!RangeEditingPermissionsFormHandler()) return;
   TdxRangeEditingPermissionsFormControllerParameters parameters;
   parameters.Control = GetControl();
-  RangeEditingPermissionsFormHandler()(parameters);
+  // The dialog writes the permissions itself.
+  ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnRangeEditingPermissionsFormShowing,
+                 parameters, RangeEditingPermissionsFormHandler());
 }
 
 const TdxCommandClass& TdxShowRangeEditingPermissionsFormCommand::ClassInfo() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/model/document/ContentTypeBase.h"
@@ -146,7 +147,7 @@ void TdxShowPageSetupFormCommandBase::ForceExecute(IdxCommandUIState& AState) {
   CheckExecutedAtUIThread();
   const TdxDocumentModel* model = GetDocumentModel();
   std::unique_ptr<TdxPageSetupInfo> value = GetCurrentValue();
-  if (model == nullptr || !value || !SectionDialogHandlers().PageSetup) return;
+  if (model == nullptr || !value) return;
   TdxPageSetupFormControllerParameters parameters;
   parameters.Control = GetControl();
   parameters.PageSetupInfo = value.get();
@@ -155,7 +156,9 @@ void TdxShowPageSetupFormCommandBase::ForceExecute(IdxCommandUIState& AState) {
     parameters.DocumentSections.push_back(GeometryOf(*model->GetSection(i)));
   for (const int32_t index : SelectedSectionIndices())
     parameters.SelectedSections.push_back(GeometryOf(*model->GetSection(index)));
-  if (!SectionDialogHandlers().PageSetup(parameters)) return;
+  if (!ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnPageSetupFormShowing, parameters,
+                      SectionDialogHandlers().PageSetup))
+    return;
   FValue = std::move(value);
   FModifier = std::make_unique<TdxSectionPageSetupModifier>(*FValue);
   TdxSelectionBasedPropertyChangeCommandBase::ForceExecute(AState);
@@ -188,9 +191,11 @@ std::unique_ptr<TdxColumnsInfoUI> TdxShowColumnsSetupFormCommand::GetCurrentValu
 void TdxShowColumnsSetupFormCommand::ForceExecute(IdxCommandUIState& AState) {
   CheckExecutedAtUIThread();
   std::unique_ptr<TdxColumnsInfoUI> value = GetCurrentValue();
-  if (!value || !SectionDialogHandlers().ColumnsSetup) return;
+  if (!value) return;
   TdxColumnsSetupFormControllerParameters parameters{GetControl(), value.get()};
-  if (!SectionDialogHandlers().ColumnsSetup(parameters)) return;
+  if (!ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnColumnsSetupFormShowing, parameters,
+                      SectionDialogHandlers().ColumnsSetup))
+    return;
   FValue = std::move(value);
   FModifier = std::make_unique<TdxSectionColumnsSetupModifier>(*FValue);
   TdxSelectionBasedPropertyChangeCommandBase::ForceExecute(AState);
@@ -217,9 +222,11 @@ std::unique_ptr<TdxLineNumberingInfo> TdxShowLineNumberingFormCommand::GetCurren
 void TdxShowLineNumberingFormCommand::ForceExecute(IdxCommandUIState& AState) {
   CheckExecutedAtUIThread();
   std::unique_ptr<TdxLineNumberingInfo> value = GetCurrentValue();
-  if (!value || !SectionDialogHandlers().LineNumbering) return;
+  if (!value) return;
   TdxLineNumberingFormControllerParameters parameters{GetControl(), value.get()};
-  if (!SectionDialogHandlers().LineNumbering(parameters)) return;
+  if (!ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnLineNumberingFormShowing, parameters,
+                      SectionDialogHandlers().LineNumbering))
+    return;
   FValue = std::move(value);
   FModifier = std::make_unique<TdxSectionLineNumberingModifier>(*FValue);
   TdxSelectionBasedPropertyChangeCommandBase::ForceExecute(AState);

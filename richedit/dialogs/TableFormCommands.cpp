@@ -3,6 +3,7 @@
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -22,6 +23,21 @@ void ExecuteWithValue(IdxRichEditControl* AControl, const TValue& AValue) {
   if (auto* value = dynamic_cast<IdxValueBasedCommandUIState<TValue>*>(state.get())) value->SetValue(AValue);
   command.UpdateUIState(*state);
   if (state->Enabled()) command.ForceExecute(*state);
+}
+
+using TdxEvents = TdxRichEditFormShowingEvents;
+
+// The insert- and delete-cells dialogs: they open on shifting the cells sideways; the operation
+// confirmed runs through the dispatcher command.
+template <typename TParameters, typename TDispatcher>
+void ShowTableCellsForm(IdxRichEditControl* AControl, TdxFormShowingEvent<TParameters> TdxEvents::*AEvent,
+                        const std::function<bool(IdxRichEditControl*, TdxTableCellsParameters&)>& AShowForm) {
+  TParameters parameters{AControl, TdxTableCellsParameters(TdxTableCellOperation::ShiftToTheHorizontally)};
+  if (!ShowDialogForm(AControl, AEvent, parameters, [&AShowForm](TParameters& AShown) {
+        return AShowForm && AShowForm(AShown.Control, AShown.CellsParameters);
+      }))
+    return;
+  ExecuteWithValue<TDispatcher>(AControl, parameters.CellsParameters);
 }
 
 }  // namespace
@@ -63,42 +79,47 @@ void TdxShowInsertTableFormCommand::UpdateUIStateCore(IdxCommandUIState& AState)
 
 void TdxShowInsertTableFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (!TableDialogHandlers().InsertTable) return;
-  // The dialog opens on 5 columns and 2 rows every time.
-  TdxCreateTableParameters parameters(2, 5);
   IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().InsertTable(control, parameters)) return;
+  // The dialog opens on 5 columns and 2 rows every time.
+  TdxInsertTableFormControllerParameters parameters(TdxCreateTableParameters(2, 5));
+  parameters.Control = control;
+  const auto& show = TableDialogHandlers().InsertTable;
+  if (!ShowDialogForm(control, &TdxEvents::OnInsertTableFormShowing, parameters,
+                      [&show](TdxInsertTableFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.Parameters);
+                      }))
+    return;
   TdxInsertTableCommand insert(control);
   insert.SetCommandSourceType(CommandSourceType());
-  insert.InsertTableWithSize(parameters.RowCount, parameters.ColumnCount);
+  insert.InsertTableWithSize(parameters.Parameters.RowCount, parameters.Parameters.ColumnCount);
 }
 
 void TdxShowSplitTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
   const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
-  if (!cells || !TableDialogHandlers().SplitTableCells) return;
-  TdxSplitTableCellsParameters parameters = SplitTableCellsParametersOfSelection(*cells);
-  if (!TableDialogHandlers().SplitTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxSplitTableCellsCommand>(control, parameters);
+  if (!cells) return;
+  TdxSplitTableCellsFormControllerParameters parameters{control,
+                                                        SplitTableCellsParametersOfSelection(*cells)};
+  const auto& show = TableDialogHandlers().SplitTableCells;
+  if (!ShowDialogForm(control, &TdxEvents::OnSplitTableCellsFormShowing, parameters,
+                      [&show](TdxSplitTableCellsFormControllerParameters& AShown) {
+                        return show && show(AShown.Control, AShown.Parameters);
+                      }))
+    return;
+  ExecuteWithValue<TdxSplitTableCellsCommand>(control, parameters.Parameters);
 }
 
 void TdxShowInsertTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().InsertTableCells) return;
-  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
-  if (!TableDialogHandlers().InsertTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxInsertTableCellsDispatcherCommand>(control, parameters);
+  ShowTableCellsForm<TdxInsertTableCellsFormControllerParameters, TdxInsertTableCellsDispatcherCommand>(
+      GetControl(), &TdxEvents::OnInsertTableCellsFormShowing, TableDialogHandlers().InsertTableCells);
 }
 
 void TdxShowDeleteTableCellsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IdxRichEditControl* control = GetControl();
-  if (!TableDialogHandlers().DeleteTableCells) return;
-  TdxTableCellsParameters parameters(TdxTableCellOperation::ShiftToTheHorizontally);
-  if (!TableDialogHandlers().DeleteTableCells(control, parameters)) return;
-  ExecuteWithValue<TdxDeleteTableCellsDispatcherCommand>(control, parameters);
+  ShowTableCellsForm<TdxDeleteTableCellsFormControllerParameters, TdxDeleteTableCellsDispatcherCommand>(
+      GetControl(), &TdxEvents::OnDeleteTableCellsFormShowing, TableDialogHandlers().DeleteTableCells);
 }
 
 void TdxShowBorderShadingFormCommand::ExecuteCore() {
@@ -114,9 +135,11 @@ void TdxShowTablePropertiesFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxRichEditControl* control = GetControl();
   const std::unique_ptr<TdxSelectedCellsCollection> cells = SelectedCellsOfSelection(control);
-  if (!cells || !TableDialogHandlers().TableProperties) return;
+  if (!cells) return;
   TdxTablePropertiesFormControllerParameters parameters{control, cells.get()};
-  TableDialogHandlers().TableProperties(parameters);
+  // The dialog writes the table itself; a handler that takes it over writes what it likes.
+  ShowDialogForm(control, &TdxEvents::OnTablePropertiesFormShowing, parameters,
+                 TableDialogHandlers().TableProperties);
 }
 
 // The class values

@@ -27,6 +27,21 @@ struct TdxTableDialogHandlers {
 };
 TdxTableDialogHandlers& TableDialogHandlers();
 
+// What the cell dialogs' form-showing events carry: the cell operation or the split the dialog
+// opens on and, after OK, the one confirmed.
+struct TdxInsertTableCellsFormControllerParameters {
+  IdxRichEditControl* Control = nullptr;  // not owned
+  TdxTableCellsParameters CellsParameters;
+};
+struct TdxDeleteTableCellsFormControllerParameters {
+  IdxRichEditControl* Control = nullptr;  // not owned
+  TdxTableCellsParameters CellsParameters;
+};
+struct TdxSplitTableCellsFormControllerParameters {
+  IdxRichEditControl* Control = nullptr;  // not owned
+  TdxSplitTableCellsParameters Parameters;
+};
+
 // The selected cells of the selection: the cell block, or the caret's cell alone; none outside a
 // table.
 std::unique_ptr<TdxSelectedCellsCollection> SelectedCellsOfSelection(IdxRichEditControl* AControl);

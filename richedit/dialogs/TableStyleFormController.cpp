@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -462,11 +463,13 @@ void TdxShowTableStyleFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   TdxDocumentModel* model = GetDocumentModel();
   TdxTableStyle* style = FStyle ? FStyle : (model ? FindTableStyleToEdit(*model) : nullptr);
-  if (style == nullptr || !TableStyleDialogHandlers().TableStyle) return;
+  if (style == nullptr) return;
   TdxTableStyleFormControllerParameters parameters;
   parameters.Control = GetControl();
   parameters.TableSourceStyle = style;
-  TableStyleDialogHandlers().TableStyle(parameters);
+  // The dialog stores the edited style itself.
+  ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnTableStyleFormShowing, parameters,
+                 TableStyleDialogHandlers().TableStyle);
 }
 
 const TdxCommandClass& TdxShowTableStyleFormCommand::ClassInfo() {

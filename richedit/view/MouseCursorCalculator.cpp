@@ -4,6 +4,7 @@
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/view/EnhancedSelectionManager.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
 
 TdxRichEditCursor TdxMouseCursorCalculator::CalculateNonTextCursor(
@@ -12,7 +13,17 @@ TdxRichEditCursor TdxMouseCursorCalculator::CalculateNonTextCursor(
   if (const TdxHotZone* zone =
           FSelection.SelectionLayout().CalculateHotZone(AHitTest.LogicalPoint(), FScaleFactor, FDpi))
     return FEditable ? zone->Cursor() : TdxRichEditCursor::Default;
+  const TdxRichEditCursor comment = CommentCursor(AHitTest, FSelection.PieceTable());
+  if (comment != TdxRichEditCursor::Default) return comment;
   if (AHitTest.FloatingObjectBox() && FEditable) return TdxRichEditCursor::SizeAll;
+  return TdxRichEditCursor::Default;
+}
+
+TdxRichEditCursor TdxMouseCursorCalculator::CommentCursor(const TdxRichEditHitTestResult& AHitTest,
+                                                          const TdxCustomPieceTable* APieceTable) {
+  const TdxEnhancedSelectionManager manager(APieceTable);
+  if (manager.ShouldSelectCommentMoreButton(AHitTest)) return TdxRichEditCursor::Hand;
+  if (manager.ShouldSelectComment(AHitTest)) return TdxRichEditCursor::IBeam;
   return TdxRichEditCursor::Default;
 }
 

@@ -2,6 +2,7 @@
 
 #include "richedit/layout/SelectionLayout.h"
 
+class TdxCustomPieceTable;
 class TdxRichEditHitTestResult;
 class TdxSelectionLayoutBuilder;
 
@@ -18,12 +19,17 @@ class TdxMouseCursorCalculator {
   bool Editable() const { return FEditable; }
   void SetEditable(bool AValue) { FEditable = AValue; }
 
-  // Over a selected object's handle its shape (the default arrow when not editable); over a
-  // floating object the move shape when editable; otherwise the default arrow.
+  // Over a selected object's handle its shape (the default arrow when not editable); the hand
+  // over a comment's "more" button and the I-beam over the rest of a comment; over a floating
+  // object the move shape when editable; otherwise the default arrow.
   TdxRichEditCursor CalculateNonTextCursor(const TdxRichEditHitTestResult& AHitTest) const;
   // The default arrow when nothing was hit or the pointer rests on selected text, ready to drag
   // it; else the I-beam, slanted over italic text.
   TdxRichEditCursor CalculateTextCursor(const TdxRichEditHitTestResult& AHitTest) const;
+  // The hand over the "more" button of a comment of APieceTable, the I-beam over the rest of it;
+  // the default arrow elsewhere. Read-only or not: a comment's text can always be read.
+  static TdxRichEditCursor CommentCursor(const TdxRichEditHitTestResult& AHitTest,
+                                         const TdxCustomPieceTable* APieceTable);
   // The I-beam over the character or box hit, slanted when its run is italic.
   static TdxRichEditCursor IBeamOver(const TdxRichEditHitTestResult& AHitTest);
 

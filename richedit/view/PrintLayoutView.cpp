@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -183,4 +185,36 @@ TSize TdxSimpleView::CalcBestSize(bool AFixedWidth) {
   };
   return converter->LayoutUnitsToPixels(TSize{clamped(width), clamped(height)}, control->DpiX(),
                                         control->DpiY());
+}
+
+namespace {
+
+// Only the rows of the page the viewport shows: its visible part mapped onto the exported bounds.
+std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> LimitedToVisiblePart(
+    const TdxRichEditView& AView, std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> AExporter,
+    const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) {
+  AExporter->SetVisibleBounds(AView.CalculateVisiblePartBounds(ABounds, APageViewInfo.Bounds()));
+  return AExporter;
+}
+
+}  // namespace
+
+std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> TdxDraftView::CreateDocumentLayoutExporter(
+    TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+    const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const {
+  return LimitedToVisiblePart(
+      *this,
+      TdxTextStripView::CreateDocumentLayoutExporter(APainter, std::move(AAdapter), ABounds, APageViewInfo),
+      ABounds, APageViewInfo);
+}
+
+std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> TdxSimpleView::CreateDocumentLayoutExporter(
+    TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+    const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const {
+  auto exporter = LimitedToVisiblePart(
+      *this,
+      TdxTextStripView::CreateDocumentLayoutExporter(APainter, std::move(AAdapter), ABounds, APageViewInfo),
+      ABounds, APageViewInfo);
+  exporter->SetHidePartiallyVisibleRow(FHidePartiallyVisibleRow);
+  return exporter;
 }

@@ -17,7 +17,7 @@ class TdxPrintLayoutView : public TdxPageBasedRichEditView {
   TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return true; }
-  bool GetDefaultAllowDisplayLineNumbers() const { return true; }
+  bool GetDefaultAllowDisplayLineNumbers() const override { return true; }
 
   TAlignment PageHorizontalAlignment() const { return FPageHorizontalAlignment; }
   void SetPageHorizontalAlignment(TAlignment AValue);
@@ -86,6 +86,10 @@ class TdxDraftView : public TdxTextStripView<TdxPageBasedRichEditView> {
   // The text areas of the pages one below the other, one column wide.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
+  // Only the rows the viewport shows are exported.
+  std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> CreateDocumentLayoutExporter(
+      TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+      const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const override;
 
  protected:
   std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator() override;
@@ -119,8 +123,14 @@ class TdxSimpleView : public TdxTextStripView<TdxRichEditView> {
   // One strip as wide as the view; a resize or zoom that changes that width lays it out again.
   std::unique_ptr<TdxDocumentFormattingController> CreateDocumentFormattingController(
       TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) override;
+  // Whether a row the viewport cuts at its bottom is left out of the picture (a small preview
+  // shows whole lines only).
   bool HidePartiallyVisibleRow() const { return FHidePartiallyVisibleRow; }
   void SetHidePartiallyVisibleRow(bool AValue) { FHidePartiallyVisibleRow = AValue; }
+  // Only the rows the viewport shows are exported, whole ones only when HidePartiallyVisibleRow.
+  std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> CreateDocumentLayoutExporter(
+      TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+      const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const override;
 
  protected:
   std::unique_ptr<TdxPageViewInfoGenerator> CreatePageViewInfoGenerator() override;

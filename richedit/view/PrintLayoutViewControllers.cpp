@@ -5,6 +5,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/HeaderFooterFormatters.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)
     : TdxPageController(ADocumentLayout) {
@@ -87,5 +88,12 @@ TdxColumnController* TdxPrintLayoutViewDocumentFormattingController::CreateColum
 }
 
 std::unique_ptr<TdxRowsController> TdxPrintLayoutViewDocumentFormattingController::CreateRowController() {
-  return std::make_unique<TdxRowsController>(PieceTable(), ColumnController(), true);
+  // Every print layout of a document (the view's, a server's, the printer's) lays its tables out
+  // by the document's print-layout rules: the pages on screen are the pages that print.
+  const TdxPrintLayoutViewLayoutOptions& rules =
+      TdxRichEditLayoutOptions::Of(*DocumentModel()).PrintLayoutView();
+  auto rows = std::make_unique<TdxRowsController>(PieceTable(), ColumnController(),
+                                                  rules.MatchHorizontalTableIndentsToTextEdge());
+  rows->SetAllowTablesToExtendIntoMargins(rules.AllowTablesToExtendIntoMargins());
+  return rows;
 }

@@ -54,7 +54,7 @@ class TdxPrintLayoutViewColumnController : public TdxColumnController {
 };
 
 // The formatting controller of the print layout over the main piece table; its rows controller
-// matches the horizontal indents of tables to the text edge.
+// lays tables out by the document's print-layout rules (TdxRichEditLayoutOptions).
 class TdxPrintLayoutViewDocumentFormattingController : public TdxDocumentFormattingController {
  public:
   TdxPrintLayoutViewDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,

@@ -28,6 +28,7 @@ class TdxMergedParagraphProperties;
 class TdxPageViewInfo;
 class TdxPredefinedFontSizeCollection;
 class TdxRichEditControlOptionsBase;
+class TdxRichEditFormShowingEvents;
 class TdxRichEditView;
 class TdxSearchCompleteEventArgs;
 class TdxTabFormattingInfo;
@@ -175,6 +176,9 @@ class IdxRichEditControl : public IdxBatchUpdatable {
   virtual void RemoveKeyboardService(const std::shared_ptr<IdxKeyboardHandlerService>&) {}
   virtual std::shared_ptr<IdxKeyboardHandlerService> GetKeyboardHandler() const { return nullptr; }
 
+  // The form-showing events the dialogs raise before their forms show; none for a control that
+  // offers its dialogs to no handler.
+  virtual TdxRichEditFormShowingEvents* FormShowingEvents() { return nullptr; }
   // Dialog operations: each raises its form-showing event first; they do nothing in a control
   // without dialogs. The callbacks receive what the user confirmed.
   virtual void ShowBookmarkForm() {}

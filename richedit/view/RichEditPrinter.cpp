@@ -18,6 +18,7 @@
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintingDocumentExporter.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 // Page infos
 
@@ -73,6 +74,9 @@ void TdxRichEditPrinterBase::Finalize() { FExportDocumentModel.reset(); }
 
 void TdxRichEditPrinterBase::InitializeExportDocumentModel(TdxDocumentModel& AExportDocumentModel) {
   AExportDocumentModel.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  // The copy prints its tables by the rules the print layout shows them with.
+  TdxRichEditLayoutOptions::Of(AExportDocumentModel)
+      .SetPrintLayoutView(&TdxRichEditLayoutOptions::Of(*FDocumentModel).PrintLayoutView());
   AExportDocumentModel.SetFontCache(
       std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AExportDocumentModel)));
 }

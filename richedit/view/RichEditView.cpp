@@ -7,6 +7,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -14,6 +16,7 @@
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 #include "richedit/view/ScrollByPhysicalHeightCalculators.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -29,6 +32,33 @@ TdxRichEditView::TdxRichEditView(IdxRichEditControl* AControl) : FControl(AContr
 }
 
 TdxRichEditView::~TdxRichEditView() = default;
+
+void TdxRichEditView::SetScrollControllers(
+    std::unique_ptr<TdxRichEditViewVerticalScrollController> AVertical,
+    std::unique_ptr<TdxRichEditViewHorizontalScrollController> AHorizontal) {
+  FHorizontalScrollController = std::move(AHorizontal);
+  FVerticalScrollController = std::move(AVertical);
+}
+
+void TdxRichEditView::ActivateScrollControllers() {
+  if (FVerticalScrollController) FVerticalScrollController->Activate();
+  if (FHorizontalScrollController) FHorizontalScrollController->Activate();
+}
+
+void TdxRichEditView::DeactivateScrollControllers() {
+  if (FVerticalScrollController) FVerticalScrollController->Deactivate();
+  if (FHorizontalScrollController) FHorizontalScrollController->Deactivate();
+}
+
+void TdxRichEditView::SetAllowDisplayLineNumbers(bool AValue) {
+  if (AValue == AllowDisplayLineNumbers()) return;
+  FAllowDisplayLineNumbers = AValue;
+  if (FControl) FControl->RedrawForAction(TdxRefreshAction::AllDocument);
+}
+
+void TdxRichEditView::SetPainter(std::unique_ptr<TdxRichEditViewPainterBase> AValue) {
+  FPainter = std::move(AValue);
+}
 
 TdxCaretPosition* TdxRichEditView::CaretPosition() {
   TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;
@@ -314,4 +344,16 @@ int32_t TdxRichEditView::CalculateFirstInvisiblePageIndexForward() const {
 std::unique_ptr<TdxDocumentFormattingController> TdxRichEditView::CreateDocumentFormattingController(
     TdxDocumentLayout& ALayout, TdxPieceTable& APieceTable) {
   return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(&ALayout, &APieceTable);
+}
+
+std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter>
+TdxRichEditView::CreateDocumentLayoutExporter(
+    TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+    const TRect& ABounds, const TdxPageViewInfo&) const {
+  TdxCustomDocumentModel* model = FDocumentLayout ? FDocumentLayout->DocumentModel() : nullptr;
+  if (!AllowDisplayLineNumbers())
+    return std::make_unique<TdxScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
+        model, ScaleFactor(), TdxTextColors::Default(), ABounds, std::move(AAdapter), APainter);
+  return std::make_unique<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(
+      model, ScaleFactor(), TdxTextColors::Default(), ABounds, std::move(AAdapter), APainter);
 }

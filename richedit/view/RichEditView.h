@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,11 +21,23 @@ class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentFormattingController;
 class TdxFloatingObjectBox;
+class TdxGraphicsDocumentLayoutExporterAdapter;
+class TdxPainter;
+class TdxScreenOptimizedGraphicsDocumentLayoutExporter;
 class TdxPage;
 class TdxPieceTable;
 class TdxRichEditHitTestResult;
+class TdxRichEditViewHorizontalScrollController;
 class TdxRichEditViewVerticalScrollController;
 struct TdxRichEditHitTestRequest;
+
+// What a view keeps of the painter the control made for it. The toolkit's painters derive from
+// it, so that every view keeps its own painter, with its decorations and handlers, while another
+// view is shown.
+class TdxRichEditViewPainterBase {
+ public:
+  virtual ~TdxRichEditViewPainterBase() = default;
+};
 
 // The base of the editor's views: zoom, bounds, the visible pages arranged by the page view info
 // generator, and the mapping of a point to the page under it. The view shows the layout the
@@ -43,6 +56,13 @@ class TdxRichEditView {
 
   virtual TdxRichEditViewType Type() const = 0;
   // Whether the rulers show while their visibility is Auto.
+  // Whether the sections' line numbers are drawn; by default only where the view shows pages as
+  // they print. A change redraws the view.
+  virtual bool GetDefaultAllowDisplayLineNumbers() const { return false; }
+  bool AllowDisplayLineNumbers() const {
+    return FAllowDisplayLineNumbers.value_or(GetDefaultAllowDisplayLineNumbers());
+  }
+  void SetAllowDisplayLineNumbers(bool AValue);
   virtual bool ShowHorizontalRulerByDefault() const { return false; }
   virtual bool ShowVerticalRulerByDefault() const { return false; }
   IdxRichEditControl* Control() const { return FControl; }
@@ -130,14 +150,23 @@ class TdxRichEditView {
   // (not owned; set with the layout).
   TdxDocumentFormattingController* FormattingController() const { return FFormattingController; }
   void SetFormattingController(TdxDocumentFormattingController* AValue) { FFormattingController = AValue; }
-  // The controller of the control's vertical scroll bar while this view is shown (not owned;
-  // none without a bar).
+  // The controllers of the control's scroll bars for this view, made by the control when it
+  // first shows the view and kept with it (none without bars). Only the shown view's controllers
+  // are active: they listen to the bars and write to them.
   TdxRichEditViewVerticalScrollController* VerticalScrollController() const {
-    return FVerticalScrollController;
+    return FVerticalScrollController.get();
   }
-  void SetVerticalScrollController(TdxRichEditViewVerticalScrollController* AValue) {
-    FVerticalScrollController = AValue;
+  TdxRichEditViewHorizontalScrollController* HorizontalScrollController() const {
+    return FHorizontalScrollController.get();
   }
+  void SetScrollControllers(std::unique_ptr<TdxRichEditViewVerticalScrollController> AVertical,
+                            std::unique_ptr<TdxRichEditViewHorizontalScrollController> AHorizontal);
+  // The vertical, then the horizontal controller.
+  void ActivateScrollControllers();
+  void DeactivateScrollControllers();
+  // The painter the control made for this view, kept with it; none before the view is shown.
+  TdxRichEditViewPainterBase* Painter() const { return FPainter.get(); }
+  void SetPainter(std::unique_ptr<TdxRichEditViewPainterBase> AValue);
 
   // Layout units of a page and pixels of the control, one transform for all: the page's client
   // bounds less what is scrolled out at the left, then the scale.
@@ -166,6 +195,12 @@ class TdxRichEditView {
   virtual TRect ExtendPageContentClipBounds(const TRect& ABounds) const;
   // The part of APageBounds inside the viewport's height, mapped proportionally onto ATarget.
   TRect CalculateVisiblePartBounds(const TRect& ATarget, const TRect& APageBounds) const;
+  // The exporter that puts the page of APageViewInfo, exported within ABounds (layout units), on
+  // APainter at the view's zoom. The draft and simple views limit it to the rows the viewport
+  // shows; the simple view may also leave out a row the viewport cuts at its bottom.
+  virtual std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> CreateDocumentLayoutExporter(
+      TdxPainter* APainter, std::unique_ptr<TdxGraphicsDocumentLayoutExporterAdapter> AAdapter,
+      const TRect& ABounds, const TdxPageViewInfo& APageViewInfo) const;
 
   // Hit tests. The core answers a result that reached no level when no page is under the
   // point; the others answer nothing unless the result reaches the level asked for.
@@ -226,9 +261,12 @@ class TdxRichEditView {
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
   std::unique_ptr<TdxTableViewInfoController> FTableController;
   std::thread::id FUIThreadId = std::this_thread::get_id();
-  TdxDocumentLayout* FDocumentLayout = nullptr;                                  // not owned
-  TdxDocumentFormattingController* FFormattingController = nullptr;              // not owned
-  TdxRichEditViewVerticalScrollController* FVerticalScrollController = nullptr;  // not owned
+  TdxDocumentLayout* FDocumentLayout = nullptr;                      // not owned
+  TdxDocumentFormattingController* FFormattingController = nullptr;  // not owned
+  std::unique_ptr<TdxRichEditViewVerticalScrollController> FVerticalScrollController;
+  std::unique_ptr<TdxRichEditViewHorizontalScrollController> FHorizontalScrollController;
+  std::unique_ptr<TdxRichEditViewPainterBase> FPainter;
+  std::optional<bool> FAllowDisplayLineNumbers;  // the view's default until set
   TdxAlphaColor FBackColor = 0;
   float FZoomFactor = 1.0f;
   float FLayoutUnitScaleFactor = 1.0f;

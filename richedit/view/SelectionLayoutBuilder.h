@@ -43,6 +43,8 @@ class TdxSelectionLayoutBuilder {
   // The page whose header, footer or text box a selection in one of them is shown on, as the
   // caret's (others show the part on the last page that has it); a change builds anew.
   int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
+  // The piece table of the selection the layout was last built for; none before the first build.
+  TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   void SetPreferredPageIndex(int32_t AValue);
   bool IsBuilt() const { return FBuilt; }
   // Nothing to do while the last document selection layout was updated successfully.

@@ -43,9 +43,9 @@ class TdxViewLayoutOptionsBase : public TdxRichEditNotificationOptions {
 };
 
 // The draft and simple views have no page margins to respect on screen, so their tables may
-// reach past the text width; the print layout keeps tables inside the margins, and lines a table's
-// text up with the text edge as the printed page does (the document printer and every other print
-// layout of the engine lay tables out so): what is shown is what prints.
+// reach past the text width; the print layout keeps tables inside the margins. Every print layout
+// of a document (the view's, a server's, the printer's) reads the document's print-layout group,
+// so what is shown is what prints.
 class TdxDraftViewLayoutOptions : public TdxViewLayoutOptionsBase {
  public:
   TdxDraftViewLayoutOptions() : TdxViewLayoutOptionsBase(true, false) {}
@@ -53,7 +53,7 @@ class TdxDraftViewLayoutOptions : public TdxViewLayoutOptionsBase {
 
 class TdxPrintLayoutViewLayoutOptions : public TdxViewLayoutOptionsBase {
  public:
-  TdxPrintLayoutViewLayoutOptions() : TdxViewLayoutOptionsBase(false, true) {}
+  TdxPrintLayoutViewLayoutOptions() : TdxViewLayoutOptionsBase(false, false) {}
 };
 
 class TdxSimpleViewLayoutOptions : public TdxViewLayoutOptionsBase {

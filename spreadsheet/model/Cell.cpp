@@ -58,8 +58,10 @@ class TdxSpreadSheetCellOwnStyle : public IdxSpreadSheetCellStyleOwner, public T
   TdxSpreadSheetCell* FCell;  // not owned
 };
 
-TdxSpreadSheetCell::TdxSpreadSheetCell(TdxSpreadSheetTableRowCells* AOwner, int32_t AIndex)
-    : FOwner(AOwner), FIndex(static_cast<uint16_t>(AIndex)) {
+static_assert(sizeof(void*) != 8 || sizeof(TdxSpreadSheetCell) == 32, "a cell is 32 bytes");
+
+TdxSpreadSheetCell::TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn)
+    : FRows(ARows), FIndex(static_cast<uint16_t>(AColumn)), FRowIndex(static_cast<uint32_t>(ARow)) {
   TdxSpreadSheetCellStyleHandle* handle = Sheet().GetCellStyles().DefaultStyle();
   handle->AddRef();
   FStyleObject = reinterpret_cast<uintptr_t>(handle);
@@ -69,7 +71,7 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   sheet.CellRemoving(this);
   // A cell freed on its own can come back on undo; one that goes with its whole list cannot.
-  if (!Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellDeletion(this);
+  if (!FRows->IsDeletion()) dxSpreadSheetRecordCellDeletion(this);
   ReleaseValue();
   ReleaseDisplayValue();
   if (IsStyleFacade())
@@ -80,9 +82,8 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
 
 // Position
 
-TdxSpreadSheetTableRow* TdxSpreadSheetCell::Row() const { return FOwner->Row(); }
-int32_t TdxSpreadSheetCell::RowIndex() const { return Row()->Index(); }
-IdxSpreadSheetTableItemsView& TdxSpreadSheetCell::Sheet() const { return Row()->Sheet(); }
+TdxSpreadSheetTableRow* TdxSpreadSheetCell::Row() const { return FRows->GetItem(RowIndex()); }
+IdxSpreadSheetTableItemsView& TdxSpreadSheetCell::Sheet() const { return FRows->Sheet(); }
 TdxSpreadSheetTableView* TdxSpreadSheetCell::View() const { return Sheet().GetTableView(); }
 TdxSpreadSheetTableColumn* TdxSpreadSheetCell::Column() const { return Sheet().GetColumns().GetItem(FIndex); }
 
@@ -113,10 +114,11 @@ void TdxSpreadSheetCell::MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTabl
   const int32_t oldRow = RowIndex(), oldColumn = ColumnIndex();
   // The display value sits with the rows the cell leaves.
   ReleaseDisplayValue();
-  std::unique_ptr<TdxSpreadSheetCell> self = FOwner->Extract(this);
-  FOwner = &ARow->RowCells();
+  // Row() made the item of a row without one: the cell leaves its row's cell list.
+  std::unique_ptr<TdxSpreadSheetCell> self = Row()->RowCells().Extract(this);
+  FRowIndex = static_cast<uint32_t>(ARow->Index());
   FIndex = static_cast<uint16_t>(column);
-  FOwner->Insert(std::move(self));
+  ARow->RowCells().Insert(std::move(self));
   dxSpreadSheetRecordCellMove(this, oldRow, oldColumn);
   if (IsFormula() && FData.Formula != nullptr) FData.Formula->UpdateArrayFormulaArea();
   Changed({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension,
@@ -127,17 +129,13 @@ TdxSpreadSheetCell* TdxSpreadSheetCell::Neighbour(TcxBorder ASide) const {
   const int32_t row = RowIndex(), column = ColumnIndex();
   switch (ASide) {
     case TcxBorder::bLeft:
-      return column > 0 ? FOwner->GetItem(column - 1) : nullptr;
+      return column > 0 ? FRows->FindCell(row, column - 1) : nullptr;
     case TcxBorder::bRight:
-      return column < dxSpreadSheetMaxColumnIndex ? FOwner->GetItem(column + 1) : nullptr;
+      return column < dxSpreadSheetMaxColumnIndex ? FRows->FindCell(row, column + 1) : nullptr;
     case TcxBorder::bTop:
-      if (row == 0) return nullptr;
-      if (TdxSpreadSheetTableRow* above = Sheet().GetRows().GetItem(row - 1)) return above->GetCell(column);
-      return nullptr;
+      return row > 0 ? FRows->FindCell(row - 1, column) : nullptr;
     case TcxBorder::bBottom:
-      if (row == dxSpreadSheetMaxRowIndex) return nullptr;
-      if (TdxSpreadSheetTableRow* below = Sheet().GetRows().GetItem(row + 1)) return below->GetCell(column);
-      return nullptr;
+      return row < dxSpreadSheetMaxRowIndex ? FRows->FindCell(row + 1, column) : nullptr;
   }
   return nullptr;
 }
@@ -198,12 +196,11 @@ void TdxSpreadSheetCell::operator delete(void* ABlock, size_t ASize) noexcept {
 // Change reporting
 
 void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
-  TdxSpreadSheetTableRow* row = Row();
-  if (!row->CustomSize()) row->SetBestFitIsDirty(true);
+  FRows->CellBestFitDirty(this);
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   // Told before the change set, whose processing may recalculate at once.
   if (AChanges.Contains(TdxSpreadSheetChange::sscData)) dxSpreadSheetCellValueChanged(this, AChanges);
-  if (sheet.GetArrayFormulaAtCell(row->Index(), ColumnIndex()) != 2) sheet.AddChanges(AChanges);
+  if (sheet.GetArrayFormulaAtCell(RowIndex(), ColumnIndex()) != 2) sheet.AddChanges(AChanges);
   ReleaseDisplayValue();
 }
 
@@ -696,7 +693,7 @@ void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHa
 
 void TdxSpreadSheetCell::SetShowFormula(TdxDefaultBoolean AValue) {
   if (AValue == ShowFormula()) return;
-  FShowFormula = static_cast<uint8_t>(AValue);
+  FShowFormula = static_cast<uint32_t>(AValue);
   Changed({TdxSpreadSheetChange::sscData});
 }
 
@@ -847,7 +844,7 @@ TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCellDisplayValues::Obtain(const Td
 }
 
 TdxSpreadSheetCellDisplayValues& TdxSpreadSheetCell::DisplayValues() const {
-  return Row()->Owner()->CellDisplayValues();
+  return FRows->CellDisplayValues();
 }
 
 TdxSpreadSheetCellDisplayValue* TdxSpreadSheetCell::FindDisplayValue() const {
@@ -965,35 +962,33 @@ void TdxSpreadSheetCell::UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADis
 
 String TdxSpreadSheetCell::DisplayText() { return DisplayValue().Text; }
 
+TdxSpreadSheetCellDataType TdxSpreadSheetCell::ValueDataType() const {
+  if (DataType() != DT::cdtFormula) return DataType();
+  TdxSpreadSheetFormula* formula = FData.Formula;  // its result is worked out on first request
+  if (formula == nullptr) return DT::cdtBlank;
+  if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) return DT::cdtError;
+  const Variant value = formula->ActualValue();
+  return value.Type() == VariantType::Error ? DT::cdtError
+                                            : dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value);
+}
+
 TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType(bool AKeepDisplayValue) {
-  DT result = DataType();
-  if (result == DT::cdtFormula) {
-    TdxSpreadSheetFormula* formula = FData.Formula;
-    if (formula == nullptr) {
-      result = DT::cdtBlank;
-    } else if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
-      result = DT::cdtError;
-    } else {
-      const Variant value = formula->ActualValue();
-      result = value.Type() == VariantType::Error ? DT::cdtError
-                                                  : dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value);
-    }
-  }
+  DT result = ValueDataType();
   const TdxDefaultBoolean isText = AKeepDisplayValue ? DisplayValue().IsText : TransientDisplayValue().IsText;
   if (isText == TdxDefaultBoolean::bTrue) result = DT::cdtString;
   return result;
 }
 
 bool TdxSpreadSheetCell::IsNumericValue(bool AKeepDisplayValue) {
-  switch (GetActualDataType(AKeepDisplayValue)) {
-    case DT::cdtCurrency:
-    case DT::cdtFloat:
-    case DT::cdtDateTime:
-    case DT::cdtInteger:
-      return true;
-    default:
-      return false;
-  }
+  // The display can only turn a value into text. So a value of another kind, or a number away
+  // from zero under a format that never marks a number as text, is told without formatting it:
+  // statistics over a whole column format nothing. Zero and what a format shows as zero may show
+  // as text (a hidden zero, the literal text of a section printed empty) and take the long way.
+  if (!dxSpreadSheetNumberFormat::IsNumericValueType(ValueDataType())) return false;
+  if ((!IsFormula() || !ActualShowFormula()) && std::fabs(AsFloat()) > 1e-15 &&
+      StyleHandle()->DataFormat()->ShowsNumbersAsNumbers())
+    return true;
+  return dxSpreadSheetNumberFormat::IsNumericValueType(GetActualDataType(AKeepDisplayValue));
 }
 
 void TdxSpreadSheetCell::ApplyDefaultNumberFormat() {

@@ -16,6 +16,8 @@
 
 class TdxSpreadSheetTableRowCells;
 class TdxSpreadSheetTableRow;
+class TdxSpreadSheetTableRows;
+class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableColumn;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetCellDisplayValue;
@@ -82,7 +84,9 @@ class TdxSpreadSheetCellDataReader : public IdxSpreadSheetCellData {
 // (or the cell's own facade once somebody asks for Style()), the column index is 16 bits, the
 // display value sits in the sheet's side cache (TdxSpreadSheetCellDisplayValues). Cells
 // come from a pool of blocks of their size (platform::FixedSizePool), which spares each the
-// general heap's header and size rounding.
+// general heap's header and size rounding. A cell knows its sheet's rows and its row's index, not
+// its row's item: the only cell of a plain row is held by the row list without an item (see
+// TdxSpreadSheetTableRows), and Row() makes the item when somebody asks for it.
 class TdxSpreadSheetCell {
  public:
   ~TdxSpreadSheetCell();
@@ -91,9 +95,10 @@ class TdxSpreadSheetCell {
   TdxSpreadSheetCell(const TdxSpreadSheetCell&) = delete;
   TdxSpreadSheetCell& operator=(const TdxSpreadSheetCell&) = delete;
 
-  // Identity and position.
+  // Identity and position. Row() makes the row's item when the row has none yet; RowIndex(),
+  // Sheet() and View() never do.
   TdxSpreadSheetTableRow* Row() const;
-  int32_t RowIndex() const;
+  int32_t RowIndex() const { return static_cast<int32_t>(FRowIndex); }
   void SetRowIndex(int32_t AValue);
   TdxSpreadSheetTableColumn* Column() const;  // none when the column has no item
   int32_t ColumnIndex() const { return FIndex; }
@@ -115,6 +120,8 @@ class TdxSpreadSheetCell {
   // AKeepDisplayValue false: a display value the cell does not hold yet is made for this call
   // alone (see TransientDisplayText).
   TdxSpreadSheetCellDataType GetActualDataType(bool AKeepDisplayValue = true);
+  // The kind of the value itself, a formula's that of its result, whatever the display shows.
+  TdxSpreadSheetCellDataType ValueDataType() const;
   bool IsEmpty() const { return DataType() == TdxSpreadSheetCellDataType::cdtBlank; }
   void SetIsEmpty(bool AValue) {
     if (AValue) Clear();
@@ -190,8 +197,10 @@ class TdxSpreadSheetCell {
 
  private:
   friend class TdxSpreadSheetTableRowCells;
+  friend class TdxSpreadSheetTableItems;
+  friend class TdxSpreadSheetTableRows;
   friend class TdxSpreadSheetCellOwnStyle;
-  TdxSpreadSheetCell(TdxSpreadSheetTableRowCells* AOwner, int32_t AIndex);
+  TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn);
 
   union TData {
     double Float;
@@ -224,12 +233,16 @@ class TdxSpreadSheetCell {
   void UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADisplay);
   TdxSpreadSheetCell* Neighbour(TcxBorder ASide) const;
 
-  TdxSpreadSheetTableRowCells* FOwner;  // not owned: the row's cell list
+  TdxSpreadSheetTableRows* FRows;  // not owned: the sheet's rows, which hold the cell
   // Either a counted TdxSpreadSheetCellStyleHandle* or, with the low bit set, the owned facade.
   uintptr_t FStyleObject = 0;
   TData FData{};
   uint16_t FIndex;
   uint8_t FDataType = 0;
-  uint8_t FShowFormula = static_cast<uint8_t>(TdxDefaultBoolean::bDefault);
-  bool FHasDisplayValue = false;  // the sheet's side cache holds one for this cell
+  // 21 bits hold every row index; the row list changes it when rows shift.
+  uint32_t FRowIndex : 21;
+  uint32_t FShowFormula : 2 = static_cast<uint32_t>(TdxDefaultBoolean::bDefault);
+  uint32_t FHasDisplayValue : 1 = 0;  // the sheet's side cache holds one for this cell
+  // The cell is alone in a row without an item, and that row waits for its best fit.
+  uint32_t FRowBestFitIsDirty : 1 = 0;
 };

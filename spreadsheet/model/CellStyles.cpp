@@ -728,3 +728,4 @@ void TdxSpreadSheetFormatHandle::Format(const platform::Variant& AValue,
 bool TdxSpreadSheetFormatHandle::IsDateTime() { return Formatter().IsDateTime(); }
 bool TdxSpreadSheetFormatHandle::IsText() { return Formatter().IsText(); }
 bool TdxSpreadSheetFormatHandle::IsTime() { return Formatter().IsTime(); }
+bool TdxSpreadSheetFormatHandle::ShowsNumbersAsNumbers() { return Formatter().ShowsNumbersAsNumbers(); }

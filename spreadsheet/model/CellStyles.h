@@ -172,6 +172,7 @@ class TdxSpreadSheetFormatHandle : public TdxHashTableItem {
   bool IsDateTime();
   bool IsText();
   bool IsTime();
+  bool ShowsNumbersAsNumbers();
   bool IsDependedFromRegionalSettings() const { return FFormatCodeID == 14; }
   bool IsLocalized() const {
     return (FFormatCodeID >= 5 && FFormatCodeID <= 8) || (FFormatCodeID >= 41 && FFormatCodeID <= 44);

@@ -21,6 +21,10 @@ class TdxNumberFormat {
                       TdxNumberFormatResult& AResult,
                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const;
   virtual bool IsTimeFormat() const { return false; }
+  // True when a number away from zero never comes out marked as text, whatever its value: the
+  // value's kind alone then tells whether a cell shows a number, with no text made. False when
+  // unsure.
+  virtual bool ShowsNumbersAsNumbers() const { return false; }
 };
 
 // The default text of a value: nothing for blanks, TRUE/FALSE, the error text, the text itself,
@@ -62,6 +66,8 @@ class TdxGeneralNumberFormat : public TdxSimpleNumberFormat {
               TdxNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool IsTimeFormat() const override { return false; }
+  // General keeps the mark it was given, whatever its elements set.
+  bool ShowsNumbersAsNumbers() const override { return true; }
 
   // The one General format behind the default text of every element and format.
   static const TdxGeneralNumberFormat& Shared();
@@ -85,6 +91,8 @@ class TdxConditionalNumberFormat : public TdxGeneralNumberFormat {
               TdxNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool IsTimeFormat() const override;
+  // A section can be text alone ("0;\"none\""): not told without choosing it.
+  bool ShowsNumbersAsNumbers() const override { return false; }
 
   int32_t Count() const { return static_cast<int32_t>(FParts.size()); }
   const TdxSimpleNumberFormat* Parts(int32_t AIndex) const {
@@ -109,6 +117,8 @@ class TdxSimpleNumericNumberFormat : public TdxSimpleNumberFormat {
               TdxNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool IsTimeFormat() const override { return false; }
+  // Its numbers, the exponent and fraction forms too, end marked as numbers.
+  bool ShowsNumbersAsNumbers() const override { return true; }
 
   bool Grouping() const { return FGrouping; }
   int32_t DecimalCount() const { return FDecimalCount; }
@@ -194,6 +204,7 @@ class TdxDateTimeNumberFormatBase : public TdxSimpleNumberFormat {
   void Format(const platform::Variant& AValue, TdxSpreadSheetCellDataType AValueType,
               TdxNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
+  bool ShowsNumbersAsNumbers() const override { return true; }
 
  protected:
   virtual void FormatElements(double AValue, TdxNumberFormatResult& AResult,
@@ -232,6 +243,8 @@ class TdxDateTimeSystemDateTimeNumberFormat : public TdxDateTimeNumberFormatBase
               TdxNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool IsTimeFormat() const override;
+  // The locale's pattern may be parsed into any format.
+  bool ShowsNumbersAsNumbers() const override { return false; }
 
  protected:
   virtual const String& GetFormatTemplate(const platform::FormatSettings& ASettings) const = 0;

@@ -162,7 +162,7 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::CollectValues() {
     FOwner->ForEachCell(
         area,
         [&](TdxSpreadSheetCell* ACell) {
-          if (ACell->IsNumericValue()) FValues.push_back(ACell->AsFloat());
+          if (ACell->IsNumericValue(false)) FValues.push_back(ACell->AsFloat());
         },
         true);
   FNumericValueCount = static_cast<int32_t>(std::min<size_t>(FValues.size(), kRuleMaxInt));

@@ -101,7 +101,7 @@ bool TdxSpreadSheetHistoryCellCommand::CompatibleWith(
 
 void TdxSpreadSheetHistoryCreateCellCommand::Initialize() {
   FCellExisted = FView->GetCell(FRow, FColumn) != nullptr;
-  FRowExisted = FView->Rows().GetItem(FRow) != nullptr;
+  FRowExisted = FView->Rows().HasItem(FRow);
   FColumnExisted = FView->Columns().GetItem(FColumn) != nullptr;
 }
 

@@ -67,6 +67,10 @@ TdxNumberFormatType TdxSpreadSheetNumberFormat::GetValueType() const { return FF
 
 bool TdxSpreadSheetNumberFormat::IsTime() const { return FFormat->IsTimeFormat(); }
 
+bool TdxSpreadSheetNumberFormat::ShowsNumbersAsNumbers() const {
+  return FFormat->GetValueType() != TdxNumberFormatType::nftText && FFormat->ShowsNumbersAsNumbers();
+}
+
 void TdxSpreadSheetNumberFormat::Format(const platform::Variant& AValue,
                                         TdxSpreadSheetCellDataType AValueType,
                                         TdxSpreadSheetNumberFormatResult& AResult,

@@ -81,6 +81,8 @@ class TdxSpreadSheetNumberFormat : public TdxSpreadSheetCustomNumberFormat {
               TdxSpreadSheetNumberFormatResult& AResult,
               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool IsTime() const override;
+  // True when a number away from zero formatted by this code is never marked as text.
+  bool ShowsNumbersAsNumbers() const;
 
   // False when the code was invalid and General stands in for it.
   bool IsValid() const { return FIsValid; }

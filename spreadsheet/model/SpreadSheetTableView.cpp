@@ -136,8 +136,7 @@ TdxSpreadSheetTableViewOptions& TdxSpreadSheetTableView::Options() const {
 
 TdxSpreadSheetCell* TdxSpreadSheetTableView::GetCell(int32_t ARow, int32_t AColumn) const {
   if (!IsOnGrid(ARow, AColumn) || !FRows) return nullptr;
-  TdxSpreadSheetTableRow* row = FRows->GetItem(ARow);
-  return row != nullptr ? row->GetCell(AColumn) : nullptr;
+  return FRows->FindCell(ARow, AColumn);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableView::CreateCell(int32_t ARow, int32_t AColumn) {
@@ -149,7 +148,7 @@ TdxSpreadSheetCell* TdxSpreadSheetTableView::CreateCell(int32_t ARow, int32_t AC
   TdxSpreadSheetHistory& history = FSpreadSheet->History();
   if (history.CanAddCommand())
     history.AddCommand(std::make_unique<TdxSpreadSheetHistoryCreateCellCommand>(this, AColumn, ARow));
-  return FRows->CreateItem(ARow)->CreateCell(AColumn);
+  return FRows->CreateCell(ARow, AColumn);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableView::CreateCell(const String& ACellReference) {
@@ -187,8 +186,8 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableView::GetCellStyleHandle(int32
                                                                            TdxSpreadSheetCell* ACell) const {
   if (ACell != nullptr) return ACell->StyleHandle();
   TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-  if (TdxSpreadSheetTableRow* row = FRows->GetItem(ARow))
-    if (row->StyleHandle() != defaultHandle) return row->StyleHandle();
+  if (TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ARow); rowHandle != defaultHandle)
+    return rowHandle;
   if (TdxSpreadSheetTableColumn* column = FColumns->GetItem(AColumn)) return column->StyleHandle();
   return defaultHandle;
 }
@@ -239,10 +238,9 @@ void TdxSpreadSheetTableView::ValidateDimension() {
   TRect result{0, 0, 0, 0};
   if (FRows) {
     for (int32_t i = 0; i < FRows->Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
-      if (TdxSpreadSheetCell* last = row->RowCells().Last()) {
+      if (TdxSpreadSheetCell* last = FRows->LastCellAt(i)) {
         result.Right = std::max(result.Right, last->ColumnIndex());
-        result.Bottom = row->Index();
+        result.Bottom = last->RowIndex();
       }
     }
   }
@@ -499,8 +497,7 @@ TdxSpreadSheetCellStyle& TdxSpreadSheetTableView::GetFocusedCellStyle() {
   const int32_t column = FSelection->FocusedColumn();
   if (TdxSpreadSheetCell* cell = GetCell(row, column)) return cell->Style();
   TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-  if (TdxSpreadSheetTableRow* item = FRows->GetItem(row))
-    if (item->StyleHandle() != defaultHandle) return item->Style();
+  if (FRows->ItemStyleHandle(row) != defaultHandle) return FRows->GetItem(row)->Style();
   if (TdxSpreadSheetTableColumn* item = FColumns->GetItem(column)) return item->Style();
   return FSpreadSheet->DefaultCellStyle();
 }
@@ -624,8 +621,7 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
         if (isProtected) cell->Style().SetLocked(false);
       }
       if (AOptions.Contains(Option::ccoValues)) cell->SetIsEmpty(true);
-      if (AOptions.Contains(Option::ccoFreeCellInstances))
-        cell->Row()->RowCells().Delete(cell->ColumnIndex());
+      if (AOptions.Contains(Option::ccoFreeCellInstances)) FRows->DeleteCell(cell);
     }
   }
   Pack();
@@ -807,7 +803,7 @@ void TdxSpreadSheetTableView::Pack() {
         FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
           if (!ACell->IsEmpty() || used.count(ACell) != 0) return;
           TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
-          TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
+          TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ACell->RowIndex());
           TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
           TdxSpreadSheetCellStyleHandle* columnHandle =
               column != nullptr ? column->StyleHandle() : defaultHandle;
@@ -818,23 +814,23 @@ void TdxSpreadSheetTableView::Pack() {
           if (addsNothing) unused.push_back(ACell);
         });
         for (TdxSpreadSheetCell* cell : unused) {
-          cell->Row()->RowCells().Delete(cell->ColumnIndex());
+          FRows->DeleteCell(cell);
           cellFreed = true;
         }
         auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
           return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
         };
         for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
-          auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
-          if (isUnusedItem(row) && row->RowCells().Count() == 0) FRows->Delete(row->Index());
+          if (FRows->LastCellAt(i) != nullptr) continue;
+          TdxSpreadSheetTableItem* row = FRows->ItemAt(i);
+          if (isUnusedItem(row)) FRows->Delete(row->Index());
         }
         for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
           TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
           if (!isUnusedItem(column)) continue;
           bool hasCells = false;
           for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
-            hasCells =
-                static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(r))->GetCell(column->Index()) != nullptr;
+            hasCells = FRows->FindCell(FRows->IndexAt(r), column->Index()) != nullptr;
           if (!hasCells) FColumns->Delete(column->Index());
         }
         TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
@@ -869,10 +865,8 @@ int32_t TdxSpreadSheetTableView::GetFrozenPaneSeparatorWidth() {
 
 int32_t TdxSpreadSheetTableView::GetDimensionsBottom() {
   if (!FRows) return -1;
-  for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
-    if (row->RowCells().Count() > 0) return row->Index();
-  }
+  for (int32_t i = FRows->Count() - 1; i >= 0; --i)
+    if (TdxSpreadSheetCell* last = FRows->LastCellAt(i)) return last->RowIndex();
   return -1;
 }
 

@@ -20,6 +20,23 @@ void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
 int32_t ClampToInt32(int64_t AValue) {
   return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
 }
+
+// A new cell takes its row's and its column's style; ARow none: a row without an item, whose
+// style is the sheet's default.
+void ApplyNewCellStyle(TdxSpreadSheetCell* ACell, TdxSpreadSheetTableRow* ARow,
+                       TdxSpreadSheetTableColumn* AColumn) {
+  TdxSpreadSheetCellStyleHandle* rowStyle =
+      ARow != nullptr ? ARow->StyleHandle() : AColumn->Sheet().GetCellStyles().DefaultStyle();
+  TdxSpreadSheetCellStyleHandle* columnStyle = AColumn->StyleHandle();
+  if (rowStyle == columnStyle || columnStyle->IsDefault()) {
+    ACell->SetStyleHandle(rowStyle);
+  } else if (ARow == nullptr || rowStyle->IsDefault()) {
+    ACell->SetStyleHandle(columnStyle);
+  } else {
+    ACell->Style().Merge(AColumn->Style(), ARow->Style());
+    ACell->ReleaseStyleObject();
+  }
+}
 }  // namespace
 
 // Row cells
@@ -52,7 +69,8 @@ std::unique_ptr<TdxSpreadSheetCell> TdxSpreadSheetTableRowCells::Extract(TdxSpre
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) {
   CheckIndex(AIndex, dxSpreadSheetMaxColumnIndex);
-  std::unique_ptr<TdxSpreadSheetCell> cell(new TdxSpreadSheetCell(this, AIndex));
+  std::unique_ptr<TdxSpreadSheetCell> cell(
+      new TdxSpreadSheetCell(static_cast<TdxSpreadSheetTableRows*>(Row()->Owner()), Row()->Index(), AIndex));
   TdxSpreadSheetCell* result = Insert(std::move(cell));
   Row()->Sheet().CellAdded(Row()->Index(), AIndex);
   return result;
@@ -302,18 +320,7 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRow::CreateCell(int32_t AColumn) {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   TdxSpreadSheetTableColumn* column = sheet.GetColumns().CreateItem(AColumn);
   TdxSpreadSheetCell* cell = RowCells().CreateCellCore(AColumn);
-  if (!sheet.IsReadingCells()) {
-    TdxSpreadSheetCellStyleHandle* rowStyle = StyleHandle();
-    TdxSpreadSheetCellStyleHandle* columnStyle = column->StyleHandle();
-    if (rowStyle == columnStyle || columnStyle->IsDefault()) {
-      cell->SetStyleHandle(rowStyle);
-    } else if (rowStyle->IsDefault()) {
-      cell->SetStyleHandle(columnStyle);
-    } else {
-      cell->Style().Merge(column->Style(), Style());
-      cell->ReleaseStyleObject();
-    }
-  }
+  if (!sheet.IsReadingCells()) ApplyNewCellStyle(cell, this, column);
   Changed();
   return cell;
 }
@@ -355,21 +362,17 @@ void TdxSpreadSheetTableRow::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APr
 // Columns
 
 TdxSpreadSheetCell* TdxSpreadSheetTableColumn::GetCell(int32_t ARow) const {
-  TdxSpreadSheetTableRow* row = Sheet().GetRows().GetItem(ARow);
-  return row != nullptr ? row->GetCell(Index()) : nullptr;
+  return Sheet().GetRows().FindCell(ARow, Index());
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableColumn::CreateCell(int32_t ARow) {
-  return Sheet().GetRows().CreateItem(ARow)->CreateCell(Index());
+  return Sheet().GetRows().CreateCell(ARow, Index());
 }
 
 int32_t TdxSpreadSheetTableColumn::CellCount() const { return Sheet().GetDimensionsBottom() + 1; }
 
 void TdxSpreadSheetTableColumn::EnumCells(const std::function<void(TdxSpreadSheetCell*)>& AEnumProc) const {
-  TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  for (int32_t i = 0; i < rows.Count(); ++i)
-    if (TdxSpreadSheetCell* cell = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->GetCell(Index()))
-      AEnumProc(cell);
+  Sheet().GetRows().ForEachCell(TRect{Index(), 0, Index(), dxSpreadSheetMaxRowIndex}, AEnumProc);
 }
 
 void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
@@ -380,11 +383,10 @@ void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
   // target instead of making a second column there.
   dxSpreadSheetShiftChange(Sheet(), [&] {
     TdxSpreadSheetTableItem::ShiftIndex(ADelta);
-    TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-    for (int32_t i = 0; i < rows.Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-      if (TdxSpreadSheetCell* cell = row->GetCell(source)) cell->SetColumnIndex(target);
-    }
+    std::vector<TdxSpreadSheetCell*> cells;
+    Sheet().GetRows().ForEachCell(TRect{source, 0, source, dxSpreadSheetMaxRowIndex},
+                                  [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+    for (TdxSpreadSheetCell* cell : cells) cell->SetColumnIndex(target);
   });
 }
 
@@ -409,26 +411,62 @@ TdxSpreadSheetCellDisplayValues& TdxSpreadSheetTableItems::CellDisplayValues() {
   return *FCellDisplayValues;
 }
 
+void TdxSpreadSheetTableItems::TEntryDeleter::operator()(TdxSpreadSheetTableItem* AEntry) const {
+  if (IsLoneCell(AEntry))
+    delete LoneCell(AEntry);
+  else
+    delete AEntry;
+}
+
+TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::MakeRowItem(TdxSpreadSheetTableItem* AEntry) {
+  TdxSpreadSheetCell* cell = LoneCell(AEntry);
+  std::unique_ptr<TdxSpreadSheetTableItem> item = CreateItemObject(cell->RowIndex());
+  auto* row = static_cast<TdxSpreadSheetTableRow*>(item.get());
+  FItems.Replace(AEntry, row);
+  item.release();
+  // A list of one cell needs no allocation: this cannot fail.
+  row->RowCells().FItems.Insert(std::unique_ptr<TdxSpreadSheetCell>(cell));
+  if (cell->FRowBestFitIsDirty) {
+    cell->FRowBestFitIsDirty = 0;
+    row->FBestFitIsDirty = true;
+  }
+  return row;
+}
+
+void TdxSpreadSheetTableItems::SetEntryIndex(TdxSpreadSheetTableItem* AEntry, int32_t AIndex) {
+  if (IsLoneCell(AEntry)) {
+    LoneCell(AEntry)->FRowIndex = static_cast<uint32_t>(AIndex);
+    return;
+  }
+  AEntry->FIndex = AIndex;
+  ItemIndexChanged(AEntry);
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItems::ItemStyleHandle(int32_t AIndex) const {
+  const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex));
+  return item != nullptr ? item->StyleHandle() : FView->GetCellStyles().DefaultStyle();
+}
+
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
-  return FItems.Find(AIndex);
+  return Resolve(FItems.Find(AIndex));
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::CreateItem(int32_t AIndex) {
-  if (TdxSpreadSheetTableItem* item = FItems.Find(AIndex)) return item;
+  if (TdxSpreadSheetTableItem* entry = FItems.Find(AIndex)) return Resolve(entry);
   CheckIndex(AIndex, GetMaxItemIndex());
-  return FItems.Insert(CreateItemObject(AIndex));
+  return FItems.Insert(TEntries::Owned(CreateItemObject(AIndex).release()));
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::Next(const TdxSpreadSheetTableItem* AItem) const {
-  return FItems.Next(AItem);
+  return Resolve(FItems.Next(AItem));
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::Prev(const TdxSpreadSheetTableItem* AItem) const {
-  return FItems.Prev(AItem);
+  return Resolve(FItems.Prev(AItem));
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::FindNearest(int32_t AIndex, bool AForward) const {
-  return FItems.FindNearest(AIndex, AForward);
+  return Resolve(FItems.FindNearest(AIndex, AForward));
 }
 
 void TdxSpreadSheetTableItems::Delete(int32_t AIndex) {
@@ -447,11 +485,11 @@ void TdxSpreadSheetTableItems::Clear() {
 void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t ANewIndex) {
   if (ANewIndex == AItem->Index()) return;
   CheckIndex(ANewIndex, GetMaxItemIndex());
-  if (GetItem(ANewIndex) != nullptr)
+  if (HasItem(ANewIndex))
     throw platform::InvalidOperationException(u"Index " + platform::IntToStr(ANewIndex) + u" is taken");
-  std::unique_ptr<TdxSpreadSheetTableItem> item = FItems.Extract(AItem);
+  TEntries::Owned item = FItems.Extract(AItem);
   const int32_t oldIndex = item->FIndex;
-  item->FIndex = ANewIndex;
+  SetEntryIndex(item.get(), ANewIndex);
   dxSpreadSheetRecordItemMove(FItems.Insert(std::move(item)), oldIndex);
   Changed();
 }
@@ -461,13 +499,13 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
   const auto start = FItems.Seek(AStartIndex);
   if (ADelta < 0 && start != FItems.end()) {
     if (static_cast<int64_t>(AStartIndex) + ADelta < 0 ||
-        (start != FItems.begin() && (*std::prev(start))->Index() >= AStartIndex + ADelta))
+        (start != FItems.begin() && EntryIndex(*std::prev(start)) >= AStartIndex + ADelta))
       throw platform::InvalidOperationException(u"Items would overlap after the shift");
   }
   // Items pushed off the grid record themselves as they go (a row its cells first); the shift
   // comes after them, so that undo shifts back before it brings them back.
   // A shift that moves nothing is no step: shifting back could move items that never moved.
-  const bool moves = FindNearest(AStartIndex, true) != nullptr;
+  const bool moves = FItems.FindNearest(AStartIndex, true) != nullptr;
   dxSpreadSheetShiftChange(Sheet(), [&] {
     ShiftItemsCore(AStartIndex, ADelta);
     if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
@@ -477,10 +515,11 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
 
 void TdxSpreadSheetTableItems::ShiftItemsCore(int32_t AStartIndex, int32_t ADelta) {
   const int32_t maxIndex = GetMaxItemIndex();
-  while (!FItems.Empty() && FItems.Last()->Index() >= AStartIndex &&
-         static_cast<int64_t>(FItems.Last()->Index()) + ADelta > maxIndex)
+  while (!FItems.Empty() && EntryIndex(FItems.Last()) >= AStartIndex &&
+         static_cast<int64_t>(EntryIndex(FItems.Last())) + ADelta > maxIndex)
     FItems.ExtractLast().reset();
-  for (auto it = FItems.Seek(AStartIndex); it != FItems.end(); ++it) (*it)->FIndex += ADelta;
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end(); ++it)
+    SetEntryIndex(*it, EntryIndex(*it) + ADelta);
   Changed();
 }
 
@@ -512,12 +551,12 @@ void TdxSpreadSheetTableItems::Changed() {
 }
 
 int32_t TdxSpreadSheetTableItems::GetItemSize(int32_t AIndex) const {
-  const TdxSpreadSheetTableItem* item = GetItem(AIndex);
+  const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex));
   return item != nullptr ? item->Size() : GetDefaultSize();
 }
 
 bool TdxSpreadSheetTableItems::IsItemVisible(int32_t AIndex) const {
-  const TdxSpreadSheetTableItem* item = GetItem(AIndex);
+  const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex));
   return item == nullptr || item->Size() >= 1;
 }
 
@@ -535,8 +574,9 @@ int32_t TdxSpreadSheetTableItems::GetDistance(int32_t AStartIndex, int32_t AFini
   AFinishIndex = std::min(AFinishIndex, limit);
   if (AFinishIndex < AStartIndex) return 0;
   int64_t sum = 0, withItem = 0;
-  for (auto it = FItems.Seek(AStartIndex); it != FItems.end() && (*it)->Index() <= AFinishIndex; ++it) {
-    sum += (*it)->Size();
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end() && EntryIndex(*it) <= AFinishIndex; ++it) {
+    const TdxSpreadSheetTableItem* item = ItemOrNone(*it);
+    sum += item != nullptr ? item->Size() : GetDefaultSize();
     ++withItem;
   }
   const int64_t count = static_cast<int64_t>(AFinishIndex) - AStartIndex + 1;
@@ -607,17 +647,82 @@ std::unique_ptr<TdxSpreadSheetTableItem> TdxSpreadSheetTableRows::CreateItemObje
   return std::unique_ptr<TdxSpreadSheetTableItem>(new TdxSpreadSheetTableRow(this, AIndex));
 }
 
+void TdxSpreadSheetTableRows::ItemIndexChanged(TdxSpreadSheetTableItem* AItem) {
+  const auto index = static_cast<uint32_t>(AItem->Index());
+  for (TdxSpreadSheetCell* cell : static_cast<TdxSpreadSheetTableRow*>(AItem)->RowCells().FItems)
+    cell->FRowIndex = index;
+}
+
 String TdxSpreadSheetTableRows::GetItemText(int32_t AIndex) const {
   return platform::IntToStr(static_cast<int64_t>(AIndex) + 1);
 }
 
 TdxSpreadSheetTableItems& TdxSpreadSheetTableRows::GetOppositeItems() const { return Sheet().GetColumns(); }
 
+TdxSpreadSheetCell* TdxSpreadSheetTableRows::FindCell(int32_t ARow, int32_t AColumn) const {
+  TdxSpreadSheetTableItem* entry = Entries().Find(ARow);
+  if (entry == nullptr) return nullptr;
+  if (IsLoneCell(entry)) return LoneCell(entry)->ColumnIndex() == AColumn ? LoneCell(entry) : nullptr;
+  return static_cast<TdxSpreadSheetTableRow*>(entry)->GetCell(AColumn);
+}
+
+TdxSpreadSheetCell* TdxSpreadSheetTableRows::LastCellAt(int32_t APosition) const {
+  TdxSpreadSheetTableItem* entry = Entries().ItemAt(APosition);
+  return IsLoneCell(entry) ? LoneCell(entry) : static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells().Last();
+}
+
+TdxSpreadSheetCell* TdxSpreadSheetTableRows::CreateCell(int32_t ARow, int32_t AColumn) {
+  if (TdxSpreadSheetTableItem* entry = Entries().Find(ARow)) {
+    if (IsLoneCell(entry) && LoneCell(entry)->ColumnIndex() == AColumn) return LoneCell(entry);
+    return static_cast<TdxSpreadSheetTableRow*>(Resolve(entry))->CreateCell(AColumn);
+  }
+  CheckIndex(ARow, GetMaxItemIndex());
+  CheckIndex(AColumn, dxSpreadSheetMaxColumnIndex);
+  IdxSpreadSheetTableItemsView& sheet = Sheet();
+  TdxSpreadSheetTableColumn* column = sheet.GetColumns().CreateItem(AColumn);
+  // The list owns the cell from here on, also when the insert fails.
+  auto* cell = new TdxSpreadSheetCell(this, ARow, AColumn);
+  Entries().Insert(TEntries::Owned(LoneCellEntry(cell)));
+  sheet.CellAdded(ARow, AColumn);
+  if (!sheet.IsReadingCells()) ApplyNewCellStyle(cell, nullptr, column);
+  Changed();
+  return cell;
+}
+
+void TdxSpreadSheetTableRows::DeleteCell(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
+  if (entry == LoneCellEntry(ACell)) {
+    Entries().Delete(ACell->RowIndex());
+    Changed();
+  } else if (entry != nullptr && !IsLoneCell(entry)) {
+    static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells().Delete(ACell->ColumnIndex());
+  }
+}
+
+void TdxSpreadSheetTableRows::CellBestFitDirty(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
+  if (entry != nullptr && IsLoneCell(entry)) {
+    ACell->FRowBestFitIsDirty = 1;
+    NoteBestFitDirty();
+  } else if (auto* row = static_cast<TdxSpreadSheetTableRow*>(entry); row != nullptr && !row->CustomSize()) {
+    row->SetBestFitIsDirty(true);
+  }
+}
+
 void TdxSpreadSheetTableRows::CheckBestFit() {
   if (!FHasDirtyBestFit || !Sheet().GetCellAutoHeight() || Sheet().IsUndoRedoInProgress()) return;
   FHasDirtyBestFit = false;
   for (int32_t i = 0; i < Count(); ++i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(ItemAt(i));
+    TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
+    if (IsLoneCell(entry)) {
+      TdxSpreadSheetCell* cell = LoneCell(entry);
+      if (!cell->FRowBestFitIsDirty) continue;
+      cell->FRowBestFitIsDirty = 0;
+      // A row without an item has the default size; it needs one only when its cell is taller.
+      if (Sheet().MeasureCellSize(cell, true) > GetDefaultSize()) Resolve(entry)->ApplyBestFit();
+      continue;
+    }
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(entry);
     if (!row->BestFitIsDirty()) continue;
     row->SetBestFitIsDirty(false);
     if (!row->CustomSize()) row->ApplyBestFit();
@@ -626,20 +731,54 @@ void TdxSpreadSheetTableRows::CheckBestFit() {
 
 void TdxSpreadSheetTableRows::SetBestFitDirty() {
   FHasDirtyBestFit = true;
-  for (int32_t i = 0; i < Count(); ++i)
-    static_cast<TdxSpreadSheetTableRow*>(ItemAt(i))->SetBestFitIsDirty(true);
+  for (int32_t i = 0; i < Count(); ++i) {
+    TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
+    if (IsLoneCell(entry))
+      LoneCell(entry)->FRowBestFitIsDirty = 1;
+    else
+      static_cast<TdxSpreadSheetTableRow*>(entry)->SetBestFitIsDirty(true);
+  }
+}
+
+bool TdxSpreadSheetTableRows::CanShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
+    if (!IsLoneCell(entry)) {
+      if (!static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells().CanShiftIndexes(AStartIndex, ADelta))
+        return false;
+    } else if (ADelta < 0 && LoneCell(entry)->ColumnIndex() >= AStartIndex &&
+               static_cast<int64_t>(AStartIndex) + ADelta < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TdxSpreadSheetTableRows::ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
+    // A lone cell before the shifted columns stays as it is; one that moves takes its row's
+    // item, which records the shift.
+    if (IsLoneCell(entry) && LoneCell(entry)->ColumnIndex() < AStartIndex) continue;
+    static_cast<TdxSpreadSheetTableRow*>(Resolve(entry))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+  }
 }
 
 void TdxSpreadSheetTableRows::ForEachCell(const TRect& AArea,
                                           const std::function<void(TdxSpreadSheetCell*)>& AProc,
                                           bool AGoForward) {
-  std::vector<TdxSpreadSheetTableRow*> rows;
-  for (TdxSpreadSheetTableItem* item = FindNearest(AArea.Top, true);
-       item != nullptr && item->Index() <= AArea.Bottom; item = Next(item))
-    rows.push_back(static_cast<TdxSpreadSheetTableRow*>(item));
-  if (!AGoForward) std::reverse(rows.begin(), rows.end());
-  for (TdxSpreadSheetTableRow* row : rows) {
-    const TdxSpreadSheetTableRowCells& cells = row->RowCells();
+  // The entries first: AProc may make items in their places.
+  std::vector<TdxSpreadSheetTableItem*> entries;
+  for (auto it = Entries().Seek(AArea.Top); it != Entries().end() && EntryIndex(*it) <= AArea.Bottom; ++it)
+    entries.push_back(*it);
+  if (!AGoForward) std::reverse(entries.begin(), entries.end());
+  for (TdxSpreadSheetTableItem* entry : entries) {
+    if (IsLoneCell(entry)) {
+      TdxSpreadSheetCell* cell = LoneCell(entry);
+      if (cell->ColumnIndex() >= AArea.Left && cell->ColumnIndex() <= AArea.Right) AProc(cell);
+      continue;
+    }
+    const TdxSpreadSheetTableRowCells& cells = static_cast<TdxSpreadSheetTableRow*>(entry)->RowCells();
     for (TdxSpreadSheetCell* cell = cells.FindNearest(AArea.Left, true);
          cell != nullptr && cell->ColumnIndex() <= AArea.Right; cell = cells.Next(cell))
       AProc(cell);
@@ -670,14 +809,10 @@ void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelt
       (static_cast<int64_t>(AStartIndex) + ADelta < 0 ||
        (before != nullptr && before->Index() >= AStartIndex + ADelta)))
     throw platform::InvalidOperationException(u"Items would overlap after the shift");
-  for (int32_t i = 0; i < rows.Count(); ++i)
-    if (!static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))
-             ->RowCells()
-             .CanShiftIndexes(AStartIndex, ADelta))
-      throw platform::InvalidOperationException(u"Cells would overlap after the shift");
+  if (!rows.CanShiftCellIndexes(AStartIndex, ADelta))
+    throw platform::InvalidOperationException(u"Cells would overlap after the shift");
   dxSpreadSheetShiftChange(Sheet(), [&] {
-    for (int32_t i = 0; i < rows.Count(); ++i)
-      static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+    rows.ShiftCellIndexes(AStartIndex, ADelta);
     TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
   });
 }

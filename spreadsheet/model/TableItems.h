@@ -125,6 +125,8 @@ class TdxSpreadSheetTableRowCells {
   void ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta);
   friend class TdxSpreadSheetTableRow;
   friend class TdxSpreadSheetTableItem;
+  friend class TdxSpreadSheetTableItems;
+  friend class TdxSpreadSheetTableRows;
   friend class TdxSpreadSheetCell;
   struct TCellKey {
     int32_t operator()(const TdxSpreadSheetCell* ACell) const { return ACell->ColumnIndex(); }
@@ -260,6 +262,14 @@ class TdxSpreadSheetTableColumn : public TdxSpreadSheetTableItem {
 };
 
 // The sparse list of rows or columns, sorted by index, with its outline groups.
+//
+// A row that holds one cell and nothing else (default size and style, shown) needs no item: its
+// entry in the list is the cell itself, tagged (a sheet of one long column would pay a row item
+// and its pointer for every cell). Every accessor that hands out an item (GetItem, ItemAt,
+// First, Next, FindNearest, ...) makes the item of such a row first, in the entry's place, so
+// that callers always see items; the walks that only read cells, sizes or indexes (GetCell and
+// CreateCell of the sheet, ForEachCell, GetItemSize, GetDistance, shifts) leave entries as they
+// are. An item, once made, stays.
 class TdxSpreadSheetTableItems {
  public:
   explicit TdxSpreadSheetTableItems(IdxSpreadSheetTableItemsView* AView);
@@ -272,13 +282,19 @@ class TdxSpreadSheetTableItems {
   TdxSpreadSheetTableItemGroups& Groups() { return *FGroups; }
 
   int32_t Count() const { return FItems.Count(); }
-  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
+  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const { return Resolve(FItems.ItemAt(APosition)); }
   TdxSpreadSheetTableItem* GetItem(int32_t AIndex) const;
+  // Whether anything is at AIndex (an item or a row's lone cell); makes no item.
+  bool HasItem(int32_t AIndex) const { return FItems.Find(AIndex) != nullptr; }
+  // The index of the item at APosition (0 .. Count - 1); makes no item.
+  int32_t IndexAt(int32_t APosition) const { return EntryIndex(FItems.ItemAt(APosition)); }
+  // The style of the item at AIndex, the sheet's default without one; makes no item.
+  TdxSpreadSheetCellStyleHandle* ItemStyleHandle(int32_t AIndex) const;
   TdxSpreadSheetTableItem* Items(int32_t AIndex) const { return GetItem(AIndex); }
   TdxSpreadSheetTableItem* CreateItem(int32_t AIndex);
   void SetItem(int32_t AIndex, const TdxSpreadSheetTableItem& AValue) { CreateItem(AIndex)->Assign(AValue); }
-  TdxSpreadSheetTableItem* First() const { return FItems.First(); }
-  TdxSpreadSheetTableItem* Last() const { return FItems.Last(); }
+  TdxSpreadSheetTableItem* First() const { return Resolve(FItems.First()); }
+  TdxSpreadSheetTableItem* Last() const { return Resolve(FItems.Last()); }
   TdxSpreadSheetTableItem* Next(const TdxSpreadSheetTableItem* AItem) const;
   TdxSpreadSheetTableItem* Prev(const TdxSpreadSheetTableItem* AItem) const;
   // The first item at AIndex or after it (before it when not AForward); none when there is none.
@@ -329,11 +345,48 @@ class TdxSpreadSheetTableItems {
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
 
+  // An entry of the list: an item, or a row's lone cell tagged with kLoneCellTag (cells and
+  // items are aligned to 8, the list's own tags take the two lowest bits).
+  static constexpr uintptr_t kLoneCellTag = 4;
+  static bool IsLoneCell(const TdxSpreadSheetTableItem* AEntry) {
+    return (reinterpret_cast<uintptr_t>(AEntry) & kLoneCellTag) != 0;
+  }
+  static TdxSpreadSheetCell* LoneCell(const TdxSpreadSheetTableItem* AEntry) {
+    return reinterpret_cast<TdxSpreadSheetCell*>(reinterpret_cast<uintptr_t>(AEntry) & ~kLoneCellTag);
+  }
+  static TdxSpreadSheetTableItem* LoneCellEntry(TdxSpreadSheetCell* ACell) {
+    return reinterpret_cast<TdxSpreadSheetTableItem*>(reinterpret_cast<uintptr_t>(ACell) | kLoneCellTag);
+  }
+  static int32_t EntryIndex(const TdxSpreadSheetTableItem* AEntry) {
+    return IsLoneCell(AEntry) ? LoneCell(AEntry)->RowIndex() : AEntry->Index();
+  }
+  // The entry's item; none for a lone cell.
+  static TdxSpreadSheetTableItem* ItemOrNone(TdxSpreadSheetTableItem* AEntry) {
+    return IsLoneCell(AEntry) ? nullptr : AEntry;
+  }
+  // The entry's item, made in the entry's place when the entry is a lone cell; none for none.
+  TdxSpreadSheetTableItem* Resolve(TdxSpreadSheetTableItem* AEntry) const {
+    return AEntry != nullptr && IsLoneCell(AEntry)
+               ? const_cast<TdxSpreadSheetTableItems*>(this)->MakeRowItem(AEntry)
+               : AEntry;
+  }
+  TdxSpreadSheetTableItem* MakeRowItem(TdxSpreadSheetTableItem* AEntry);
+  // Gives an entry another index; a row's cells take it too (ItemIndexChanged).
+  void SetEntryIndex(TdxSpreadSheetTableItem* AEntry, int32_t AIndex);
+  virtual void ItemIndexChanged(TdxSpreadSheetTableItem* /*AItem*/) {}
+
+  struct TEntryKey {
+    int32_t operator()(const TdxSpreadSheetTableItem* AEntry) const { return EntryIndex(AEntry); }
+  };
+  struct TEntryDeleter {
+    void operator()(TdxSpreadSheetTableItem* AEntry) const;
+  };
+  using TEntries = platform::SortedItemList<TdxSpreadSheetTableItem, TEntryKey, TEntryDeleter>;
+  const TEntries& Entries() const { return FItems; }
+  TEntries& Entries() { return FItems; }
+
  private:
   friend class TdxSpreadSheetTableItem;
-  struct TItemKey {
-    int32_t operator()(const TdxSpreadSheetTableItem* AItem) const { return AItem->Index(); }
-  };
   void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
@@ -341,7 +394,7 @@ class TdxSpreadSheetTableItems {
   // as they go.
   std::unique_ptr<TdxSpreadSheetCellDisplayValues> FCellDisplayValues;
   std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>> FItemStyles;
-  platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
+  TEntries FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;
   int32_t FPrevSize = 0;
@@ -366,6 +419,23 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
     return static_cast<TdxSpreadSheetTableRow*>(TdxSpreadSheetTableItems::Last());
   }
 
+  // The cell at ARow, AColumn, or none; makes no item.
+  TdxSpreadSheetCell* FindCell(int32_t ARow, int32_t AColumn) const;
+  // Whether the row at AIndex has an item (the row of a lone cell has none until asked for).
+  bool HasRowItem(int32_t AIndex) const {
+    const TdxSpreadSheetTableItem* entry = Entries().Find(AIndex);
+    return entry != nullptr && !IsLoneCell(entry);
+  }
+  // The last cell of the row at APosition (0 .. Count - 1), or none; makes no item.
+  TdxSpreadSheetCell* LastCellAt(int32_t APosition) const;
+  // The cell at ARow, AColumn, made when there is none (with the row's and the column's style);
+  // the first cell of a row without an item becomes the row's entry, without an item.
+  TdxSpreadSheetCell* CreateCell(int32_t ARow, int32_t AColumn);
+  // Frees the cell; a row without an item goes with its cell.
+  void DeleteCell(TdxSpreadSheetCell* ACell);
+  // The cell's row waits for its best fit (unless its size was set by hand).
+  void CellBestFitDirty(TdxSpreadSheetCell* ACell);
+
   // Fits the rows whose cells changed; walks the rows only when one of them waits, so that a
   // layout of a large sheet does not visit every row.
   void CheckBestFit();
@@ -374,6 +444,10 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // AProc for each existing cell of the area, rows top to bottom (bottom to top when not AGoForward).
   void ForEachCell(const TRect& AArea, const std::function<void(TdxSpreadSheetCell*)>& AProc,
                    bool AGoForward = true);
+  // Column shifts for every row (see TdxSpreadSheetTableRowCells::CanShiftIndexes and
+  // ShiftIndexes); rows without an item keep none.
+  bool CanShiftCellIndexes(int32_t AStartIndex, int32_t ADelta) const;
+  void ShiftCellIndexes(int32_t AStartIndex, int32_t ADelta);
 
   int32_t GetDefaultSize() const override { return Sheet().GetDefaultRowHeight(); }
   void DoSetDefaultSize(int32_t AValue) override { Sheet().SetDefaultRowHeight(AValue); }
@@ -384,6 +458,7 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
 
  protected:
   std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) override;
+  void ItemIndexChanged(TdxSpreadSheetTableItem* AItem) override;
 
  private:
   bool FHasDirtyBestFit = false;

@@ -1,6 +1,7 @@
 #include "spreadsheet/view/SpreadSheetControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -59,8 +60,7 @@ void TdxSpreadSheetLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas, con
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds,
-                                                             bool AExpanded, TcxButtonState AState,
-                                                             bool AShowGlyph) {
+                                                             TcxButtonState AState) {
   if (ABounds.IsEmpty()) return;
   const TColor face = AState == TcxButtonState::cxbsPressed ? 0xC8C8C8
                       : AState == TcxButtonState::cxbsHot   ? 0xE8E8E8
@@ -69,13 +69,36 @@ void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& A
   dxSpreadSheetFrameSides(ACanvas, ABounds,
                           {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
                           Argb(GroupLineColor()));
-  if (!AShowGlyph) return;
-  // A minus for an expanded group, a plus for a collapsed one.
-  const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
-  const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
-  const uint32_t glyph = Argb(0x000000);
-  ACanvas.FillRectangle(glyph, {cx - 3, cy, cx + 4, cy + 1});
-  if (!AExpanded) ACanvas.FillRectangle(glyph, {cx, cy - 3, cx + 1, cy + 4});
+}
+
+namespace {
+// The whole number nearest AValue, at least AMinimum, that has the parity of ABox and so centres in
+// it with as many pixels on either side; halfway between two such numbers, the larger.
+int32_t CentredExtent(double AValue, int32_t ABox, int32_t AMinimum) {
+  auto ofParity = [ABox](int32_t AExtent) { return (AExtent - ABox) % 2 == 0 ? AExtent : AExtent - 1; };
+  const int32_t below = ofParity(static_cast<int32_t>(std::floor(AValue)));
+  const int32_t nearest = below + 2 - AValue <= AValue - below ? below + 2 : below;
+  const int32_t minimum = ofParity(AMinimum) < AMinimum ? ofParity(AMinimum) + 2 : ofParity(AMinimum);
+  return std::max(nearest, minimum);
+}
+}  // namespace
+
+void TdxSpreadSheetLookAndFeelPainter::DrawGroupExpandButtonGlyph(platform::Canvas& ACanvas,
+                                                                  const TRect& ABounds, bool AExpanded,
+                                                                  TcxButtonState AState,
+                                                                  int32_t AScalePercent) {
+  const int32_t w = ABounds.Width(), h = ABounds.Height();
+  // The frame and a pixel of the face stay clear on every side.
+  if (w < 5 || h < 5) return;
+  const double scale = std::clamp(AScalePercent, 1, 10000) / 100.0;
+  const uint32_t color = Argb(GroupExpandButtonTextColor(AState));
+  auto bar = [&](int32_t AWidth, int32_t AHeight) {
+    const int32_t x = ABounds.Left + (w - AWidth) / 2, y = ABounds.Top + (h - AHeight) / 2;
+    ACanvas.FillRectangle(color, {x, y, x + AWidth, y + AHeight});
+  };
+  bar(std::min(CentredExtent(7 * scale, w, 1), w - 4), std::min(CentredExtent(scale, h, 1), h - 4));
+  if (!AExpanded)
+    bar(std::min(CentredExtent(scale, w, 1), w - 4), std::min(CentredExtent(7 * scale, h, 1), h - 4));
 }
 
 void TdxSpreadSheetLookAndFeelPainter::DrawScrollBarBackground(platform::Canvas& ACanvas,
@@ -258,9 +281,21 @@ bool TdxSpreadSheetControl::UseRightToLeftAlignment() const {
   return sheet != nullptr && sheet->Options().ActualRightToLeftLayout();
 }
 
+bool TdxSpreadSheetControl::VerticalScrollBarOnLeft() const {
+  return VerticalScrollBarVisible() && UseRightToLeftAlignment();
+}
+
 TRect TdxSpreadSheetControl::ClientBounds() const {
+  TRect r = ClientBoundsWithVerticalScrollBar();
+  if (VerticalScrollBarOnLeft())
+    r.Left = std::min(r.Left + ScrollBarSize(), r.Right);
+  else if (VerticalScrollBarVisible())
+    r.Right = std::max(r.Right - ScrollBarSize(), r.Left);
+  return r;
+}
+
+TRect TdxSpreadSheetControl::ClientBoundsWithVerticalScrollBar() const {
   TRect r{0, 0, FBounds.Width(), FBounds.Height()};
-  if (VerticalScrollBarVisible()) r.Right -= ScrollBarSize();
   // The row under the client area holds the horizontal scroll bar and the sheet tabs, as high as
   // the taller of them (a tab's caption may need more than the bar).
   if (FPageControl->Visible())

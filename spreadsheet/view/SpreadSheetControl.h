@@ -60,8 +60,14 @@ class TdxSpreadSheetLookAndFeelPainter {
   virtual TSize GroupExpandButtonGlyphSize() const { return {9, 9}; }
   virtual TRect ButtonContentOffsets() const { return {2, 2, 2, 2}; }
   virtual TSize GroupLevelMarkSize() const { return {2, 2}; }
-  virtual void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
-                                     TcxButtonState AState, bool AShowGlyph);
+  // An outline button's face and frame, in the canvas's pixels.
+  virtual void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState);
+  // The minus of an expanded group or the plus of a collapsed one on the button of ABounds, in the
+  // button text's colour: 7 pixels long and one thick at a scale of 100 %, both grown with the
+  // scale and made whole pixels of the button's parity, so that as many pixels lie on either side
+  // of every stroke (an even button takes a stroke of two, never a blurred one).
+  virtual void DrawGroupExpandButtonGlyph(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
+                                          TcxButtonState AState, int32_t AScalePercent);
   virtual int32_t SizeGripSize() const { return 17; }
   virtual int32_t NavigatorButtonMinHeight() const { return 17; }
   virtual int32_t SplitterWidth() const { return 0; }
@@ -141,11 +147,20 @@ class TdxSpreadSheetControl {
   // The whole control; the client area leaves room for the scroll bars and the tab bar row.
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue);
+  // Where the sheet is shown: the bounds less the vertical scroll bar's column (on the right, or
+  // on the left while that bar stands there) and the row of the tabs and the horizontal bar.
   TRect ClientBounds() const;
+  // The client area with the vertical scroll bar's column beside it: the width the row of the tabs
+  // and the horizontal scroll bar spans, and across which a right-to-left sheet is mirrored.
+  TRect ClientBoundsWithVerticalScrollBar() const;
   // The tabs and the scroll bar row are laid out right to left while the active sheet is.
   bool UseRightToLeftAlignment() const;
   bool HorizontalScrollBarVisible() const;
   bool VerticalScrollBarVisible() const;
+  // The vertical scroll bar stands left of the sheet while the active sheet reads right to left.
+  // The bars are always the classic ones, taking room of their own beside the sheet (none is laid
+  // over it), so the reading direction alone decides the side.
+  bool VerticalScrollBarOnLeft() const;
   int32_t ScrollBarSize() const { return FLookAndFeelPainter->SizeGripSize(); }
 
   platform::CanvasFont& Font() { return FFont; }

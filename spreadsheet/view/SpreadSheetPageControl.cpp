@@ -94,8 +94,7 @@ int32_t TdxSpreadSheetPageControlViewInfo::MeasureHeight() {
 int32_t TdxSpreadSheetPageControlViewInfo::MeasureWidth() {
   if (!FPageControl->Visible()) return 0;
   TdxSpreadSheetControl& control = FPageControl->Control();
-  const int32_t clientWidth =
-      control.ClientBounds().Width() + (control.VerticalScrollBarVisible() ? control.ScrollBarSize() : 0);
+  const int32_t clientWidth = control.ClientBoundsWithVerticalScrollBar().Width();
   if (!control.HorizontalScrollBarVisible()) return clientWidth;
   if (FPageControl->Width() == 0) return platform::RoundHalfEven(clientWidth * 2.0 / 3.0);
   return std::min(FPageControl->Width(), clientWidth - 4 * control.LookAndFeelPainter().SizeGripSize());
@@ -108,15 +107,13 @@ void TdxSpreadSheetPageControlViewInfo::Calculate() {
   for (int32_t i = 0; i < book.VisibleSheetCount(); ++i) FPages.push_back(book.GetVisibleSheet(i));
   FLeftScrollArea = {0, 0, 0, 0};
   FRightScrollArea = {0, 0, 0, 0};
-  const TRect client = FPageControl->Control().ClientBounds();
-  FBounds = {client.Left, client.Bottom, client.Left + MeasureWidth(), client.Bottom + MeasureHeight()};
+  // The row spans the client and the vertical scroll bar's column; it is laid out left to right
+  // and then mirrored across that width for a right-to-left sheet.
+  const TRect row = FPageControl->Control().ClientBoundsWithVerticalScrollBar();
+  FBounds = {row.Left, row.Bottom, row.Left + MeasureWidth(), row.Bottom + MeasureHeight()};
   CalculateCells();
-  TdxSpreadSheetControl& control = FPageControl->Control();
-  if (control.UseRightToLeftAlignment()) {
-    // Mirrored across the whole width of the control, the vertical scroll bar's column included.
-    const int32_t right = client.Right + (control.VerticalScrollBarVisible() ? control.ScrollBarSize() : 0);
-    RightToLeftConversion({client.Left, FBounds.Top, right, FBounds.Bottom});
-  }
+  if (FPageControl->Control().UseRightToLeftAlignment())
+    RightToLeftConversion({row.Left, FBounds.Top, row.Right, FBounds.Bottom});
 }
 
 void TdxSpreadSheetPageControlViewInfo::RightToLeftConversion(const TRect& AClientBounds) {
@@ -168,7 +165,9 @@ void TdxSpreadSheetPageControlViewInfo::CalculateCells() {
     FCells.Add(std::move(tab));
   }
   if (FLastVisiblePageIndex < PageCount() - 1)
-    FRightScrollArea = {FClipRect.Right - 15, FBounds.Top, control.ClientBounds().Right, FBounds.Bottom};
+    // To the client's right edge in the row laid out left to right (the client starts the row then).
+    FRightScrollArea = {FClipRect.Right - 15, FBounds.Top, FBounds.Left + control.ClientBounds().Width(),
+                        FBounds.Bottom};
   else
     FRightScrollArea = {x, FBounds.Top, x, FBounds.Bottom};
   if (FPageControl->Buttons().Contains(TdxSpreadSheetPageControlButton::sspcbNew))

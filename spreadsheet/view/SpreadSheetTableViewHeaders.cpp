@@ -38,13 +38,21 @@ TSize TdxSpreadSheetTableViewPainter::GetGroupLevelMarkSize() const {
 
 void TdxSpreadSheetTableViewPainter::DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& R,
                                                            bool AExpanded, TcxButtonState AState) {
-  FViewInfo->LookAndFeelPainter().DrawGroupExpandButton(ACanvas, R, AExpanded, AState, true);
+  // The button is drawn in the device's own pixels at its zoomed place, and its glyph at the
+  // zoom's size there, so that the glyph's strokes are whole pixels centred on the button.
+  TdxSpreadSheetUnscaledDrawing unscaled(ACanvas, R);
+  TdxSpreadSheetLookAndFeelPainter& painter = FViewInfo->LookAndFeelPainter();
+  painter.DrawGroupExpandButton(ACanvas, unscaled.Rect(), AState);
+  painter.DrawGroupExpandButtonGlyph(ACanvas, unscaled.Rect(), AExpanded, AState, unscaled.ZoomPercent());
 }
 
 void TdxSpreadSheetTableViewPainter::DrawGroupLevelExpandButton(platform::Canvas& ACanvas, const TRect& R,
                                                                 int32_t ALevel, TcxButtonState AState) {
   TdxSpreadSheetLookAndFeelPainter& painter = FViewInfo->LookAndFeelPainter();
-  painter.DrawGroupExpandButton(ACanvas, R, true, AState, false);
+  {
+    TdxSpreadSheetUnscaledDrawing unscaled(ACanvas, R);
+    painter.DrawGroupExpandButton(ACanvas, unscaled.Rect(), AState);
+  }
   const TRect o = painter.ButtonContentOffsets();
   const TRect text{R.Left + o.Left, R.Top + o.Top, R.Right - o.Right, R.Bottom - o.Bottom};
   TdxSpreadSheetControl* control = FViewInfo->Control();
@@ -281,6 +289,14 @@ void TdxSpreadSheetTableViewGroupViewInfo::DoDraw(platform::Canvas& ACanvas) {
   if (FExpanded) {
     FViewInfo->Painter().DrawGroupLinePart(ACanvas, FLineRect);
     FViewInfo->Painter().DrawGroupLinePart(ACanvas, FLineTailRect);
+  }
+  ACanvas.PopClip();
+  // The button lies in whole device pixels: so does its clip, which a zoom would otherwise end
+  // inside a pixel of the button's frame and cut that line off.
+  ACanvas.PushClip();
+  {
+    TdxSpreadSheetUnscaledDrawing clip(ACanvas, FClipRect);
+    ACanvas.IntersectClipRect(dxToRectF(clip.Rect()));
   }
   FViewInfo->Painter().DrawGroupExpandButton(ACanvas, FExpandButtonRect, FExpanded, FState);
   ACanvas.PopClip();

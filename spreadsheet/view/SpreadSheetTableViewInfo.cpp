@@ -136,7 +136,12 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::DefaultCellStyleHand
 
 TRect TdxSpreadSheetTableViewInfo::GetViewBounds() const {
   TdxSpreadSheetControl* control = Control();
-  return control != nullptr ? control->ClientBounds() : TRect{0, 0, 0, 0};
+  if (control == nullptr) return {0, 0, 0, 0};
+  // Laid out left to right, the sheet starts at the control's left edge; with the vertical scroll
+  // bar standing left of a right-to-left sheet the client is moved there, past the bar, and the
+  // mirror of the whole width (AfterCalculate) brings it back right of the bar.
+  const TRect client = control->ClientBounds();
+  return control->VerticalScrollBarOnLeft() ? dxOffsetRect(client, -control->ScrollBarSize(), 0) : client;
 }
 
 int32_t TdxSpreadSheetTableViewInfo::GetActualZoomFactor() const {
@@ -205,9 +210,11 @@ void TdxSpreadSheetTableViewInfo::CalculateCore() {
 void TdxSpreadSheetTableViewInfo::AfterCalculate() {
   FRightToLeftClientBounds = {0, 0, 0, 0};
   if (FTableView->Options().ActualRightToLeftLayout()) {
-    // The layout is made left to right and then mirrored as a whole inside the client, so that
-    // a mirrored sheet is the left-to-right one seen in a mirror (its texts excepted).
-    const TRect client = GetViewBounds();
+    // The layout is made left to right and then mirrored as a whole across the client and the
+    // vertical scroll bar's column, so that a mirrored sheet is the left-to-right one seen in a
+    // mirror (its texts excepted), the bar on its left.
+    TdxSpreadSheetControl* control = Control();
+    const TRect client = control != nullptr ? control->ClientBoundsWithVerticalScrollBar() : GetViewBounds();
     const int32_t zoom = std::max(GetActualZoomFactor(), 1);
     auto unzoomed = [zoom](int32_t AValue) { return static_cast<int32_t>(int64_t{AValue} * 100 / zoom); };
     RightToLeftConversion(

@@ -1,7 +1,9 @@
 // The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
 // tab, a column widened by dragging its header border, a sheet renamed through its tab's menu,
-// a sheet added with the tab bar's plus button and a tab dragged to a new place, and a narrow
-// window's folded ribbon group run from its drop-down.
+// a sheet added with the tab bar's plus button and a tab dragged to a new place, a narrow
+// window's folded ribbon group run from its drop-down, and a sheet read right to left.
+#include <QScrollBar>
+
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/TableItems.h"
@@ -234,6 +236,67 @@ TEST_F(TTabularaGuiTest, ASheetAddedWithThePlusButtonAndATabDraggedPastItAreSave
     TdxSpreadSheetCell* a1 = second != nullptr ? second->GetCell(0, 0) : nullptr;
     return a1 != nullptr && a1->AsString() == u"first";
   })) << "the file does not have the first sheet after the added one";
+}
+
+// A sheet read right to left: its vertical scroll bar stands on the left of the screen, where a
+// sheet read left to right (the next one, Ctrl+Page Down) has its row headers, and that sheet has
+// the very same bar on the right; a click on a cell of the mirrored sheet puts what is typed into
+// that cell, as the saved file shows.
+TEST_F(TTabularaGuiTest, ARightToLeftSheetShowsItsScrollBarOnTheLeftAndAClickedCellTakesTheTyping) {
+  const QString file = WriteBook(QStringLiteral("mirrored.xlsx"), [](TdxSpreadSheet& ABook) {
+    FillNumbered(ABook);
+    ABook.ActiveSheetAsTable()->Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+    auto* plain = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Plain"));
+    for (int32_t row = 0; row < 60; ++row) plain->CreateCell(row, 0)->SetAsFloat(row);
+    ABook.SetActiveSheetIndex(0);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetWidget& widget = layout.SpreadSheetWidget();
+  ASSERT_TRUE(widget.Control().VerticalScrollBarOnLeft());
+  const QRect d5 = CellRect(layout, 4, 3);
+  ASSERT_FALSE(d5.isEmpty());
+  // The column of the vertical bar at either side of the sheet, from the window made here.
+  const TRect client = widget.Control().ClientBounds();
+  const int bar = widget.Control().ScrollBarSize();
+  const QRect left(widget.mapTo(&layout, QPoint(0, 0)), QSize(bar, client.Height()));
+  const QRect right(widget.mapTo(&layout, QPoint(widget.width() - bar, 0)), QSize(bar, client.Height()));
+  const QRect barHere = widget.VerticalScrollBar().geometry().translated(widget.mapTo(&layout, QPoint(0, 0)));
+  ASSERT_EQ(barHere, left);
+
+  const QImage mirrored = Shot(window);
+  SaveShot(mirrored, QStringLiteral("tabulara-right-to-left.png"));
+  // Mirrored, A1 stands at the right beside the row headers, left of the vertical bar's place in a
+  // left-to-right sheet; D5 lies left of A1.
+  EXPECT_GT(CellRect(layout, 0, 0).left(), d5.right());
+  EXPECT_GT(CellRect(layout, 0, 0).right(), right.left() - 60);
+
+  // A click on D5 as it is drawn, a number typed: the cell takes it.
+  Click(window, d5.center());
+  Type(window.Id, QStringLiteral("7"));
+  Key(window.Id, {QStringLiteral("Return")});
+
+  // The next sheet reads left to right: the bar goes to the right, and it is the same bar.
+  Key(window.Id, {QStringLiteral("ctrl+Next")});
+  const QImage plain = Shot(window);
+  SaveShot(plain, QStringLiteral("tabulara-left-to-right.png"));
+  const QImage leftBar = mirrored.copy(left);
+  const QImage rightBar = plain.copy(right);
+  EXPECT_EQ(ChangedPixels(leftBar, rightBar, leftBar.rect()), 0)
+      << "the left edge of the mirrored sheet is not the bar the plain sheet shows at its right";
+  // Where the mirrored sheet has its bar, the plain one has its row headers, and the other way round.
+  EXPECT_GT(ChangedPixels(leftBar, plain.copy(left), leftBar.rect()), bar * 20)
+      << "the plain sheet shows a bar on the left too";
+  EXPECT_GT(ChangedPixels(rightBar, mirrored.copy(right), rightBar.rect()), bar * 20)
+      << "the mirrored sheet shows a bar on the right too";
+
+  Key(window.Id, {QStringLiteral("ctrl+Prior"), QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    auto* first = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+    const TdxSpreadSheetCell* cell = first != nullptr ? first->GetCell(4, 3) : nullptr;
+    return cell != nullptr && cell->AsFloat() == 7 && first->Options().ActualRightToLeftLayout();
+  })) << "the number typed into the clicked cell is not in D5 of the mirrored sheet";
 }
 
 }  // namespace

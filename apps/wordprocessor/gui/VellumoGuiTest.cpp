@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
@@ -56,6 +58,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -402,19 +406,28 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   // Where the Page Layout tab's header and its Page Setup launcher sit in the program's window, laid
   // out in this process as BoldItemCentre does; (-1, -1) for what is not found.
   std::pair<QPoint, QPoint> PageSetupLauncherCentres(const QSize& AWindowSize) {
+    return PageSetupGroupItemCentres(AWindowSize,
+                                     [](TFormVellumo&) { return QStringLiteral("Параметры страницы..."); });
+  }
+
+  // Where the Page Layout tab's header and the Page Setup group's item captioned as ACaption
+  // answers sit in the program's window; (-1, -1) for what is not found.
+  std::pair<QPoint, QPoint> PageSetupGroupItemCentres(const QSize& AWindowSize,
+                                                      const std::function<QString(TFormVellumo&)>& ACaption) {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
     TFormVellumo& form = *laidOut;
     const QString tabCaption = QStringLiteral("Разметка страницы");
     const QPoint tab = ActivateTab(form, tabCaption);
-    QPoint launcher(-1, -1);
+    QPoint item(-1, -1);
+    const QString caption = ACaption(form);
     TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
     TdxRibbonGroup* group =
         pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
     if (group != nullptr)
       for (QToolButton* button : group->Items())
-        if (button->text() == QStringLiteral("Параметры страницы...") && button->isVisible())
-          launcher = button->mapTo(&form, button->rect().center());
-    return {tab, launcher};
+        if (button->text() == caption && button->isVisible())
+          item = button->mapTo(&form, button->rect().center());
+    return {tab, item};
   }
 
   // Where the View tab's header and its Draft View item sit in the program's window, and the area
@@ -677,11 +690,13 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   const QStringList dialogs = FindWindows(QStringLiteral("^Параметры страницы$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Page Setup dialog did not open";
   // From the tab headers: top, bottom, left and right margins, then the checked Portrait, whose
-  // right arrow turns to Landscape; Enter is OK.
-  Key(dialogs.first(),
-      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-       QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
+  // right arrow turns to Landscape; Enter is OK. The left margin is typed as a bare number, which
+  // the dialog reads in the editor's unit: Scrivora measures in centimetres, so it is 4 cm.
+  Key(dialogs.first(), {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                        QStringLiteral("ctrl+a"), QStringLiteral("4"), QStringLiteral("Tab"),
+                        QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
+  std::vector<int32_t> margins;
   std::optional<bool> landscape;
   QElapsedTimer clock;
   clock.start();
@@ -691,6 +706,8 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
       control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
       const TdxSection& section = *control.DocumentModel()->GetSection(0);
       landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
+      margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
+                 section.Margins()->Bottom()};
       if (*landscape) break;
     } catch (const std::exception&) {
       landscape.reset();
@@ -699,7 +716,81 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   }
   ASSERT_TRUE(landscape) << "the saved file does not read";
   EXPECT_TRUE(*landscape) << "the saved page is not landscape";
+  // The turn moves the margins round the page: the typed one is among them, 4 cm in twips.
+  EXPECT_NE(std::find(margins.begin(), margins.end(), 2268), margins.end()) << "no margin of 4 cm";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
+  QuitSaved(window, program);
+}
+
+// Page Layout > Columns, as a user does it: the item clicked, the number of columns typed, Enter
+// is OK; the lines on the screen then end before the page's middle, and the saved file's section
+// has two columns and its words are all there. The dialog is one of those the editor offers its
+// program's code first, and Scrivora leaves it to the user.
+TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
+  QString words;
+  for (int i = 0; i < 12; ++i) words += QStringLiteral("Quarterly report figures ");
+  words = words.trimmed();
+  const QString file = WriteDocument(QStringLiteral("columns.docx"), words);
+  QProcess& program = Start({file});
+  const QStringList windows = FindWindows(QStringLiteral("^columns\\.docx - Scrivora$"));
+  ASSERT_FALSE(windows.isEmpty()) << "no window \"columns.docx - Scrivora\" appeared";
+  const QString window = windows.first();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(SettledScreenshot().isNull());
+  const QImage before = WindowShot(bounds);
+  ASSERT_FALSE(before.isNull());
+  const QRect page = PageInterior(before);
+  const QRect inkBefore = InkBounds(before, page);
+  ASSERT_GT(inkBefore.right(), page.center().x()) << "the lines of one column do not pass the middle";
+  const auto [tab, item] = PageSetupGroupItemCentres(bounds.size(), [](TFormVellumo& AForm) {
+    return CommandCaption(AForm, TdxRichEditCommandId::ShowColumnsSetupForm);
+  });
+  ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
+  ASSERT_GE(item.x(), 0) << "the Page Layout tab has no Columns item";
+  Click(window, tab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, item);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Колонки$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Columns dialog did not open";
+  // The dialog opens with OK focused; Cancel and the checked One preset follow, then the number
+  // of columns.
+  Key(dialogs.first(),
+      {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  Type(dialogs.first(), QStringLiteral("2"));
+  Key(dialogs.first(), {QStringLiteral("Return")});
+  QRect inkAfter;
+  QElapsedTimer painted;
+  painted.start();
+  while (painted.elapsed() < 20000) {
+    const QImage shot = WindowShot(bounds);
+    inkAfter = shot.isNull() ? QRect() : InkBounds(shot, page);
+    if (!inkAfter.isEmpty() && inkAfter.right() < page.center().x()) {
+      SaveShot(shot, "vellumo-columns.png");
+      break;
+    }
+    QThread::msleep(250);
+  }
+  EXPECT_FALSE(inkAfter.isEmpty()) << "the text is gone from the screen";
+  EXPECT_LT(inkAfter.right(), page.center().x()) << "the lines still pass the page's middle";
+  EXPECT_GT(inkAfter.height(), inkBefore.height()) << "the narrower column holds no more lines";
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<int32_t> columns;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+      columns = control.DocumentModel()->GetSection(0)->Columns()->ColumnCount();
+      if (*columns == 2) break;
+    } catch (const std::exception&) {
+      columns.reset();
+    }
+    QThread::msleep(250);
+  }
+  ASSERT_TRUE(columns) << "the saved file does not read";
+  EXPECT_EQ(*columns, 2) << "the saved section does not have two columns";
+  EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(words));
   QuitSaved(window, program);
 }
 

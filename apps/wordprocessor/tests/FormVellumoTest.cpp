@@ -189,9 +189,11 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
-  // The document's programming interface measures in centimetres.
+  // The document's programming interface measures in centimetres, and so do the rulers and the
+  // dialogs: the unit is the editor's.
   ASSERT_NE(Form->RichEdit().NativeDocument(), nullptr);
   EXPECT_EQ(Form->RichEdit().NativeDocument()->Unit(), TdxRichEditDocumentUnit::Centimeter);
+  EXPECT_EQ(Form->RichEdit().MeasurementUnit(), TdxRichEditDocumentUnit::Centimeter);
   // The new document keeps backups under its name.
   EXPECT_TRUE(
       QFileInfo(Form->AutoSave().CurrentFolder()).fileName().startsWith(QStringLiteral("Новый документ.")));
@@ -435,8 +437,28 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   QStringList readerMessages;
   reader.OnMessage = [&](const QString& AText, QMessageBox::Icon) { readerMessages << AText; };
   reader.Prepare({});
+  // Opening it asks for the password: given up, nothing opens; typed, the text is there.
+  int32_t asked = 0;
+  QString answer;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    ++asked;
+    auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
+    if (answer.isEmpty()) return static_cast<int>(QDialog::Rejected);
+    form.PasswordEdit()->setText(answer);
+    form.OkButton()->click();
+    return form.result();
+  };
   EXPECT_FALSE(reader.LoadDocumentFromFile(path)) << "an encrypted file opens only with its password";
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
   EXPECT_FALSE(readerMessages.isEmpty());
+  readerMessages.clear();
+  answer = QStringLiteral("pw");
+  EXPECT_TRUE(reader.LoadDocumentFromFile(path));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
+  EXPECT_TRUE(readerMessages.isEmpty()) << readerMessages.join(u'\n').toStdString();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {
@@ -1070,6 +1092,8 @@ TEST_F(TFormVellumoTest, TheRulersFollowTheViewAndTheirOptions) {
   EXPECT_LE(vertical->mapTo(Form.get(), QPoint(vertical->width(), 0)).x(), editor.left());
   EXPECT_GT(horizontal->height(), 0);
   EXPECT_GT(vertical->width(), 0);
+  // The scale is in centimetres, the window's unit, wherever the program runs.
+  EXPECT_EQ(host.Owner().UIUnit(), TdxRichEditDocumentUnit::Centimeter);
 
   struct Case {
     TdxRichEditViewType View;

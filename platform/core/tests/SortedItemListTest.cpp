@@ -289,3 +289,26 @@ TEST(SortedItemList, RandomEditsMatchAnOrderedMap) {
     EXPECT_EQ(Item::Live, 0);
   }
 }
+
+// One item, one block and an indexed list: the replacement takes the place, and an iterator at
+// it reads the new item; a replacement under a key whose item is another one is refused.
+TEST(SortedItemList, ReplaceTakesTheItemsPlaceInEveryForm) {
+  for (const int32_t count : {1, 20, 3 * List::BlockCapacity}) {
+    List list;
+    for (int32_t key = 0; key < count; ++key) list.Insert(std::make_unique<Item>(key * 2, key));
+    const int32_t key = (count / 2) * 2;
+    Item* old = list.Find(key);
+    const List::const_iterator at = list.Seek(key);
+    auto replacement = std::make_unique<Item>(key, -1);
+    list.Replace(old, replacement.get());
+    Item* placed = replacement.release();
+    EXPECT_EQ(*at, placed) << count;
+    EXPECT_EQ(list.Find(key), placed);
+    EXPECT_EQ(list.Count(), count);
+    delete old;
+    Item stranger(key, 0);
+    EXPECT_THROW(list.Replace(&stranger, &stranger), platform::InvalidOperationException) << count;
+    Item missing(key + 1, 0);
+    EXPECT_THROW(list.Replace(placed, &missing), platform::InvalidOperationException) << count;
+  }
+}

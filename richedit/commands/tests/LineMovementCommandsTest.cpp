@@ -482,10 +482,11 @@ TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOn
   EXPECT_EQ(Selection().End(), 0);
 
   ScrollBarDouble bar;
-  TdxScreenRichEditViewVerticalScrollController scroll(&View, &bar,
-                                                       std::make_shared<TdxScreenScrollBarAdapter>());
-  scroll.Activate();
-  View.SetVerticalScrollController(&scroll);
+  View.SetScrollControllers(std::make_unique<TdxScreenRichEditViewVerticalScrollController>(
+                                &View, &bar, std::make_shared<TdxScreenScrollBarAdapter>()),
+                            nullptr);
+  TdxRichEditViewVerticalScrollController& scroll = *View.VerticalScrollController();
+  View.ActivateScrollControllers();
   Control->BeginDocumentRendering();
   scroll.UpdateScrollBar();
   Control->EndDocumentRendering();
@@ -511,7 +512,7 @@ TEST_F(TdxLineMovementCommandsTest, PageKeysScrollAScreenAndKeepTheCaretsPlaceOn
   EXPECT_EQ(Selection().End(), 3) << "back where it started";
   Press(VkPrior);
   EXPECT_EQ(Selection().End(), 0) << "at the top the caret goes to the document's start";
-  View.SetVerticalScrollController(nullptr);
+  View.SetScrollControllers(nullptr, nullptr);  // before the bar goes
 }
 
 }  // namespace

@@ -166,6 +166,24 @@ TEST_F(TdxMouseGesturesTest, AClickPlacesTheCaretAndDoubleAndTripleClicksSelectW
   ExpectSelection(12, 12, "a fourth press starts a new series");
 }
 
+TEST_F(TdxMouseGesturesTest, ThePointerOverACommentIsTheHandOnItsMoreButtonAndTheIBeamOnItsText) {
+  Show(Document());
+  auto* state = dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State());
+  ASSERT_NE(state, nullptr);
+  Control->BeginDocumentRendering();
+  std::unique_ptr<TdxRichEditHitTestResult> hit = View.CalculateNearestCharacterHitTest(At(0, -5), &Main());
+  Control->EndDocumentRendering();
+  ASSERT_NE(hit, nullptr);
+  // Left of the row: the selection bar, until the hit names a comment there.
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::ReverseArrow);
+  TdxCommentViewInfo comment;
+  hit->SetCommentViewInfo(&comment);
+  hit->SetCommentLocation(TdxCommentLocationType::CommentContent);
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::IBeam);
+  hit->SetCommentLocation(TdxCommentLocationType::CommentMoreButton);
+  EXPECT_EQ(state->CalculateCursor(hit.get()), TdxRichEditCursor::Hand);
+}
+
 TEST_F(TdxMouseGesturesTest, PressMoveAndReleaseSelectsTheRangeBetween) {
   Show(Document());
   Press(At(0, 3));
@@ -988,6 +1006,18 @@ TEST_F(TdxTableBorderDragTest, APressInACellsMarginSelectsTheCellAndADragTakesTh
   Release(margin(0, 0));
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr);
   EXPECT_EQ(Text(Main()), String(u"before\ra\rb\rc\rd\rafter"));
+  // Every cell has its margin, not only the first column's (clear of the border between the
+  // columns, which resizes them); just past it is the text (b's, outside the selection).
+  const TPoint inMargin = Physical(Border(1) + 60, (Anchor(1) + Anchor(2)) / 2);
+  Move(inMargin, TShiftState{});
+  EXPECT_EQ(Window.Cursor, TdxRichEditCursor::SelectTableCell) << "hovering d's margin";
+  Press(inMargin);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(13, 15)) << "cell d, whole";
+  Release(inMargin);
+  const TPoint inText = Physical(Border(1) + 110 + 2, (Anchor(0) + Anchor(1)) / 2);
+  Press(inText);
+  EXPECT_EQ(Selection().Length(), 0) << "the caret in \"b\"";
+  Release(inText);
 }
 
 TEST_F(TdxTableBorderDragTest, APressOnTheTopOfAColumnSelectsItAndADragTakesMoreColumns) {

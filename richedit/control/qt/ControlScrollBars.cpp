@@ -25,29 +25,31 @@ void TdxRichEditControlScrollBars::Release() {
   if (FVerticalToken != 0) FVertical.Scroll().Unsubscribe(FVerticalToken);
   if (FHorizontalToken != 0) FHorizontal.Scroll().Unsubscribe(FHorizontalToken);
   FVerticalToken = FHorizontalToken = 0;
-  if (FView && FView->VerticalScrollController() == FVerticalController.get())
-    FView->SetVerticalScrollController(nullptr);
-  if (FVerticalController) FVerticalController->Deactivate();
-  if (FHorizontalController) FHorizontalController->Deactivate();
-  FVerticalController.reset();
-  FHorizontalController.reset();
+  if (FView) FView->DeactivateScrollControllers();
   FView = nullptr;
 }
 
+TdxRichEditViewVerticalScrollController* TdxRichEditControlScrollBars::VerticalController() const {
+  return FView ? FView->VerticalScrollController() : nullptr;
+}
+
+TdxRichEditViewHorizontalScrollController* TdxRichEditControlScrollBars::HorizontalController() const {
+  return FView ? FView->HorizontalScrollController() : nullptr;
+}
+
 void TdxRichEditControlScrollBars::SetView(TdxRichEditView* AView) {
-  if (AView == FView && (AView == nullptr || FVerticalController)) return;
+  if (AView == FView) return;
   Release();
   FView = AView;
   FVerticalBar.setVisible(AView != nullptr);
   FHorizontalBar.setVisible(AView != nullptr);
   if (!AView) return;
-  FVerticalController =
-      std::make_unique<TdxScreenRichEditViewVerticalScrollController>(AView, &FVertical, FPlatformAdapter);
-  FHorizontalController = std::make_unique<TdxScreenRichEditViewHorizontalScrollController>(
-      AView, &FHorizontal, FPlatformAdapter);
-  FVerticalController->Activate();
-  FHorizontalController->Activate();
-  AView->SetVerticalScrollController(FVerticalController.get());
+  if (!AView->VerticalScrollController())
+    AView->SetScrollControllers(
+        std::make_unique<TdxScreenRichEditViewVerticalScrollController>(AView, &FVertical, FPlatformAdapter),
+        std::make_unique<TdxScreenRichEditViewHorizontalScrollController>(AView, &FHorizontal,
+                                                                          FPlatformAdapter));
+  AView->ActivateScrollControllers();
   // After the controllers, whose handlers scroll the view first.
   const auto scrolled = [this](IdxOfficeScrollbar*, TdxScrollEventArgs&) {
     if (OnScrolled) OnScrolled();
@@ -57,10 +59,12 @@ void TdxRichEditControlScrollBars::SetView(TdxRichEditView* AView) {
 }
 
 void TdxRichEditControlScrollBars::UpdateValues() {
-  if (FVerticalController) FVerticalController->UpdateScrollBar();
-  if (FHorizontalController) FHorizontalController->UpdateScrollBar();
+  TdxRichEditViewVerticalScrollController* vertical = VerticalController();
+  if (vertical) vertical->UpdateScrollBar();
+  if (TdxRichEditViewHorizontalScrollController* horizontal = HorizontalController())
+    horizontal->UpdateScrollBar();
   // The vertical bar keeps its values back until they are written here.
-  if (FVerticalController) FVerticalController->SynchronizeScrollBar();
+  if (vertical) vertical->SynchronizeScrollBar();
 }
 
 int32_t TdxRichEditControlScrollBars::VerticalThickness() const {

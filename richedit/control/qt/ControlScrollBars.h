@@ -10,10 +10,11 @@
 class QWidget;
 class TdxRichEditView;
 
-// The editor's two scroll bars, children of the control at its right and bottom edges, and the
-// controllers that tie them to the active view: the view's extents reach the bars whenever
-// UpdateValues runs, and what the user does with a bar scrolls the view. The vertical bar keeps
-// the document's full height on a 16-bit bar by the adapter's scaling.
+// The editor's two scroll bars, children of the control at its right and bottom edges. Each view
+// keeps the controllers that tie it to the bars, made here the first time the view is shown; only
+// the shown view's are active. The view's extents reach the bars whenever UpdateValues runs, and
+// what the user does with a bar scrolls the view. The vertical bar keeps the document's full
+// height on a 16-bit bar by the adapter's scaling.
 class TdxRichEditControlScrollBars {
  public:
   explicit TdxRichEditControlScrollBars(QWidget& AControl);
@@ -21,8 +22,8 @@ class TdxRichEditControlScrollBars {
   TdxRichEditControlScrollBars(const TdxRichEditControlScrollBars&) = delete;
   TdxRichEditControlScrollBars& operator=(const TdxRichEditControlScrollBars&) = delete;
 
-  // Controllers for AView; none hides both bars. The view learns its vertical controller, which
-  // the screen-wise caret moves ask to scroll by a page.
+  // Shows AView through the bars: the previous view's controllers fall silent, AView's (made now
+  // on its first showing) take over. None hides both bars.
   void SetView(TdxRichEditView* AView);
   TdxRichEditView* View() const { return FView; }
   // Writes the view's current extents and positions into both bars.
@@ -35,10 +36,8 @@ class TdxRichEditControlScrollBars {
 
   QScrollBar& VerticalBar() { return FVerticalBar; }
   QScrollBar& HorizontalBar() { return FHorizontalBar; }
-  TdxRichEditViewVerticalScrollController* VerticalController() const { return FVerticalController.get(); }
-  TdxRichEditViewHorizontalScrollController* HorizontalController() const {
-    return FHorizontalController.get();
-  }
+  TdxRichEditViewVerticalScrollController* VerticalController() const;
+  TdxRichEditViewHorizontalScrollController* HorizontalController() const;
 
   // Raised after a bar has scrolled the view, for the control to repaint.
   std::function<void()> OnScrolled;
@@ -51,8 +50,6 @@ class TdxRichEditControlScrollBars {
   TdxOfficeScrollbar FVertical;
   TdxOfficeScrollbar FHorizontal;
   std::shared_ptr<TdxScreenScrollBarAdapter> FPlatformAdapter = std::make_shared<TdxScreenScrollBarAdapter>();
-  std::unique_ptr<TdxScreenRichEditViewVerticalScrollController> FVerticalController;
-  std::unique_ptr<TdxScreenRichEditViewHorizontalScrollController> FHorizontalController;
   TdxRichEditView* FView = nullptr;  // not owned
   platform::MulticastEvent<IdxOfficeScrollbar*, TdxScrollEventArgs&>::Token FVerticalToken = 0;
   platform::MulticastEvent<IdxOfficeScrollbar*, TdxScrollEventArgs&>::Token FHorizontalToken = 0;

@@ -3,6 +3,9 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/RichEditViewRepository.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 
@@ -11,19 +14,18 @@ std::shared_ptr<IdxRichEditDialogForms>& DialogFormsSlot() {
   return forms;
 }
 
-// Steps 2 to 4 of every modal dialog operation: the event first; without a handler that took it,
-// the form; the callback only for an OK result, with the form's or the handler's values.
-template <typename TParameters, typename TShow, typename TApply>
-void ShowModalDialog(platform::MulticastEvent<TdxBaseFormShowingEventArgs<TParameters>&>& AEvent,
-                     TParameters& AParameters, TShow AShow, TApply AApply) {
-  TdxBaseFormShowingEventArgs<TParameters> args(AParameters);
-  AEvent.Invoke(args);
-  int32_t result = 0;
-  if (args.Handled())
-    result = args.DialogResult();
-  else if (IdxRichEditDialogForms* forms = RichEditDialogForms())
-    result = AShow(*forms);
-  if (result == mrOk) AApply(AParameters);
+using TdxEvents = TdxRichEditFormShowingEvents;
+
+// One modal dialog of the control: its event, then, unless a handler took it over, the form of
+// the registered forms (none registered: nothing is shown). True when the values are to apply.
+template <typename TParameters>
+bool ShowControlForm(TdxCustomRichEditControl* AControl, TdxFormShowingEvent<TParameters> TdxEvents::*AEvent,
+                     TParameters& AParameters,
+                     int32_t (IdxRichEditDialogForms::*AShowForm)(QWidget*, TParameters&)) {
+  return ShowDialogForm(AControl, AEvent, AParameters, [&](TParameters& AShown) {
+    IdxRichEditDialogForms* forms = RichEditDialogForms();
+    return forms != nullptr && (forms->*AShowForm)(AControl, AShown) == mrOk;
+  });
 }
 
 }  // namespace
@@ -51,10 +53,16 @@ std::unique_ptr<TdxCustomKeyboardController> TdxRichEditInnerControl::CreateKeyb
 
 TdxCustomRichEditControl::TdxCustomRichEditControl(QWidget* AParent) : TdxRichEditControlBase(AParent) {
   InitializeControl();
+  if (TdxDocumentModel* model = DocumentModel())
+    TdxDocumentFormatSettings::Of(*model).OnEncryptionPasswordQuery = [this](String& APassword) {
+      return QueryEncryptionPassword(APassword);
+    };
 }
 
 TdxCustomRichEditControl::~TdxCustomRichEditControl() {
   BeginDestroy();
+  if (TdxDocumentModel* model = DocumentModel())
+    TdxDocumentFormatSettings::Of(*model).OnEncryptionPasswordQuery = nullptr;
   // The open search form works on the inner control: it goes first, not as a child of the
   // widget after the control's parts are gone.
   delete FSearchForm.data();
@@ -75,12 +83,10 @@ void TdxCustomRichEditControl::ShowParagraphForm(
     std::function<void(const TdxMergedParagraphProperties&)> ACallback) {
   TdxParagraphFormControllerParameters parameters(AProperties);
   parameters.Control = this;
-  ShowModalDialog(
-      OnParagraphFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowParagraphForm(this, parameters); },
-      [&](const TdxParagraphFormControllerParameters& AResult) {
-        if (ACallback) ACallback(AResult.ParagraphProperties);
-      });
+  if (ShowControlForm(this, &TdxEvents::OnParagraphFormShowing, parameters,
+                      &IdxRichEditDialogForms::ShowParagraphForm) &&
+      ACallback)
+    ACallback(parameters.ParagraphProperties);
 }
 
 void TdxCustomRichEditControl::ShowFontForm(
@@ -88,12 +94,10 @@ void TdxCustomRichEditControl::ShowFontForm(
     std::function<void(const TdxMergedCharacterProperties&)> ACallback) {
   TdxFontFormControllerParameters parameters(AProperties);
   parameters.Control = this;
-  ShowModalDialog(
-      OnFontFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowFontForm(this, parameters); },
-      [&](const TdxFontFormControllerParameters& AResult) {
-        if (ACallback) ACallback(AResult.CharacterProperties);
-      });
+  if (ShowControlForm(this, &TdxEvents::OnFontFormShowing, parameters,
+                      &IdxRichEditDialogForms::ShowFontForm) &&
+      ACallback)
+    ACallback(parameters.CharacterProperties);
 }
 
 void TdxCustomRichEditControl::ShowTabsForm(
@@ -101,12 +105,10 @@ void TdxCustomRichEditControl::ShowTabsForm(
     std::function<void(const TdxTabFormattingInfo&, int32_t)> ACallback) {
   TdxTabsFormControllerParameters parameters(ATabInfo, ADefaultTabWidth);
   parameters.Control = this;
-  ShowModalDialog(
-      OnTabsFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowTabsForm(this, parameters); },
-      [&](const TdxTabsFormControllerParameters& AResult) {
-        if (ACallback) ACallback(*AResult.TabInfo, AResult.DefaultTabWidth);
-      });
+  if (ShowControlForm(this, &TdxEvents::OnTabsFormShowing, parameters,
+                      &IdxRichEditDialogForms::ShowTabsForm) &&
+      ACallback)
+    ACallback(*parameters.TabInfo, parameters.DefaultTabWidth);
 }
 
 void TdxCustomRichEditControl::ShowSymbolForm(const TdxSymbolProperties& ASymbol,
@@ -115,19 +117,14 @@ void TdxCustomRichEditControl::ShowSymbolForm(const TdxSymbolProperties& ASymbol
   parameters.Control = this;
   parameters.OnApplyChanges = std::move(ACallback);
   // The form inserts or calls back itself; a handled event applies nothing.
-  ShowModalDialog(
-      OnSymbolFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowSymbolForm(this, parameters); },
-      [](const TdxRichEditInsertSymbolControllerParameters&) {});
+  ShowControlForm(this, &TdxEvents::OnSymbolFormShowing, parameters, &IdxRichEditDialogForms::ShowSymbolForm);
 }
 
 void TdxCustomRichEditControl::ShowBookmarkForm() {
   TdxBookmarkFormControllerParameters parameters;
   parameters.Control = this;
-  ShowModalDialog(
-      OnBookmarkFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowBookmarkForm(this, parameters); },
-      [](const TdxBookmarkFormControllerParameters&) {});
+  ShowControlForm(this, &TdxEvents::OnBookmarkFormShowing, parameters,
+                  &IdxRichEditDialogForms::ShowBookmarkForm);
 }
 
 void TdxCustomRichEditControl::ShowInsertTableForm(
@@ -135,21 +132,34 @@ void TdxCustomRichEditControl::ShowInsertTableForm(
     std::function<void(const TdxCreateTableParameters&)> ACallback) {
   TdxInsertTableFormControllerParameters parameters(AParameters);
   parameters.Control = this;
-  ShowModalDialog(
-      OnInsertTableFormShowing, parameters,
-      [&](IdxRichEditDialogForms& AForms) { return AForms.ShowInsertTableForm(this, parameters); },
-      [&](const TdxInsertTableFormControllerParameters& AResult) {
-        if (ACallback) ACallback(AResult.Parameters);
-      });
+  if (ShowControlForm(this, &TdxEvents::OnInsertTableFormShowing, parameters,
+                      &IdxRichEditDialogForms::ShowInsertTableForm) &&
+      ACallback)
+    ACallback(parameters.Parameters);
+}
+
+bool TdxCustomRichEditControl::DoDocumentEncryptionQueryPassword(String& APassword) {
+  if (OnDocumentEncryptionQueryPassword.Empty()) return false;
+  TdxDocumentEncryptionQueryPasswordEventArgs args;
+  args.Password = APassword;
+  OnDocumentEncryptionQueryPassword.Invoke(args);
+  if (args.Handled) APassword = args.Password;
+  TdxDocumentEncryptionProperties::Wipe(args.Password);
+  return args.Handled;
+}
+
+bool TdxCustomRichEditControl::QueryEncryptionPassword(String& APassword) {
+  if (DoDocumentEncryptionQueryPassword(APassword)) return true;
+  IdxRichEditDialogForms* forms = RichEditDialogForms();
+  return forms != nullptr && forms->QueryPassword(this, APassword);
 }
 
 void TdxCustomRichEditControl::ShowSearchForm(TdxSearchFormActivePage APage) {
   TdxSearchFormControllerParameters parameters;
   parameters.Control = this;
   parameters.ActivePage = APage;
-  TdxBaseFormShowingEventArgs<TdxSearchFormControllerParameters> args(parameters);
-  OnSearchFormShowing.Invoke(args);
-  if (args.Handled()) return;
+  int32_t handledResult = 0;
+  if (RaiseFormShowing(this, &TdxEvents::OnSearchFormShowing, parameters, handledResult)) return;
   IdxRichEditDialogForms* forms = RichEditDialogForms();
   if (forms == nullptr) return;
   if (FSearchForm.isNull()) {
@@ -168,9 +178,8 @@ void TdxCustomRichEditControl::ShowInsertMergeFieldForm() {
   if (FInsertMergeFieldForm.isNull()) {
     TdxInsertMergeFieldFormControllerParameters parameters;
     parameters.Control = this;
-    TdxBaseFormShowingEventArgs<TdxInsertMergeFieldFormControllerParameters> args(parameters);
-    OnInsertMergeFieldFormShowing.Invoke(args);
-    if (args.Handled()) return;
+    int32_t handledResult = 0;
+    if (RaiseFormShowing(this, &TdxEvents::OnInsertMergeFieldFormShowing, parameters, handledResult)) return;
     IdxRichEditDialogForms* forms = RichEditDialogForms();
     QWidget* form = forms ? forms->CreateInsertMergeFieldForm(this, parameters) : nullptr;
     if (form == nullptr) return;

@@ -178,7 +178,7 @@ void TdxRichEditControlBase::DestroyInnerControl() {
   if (!FInnerControl) return;
   // The controllers hold the views, which go with the inner control.
   if (FScrollBars) FScrollBars->SetView(nullptr);
-  FViewPainter.reset();
+  FViewPainter = nullptr;
   FCaretPosition.reset();
   FSelectionLayoutView.reset();
   // The worker goes with the inner control, before the views it hands pages to.
@@ -441,7 +441,7 @@ void TdxRichEditControlBase::RaiseDeferredEvents(TdxInnerRichEditDocumentServer&
 }
 
 void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
-  FViewPainter.reset();
+  FViewPainter = nullptr;
   FCaretPosition.reset();
   if (FScrollBars) FScrollBars->SetView(DocumentModel() ? AView : nullptr);
   FSelectionLayoutView.reset();
@@ -451,16 +451,11 @@ void TdxRichEditControlBase::UpdateViewPainters(TdxRichEditView* AView) {
   AView->UpdateLayoutUnitScaleFactor();
   const QRect area = ViewPixelBounds();
   AView->SetBounds(TRect{0, 0, std::max(area.width(), 5), std::max(area.height(), 5)});
-  switch (AView->Type()) {
-    case TdxRichEditViewType::PrintLayout:
-      FViewPainter = std::make_unique<TdxPrintLayoutViewScreenPainter>(*AView, model, palette());
-      break;
-    case TdxRichEditViewType::Draft:
-      FViewPainter = std::make_unique<TdxDraftViewScreenPainter>(*AView, model, palette());
-      break;
-    case TdxRichEditViewType::Simple:
-      FViewPainter = std::make_unique<TdxSimpleViewScreenPainter>(*AView, model, palette());
-      break;
+  // Each view keeps its painter, with its decorations and handlers, while another is shown.
+  FViewPainter = dynamic_cast<TdxRichEditViewScreenPainter*>(AView->Painter());
+  if (!FViewPainter) {
+    AView->SetPainter(CreateViewScreenPainter(*AView, model, palette()));
+    FViewPainter = static_cast<TdxRichEditViewScreenPainter*>(AView->Painter());
   }
   FViewPainter->SetCaret(&FCaret);
 }
@@ -675,7 +670,7 @@ TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
   };
   frame.Key.insert(frame.Key.end(),
                    {area.x(), area.y(), area.width(), area.height(), client.x(), client.y(), client.width(),
-                    client.height(), id(view), id(FViewPainter.get()), id(model),
+                    client.height(), id(view), id(FViewPainter), id(model),
                     FInnerControl ? static_cast<int64_t>(FInnerControl->LayoutGeneration()) : 0,
                     model ? id(model->ActivePieceTable()) : 0, ReadOnly() ? 1 : 0, isEnabled() ? 1 : 0});
   return frame;
@@ -755,7 +750,7 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
 void TdxRichEditControlBase::RegisterDragShadow() {
   TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
   if (!mouse || !FViewPainter) return;
-  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter;
   if (auto* border = dynamic_cast<TdxResizeTableMouseHandlerStateBase*>(mouse->State())) {
     TdxPageViewInfo* page = border->PageViewInfo();
     if (!page || !page->Page()) return;
@@ -891,7 +886,7 @@ void TdxRichEditControlBase::RegisterResizeShadow(
     FResizeFeedbackImage = PictureOf(picture);
   }
   if (!FResizeFeedbackImage.isNull()) shadow.SetImage(&FResizeFeedbackImage);
-  TdxRichEditViewScreenPainter* viewPainter = FViewPainter.get();
+  TdxRichEditViewScreenPainter* viewPainter = FViewPainter;
   FPainter->RegisterDeferredDraw([shadow, viewPainter, page](QPainter& APainter) {
     shadow.Paint(APainter, [viewPainter, page](const TRect& ABounds) {
       return viewPainter->PageRectToPixels(ABounds, *page);

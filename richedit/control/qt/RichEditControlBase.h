@@ -52,7 +52,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void SetActiveViewType(TdxRichEditViewType AValue);
   TdxRichEditCustomViewRepository* Views() const { return FInnerControl ? FInnerControl->Views() : nullptr; }
   TdxCaret& Caret() { return FCaret; }
-  TdxRichEditViewScreenPainter* ViewPainter() const { return FViewPainter.get(); }
+  TdxRichEditViewScreenPainter* ViewPainter() const { return FViewPainter; }
   TdxRichEditControlScrollBars* ScrollBars() const { return FScrollBars.get(); }
   // Drawn over every frame after the document, in pixels of the control: a ruler's drag line.
   std::function<void(QPainter&)> FrameOverlay;
@@ -262,7 +262,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
  private:
   std::unique_ptr<TdxInnerRichEditControl> FInnerControl;
   std::unique_ptr<TdxRichEditControlPainter> FPainter;
-  std::unique_ptr<TdxRichEditViewScreenPainter> FViewPainter;
+  TdxRichEditViewScreenPainter* FViewPainter = nullptr;  // the shown view's, which keeps it
   std::unique_ptr<TdxRichEditControlScrollBars> FScrollBars;
   std::unique_ptr<TdxCaretPosition> FCaretPosition;
   std::unique_ptr<TdxRichEditQtContentPopupMenu> FPopupMenu;  // made on the first right click

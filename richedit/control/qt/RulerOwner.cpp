@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QGridLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -30,10 +29,7 @@
 #include "richedit/view/RichEditView.h"
 
 TdxRichEditRulerOwner::TdxRichEditRulerOwner(TdxRichEditControlBase* AControl)
-    : FControl(AControl),
-      FUIUnit(QLocale().measurementSystem() == QLocale::MetricSystem ? TdxRichEditDocumentUnit::Centimeter
-                                                                     : TdxRichEditDocumentUnit::Inch),
-      FTickMarkFont(QStringLiteral("Arial")) {
+    : FControl(AControl), FTickMarkFont(QStringLiteral("Arial")) {
   FTickMarkFont.setPointSizeF(7);
 }
 
@@ -197,6 +193,11 @@ TdxRulerCapabilities TdxRichEditRulerOwner::Capabilities() const {
   return result;
 }
 
+TdxRichEditDocumentUnit TdxRichEditRulerOwner::UIUnit() const {
+  const TdxInnerRichEditControl* inner = FControl->InnerControl();
+  return inner ? inner->UIUnit() : TdxRichEditDocumentUnit::Inch;
+}
+
 int32_t TdxRichEditRulerOwner::ToLayoutUnits(int32_t AModel) const {
   TdxDocumentModel* model = FControl->DocumentModel();
   return model ? model->ToDocumentLayoutUnitConverter()->ToLayoutUnits(AModel) : AModel;
@@ -239,20 +240,20 @@ double RulerDocumentsPerUnit(TdxRichEditDocumentUnit AUnit) {
 float TdxRichEditRulerOwner::UnitToModelUnits(float AValue) const {
   TdxDocumentModel* model = FControl->DocumentModel();
   if (TdxUnitConverter* converter =
-          model && model->InternalAPI() ? model->InternalAPI()->GetConverter(FUIUnit) : nullptr)
+          model && model->InternalAPI() ? model->InternalAPI()->GetConverter(UIUnit()) : nullptr)
     return converter->ToUnits(AValue);
   // Model units per document, taken at a large count so that twips come out exactly.
   const double perDocument = model ? model->UnitConverter()->DocumentsToModelUnits(30000) / 30000.0 : 1.0;
-  return static_cast<float>(AValue * RulerDocumentsPerUnit(FUIUnit) * perDocument);
+  return static_cast<float>(AValue * RulerDocumentsPerUnit(UIUnit()) * perDocument);
 }
 
 float TdxRichEditRulerOwner::ModelUnitsToUnit(float AModel) const {
   TdxDocumentModel* model = FControl->DocumentModel();
   if (TdxUnitConverter* converter =
-          model && model->InternalAPI() ? model->InternalAPI()->GetConverter(FUIUnit) : nullptr)
+          model && model->InternalAPI() ? model->InternalAPI()->GetConverter(UIUnit()) : nullptr)
     return converter->FromUnits(AModel);
   const double perDocument = model ? model->UnitConverter()->DocumentsToModelUnits(30000) / 30000.0 : 1.0;
-  return static_cast<float>(AModel / (RulerDocumentsPerUnit(FUIUnit) * perDocument));
+  return static_cast<float>(AModel / (RulerDocumentsPerUnit(UIUnit()) * perDocument));
 }
 
 // The view lays its pages out in pixels of the control: its zoom factor already holds the
@@ -342,6 +343,8 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
         inner->ContentChanged.Subscribe([this](const TdxDocumentContentChangedEventArgs&) { ResetRulers(); });
     FZoomToken = inner->OnZoomChanged.Subscribe([this] { ResetRulers(); });
     FViewToken = inner->OnActiveViewChanged.Subscribe([this] { ResetRulers(); });
+    // The scale is counted in the editor's unit: another unit numbers and marks it anew.
+    FUnitToken = inner->UnitChanged.Subscribe([this] { ResetRulers(); });
   }
 }
 
@@ -357,6 +360,7 @@ TdxRichEditRulerHost::~TdxRichEditRulerHost() {
     inner->ContentChanged.Unsubscribe(FContentToken);
     inner->OnZoomChanged.Unsubscribe(FZoomToken);
     inner->OnActiveViewChanged.Unsubscribe(FViewToken);
+    inner->UnitChanged.Unsubscribe(FUnitToken);
   }
 }
 

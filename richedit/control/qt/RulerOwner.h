@@ -21,8 +21,6 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
   explicit TdxRichEditRulerOwner(TdxRichEditControlBase* AControl);
   ~TdxRichEditRulerOwner() override;
 
-  // The unit of the scale: centimetres under a metric locale, inches otherwise, until set.
-  void SetUIUnit(TdxRichEditDocumentUnit AValue) { FUIUnit = AValue; }
   void SetTickMarkFont(const QFont& AValue) { FTickMarkFont = AValue; }
 
   IdxRichEditControl* RichEditControl() override;
@@ -35,7 +33,8 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
   int32_t DefaultTabWidth() const override;
   TdxTabInfo GetNextTab(int32_t APosition) override;
   TdxRulerCapabilities Capabilities() const override;
-  TdxRichEditDocumentUnit UIUnit() const override { return FUIUnit; }
+  // The editor's user-interface unit: its measurement unit, Document shown as inches.
+  TdxRichEditDocumentUnit UIUnit() const override;
   int32_t ToLayoutUnits(int32_t AModel) const override;
   float ToModelUnitsF(float ALayout) const override;
   int32_t ToModelUnits(int32_t ALayout) const override;
@@ -58,7 +57,6 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
   uint64_t FCaretLayoutGeneration = 0;
   TdxTabsController FTabsController;
   TdxParagraph* FTabsParagraph = nullptr;  // the paragraph FTabsController was started on
-  TdxRichEditDocumentUnit FUIUnit;
   QFont FTickMarkFont;
 };
 
@@ -107,4 +105,5 @@ class TdxRichEditRulerHost {
   uint64_t FContentToken = 0;
   uint64_t FZoomToken = 0;
   uint64_t FViewToken = 0;
+  uint64_t FUnitToken = 0;
 };

@@ -186,7 +186,7 @@ TEST(TdxRichEditLayoutOptions, EachViewHasItsDefaultsAndResetRestoresThem) {
     bool MatchHorizontalTableIndentsToTextEdge;
   };
   const TCase cases[] = {{TdxRichEditViewType::Draft, true, false},
-                         {TdxRichEditViewType::PrintLayout, false, true},
+                         {TdxRichEditViewType::PrintLayout, false, false},
                          {TdxRichEditViewType::Simple, true, false}};
   TdxRichEditLayoutOptions layout;
   for (const TCase& c : cases) {
@@ -231,12 +231,13 @@ TEST(TdxRichEditLayoutOptions, AViewsChangeIsAnnouncedByItsGroupAndTheLayoutOnly
 TEST(TdxRichEditLayoutOptions, AViewsGroupCopiesAnyViewsGroupButTheLayoutAsAWholeCopiesNothing) {
   TdxPrintLayoutViewLayoutOptions print;
   TdxDraftViewLayoutOptions draft;
+  draft.SetMatchHorizontalTableIndentsToTextEdge(true);
   print.Assign(&draft);
   EXPECT_TRUE(print.AllowTablesToExtendIntoMargins());
-  EXPECT_FALSE(print.MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_TRUE(print.MatchHorizontalTableIndentsToTextEdge());
   print.Assign(nullptr);
   EXPECT_FALSE(print.AllowTablesToExtendIntoMargins());
-  EXPECT_TRUE(print.MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_FALSE(print.MatchHorizontalTableIndentsToTextEdge());
 
   TdxRichEditLayoutOptions source;
   TdxRichEditLayoutOptions target;

@@ -17,6 +17,7 @@
 #include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/control/tests/FixedWidthPrinter.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/RowsController.h"
@@ -434,20 +435,20 @@ TEST_F(TdxInnerRichEditControlTest, TheShownViewsTableRulesLayItOutAgainOnlyWhen
   Control->DocumentLayoutInvalidated.Subscribe([&](const TdxPageFormattedEventArgs&) { ++invalidated; });
   Control->SetActiveView(&View);
   EXPECT_FALSE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());
-  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_FALSE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
   const std::string withDefaults = ExpectLayoutEqualsAFreshOne();
   invalidated = 0;
 
   // The same values, and another view's rules, leave the layout alone.
-  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(false);
   layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(false);
   layout.DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
   layout.SimpleView().SetAllowTablesToExtendIntoMargins(false);
   EXPECT_EQ(invalidated, 0);
 
-  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(false);
+  layout.PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
   EXPECT_GT(invalidated, 0);
-  EXPECT_FALSE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
   EXPECT_NE(ExpectLayoutEqualsAFreshOne(), withDefaults);
   invalidated = 0;
   layout.PrintLayoutView().SetAllowTablesToExtendIntoMargins(true);
@@ -468,6 +469,33 @@ TEST_F(TdxInnerRichEditControlTest, TheShownViewsTableRulesLayItOutAgainOnlyWhen
   EXPECT_TRUE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());
   EXPECT_TRUE(Control->FormattingController()->RowsController()->MatchHorizontalTableIndentsToTextEdge());
   ExpectLayoutEqualsAFreshOne();
+  Control->SetActiveView(nullptr);
+}
+
+TEST_F(TdxInnerRichEditControlTest, ThePrintLayoutShowsTablesAsTheyPrintByEitherRule) {
+  // A text area of 600 twips between margins of 200, and a table of two rows of two cells.
+  SetPage(1000, 1000, {200, 0, 200, 0});
+  Main().InsertPlainText(0, u"before\rafter");
+  PlainParagraphs();
+  Main().InsertTable(Main().Paragraphs()->GetItem(1)->LogPosition(), 2, 2, 250);
+  Control->SetActiveView(&View);
+  TdxPrintLayoutViewLayoutOptions& rules = TdxRichEditLayoutOptions::Of(Model).PrintLayoutView();
+  std::set<std::string> shown;
+  for (const bool match : {false, true})
+    for (const bool allow : {false, true}) {
+      SCOPED_TRACE(std::to_string(match) + std::to_string(allow));
+      rules.SetMatchHorizontalTableIndentsToTextEdge(match);
+      rules.SetAllowTablesToExtendIntoMargins(allow);
+      const std::string screen = ExpectLayoutEqualsAFreshOne();
+      shown.insert(screen);
+      TdxFixedWidthRichEditPrinter printer(&Model, Fonts);
+      printer.Initialize();
+      ASSERT_NE(printer.Layout(), nullptr);
+      EXPECT_EQ(DumpLayout(*printer.Layout()->Layout), screen);
+      printer.Finalize();
+    }
+  // The text edge rule moves the table; the table fits, so the margin rule changes nothing.
+  EXPECT_EQ(shown.size(), 2u);
   Control->SetActiveView(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/control/tests/FixedWidthPrinter.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -28,6 +30,7 @@
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
 
@@ -64,10 +67,12 @@ class TdxServerLayoutTest : public ::testing::Test {
   TdxDocumentModel& Model() { return *Server.DocumentModel(); }
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
 
-  // The server's complete layout against one made from scratch, with the worker held meanwhile.
-  void ExpectLayoutEqualsAFreshOne() {
+  // The server's complete layout against one made from scratch, with the worker held meanwhile;
+  // answers the server's layout.
+  std::string ExpectLayoutEqualsAFreshOne() {
     TdxDocumentLayout* layout = Inner().CalculatePrintDocumentLayout();
-    ASSERT_NE(layout, nullptr);
+    EXPECT_NE(layout, nullptr);
+    if (layout == nullptr) return {};
     TdxBackgroundFormatter& formatter = *Inner().BackgroundFormatter();
     formatter.BeginDocumentUpdate();
     const std::string incremental = DumpLayout(*layout);
@@ -76,6 +81,7 @@ class TdxServerLayoutTest : public ::testing::Test {
     const std::string expected = DumpLayout(fresh->Layout);
     formatter.EndDocumentUpdate();
     EXPECT_EQ(incremental, expected);
+    return incremental;
   }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
@@ -108,6 +114,50 @@ TEST_F(TdxServerLayoutTest, ManualModeHasNoLayoutUntilAutomaticFormatsEveryPageO
   Inner().SetLayoutCalculationMode(TdxCalculationModeType::Manual);
   EXPECT_EQ(Inner().BackgroundFormatter(), nullptr);
   EXPECT_THROW(Inner().CalculatePrintDocumentLayout(), platform::NotImplementedException);
+}
+
+TEST_F(TdxServerLayoutTest, TablesFollowThePrintLayoutRulesAndPrintAsTheServerLaysThemOut) {
+  // A text area of 600 twips between margins of 200, and a table of two rows of two cells.
+  TdxSection* section = Model().GetSection(0);
+  section->Margins()->SetLeft(200);
+  section->Margins()->SetRight(200);
+  Main().InsertPlainText(0, u"before\rafter");
+  Main().InsertTable(Main().Paragraphs()->GetItem(1)->LogPosition(), 2, 2, 250);
+  Inner().SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  TdxPrintLayoutViewLayoutOptions& rules = TdxRichEditLayoutOptions::Of(Model()).PrintLayoutView();
+  EXPECT_FALSE(rules.MatchHorizontalTableIndentsToTextEdge());
+  EXPECT_FALSE(rules.AllowTablesToExtendIntoMargins());
+  struct TCase {
+    bool Match;
+    bool Allow;
+  };
+  std::set<std::string> layouts;
+  for (const TCase& c : {TCase{false, false}, TCase{true, false}, TCase{true, true}, TCase{false, true}}) {
+    SCOPED_TRACE(std::to_string(c.Match) + std::to_string(c.Allow));
+    Invalidated.clear();
+    rules.SetMatchHorizontalTableIndentsToTextEdge(c.Match);
+    rules.SetAllowTablesToExtendIntoMargins(c.Allow);
+    // A change of the rules lays the server's layout out again, equal to a fresh one by them.
+    if (!layouts.empty()) {
+      EXPECT_FALSE(Invalidated.empty());
+    }
+    const std::string laidOut = ExpectLayoutEqualsAFreshOne();
+    layouts.insert(laidOut);
+    // The printer's copy keeps the rules: what prints is what the server laid out.
+    TdxFixedWidthRichEditPrinter printer(&Model(), Fonts);
+    printer.Initialize();
+    ASSERT_NE(printer.Layout(), nullptr);
+    EXPECT_EQ(DumpLayout(*printer.Layout()->Layout), laidOut);
+    printer.Finalize();
+  }
+  // Lining the cells' text up with the text edge moves the table; this table fits, so reaching
+  // into the margins changes nothing.
+  EXPECT_EQ(layouts.size(), 2u);
+  // Another view's rules leave the server's print layout alone.
+  Invalidated.clear();
+  TdxRichEditLayoutOptions::Of(Model()).DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
+  TdxRichEditLayoutOptions::Of(Model()).SimpleView().SetAllowTablesToExtendIntoMargins(false);
+  EXPECT_TRUE(Invalidated.empty());
 }
 
 TEST_F(TdxServerLayoutTest, AnotherLayoutUnitLaysTheDocumentOutAnewInThatUnit) {

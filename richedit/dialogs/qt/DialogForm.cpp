@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
+#include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/TableCellsFormControllers.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -43,11 +44,25 @@ void TdxRichEditCustomDialogForm::SetController(std::unique_ptr<TdxFormControlle
   FController = std::move(AController);
 }
 
+namespace {
+
+// Lengths show in the editor's own unit, so a dialog agrees with the rulers and with every other
+// dialog of that editor; only a form without an editor (a handler's own) keeps the unit it was
+// given.
+TdxRichEditDocumentUnit FormUnitType(IdxRichEditControl* AControl, TdxRichEditDocumentUnit AMeasurementUnit) {
+  if (AControl != nullptr)
+    if (const auto* server = dynamic_cast<const TdxInnerRichEditDocumentServer*>(AControl->GetInnerControl()))
+      return server->UIUnit();
+  return DialogUnitType(AMeasurementUnit);
+}
+
+}  // namespace
+
 void TdxRichEditCustomDialogForm::Initialize(IdxRichEditControl* AControl,
                                              TdxRichEditDocumentUnit AMeasurementUnit) {
   ApplyLocalization();
   FControl = AControl;
-  FUnitType = DialogUnitType(AMeasurementUnit);
+  FUnitType = FormUnitType(AControl, AMeasurementUnit);
   FUnitTypeDescription = GetUnitTypeDescription(FUnitType);
   InitializeForm();
   UpdateForm();

@@ -62,7 +62,9 @@ class TdxRichEditCustomDialogForm : public QDialog {
   static void ShowWarning(QWidget* AParent, const String& AText);
 
  protected:
-  // Runs the start-up: the controller must have been given (SetController) before.
+  // Runs the start-up: the controller must have been given (SetController) before. Lengths show in
+  // the unit of AControl's editor (its measurement unit, Document as inches); AMeasurementUnit
+  // counts only for a form without an editor.
   void Initialize(IdxRichEditControl* AControl, TdxRichEditDocumentUnit AMeasurementUnit);
   void SetController(std::unique_ptr<TdxFormController> AController);
   void ReplaceController(std::unique_ptr<TdxFormController> AController) {

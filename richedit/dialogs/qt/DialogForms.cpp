@@ -6,6 +6,7 @@
 
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/EditStyleDialogForm.h"
@@ -26,6 +27,7 @@
 #include "richedit/dialogs/qt/TabsDialogForm.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 
@@ -111,6 +113,18 @@ void TdxRichEditDialogForms::SetSearchFormPage(QWidget* AForm, TdxSearchFormActi
   if (auto* form = dynamic_cast<TdxRichEditSearchTextDialogForm*>(AForm)) form->SetActivePage(APage);
 }
 
+bool TdxRichEditDialogForms::QueryPassword(QWidget* AOwner, String& APassword) {
+  const auto& show = PasswordQueryHandler();
+  if (!show) return false;
+  TdxPasswordQueryParameters parameters;
+  parameters.Control = dynamic_cast<IdxRichEditControl*>(AOwner);
+  parameters.Kind = TdxPasswordQueryKind::Existing;
+  const bool confirmed = show(parameters);
+  if (confirmed) APassword = parameters.Password;
+  TdxDocumentEncryptionProperties::Wipe(parameters.Password);
+  return confirmed;
+}
+
 QWidget* TdxRichEditDialogForms::CreateInsertMergeFieldForm(
     QWidget* AOwner, const TdxInsertMergeFieldFormControllerParameters& AParameters) {
   return new TdxRichEditInsertMergeFieldForm(AOwner, AParameters.Control, FMeasurementUnit);
@@ -119,11 +133,15 @@ QWidget* TdxRichEditDialogForms::CreateInsertMergeFieldForm(
 int32_t TdxRichEditDialogForms::ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl) {
   TdxDocumentModel* model = AControl ? AControl->DocumentModel() : nullptr;
   if (model == nullptr) return 0;
-  const TdxStyleToEdit target = FindStyleToEdit(*model);
-  if (target.Style == nullptr) return 0;
+  TdxEditStyleFormControllerParameters parameters{AControl, FindStyleToEdit(*model)};
+  if (parameters.Target.Style == nullptr) return 0;
+  int32_t result = 0;
+  if (RaiseFormShowing(AControl, &TdxRichEditFormShowingEvents::OnEditStyleFormShowing, parameters, result))
+    return result;
+  const TdxStyleToEdit& target = parameters.Target;
   TdxRichEditEditStyleDialogForm form(AOwner, AControl, *model, *target.Style, target.IsParagraphStyle,
                                       target.ParagraphIndex, FMeasurementUnit);
-  return RunForm(form) == QDialog::Accepted ? mrOk : 2;
+  return RunForm(form) == QDialog::Accepted ? mrOk : mrCancel;
 }
 
 std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {

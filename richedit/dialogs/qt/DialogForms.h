@@ -19,6 +19,8 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   // The modeless find-and-replace form on the parameters' control.
   QWidget* CreateSearchForm(QWidget* AOwner, const TdxSearchFormControllerParameters& AParameters) override;
   void SetSearchFormPage(QWidget* AForm, TdxSearchFormActivePage APage) override;
+  // The password query in its mode for an existing password, without a title of its own.
+  bool QueryPassword(QWidget* AOwner, String& APassword) override;
   // The modeless insert-merge-field form on the parameters' control.
   QWidget* CreateInsertMergeFieldForm(
       QWidget* AOwner, const TdxInsertMergeFieldFormControllerParameters& AParameters) override;
@@ -27,7 +29,8 @@ class TdxRichEditDialogForms : public IdxRichEditDialogForms {
   // style as one undo step.
   int32_t ShowEditStyleForm(QWidget* AOwner, IdxRichEditControl* AControl);
 
-  // The unit lengths are shown in; Document shows inches.
+  // The unit of a form shown without an editor control; a form on a control shows lengths in the
+  // control's own unit.
   TdxRichEditDocumentUnit MeasurementUnit() const { return FMeasurementUnit; }
   void SetMeasurementUnit(TdxRichEditDocumentUnit AValue) { FMeasurementUnit = AValue; }
 

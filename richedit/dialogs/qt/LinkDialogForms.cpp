@@ -213,10 +213,15 @@ bool TdxHyperlinkFormAdapter::ShowHyperlinkForm(const String& ATitle, const TdxH
   parameters.Start = AStart;
   parameters.End = AStart + ALength;
   parameters.TextToDisplay = AText;
-  TdxRichEditHyperlinkDialogForm form(dynamic_cast<QWidget*>(control), parameters,
-                                      FUnit ? FUnit() : TdxRichEditDocumentUnit::Document);
-  if (!ATitle.empty()) form.setWindowTitle(ToQString(ATitle));
-  if (TdxRichEditDialogForms::Runner()(form) != QDialog::Accepted) return false;
+  const bool confirmed = ShowDialogForm(control, &TdxRichEditFormShowingEvents::OnHyperlinkFormShowing,
+                                        parameters, [&](TdxHyperlinkFormControllerParameters& AShown) {
+                                          TdxRichEditHyperlinkDialogForm form(
+                                              dynamic_cast<QWidget*>(control), AShown,
+                                              FUnit ? FUnit() : TdxRichEditDocumentUnit::Document);
+                                          if (!ATitle.empty()) form.setWindowTitle(ToQString(ATitle));
+                                          return TdxRichEditDialogForms::Runner()(form) == QDialog::Accepted;
+                                        });
+  if (!confirmed) return false;
   AAnswer.Info = info;
   AAnswer.HasText = parameters.TextSource();
   AAnswer.Text = parameters.TextToDisplay;

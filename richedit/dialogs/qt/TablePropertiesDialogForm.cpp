@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -210,9 +211,10 @@ void TdxRichEditTablePropertiesDialogForm::InitializeForm() {
   connect(FBorders, &QPushButton::clicked, this, [this] { ShowBorders(); });
   // Table Options writes its own result when it closes with OK.
   connect(FTableOptions, &QPushButton::clicked, this, [this] {
-    if (!TableDialogHandlers().TableOptions || Controller()->Table() == nullptr) return;
+    if (Controller()->Table() == nullptr) return;
     TdxTableOptionsFormControllerParameters parameters{Controller()->Control(), Controller()->Table()};
-    TableDialogHandlers().TableOptions(parameters);
+    ShowDialogForm(Controller()->Control(), &TdxRichEditFormShowingEvents::OnTableOptionsFormShowing,
+                   parameters, TableDialogHandlers().TableOptions);
   });
   // Cell Options on the selected cells, with no form-showing event of its own.
   connect(FCellOptions, &QPushButton::clicked, this, [this] {

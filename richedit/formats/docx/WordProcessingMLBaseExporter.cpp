@@ -900,8 +900,11 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
   std::function<void()> numbering;
   if (IsExportableNumberingListIndex(AParagraph.NumberingListIndex()))
     numbering = [&] { ExportParagraphNumbering(AParagraph); };
-  ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering,
-                                  AParagraph.FrameProperties());
+  ExportParagraphPropertyElements(
+      AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering, AParagraph.FrameProperties(),
+      [&AParagraph] {
+        return AParagraph.GetParentMergedParagraphProperties()->Info().SuppressHyphenation();
+      });
   const TdxTextRunBase* mark = ParagraphMark(AParagraph);
   ExportRunProperties(*mark);
   if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*CurrentSection());
@@ -909,7 +912,8 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
     const TdxParagraphFormattingBase& AProperties, bool ASkipEmptyBorders, const TdxTabFormattingInfo* ATabs,
-    const std::function<void()>& ANumbering, const TdxFrameProperties* AFrame) {
+    const std::function<void()>& ANumbering, const TdxFrameProperties* AFrame,
+    const std::function<bool()>& AInheritsSuppressedHyphenation) {
   const TdxParagraphFormattingOptions& use = AProperties.Options();
   if (use.GetValue(TParaOption::UseKeepWithNext))
     WriteBooleanValueElement("keepNext", AProperties.KeepWithNext());
@@ -944,7 +948,13 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
   }
   if (use.GetValue(TParaOption::UseBackColor)) ExportParagraphShading(AProperties.BackColor());
   if (ATabs) ExportTabs(*ATabs);
-  if (use.GetValue(TParaOption::UseSuppressHyphenation))
+  // "Do not suppress" is written only against a suppression inherited: it says nothing else, and
+  // other readers take it for hyphenation switched on for the paragraph whatever the document's
+  // automatic hyphenation.
+  if (use.GetValue(TParaOption::UseSuppressHyphenation) &&
+      (AProperties.SuppressHyphenation() ||
+       (AInheritsSuppressedHyphenation ? AInheritsSuppressedHyphenation()
+                                       : Model().DefaultParagraphProperties()->SuppressHyphenation())))
     WriteBooleanValueElement("suppressAutoHyphens", AProperties.SuppressHyphenation());
   if (use.GetValue(TParaOption::UseSpacingBefore) || use.GetValue(TParaOption::UseSpacingAfter) ||
       use.GetValue(TParaOption::UseLineSpacing) || use.GetValue(TParaOption::UseBeforeAutoSpacing) ||

@@ -247,10 +247,13 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // Paragraphs.
   virtual bool ShouldExportParagraphProperties(const TdxSimpleParagraph& AParagraph);
   virtual void ExportParagraphProperties(const TdxSimpleParagraph& AParagraph);
-  virtual void ExportParagraphPropertyElements(const TdxParagraphFormattingBase& AProperties,
-                                               bool ASkipEmptyBorders, const TdxTabFormattingInfo* ATabs,
-                                               const std::function<void()>& ANumbering,
-                                               const TdxFrameProperties* AFrame = nullptr);
+  // AInheritsSuppressedHyphenation answers whether what AProperties inherit suppresses
+  // hyphenation; without it, whether the document's defaults do.
+  virtual void ExportParagraphPropertyElements(
+      const TdxParagraphFormattingBase& AProperties, bool ASkipEmptyBorders,
+      const TdxTabFormattingInfo* ATabs, const std::function<void()>& ANumbering,
+      const TdxFrameProperties* AFrame = nullptr,
+      const std::function<bool()>& AInheritsSuppressedHyphenation = {});
   virtual void ExportFrameProperties(const TdxFrameProperties& AFrame);
   virtual bool ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph);
   static bool IsExportableNumberingListIndex(int32_t AIndex) { return AIndex == -2 || AIndex >= 0; }
@@ -344,9 +347,10 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual void ExportTableStyle(int32_t AIndex);
   virtual void ExportNumberingListStyle(int32_t AIndex);
   virtual void ExportStyleName(const String& AName);
-  virtual void ExportStyleParagraphProperties(const TdxParagraphFormattingBase& AProperties,
-                                              const TdxTabFormattingInfo* ATabs, int32_t ANumberingListIndex,
-                                              int32_t AOwnListLevelIndex, int32_t AOwnNumberingListIndex);
+  virtual void ExportStyleParagraphProperties(
+      const TdxParagraphFormattingBase& AProperties, const TdxTabFormattingInfo* ATabs,
+      int32_t ANumberingListIndex, int32_t AOwnListLevelIndex, int32_t AOwnNumberingListIndex,
+      const std::function<bool()>& AInheritsSuppressedHyphenation = {});
   virtual void ExportStyleRunProperties(const TdxCharacterFormattingBase& AProperties);
   // numPr of a style: level above 0 and list index 0 or more (or -2, no list) only.
   virtual void ExportStyleNumbering(int32_t ANumberingListIndex, int32_t AListLevelIndex);

@@ -137,7 +137,8 @@ void TdxWordProcessingMLBaseExporter::ExportDocumentDefaults() {
   }
   TStylesScope paragraph(*this, "pPrDefault");
   TStylesScope properties(*this, "pPr");
-  ExportParagraphPropertyElements(Model().DefaultParagraphProperties()->Info(), false, nullptr, nullptr);
+  ExportParagraphPropertyElements(Model().DefaultParagraphProperties()->Info(), false, nullptr, nullptr,
+                                  nullptr, [] { return false; });
 }
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphStyles() {
@@ -188,9 +189,13 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphStyle(int32_t AIndex) {
   WriteFlagElement("hidden", style.Hidden());
   WriteFlagElement("semiHidden", style.Semihidden());
   WriteFlagElement("qFormat", style.Primary());
-  ExportStyleParagraphProperties(style.ParagraphProperties()->Info(), &style.Tabs()->Info(),
-                                 style.GetNumberingListIndex(), style.GetOwnListLevelIndex(),
-                                 style.GetOwnNumberingListIndex());
+  const auto* parentStyle = static_cast<const TdxParagraphStyle*>(style.Parent());
+  ExportStyleParagraphProperties(
+      style.ParagraphProperties()->Info(), &style.Tabs()->Info(), style.GetNumberingListIndex(),
+      style.GetOwnListLevelIndex(), style.GetOwnNumberingListIndex(), [&]() -> bool {
+        if (parentStyle == nullptr) return Model().DefaultParagraphProperties()->SuppressHyphenation();
+        return parentStyle->GetMergedWithDefaultParagraphProperties()->Info().SuppressHyphenation();
+      });
   ExportStyleRunProperties(style.CharacterProperties()->Info());
 }
 
@@ -304,13 +309,15 @@ void TdxWordProcessingMLBaseExporter::ExportNumberingListStyle(int32_t AIndex) {
 
 void TdxWordProcessingMLBaseExporter::ExportStyleParagraphProperties(
     const TdxParagraphFormattingBase& AProperties, const TdxTabFormattingInfo* ATabs,
-    int32_t ANumberingListIndex, int32_t AOwnListLevelIndex, int32_t AOwnNumberingListIndex) {
+    int32_t ANumberingListIndex, int32_t AOwnListLevelIndex, int32_t AOwnNumberingListIndex,
+    const std::function<bool()>& AInheritsSuppressedHyphenation) {
   TStylesScope properties(*this, "pPr");
   std::function<void()> numbering;
   if (IsExportableNumberingListIndex(AOwnNumberingListIndex) ||
       IsExportableNumberingListIndex(ANumberingListIndex))
     numbering = [&] { ExportStyleNumbering(AOwnNumberingListIndex, AOwnListLevelIndex); };
-  ExportParagraphPropertyElements(AProperties, false, ATabs, numbering);
+  ExportParagraphPropertyElements(AProperties, false, ATabs, numbering, nullptr,
+                                  AInheritsSuppressedHyphenation);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportStyleRunProperties(

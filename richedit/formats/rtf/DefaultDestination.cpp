@@ -532,7 +532,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
         target->SetParagraphStyleIndexCore(style->second);
     }
     target->ParagraphProperties()->CopyFrom(
-        TdxMergedParagraphProperties(source.FFormatting->FInfo, TdxParagraphFormattingOptions::AllOptions()));
+        TdxMergedParagraphProperties(source.FFormatting->FInfo, source.FFormatting->FOptions));
     // The file lists a paragraph's effective stops; the paragraph keeps only what differs from
     // its style's, with deleted stops for the style's stops the file leaves out.
     const TdxTabFormattingInfo& read = source.FFormatting->FTabs;

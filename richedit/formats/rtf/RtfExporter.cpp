@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Math.h"
@@ -104,6 +105,28 @@ const char* UnderlineKeyword(TdxRichEditUnderlineType AType) {
     default:
       return "\\ul";
   }
+}
+
+// The keyword of a strikeout, script or underline; with AWriteOff, its "off" keyword for none.
+void WriteStrikeout(TdxRtfBuilder& AContent, TdxRichEditStrikeoutType AType, bool AWriteOff) {
+  if (AType == TdxRichEditStrikeoutType::Single) AContent.WriteCommand("\\strike");
+  if (AType == TdxRichEditStrikeoutType::Double) AContent.WriteCommand("\\striked1");
+  if (AType == TdxRichEditStrikeoutType::None && AWriteOff) AContent.WriteCommand("\\strike0");
+}
+
+void WriteScript(TdxRtfBuilder& AContent, TdxCharacterFormattingScript AScript, bool AWriteOff) {
+  if (AScript == TdxCharacterFormattingScript::Subscript) AContent.WriteCommand("\\sub");
+  if (AScript == TdxCharacterFormattingScript::Superscript) AContent.WriteCommand("\\super");
+  if (AScript == TdxCharacterFormattingScript::Normal && AWriteOff) AContent.WriteCommand("\\nosupersub");
+}
+
+void WriteUnderline(TdxRtfBuilder& AContent, const TdxCharacterFormattingInfo& AInfo, bool AWriteOff) {
+  if (AInfo.UnderlineWordsOnly() && AInfo.FontUnderlineType() == TdxRichEditUnderlineType::Single)
+    AContent.WriteCommand("\\ulw");
+  else if (AInfo.FontUnderlineType() != TdxRichEditUnderlineType::None)
+    AContent.WriteCommand(UnderlineKeyword(AInfo.FontUnderlineType()));
+  else if (AWriteOff)
+    AContent.WriteCommand("\\ulnone");
 }
 
 // The code page a non-ASCII font name is written in: the export's own page when it holds the
@@ -750,7 +773,7 @@ void TdxRtfExporter::ExportParagraphStart(TdxParagraph& AParagraph) {
     if (FTableNestingLevel > 1) FContent.WriteCommand("\\itap", FTableNestingLevel);
   }
   ExportParagraphFrame(AParagraph);
-  ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
+  ExportOwnParagraphProperties(AParagraph);
   ExportTabs(*AParagraph.GetTabs());
 }
 
@@ -777,8 +800,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
-  ExportCharacterPropertiesCore(markFormatting);
-  ExportOwnOffProperties(*mark);
+  ExportCharacterPropertiesCore(markFormatting, mark);
   if (!IsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
@@ -1019,71 +1041,77 @@ void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
   if (FStyles)
     if (const int32_t style = FStyles->CharacterStyleNumber(ARun.CharacterStyleIndex()); style >= 0)
       FContent.WriteCommand("\\cs", style);
-  ExportCharacterProperties(ARun.MergedCharacterFormatting());
-  ExportOwnOffProperties(ARun);
+  ExportCharacterProperties(ARun.MergedCharacterFormatting(), false, &ARun);
   FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
   FContent.CloseGroup();
 }
 
 void TdxRtfExporter::ExportSeparatorTextRun(TdxSeparatorTextRun& ARun) { ExportTextRun(ARun); }
 
-void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo) {
+void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo,
+                                                   const TdxTextRunBase* ARun) {
   if (AInfo.NoProof()) FContent.WriteCommand("\\noproof");
-  if (AInfo.AllCaps()) FContent.WriteCommand("\\caps");
-  if (AInfo.Hidden()) FContent.WriteCommand("\\v");
-  if (AInfo.FontBold()) FContent.WriteCommand("\\b");
-  if (AInfo.FontItalic()) FContent.WriteCommand("\\i");
-  if (AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::Single) FContent.WriteCommand("\\strike");
-  if (AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::Double) FContent.WriteCommand("\\striked1");
-  if (AInfo.Script() == TdxCharacterFormattingScript::Subscript) FContent.WriteCommand("\\sub");
-  if (AInfo.Script() == TdxCharacterFormattingScript::Superscript) FContent.WriteCommand("\\super");
-  if (AInfo.UnderlineWordsOnly() && AInfo.FontUnderlineType() == TdxRichEditUnderlineType::Single)
-    FContent.WriteCommand("\\ulw");
-  else if (AInfo.FontUnderlineType() != TdxRichEditUnderlineType::None)
-    FContent.WriteCommand(UnderlineKeyword(AInfo.FontUnderlineType()));
+  if (ARun != nullptr) {
+    ExportOwnSwitches(AInfo, *ARun);
+  } else {
+    if (AInfo.AllCaps()) FContent.WriteCommand("\\caps");
+    if (AInfo.Hidden()) FContent.WriteCommand("\\v");
+    if (AInfo.FontBold()) FContent.WriteCommand("\\b");
+    if (AInfo.FontItalic()) FContent.WriteCommand("\\i");
+    WriteStrikeout(FContent, AInfo.FontStrikeoutType(), false);
+    WriteScript(FContent, AInfo.Script(), false);
+    WriteUnderline(FContent, AInfo, false);
+  }
   const int32_t font = FHelper.GetFontNameIndex(AInfo.FontName());
   if (font != FHelper.DefaultFontIndex()) FContent.WriteCommand("\\f", font);
   if (AInfo.DoubleFontSize() != 24) FContent.WriteCommand("\\fs", AInfo.DoubleFontSize());
 }
 
-// A reader takes an on/off property the text leaves unset from its styles: one the text itself
-// turns off where its styles turn it on is written as off, or the style would show on it.
-void TdxRtfExporter::ExportOwnOffProperties(const TdxTextRunBase& ARun) {
+void TdxRtfExporter::ExportOwnSwitches(const TdxCharacterFormattingInfo& AInfo, const TdxTextRunBase& ARun) {
   using TOption = TdxRichEditUsedCharacterFormattingOption;
   const TdxCharacterProperties& own = *ARun.CharacterProperties();
-  const TdxCharacterFormattingInfo& info = *own.Info().Info();
-  const bool offs[] = {
-      own.UseVal(TOption::UseHidden) && !info.Hidden(),
-      own.UseVal(TOption::UseAllCaps) && !info.AllCaps(),
-      own.UseVal(TOption::UseFontBold) && !info.FontBold(),
-      own.UseVal(TOption::UseFontItalic) && !info.FontItalic(),
-      own.UseVal(TOption::UseFontStrikeoutType) && info.FontStrikeoutType() == TdxRichEditStrikeoutType::None,
-      own.UseVal(TOption::UseScript) && info.Script() == TdxCharacterFormattingScript::Normal,
-      own.UseVal(TOption::UseFontUnderlineType) && info.FontUnderlineType() == TdxRichEditUnderlineType::None,
+  // What the run's styles give, merged only for a run that turns a property off.
+  std::optional<TdxMergedCharacterProperties> styles;
+  const auto inherited = [&]() -> const TdxCharacterFormattingInfo& {
+    if (!styles) {
+      styles.emplace();
+      if (const TdxCharacterStyle* style = ARun.CharacterStyle())
+        styles->Merge(*style->GetMergedCharacterProperties());
+      if (const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph())
+        styles->Merge(*paragraph->GetMergedCharacterProperties());
+    }
+    return styles->Info();
   };
-  if (std::none_of(std::begin(offs), std::end(offs), [](bool AOff) { return AOff; })) return;
-  TdxMergedCharacterProperties styles;
-  if (const TdxCharacterStyle* style = ARun.CharacterStyle())
-    styles.Merge(*style->GetMergedCharacterProperties());
-  if (const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph())
-    styles.Merge(*paragraph->GetMergedCharacterProperties());
-  const TdxCharacterFormattingInfo& inherited = styles.Info();
-  const std::pair<bool, const char*> keywords[] = {
-      {inherited.Hidden(), "\\v0"},
-      {inherited.AllCaps(), "\\caps0"},
-      {inherited.FontBold(), "\\b0"},
-      {inherited.FontItalic(), "\\i0"},
-      {inherited.FontStrikeoutType() != TdxRichEditStrikeoutType::None, "\\strike0"},
-      {inherited.Script() != TdxCharacterFormattingScript::Normal, "\\nosupersub"},
-      {inherited.FontUnderlineType() != TdxRichEditUnderlineType::None, "\\ulnone"},
+  // The value of an own property is the run's effective one.
+  const auto flag = [&](TOption AOption, bool AOn, bool (TdxCharacterFormattingInfo::*AInherited)() const,
+                        const char* AOnKeyword, const char* AOffKeyword) {
+    if (!own.UseVal(AOption)) return;
+    if (AOn)
+      FContent.WriteCommand(AOnKeyword);
+    else if ((inherited().*AInherited)())
+      FContent.WriteCommand(AOffKeyword);
   };
-  for (size_t i = 0; i < std::size(keywords); ++i)
-    if (offs[i] && keywords[i].first) FContent.WriteCommand(keywords[i].second);
+  flag(TOption::UseAllCaps, AInfo.AllCaps(), &TdxCharacterFormattingInfo::AllCaps, "\\caps", "\\caps0");
+  flag(TOption::UseHidden, AInfo.Hidden(), &TdxCharacterFormattingInfo::Hidden, "\\v", "\\v0");
+  flag(TOption::UseFontBold, AInfo.FontBold(), &TdxCharacterFormattingInfo::FontBold, "\\b", "\\b0");
+  flag(TOption::UseFontItalic, AInfo.FontItalic(), &TdxCharacterFormattingInfo::FontItalic, "\\i", "\\i0");
+  if (own.UseVal(TOption::UseFontStrikeoutType))
+    WriteStrikeout(FContent, AInfo.FontStrikeoutType(),
+                   AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::None &&
+                       inherited().FontStrikeoutType() != TdxRichEditStrikeoutType::None);
+  if (own.UseVal(TOption::UseScript))
+    WriteScript(FContent, AInfo.Script(),
+                AInfo.Script() == TdxCharacterFormattingScript::Normal &&
+                    inherited().Script() != TdxCharacterFormattingScript::Normal);
+  if (own.UseVal(TOption::UseFontUnderlineType))
+    WriteUnderline(FContent, AInfo,
+                   AInfo.FontUnderlineType() == TdxRichEditUnderlineType::None &&
+                       inherited().FontUnderlineType() != TdxRichEditUnderlineType::None);
 }
 
-void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo,
-                                               bool ANoAutoForeColor) {
-  ExportCharacterPropertiesCore(AInfo);
+void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor,
+                                               const TdxTextRunBase* ARun) {
+  ExportCharacterPropertiesCore(AInfo, ARun);
   const TdxAlphaColor fore = AInfo.ForeColor() == 0x00FFFFFF ? 0 : AInfo.ForeColor();
   const int32_t foreIndex =
       fore == 0 ? 0 : FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(fore));
@@ -1101,7 +1129,6 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
 
 void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                                bool ALeaveOutLeftAlignment) {
-  using Spacing = TdxRichEditParagraphLineSpacing;
   const std::pair<const char*, const TdxBorderInfo*> borders[] = {{"\\brdrt", &AInfo.TopBorder()},
                                                                   {"\\brdrl", &AInfo.LeftBorder()},
                                                                   {"\\brdrb", &AInfo.BottomBorder()},
@@ -1151,9 +1178,18 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
     FContent.WriteCommand("\\outlinelevel", AInfo.OutlineLevel() - 1);
   if (!IsNoColor(AInfo.BackColor()))
     FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(AInfo.BackColor()));
-  const int32_t spacing = TruncateToInt32(AInfo.LineSpacing());
-  switch (AInfo.LineSpacingType()) {
+  ExportLineSpacing(AInfo.LineSpacingType(), AInfo.LineSpacing(), false);
+  if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
+  if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportLineSpacing(TdxRichEditParagraphLineSpacing AType, float ASpacing,
+                                       bool AWriteSingle) {
+  using Spacing = TdxRichEditParagraphLineSpacing;
+  const int32_t spacing = TruncateToInt32(ASpacing);
+  switch (AType) {
     case Spacing::Single:
+      if (AWriteSingle) FContent.WriteCommand("\\sl", 0);
       break;
     case Spacing::Sesquialteral:
       FContent.WriteCommand("\\sl", 360);
@@ -1164,7 +1200,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Multiple:
-      FContent.WriteCommand("\\sl", TruncateToInt32(AInfo.LineSpacing() * 240.0f));
+      FContent.WriteCommand("\\sl", TruncateToInt32(ASpacing * 240.0f));
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Exactly:
@@ -1176,8 +1212,108 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
       FContent.WriteCommand("\\slmult", 0);
       break;
   }
-  if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
-  if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportOwnParagraphProperties(const TdxSimpleParagraph& AParagraph) {
+  using TOption = TdxRichEditUsedParagraphFormattingOption;
+  const TdxParagraphFormattingBase& own = AParagraph.ParagraphProperties()->Info();
+  const TdxParagraphFormattingOptions& use = own.Options();
+  if ((use.Value() & TdxParagraphFormattingOptions::MaskAll) == 0) return;
+  // What the paragraph inherits, merged only for a paragraph that takes something away.
+  std::unique_ptr<TdxMergedParagraphProperties> parent;
+  const auto inherited = [&]() -> const TdxParagraphFormattingInfo& {
+    if (!parent) parent = AParagraph.GetParentMergedParagraphProperties();
+    return parent->Info();
+  };
+  const auto flag = [&](TOption AOption, bool AOn, bool (TdxParagraphFormattingInfo::*AInherited)() const,
+                        const char* AOnKeyword, const char* AOffKeyword) {
+    if (!use.GetValue(AOption)) return;
+    if (AOn)
+      FContent.WriteCommand(AOnKeyword);
+    else if ((inherited().*AInherited)())
+      FContent.WriteCommand(AOffKeyword);
+  };
+  const struct {
+    TOption Option;
+    const char* Keyword;
+    const TdxBorderInfo& (TdxParagraphFormattingInfo::*Inherited)() const;
+    const TdxBorderInfo& Border;
+  } borders[] = {
+      {TOption::UseTopBorder, "\\brdrt", &TdxParagraphFormattingInfo::TopBorder, own.TopBorder()},
+      {TOption::UseLeftBorder, "\\brdrl", &TdxParagraphFormattingInfo::LeftBorder, own.LeftBorder()},
+      {TOption::UseBottomBorder, "\\brdrb", &TdxParagraphFormattingInfo::BottomBorder, own.BottomBorder()},
+      {TOption::UseRightBorder, "\\brdrr", &TdxParagraphFormattingInfo::RightBorder, own.RightBorder()}};
+  for (const auto& side : borders) {
+    if (!use.GetValue(side.Option)) continue;
+    if (side.Border.Style() != TdxBorderLineStyle::None) {
+      FContent.WriteCommand(side.Keyword);
+      WriteBorder(side.Border);
+    } else if ((inherited().*side.Inherited)().Style() != TdxBorderLineStyle::None) {
+      FContent.WriteCommand(side.Keyword);
+      FContent.WriteCommand("\\brdrnone");
+    }
+  }
+  if (use.GetValue(TOption::UseAlignment)) {
+    static const char* const keywords[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+    const auto alignment = static_cast<size_t>(own.Alignment());
+    FContent.WriteCommand(keywords[alignment < std::size(keywords) ? alignment : 0]);
+  }
+  if (use.GetValue(TOption::UseFirstLineIndent)) {
+    const int32_t firstLine = Twips(own.FirstLineIndent());
+    switch (own.FirstLineIndentType()) {
+      case TdxRichEditParagraphFirstLineIndent::None:
+        FContent.WriteCommand("\\fi", 0);
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Indented:
+        FContent.WriteCommand("\\fi", firstLine);
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Hanging:
+        FContent.WriteCommand("\\fi", -firstLine);
+        break;
+    }
+  }
+  if (use.GetValue(TOption::UseLeftIndent)) {
+    FContent.WriteCommand("\\li", Twips(own.LeftIndent()));
+    FContent.WriteCommand("\\lin", Twips(own.LeftIndent()));
+  }
+  if (use.GetValue(TOption::UseRightIndent)) {
+    FContent.WriteCommand("\\ri", Twips(own.RightIndent()));
+    FContent.WriteCommand("\\rin", Twips(own.RightIndent()));
+  }
+  using I = TdxParagraphFormattingInfo;
+  flag(TOption::UseSuppressHyphenation, own.SuppressHyphenation(), &I::SuppressHyphenation, "\\hyphpar0",
+       "\\hyphpar");
+  flag(TOption::UseSuppressLineNumbers, own.SuppressLineNumbers(), &I::SuppressLineNumbers, "\\noline",
+       "\\noline0");
+  flag(TOption::UseContextualSpacing, own.ContextualSpacing(), &I::ContextualSpacing, "\\contextualspace",
+       "\\contextualspace0");
+  flag(TOption::UsePageBreakBefore, own.PageBreakBefore(), &I::PageBreakBefore, "\\pagebb1", "\\pagebb0");
+  flag(TOption::UseBeforeAutoSpacing, own.BeforeAutoSpacing(), &I::BeforeAutoSpacing, "\\sbauto1",
+       "\\sbauto0");
+  flag(TOption::UseAfterAutoSpacing, own.AfterAutoSpacing(), &I::AfterAutoSpacing, "\\saauto1", "\\saauto0");
+  flag(TOption::UseKeepWithNext, own.KeepWithNext(), &I::KeepWithNext, "\\keepn1", "\\keepn0");
+  flag(TOption::UseKeepLinesTogether, own.KeepLinesTogether(), &I::KeepLinesTogether, "\\keep1", "\\keep0");
+  // Both forms are plain RTF, and either may differ from what a reader starts a paragraph with.
+  if (use.GetValue(TOption::UseWidowOrphanControl))
+    FContent.WriteCommand(own.WidowOrphanControl() ? "\\widctlpar" : "\\nowidctlpar");
+  if (use.GetValue(TOption::UseOutlineLevel)) {
+    const int32_t level = own.OutlineLevel();
+    // Level 9 is body text; it is said only against a heading level the paragraph would inherit.
+    if (level >= 1 && level <= 9)
+      FContent.WriteCommand("\\outlinelevel", level - 1);
+    else if (level == 0 && inherited().OutlineLevel() != 0)
+      FContent.WriteCommand("\\outlinelevel", 9);
+  }
+  if (use.GetValue(TOption::UseBackColor)) {
+    if (!IsNoColor(own.BackColor()))
+      FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(own.BackColor()));
+    else if (!IsNoColor(inherited().BackColor()))
+      FContent.WriteCommand("\\cbpat", 0);
+  }
+  if (use.GetValue(TOption::UseLineSpacing))
+    ExportLineSpacing(own.LineSpacingType(), own.LineSpacing(), true);
+  if (use.GetValue(TOption::UseSpacingBefore)) FContent.WriteCommand("\\sb", Twips(own.SpacingBefore()));
+  if (use.GetValue(TOption::UseSpacingAfter)) FContent.WriteCommand("\\sa", Twips(own.SpacingAfter()));
 }
 
 void TdxRtfExporter::ExportParagraphFrame(const TdxSimpleParagraph& AParagraph) {

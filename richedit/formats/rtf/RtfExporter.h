@@ -15,6 +15,7 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/model/document/DocumentModelExporter.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
 
 class TdxBorderInfo;
@@ -187,10 +188,18 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   bool ShouldExportHiddenText() const override { return true; }
 
  private:
-  // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
-  void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
-  void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
-  void ExportOwnOffProperties(const TdxTextRunBase& ARun);
+  // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties). With
+  // ARun, the on/off properties (caps, hidden, bold, italic, strikeout, script, underline) are
+  // the ones the run sets itself (ExportOwnSwitches); font, size, proofing and colours are always
+  // AInfo's, which a reader takes as the text's own.
+  void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false,
+                                 const TdxTextRunBase* ARun = nullptr);
+  void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo,
+                                     const TdxTextRunBase* ARun = nullptr);
+  // A reader takes an on/off property the text leaves unset from its styles. The run's own on
+  // switches are written; an own off only where its styles turn the property on, since an off
+  // that repeats the style's changes nothing.
+  void ExportOwnSwitches(const TdxCharacterFormattingInfo& AInfo, const TdxTextRunBase& ARun);
   // A note's text, a text box's text or a header or footer, walked in the middle of another
   // part: the table and field state of the part being written comes back afterwards.
   void ExportNestedPieceTable(TdxPieceTable& APieceTable);
@@ -207,8 +216,17 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // One picture group of AImage in AFormat; AOriginalSize is the size a metafile is shown at.
   void ExportPicture(const TdxOfficeImageReference& AImage, const TSize& AOriginalSize, double AScaleX,
                      double AScaleY, TdxOfficeImageFormat AFormat);
+  // Every property of AInfo (defaults, styles and list levels, which their readers build from
+  // nothing): switches only when on, distances only when not 0.
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
+  // What the paragraph sets itself, each with its value: the reader takes the rest from the
+  // paragraph's style, list level and table style, as the document does. A switch it turns off
+  // (and a border or shading it takes away, a body-text level it gives a heading) is written
+  // only where what it inherits has it on.
+  void ExportOwnParagraphProperties(const TdxSimpleParagraph& AParagraph);
+  // "sl" and "slmult" for a line spacing; single spacing writes "sl0" only with AWriteSingle.
+  void ExportLineSpacing(TdxRichEditParagraphLineSpacing AType, float ASpacing, bool AWriteSingle);
   // "\pard" and everything the paragraph sets: what ExportParagraph opens it with, and what a
   // field's group that began in an earlier paragraph takes back with it when it closes.
   void ExportParagraphStart(TdxParagraph& AParagraph);

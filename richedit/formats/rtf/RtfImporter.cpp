@@ -69,6 +69,7 @@ TdxRtfParagraphFormattingInfo::TdxRtfParagraphFormattingInfo() { FInfo.SetWidowO
 
 void TdxRtfParagraphFormattingInfo::CopyFrom(const TdxRtfParagraphFormattingInfo& ASource) {
   FInfo.CopyFrom(ASource.FInfo);
+  FOptions = ASource.FOptions;
   FRtfLineSpacingType = ASource.FRtfLineSpacingType;
   FRtfLineSpacingMultiplier = ASource.FRtfLineSpacingMultiplier;
   FUseLineSpacingMultiplier = ASource.FUseLineSpacingMultiplier;
@@ -85,7 +86,8 @@ void TdxRtfParagraphFormattingInfo::CopyFrom(const TdxRtfParagraphFormattingInfo
 }
 
 bool TdxRtfParagraphFormattingInfo::operator==(const TdxRtfParagraphFormattingInfo& AOther) const {
-  return FInfo.Equals(AOther.FInfo) && FRtfLineSpacingType == AOther.FRtfLineSpacingType &&
+  return FInfo.Equals(AOther.FInfo) && FOptions == AOther.FOptions &&
+         FRtfLineSpacingType == AOther.FRtfLineSpacingType &&
          FRtfLineSpacingMultiplier == AOther.FRtfLineSpacingMultiplier &&
          FUseLineSpacingMultiplier == AOther.FUseLineSpacingMultiplier &&
          FNumberingListIndex == AOther.FNumberingListIndex && FListLevelIndex == AOther.FListLevelIndex &&

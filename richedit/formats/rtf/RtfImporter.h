@@ -92,6 +92,13 @@ class TdxRtfParagraphFormattingInfo {
   void CalcLineSpacing(const TdxDocumentModelUnitConverter& AUnitConverter);
 
   TdxParagraphFormattingInfo FInfo;
+  // The properties of FInfo the file set since "pard": only these are the paragraph's own, so
+  // that what the file leaves alone shows the paragraph style's value.
+  TdxParagraphFormattingOptions FOptions;
+  TdxParagraphFormattingInfo& Set(TdxRichEditUsedParagraphFormattingOption AOption) {
+    FOptions.SetValue(AOption, true);
+    return FInfo;
+  }
   int32_t FRtfLineSpacingType = 0;
   int32_t FRtfLineSpacingMultiplier = 1;
   bool FUseLineSpacingMultiplier = false;

@@ -26,6 +26,11 @@ TChar& Chars(TdxRtfImporter& AImporter, TdxRichEditUsedCharacterFormattingOption
 using TUse = TdxRichEditUsedCharacterFormattingOption;
 TPara& Para(TdxRtfImporter& AImporter) { return AImporter.Position().ParagraphFormattingInfo(); }
 TdxParagraphFormattingInfo& ParaInfo(TdxRtfImporter& AImporter) { return Para(AImporter).FInfo; }
+// The formatting a paragraph keyword changes, with the property marked as the paragraph's own.
+using TParaUse = TdxRichEditUsedParagraphFormattingOption;
+TdxParagraphFormattingInfo& ParaInfo(TdxRtfImporter& AImporter, TParaUse AOption) {
+  return Para(AImporter).Set(AOption);
+}
 TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
   return AImporter.DocumentProperties().FColors.GetRtfColorById(AIndex);
 }
@@ -149,16 +154,16 @@ void TableStyleHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 
 template <TdxRichEditParagraphAlignment Alignment>
 void AlignmentHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  ParaInfo(AImporter).SetAlignment(Alignment);
+  ParaInfo(AImporter, TParaUse::UseAlignment).SetAlignment(Alignment);
 }
 void LeftIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetLeftIndent(AImporter.TwipsToModelUnits(AValue));
+  ParaInfo(AImporter, TParaUse::UseLeftIndent).SetLeftIndent(AImporter.TwipsToModelUnits(AValue));
 }
 void RightIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetRightIndent(AImporter.TwipsToModelUnits(AValue));
+  ParaInfo(AImporter, TParaUse::UseRightIndent).SetRightIndent(AImporter.TwipsToModelUnits(AValue));
 }
 void FirstIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  TdxParagraphFormattingInfo& info = ParaInfo(AImporter);
+  TdxParagraphFormattingInfo& info = ParaInfo(AImporter, TParaUse::UseFirstLineIndent);
   const int32_t value = AImporter.TwipsToModelUnits(AValue);
   if (value == 0) {
     info.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::None);
@@ -171,55 +176,62 @@ void FirstIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 }
 // The model stores no negative spacing: a negative distance reads as none.
 void SpacingBeforeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetSpacingBefore(std::max(0, AImporter.TwipsToModelUnits(AValue)));
+  ParaInfo(AImporter, TParaUse::UseSpacingBefore)
+      .SetSpacingBefore(std::max(0, AImporter.TwipsToModelUnits(AValue)));
 }
 void SpacingAfterHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetSpacingAfter(std::max(0, AImporter.TwipsToModelUnits(AValue)));
+  ParaInfo(AImporter, TParaUse::UseSpacingAfter)
+      .SetSpacingAfter(std::max(0, AImporter.TwipsToModelUnits(AValue)));
 }
 void BeforeAutoSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetBeforeAutoSpacing(AValue != 0);
+  ParaInfo(AImporter, TParaUse::UseBeforeAutoSpacing).SetBeforeAutoSpacing(AValue != 0);
   if (AValue != 0) ParaInfo(AImporter).SetSpacingBefore(0);
 }
 void AfterAutoSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetAfterAutoSpacing(AValue != 0);
+  ParaInfo(AImporter, TParaUse::UseAfterAutoSpacing).SetAfterAutoSpacing(AValue != 0);
   if (AValue != 0) ParaInfo(AImporter).SetSpacingAfter(0);
 }
 void LineSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).Set(TParaUse::UseLineSpacing);
   Para(AImporter).FRtfLineSpacingType = AValue;
   Para(AImporter).FRtfLineSpacingMultiplier = 0;
   Para(AImporter).FUseLineSpacingMultiplier = false;
 }
 void LineSpacingMultiplierHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).Set(TParaUse::UseLineSpacing);
   Para(AImporter).FRtfLineSpacingMultiplier = std::max(0, AValue);
   Para(AImporter).FUseLineSpacingMultiplier = true;
 }
-void ContextualSpacingHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  ParaInfo(AImporter).SetContextualSpacing(true);
+// An explicit 0 turns it off: the writer says so where a style turns it on.
+void ContextualSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter, TParaUse::UseContextualSpacing).SetContextualSpacing(ToggleA(AValue, AHas));
 }
 void KeepWithNextHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  ParaInfo(AImporter).SetKeepWithNext(ToggleA(AValue, AHas));
+  ParaInfo(AImporter, TParaUse::UseKeepWithNext).SetKeepWithNext(ToggleA(AValue, AHas));
 }
 void KeepLinesHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  ParaInfo(AImporter).SetKeepLinesTogether(ToggleA(AValue, AHas));
+  ParaInfo(AImporter, TParaUse::UseKeepLinesTogether).SetKeepLinesTogether(ToggleA(AValue, AHas));
 }
 void PageBreakBeforeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  ParaInfo(AImporter).SetPageBreakBefore(ToggleA(AValue, AHas));
+  ParaInfo(AImporter, TParaUse::UsePageBreakBefore).SetPageBreakBefore(ToggleA(AValue, AHas));
 }
 void HyphenationHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  ParaInfo(AImporter).SetSuppressHyphenation(AHas && AValue == 0);
+  ParaInfo(AImporter, TParaUse::UseSuppressHyphenation).SetSuppressHyphenation(AHas && AValue == 0);
 }
-void NoLineNumbersHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  ParaInfo(AImporter).SetSuppressLineNumbers(true);
+// An explicit 0 turns it off, as for "contextualspace".
+void NoLineNumbersHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter, TParaUse::UseSuppressLineNumbers).SetSuppressLineNumbers(ToggleA(AValue, AHas));
 }
 template <bool On>
 void WidowOrphanHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  ParaInfo(AImporter).SetWidowOrphanControl(On);
+  ParaInfo(AImporter, TParaUse::UseWidowOrphanControl).SetWidowOrphanControl(On);
 }
 void OutlineLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
-  ParaInfo(AImporter).SetOutlineLevel(AHas && AValue >= 0 && AValue <= 8 ? AValue + 1 : 0);
+  ParaInfo(AImporter, TParaUse::UseOutlineLevel)
+      .SetOutlineLevel(AHas && AValue >= 0 && AValue <= 8 ? AValue + 1 : 0);
 }
 void ParagraphBackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter).SetBackColor(Color(AImporter, AValue));
+  ParaInfo(AImporter, TParaUse::UseBackColor).SetBackColor(Color(AImporter, AValue));
 }
 
 // --- paragraph borders ----------------------------------------------------------------------
@@ -228,20 +240,20 @@ using TSide = TdxRtfParagraphFormattingInfo::TBorderSide;
 
 template <TSide Side>
 void BorderSelectHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  TdxParagraphFormattingInfo& info = ParaInfo(AImporter);
+  TPara& para = Para(AImporter);
   const TdxBorderInfo empty;
   switch (Side) {
     case TSide::Top:
-      info.SetTopBorder(empty);
+      para.Set(TParaUse::UseTopBorder).SetTopBorder(empty);
       break;
     case TSide::Bottom:
-      info.SetBottomBorder(empty);
+      para.Set(TParaUse::UseBottomBorder).SetBottomBorder(empty);
       break;
     case TSide::Left:
-      info.SetLeftBorder(empty);
+      para.Set(TParaUse::UseLeftBorder).SetLeftBorder(empty);
       break;
     default:
-      info.SetRightBorder(empty);
+      para.Set(TParaUse::UseRightBorder).SetRightBorder(empty);
       break;
   }
   Para(AImporter).FProcessedBorder = Side;

@@ -101,8 +101,30 @@ std::shared_ptr<const TdxRtfParagraphFormattingInfo> SheetParagraphOf(TdxRtfImpo
 void AddStyleSheetKeywords(TdxKeywordTranslatorTable& ATable) {
   using namespace rtf_style_sheet;
   ATable.Add("stylesheet", SheetStyleSheetHandler);
+  ATable.Add("defpap", [](TdxRtfImporter& AImporter, int32_t, bool) {
+    AImporter.SetDestination(std::make_unique<TdxDefaultParagraphPropertiesDestination>(&AImporter));
+  });
   ATable.Add("s", SheetParagraphStyleHandler);
   ATable.Add("cs", SheetRunCharacterStyleHandler);
+}
+
+// --- default paragraph properties ----------------------------------------------------------
+
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxDefaultParagraphPropertiesDestination::CreateClone() {
+  return std::make_unique<TdxDefaultParagraphPropertiesDestination>(Importer());
+}
+
+const TdxKeywordTranslatorTable* TdxDefaultParagraphPropertiesDestination::GetKeywordHT() const {
+  static const TdxKeywordTranslatorTable table = [] {
+    TdxKeywordTranslatorTable result;
+    AddParagraphKeywords(result);
+    return result;
+  }();
+  return &table;
+}
+
+void TdxDefaultParagraphPropertiesDestination::BeforePopRtfState() {
+  Importer()->StylesAndLists().FDefaultParagraph = rtf_style_sheet::SheetParagraphOf(*Importer());
 }
 
 // --- style sheet and paragraph styles -------------------------------------------------------

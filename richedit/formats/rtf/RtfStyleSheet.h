@@ -14,6 +14,18 @@
 // file is read).
 void AddStyleSheetKeywords(TdxKeywordTranslatorTable& ATable);
 
+// "defpap": the document's default paragraph properties, which the styles and paragraphs take
+// what they leave unset from. Its text is ignored.
+class TdxDefaultParagraphPropertiesDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+  void BeforePopRtfState() override;
+
+ protected:
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override;
+};
+
 // The style sheet and, cloned for each nested group, a paragraph style: the group's text up to
 // ";" names the style, its keywords give the style's formatting.
 class TdxStyleSheetDestination : public TdxRichEditRtfDestinationBase {

@@ -109,6 +109,15 @@ const TSlMergedStyle& SlMerged(TSlMergedStyles& ACache, const TdxParagraphStyle&
 void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
   TdxParagraphStyleCollection& styles = *AModel.ParagraphStyles();
   TSlMergedStyles mergedStyles;
+  // A paragraph takes from its style what the file does not set. A file without a style sheet,
+  // or whose sheet leaves Normal out, still means what "pard" leaves, not this document's
+  // defaults: Normal gets that, as a sheet's "{Normal;}" would give it.
+  if (std::none_of(AState.FParagraphStyles.begin(), AState.FParagraphStyles.end(),
+                   [](const TdxRtfStyleRecord& ARecord) { return ARecord.FRtfIndex == 0; })) {
+    TdxRtfParagraphFormattingInfo reset;
+    reset.CalcLineSpacing(*AModel.UnitConverter());
+    SlSetParagraph(*styles.DefaultItem()->ParagraphProperties(), reset.FInfo, SlDefaultParagraph(AModel));
+  }
   for (const TdxRtfStyleRecord& record : AState.FParagraphStyles) {
     const int32_t parentIndex = record.FRtfIndex == 0 ? -1 : SlFind(AMap, record.FParentRtfIndex);
     TdxParagraphStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
@@ -395,6 +404,15 @@ TdxRtfOldListLevelInfo& TdxRtfStylesAndLists::OldListLevelInfo(int32_t AIndex) {
 
 void TdxRtfStylesAndLists::InsertStylesAndLists(TdxDocumentModel& ADocumentModel) {
   using namespace rtf_styles_and_lists;
+  // The file's defaults first: the styles keep what differs from them.
+  if (FDefaultParagraph) {
+    TdxParagraphProperties& defaults = *ADocumentModel.DefaultParagraphProperties();
+    TdxMergedParagraphProperties merged(
+        FDefaultParagraph->FInfo,
+        RtfDiffParagraphOptions(FDefaultParagraph->FInfo, SlDefaultParagraph(ADocumentModel)));
+    merged.Merge(defaults);
+    defaults.CopyFrom(merged);
+  }
   TStyleMap& paragraphStyles = FParagraphStyleMap;
   TStyleMap& characterStyles = FCharacterStyleMap;
   SlInsertParagraphStyles(ADocumentModel, *this, paragraphStyles);

@@ -172,6 +172,8 @@ class TdxRtfStylesAndLists {
   // --- style sheet ---
   std::vector<TdxRtfStyleRecord> FParagraphStyles;
   std::vector<TdxRtfStyleRecord> FCharacterStyles;
+  // The document's default paragraph properties ("defpap"); none when the file gives none.
+  std::shared_ptr<const TdxRtfParagraphFormattingInfo> FDefaultParagraph;
   std::vector<TdxRtfStyleRecord> FTableStyles;
   // The file's style numbers that a definition has claimed; paragraph style 0 is Normal.
   std::map<int32_t, bool> FParagraphStyleNumbers{{0, true}};

@@ -149,6 +149,9 @@ bool TdxGraphicsDocumentLayoutExporter::ShouldExportRow(TdxRow* ARow) {
   if (FHidePartiallyVisibleRow && rect.Bottom > Bounds().Bottom) return false;
   const TRect& visible = VisibleBounds();
   if (visible.IsEmpty()) return true;
+  // A page is as tall as its text in the views that set visible bounds: only the viewport's
+  // bottom edge can cut a row there.
+  if (FHidePartiallyVisibleRow && rect.Bottom > visible.Bottom) return false;
   return rect.Bottom >= visible.Top && rect.Top <= visible.Bottom;
 }
 

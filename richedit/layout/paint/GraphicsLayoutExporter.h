@@ -82,8 +82,9 @@ class TdxGraphicsDocumentLayoutExporter : public TdxBoundedDocumentLayoutExporte
   void ApplyTableCellClipBounds(const TRectF& ABounds) override { FPainter->ApplyClipBounds(ABounds); }
   void RestoreTableCellClipBounds(const TRectF& ABounds) override { FPainter->RestoreClipBounds(ABounds); }
 
-  // Rows: a row that reaches below Bounds is left out when HidePartiallyVisibleRow; rows and
-  // table rows outside VisibleBounds are left out.
+  // Rows: a row that reaches below Bounds, or below a set VisibleBounds (the view cuts it at its
+  // bottom), is left out when HidePartiallyVisibleRow; rows and table rows outside VisibleBounds
+  // are left out.
   bool ShouldExportRow(TdxRow* ARow) override;
   bool IsTableRowVisible(TdxTableRowViewInfoBase* ARow) override;
   bool IsAnchorVisible(TdxTableCellVerticalAnchor* AAnchor) override;

@@ -410,13 +410,17 @@ TEST_F(TdxHeaderFooterHitTestTest, AHeaderRequestBesideTheHeaderStaysInTheHeader
   EXPECT_FALSE(elsewhere->IsValid(Level::PageArea));
 }
 
-TEST(TdxBoxHitTestCalculator, AResultCopiesItsPointsAndAccuracyButNotTheFloatingObject) {
+TEST(TdxBoxHitTestCalculator, AResultCopiesItsPointsAndAccuracyButNotTheFloatingObjectOrComment) {
   TdxRichEditHitTestResult source(nullptr, nullptr);
+  EXPECT_EQ(source.CommentLocation(), TdxCommentLocationType::None);
   source.SetAccuracy(Flags::ExactRow);
   source.SetLogicalPoint({1, 2});
   source.SetPhysicalPoint({3, 4});
   TdxFloatingObjectBox box;
   source.SetFloatingObjectBox(&box);
+  TdxCommentViewInfo comment;
+  source.SetCommentViewInfo(&comment);
+  source.SetCommentLocation(TdxCommentLocationType::CommentMoreButton);
   source.IncreaseDetailsLevel(Level::Column);
   std::unique_ptr<TdxDocumentLayoutPosition> clone = source.Clone();
   auto* copy = dynamic_cast<TdxRichEditHitTestResult*>(clone.get());
@@ -425,6 +429,8 @@ TEST(TdxBoxHitTestCalculator, AResultCopiesItsPointsAndAccuracyButNotTheFloating
   EXPECT_EQ(copy->LogicalPoint(), (TPoint{1, 2}));
   EXPECT_EQ(copy->PhysicalPoint(), (TPoint{3, 4}));
   EXPECT_EQ(copy->FloatingObjectBox(), nullptr);
+  EXPECT_EQ(copy->CommentViewInfo(), nullptr);
+  EXPECT_EQ(copy->CommentLocation(), TdxCommentLocationType::None);
   EXPECT_EQ(copy->DetailsLevel(), Level::Column);
   // The calculator starts from the request's point.
   TdxRichEditHitTestRequest request(nullptr);

@@ -162,6 +162,9 @@ TEST_F(TdxGraphicsExporterTest, RowsBelowTheBoundsOrOutsideTheVisibleAreaAreLeft
       {"above the visible area", false, {0, 200, 1000, 300}, {0, 80, 1000, 100}, false},
       {"touching the visible area", false, {0, 100, 1000, 300}, {0, 80, 1000, 100}, true},
       {"below the visible area", false, {0, 0, 1000, 50}, {0, 80, 1000, 100}, false},
+      {"cut by the visible area's bottom", true, {0, 0, 1000, 90}, {0, 80, 1000, 100}, false},
+      {"cut by it, shown in part", false, {0, 0, 1000, 90}, {0, 80, 1000, 100}, true},
+      {"ends on the visible area's bottom", true, {0, 0, 1000, 100}, {0, 80, 1000, 100}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

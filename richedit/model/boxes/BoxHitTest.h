@@ -14,6 +14,7 @@ class TdxBoxHitTestCustomCalculator;
 class TdxCharacterBox;
 class TdxCharacterBoxCollection;
 class TdxColumn;
+class TdxCommentViewInfo;
 class TdxFloatingObjectBox;
 class TdxRow;
 class TdxHyphenBox;
@@ -25,6 +26,9 @@ class TdxParagraphMarkBox;
 class TdxSeparatorBox;
 class TdxSimpleRow;
 class TdxTextBox;
+
+// Where in a comment beside the page a point lies.
+enum class TdxCommentLocationType : uint8_t { CommentContent, CommentMoreButton, None };
 
 // What a hit test is asked for; copied by value.
 struct TdxRichEditHitTestRequest {
@@ -119,8 +123,15 @@ class TdxRichEditHitTestResult : public TdxDocumentLayoutPosition {
   void SetPhysicalPoint(const TPoint& AValue) { FPhysicalPoint = AValue; }
   TdxFloatingObjectBox* FloatingObjectBox() const { return FFloatingObjectBox; }
   void SetFloatingObjectBox(TdxFloatingObjectBox* AValue) { FFloatingObjectBox = AValue; }
+  // The comment beside the page under the point, and which part of it; none when the point is
+  // on no comment (comments are not laid out by this system, so its own hit tests find none).
+  TdxCommentViewInfo* CommentViewInfo() const { return FCommentViewInfo; }
+  void SetCommentViewInfo(TdxCommentViewInfo* AValue) { FCommentViewInfo = AValue; }
+  TdxCommentLocationType CommentLocation() const { return FCommentLocation; }
+  void SetCommentLocation(TdxCommentLocationType AValue) { FCommentLocation = AValue; }
 
-  // The floating object under the point is the view's own finding and is not copied.
+  // The floating object and the comment under the point are the view's own findings and are
+  // not copied.
   void CopyFrom(const TdxDocumentLayoutPosition& ASource) override;
   using TdxDocumentLayoutPosition::CopyFrom;
 
@@ -132,6 +143,8 @@ class TdxRichEditHitTestResult : public TdxDocumentLayoutPosition {
   TPoint FLogicalPoint;
   TPoint FPhysicalPoint;
   TdxFloatingObjectBox* FFloatingObjectBox = nullptr;  // not owned
+  TdxCommentViewInfo* FCommentViewInfo = nullptr;      // not owned
+  TdxCommentLocationType FCommentLocation = TdxCommentLocationType::None;
 };
 
 class TdxBoxHitTestCalculator;

@@ -9,7 +9,16 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/ReferencedObjectList.h"
 
-class TdxCommentViewInfo;
+// A comment shown beside its page. This system lays out no comments, so a page's list of them
+// stays empty; only a hit test asked about a comment area names one.
+class TdxCommentViewInfo {
+ public:
+  const TRect& Bounds() const { return FBounds; }
+  void SetBounds(const TRect& AValue) { FBounds = AValue; }
+
+ private:
+  TRect FBounds;
+};
 
 // The floating objects of a finished page, held by counted reference.
 using TdxPageFloatingObjectList = TdxReferencedObjectList<TdxFloatingObjectBox>;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
@@ -192,6 +193,14 @@ TdxRichEditViewScreenPainter::TdxRichEditViewScreenPainter(TdxRichEditView& AVie
   RegisterRichEditViewQtTexts();
 }
 
+TdxDocumentModel* TdxRichEditViewScreenPainter::DocumentModel() const {
+  // The control's document is read anew at every paint: a load may replace it while this view's
+  // painter waits for the view to be shown again.
+  IdxRichEditControl* control = FView.Control();
+  TdxDocumentModel* current = control ? control->DocumentModel() : nullptr;
+  return current ? current : FDocumentModel;
+}
+
 TdxRichEditViewScreenPainter::~TdxRichEditViewScreenPainter() = default;
 
 void TdxRichEditViewScreenPainter::AddDecoratorPainter(std::unique_ptr<IdxDecoratorPainter> APainter) {
@@ -220,8 +229,8 @@ QRect TdxRichEditViewScreenPainter::PageRectToPixels(const TRect& ABounds,
 }
 
 QColor TdxRichEditViewScreenPainter::GetPageBackColor() const {
-  if (FDocumentModel && FDocumentModel->DocumentProperties()) {
-    const TdxDocumentProperties& properties = *FDocumentModel->DocumentProperties();
+  if (DocumentModel() && DocumentModel()->DocumentProperties()) {
+    const TdxDocumentProperties& properties = *DocumentModel()->DocumentProperties();
     if (properties.DisplayBackgroundShape() && properties.PageBackColor() != 0)
       return ToQColor(properties.PageBackColor());
   }
@@ -272,10 +281,27 @@ QRect TdxRichEditViewScreenPainter::PageContentClip(const TdxPageViewInfo& APage
   return QRect(left, client.Top, client.Width(), client.Height());
 }
 
+namespace {
+
+// The rows a view shows, narrowed to those a clip reaches. No visible bounds means the whole page;
+// where the two do not meet, a band above every row keeps all of them out (an empty rectangle
+// would let all in).
+TRect NarrowedVisibleBounds(const TRect& AVisible, const TRect& AClip) {
+  if (AVisible.IsEmpty()) return AClip;
+  const TRect both{std::max(AVisible.Left, AClip.Left), std::max(AVisible.Top, AClip.Top),
+                   std::min(AVisible.Right, AClip.Right), std::min(AVisible.Bottom, AClip.Bottom)};
+  if (both.Right > both.Left && both.Bottom > both.Top) return both;
+  constexpr int32_t nowhere = std::numeric_limits<int32_t>::min() / 2;
+  return TRect{0, nowhere, 1, nowhere + 1};
+}
+
+}  // namespace
+
 void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) {
   TdxPage* page = APageViewInfo.Page();
-  if (!page || !FDocumentModel) return;
-  const TdxDocumentLayoutUnitConverter* converter = FDocumentModel->LayoutUnitConverter();
+  TdxDocumentModel* model = DocumentModel();
+  if (!page || !model) return;
+  const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
   const float layoutDpi = converter ? converter->Dpi() : 300.0f;
   const float scale = FView.ScaleFactor();
   const QPointF origin = PageOrigin(APageViewInfo);
@@ -287,8 +313,9 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   if (TdxDocumentLayout* layout = FView.DocumentLayout())
     painter.SetTextShapeSource(dynamic_cast<IdxTextShapeSource*>(layout->Measurer()));
   const TRect bounds = GetPageBounds(APageViewInfo);
-  TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(FDocumentModel, scale, TdxTextColors::Default(),
-                                                            bounds, nullptr, &painter);
+  std::unique_ptr<TdxScreenOptimizedGraphicsDocumentLayoutExporter> made =
+      FView.CreateDocumentLayoutExporter(&painter, nullptr, bounds, APageViewInfo);
+  TdxScreenOptimizedGraphicsDocumentLayoutExporter& exporter = *made;
   // Text lower than 6 pixels of the view is drawn as a placeholder.
   if (scale > 0)
     exporter.SetMinReadableTextHeight(static_cast<int32_t>(platform::RoundHalfEven(6.0 / scale)));
@@ -296,15 +323,22 @@ void TdxRichEditViewScreenPainter::DrawPageContent(QPainter& APainter, const Tdx
   exporter.SetBackColor(static_cast<TdxAlphaColor>(back.rgba()), bounds);
   exporter.SetReadOnly(FView.Control() ? FView.Control()->ReadOnly() : false);
   // Only the rows the clip reaches are drawn: a repaint of the rows around the caret leaves the
-  // rest of the page alone. A few pixels more take in what a row draws past its own bounds.
-  if (!clip.isEmpty() && scale > 0) {
+  // rest of the page alone. A few pixels more take in what a row draws past its own bounds. Not
+  // where rows cut at the bottom are hidden: the clip's edge is not the view's.
+  if (!clip.isEmpty() && scale > 0 && !exporter.HidePartiallyVisibleRow()) {
     constexpr double margin = 8;
-    const auto toLayout = [scale](double APixels, double AOrigin) { return (APixels - AOrigin) / scale; };
-    exporter.SetVisibleBounds(
-        TRect{static_cast<int32_t>(std::floor(toLayout(clip.left() - margin, origin.x()))),
-              static_cast<int32_t>(std::floor(toLayout(clip.top() - margin, origin.y()))),
-              static_cast<int32_t>(std::ceil(toLayout(clip.right() + margin, origin.x()))),
-              static_cast<int32_t>(std::ceil(toLayout(clip.bottom() + margin, origin.y())))});
+    // The simple and draft views clip nothing to the right and below: their clip, in layout
+    // units, would pass the integer range.
+    const auto toLayout = [scale](double APixels, double AOrigin, double (*ARound)(double)) {
+      constexpr double limit = std::numeric_limits<int32_t>::max() / 2;
+      return static_cast<int32_t>(std::clamp(ARound((APixels - AOrigin) / scale), -limit, limit));
+    };
+    const auto down = [](double AValue) { return std::floor(AValue); };
+    const auto up = [](double AValue) { return std::ceil(AValue); };
+    const TRect clipped{
+        toLayout(clip.left() - margin, origin.x(), down), toLayout(clip.top() - margin, origin.y(), down),
+        toLayout(clip.right() + margin, origin.x(), up), toLayout(clip.bottom() + margin, origin.y(), up)};
+    exporter.SetVisibleBounds(NarrowedVisibleBounds(exporter.VisibleBounds(), clipped));
   }
   if (!PaintPageContent(
           exporter, page, nullptr, APageViewInfo.Index(),
@@ -338,7 +372,7 @@ class TdxNotPrintableLayoutView : public IdxLayoutView {
 
 void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
   const TdxDocumentLayoutUnitConverter* converter =
-      FDocumentModel ? FDocumentModel->LayoutUnitConverter() : nullptr;
+      DocumentModel() ? DocumentModel()->LayoutUnitConverter() : nullptr;
   if (!converter || !FView.DocumentLayout()) return;
   const float deviceDpi = APainter.device() ? static_cast<float>(APainter.device()->logicalDpiY()) : 96.0f;
   // The view's scale maps layout units straight to pixels; the exporter wants the zoom that, with
@@ -355,7 +389,7 @@ void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
       // World units are device pixels from the page's origin.
       TdxRichEditQtPainter painter(APainter, deviceDpi,
                                    TPointF{static_cast<float>(origin.x()), static_cast<float>(origin.y())});
-      TdxScreenNotPrintableGraphicsBoxExporter exporter(FDocumentModel, nullptr, &view, &painter);
+      TdxScreenNotPrintableGraphicsBoxExporter exporter(DocumentModel(), nullptr, &view, &painter);
       exporter.ExportPage(info);
       painter.FinishPaint();
     } catch (...) {
@@ -381,8 +415,8 @@ void TdxRichEditViewScreenPainter::DrawSelection(QPainter& APainter, const TdxPa
   std::unique_ptr<TdxSelectionLayoutItemList> items =
       FSelectionLayout->GetPageSelection(APageViewInfo.Page()->PageIndex());
   if (!items) return;
-  const float layoutDpi = FDocumentModel && FDocumentModel->LayoutUnitConverter()
-                              ? FDocumentModel->LayoutUnitConverter()->Dpi()
+  const float layoutDpi = DocumentModel() && DocumentModel()->LayoutUnitConverter()
+                              ? DocumentModel()->LayoutUnitConverter()->Dpi()
                               : 300.0f;
   const QPointF origin = PageOrigin(APageViewInfo);
   TdxViewPageQtPainter painter(APainter, FView.ScaleFactor(), layoutDpi,
@@ -447,7 +481,7 @@ void TdxRichEditViewScreenPainter::DrawOverlays(QPainter& APainter) {
       APainter.drawLine(r.left(), r.top(), r.left(), r.bottom());
     }
   }
-  if (FCaret && !FCaret->Hidden() && (!FDocumentModel || FCaret->ShouldDrawCaret(*FDocumentModel))) {
+  if (FCaret && !FCaret->Hidden() && (!DocumentModel() || FCaret->ShouldDrawCaret(*DocumentModel()))) {
     const TRect& b = FCaret->Bounds();
     if (dynamic_cast<const TdxDragCaret*>(FCaret)) {
       // A dashed bar twice as wide: blocks of its height and width every other block down.
@@ -535,4 +569,18 @@ TRect TdxSimpleViewScreenPainter::GetPageBounds(const TdxPageViewInfo& APageView
   TRect bounds = TdxRichEditViewScreenPainter::GetPageBounds(APageViewInfo);
   bounds.Right = bounds.Left + kUnlimited;
   return bounds;
+}
+
+std::unique_ptr<TdxRichEditViewScreenPainter> CreateViewScreenPainter(TdxRichEditView& AView,
+                                                                      TdxDocumentModel* ADocumentModel,
+                                                                      const QPalette& APalette) {
+  switch (AView.Type()) {
+    case TdxRichEditViewType::PrintLayout:
+      return std::make_unique<TdxPrintLayoutViewScreenPainter>(AView, ADocumentModel, APalette);
+    case TdxRichEditViewType::Draft:
+      return std::make_unique<TdxDraftViewScreenPainter>(AView, ADocumentModel, APalette);
+    case TdxRichEditViewType::Simple:
+      return std::make_unique<TdxSimpleViewScreenPainter>(AView, ADocumentModel, APalette);
+  }
+  return nullptr;
 }

@@ -12,13 +12,13 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/view/PagePainter.h"
+#include "richedit/view/RichEditView.h"
 
 class QPainter;
 class TdxCaret;
 class TdxDocumentModel;
 class TdxPage;
 class TdxPageViewInfo;
-class TdxRichEditView;
 class TdxRichEditViewScreenPainter;
 class TdxSelectionLayout;
 
@@ -44,16 +44,17 @@ TdxHeaderFooterLabel GetHeaderFooterLabel(const TdxDocumentModel& AModel, const 
 // as state and drawn inverted over the finished frame. A toggle answers the rectangle the
 // control repaints; toggling the same line twice removes it. Layout units map to pixels by the
 // view's scale factor, as the view's page rows do.
-class TdxRichEditViewScreenPainter {
+class TdxRichEditViewScreenPainter : public TdxRichEditViewPainterBase {
  public:
   TdxRichEditViewScreenPainter(TdxRichEditView& AView, TdxDocumentModel* ADocumentModel,
                                const QPalette& APalette = QPalette());
-  virtual ~TdxRichEditViewScreenPainter();
+  ~TdxRichEditViewScreenPainter() override;
   TdxRichEditViewScreenPainter(const TdxRichEditViewScreenPainter&) = delete;
   TdxRichEditViewScreenPainter& operator=(const TdxRichEditViewScreenPainter&) = delete;
 
   TdxRichEditView& View() const { return FView; }
-  TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
+  // The document of the view's control; the one given when the view has no control.
+  TdxDocumentModel* DocumentModel() const;
   const QPalette& Palette() const { return FPalette; }
 
   // The view's selection layout (not owned), drawn when ShouldDrawSelection.
@@ -115,7 +116,7 @@ class TdxRichEditViewScreenPainter {
   QRect Toggle(const TdxReversibleItem& AItem);
 
   TdxRichEditView& FView;
-  TdxDocumentModel* FDocumentModel;  // not owned, may be none
+  TdxDocumentModel* FDocumentModel;  // not owned, may be none; the control's wins
   QPalette FPalette;
   TdxSelectionLayout* FSelectionLayout = nullptr;  // not owned
   TdxCaret* FCaret = nullptr;                      // not owned
@@ -170,3 +171,8 @@ class TdxSimpleViewScreenPainter : public TdxDraftViewScreenPainter {
  protected:
   TRect GetPageBounds(const TdxPageViewInfo& APageViewInfo) const override;
 };
+
+// The painter of AView's kind, for the control to give the view to keep.
+std::unique_ptr<TdxRichEditViewScreenPainter> CreateViewScreenPainter(TdxRichEditView& AView,
+                                                                      TdxDocumentModel* ADocumentModel,
+                                                                      const QPalette& APalette);

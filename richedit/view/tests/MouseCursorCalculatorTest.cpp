@@ -120,12 +120,18 @@ class MouseCursorCalculatorTest : public TdxRtfDocumentTest, public IdxLayoutVie
     return "{\\pict\\pngblip " + hex + "}";
   }
 
-  void SetUp() override {
+  void SetUp() override { Load(""); }
+
+  // AShapeProperties: more properties of the floating picture, in RTF.
+  void Load(const std::string& AShapeProperties) {
+    Calculator.reset();
+    Builder.reset();
+    Printed.reset();
     const std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 plain {\\i italic} a"
         "{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright4000\\shpbottom2000"
-        "\\shpwr3\\shpbxpage\\shpbypage{\\sp{\\sn pib}{\\sv " +
-        PngPict() + "}}}}b\\par}";
+        "\\shpwr3\\shpbxpage\\shpbypage" +
+        AShapeProperties + "{\\sp{\\sn pib}{\\sv " + PngPict() + "}}}}b\\par}";
     Model = LoadRtf(rtf);
     ASSERT_NE(Model, nullptr);
     Printed = PrintLayout(*Model);
@@ -145,6 +151,12 @@ class MouseCursorCalculatorTest : public TdxRtfDocumentTest, public IdxLayoutVie
   void Select(int32_t AStart, int32_t AEnd) {
     Builder->Invalidate();
     Selection().SetInterval(AStart, AEnd);
+  }
+  // The floating picture's box on the first page, wherever it is laid out.
+  TdxFloatingObjectBox* FloatingPicture() const {
+    TdxPage& page = *Printed->Layout->Pages()[0];
+    if (page.FloatingObjects().Count() > 0) return page.FloatingObjects()[0];
+    return page.ForegroundFloatingObjects().Count() > 0 ? page.ForegroundFloatingObjects()[0] : nullptr;
   }
   // What a hit test at the character would find.
   std::unique_ptr<TdxRichEditHitTestResult> HitAt(int32_t ALogPosition) {
@@ -205,12 +217,37 @@ TEST_F(MouseCursorCalculatorTest, ASelectedObjectsHandlesShowTheirShapesWhileEdi
   }
 }
 
+TEST_F(MouseCursorCalculatorTest, OnAnObjectTurnedAQuarterTheSideHandlesPointNorthSouth) {
+  Load("{\\sp{\\sn rotation}{\\sv 5898240}}");  // 90 degrees in 1/65536 of a degree
+  Select(Anchor, Anchor + 1);
+  Builder->Update();
+  const TdxHotZoneCollection& zones = Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones();
+  ASSERT_EQ(zones.size(), 9u);
+  int32_t sides = 0;
+  for (const auto& zone : zones) {
+    const auto* handle = dynamic_cast<const TdxRectangularObjectHotZone*>(zone.get());
+    if (!handle) continue;
+    SCOPED_TRACE(static_cast<int>(handle->Kind()));
+    switch (handle->Kind()) {
+      case TdxRectangularObjectHotZoneKind::MiddleLeft:
+      case TdxRectangularObjectHotZoneKind::MiddleRight:
+        EXPECT_EQ(handle->Cursor(), TCursor::SizeNS);
+        ++sides;
+        break;
+      case TdxRectangularObjectHotZoneKind::TopMiddle:
+      case TdxRectangularObjectHotZoneKind::BottomMiddle:
+        EXPECT_EQ(handle->Cursor(), TCursor::SizeWE);
+        ++sides;
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(sides, 4);
+}
+
 TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {
-  TdxPage& page = *Printed->Layout->Pages()[0];
-  TdxFloatingObjectBox* box = page.FloatingObjects().Count() > 0 ? page.FloatingObjects()[0]
-                              : page.ForegroundFloatingObjects().Count() > 0
-                                  ? page.ForegroundFloatingObjects()[0]
-                                  : nullptr;
+  TdxFloatingObjectBox* box = FloatingPicture();
   ASSERT_NE(box, nullptr);
   struct Case {
     bool Editable;
@@ -231,6 +268,49 @@ TEST_F(MouseCursorCalculatorTest, AFloatingObjectOffersToMoveWhileEditable) {
     Calculator->SetEditable(c.Editable);
     EXPECT_EQ(Calculator->CalculateNonTextCursor(hit), c.Expected);
   }
+}
+
+TEST_F(MouseCursorCalculatorTest, ACommentShowsTheHandOverItsMoreButtonAndTheIBeamElsewhere) {
+  TdxFloatingObjectBox* box = FloatingPicture();
+  ASSERT_NE(box, nullptr);
+  TdxCommentViewInfo comment;
+  struct Case {
+    const char* What;
+    TdxCommentLocationType Location;
+    bool Named;       // the result names the comment's view info
+    bool OnPage;      // the hit reached the page level
+    bool OverObject;  // a floating object lies under the point too
+    bool Editable;
+    TCursor Expected;
+  };
+  const Case cases[] = {
+      {"the more button", TdxCommentLocationType::CommentMoreButton, true, true, false, true, TCursor::Hand},
+      {"read-only", TdxCommentLocationType::CommentMoreButton, true, true, false, false, TCursor::Hand},
+      {"the content", TdxCommentLocationType::CommentContent, true, true, false, true, TCursor::IBeam},
+      {"over an object", TdxCommentLocationType::CommentContent, true, true, true, true, TCursor::IBeam},
+      {"no comment", TdxCommentLocationType::None, false, true, true, true, TCursor::SizeAll},
+      {"not on the page", TdxCommentLocationType::CommentContent, true, false, false, true, TCursor::Default},
+      // The more button is told by the location alone.
+      {"a bare button", TdxCommentLocationType::CommentMoreButton, false, true, false, true, TCursor::Hand},
+  };
+  Select(0, 0);  // no handles anywhere
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TdxRichEditHitTestResult hit(Printed->Layout.get(), Model->MainPieceTable());
+    if (c.OnPage) hit.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
+    hit.SetLogicalPoint({box->Bounds().Left + 5, box->Bounds().Top + 5});
+    hit.SetCommentLocation(c.Location);
+    if (c.Named) hit.SetCommentViewInfo(&comment);
+    if (c.OverObject) hit.SetFloatingObjectBox(box);
+    Calculator->SetEditable(c.Editable);
+    EXPECT_EQ(Calculator->CalculateNonTextCursor(hit), c.Expected);
+  }
+  // A comment of another piece table than the one edited is not this one's to point at.
+  TdxRichEditHitTestResult header(Printed->Layout.get(), nullptr);
+  header.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
+  header.SetCommentViewInfo(&comment);
+  header.SetCommentLocation(TdxCommentLocationType::CommentMoreButton);
+  EXPECT_EQ(TdxMouseCursorCalculator::CommentCursor(header, Model->MainPieceTable()), TCursor::Default);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -161,6 +162,51 @@ TEST_F(TdxSpreadSheetCellTest, TransientDisplayTextIsTheShownText) {
   A1->ReleaseDisplayValue();
   EXPECT_EQ(A1->TransientDisplayText(), u"");
   EXPECT_EQ(A1->DisplayText(), u"");
+}
+
+// Whether a cell holds a number is told from its value and its format where the format never
+// shows a number as text, and from the shown text otherwise: both ways give the same answer for
+// every format kind, sign, zero and near zero, hidden zeros and non-numbers, and telling it
+// without keeping leaves the cell without a display value.
+TEST_F(TdxSpreadSheetCellTest, NumericValueIsTheSameWithOrWithoutTheShownText) {
+  const Char* const formats[] = {
+      u"General", u"0.00",    u"#,##0.0 \"kg\"", u"0.00E+00",          u"# ?/?",         u"yyyy-mm-dd",
+      u"hh:mm",   u"@",       u"0;\"neg\"",      u"[>100]0;\"small\"", u"0;-0;\"none\"", u"\"n\" General",
+      u"0%",      u"[Red]0.0"};
+  const double values[] = {5, -3.25, 0, 1e-17, -1e-300, 1e300, 250, 45000.5};
+  for (const Char* format : formats)
+    for (bool zeroValues : {true, false}) {
+      Sheet.ZeroValues = zeroValues;
+      A1->Style().DataFormat().SetFormatCode(format);
+      auto check = [&](const std::string& AWhat) {
+        SCOPED_TRACE(platform::ToUtf8(format) + " " + AWhat + (zeroValues ? "" : ", zeros hidden"));
+        A1->ReleaseDisplayValue();
+        const bool shown = dxSpreadSheetNumberFormat::IsNumericValueType(A1->GetActualDataType(false));
+        EXPECT_EQ(A1->IsNumericValue(false), shown);
+        EXPECT_FALSE(A1->HasDisplayValue());
+        EXPECT_EQ(A1->IsNumericValue(true), shown);
+      };
+      for (double value : values) {
+        A1->SetAsFloat(value);
+        check(std::to_string(value));
+      }
+      A1->SetAsInteger(7);
+      check("integer 7");
+      A1->SetAsString(u"12");
+      check("text");
+      A1->SetAsBoolean(true);
+      check("boolean");
+    }
+  Sheet.ZeroValues = true;
+  A1->Style().DataFormat().SetFormatCode(u"@");
+  A1->SetAsFloat(5);
+  EXPECT_FALSE(A1->IsNumericValue(false));
+  A1->Style().DataFormat().SetFormatCode(u"0.00");
+  EXPECT_TRUE(A1->IsNumericValue(false));
+  A1->SetAsFloat(0);
+  Sheet.ZeroValues = false;
+  A1->ReleaseDisplayValue();
+  EXPECT_FALSE(A1->IsNumericValue(false));
 }
 
 TEST_F(TdxSpreadSheetCellTest, FormulaTextIsParsedOnceWhileItStaysTheSame) {

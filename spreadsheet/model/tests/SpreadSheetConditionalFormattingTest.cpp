@@ -41,6 +41,24 @@ TEST(TdxSpreadSheetConditionalFormattingAreaInfo, StatisticsOfTheNumericCells) {
   }
 }
 
+// The statistics read every cell of their areas once and keep no display value for any: a colour
+// scale over a million rows would otherwise hold a formatted text for each of them.
+TEST(TdxSpreadSheetConditionalFormattingAreaInfo, StatisticsKeepNoDisplayValues) {
+  TSheetEditBook book;
+  FillNumbers(book.Sheet, 0, 0, {4, -2, 0, 9});
+  book.Sheet->CreateCell(0, 0)->Style().DataFormat().SetFormatCode(u"@");
+  book.Sheet->CreateCell(1, 0)->Style().DataFormat().SetFormatCode(u"0.00");
+  book.Sheet->CreateCell(4, 0)->SetAsString(u"x");
+  TdxSpreadSheetAreaList areas;
+  areas.Add(SheetArea(u"A1:A10"));
+  TdxSpreadSheetConditionalFormattingAreaInfo& info = *book.Sheet->ConditionalFormatting().GetAreaInfo(areas);
+  // 4 is shown as text and does not count.
+  EXPECT_EQ(info.NumericValueCount(), 3);
+  EXPECT_DOUBLE_EQ(info.MinValue(), -2);
+  EXPECT_DOUBLE_EQ(info.MaxValue(), 9);
+  for (int32_t row = 0; row < 5; ++row) EXPECT_FALSE(book.Sheet->GetCell(row, 0)->HasDisplayValue()) << row;
+}
+
 TEST(TdxSpreadSheetConditionalFormattingAreaInfo, RanksPercentilesAndDuplicates) {
   TSheetEditBook book;
   FillNumbers(book.Sheet, 0, 0, {1, 2, 2, 3});

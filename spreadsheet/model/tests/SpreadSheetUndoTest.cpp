@@ -313,3 +313,37 @@ TEST_F(TdxUndoFixture, CellsSetInsideOneUpdateBracketAreOneStep) {
   Sheet.GetCell(6, 1)->SetAsFloat(8);
   EXPECT_EQ(History.UndoActionCount(), steps + 3);
 }
+
+// A column of one number a row keeps its rows without items through the update bracket, a clear
+// and the undo and redo of both.
+TEST_F(TdxUndoFixture, AColumnOfLoneCellsUndoesWithoutMakingRowItems) {
+  auto expectColumn = [&](bool AFilled) {
+    for (int32_t row = 0; row < 100; ++row) {
+      SCOPED_TRACE(row);
+      TdxSpreadSheetCell* cell = Cell(row, 2);
+      if (!AFilled) {
+        EXPECT_TRUE(cell == nullptr || cell->IsEmpty());
+        continue;
+      }
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->AsFloat(), row * 0.5);
+      EXPECT_FALSE(Sheet.Rows().HasRowItem(row));
+    }
+  };
+  SpreadSheet.BeginUpdate();
+  for (int32_t row = 0; row < 100; ++row) Sheet.CreateCell(row, 2)->SetAsFloat(row * 0.5);
+  SpreadSheet.EndUpdate();
+  ASSERT_EQ(History.UndoActionCount(), 1);
+  expectColumn(true);
+  EXPECT_EQ(Sheet.Dimensions().Bottom, 99);
+  EXPECT_EQ(Sheet.Dimensions().Right, 2);
+
+  Sheet.ClearCells(TRect{2, 0, 2, 99}, true, true);
+  EXPECT_EQ(Sheet.Rows().Count(), 0) << "each lone cell's row goes with it";
+  History.Undo();
+  expectColumn(true);
+  History.Undo();
+  expectColumn(false);
+  History.Redo();
+  expectColumn(true);
+}

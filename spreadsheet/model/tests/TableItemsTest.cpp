@@ -232,3 +232,71 @@ TEST(TdxSpreadSheetTableItems, ShiftingIndexesMovesEverythingInOnePass) {
   EXPECT_EQ(row->GetCell(4)->AsFloat(), 1.0);
   EXPECT_EQ(sheet.Columns.GetItem(4)->GetCell(11), row->GetCell(4));
 }
+
+TEST(TdxSpreadSheetTableItems, ARowOfOneCellHasNoItemUntilSomebodyAsksForIt) {
+  TTestSheet sheet;
+  TdxSpreadSheetCell* lone = sheet.Rows.CreateCell(7, 2);
+  lone->SetAsFloat(1);
+  EXPECT_EQ(sheet.Rows.Count(), 1);
+  EXPECT_TRUE(sheet.Rows.HasItem(7));
+  EXPECT_FALSE(sheet.Rows.HasRowItem(7));
+  EXPECT_EQ(sheet.Rows.CreateCell(7, 2), lone);
+  EXPECT_EQ(sheet.Rows.FindCell(7, 2), lone);
+  EXPECT_EQ(sheet.Rows.FindCell(7, 3), nullptr);
+  EXPECT_EQ(sheet.Rows.LastCellAt(0), lone);
+  EXPECT_EQ(sheet.Rows.GetItemSize(7), 20);
+  EXPECT_EQ(sheet.Rows.GetDistance(0, 9), 200);
+  EXPECT_EQ(sheet.Columns.GetItem(2)->GetCell(7), lone);
+
+  // Shifts of rows, and of columns after the cell's, move it without an item.
+  sheet.Rows.ShiftIndexes(3, 2);
+  sheet.Columns.ShiftIndexes(5, 1);
+  EXPECT_EQ(lone->RowIndex(), 9);
+  EXPECT_EQ(sheet.Rows.FindCell(9, 2), lone);
+  EXPECT_EQ(sheet.Rows.FindCell(7, 2), nullptr);
+  EXPECT_FALSE(sheet.Rows.HasRowItem(9));
+  // A column shift that moves the cell: the row gets its item, which records the shift.
+  sheet.Columns.ShiftIndexes(0, 1);
+  EXPECT_EQ(lone->ColumnIndex(), 3);
+  EXPECT_EQ(sheet.Rows.FindCell(9, 3), lone);
+
+  // Asked for, the row's item holds the cell and stays.
+  TdxSpreadSheetTableRow* row = sheet.Rows.GetItem(9);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(sheet.Rows.HasRowItem(9));
+  EXPECT_EQ(row->GetCell(3), lone);
+  EXPECT_EQ(lone->Row(), row);
+  EXPECT_EQ(lone->AsFloat(), 1.0);
+  sheet.Rows.ShiftIndexes(0, 1);
+  EXPECT_EQ(row->Index(), 10);
+  EXPECT_EQ(lone->RowIndex(), 10) << "an item's cells take its new index";
+
+  // A second cell in a row makes its item; the walks over a lone row's cell make none.
+  TdxSpreadSheetCell* first = sheet.Rows.CreateCell(20, 0);
+  EXPECT_FALSE(sheet.Rows.HasRowItem(20));
+  sheet.Rows.CreateCell(20, 5);
+  EXPECT_TRUE(sheet.Rows.HasRowItem(20));
+  EXPECT_EQ(sheet.Rows.GetItem(20)->GetCell(0), first);
+  TdxSpreadSheetCell* other = sheet.Rows.CreateCell(30, 1);
+  int32_t visited = 0;
+  sheet.Rows.ForEachCell(TRect{0, 25, 5, 35}, [&](TdxSpreadSheetCell* ACell) {
+    EXPECT_EQ(ACell, other);
+    ++visited;
+  });
+  EXPECT_EQ(visited, 1);
+  EXPECT_FALSE(sheet.Rows.HasRowItem(30));
+
+  // A tall text gives the lone row an item of the fitted height; a short one leaves it without.
+  other->SetAsString(u"ab");
+  sheet.Rows.CheckBestFit();
+  EXPECT_FALSE(sheet.Rows.HasRowItem(30));
+  other->SetAsString(u"abcdefg");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(sheet.Rows.GetItemSize(30), 70);
+
+  // The lone cell's row goes with it.
+  TdxSpreadSheetCell* last = sheet.Rows.CreateCell(40, 4);
+  sheet.Rows.DeleteCell(last);
+  EXPECT_FALSE(sheet.Rows.HasItem(40));
+  EXPECT_EQ(sheet.Rows.FindCell(40, 4), nullptr);
+}

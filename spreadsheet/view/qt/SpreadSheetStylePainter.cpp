@@ -114,9 +114,13 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawHeader(platform::Canvas& ACanvas
     ACanvas.DrawText(AText, AFont, dxSpreadSheetCenteredTextFormat(), StyleArgb(text), ABounds);
 }
 
+TColor TdxSpreadSheetStyleLookAndFeelPainter::GroupExpandButtonTextColor(TcxButtonState) const {
+  return dxQColorToColor(Palette().color(QPalette::ButtonText));
+}
+
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawGroupExpandButton(platform::Canvas& ACanvas,
-                                                                  const TRect& ABounds, bool AExpanded,
-                                                                  TcxButtonState AState, bool AShowGlyph) {
+                                                                  const TRect& ABounds,
+                                                                  TcxButtonState AState) {
   if (ABounds.IsEmpty()) return;
   if (QPainter* painter = StylePainter(ACanvas)) {
     QStyleOptionButton option;
@@ -128,12 +132,6 @@ void TdxSpreadSheetStyleLookAndFeelPainter::DrawGroupExpandButton(platform::Canv
                             {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight, TcxBorder::bBottom},
                             StyleArgb(GroupLineColor()));
   }
-  if (!AShowGlyph) return;
-  const int32_t cx = (ABounds.Left + ABounds.Right) / 2;
-  const int32_t cy = (ABounds.Top + ABounds.Bottom) / 2;
-  const uint32_t glyph = StyleArgb(dxQColorToColor(Palette().color(QPalette::ButtonText)));
-  ACanvas.FillRectangle(glyph, {cx - 3, cy, cx + 4, cy + 1});
-  if (!AExpanded) ACanvas.FillRectangle(glyph, {cx, cy - 3, cx + 1, cy + 4});
 }
 
 void TdxSpreadSheetStyleLookAndFeelPainter::DrawScrollBarBackground(platform::Canvas& ACanvas,

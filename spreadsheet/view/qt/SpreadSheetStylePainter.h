@@ -26,8 +26,8 @@ class TdxSpreadSheetStyleLookAndFeelPainter : public TdxSpreadSheetLookAndFeelPa
   void DrawHeader(platform::Canvas& ACanvas, const TRect& ABounds, TColor ABackgroundColor, TColor ATextColor,
                   const platform::CanvasFont& AFont, const String& AText, TcxButtonState AState,
                   const TcxBorders& ABorders) override;
-  void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, bool AExpanded,
-                             TcxButtonState AState, bool AShowGlyph) override;
+  TColor GroupExpandButtonTextColor(TcxButtonState AState) const override;
+  void DrawGroupExpandButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState) override;
   void DrawScrollBarBackground(platform::Canvas& ACanvas, const TRect& ABounds) override;
   void DrawNavigatorButton(platform::Canvas& ACanvas, const TRect& ABounds, TcxButtonState AState,
                            int32_t AGlyph) override;

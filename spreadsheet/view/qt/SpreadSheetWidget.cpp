@@ -396,9 +396,12 @@ void TdxSpreadSheetWidget::PlaceScrollBars() {
   const bool vertical = FControl->VerticalScrollBarVisible();
   const bool horizontal = FControl->HorizontalScrollBarVisible();
   FVerticalScrollBar->setVisible(vertical);
-  if (vertical) FVerticalScrollBar->setGeometry(client.Right, 0, bar, client.Bottom);
+  // Beside the sheet: on its right, or on its left while it reads right to left.
+  if (vertical)
+    FVerticalScrollBar->setGeometry(FControl->VerticalScrollBarOnLeft() ? client.Left - bar : client.Right, 0,
+                                    bar, client.Bottom);
   // The horizontal bar takes the row under the sheet right of the tabs; in a mirrored sheet left of
-  // them, running from right to left as the columns do.
+  // them, running from right to left as the columns do. Neither reaches under the vertical bar.
   const TRect tabs = FControl->PageControl().Bounds();
   const bool mirrored = FControl->UseRightToLeftAlignment();
   const bool tabsShown = FControl->PageControl().Visible();

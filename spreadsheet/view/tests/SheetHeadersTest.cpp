@@ -216,3 +216,76 @@ TEST_F(TSheetViewTest, APressThatSelectsReportsItsSelectionModeAndItsReleaseTheE
   controller.SetForcedSelectionMode(S::smNone);
   Book.Listeners().Remove(recorder.get());
 }
+
+// The plus of a collapsed group and the minus of an expanded one stand in the middle of their
+// button as it is drawn at any zoom, odd or even in size: as many pixels of the face on either side
+// of every stroke, the plus and minus symmetric both ways, and every pixel of the button the face's,
+// the frame's or the glyph's colour (a stroke blurred across two pixels would leave a shade).
+TEST_F(TSheetViewTest, AnOutlineButtonsGlyphStandsInItsMiddleInWholePixelsAtAnyZoom) {
+  Sheet().Columns().Groups().Add(0, 1);
+  Sheet().Rows().Groups().Add(1, 2);
+  Sheet().Rows().Groups().Find(1)->SetExpanded(false);
+  const uint32_t face = dxSpreadSheetColorToArgb(0xF4F4F4);
+  const uint32_t frame = dxSpreadSheetColorToArgb(Control->LookAndFeelPainter().GroupLineColor());
+  const uint32_t glyph =
+      dxSpreadSheetColorToArgb(Control->LookAndFeelPainter().GroupExpandButtonTextColor({}));
+  std::vector<int32_t> sizes;
+  for (const int32_t zoom : {100, 125, 150, 175, 200, 75, 50}) {
+    SCOPED_TRACE(zoom);
+    Sheet().Options().SetZoomFactor(zoom);
+    Relayout();
+    auto image = Paint();
+    int32_t buttons = 0;
+    for (TdxSpreadSheetTableViewCustomGroupingAreaViewInfo* area :
+         {Layout().GroupingAreaTop(), Layout().GroupingAreaLeft()}) {
+      ASSERT_NE(area, nullptr);
+      for (int32_t i = 0; i < area->Cells().Count(); ++i) {
+        auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(area->Cells().Items(i));
+        if (group == nullptr) continue;
+        ++buttons;
+        // Where the button is drawn: its layout rectangle at the zoom, in whole device pixels.
+        const TRect b = group->ExpandButtonRect();
+        const TRect r{b.Left * zoom / 100, b.Top * zoom / 100, b.Right * zoom / 100, b.Bottom * zoom / 100};
+        sizes.push_back(r.Width());
+        ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= Control->ClientBounds().Right &&
+                    r.Bottom <= Control->ClientBounds().Bottom)
+            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+        std::vector<TPoint> ink;
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+          for (int32_t x = r.Left; x < r.Right; ++x) {
+            const uint32_t pixel = image->Pixel(x, y);
+            EXPECT_TRUE(pixel == face || pixel == frame || pixel == glyph) << x << "," << y;
+            if (pixel == glyph) ink.push_back({x, y});
+          }
+        ASSERT_FALSE(ink.empty());
+        // The ink turned about the button's centre, either way, is the ink itself.
+        auto has = [&](int32_t AX, int32_t AY) {
+          return std::find(ink.begin(), ink.end(), TPoint{AX, AY}) != ink.end();
+        };
+        for (const TPoint& p : ink) {
+          EXPECT_TRUE(has(r.Left + r.Right - 1 - p.X, p.Y)) << p.X << "," << p.Y << " in " << r.Width();
+          EXPECT_TRUE(has(p.X, r.Top + r.Bottom - 1 - p.Y)) << p.X << "," << p.Y << " in " << r.Height();
+        }
+        // A minus across the expanded column group, a plus on the collapsed row group.
+        const bool expanded = group->Expanded();
+        EXPECT_EQ(expanded, area == Layout().GroupingAreaTop());
+        int32_t top = r.Bottom, bottom = r.Top;
+        for (const TPoint& p : ink) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y + 1);
+        // The strokes are about 7 pixels long at 100 % and grow with the zoom.
+        const int32_t width = static_cast<int32_t>(std::count_if(
+            ink.begin(), ink.end(), [&](const TPoint& p) { return p.Y == (top + bottom) / 2; }));
+        EXPECT_NEAR(width, 7 * zoom / 100.0, 1.5);
+        // A minus is its bar alone; a plus reaches above and below it.
+        const bool beyondTheBar = std::any_of(ink.begin(), ink.end(), [&](const TPoint& p) {
+          return std::count_if(ink.begin(), ink.end(), [&](const TPoint& q) { return q.Y == p.Y; }) < width;
+        });
+        EXPECT_EQ(beyondTheBar, !expanded);
+        EXPECT_NEAR(bottom - top, expanded ? std::max(zoom / 100.0, 1.0) : 7 * zoom / 100.0, 1.5);
+      }
+    }
+    EXPECT_EQ(buttons, 2);
+  }
+  // Both kinds of button were seen: odd ones, and even ones that cannot centre a 1-pixel stroke.
+  EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [](int32_t S) { return S % 2 == 0; }));
+  EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [](int32_t S) { return S % 2 != 0; }));
+}

@@ -57,10 +57,12 @@ class TSheetRightToLeftTest : public TSheetViewTest {
     Sheet().Options().SetRightToLeftLayout(AValue ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
     Relayout();
   }
-  int32_t ClientWidth() { return Control->ClientBounds().Width(); }
-  // A rectangle seen in the mirror of the client.
+  // The width a mirrored sheet turns round across: the client and, left of it in a mirrored sheet,
+  // the vertical scroll bar's column.
+  int32_t MirrorWidth() { return Control->ClientBounds().Right; }
+  // A rectangle seen in that mirror.
   TRect Mirrored(const TRect& R) {
-    return {ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom};
+    return {MirrorWidth() - R.Right, R.Top, MirrorWidth() - R.Left, R.Bottom};
   }
   TdxSpreadSheetTableViewController& Controller() { return Control->TableViewController(); }
   void Key(uint16_t AKey, const TShiftState& AShift = {}) { Controller().KeyDown(AKey, AShift); }
@@ -194,12 +196,14 @@ TEST_F(TSheetRightToLeftTest, AMirroredSheetPaintsTheLeftToRightPictureFlipped) 
     EXPECT_TRUE(Layout().IsRightToLeftLayout());
     auto rtl = Paint();
     const std::vector<TRect> glyphs = ExpandButtons(Layout(), c.Zoom);
-    const int32_t width = ClientWidth();
+    // The mirror's axis on the screen: the width it turns round across, in layout pixels
+    // (truncated, as the mirror takes it) times the zoom.
+    const int32_t width = MirrorWidth() * 100 / c.Zoom * c.Zoom / 100;
     const int32_t height = Control->ClientBounds().Height();
     int32_t differing = 0;
     TPoint first{-1, -1};
     for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x) {
+      for (int32_t x = Control->ClientBounds().Left; x < width; ++x) {
         if (std::any_of(glyphs.begin(), glyphs.end(), [&](const TRect& R) {
               return dxPointInRect(R, {x, y});
             }))
@@ -278,7 +282,7 @@ TEST_F(TSheetRightToLeftTest, APointHitsWhatItsMirrorHitsLeftToRight) {
     for (size_t i = 0; i < std::size(points); ++i) {
       SCOPED_TRACE(std::to_string(points[i].X) + "," + std::to_string(points[i].Y) +
                    (scrolled ? " scrolled" : ""));
-      const THit rtl = HitAt({ClientWidth() - 1 - points[i].X, points[i].Y});
+      const THit rtl = HitAt({MirrorWidth() - 1 - points[i].X, points[i].Y});
       EXPECT_EQ(rtl.Row, ltr[i].Row);
       EXPECT_EQ(rtl.Column, ltr[i].Column);
       EXPECT_EQ(rtl.Cell, ltr[i].Cell);
@@ -289,10 +293,67 @@ TEST_F(TSheetRightToLeftTest, APointHitsWhatItsMirrorHitsLeftToRight) {
   }
 }
 
+// The vertical scroll bar's column moves to the left of a mirrored sheet: the client starts right
+// of it, the layout is made left to right from the control's edge and mirrored across the whole
+// width, so the sheet fills the client at any zoom and nothing is drawn or hit in the bar's column.
+// Without the bar the client is the whole width.
+TEST_F(TSheetRightToLeftTest, TheVerticalScrollBarStandsLeftOfAMirroredSheet) {
+  const int32_t bar = Control->ScrollBarSize();
+  const int32_t width = Control->Bounds().Width();
+  const int32_t height = Control->ClientBounds().Height();
+  SetRightToLeft(true);
+  EXPECT_TRUE(Control->VerticalScrollBarOnLeft());
+  EXPECT_EQ(Control->ClientBounds(), (TRect{bar, 0, width, height}));
+  EXPECT_EQ(Control->ClientBoundsWithVerticalScrollBar(), (TRect{0, 0, width, height}));
+  for (const int32_t zoom : {100, 200, 125, 50}) {
+    SCOPED_TRACE(zoom);
+    Sheet().Options().SetZoomFactor(zoom);
+    Relayout();
+    // In layout pixels: the bounds end at the control's edge and start at the bar's edge, less
+    // what rounding the zoom up gives the left-to-right layout (covered by the bar on the screen).
+    const TRect bounds = Layout().Bounds();
+    EXPECT_EQ(bounds.Right, width * 100 / zoom);
+    EXPECT_LE(bounds.Left * zoom / 100, bar);
+    EXPECT_GE(bounds.Left * zoom / 100, bar - 2);
+    EXPECT_EQ(Layout().RowsHeader().Items(0)->Bounds().Right, bounds.Right);
+    // The screen right of the bar is the sheet's, its first pixel on A1's row a cell's.
+    int32_t row = -1, column = -1;
+    Layout().GetCellAtPoint({(bar + 1) * 100 / zoom, Layout().CellsArea().Top + 5}, row, column);
+    EXPECT_EQ(row, 0);
+    EXPECT_GE(column, 0);
+  }
+  Sheet().Options().SetZoomFactor(100);
+  Relayout();
+  // Nothing is painted in the bar's column; the sheet starts at its edge.
+  auto image = Paint();
+  const int32_t y = Layout().CellsArea().Top + 5;
+  for (int32_t x = 0; x < bar; ++x) EXPECT_EQ(image->Pixel(x, y), kWhite) << x;
+  int32_t firstInk = bar;
+  while (firstInk < width && image->Pixel(firstInk, y) == kWhite) ++firstInk;
+  EXPECT_LE(firstInk, bar + Sheet().Columns().GetItemSize(0)) << "no grid line near the bar";
+  // A press in the bar's column selects nothing; one beside it selects the cell there.
+  Sheet().Selection().SetFocused(5, 5);
+  Control->MouseDown(0, {}, bar / 2, y);
+  Control->MouseUp(0, {}, bar / 2, y);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 5);
+  int32_t row = -1, column = -1;
+  Layout().GetCellAtPoint({bar + 1, y}, row, column);
+  Control->MouseDown(0, {}, bar + 1, y);
+  Control->MouseUp(0, {}, bar + 1, y);
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), column);
+
+  Sheet().Options().SetVerticalScrollBar(TdxDefaultBoolean::bFalse);
+  Relayout();
+  EXPECT_FALSE(Control->VerticalScrollBarOnLeft());
+  EXPECT_EQ(Control->ClientBounds(), (TRect{0, 0, width, height}));
+  EXPECT_EQ(Layout().Bounds(), Control->ClientBounds());
+}
+
 TEST_F(TSheetRightToLeftTest, ARowHeaderShowsTheMirroredArrow) {
   for (const bool mirrored : {false, true}) {
     SetRightToLeft(mirrored);
-    const TPoint p{mirrored ? ClientWidth() - 10 : 10, 50};
+    const TPoint p{mirrored ? MirrorWidth() - 10 : 10, 50};
     auto& hit = static_cast<TdxSpreadSheetTableViewHitTest&>(*Controller().GetHitTest());
     hit.Calculate(p);
     ASSERT_TRUE(hit.HitAtRowHeader());
@@ -535,10 +596,10 @@ TEST_F(TSheetRightToLeftTest, ATurnedObjectTurnsTheOtherWayInAMirroredSheet) {
   TdxSpreadSheetContainerViewInfo* rtl = Layout().Containers().Find(shape);
   ASSERT_NE(rtl, nullptr);
   EXPECT_EQ(rtl->RotationAngle(), -30);
-  hit.Calculate({ClientWidth() - 1 - p.X, p.Y});
+  hit.Calculate({MirrorWidth() - 1 - p.X, p.Y});
   EXPECT_EQ(hit.HitObject(), rtl);
   // Without the mirrored turn the same point of the unmirrored angle misses.
-  hit.Calculate({ClientWidth() - 1 - p.X, 2 * static_cast<int32_t>(centre.Y) - p.Y});
+  hit.Calculate({MirrorWidth() - 1 - p.X, 2 * static_cast<int32_t>(centre.Y) - p.Y});
   EXPECT_NE(hit.HitObject(), rtl);
   Sheet().SetFocusedContainer(shape);
   Key(dxSpreadSheetKey::Right, {TShiftStateItem::ssAlt});

@@ -50,11 +50,12 @@ class TSheetViewTest : public ::testing::Test {
     EXPECT_NE(cell, nullptr);
     return *cell;
   }
-  // The sheet painted into a white image of the client size.
+  // The sheet painted into a white image from the control's corner to the client's far corner
+  // (the client starts right of the vertical scroll bar when that stands on the left).
   std::unique_ptr<platform::ImageCanvas> Paint() {
     const TRect client = Control->ClientBounds();
-    auto canvas = platform::ImageCanvas::Create(client.Width(), client.Height(), 96);
-    canvas->FillRectangle(kWhite, {0, 0, client.Width(), client.Height()});
+    auto canvas = platform::ImageCanvas::Create(client.Right, client.Bottom, 96);
+    canvas->FillRectangle(kWhite, {0, 0, client.Right, client.Bottom});
     Control->Paint(*canvas);
     return canvas;
   }

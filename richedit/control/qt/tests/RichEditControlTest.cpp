@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
@@ -32,13 +33,16 @@
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/BackgroundFormatter.h"
@@ -74,7 +78,17 @@ class TdxDialogFormsDouble : public IdxRichEditDialogForms {
     return mrOk;
   }
 
+  // The user types PasswordAnswer, or gives up without one.
+  bool QueryPassword(QWidget*, String& APassword) override {
+    ++PasswordQueries;
+    if (!PasswordAnswer) return false;
+    APassword = *PasswordAnswer;
+    return true;
+  }
+
   int32_t InsertTableForms = 0;
+  int32_t PasswordQueries = 0;
+  std::optional<String> PasswordAnswer;
   TdxCreateTableParameters OpenedOn;
   int32_t ParagraphForms = 0;
   int32_t SearchForms = 0;
@@ -623,6 +637,56 @@ TEST_F(TdxRichEditControlTest, TheInsertTableFormGivesTheChosenSizeOrTheHandlers
   Control->ShowInsertTableForm(TdxCreateTableParameters(2, 5), insert);
   EXPECT_EQ(inserted, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}, {7, 1}}));
   EXPECT_EQ(Forms->InsertTableForms, 1);
+}
+
+// Opening an encrypted document asks the program's handler for the password first, and the
+// password dialog only when no handler answered; a user who gives up keeps the open document.
+TEST_F(TdxRichEditControlTest, AnEncryptedDocumentAsksTheProgramThenTheUserForItsPassword) {
+  InitializeOpenXmlFormat();
+  QTemporaryDir folder;
+  const String secret = FromQ(folder.filePath("secret.docx"));
+  {
+    TdxRichEditControl writer;
+    writer.InnerControl()->SetRtfText(u"{\\rtf1 hidden words\\par}");
+    TdxDocumentFormatSettings::Of(*writer.DocumentModel()).EncryptionProperties().SetPassword(u"pw");
+    writer.SaveDocument(secret, TdxRichEditDocumentFormat::OpenXml);
+  }
+  const auto text = [this] {
+    String result = Control->InnerControl()->Text();
+    while (!result.empty() && (result.back() == u'\r' || result.back() == u'\n')) result.pop_back();
+    return platform::ToUtf8(result);
+  };
+  int32_t asked = 0;
+  bool answer = true;
+  Control->OnDocumentEncryptionQueryPassword.Subscribe(
+      [&](TdxDocumentEncryptionQueryPasswordEventArgs& AArgs) {
+        ++asked;
+        if (!answer) return;
+        AArgs.Password = u"pw";
+        AArgs.Handled = true;
+      });
+  Control->LoadDocument(secret, TdxRichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(text(), "hidden words");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Forms->PasswordQueries, 0);
+
+  answer = false;
+  Forms->PasswordAnswer = u"pw";
+  Control->InnerControl()->SetRtfText(u"{\\rtf1 open\\par}");
+  Control->LoadDocument(secret, TdxRichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(text(), "hidden words");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Forms->PasswordQueries, 1);
+
+  Forms->PasswordAnswer.reset();
+  Control->InnerControl()->SetRtfText(u"{\\rtf1 open\\par}");
+  try {
+    Control->LoadDocument(secret, TdxRichEditDocumentFormat::OpenXml);
+  } catch (const std::exception&) {
+    // Giving up may be reported; the document must stay as it was either way.
+  }
+  EXPECT_EQ(text(), "open");
+  EXPECT_EQ(Forms->PasswordQueries, 2);
 }
 
 TEST_F(TdxRichEditControlTest, AReadOnlyControlShowsItsCaretOnlyWhenAsked) {

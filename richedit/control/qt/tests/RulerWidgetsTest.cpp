@@ -164,6 +164,7 @@ TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RulerOwner.h"
@@ -188,7 +189,7 @@ class RulerHostTest : public ::testing::Test {
     Window = std::make_unique<QWidget>();
     Control = new TdxRichEditControl(Window.get());
     Host = std::make_unique<TdxRichEditRulerHost>(Control, Window.get());
-    Host->Owner().SetUIUnit(TdxRichEditDocumentUnit::Inch);
+    Control->SetMeasurementUnit(TdxRichEditDocumentUnit::Inch);
     static_cast<TdxPieceTable*>(Control->DocumentModel()->MainPieceTable())->InsertText(0, u"Ruled text");
     Window->resize(1000, 700);
     Window->show();
@@ -264,6 +265,84 @@ TEST_F(RulerHostTest, RulersFollowTheEditorsCaretAndDrawTheDragLine) {
   ASSERT_EQ(RulerCalls().size(), 1u);
   EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeParagraphRightIndent);
   EXPECT_GT(RulerCalls()[0].A, 0);
+}
+
+// One step of a ruler's scale on the text's side: the distance from the number 1 to the number 2
+// and the marks between them.
+struct TScaleStep {
+  float Length = 0;
+  int32_t Marks = 0;
+};
+
+TScaleStep FirstScaleStep(const TdxRulerViewInfoBase& AViewInfo, bool AHorizontal) {
+  const auto primary = [AHorizontal](const TRectF& ABounds) {
+    return AHorizontal ? ABounds.Left : ABounds.Top;
+  };
+  const auto centre = [AHorizontal](const TRectF& ABounds) {
+    return AHorizontal ? (ABounds.Left + ABounds.Right) / 2 : (ABounds.Top + ABounds.Bottom) / 2;
+  };
+  const float origin = primary(AViewInfo.CurrentActiveArea());
+  float one = -1;
+  float two = -1;
+  for (const auto& tick : AViewInfo.RulerTickmarks())
+    if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tick.get());
+        number && centre(number->Bounds()) > origin) {
+      if (number->Number() == u"1" && one < 0) one = centre(number->Bounds());
+      if (number->Number() == u"2" && two < 0) two = centre(number->Bounds());
+    }
+  TScaleStep result;
+  if (one < 0 || two < one) return result;
+  result.Length = two - one;
+  for (const auto& tick : AViewInfo.RulerTickmarks())
+    if (tick->RulerTickmarkType() != TdxRulerTickmarkType::Tick && primary(tick->Bounds()) > one &&
+        primary(tick->Bounds()) < two)
+      ++result.Marks;
+  return result;
+}
+
+TEST_F(RulerHostTest, TheScaleFollowsTheEditorsUnit) {
+  using U = TdxRichEditDocumentUnit;
+  TdxHorizontalRulerControl& horizontal = Host->HorizontalRuler()->HorizontalRuler();
+  TdxVerticalRulerControl& vertical = Host->VerticalRuler()->VerticalRuler();
+  const float inch =
+      static_cast<float>(Host->Owner().ToLayoutUnits(Host->Owner().DocumentsToModelUnits(300))) *
+      horizontal.ZoomFactor();
+  struct TCase {
+    U Unit;
+    float Length;   // of one numbered step
+    int32_t Marks;  // between two numbers
+  };
+  // Quarter-centimetre marks; eighths of an inch. Document counts in inches.
+  const TCase cases[] = {{U::Centimeter, inch / 2.54f, 3}, {U::Inch, inch, 7}, {U::Document, inch, 7}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Unit));
+    // Setting the editor's unit alone numbers and marks both rulers anew.
+    Control->SetMeasurementUnit(c.Unit);
+    EXPECT_EQ(Host->Owner().UIUnit(), c.Unit == U::Document ? U::Inch : c.Unit);
+    for (TdxRulerControlBase* ruler :
+         {static_cast<TdxRulerControlBase*>(&horizontal), static_cast<TdxRulerControlBase*>(&vertical)}) {
+      ASSERT_TRUE(ruler->ViewInfo() && ruler->ViewInfo()->IsReady());
+      const TScaleStep step = FirstScaleStep(*ruler->ViewInfo(), ruler == &horizontal);
+      EXPECT_NEAR(step.Length, c.Length, 1.5f);
+      EXPECT_EQ(step.Marks, c.Marks);
+    }
+  }
+  // The program sets the unit through the document's programming interface: the rulers follow.
+  Control->NativeDocument()->SetUnit(U::Centimeter);
+  EXPECT_EQ(Control->MeasurementUnit(), U::Centimeter);
+  EXPECT_EQ(FirstScaleStep(*horizontal.ViewInfo(), true).Marks, 3);
+  // Millimetres are numbered every 20 mm and points every 72 pt.
+  const auto firstNumber = [&] {
+    for (const auto& tick : horizontal.ViewInfo()->RulerTickmarks())
+      if (auto* number = dynamic_cast<const TdxRulerTickmarkNumber*>(tick.get());
+          number && number->Bounds().Left > horizontal.ViewInfo()->CurrentActiveArea().Left)
+        return number->Number();
+    return String();
+  };
+  Control->SetMeasurementUnit(U::Millimeter);
+  EXPECT_EQ(firstNumber(), u"20");
+  Control->SetMeasurementUnit(U::Point);
+  EXPECT_EQ(firstNumber(), u"72");
 }
 
 TEST_F(RulerHostTest, RulerOptionsHideTheRulersAndDraftHasNoVerticalRuler) {

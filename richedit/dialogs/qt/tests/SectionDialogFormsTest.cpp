@@ -19,12 +19,15 @@
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/SectionFormCommands.h"
+#include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/ParagraphDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
@@ -74,6 +77,47 @@ TEST_F(TdxSectionDialogFormsTest, PageSetupListsTheScopesAndTurnsA4) {
     EXPECT_EQ(Model().GetSection(i)->Page()->Width(), 16839);
     EXPECT_EQ(Model().GetSection(i)->Page()->Height(), 11907);
   }
+}
+
+TEST_F(TdxSectionDialogFormsTest, LengthsShowInTheEditorsUnit) {
+  using U = TdxRichEditDocumentUnit;
+  // Letter paper, margins of 1.25 inches, a paragraph indented half an inch.
+  Load(u"{\\rtf1\\paperw12240\\paperh15840\\margl1800\\margr1800 \\li720 abc\\par}", 1, 1);
+  // The forms' own unit counts only for a form without an editor.
+  Forms->SetMeasurementUnit(U::Millimeter);
+  struct TCase {
+    U Unit;
+    const char* PaperWidth;
+    const char* LeftMargin;
+    const char* LeftIndent;
+  };
+  const TCase cases[] = {{U::Document, "8.5\"", "1.25\"", "0.5\""},
+                         {U::Inch, "8.5\"", "1.25\"", "0.5\""},
+                         {U::Centimeter, "21.59 cm", "3.17 cm", "1.27 cm"},
+                         {U::Millimeter, "215.9 mm", "31.75 mm", "12.7 mm"},
+                         {U::Point, "612 pt", "90 pt", "36 pt"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Unit));
+    Control->SetMeasurementUnit(c.Unit);
+    EXPECT_FALSE(RunWith(TdxShowPagePaperSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+      auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+      EXPECT_EQ(form.PaperWidthEdit()->Text(), QString::fromUtf8(c.PaperWidth));
+      EXPECT_EQ(form.MarginLeftEdit()->Text(), QString::fromUtf8(c.LeftMargin));
+    }));
+    EXPECT_FALSE(RunWith(TdxShowParagraphFormCommand::ClassInfo(), [&](QDialog& AForm) {
+      auto& form = static_cast<TdxRichEditParagraphDialogForm&>(AForm);
+      EXPECT_EQ(form.LeftIndentEdit()->Text(), QString::fromUtf8(c.LeftIndent));
+    }));
+  }
+  // A value typed in the editor's unit is stored in twips.
+  Control->SetMeasurementUnit(U::Centimeter);
+  EXPECT_TRUE(RunWith(TdxShowParagraphFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditParagraphDialogForm&>(AForm);
+    form.LeftIndentEdit()->SetText(QStringLiteral("2.54 cm"));
+    form.OkButton()->click();
+  }));
+  EXPECT_EQ(Main().Paragraphs()->GetItem(0)->MergedParagraphFormatting().LeftIndent(), 1440);
+  EXPECT_TRUE(Warnings.empty());
 }
 
 TEST_F(TdxSectionDialogFormsTest, PageSetupTypedSizeFindsTheKindAndBadMarginsKeepItOpen) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
@@ -19,6 +22,7 @@
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
@@ -373,4 +377,166 @@ TEST_F(RtfStyleReferencesTest, TextTypedIntoATableOfAReadDocumentShowsTheTableSt
   EXPECT_FALSE(boldAt(1));
 }
 
+// A paragraph's alignment, left indent, spacing, line spacing and keep-with-next as the layout
+// sees them (distances in twips), each followed by "*" where the paragraph sets it itself.
+std::string RefsParagraph(TdxDocumentModel& AModel, int32_t AIndex) {
+  TdxSimpleParagraph& paragraph = *AModel.MainPieceTable()->Paragraphs()->GetItem(AIndex);
+  const TdxParagraphFormattingInfo& f = paragraph.MergedParagraphFormatting();
+  const TdxParagraphProperties& own = *paragraph.ParagraphProperties();
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  auto item = [&](const char* AName, int32_t AValue, bool AOwn) {
+    return std::string(AName) + " " + std::to_string(AValue) + (AOwn ? "*" : "");
+  };
+  return item("align", static_cast<int>(f.Alignment()), own.UseAlignment()) + " " +
+         item("li", units.ModelUnitsToTwips(f.LeftIndent()), own.UseLeftIndent()) + " " +
+         item("sb", units.ModelUnitsToTwips(f.SpacingBefore()), own.UseSpacingBefore()) + " " +
+         item("sa", units.ModelUnitsToTwips(f.SpacingAfter()), own.UseSpacingAfter()) + " " +
+         item("line", static_cast<int>(f.LineSpacingType()), own.UseLineSpacing()) + " " +
+         item("keepn", f.KeepWithNext(), own.UseKeepWithNext());
+}
+
+// The left edge of each row's first box, as the print layout lays the page out and its final
+// formatting aligns the rows for painting: one row per paragraph.
+std::vector<int32_t> RefsRowLefts(TdxDocumentModel& AModel) {
+  if (AModel.FontCache() == nullptr) AModel.SetFontCache(std::make_shared<TdxFixedFontCache>());
+  TdxFixedWidthBoxMeasurer measurer(&AModel, TdxFixedFontMetrics{}.CharWidth);
+  const std::unique_ptr<TdxFormattingRun> run =
+      FormatFresh(AModel, static_cast<TdxPieceTable&>(*AModel.MainPieceTable()), &measurer);
+  TdxPage* page = run->Layout.Pages()[0];
+  TdxParagraphFinalFormatter(&run->Layout).FormatPage(page);
+  const TdxRowCollection& rows = page->Areas()[0]->Columns()[0]->Rows();
+  std::vector<int32_t> result;
+  for (int32_t i = 0; i < rows.Count(); ++i) result.push_back(rows[i]->Boxes()[0]->Bounds().Left);
+  return result;
+}
+
+// A paragraph takes a property as its own only where the file sets it since "pard": what it
+// leaves alone shows its style's value (a group's keywords end with the group), and a written
+// copy reads back with the same look and the same own properties.
+TEST_F(RtfStyleReferencesTest, OnlyTheParagraphPropertiesTheFileSetsAreTheParagraphsOwn) {
+  // A style describes itself whole: Centred has no spacing after, whatever Normal's.
+  const std::string sheet =
+      "{\\stylesheet{\\sa120 Normal;}{\\s1\\qc\\li720\\sb240\\sl360\\slmult1\\keepn Centred;}}";
+  struct TCase {
+    const char* FBody;
+    const char* FExpected;
+  };
+  const TCase cases[] = {
+      {"\\pard\\s1 centred", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
+      {"\\pard\\s1\\ql left", "align 0* li 720 sb 240 sa 0 line 1 keepn 1"},
+      {"\\pard\\s1\\li0\\sb0\\sa0\\sl0\\keepn0 zeros", "align 2 li 0* sb 0* sa 0* line 0* keepn 0*"},
+      {"\\pard\\s1{\\ql\\sa480 group}", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
+      {"\\pard\\s1\\qr\\pard\\s1 reset", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
+      {"\\pard\\qj\\sa60 normal", "align 3* li 0 sb 0 sa 60* line 0 keepn 0"},
+      {"\\pard plain", "align 0 li 0 sb 0 sa 120 line 0 keepn 0"},
+  };
+  for (const TCase& c : cases) {
+    const std::string rtf = "{\\rtf1" + sheet + c.FBody + "\\par}";
+    SCOPED_TRACE(rtf);
+    TdxDocumentModel model;
+    RefsRead(model, rtf);
+    const std::string written = RefsWrite(model);
+    TdxDocumentModel copy;
+    RefsRead(copy, written);
+    EXPECT_EQ(RefsParagraph(model, 0), c.FExpected);
+    EXPECT_EQ(RefsParagraph(copy, 0), c.FExpected) << written;
+  }
+}
+
+// A file without a style sheet, or whose sheet leaves Normal out, means for a paragraph that
+// sets nothing what "pard" leaves (no spacing, single lines), not this document's defaults.
+TEST_F(RtfStyleReferencesTest, AParagraphOfAFileWithoutNormalHasNoSpacingItDoesNotSet) {
+  for (const std::string sheet : {"", "{\\stylesheet{\\s1\\qc Centred;}}"}) {
+    SCOPED_TRACE(sheet);
+    TdxDocumentModel model;
+    RefsRead(model, "{\\rtf1" + sheet + "\\pard plain\\par\\pard\\s1 centred\\par}");
+    EXPECT_EQ(RefsParagraph(model, 0), "align 0 li 0 sb 0 sa 0 line 0 keepn 0");
+    if (!sheet.empty()) {
+      EXPECT_EQ(RefsParagraph(model, 1), "align 2 li 0 sb 0 sa 0 line 0 keepn 0");
+    }
+  }
+}
+
+// "defpap" gives the document its default paragraph properties; a style keeps only what differs
+// from them, so that what a table style gives a cell's paragraph is not hidden by Normal.
+TEST_F(RtfStyleReferencesTest, TheFilesDefaultParagraphPropertiesBecomeTheDocumentsDefaults) {
+  RefsRead(FModel, "{\\rtf1{\\*\\defpap\\qj\\sa160}{\\stylesheet{\\sa160 Normal;}}\\pard text\\par}");
+  const TdxParagraphProperties& defaults = *FModel.DefaultParagraphProperties();
+  EXPECT_EQ(FModel.UnitConverter()->ModelUnitsToTwips(defaults.SpacingAfter()), 160);
+  EXPECT_EQ(defaults.Alignment(), TdxRichEditParagraphAlignment::Justify);
+  const TdxParagraphProperties& normal = *FModel.ParagraphStyles()->DefaultItem()->ParagraphProperties();
+  EXPECT_FALSE(normal.UseSpacingAfter());
+  EXPECT_TRUE(normal.UseAlignment()) << "Normal is left-aligned, the defaults justified";
+  EXPECT_EQ(RefsParagraph(FModel, 0), "align 0 li 0 sb 0 sa 160 line 0 keepn 0");
+}
+
+// What the layout shows: a paragraph in a centred style stands in the middle of the line, one
+// that says "ql" at the left margin, and so do their written copies.
+TEST_F(RtfStyleReferencesTest, TheLayoutCentresAParagraphOfACentredStyle) {
+  const std::string rtf =
+      "{\\rtf1{\\stylesheet{Normal;}{\\s1\\qc Centred;}}\\pard\\s1 middle\\par\\pard\\s1\\ql left\\par"
+      "\\pard plain\\par}";
+  TdxDocumentModel model;
+  RefsRead(model, rtf);
+  TdxDocumentModel copy;
+  RefsRead(copy, RefsWrite(model));
+  for (TdxDocumentModel* read : {&model, &copy}) {
+    const std::vector<int32_t> lefts = RefsRowLefts(*read);
+    ASSERT_EQ(lefts.size(), 3u);
+    EXPECT_GT(lefts[0], lefts[2] + 500) << "centred";
+    EXPECT_EQ(lefts[1], lefts[2]) << "left";
+  }
+}
+
+// The writer gives a run and a paragraph only what they set beyond their styles: text that takes
+// bold, and a paragraph that takes its alignment, from a style come back following the style;
+// what they set themselves comes back as theirs.
+TEST_F(RtfStyleReferencesTest, AWrittenCopyKeepsWhichPropertiesAreTheTextsOwn) {
+  const std::string rtf =
+      "{\\rtf1{\\stylesheet{Normal;}{\\s1\\qc\\b\\sb240 Heading;}}"
+      "\\pard\\s1 styled\\par"
+      "\\pard\\s1\\qr\\sb0{\\b0 own off}{\\i own on}\\par"
+      "\\pard\\s1\\ql\\nowidctlpar\\hyphpar0{\\b bold again}\\par}";
+  TdxDocumentModel model;
+  RefsRead(model, rtf);
+  auto describe = [](TdxDocumentModel& AModel) {
+    TdxSimplePieceTable& main = *AModel.MainPieceTable();
+    std::string result;
+    for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i) {
+      TdxSimpleParagraph& paragraph = *main.Paragraphs()->GetItem(i);
+      const TdxParagraphProperties& own = *paragraph.ParagraphProperties();
+      result += RefsParagraph(AModel, i) + " widow " +
+                std::to_string(paragraph.MergedParagraphFormatting().WidowOrphanControl()) +
+                (own.UseWidowOrphanControl() ? "*" : "") + " nohyph " +
+                std::to_string(paragraph.MergedParagraphFormatting().SuppressHyphenation()) +
+                (own.UseSuppressHyphenation() ? "*" : "") + ":";
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+        auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(r));
+        const TdxCharacterProperties& chars = *run->CharacterProperties();
+        result += std::string(" ") + (run->MergedCharacterFormatting().FontBold() ? "b" : "-") +
+                  (chars.UseFontBold() ? "*" : "") +
+                  (run->MergedCharacterFormatting().FontItalic() ? "i" : "-") +
+                  (chars.UseFontItalic() ? "*" : "");
+      }
+      result += "\n";
+    }
+    return result;
+  };
+  const std::string expected =
+      "align 2 li 0 sb 240 sa 0 line 0 keepn 0 widow 1 nohyph 0: b-\n"
+      "align 1* li 0 sb 0* sa 0 line 0 keepn 0 widow 1 nohyph 0: -*- bi*\n"
+      "align 0* li 0 sb 240 sa 0 line 0 keepn 0 widow 0* nohyph 1*: b*-\n";
+  EXPECT_EQ(describe(model), expected);
+  const std::string written = RefsWrite(model);
+  TdxDocumentModel copy;
+  RefsRead(copy, written);
+  EXPECT_EQ(describe(copy), expected) << written;
+  // The styled paragraph says nothing of its own: no alignment, no bold, no spacing.
+  const size_t styled = written.find("styled");
+  ASSERT_NE(styled, std::string::npos);
+  const std::string before =
+      written.substr(written.rfind("\\pard", styled), styled - written.rfind("\\pard", styled));
+  for (const char* keyword : {"\\q", "\\b", "\\sb", "\\sa"})
+    EXPECT_EQ(before.find(keyword), std::string::npos) << keyword << " in " << before;
+}
 }  // namespace

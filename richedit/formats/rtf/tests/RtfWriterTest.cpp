@@ -509,7 +509,7 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
   tabs.Add(TdxTabInfo(Units(2880), A::Right, L::None, true));  // deleted: cancels a stop, is none
   FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(tabs);
   BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
-  EXPECT_NE(Write(FModel).find("\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
+  EXPECT_NE(Write(FModel).find("\\plain\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
       << Write(FModel);
 }
 

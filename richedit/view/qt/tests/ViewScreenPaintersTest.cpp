@@ -201,6 +201,76 @@ TEST_F(ViewScreenPaintersTest, OnePagePerRowWhenTheRowIsLimited) {
   EXPECT_GE(second.Top, first.Bottom);
 }
 
+TEST_F(ViewScreenPaintersTest, TheSimpleViewPaintsOnlyTheRowsItShowsAndWholeOnesWhenAsked) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906"
+      "\\sectd\\pgwsxn8391\\pghsxn11906\\pard\\fs40 First line\\par Second line\\par"
+      " Third line\\par Fourth line\\par}");
+  TdxSimpleView simple(&Control);
+  simple.SetDocumentLayout(Printed->Layout.get());
+  simple.SetZoomFactor(96.0f / 300.0f);
+  simple.PerformResize({0, 0, 800, 1200});
+  TdxSimpleViewScreenPainter painter(simple, Model.get());
+  ASSERT_GE(simple.PageViewInfos().Count(), 1);
+  const TdxPageViewInfo* info = simple.PageViewInfos().Items(0);
+  const TdxRowCollection& rows = info->Page()->Areas()[0]->Columns()[0]->Rows();
+  ASSERT_GE(rows.Count(), 4);
+  const QRect second = painter.PageRectToPixels(rows[1]->Bounds(), *info);
+  const QRect third = painter.PageRectToPixels(rows[2]->Bounds(), *info);
+  ASSERT_GT(third.height(), 10);
+  // The view's bottom edge cuts the third row in half.
+  const int32_t height = third.top() + third.height() / 2;
+  simple.PerformResize({0, 0, 800, height});
+  info = simple.PageViewInfos().Items(0);
+  ASSERT_EQ(painter.PageRectToPixels(rows[2]->Bounds(), *info), third);
+  const auto paint = [&](bool AHide) {
+    simple.SetHidePartiallyVisibleRow(AHide);
+    QImage image(800, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter target(&image);
+    painter.Draw(target);
+    target.end();
+    return image;
+  };
+  const QRect cut(third.left(), third.top(), third.width(), height - third.top());
+  const QImage partly = paint(false);
+  EXPECT_GT(CountColor(partly, second, 0x000000), 20);
+  EXPECT_GT(CountColor(partly, cut, 0x000000), 5) << "the top of the cut row is painted";
+  const QImage whole = paint(true);
+  EXPECT_GT(CountColor(whole, second, 0x000000), 20) << "a whole row stays";
+  EXPECT_EQ(CountColor(whole, cut, 0x000000), 0) << "the cut row is left out";
+  // The rows below the view are never exported: a taller picture shows no fourth row.
+  simple.SetHidePartiallyVisibleRow(false);
+  QImage tall(800, 1200, QImage::Format_ARGB32_Premultiplied);
+  tall.fill(Qt::white);
+  QPainter target(&tall);
+  painter.Draw(target);
+  target.end();
+  EXPECT_EQ(CountColor(tall, painter.PageRectToPixels(rows[3]->Bounds(), *info), 0x000000), 0);
+}
+
+TEST_F(ViewScreenPaintersTest, LineNumbersAreDrawnWhereTheViewAllowsThem) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Carlito;}}\\paperw8391\\paperh11906\\margl1440"
+      "\\sectd\\pgwsxn8391\\pghsxn11906\\linemod1\\linex360\\pard\\fs24 First line\\par"
+      " Second line\\par Third line\\par}");
+  EXPECT_TRUE(View->AllowDisplayLineNumbers()) << "pages as they print show them";
+  EXPECT_FALSE(TdxDraftView(&Control).AllowDisplayLineNumbers());
+  EXPECT_FALSE(TdxSimpleView(&Control).AllowDisplayLineNumbers());
+  const TdxPageViewInfo& info = *View->PageViewInfos().Items(0);
+  const TdxPage& page = *info.Page();
+  const TRect column = page.Areas()[0]->Columns()[0]->Bounds();
+  // The margin left of the text, inside the page's frame, where the numbers stand.
+  const QRect margin =
+      Painter->PageRectToPixels({page.Bounds().Left, column.Top, column.Left, column.Bottom}, info)
+          .adjusted(3, 0, -2, 0);
+  EXPECT_GT(CountColor(Paint(), margin, 0x000000), 3);
+  View->SetAllowDisplayLineNumbers(false);
+  EXPECT_EQ(CountColor(Paint(), margin, 0x000000), 0);
+  View->SetAllowDisplayLineNumbers(true);
+  EXPECT_GT(CountColor(Paint(), margin, 0x000000), 3);
+}
+
 TEST_F(ViewScreenPaintersTest, ClearedPagePainterLeavesThePageBlankAndTheSelectionDrawn) {
   Load(kOneSectionRtf);
   TdxSelectionLayout selection;

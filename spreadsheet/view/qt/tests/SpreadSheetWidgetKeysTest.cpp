@@ -263,7 +263,9 @@ TEST_F(TSpreadSheetWidgetKeysTest, AMirroredSheetTakesKeysClicksAndItsScrollBarM
   const QScrollBar& bar = Widget->HorizontalScrollBar();
   const TRect tabs = Widget->Control().PageControl().Bounds();
   EXPECT_EQ(bar.layoutDirection(), Qt::RightToLeft);
-  EXPECT_EQ(bar.geometry().left(), 0);
+  // It starts past the corner under the vertical bar, which stands left of the mirrored sheet.
+  EXPECT_EQ(bar.geometry().left(), Widget->Control().ClientBounds().Left);
+  EXPECT_EQ(Widget->VerticalScrollBar().geometry().right() + 1, Widget->Control().ClientBounds().Left);
   EXPECT_LE(bar.geometry().right() + 1, tabs.Left);
   EXPECT_EQ(tabs.Right, Widget->width());
 }

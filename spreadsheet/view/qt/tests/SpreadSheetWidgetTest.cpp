@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <memory>
+#include <set>
 
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -15,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingStyleViewInfo.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
@@ -355,6 +357,107 @@ TEST_F(TSpreadSheetWidgetTest, ClicksOnACellAndOnAColumnHeaderSelect) {
   const uint32_t hot = Argb(Painter().HotHeaderColor());
   EXPECT_GT(CountPixels(image, headerD, hot), 50);
   EXPECT_EQ(CountPixels(image, headerE, hot), 0);
+}
+
+// A sheet read right to left has its vertical scroll bar on the left, the sheet right of it up to
+// the widget's edge, with A1 and the row headers at the right; a click lands on the cell drawn
+// under it at any zoom, and typing fills that cell. Back left to right the bar returns.
+TEST_F(TSpreadSheetWidgetTest, ARightToLeftSheetHasItsVerticalBarOnTheLeftAndClicksHitTheirCells) {
+  TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+  TdxSpreadSheetControl& control = Widget->Control();
+  const int32_t bar = control.ScrollBarSize();
+  const int32_t row = control.PageControl().ViewInfo().MeasureHeight();
+  sheet.Options().SetRightToLeftLayout(TdxDefaultBoolean::bTrue);
+  control.LayoutChanged();
+  EXPECT_EQ(control.ClientBounds(), (TRect{bar, 0, 640, 400 - row}));
+  EXPECT_EQ(Widget->VerticalScrollBar().geometry(), QRect(0, 0, bar, 400 - row));
+  // The horizontal bar runs from under the vertical one's column to the tabs, which end at the right.
+  const TRect tabs = control.PageControl().Bounds();
+  EXPECT_EQ(tabs.Right, 640);
+  EXPECT_EQ(Widget->HorizontalScrollBar().geometry(), QRect(bar, 400 - row, tabs.Left - bar, row));
+
+  QImage image = Grab();
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  EXPECT_EQ(layout.Bounds(), control.ClientBounds());
+  // The row headers stand at the widget's right edge, A1 left of them with its text.
+  const TRect header1 = layout.RowsHeader().Items(0)->Bounds();
+  EXPECT_EQ(header1.Right, 640);
+  const TRect a1 = layout.GetCellBounds(0, 0);
+  EXPECT_EQ(a1.Right, header1.Left);
+  EXPECT_GT(CountDark(image, ToQRect(a1).adjusted(1, 1, -1, -1)), 5);
+  // The grid reaches the vertical bar: the leftmost column's cells start under it.
+  EXPECT_LE(layout.CellsArea().Left, bar);
+  const std::vector<int> lines =
+      ColumnsOf(image, layout.CellsArea().Top + 30, Argb(Painter().DefaultGridLineColor()), bar);
+  EXPECT_GE(lines.size(), 5u);
+
+  for (const int32_t zoom : {100, 200, 75}) {
+    SCOPED_TRACE(zoom);
+    Widget->SetZoomFactor(zoom);
+    Grab();
+    // The cell's place on the screen: its layout bounds times the zoom.
+    const TRect cell = Layout().GetCellBounds(3, 2);
+    const QPoint centre((cell.Left + cell.Right) * zoom / 200, (cell.Top + cell.Bottom) * zoom / 200);
+    ASSERT_GT(centre.x(), bar);
+    Click(centre);
+    EXPECT_EQ(sheet.Selection().FocusedRow(), 3);
+    EXPECT_EQ(sheet.Selection().FocusedColumn(), 2);
+  }
+  // Typed into, the clicked cell takes the number.
+  for (const auto& [key, text] :
+       {std::pair{Qt::Key_7, QStringLiteral("7")}, std::pair{Qt::Key_Return, QString()}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    TdxSpreadSheetTableViewEditingController& editing = control.TableViewController().EditingController();
+    QApplication::sendEvent(
+        editing.IsEditing() ? static_cast<QWidget*>(&Widget->InplaceEdit()) : Widget.get(), &press);
+  }
+  ASSERT_NE(sheet.GetCell(3, 2), nullptr);
+  EXPECT_EQ(sheet.GetCell(3, 2)->AsFloat(), 7.0);
+
+  sheet.Options().SetRightToLeftLayout(TdxDefaultBoolean::bFalse);
+  control.LayoutChanged();
+  EXPECT_EQ(control.ClientBounds(), (TRect{0, 0, 640 - bar, 400 - row}));
+  EXPECT_EQ(Widget->VerticalScrollBar().geometry(), QRect(640 - bar, 0, bar, 400 - row));
+}
+
+// Drawn by the toolkit's style, an outline button's minus and plus stand in its middle in whole
+// pixels at zooms that make the button odd or even in size.
+TEST_F(TSpreadSheetWidgetTest, OutlineGlyphsStandInTheMiddleOfTheStylesButtons) {
+  TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+  sheet.Columns().Groups().Add(0, 1);
+  sheet.Rows().Groups().Add(1, 2);
+  sheet.Rows().Groups().Find(1)->SetExpanded(false);
+  const uint32_t ink = Argb(Painter().GroupExpandButtonTextColor(TcxButtonState::cxbsNormal));
+  std::set<int32_t> parities;
+  for (const int32_t zoom : {100, 125, 150, 200}) {
+    SCOPED_TRACE(zoom);
+    Widget->SetZoomFactor(zoom);
+    const QImage image = Grab();
+    int32_t buttons = 0;
+    for (auto* area : {Layout().GroupingAreaTop(), Layout().GroupingAreaLeft()})
+      for (int32_t i = 0; i < area->Cells().Count(); ++i) {
+        auto* group = dynamic_cast<TdxSpreadSheetTableViewGroupViewInfo*>(area->Cells().Items(i));
+        if (group == nullptr) continue;
+        ++buttons;
+        const TRect b = group->ExpandButtonRect();
+        // Inside the style's frame: the face and the glyph.
+        const QRect r = QRect(QPoint(b.Left * zoom / 100, b.Top * zoom / 100),
+                              QPoint(b.Right * zoom / 100 - 1, b.Bottom * zoom / 100 - 1));
+        parities.insert(r.width() % 2);
+        const QRect inner = r.adjusted(2, 2, -2, -2);
+        int32_t count = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+          for (int x = inner.left(); x <= inner.right(); ++x) {
+            if (image.pixel(x, y) != ink) continue;
+            ++count;
+            EXPECT_EQ(image.pixel(r.left() + r.right() - x, y), ink) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, r.top() + r.bottom() - y), ink) << x << "," << y;
+          }
+        EXPECT_GE(count, 7 * zoom / 100) << "no glyph";
+      }
+    EXPECT_EQ(buttons, 2);
+  }
+  EXPECT_EQ(parities.size(), 2u) << "odd and even buttons both seen";
 }
 
 TEST_F(TSpreadSheetWidgetTest, DraggingAColumnBorderResizesAndEscCancels) {

@@ -2,12 +2,14 @@
 // insert-text command per keystroke, into a document of 500 pages at a caret on its middle page.
 // Each keystroke is the command (selection, history, model update and the layout of the visible
 // area it asks for), the incremental layout until the edited paragraph is laid out again, and the
-// repaint of the rows around the caret. Printed are the mean and the 99th percentile of the whole
-// keystroke in milliseconds, and the mean of each part; all should stay under one frame (16 ms).
+// repaint of the region the control asks for (the rows the keystroke changed and the caret).
+// Printed are the mean and the 99th percentile of the whole keystroke in milliseconds, the mean of
+// each part and the mean height of the region repainted; all should stay under one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QRegion>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -55,10 +57,10 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
   QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
 
   std::vector<double> keystrokes;
-  double commandMs = 0, layoutMs = 0, paintMs = 0;
+  double commandMs = 0, layoutMs = 0, paintMs = 0, repaintedHeight = 0;
   for (auto _ : AState) {
     keystrokes.clear();
-    commandMs = layoutMs = paintMs = 0;
+    commandMs = layoutMs = paintMs = repaintedHeight = 0;
     model.Selection()->SetStart(start);
     model.Selection()->SetEnd(start);
     control.InnerControl()->BeginDocumentRendering();
@@ -78,9 +80,10 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
           table.Paragraphs()->GetItem(table.FindParagraphIndex(model.Selection()->End()));
       formatter->WaitForPrimaryLayoutReachesLogPosition(edited->LogPosition() + edited->Length() - 1);
       const auto laidOut = std::chrono::steady_clock::now();
-      const TRect& caret = control.Caret().Bounds();
-      const QRect rows(0, caret.Top - caret.Height(), control.width(), 3 * std::max(caret.Height(), 20));
-      control.render(&image, rows.topLeft(), QRegion(rows));
+      // The repaint the control asks for: what differs from the last frame.
+      const QRegion rows = control.ChangedRegion();
+      if (!rows.isEmpty()) control.render(&image, rows.boundingRect().topLeft(), rows);
+      repaintedHeight += rows.boundingRect().height();
       const auto painted = std::chrono::steady_clock::now();
       commandMs += EditorBenchMilliseconds(begin, executed);
       layoutMs += EditorBenchMilliseconds(executed, laidOut);
@@ -97,6 +100,7 @@ void BM_TypingThroughInsertTextCommandsInAView(benchmark::State& AState) {
   AState.counters["command_ms"] = commandMs / n;
   AState.counters["layout_ms"] = layoutMs / n;
   AState.counters["paint_ms"] = paintMs / n;
+  AState.counters["repaint_px"] = repaintedHeight / n;  // the height of the region asked, per keystroke
 }
 BENCHMARK(BM_TypingThroughInsertTextCommandsInAView)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -715,6 +715,10 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
   }));
   keep(model.EndDocumentUpdate,
        model.EndDocumentUpdate.Subscribe([this](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+         if (FRecreateDocumentFormatting || !AArgs.DeferredChanges)
+           FChangedText.All = true;
+         else
+           NoteChangedText(*AArgs.DeferredChanges);
          platform::TryFinally(
              [&] {
                if (FRecreateDocumentFormatting) {
@@ -734,6 +738,59 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                FFormatterHeldForUpdate = false;
              });
        }));
+}
+
+void TdxChangedTextRange::Add(int32_t AFrom, int32_t ATo, int32_t AShift) {
+  if (From >= To) {
+    From = AFrom;
+    To = ATo;
+  } else {
+    // Text before both edits is as it was; text after both moved by both shifts. An earlier range
+    // before this edit keeps its end, which this edit's own end then covers.
+    From = std::min(From, AFrom);
+    To = std::max(To + AShift, ATo);
+  }
+  Shift += AShift;
+}
+
+void TdxInnerRichEditControl::ResetChangedText() {
+  FChangedText = TdxChangedTextRange();
+  const TdxDocumentModel* model = DocumentModel();
+  FChangedTextLength =
+      model ? static_cast<const TdxPieceTable*>(model->MainPieceTable())->DocumentEndLogPosition() : 0;
+}
+
+void TdxInnerRichEditControl::NoteChangedText(const TdxDocumentModelDeferredChanges& AChanges) {
+  using A = TdxDocumentModelChangeAction;
+  const TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr || FChangedText.All) return;
+  const int32_t length = static_cast<const TdxPieceTable*>(model->MainPieceTable())->DocumentEndLogPosition();
+  const int32_t shift = length - FChangedTextLength;
+  FChangedTextLength = length;
+  const TdxDocumentModelChangeActions& actions = AChanges.ChangeActions();
+  const bool shows = actions.Contains(A::Redraw) || actions.Contains(A::ResetPrimaryLayout) ||
+                     actions.Contains(A::ResetSecondaryLayout) || actions.Contains(A::ResetAllPrimaryLayout);
+  if (!shows && shift == 0) return;  // the selection moved, or nothing that is drawn changed
+  // A header, footer or text box may show on any page; a whole new layout may move anything.
+  if (!shows || actions.Contains(A::ResetAllPrimaryLayout) ||
+      !AChanges.AdditionalChangedPieceTables().empty()) {
+    FChangedText.All = true;
+    return;
+  }
+  const int32_t from = AChanges.ChangeStart().LogPosition();
+  const int32_t to = AChanges.ChangeEnd().LogPosition();
+  // No range was given (it starts after its end): the selection's own redraw, which the frame's
+  // selection tells, or a cell's colours; any other change may be anywhere.
+  if (from > to) {
+    const bool layout = actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetSecondaryLayout);
+    if (!layout && shift == 0 && actions.Contains(A::RaiseSelectionChanged))
+      FChangedText.Unplaced = true;
+    else
+      FChangedText.All = true;
+    return;
+  }
+  // The range's end is the last position of its last run.
+  FChangedText.Add(from, to + 1, shift);
 }
 
 void TdxInnerRichEditControl::UnsubscribeDocumentModelEvents() {

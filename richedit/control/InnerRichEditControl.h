@@ -66,6 +66,25 @@ class IdxInnerRichEditControlOwner : public IdxInnerRichEditDocumentServerOwner 
   virtual void HideCaret() {}
 };
 
+// What the document's edits did to the main text since the window last showed it, so that a
+// repaint can draw only what changed: the positions from From up to To (today's) hold new text or
+// formatting, the text from To on stands Shift positions later than it did, the rest is as it
+// was. All: anything may look different (another piece table changed, the whole text was laid
+// out anew, an edit did not say where).
+// Unplaced: a redraw that named no text came with a selection change; besides the selection only
+// a table cell's colours, which name no text either, may have changed.
+struct TdxChangedTextRange {
+  bool All = false;
+  bool Unplaced = false;
+  int32_t From = 0;
+  int32_t To = 0;  // From == To: no text changed
+  int32_t Shift = 0;
+
+  bool Empty() const { return !All && !Unplaced && From >= To && Shift == 0; }
+  // One more edit: [AFrom, ATo) of today's text is new, the text after it moved by AShift.
+  void Add(int32_t AFrom, int32_t ATo, int32_t AShift);
+};
+
 // What the control collects while its update bracket is held and does once at the outermost end.
 struct TdxRichEditControlDeferredChanges {
   bool Resize = false;
@@ -181,6 +200,11 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // the caller's thread) and the formatting events. Page elements are let go of whenever the
   // layout is reset from their page on or made anew.
   TdxRichEditDocumentLayout* RichEditDocumentLayout();
+
+  // The edits of the main text since the owner last showed it (All until it showed it once);
+  // the owner starts again from nothing with each frame it paints whole.
+  const TdxChangedTextRange& ChangedText() const { return FChangedText; }
+  void ResetChangedText();
 
   // The update bracket's control-side changes; none outside the bracket.
   TdxRichEditControlDeferredChanges* ControlDeferredChanges() const { return FDeferredChanges.get(); }
@@ -299,6 +323,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void CreateDocumentFormatting() override;
   void DestroyDocumentFormatting() override;
   void ResetDocumentLayout(TdxDocumentModelDeferredChanges& AChanges) override;
+  // Adds one finished update's edits of the main text to ChangedText.
+  void NoteChangedText(const TdxDocumentModelDeferredChanges& AChanges);
   void UpdateUIOrDefer();
   std::unique_ptr<TdxControlCommand> CreateRoleCommand(int32_t ARole);
   void ExecuteRoleCommand(int32_t ARole);
@@ -326,6 +352,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::vector<std::function<void()>> FModelSubscriptions;  // the document's events
   std::function<void()> FOptionsSubscription;              // the options tree's changes
   uint64_t FLayoutGeneration = 0;
+  TdxChangedTextRange FChangedText{true};
+  int32_t FChangedTextLength = 0;  // the main text's length when FChangedText was brought up to date
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
   // Off while the engine resets from a position: the pages it touches then are arranged after.

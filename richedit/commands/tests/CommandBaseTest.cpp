@@ -7,6 +7,8 @@
 #include "richedit/commands/MultiCommand.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
@@ -100,6 +102,51 @@ TEST_F(TdxCommandBaseTest, ATransactedMultiCommandWhoseSecondChildRaisesLeavesOn
   Run(Id::Undo);
   EXPECT_EQ(Text(), u"base");
   EXPECT_FALSE(Model().History()->CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// Undo and redo of typing lay the text out again from the paragraph typed into, as the typing
+// did; a step that reaches a section lays the whole document out anew.
+TEST_F(TdxCommandBaseTest, UndoOfTypingLaysOutFromThatParagraphAndOfASectionBreakAnew) {
+  Control->SetText(u"one\r\ntwo\r\nthree\r\nfour\r\nfive");
+  struct TdxReset {
+    bool All = false;
+    int32_t From = -1;
+  };
+  std::vector<TdxReset> resets;
+  const auto token =
+      Model().EndDocumentUpdate.Subscribe([&](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+        if (AArgs.DeferredChanges == nullptr) return;
+        using A = TdxDocumentModelChangeAction;
+        const TdxDocumentModelChangeActions& actions = AArgs.DeferredChanges->ChangeActions();
+        if (actions.Contains(A::ResetAllPrimaryLayout))
+          resets.push_back({true, -1});
+        else if (actions.Contains(A::ResetPrimaryLayout))
+          resets.push_back({false, AArgs.DeferredChanges->ChangeStart().ParagraphIndex()});
+      });
+  const int32_t third = Body().Paragraphs()->GetItem(3)->LogPosition() + 2;
+  Select(third, third);
+  std::unique_ptr<TdxControlCommand> typing = Command(Id::InsertText);
+  dynamic_cast<IdxTextCommand&>(*typing).SetText(u"xyz");
+  typing->Execute();
+  for (const Id step : {Id::Undo, Id::Redo}) {
+    resets.clear();
+    Run(step);
+    ASSERT_FALSE(resets.empty());
+    EXPECT_FALSE(resets.back().All);
+    EXPECT_EQ(resets.back().From, 3);
+  }
+  EXPECT_EQ(Text(), u"one\r\ntwo\r\nthree\r\nfoxyzur\r\nfive");
+  Select(Body().Paragraphs()->GetItem(1)->LogPosition(), Body().Paragraphs()->GetItem(1)->LogPosition());
+  Run(Id::InsertSectionBreakNextPage);
+  resets.clear();
+  Run(Id::Undo);
+  ASSERT_FALSE(resets.empty());
+  EXPECT_TRUE(resets.back().All);
+  Model().EndDocumentUpdate.Unsubscribe(token);
 }
 
 }  // namespace

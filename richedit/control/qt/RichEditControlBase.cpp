@@ -1,6 +1,7 @@
 #include "richedit/control/qt/RichEditControlBase.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -146,24 +147,25 @@ void TdxRichEditControlBase::InitializeControl() {
   FPainter = std::make_unique<TdxRichEditControlPainter>(this);
   // The bars keep their room whatever the view: the pages never jump sideways when one shows.
   FScrollBars = std::make_unique<TdxRichEditControlScrollBars>(*this);
-  FScrollBars->OnScrolled = [this] { update(); };
+  FScrollBars->OnScrolled = [this] { RepaintAll(); };
   SetClientInsets(FScrollBars->VerticalBar().sizeHint().width(),
                   FScrollBars->HorizontalBar().sizeHint().height());
   FInnerControl->OnReadOnlyChanged.Subscribe([this] { UpdateCaretState(); });
   // Raised on the formatting thread as pages are laid out: the repaint is queued, once.
   FInnerControl->OnVisiblePagesChanged.Subscribe([this] {
     ++FSelectionLayoutChanges;
-    UpdateUIFromBackgroundThread([this] { update(); });
+    UpdateUIFromBackgroundThread([this] { RequestChangedRepaint(); });
   });
   // A selection drawn on the pages changes the picture: the frame shows it, focused or not.
-  FInnerControl->SelectionChanged.Subscribe([this] { update(); });
+  FInnerControl->SelectionChanged.Subscribe([this] { RequestChangedRepaint(); });
   FInnerControl->SelectionLayoutReset.Subscribe([this] {
     ++FSelectionLayoutChanges;
-    update();
+    RequestChangedRepaint();
   });
+  // The header and footer labels show while one is edited.
   FInnerControl->ActivePieceTableChanged.Subscribe([this] {
     ++FSelectionLayoutChanges;
-    update();
+    RepaintAll();
   });
   FInnerControl->EndInitialize();
 }
@@ -348,7 +350,7 @@ void TdxRichEditControlBase::UpdateViewBounds() {
   const QRect area = ViewPixelBounds();
   if (view->Bounds().Width() == std::max(area.width(), 5) &&
       view->Bounds().Height() == std::max(area.height(), 5))
-    return update();  // the same size: only the origin may have moved
+    return RepaintAll();  // the same size: only the origin may have moved
   ResizeAndRedraw();
 }
 
@@ -410,7 +412,7 @@ void TdxRichEditControlBase::ResizeAndRedraw() {
 }
 
 void TdxRichEditControlBase::EnsureCaretVisible(bool) {
-  if (ActiveView()) UpdateUIFromBackgroundThread([this] { update(); });
+  if (ActiveView()) RequestChangedRepaint();
 }
 
 void TdxRichEditControlBase::RedrawForAction(TdxRefreshAction) { RedrawAfterResize(); }
@@ -462,6 +464,7 @@ void TdxRichEditControlBase::RedrawAfterResize() {
   if (IsUpdateLocked()) {
     FInnerControl->BeginDocumentRendering();
     FInnerControl->EndDocumentRendering();
+    FOwedRegion = ClientBounds();
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
       changes->Redraw = true;
     return;
@@ -570,65 +573,172 @@ void TdxRichEditControlBase::PerformResize() {
 }
 
 void TdxRichEditControlBase::ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AChanges) {
-  if (AChanges.Contains(TdxDocumentModelChangeAction::Redraw)) RedrawAfterResize();
+  // The document's edits: what they changed is told by the frame's difference.
+  if (!AChanges.Contains(TdxDocumentModelChangeAction::Redraw)) return;
+  if (IsUpdateLocked()) {
+    FInnerControl->BeginDocumentRendering();
+    FInnerControl->EndDocumentRendering();
+  }
+  Redraw(false, false);
 }
 
 // Redrawing
 
-void TdxRichEditControlBase::Redraw(bool AAfterEndUpdate) {
+void TdxRichEditControlBase::Redraw(bool AAfterEndUpdate, bool AAll) {
+  // A full repaint asked for now or inside the bracket is owed until a frame draws it.
+  if (AAll && (IsUpdateLocked() || AAfterEndUpdate)) FOwedRegion = ClientBounds();
   if (IsUpdateLocked()) {
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
       changes->Redraw = true;
     return;
   }
   if (!AAfterEndUpdate) {
-    Refresh();
+    Refresh(AAll);
     return;
   }
   if (FIsInsideRefresh || FRefreshQueued) return;
   FRefreshQueued = true;
   UpdateUIFromBackgroundThread([this] {
     FRefreshQueued = false;
-    Refresh();
+    Refresh(false);
   });
 }
 
-void TdxRichEditControlBase::Refresh() {
+void TdxRichEditControlBase::Refresh(bool AAll) {
   FIsInsideRefresh = true;
   platform::TryFinally(
       [&] {
         UpdateAutoSize();
-        update();
+        if (AAll)
+          RepaintAll();
+        else
+          RequestChangedRepaint();
         OnRefreshed.Invoke();
       },
       [&] { FIsInsideRefresh = false; });
 }
 
-void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
-  // The padding around the view's area shows what the view shows around its pages.
-  APainter.fillRect(ClientBounds(),
-                    FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow));
+void TdxRichEditControlBase::RepaintAll() {
+  FOwedRegion = ClientBounds();
+  update();
+}
+
+void TdxRichEditControlBase::RequestChangedRepaint() {
   if (IsUpdateLocked()) {
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
       changes->Redraw = true;
     return;
   }
-  if (FInnerControl && FInnerControl->Formatter()) {
-    // The caret's place is read from the layout under the same baton as the frame.
-    FInnerControl->BeginDocumentRendering();
-    platform::TryFinally(
-        [&] {
+  // Several events of one edit (the selection, the layout, each page laid out) ask in turn: the
+  // difference is taken once, when they are all in.
+  if (FChangedRepaintQueued) return;
+  FChangedRepaintQueued = true;
+  UpdateUIFromBackgroundThread([this] {
+    FChangedRepaintQueued = false;
+    RepaintChanged();
+  });
+}
+
+void TdxRichEditControlBase::RepaintChanged() {
+  if (IsUpdateLocked()) {
+    RequestChangedRepaint();
+    return;
+  }
+  // Nothing is on a screen to keep in step.
+  if (!isVisible()) return;
+  const QRegion changed = ChangedRegion();
+  if (!changed.isEmpty()) update(changed);
+}
+
+TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
+  TdxRichEditView* view = ActiveView();
+  TdxDocumentModel* model = DocumentModel();
+  const QRect area = ViewPixelBounds();
+  TdxPaintedFrame frame;
+  if (view != nullptr && model != nullptr && FViewPainter && view->DocumentLayout() != nullptr) {
+    frame = TdxPaintedFrame::Capture(*view, *FViewPainter, *model, area.topLeft());
+    frame.CaptureSelection(
+        *view, *FViewPainter,
+        FSelectionLayoutView ? &FSelectionLayoutView->Builder().SelectionLayout() : nullptr, area.topLeft());
+    frame.SelectionKey = SelectionKey(model);
+    if (FCaretDrawable && !FCaret.Hidden() && FCaret.ShouldDrawCaret(*model))
+      frame.Caret = CaretPixelBounds();
+  }
+  const QRect client = ClientBounds();
+  const auto id = [](const void* APointer) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer));
+  };
+  frame.Key.insert(frame.Key.end(),
+                   {area.x(), area.y(), area.width(), area.height(), client.x(), client.y(), client.width(),
+                    client.height(), id(view), id(FViewPainter), id(model),
+                    FInnerControl ? static_cast<int64_t>(FInnerControl->LayoutGeneration()) : 0,
+                    model ? id(model->ActivePieceTable()) : 0, ReadOnly() ? 1 : 0, isEnabled() ? 1 : 0});
+  return frame;
+}
+
+QRegion TdxRichEditControlBase::ChangedRegion() {
+  const QRect all = ClientBounds();
+  if (!FInnerControl || !FInnerControl->Formatter() || !FPaintedFrame || IsUpdateLocked()) return all;
+  TdxPaintedFrame frame;
+  FInnerControl->BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        UpdateCaretBounds();
+        UpdateSelectionLayout();
+        frame = CaptureFrame();
+      },
+      [&] { FInnerControl->EndDocumentRendering(); });
+  return FOwedRegion + TdxPaintedFrame::Changes(*FPaintedFrame, frame, FInnerControl->ChangedText(), all);
+}
+
+void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
+  const QRect all = ClientBounds();
+  const QRegion painted = APainter.hasClipping() ? APainter.clipRegion() & all : QRegion(all);
+  // The padding around the view's area shows what the view shows around its pages.
+  APainter.fillRect(all, FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow));
+  if (IsUpdateLocked()) {
+    FOwedRegion += painted;
+    if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())
+      changes->Redraw = true;
+    return;
+  }
+  // Only a frame that reaches the screen is what the screen shows; a hidden control has no screen
+  // but the pictures it is rendered into.
+  // (A grab or a render of a shown control paints into a picture of its own.)
+  QBackingStore* store = backingStore();
+  const bool onScreen = !isVisible() || (store != nullptr && redirected(nullptr) == store->paintDevice());
+  const bool formatted = FInnerControl && FInnerControl->Formatter();
+  // The caret's place and the frame's record are read from the layout under the same baton as the
+  // frame is drawn.
+  if (formatted) FInnerControl->BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        if (formatted) {
           UpdateCaretBounds();
           UpdateSelectionLayout();
           UpdateDragCaretBounds();
-        },
-        [&] { FInnerControl->EndDocumentRendering(); });
-  }
-  if (FPainter) {
-    RegisterDragShadow();
-    FPainter->Draw(APainter);
-  }
-  if (FrameOverlay) FrameOverlay(APainter);
+        }
+        if (onScreen) {
+          TdxPaintedFrame frame = CaptureFrame();
+          // What changed since the last frame and lies outside this one is drawn by the next.
+          QRegion owed = FOwedRegion;
+          owed += FPaintedFrame && formatted
+                      ? TdxPaintedFrame::Changes(*FPaintedFrame, frame, FInnerControl->ChangedText(), all)
+                      : QRegion(all);
+          FOwedRegion = owed - painted;
+          FPaintedFrame = std::move(frame);
+          if (FInnerControl) FInnerControl->ResetChangedText();
+        }
+        if (FPainter) {
+          RegisterDragShadow();
+          FPainter->Draw(APainter);
+        }
+        if (FrameOverlay) FrameOverlay(APainter);
+      },
+      [&] {
+        if (formatted) FInnerControl->EndDocumentRendering();
+      });
+  if (onScreen && isVisible() && !FOwedRegion.isEmpty()) update(FOwedRegion);
   // The pages of this frame decide the bars' range and position.
   if (FScrollBars && FInnerControl && !IsUpdateLocked()) {
     FInnerControl->BeginDocumentRendering();
@@ -813,6 +923,7 @@ QRect TdxRichEditControlBase::CaretPixelBounds() const {
 }
 
 void TdxRichEditControlBase::UpdateCaretBounds() {
+  FCaretDrawable = false;
   TdxRichEditView* view = ActiveView();
   if (!FViewPainter || view == nullptr || view->DocumentLayout() == nullptr) return;
   FViewPainter->SetCaret(nullptr);
@@ -843,6 +954,7 @@ void TdxRichEditControlBase::UpdateCaretBounds() {
   if (!bounds) return;
   FCaret.SetBounds(*bounds);
   FViewPainter->SetCaret(&FCaret);
+  FCaretDrawable = true;
 }
 
 void TdxRichEditControlBase::UpdateSelectionLayout() {
@@ -891,7 +1003,7 @@ void TdxRichEditControlBase::StopCaretBlinking() {
   FCaretTimer.stop();
   if (!IsUpdateLocked() && !FCaret.Hidden()) {
     FCaret.SetHidden(true);
-    update();
+    update(CaretPixelBounds().adjusted(-1, -1, 1, 1));
   }
 }
 
@@ -907,7 +1019,7 @@ void TdxRichEditControlBase::ShowCaret() {
   FCaretTimer.stop();
   if (FCaret.Hidden()) {
     FCaret.SetHidden(false);
-    update();
+    update(CaretPixelBounds().adjusted(-1, -1, 1, 1));
   }
   if (QApplication::cursorFlashTime() > 0) FCaretTimer.start();
 }
@@ -916,7 +1028,7 @@ void TdxRichEditControlBase::HideCaret() {
   if (!hasFocus() || IsUpdateLocked()) return;
   if (!FCaret.Hidden()) {
     FCaret.SetHidden(true);
-    update();
+    update(CaretPixelBounds().adjusted(-1, -1, 1, 1));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Events.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/SpellCheckerRichEditControlAdapter.h"
+#include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenControl.h"
 #include "richedit/model/document/MouseController.h"
 #include "richedit/view/Caret.h"
@@ -180,12 +181,21 @@ class TdxRichEditControlBase : public TdxScreenControl,
   TRect CalculateViewBounds() override { return GetViewBounds(); }
   bool IsHandleCreated() const override { return isVisible(); }
   void BoundsChanged() override;
-  void RedrawAfterEndUpdate() override { Redraw(true); }
+  // What the bracket asked for: a full repaint asked inside it is owed already.
+  void RedrawAfterEndUpdate() override { Redraw(true, false); }
   void ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AChanges) override;
   void RedrawImmediately() override { Redraw(false); }
 
   // Raised when the control was repainted at the end of a redraw (once per Refresh).
   platform::MulticastEvent<> OnRefreshed;
+
+  // The pixels of the client area that differ from the frame last painted: what the repaint the
+  // control asks for after an edit, a caret move or a selection change draws. The rows the edit
+  // laid out anew, the caret and the selection where they were and are; from the first row that
+  // moved down to the bottom when rows came or went; the whole area before the first frame,
+  // after a scroll, zoom, resize or page-count change, and where a frame was cut short. A hidden
+  // control counts any paint (render) as its frame; a shown one only its paints on the screen.
+  QRegion ChangedRegion();
 
  protected:
   // The step the most derived constructor runs: inner control, painters, views.
@@ -193,9 +203,17 @@ class TdxRichEditControlBase : public TdxScreenControl,
   virtual std::unique_ptr<TdxInnerRichEditControl> CreateInnerControl();
   void DestroyInnerControl();
 
-  // Repaints now (AAfterEndUpdate false) or once the update bracket has ended.
-  void Redraw(bool AAfterEndUpdate);
-  void Refresh();
+  // Repaints now (AAfterEndUpdate false) or once the update bracket has ended; the whole area, or
+  // (AAll false, for the document's own changes) what differs from the last frame.
+  void Redraw(bool AAfterEndUpdate, bool AAll = true);
+  void Refresh(bool AAll = true);
+  // Asks once, on the UI thread's next turn, for a repaint of ChangedRegion.
+  void RequestChangedRepaint();
+  void RepaintChanged();
+  void RepaintAll();
+  // What the frame shows now (under the formatter's baton, after the caret and the selection
+  // were laid out for it).
+  TdxPaintedFrame CaptureFrame();
   void PerformResize();
   // The active view's best size with the view's padding around it, in pixels.
   virtual TSize CalculateBestSize(bool AFixedWidth);
@@ -259,6 +277,12 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // again (counted on the formatting thread), a reset asked by the document, another piece table.
   std::atomic<uint64_t> FSelectionLayoutChanges{0};
   TdxCaret FCaret;
+  bool FCaretDrawable = false;  // the last caret layout placed the caret inside the view
+  // The frame on the screen, and the pixels it left stale (a paint cut short, a full repaint
+  // asked for while the update bracket was held): the next repaint draws them whatever changed.
+  std::optional<TdxPaintedFrame> FPaintedFrame;
+  QRegion FOwedRegion;
+  bool FChangedRepaintQueued = false;
   QTimer FCaretTimer;
   QTimer FFlushPendingTextInputTimer;
   TdxRichEditCursor FCursor = TdxRichEditCursor::IBeam;

@@ -475,14 +475,16 @@ TdxPieceTableDeleteTextCommand::TdxPieceTableDeleteTextCommand(TdxSimplePieceTab
 
 void TdxPieceTableDeleteTextCommand::ReportChangesBefore() {
   FParagraphIndex = PieceTable()->FindParagraphIndex(FLogPosition);
+  FSectionCount = DocumentModel()->Sections()->Count();
 }
 
 void TdxPieceTableDeleteTextCommand::ReportChangesAfter() {
   TdxSimplePieceTable& table = *PieceTable();
   const TdxSimpleParagraphCollection& paragraphs = *table.Paragraphs();
   int32_t index = std::min(FParagraphIndex, paragraphs.Count() - 1);
-  if (FSectionBreakDeleted) {
-    // The merged section is laid out anew from its first paragraph.
+  // A paragraph mark that went joins two paragraphs, laid out again from the first of them; a
+  // section break that went merges two sections, laid out anew from the merged one's start.
+  if (FSectionBreakDeleted && DocumentModel()->Sections()->Count() < FSectionCount) {
     const int32_t section = MainTextSectionOf(table, index);
     if (section >= 0) index = DocumentModel()->Sections()->GetItem(section)->FirstParagraphIndex();
   }

@@ -383,7 +383,8 @@ class TdxPieceTableDeleteTextCommand : public TdxSimplePieceTableCommand {
   bool FAllowPartiallyDeletingField = false;
   bool FLeaveFieldIfResultIsRemoved = false;
   int32_t FParagraphIndex = -1;
-  bool FSectionBreakDeleted = false;
+  int32_t FSectionCount = 0;          // before the edit: fewer after it, a section break went
+  bool FSectionBreakDeleted = false;  // a paragraph or section mark went
 };
 
 // A command of the document model on its main piece table.

@@ -139,13 +139,20 @@ TEST_F(TdxPieceTableCommandsTest, CommandsReportTheParagraphsTheyChange) {
   const int32_t mark = Main().Paragraphs()->GetItem(4)->LogPosition() + 2;
   Model.InsertSection(mark);
   ASSERT_EQ(Sections(), "[0-4][5-10]");
-  // Deleting text of the second section reports from the paragraph; deleting the break from the
-  // first paragraph of the section that took the paragraphs.
+  // Deleting text of the second section reports from the paragraph, and so does a paragraph mark
+  // that joins two of its paragraphs; deleting the break from the first paragraph of the section
+  // that took the paragraphs.
   EXPECT_EQ(
       changeStart([&] { Main().DeleteContent(Main().Paragraphs()->GetItem(7)->LogPosition(), 1, false); }),
       firstRunOf(7));
+  EXPECT_EQ(changeStart([&] {
+              const TdxParagraph* joined = Main().Paragraphs()->GetItem(7);
+              Main().DeleteContent(joined->LogPosition() + joined->Length() - 1, 1, false);
+            }),
+            firstRunOf(7));
+  ASSERT_EQ(Sections(), "[0-4][5-9]");
   EXPECT_EQ(changeStart([&] { Main().DeleteContent(mark, 1, false); }), firstRunOf(0));
-  EXPECT_EQ(Sections(), "[0-9]");
+  EXPECT_EQ(Sections(), "[0-8]");
 }
 
 TEST_F(TdxPieceTableCommandsTest, ThreeTypedCharactersAreOneUndoStepAndOneRun) {

@@ -15,6 +15,7 @@
 
 #include "platform/core/Stream.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
@@ -52,10 +53,7 @@ class TdxPaintRecorder : public QObject {
 };
 
 void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "richedit-control";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  EnsureTestApplication();
   InitializeControlTestFormats();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Localizer.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
@@ -129,12 +130,7 @@ TdxCommandClass ValueClass(int32_t AId) {
 
 class TdxRichEditControlActionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-actions";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     // Only the commands of these tests: the shortcut doubles would put their own class for Ctrl+B
     // into the command table.

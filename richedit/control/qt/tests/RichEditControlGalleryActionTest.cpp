@@ -6,6 +6,7 @@
 #include "platform/core/Localizer.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlGalleryAction.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 
 namespace {
@@ -64,12 +65,7 @@ TdxCommandClass GalleryClass() {
 
 class TdxRichEditControlGalleryActionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-galleries";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     TdxControlCommandRegistry::Clear();
     GalleryState() = TdxGalleryDoubleState();

@@ -11,6 +11,7 @@
 #include "platform/testing/PdfTools.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPrintAction.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -50,10 +51,7 @@ class TdxPrintPreviewFormDouble : public TdxRichEditControlShowPrintPreviewForm 
 class TdxRichEditControlPrintActionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-print-actions";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    EnsureTestApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

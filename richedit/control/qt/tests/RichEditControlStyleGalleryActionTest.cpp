@@ -7,6 +7,7 @@
 
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -22,12 +23,7 @@ namespace {
 
 class TdxRichEditControlStyleGalleryActionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-style-galleries";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     TdxControlCommandRegistry::Clear();
     Control = std::make_unique<TdxRichEditControl>();

@@ -32,6 +32,7 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -98,10 +99,7 @@ class TdxDialogFormsDouble : public IdxRichEditDialogForms {
 class TdxRichEditControlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-control";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    EnsureTestApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

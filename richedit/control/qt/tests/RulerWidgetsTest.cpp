@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "richedit/control/qt/RulerWidgets.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/RulerTestDoubles.h"
 
 namespace {
 
 class RulerWidgetsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "rulers";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     TdxControlCommandRegistry::Clear();
     RulerCalls().clear();
@@ -176,12 +172,7 @@ namespace {
 
 class RulerHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "ruler-host";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     RegisterControlCommandDoubles();
     RegisterRulerCommandDoubles();

@@ -10,6 +10,7 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/ControlScrollBars.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -26,10 +27,7 @@ namespace {
 class TdxViewSwitchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-view-switch";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    EnsureTestApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

@@ -256,6 +256,15 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {};
   }
 
+  // Starts the program on a file and answers the window that shows it (empty when none appears).
+  QString OpenWindow(const QString& AFile) {
+    Start({AFile});
+    // The name is a pattern: its dots stand for themselves.
+    const QString name = QFileInfo(AFile).fileName().replace(QLatin1Char('.'), QStringLiteral("\\."));
+    const QStringList windows = FindWindows(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
+    return windows.isEmpty() ? QString() : windows.first();
+  }
+
   // A document of one paragraph, written by the engine.
   QString WriteDocument(const QString& AName, const QString& AText) {
     TdxRichEditControl control;
@@ -487,10 +496,9 @@ QApplication* TVellumoGuiTest::FApplication = nullptr;
 
 TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   const QString file = WriteDocument(QStringLiteral("file.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"file.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"file.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_GE(bounds.width(), 640);
   ASSERT_GE(bounds.height(), 480);
@@ -588,10 +596,9 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
 // makes its ink heavier at once, typed text appears, and the saved file holds what was shown.
 TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   const QString file = WriteDocument(QStringLiteral("bold.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^bold\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"bold.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"bold.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -675,10 +682,9 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
 // orientation turned from the keyboard, OK; the saved file holds a landscape page.
 TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   const QString file = WriteDocument(QStringLiteral("page.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^page\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"page.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"page.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   const auto [tab, launcher] = PageSetupLauncherCentres(bounds.size());
@@ -731,10 +737,9 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
   for (int i = 0; i < 12; ++i) words += QStringLiteral("Quarterly report figures ");
   words = words.trimmed();
   const QString file = WriteDocument(QStringLiteral("columns.docx"), words);
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^columns\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"columns.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"columns.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(SettledScreenshot().isNull());
   const QImage before = WindowShot(bounds);
@@ -799,10 +804,9 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
 // goes in there, on the screen and in the saved file.
 TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesTheCaret) {
   const QString file = WriteDocument(QStringLiteral("draft.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^draft\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"draft.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"draft.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   const TDraftViewPlaces places = DraftViewPlaces(bounds.size());
@@ -964,10 +968,9 @@ TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndIn
                       u"Cell");
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^shading\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"shading.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"shading.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -1064,10 +1067,9 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
     model.EndUpdate();
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^picture\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"picture.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"picture.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -1133,10 +1135,9 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
 // the gallery's red, the glyph's bar shows red, and the saved file holds the colour.
 TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) {
   const QString file = WriteDocument(QStringLiteral("colour.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^colour\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"colour.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"colour.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -1190,10 +1191,9 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
 // document stays as it was.
 TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   const QString file = WriteDocument(QStringLiteral("preview.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^preview\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"preview.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"preview.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   QPoint fileButton(-1, -1), previewButton(-1, -1);
@@ -1248,10 +1248,9 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
     table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^styled\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"styled.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"styled.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -1316,10 +1315,9 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
                       u"Cell");
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^bordered\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"bordered.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"bordered.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
@@ -1397,10 +1395,9 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
 // replacement.
 TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
   const QString file = WriteDocument(QStringLiteral("replace.docx"), QStringLiteral("cat dog cat"));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^replace\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"replace.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"replace.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   ASSERT_FALSE(WindowShot(Geometry(window)).isNull());
   Key(window, {QStringLiteral("ctrl+h")});
   const QStringList dialogs = FindWindows(QStringLiteral("^Поиск и замена$"), 30000);
@@ -1439,10 +1436,9 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   Home = Scratch.filePath(QStringLiteral("home"));
   ASSERT_TRUE(QDir().mkpath(Home));
   const QString file = WriteDocument(QStringLiteral("print.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^print\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"print.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"print.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+p")});
@@ -1502,10 +1498,9 @@ TEST_F(TVellumoGuiTest, TheStatusBarShowsTheServersCapsLock) {
   platform::XkbKeyboard keyboard(Display.toStdString());
   ASSERT_TRUE(keyboard.SetCapsLock(true)) << "the display cannot lock Caps Lock";
   const QString file = WriteDocument(QStringLiteral("caps.docx"), QString::fromLatin1(kFirstWords));
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^caps\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"caps.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"caps.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   // The panel's first text, placed as the same window made here lays it out.
   QRect caps;
@@ -1547,10 +1542,9 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
     }
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^grid\\.docx - Scrivora$"));
-  ASSERT_FALSE(windows.isEmpty()) << "no window \"grid.docx - Scrivora\" appeared";
-  const QString window = windows.first();
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"grid.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());

@@ -1,5 +1,6 @@
 #include "richedit/layout/BoxFormatterStates.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
@@ -411,7 +412,7 @@ void TdxStateRowTabBase::AddSuccess(TdxBoxInfo& ABoxInfo) {
   Formatter()->ApproveFloatingObjects();
   ABoxInfo.Size.cx = 0;
   Rows().AddTabBox(FCurrentTab, ABoxInfo);
-  if (auto* tab = dynamic_cast<TdxTabSpaceBox*>(Formatter()->CurrentRow()->Boxes().Last()))
+  if (auto* tab = platform::FastCast<TdxTabSpaceBox>(Formatter()->CurrentRow()->Boxes().Last()))
     Rows().TabsController().CacheLeader(*tab, Formatter()->PieceTable());
   ChangeStateAfterTab();
 }
@@ -594,7 +595,7 @@ TResult TdxStateRowTextSplit::HorizontalOverfull(TdxBoxInfo& ABoxInfo) {
     ChangeFormatterState(TdxBoxState::RowLineBreak);
     return Success;
   }
-  if (dynamic_cast<TdxFloatingObjectAnchorBox*>(formatter.BoxIterator()->CurrentBox())) return Success;
+  if (platform::FastCast<TdxFloatingObjectAnchorBox>(formatter.BoxIterator()->CurrentBox())) return Success;
   formatter.FinishRow();
   ChangeFormatterState(IsTerminatorChar(ch) ? TdxBoxState::RowEmpty : NextSplitState());
   return Success;
@@ -891,8 +892,8 @@ TdxStateContinueFormatResult TdxStateFloatingObject::ContinueFormat() {
 }
 
 void TdxStateFloatingObject::AddSuccess(TdxBoxInfo& ABoxInfo) {
-  auto* anchor = dynamic_cast<TdxFloatingObjectAnchorBox*>(ABoxInfo.Box);
-  auto* run = dynamic_cast<TdxFloatingObjectAnchorRun*>(ABoxInfo.GetRun(Formatter()->PieceTable()));
+  auto* anchor = platform::FastCast<TdxFloatingObjectAnchorBox>(ABoxInfo.Box);
+  auto* run = platform::FastCast<TdxFloatingObjectAnchorRun>(ABoxInfo.GetRun(Formatter()->PieceTable()));
   if (anchor && run && !run->ExcludeFromLayout()) Rows().AddFloatingObjectToLayout(anchor, ABoxInfo);
 }
 
@@ -958,7 +959,7 @@ TdxAddBoxResult TdxStateParagraphFrame::CanAddBox(TdxBoxInfo& ABoxInfo) {
 }
 
 void TdxStateParagraphFrame::AddSuccess(TdxBoxInfo& ABoxInfo) {
-  auto* frame = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
+  auto* frame = platform::FastCast<TdxParagraphFrameBox>(ABoxInfo.Box);
   if (!frame ||
       !Formatter()->HasActualParagraphFrameProperties(const_cast<TdxParagraph*>(&frame->GetParagraph())))
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
@@ -389,7 +390,7 @@ TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
 TRect TdxFloatingObjectsCurrentHorizontalPositionController::CalculateBoxBounds(const TdxBoxInfo& ABoxInfo) {
   if (!HasTextAreas()) {
     CanFitCurrentRowToColumn(ABoxInfo.Size.cy);
-    const bool isSpace = dynamic_cast<const IdxSpaceBox*>(ABoxInfo.Box) != nullptr;
+    const bool isSpace = platform::FastCast<const IdxSpaceBox>(ABoxInfo.Box) != nullptr;
     // The rows controller measures the box into the row's height; the info is the caller's own.
     if (!isSpace) FRowsController->UpdateCurrentRowHeight(const_cast<TdxBoxInfo&>(ABoxInfo));
     if (!HasTextAreas()) return TdxCurrentHorizontalPositionController::CalculateBoxBounds(ABoxInfo);
@@ -411,10 +412,11 @@ TRect TdxFloatingObjectsCurrentHorizontalPositionController::CalculateBoxBounds(
 bool TdxFloatingObjectsCurrentHorizontalPositionController::CanMoveBoxToNextTextArea(
     const TdxBoxBase* ABox) const {
   if (ABox == nullptr) return true;
-  if (dynamic_cast<const IdxSpaceBox*>(ABox)) return false;
-  return !(dynamic_cast<const TdxParagraphMarkBox*>(ABox) || dynamic_cast<const TdxLineBreakBox*>(ABox) ||
-           dynamic_cast<const TdxSectionMarkBox*>(ABox) || dynamic_cast<const TdxPageBreakBox*>(ABox) ||
-           dynamic_cast<const TdxColumnBreakBox*>(ABox));
+  if (platform::FastCast<const IdxSpaceBox>(ABox)) return false;
+  return !(
+      platform::FastCast<const TdxParagraphMarkBox>(ABox) ||
+      platform::FastCast<const TdxLineBreakBox>(ABox) || platform::FastCast<const TdxSectionMarkBox>(ABox) ||
+      platform::FastCast<const TdxPageBreakBox>(ABox) || platform::FastCast<const TdxColumnBreakBox>(ABox));
 }
 
 bool TdxFloatingObjectsCurrentHorizontalPositionController::CanFitBoxToCurrentRow(const TSize& ABoxSize) {

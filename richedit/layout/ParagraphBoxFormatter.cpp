@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FastCast.h"
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/ColumnController.h"
@@ -222,7 +223,7 @@ void TdxBoxFormatterStateBase::MeasureLayoutDependentBox(TdxBox* ABox, TdxBoxInf
   // The box shows and is as wide as the text its run's field-result formatting gives for the
   // page being laid out; a run that computes nothing shows its own text.
   ABoxInfo.Box = ABox;
-  auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(ABox);
+  auto* box = platform::FastCast<TdxLayoutDependentTextBox>(ABox);
   TdxPieceTable* table = Formatter()->PieceTable();
   const std::optional<String> text = box ? Formatter()->GetLayoutDependentText(*box) : std::nullopt;
   if (text) {
@@ -235,8 +236,8 @@ void TdxBoxFormatterStateBase::MeasureLayoutDependentBox(TdxBox* ABox, TdxBoxInf
 }
 
 TdxStateContinueFormatResult TdxBoxFormatterStateBase::AppendBox(TdxBoxInfo& ABoxInfo) {
-  auto* box = dynamic_cast<TdxBox*>(ABoxInfo.Box);
-  if (box && dynamic_cast<TdxLayoutDependentTextBox*>(box))
+  auto* box = platform::FastCast<TdxBox>(ABoxInfo.Box);
+  if (box && platform::FastCast<TdxLayoutDependentTextBox>(box))
     MeasureLayoutDependentBox(box, ABoxInfo);
   else if (box)
     ABoxInfo.Size = TSize{box->Bounds().Width(), box->Bounds().Height()};
@@ -296,7 +297,7 @@ TdxStateContinueFormatResult TdxBoxFormatterStateBase::ContinueFormat() {
     if (current && current->StartPos() == info.StartPos) return AddExistedBox(info);
   }
   TdxBox* current = Formatter()->BoxIterator()->CurrentBox();
-  info.Box = dynamic_cast<TdxLayoutDependentTextBox*>(current) && current->StartPos() == info.StartPos
+  info.Box = platform::FastCast<TdxLayoutDependentTextBox>(current) && current->StartPos() == info.StartPos
                  ? current
                  : nullptr;
   return ContinueFormatByCharacters(info);
@@ -345,7 +346,7 @@ void TdxBoxFormatterStateBase::CreateParagraphMarkBoxInfo(TdxBoxInfo& ABoxInfo) 
   ABoxInfo.EndPos = ABoxInfo.StartPos;
   TdxBox* box = Formatter()->BoxIterator()->CurrentBox();
   ABoxInfo.Box =
-      dynamic_cast<TdxParagraphMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
+      platform::FastCast<TdxParagraphMarkBox>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
   Measurer()->MeasureParagraphMark(ABoxInfo);
 }
 
@@ -355,7 +356,7 @@ void TdxBoxFormatterStateBase::CreateSectionMarkBoxInfo(TdxBoxInfo& ABoxInfo) {
   ABoxInfo.EndPos = ABoxInfo.StartPos;
   TdxBox* box = Formatter()->BoxIterator()->CurrentBox();
   ABoxInfo.Box =
-      dynamic_cast<TdxSectionMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
+      platform::FastCast<TdxSectionMarkBox>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
   Measurer()->MeasureSectionMark(ABoxInfo);
 }
 
@@ -390,7 +391,7 @@ void TdxBoxFormatterStateBase::AppendNumberingListBox() {
   TdxRow* row = Formatter()->CurrentRow();
   if (row->NumberingListBox()) return;
   TdxParagraph* paragraph = Formatter()->Iterator()->Paragraph();
-  auto* box = dynamic_cast<TdxNumberingListBox*>(paragraph->BoxCollection().NumberingListBox());
+  auto* box = platform::FastCast<TdxNumberingListBox>(paragraph->BoxCollection().NumberingListBox());
   TdxAbstractListLevel* level = ListLevelOf(*paragraph);
   if (!box || !level || !level->ListLevelProperties()) return;
   TdxNumberingListBoxInfo info;
@@ -406,18 +407,18 @@ void TdxBoxFormatterStateBase::AppendNumberingListBox() {
 void TdxBoxFormatterStateBase::AddTextBox(TdxBoxInfo& ABoxInfo) {
   TdxPieceTable* table = Formatter()->PieceTable();
   TdxRunBase* run = table->Runs()->GetItem(ABoxInfo.StartPos.RunIndex);
-  if (dynamic_cast<TdxInlinePictureRun*>(run)) {
+  if (platform::FastCast<TdxInlinePictureRun>(run)) {
     TdxBox* box = Rows().AddBox(&CreateBoxOfClass<TdxInlinePictureBox>, ABoxInfo);
     Rows().UpdateCurrentRowHeightFromInlineObjectRun(run, box, Measurer());
     return;
   }
-  if (auto* dependent = dynamic_cast<TdxLayoutDependentTextRun*>(run)) {
+  if (auto* dependent = platform::FastCast<TdxLayoutDependentTextRun>(run)) {
     Rows().AddBox(&CreateBoxOfClass<TdxLayoutDependentTextBox>, ABoxInfo);
-    if (dynamic_cast<TdxFootNoteRunBase*>(dependent)) {
+    if (platform::FastCast<TdxFootNoteRunBase>(dependent)) {
       TdxRow* row = Formatter()->CurrentRow();
       TdxRowProcessingFlags flags = row->ProcessingFlags();
-      flags.Include(dynamic_cast<TdxEndNoteRun*>(dependent) ? TdxRowProcessingFlag::ContainsEndNotes
-                                                            : TdxRowProcessingFlag::ContainsFootNotes);
+      flags.Include(platform::FastCast<TdxEndNoteRun>(dependent) ? TdxRowProcessingFlag::ContainsEndNotes
+                                                                 : TdxRowProcessingFlag::ContainsFootNotes);
       row->SetProcessingFlags(flags);
     }
   } else {
@@ -750,7 +751,8 @@ void TdxParagraphBoxFormatter::BeginParagraph(bool ABeginFromParagraphStart, boo
 bool TdxParagraphBoxFormatter::ShouldPageBreakBeforeParagraph(TdxParagraph* AParagraph) const {
   if (!AParagraph->MergedParagraphFormatting().PageBreakBefore()) return false;
   if (AParagraph->Length() != 1) return true;
-  return dynamic_cast<TdxSectionRun*>(PieceTable()->Runs()->GetItem(AParagraph->FirstRunIndex())) == nullptr;
+  return platform::FastCast<TdxSectionRun>(PieceTable()->Runs()->GetItem(AParagraph->FirstRunIndex())) ==
+         nullptr;
 }
 
 bool TdxParagraphBoxFormatter::CanBreakPageBefore(TdxParagraph* AParagraph) const {
@@ -764,7 +766,7 @@ TdxParagraphBoxFormatterState TdxParagraphBoxFormatter::GetInitialStateType(
     bool ABeginFromParagraphStart) const {
   const int32_t runIndex = Iterator()->RunIndex();
   TdxRunCollection& runs = *PieceTable()->Runs();
-  if (runIndex > 0 && dynamic_cast<TdxSectionRun*>(runs.GetItem(runIndex))) {
+  if (runIndex > 0 && platform::FastCast<TdxSectionRun>(runs.GetItem(runIndex))) {
     TdxRunBase* previous = runs.GetItem(runIndex - 1);
     if (typeid(*previous) == typeid(TdxParagraphRun)) {
       auto* paragraph = static_cast<TdxParagraph*>(previous->Paragraph());

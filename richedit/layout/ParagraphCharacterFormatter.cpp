@@ -1,5 +1,6 @@
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 
+#include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
@@ -109,7 +110,7 @@ class TRunMeasuredState : public TdxCharacterFormatterStateBase {
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   bool IsTerminatorChar(Char ACh) const override { return IsWordTerminator(ACh); }
   void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override {
-    auto* run = dynamic_cast<TdxTextRunBase*>(ABoxInfo.GetRun(Formatter()->PieceTable()));
+    auto* run = platform::FastCast<TdxTextRunBase>(ABoxInfo.GetRun(Formatter()->PieceTable()));
     if (!run) TdxRichEditExceptions::RaiseInternalError();
     run->Measure(ABoxInfo, *Measurer());
   }
@@ -145,7 +146,7 @@ class TdxCharacterFormatterTextState : public TdxCharacterFormatterStateBase {
 
  protected:
   bool IsSpecial(const TdxBoxInfo& ABoxInfo) const {
-    return dynamic_cast<TdxSpecialTextRun*>(ABoxInfo.GetRun(Formatter()->PieceTable())) != nullptr;
+    return platform::FastCast<TdxSpecialTextRun>(ABoxInfo.GetRun(Formatter()->PieceTable())) != nullptr;
   }
   TdxBoxClass BoxClass(const TdxBoxInfo& ABoxInfo) const override {
     return IsSpecial(ABoxInfo) ? &CreateBoxOfClass<TdxSpecialTextBox> : &CreateBoxOfClass<TdxTextBox>;
@@ -222,8 +223,8 @@ void TdxCharacterFormatterStateBase::AddBox(TdxBoxClass ABoxClass, TdxBoxInfo& A
   Paragraph()->BoxCollection().Add(box);
   if (AMeasured) {
     box->SetBounds(TRect{0, 0, ABoxInfo.Size.cx, ABoxInfo.Size.cy});
-  } else if (auto* text = dynamic_cast<TdxTextBox*>(box);
-             text && !dynamic_cast<TdxLayoutDependentTextBox*>(box)) {
+  } else if (auto* text = platform::FastCast<TdxTextBox>(box);
+             text && !platform::FastCast<TdxLayoutDependentTextBox>(box)) {
     FFormatter->AddTextBoxToQueue(text, ABoxInfo);
   }
 }
@@ -232,7 +233,7 @@ namespace detail_character_formatter {
 
 template <typename T>
 bool RunIs(TdxParagraphIteratorBase* AIterator) {
-  return dynamic_cast<T*>(AIterator->PieceTable()->Runs()->GetItem(AIterator->RunIndex())) != nullptr;
+  return platform::FastCast<T>(AIterator->PieceTable()->Runs()->GetItem(AIterator->RunIndex())) != nullptr;
 }
 
 }  // namespace detail_character_formatter
@@ -386,7 +387,7 @@ void TdxParagraphCharacterFormatter::MeasureTextBoxes() {
       [&] {
         measurer->BeginTextMeasure();
         for (TdxBoxInfo& info : FTextBoxInfos) {
-          auto* run = dynamic_cast<TdxTextRunBase*>(info.GetRun(PieceTable()));
+          auto* run = platform::FastCast<TdxTextRunBase>(info.GetRun(PieceTable()));
           if (!run) TdxRichEditExceptions::RaiseInternalError();
           run->Measure(info, *measurer);
         }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ranges>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/LayoutDependentText.h"
 #include "richedit/model/boxes/Box.h"
@@ -39,14 +40,14 @@
 namespace {
 
 TdxTextRunBase* FinalFormatterTextRun(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
-  return dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
+  return platform::FastCast<TdxTextRunBase>(ABox.GetRun(APieceTable));
 }
 
 // Whether a box stands for characters whose formatting the row's decorations follow: list
 // numbers and marks without a run of their own do not.
 bool FinalFormatterHasTextRun(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
-  if (dynamic_cast<const TdxNumberingListBox*>(&ABox) != nullptr) return false;
-  if (dynamic_cast<const TdxLineNumberBox*>(&ABox) != nullptr) return false;
+  if (platform::FastCast<const TdxNumberingListBox>(&ABox) != nullptr) return false;
+  if (platform::FastCast<const TdxLineNumberBox>(&ABox) != nullptr) return false;
   return FinalFormatterTextRun(ABox, APieceTable) != nullptr;
 }
 
@@ -61,7 +62,7 @@ TdxParagraphFinalFormatter::TdxParagraphFinalFormatter(TdxDocumentLayout* ADocum
   FPieceTable = ADocumentLayout->DocumentModel()->MainPart();
   FUnderlineCalculator.SetPieceTable(FPieceTable);
   FStrikeoutCalculator.SetPieceTable(FPieceTable);
-  auto* simple = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  auto* simple = platform::FastCast<TdxSimplePieceTable>(FPieceTable);
   FBookmarkCalculator =
       std::make_unique<TdxBookmarkBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
   FRangePermissionCalculator =
@@ -71,7 +72,7 @@ TdxParagraphFinalFormatter::TdxParagraphFinalFormatter(TdxDocumentLayout* ADocum
 TdxParagraphFinalFormatter::~TdxParagraphFinalFormatter() = default;
 
 TdxDocumentModel* TdxParagraphFinalFormatter::DocumentModel() const {
-  return dynamic_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
+  return platform::FastCast<TdxDocumentModel>(FPieceTable->DocumentModel());
 }
 
 void TdxParagraphFinalFormatter::SetPieceTable(TdxCustomPieceTable* AValue) {
@@ -81,7 +82,7 @@ void TdxParagraphFinalFormatter::SetPieceTable(TdxCustomPieceTable* AValue) {
   FCurrentParagraph = nullptr;
   FUnderlineCalculator.SetPieceTable(AValue);
   FStrikeoutCalculator.SetPieceTable(AValue);
-  auto* simple = dynamic_cast<TdxSimplePieceTable*>(AValue);
+  auto* simple = platform::FastCast<TdxSimplePieceTable>(AValue);
   if (simple != nullptr) {
     FBookmarkCalculator->SetPieceTable(simple);
     FRangePermissionCalculator->SetPieceTable(simple);
@@ -155,7 +156,7 @@ void ForEachTextBoxOfPage(TdxPage& APage, F AAction) {
       if (page->Areas().Empty() || page->Areas()[0]->Columns().Empty()) continue;
       TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
       auto* content =
-          run != nullptr ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+          run != nullptr ? platform::FastCast<TdxTextBoxFloatingObjectContent>(run->Content()) : nullptr;
       if (content == nullptr) continue;
       AAction(page->Areas()[0]->Columns()[0]->Rows(), content->TextBox()->PieceTable());
     }
@@ -191,7 +192,7 @@ void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {
   // After the rows, whose baselines the numbers follow.
   TdxBoxCollection& numbers = APageArea->LineNumbers();
   for (int32_t i = 0; i < numbers.Count(); ++i)
-    if (auto* box = dynamic_cast<TdxLineNumberBox*>(numbers[i])) AlignLineNumberToBaseLine(box);
+    if (auto* box = platform::FastCast<TdxLineNumberBox>(numbers[i])) AlignLineNumberToBaseLine(box);
 }
 
 void TdxParagraphFinalFormatter::AlignLineNumberToBaseLine(TdxLineNumberBox* ABox) {
@@ -241,7 +242,7 @@ void TdxParagraphFinalFormatter::UpdateLayoutDependentBox(TdxRow& ARow) {
       [&] {
         TdxBoxCollection& boxes = ARow.Boxes();
         for (int32_t i = 0; i < boxes.Count(); ++i) {
-          auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(boxes[i]);
+          auto* box = platform::FastCast<TdxLayoutDependentTextBox>(boxes[i]);
           if (box == nullptr ||
               !TdxLayoutDependentTextContext::RecalculateOnSecondaryFormatting(*box, FPieceTable))
             continue;
@@ -262,7 +263,7 @@ void TdxParagraphFinalFormatter::UpdateCurrentParagraph(TdxRow& ARow) {
   FCurrentParagraph = ARow.Paragraph();
   FLineSpacingCalculator.reset();
   FAlignmentCalculator = nullptr;
-  auto* paragraph = dynamic_cast<TdxParagraph*>(ARow.Paragraph());
+  auto* paragraph = platform::FastCast<TdxParagraph>(ARow.Paragraph());
   if (paragraph == nullptr) return;
   FLineSpacingCalculator = TdxLineSpacingCalculatorBase::GetLineSpacingCalculator(*paragraph);
   FAlignmentCalculator = &TdxParagraphAlignmentCalculatorBase::GetAlignmentCalculator(paragraph->Alignment());
@@ -277,7 +278,7 @@ void TdxParagraphFinalFormatter::FormatRowCore(TdxRow& ARow) {
   CalculateFieldsHighlight(ARow, tight);
   if (ARow.ShouldProcessHiddenText()) CalculateHiddenTextBoxes(ARow);
   if (ARow.ShouldProcessSpecialTextBoxes()) CalculateSpecialTextBoxes(ARow);
-  if (dynamic_cast<TdxSimplePieceTable*>(FPieceTable) != nullptr && !ARow.Boxes().Empty()) {
+  if (platform::FastCast<TdxSimplePieceTable>(FPieceTable) != nullptr && !ARow.Boxes().Empty()) {
     FBookmarkCalculator->Calculate(ARow);
     FRangePermissionCalculator->Calculate(ARow);
   }
@@ -327,10 +328,10 @@ void TdxParagraphFinalFormatter::CalculateBackgroundHighlight(TdxRow& ARow, cons
   // Only runs that can carry a highlight have one: text and inline pictures, not list numbers,
   // field marks or line numbers.
   auto colourOf = [this](TdxBox* ABox) -> TdxAlphaColor {
-    if (dynamic_cast<const TdxNumberingListBox*>(ABox) != nullptr ||
-        dynamic_cast<const TdxLineNumberBox*>(ABox) != nullptr)
+    if (platform::FastCast<const TdxNumberingListBox>(ABox) != nullptr ||
+        platform::FastCast<const TdxLineNumberBox>(ABox) != nullptr)
       return 0;
-    auto* run = dynamic_cast<IdxHighlightableTextRun*>(ABox->GetRun(FPieceTable));
+    auto* run = platform::FastCast<IdxHighlightableTextRun>(ABox->GetRun(FPieceTable));
     return run != nullptr ? run->GetBackColor() : 0;
   };
   auto addArea = [&](TdxAlphaColor AColor, int32_t ALeft, int32_t ARight) {
@@ -362,7 +363,7 @@ int32_t TdxParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(const TdxFie
 void TdxParagraphFinalFormatter::CalculateFieldsHighlight(TdxRow& ARow, const TRect& ATightBounds) {
   ARow.ClearFieldHighlightAreas();
   TdxDocumentModel* model = DocumentModel();
-  auto* table = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  auto* table = platform::FastCast<TdxSimplePieceTable>(FPieceTable);
   if (model == nullptr || table == nullptr) return;
   const TdxFieldOptions& options = *model->FieldOptions();
   if (options.HighlightMode() != TdxFieldsHighlightMode::Always) return;
@@ -425,7 +426,7 @@ void TdxParagraphFinalFormatter::CalculateSpecialTextBoxes(TdxRow& ARow) {
   ARow.ClearSpecialTextBoxes();
   TdxBoxCollection& boxes = ARow.Boxes();
   for (int32_t i = 0; i < boxes.Count(); ++i)
-    if (auto* special = dynamic_cast<TdxSpecialTextBox*>(boxes[i])) ARow.SpecialTextBoxes().Add(special);
+    if (auto* special = platform::FastCast<TdxSpecialTextBox>(boxes[i])) ARow.SpecialTextBoxes().Add(special);
 }
 
 void TdxParagraphFinalFormatter::CalculateCharacterLines(TdxRow& ARow) {
@@ -439,7 +440,7 @@ void TdxParagraphFinalFormatter::CalculateCustomMarkBounds(TdxRow&) {
 
 void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds) {
   ARow.ClearRangePermissionHighlightAreas();
-  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  auto* table = platform::FastCast<TdxPieceTable>(FPieceTable);
   TdxDocumentModel* model = DocumentModel();
   if (table == nullptr || model == nullptr || table->RangePermissions() == nullptr) return;
   const TdxRangePermissionOptions& options = *model->RangePermissionOptions();
@@ -474,7 +475,7 @@ void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow,
       for (int32_t b = 0; b < brackets->Count(); ++b) {
         TdxVisitableDocumentIntervalBox* bracket = (*brackets)[b];
         if (bracket->Interval() != permission) continue;
-        if (dynamic_cast<TdxBookmarkStartBox*>(bracket) != nullptr)
+        if (platform::FastCast<TdxBookmarkStartBox>(bracket) != nullptr)
           left = bracket->HorizontalPosition();
         else
           right = bracket->HorizontalPosition();
@@ -490,7 +491,7 @@ void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow,
 
 void TdxParagraphFinalFormatter::CalculateSpellingErrors(TdxRow& ARow) {
   ARow.ClearErrors();
-  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  auto* table = platform::FastCast<TdxPieceTable>(FPieceTable);
   TdxRichEditSpellCheckerManager* manager = table != nullptr ? table->SpellCheckerManager() : nullptr;
   if (manager == nullptr || manager->MisspelledIntervals().Count() == 0) return;
   TdxBoxCollection& boxes = ARow.Boxes();
@@ -504,7 +505,8 @@ void TdxParagraphFinalFormatter::CalculateSpellingErrors(TdxRow& ARow) {
   std::vector<TSpan> spans;
   for (int32_t i = 0; i < boxes.Count(); ++i) {
     TdxBox* box = boxes[i];
-    if (dynamic_cast<TdxTextBox*>(box) == nullptr || dynamic_cast<TdxLayoutDependentTextBox*>(box) != nullptr)
+    if (platform::FastCast<TdxTextBox>(box) == nullptr ||
+        platform::FastCast<TdxLayoutDependentTextBox>(box) != nullptr)
       continue;
     const int32_t start = box->GetFirstPosition(FPieceTable).LogPosition();
     const int32_t end = box->GetLastPosition(FPieceTable).LogPosition() + 1;

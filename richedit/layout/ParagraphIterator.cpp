@@ -1,5 +1,6 @@
 #include "richedit/layout/ParagraphIterator.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -37,21 +38,21 @@ Char TdxParagraphIteratorBase::CurrentChar() const {
 }
 
 bool TdxParagraphIteratorBase::IsParagraphMarkRun() const {
-  return dynamic_cast<TdxParagraphRun*>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) != nullptr;
+  return platform::FastCast<TdxParagraphRun>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) != nullptr;
 }
 
 bool TdxParagraphIteratorBase::IsInlinePictureRun() const {
-  return dynamic_cast<TdxInlinePictureRun*>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) != nullptr;
+  return platform::FastCast<TdxInlinePictureRun>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) != nullptr;
 }
 
 bool TdxParagraphIteratorBase::IsFloatingObjectAnchorRun() const {
-  return dynamic_cast<TdxFloatingObjectAnchorRun*>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) !=
+  return platform::FastCast<TdxFloatingObjectAnchorRun>(FPieceTable->Runs()->GetItem(FPosition.RunIndex)) !=
          nullptr;
 }
 
 bool TdxParagraphIteratorBase::IsParagraphFrame() const {
   TdxRunBase* run = FPieceTable->Runs()->GetItem(FPosition.RunIndex);
-  auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(run->Paragraph());
+  auto* paragraph = platform::FastCast<TdxSimpleParagraph>(run->Paragraph());
   if (!paragraph) return false;
   std::unique_ptr<TdxMergedFrameProperties> frame = paragraph->GetMergedFrameProperties();
   return frame && frame->IsParagraphFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/FastCast.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/PageAreaController.h"
@@ -312,14 +313,15 @@ void TdxRowsController::AssignCurrentRowLineNumber() {
 
 TdxBox* TdxRowsController::GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
   TdxBoxBase* own = ABoxInfo.Box;
-  if (!own || dynamic_cast<TdxFloatingObjectAnchorBox*>(own) || dynamic_cast<TdxParagraphFrameBox*>(own)) {
+  if (!own || platform::FastCast<TdxFloatingObjectAnchorBox>(own) ||
+      platform::FastCast<TdxParagraphFrameBox>(own)) {
     TdxBox* box = ABoxType();
     box->SetStartPos(ABoxInfo.StartPos);
     box->SetEndPos(ABoxInfo.EndPos);
     FBoxes.Add(box);
     return box;
   }
-  auto* box = dynamic_cast<TdxBox*>(own);
+  auto* box = platform::FastCast<TdxBox>(own);
   if (!box) TdxRichEditExceptions::RaiseInternalError();
   return box;
 }
@@ -327,10 +329,10 @@ TdxBox* TdxRowsController::GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
 TdxBox* TdxRowsController::AddBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
   TdxBox* box = GetBox(ABoxType, ABoxInfo);
   box->SetBounds(FHorizontalPositionController->CalculateBoxBounds(ABoxInfo));
-  if (auto* space = dynamic_cast<IdxSpaceBox*>(box)) space->SetMinWidth(ABoxInfo.Size.cx);
+  if (auto* space = platform::FastCast<IdxSpaceBox>(box)) space->SetMinWidth(ABoxInfo.Size.cx);
   FCurrentRow->Boxes().Add(box);
   FHorizontalPositionController->IncrementCurrentHorizontalPosition(ABoxInfo.Size.cx);
-  if (auto* run = dynamic_cast<TdxTextRunBase*>(box->GetRun(FPieceTable))) {
+  if (auto* run = platform::FastCast<TdxTextRunBase>(box->GetRun(FPieceTable))) {
     TdxRowProcessingFlags flags = FCurrentRow->ProcessingFlags();
     flags += run->RowProcessingFlags();
     FCurrentRow->SetProcessingFlags(flags);
@@ -383,7 +385,7 @@ TdxTabInfo TdxRowsController::GetNextTab(TdxParagraphBoxFormatter* AFormatter) {
 
 bool TdxRowsController::TryToRemoveLastTabBox() {
   TdxBoxCollection& boxes = FCurrentRow->Boxes();
-  if (boxes.Empty() || !dynamic_cast<TdxTabSpaceBox*>(boxes.Last())) return false;
+  if (boxes.Empty() || !platform::FastCast<TdxTabSpaceBox>(boxes.Last())) return false;
   FHorizontalPositionController->RollbackCurrentHorizontalPosition(boxes.Last()->Bounds().Left);
   boxes.Delete(boxes.Count() - 1);
   FTabsController->UpdateLastTabPosition(boxes.Count());
@@ -462,7 +464,7 @@ void TdxRowsController::AddNumberingListBox(TdxNumberingListBox* ABox,
 TRect TdxRowsController::CalculateNumberingListBoxBounds(TdxNumberingListBox* ABox,
                                                          const IdxReadOnlyListLevelProperties& AProperties,
                                                          TdxParagraphBoxFormatter* AFormatter) {
-  auto* floating = dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
+  auto* floating = platform::FastCast<TdxFloatingObjectsCurrentHorizontalPositionController>(
       FHorizontalPositionController.get());
   if (!floating) {
     const TRect bounds = CalculateNumberingListBoxBoundsCore(ABox, AProperties, AFormatter);
@@ -492,10 +494,10 @@ TRect TdxRowsController::CalculateNumberingListBoxBoundsCore(
   const int32_t left = CalculateNumberingListBoxLeft(width, static_cast<int32_t>(AProperties.Alignment()));
   TRect bounds{left, 0, left + width, FCurrentParagraphNumberingListBounds.Height()};
   FCurrentRow->SetNumberingListBox(ABox);
-  auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox);
+  auto* withSeparator = platform::FastCast<TdxNumberingListBoxWithSeparator>(ABox);
   TdxBox* separator = withSeparator ? withSeparator->SeparatorBox() : nullptr;
   if (!separator) return bounds;
-  if (separator->IsSpaceBox() && !dynamic_cast<TdxTabSpaceBox*>(separator)) {
+  if (separator->IsSpaceBox() && !platform::FastCast<TdxTabSpaceBox>(separator)) {
     bounds.Right += separator->Bounds().Width();
     return bounds;
   }
@@ -579,7 +581,7 @@ void TdxRowsController::UpdateCurrentRowHeight(TdxBoxInfo& ABoxInfo) {
 void TdxRowsController::UpdateCurrentRowHeightFromInlineObjectRun(TdxRunBase* ARun, TdxBox* ABox,
                                                                   TdxBoxMeasurer* AMeasurer) {
   FMaxAscentAndFree = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ARun));
-  auto* run = dynamic_cast<TdxTextRunBase*>(ARun);
+  auto* run = platform::FastCast<TdxTextRunBase>(ARun);
   if (!run || !AMeasurer || !ABox) TdxRichEditExceptions::RaiseInternalError();
   TdxBoxInfo info;
   info.StartPos = ABox->StartPos();
@@ -594,7 +596,7 @@ void TdxRowsController::UpdateCurrentRowHeightFromInlineObjectRun(TdxRunBase* AR
 void TdxRowsController::UpdateCurrentRowHeightFromFloatingObject(TdxRunBase* ARun,
                                                                  TdxBoxMeasurer* AMeasurer) {
   FMaxAscentAndFree = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ARun));
-  auto* run = dynamic_cast<TdxTextRunBase*>(ARun);
+  auto* run = platform::FastCast<TdxTextRunBase>(ARun);
   if (!run || !AMeasurer) TdxRichEditExceptions::RaiseInternalError();
   TdxBoxInfo info;
   run->Measure(info, *AMeasurer);
@@ -605,7 +607,7 @@ void TdxRowsController::UpdateCurrentRowHeightFromFloatingObject(TdxRunBase* ARu
 
 int32_t TdxRowsController::CalcNewCurrentRowHeight(TdxBoxInfo& ANewBoxInfo) {
   int32_t ascent = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ANewBoxInfo));
-  if (dynamic_cast<TdxInlinePictureRun*>(ANewBoxInfo.GetRun(FPieceTable)))
+  if (platform::FastCast<TdxInlinePictureRun>(ANewBoxInfo.GetRun(FPieceTable)))
     ascent = std::max(ascent, ANewBoxInfo.Size.cy);
   const int32_t descent = std::max(FMaxDescent, GetFontDescent(ANewBoxInfo));
   return FLineSpacingCalculator->CalcRowHeight(FCurrentRow->Height(), ascent + descent);
@@ -614,9 +616,9 @@ int32_t TdxRowsController::CalcNewCurrentRowHeight(TdxBoxInfo& ANewBoxInfo) {
 bool TdxRowsController::ShouldUseMaxDescent() const {
   const TdxBoxCollection& boxes = FCurrentRow->Boxes();
   if (boxes.Empty()) return true;
-  if (!dynamic_cast<TdxInlineObjectRun*>(boxes[0]->GetRun(FPieceTable))) return true;
+  if (!platform::FastCast<TdxInlineObjectRun>(boxes[0]->GetRun(FPieceTable))) return true;
   if (boxes.Count() == 1) return false;
-  if (boxes.Count() == 2 && dynamic_cast<TdxParagraphMarkBox*>(boxes[1])) return false;
+  if (boxes.Count() == 2 && platform::FastCast<TdxParagraphMarkBox>(boxes[1])) return false;
   return true;
 }
 
@@ -636,7 +638,7 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(Td
   const bool lastPageEmpty = !pages || pages->Pages().Empty() || pages->Pages().Last()->IsEmpty();
   if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && !lastPageEmpty)
     return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
-  if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorBox*>(ANewBoxInfo.Box)) {
+  if (auto* anchor = platform::FastCast<TdxFloatingObjectAnchorBox>(ANewBoxInfo.Box)) {
     switch (ProcessFloatingObjectAnchor(anchor, ANewBoxInfo, lastPageEmpty)) {
       case 0:
         return TdxCanFitCurrentRowToColumnResult::RowFitted;
@@ -647,7 +649,7 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(Td
                                                                  FCurrentColumn);
     }
   }
-  if (FCurrentRow->Boxes().Empty() && dynamic_cast<TdxSectionMarkBox*>(ANewBoxInfo.Box))
+  if (FCurrentRow->Boxes().Empty() && platform::FastCast<TdxSectionMarkBox>(ANewBoxInfo.Box))
     return TdxCanFitCurrentRowToColumnResult::RowFitted;
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
 }
@@ -656,7 +658,7 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowWithFrameTo
     TdxBoxInfo& ANewBoxInfo) {
   if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && CurrentColumnHasRows())
     return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
-  if (dynamic_cast<TdxParagraphFrameBox*>(ANewBoxInfo.Box) && FParagraph &&
+  if (platform::FastCast<TdxParagraphFrameBox>(ANewBoxInfo.Box) && FParagraph &&
       FParagraph->GetMergedFrameProperties() != nullptr) {
     // The frame takes no room in the row: it is placed, and the row is left as it stands.
     return ProcessParagraphFrameBox(ANewBoxInfo, !CurrentColumnHasRows())
@@ -1005,7 +1007,7 @@ void TdxRowsController::RestartFormattingFromTheStartOfRowAtCurrentPage(TdxSecti
                                                                         TdxColumn* AColumn) {
   FIsSpacingAfterPrevParagraphValid = false;
   // Inside a cell the cell's own column stays current.
-  if (!dynamic_cast<TdxTableCellColumn*>(FCurrentColumn))
+  if (!platform::FastCast<TdxTableCellColumn>(FCurrentColumn))
     SetCurrentColumn(AColumn ? AColumn : FColumnController->GetNextColumn(nullptr, true));
   CreateNewCurrentRowAfterRestart(ASection, FCurrentColumn);
 }
@@ -1068,7 +1070,7 @@ void TdxRowsController::SetColumnController(TdxCustomColumnController* ANewColum
 
 TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() {
   TdxCustomColumnController* result = FColumnController;
-  while (auto* cell = dynamic_cast<TdxTableCellColumnController*>(result)) result = cell->Parent();
+  while (auto* cell = platform::FastCast<TdxTableCellColumnController>(result)) result = cell->Parent();
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/Font.h"
@@ -191,7 +192,7 @@ int32_t TdxScreenBoxMeasurer::TextBoxWidth(double AMeasuredWidth) const {
 
 const platform::ShapedText* TdxScreenBoxMeasurer::GetTextShape(const String& AText,
                                                                const TdxFontInfo& AFontInfo) {
-  auto* info = dynamic_cast<TdxScreenTextViewInfo*>(FindTextViewInfo(AText, AFontInfo));
+  auto* info = platform::FastCast<TdxScreenTextViewInfo>(FindTextViewInfo(AText, AFontInfo));
   if (info == nullptr) return nullptr;
   if (!info->Shaped()) {
     IdxTextMeasuringDevice* dc = GetHdc();
@@ -258,7 +259,7 @@ bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const
 }
 
 bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) {
-  auto* run = dynamic_cast<TdxTextRunBase*>(ABoxInfo.GetRun(PieceTable()));
+  auto* run = platform::FastCast<TdxTextRunBase>(ABoxInfo.GetRun(PieceTable()));
   if (!run) return false;
   return run->TryAdjustEndPositionToFit(ABoxInfo, AMaxWidth, *this);
 }

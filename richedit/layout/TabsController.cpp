@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
@@ -79,7 +80,7 @@ int32_t TdxTabsController::CalcLastTabWidth(TdxRow& ARow) {
     if (FTabs->Count() == 0) return 0;
     tab = FTabs->GetItem(0);
   } else {
-    box = dynamic_cast<TdxTabSpaceBox*>((*FBoxes)[tabIndex]);
+    box = platform::FastCast<TdxTabSpaceBox>((*FBoxes)[tabIndex]);
     if (!box) TdxRichEditExceptions::RaiseInternalError();
     tab = box->TabInfo();
   }

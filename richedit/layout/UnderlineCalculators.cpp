@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
@@ -261,7 +262,7 @@ int32_t TdxCharacterLineCalculator<T>::GetFontScriptOffset(const TdxFontInfo& AF
 namespace {
 
 TdxTextRunBase* TextRunOf(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
-  return dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
+  return platform::FastCast<TdxTextRunBase>(ABox.GetRun(APieceTable));
 }
 
 TdxCharacterLineScript ScriptOf(TdxCharacterFormattingScript AScript) {
@@ -286,7 +287,7 @@ std::vector<TdxCharacterLineBoxInfo> TdxCharacterLineCalculator<T>::PrepareBoxes
     info.IsSpace = ABox->IsSpaceBox() || !ABox->IsNotWhiteSpaceBox();
     info.Left = ABox->Bounds().Left;
     info.Right = ABox->Bounds().Right;
-    const bool numbering = dynamic_cast<TdxNumberingListBox*>(ABox) != nullptr;
+    const bool numbering = platform::FastCast<TdxNumberingListBox>(ABox) != nullptr;
     TdxTextRunBase* run = numbering ? nullptr : TextRunOf(*ABox, FPieceTable);
     // Only text runs (and the list number, through its numeration's formatting) carry lines.
     if (numbering || run != nullptr) info.LineType = static_cast<int32_t>(GetBoxLineType(*ABox));

@@ -223,20 +223,8 @@ void TdxBackgroundFormatter::ResetSecondaryFormattingForPage(int32_t APageIndex)
 }
 
 void TdxBackgroundFormatter::WaitForSecondaryLayoutComplete() {
-  bool workerUsable = false;
-  {
-    std::lock_guard lock(FMutex);
-    workerUsable = FStarted && !FStopped;
-  }
-  if (workerUsable) {
-    ResumeWorkThread();
-    {
-      std::unique_lock lock(FMutex);
-      FChanged.wait(lock, [&] { return FSecondaryLayoutComplete || FStopped; });
-    }
-    SuspendWorkThread();
-  }
-  // Without a working worker the UI thread does the rest itself.
+  // The caller holds the baton and would only wait while the worker formats, so it formats
+  // itself: handing the work over costs two thread switches a row and the caller's time alike.
   while (true) {
     {
       std::lock_guard lock(FMutex);

@@ -1,5 +1,6 @@
 #include "richedit/model/boxes/Box.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentCache.h"
@@ -9,7 +10,7 @@
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-bool TdxBox::IsSpaceBox() const { return dynamic_cast<const IdxSpaceBox*>(this) != nullptr; }
+bool TdxBox::IsSpaceBox() const { return platform::FastCast<const IdxSpaceBox>(this) != nullptr; }
 
 TdxBox* TdxBox::CreateBox() const { TdxRichEditExceptions::RaiseNotImplemented(u"CreateBox"); }
 
@@ -20,7 +21,7 @@ TdxFontCache& TdxBox::FontCache(TdxCustomPieceTable* APieceTable) const {
 }
 
 TdxTextRunBase& TdxBox::GetTextRun(TdxCustomPieceTable* APieceTable) const {
-  auto* run = dynamic_cast<TdxTextRunBase*>(GetRun(APieceTable));
+  auto* run = platform::FastCast<TdxTextRunBase>(GetRun(APieceTable));
   if (!run) TdxRichEditExceptions::RaiseInternalError();
   return *run;
 }
@@ -102,26 +103,28 @@ TdxRunBase* TdxPositionBox::GetRun(TdxCustomPieceTable* APieceTable) const {
 }
 
 String TdxPositionBox::GetText(TdxCustomPieceTable* ATable) const {
-  auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(ATable);
+  auto* pieceTable = platform::FastCast<TdxSimplePieceTable>(ATable);
   if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
   return pieceTable->GetTextFromSingleRun(StartPos(), EndPos());
 }
 
 namespace {
 
-// The run's font when it can draw the mark, else the same formatting in the fallback font.
+// The run's font when it can draw the mark, else the same formatting in the fallback font (asked
+// only then: layout asks this of every space).
+template <typename TFallbackFontName>
 TdxFontInfo& GetMarkFontInfo(const TdxBox& ABox, TdxCustomPieceTable* APieceTable, Char AMark,
-                             const String& AFallbackFontName) {
+                             TFallbackFontName AFallbackFontName) {
   TdxFontInfo& font = ABox.TdxBoxBase::GetFontInfo(APieceTable);
   TdxFontCache* cache = APieceTable->DocumentModel()->FontCache();
   if (cache->ShouldUseDefaultFontToDrawInvisibleCharacter(font, AMark)) return font;
-  auto* run = dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
+  auto* run = platform::FastCast<TdxTextRunBase>(ABox.GetRun(APieceTable));
   if (!run) return font;
-  return cache->Items(cache->CalculateFontIndexCore(*run, AFallbackFontName));
+  return cache->Items(cache->CalculateFontIndexCore(*run, AFallbackFontName()));
 }
 
 TdxSimpleDocumentModel& SimpleDocumentModel(TdxCustomPieceTable* APieceTable) {
-  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(APieceTable->DocumentModel());
+  auto* model = platform::FastCast<TdxSimpleDocumentModel>(APieceTable->DocumentModel());
   if (!model) TdxRichEditExceptions::RaiseInternalError();
   return *model;
 }
@@ -129,14 +132,15 @@ TdxSimpleDocumentModel& SimpleDocumentModel(TdxCustomPieceTable* APieceTable) {
 }  // namespace
 
 TdxFontInfo& TdxSingleCharacterMarkBox::GetFontInfo(TdxCustomPieceTable* APieceTable) const {
-  return GetMarkFontInfo(*this, APieceTable, MarkCharacter(),
-                         SimpleDocumentModel(APieceTable).DefaultCharacterProperties()->FontName());
+  return GetMarkFontInfo(*this, APieceTable, MarkCharacter(), [APieceTable] {
+    return SimpleDocumentModel(APieceTable).DefaultCharacterProperties()->FontName();
+  });
 }
 
 TdxFontInfo& TdxCharacterMarkBox::GetFontInfo(TdxCustomPieceTable* APieceTable) const {
-  return GetMarkFontInfo(
-      *this, APieceTable, MarkCharacter(),
-      SimpleDocumentModel(APieceTable).Cache()->CharacterFormattingCache()->DefaultItem().FontName());
+  return GetMarkFontInfo(*this, APieceTable, MarkCharacter(), [APieceTable] {
+    return SimpleDocumentModel(APieceTable).Cache()->CharacterFormattingCache()->DefaultItem().FontName();
+  });
 }
 
 void TdxCharacterBox::MoveVertically(int32_t ADeltaY) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -43,10 +44,10 @@ void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxF
 void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo) {
   // Text runs measure the characters of the box in the run's font; the other run kinds of the
   // model (paragraph and section marks) are measured by their own mark operations.
-  auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  auto* pieceTable = platform::FastCast<TdxSimplePieceTable>(FPieceTable);
   if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
   TdxRunBase* run = ABoxInfo.GetRun(FPieceTable);
-  if (!dynamic_cast<TdxTextRunBase*>(run)) TdxRichEditExceptions::RaiseInternalError();
+  if (!platform::FastCast<TdxTextRunBase>(run)) TdxRichEditExceptions::RaiseInternalError();
   const String text = pieceTable->GetTextFromSingleRun(ABoxInfo.StartPos, ABoxInfo.EndPos);
   MeasureText(ABoxInfo, text, BoxFont(ABoxInfo));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -27,13 +28,13 @@ namespace {
 template <typename TBox>
 void ExportToFullLayout(IdxSimpleDocumentLayoutExporter& AExporter,
                         void (IdxDocumentLayoutExporter::*AExport)(TBox*), TBox* ABox) {
-  if (auto* exporter = dynamic_cast<IdxDocumentLayoutExporter*>(&AExporter)) (exporter->*AExport)(ABox);
+  if (auto* exporter = platform::FastCast<IdxDocumentLayoutExporter>(&AExporter)) (exporter->*AExport)(ABox);
 }
 
 std::unique_ptr<TdxBoxHitTestCustomManager> FullLayoutHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator,
     std::unique_ptr<TdxBoxHitTestCustomManager> (IdxBoxHitTestCalculator::*ACreate)(TdxBox*), TdxBox* ABox) {
-  auto* calculator = dynamic_cast<IdxBoxHitTestCalculator*>(&ACalculator);
+  auto* calculator = platform::FastCast<IdxBoxHitTestCalculator>(&ACalculator);
   return calculator ? (calculator->*ACreate)(ABox) : nullptr;
 }
 
@@ -115,7 +116,7 @@ TdxDocumentModelPosition TdxNumberingListBox::GetLastPosition(TdxCustomPieceTabl
 }
 
 const TdxParagraph& TdxNumberingListBox::NumberedParagraph(TdxCustomPieceTable* APieceTable) const {
-  const auto* paragraph = dynamic_cast<const TdxParagraph*>(GetRun(APieceTable)->Paragraph());
+  const auto* paragraph = platform::FastCast<const TdxParagraph>(GetRun(APieceTable)->Paragraph());
   if (paragraph == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *paragraph;
 }
@@ -170,7 +171,7 @@ void TdxNumberingListBoxWithSeparator::OffsetRunIndices(int32_t ADelta) {
 }
 
 TdxFontInfo& TdxNumberingListBoxInfo::GetFontInfo(TdxCustomPieceTable* APieceTable) const {
-  if (auto* box = dynamic_cast<TdxNumberingListBox*>(Box)) return box->GetFontInfo(APieceTable);
+  if (auto* box = platform::FastCast<TdxNumberingListBox>(Box)) return box->GetFontInfo(APieceTable);
   return TdxBoxInfo::GetFontInfo(APieceTable);
 }
 
@@ -246,7 +247,7 @@ void TdxFloatingObjectAnchorBox::SetFloatingObjectBox(TdxFloatingObjectBox* AVal
 
 TdxFloatingObjectAnchorRun* TdxFloatingObjectAnchorBox::GetFloatingObjectRun(
     TdxCustomPieceTable* APieceTable) {
-  if (FAnchorRun == nullptr) FAnchorRun = dynamic_cast<TdxFloatingObjectAnchorRun*>(GetRun(APieceTable));
+  if (FAnchorRun == nullptr) FAnchorRun = platform::FastCast<TdxFloatingObjectAnchorRun>(GetRun(APieceTable));
   return FAnchorRun;
 }
 
@@ -273,7 +274,7 @@ TdxRunBase* TdxFloatingObjectBox::GetRun(TdxCustomPieceTable*) const {
 }
 
 TdxFloatingObjectAnchorRun* TdxFloatingObjectBox::GetFloatingObjectRun() const {
-  return dynamic_cast<TdxFloatingObjectAnchorRun*>(GetRun(FPieceTable));
+  return platform::FastCast<TdxFloatingObjectAnchorRun>(GetRun(FPieceTable));
 }
 
 void TdxFloatingObjectBox::IncreaseHeight(int32_t ADelta) {
@@ -304,7 +305,8 @@ void TdxFloatingObjectBox::MoveLayoutVertically(int32_t ADeltaY) {
 
 TRect TdxFloatingObjectBox::GetTextBoxContentBounds() const {
   const TdxFloatingObjectAnchorRun* run = GetFloatingObjectRun();
-  const auto* content = run ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+  const auto* content =
+      run ? platform::FastCast<const TdxTextBoxFloatingObjectContent>(run->Content()) : nullptr;
   if (content == nullptr || FPieceTable == nullptr) return FContentBounds;
   const TdxDocumentModelUnitToLayoutUnitConverter& converter =
       *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
@@ -369,7 +371,7 @@ void TdxParagraphFrameBox::SetY(int32_t AValue) { MoveRectTo(FExtendedBounds, st
 
 const TdxParagraph& TdxParagraphFrameBox::GetParagraph() const {
   const auto* paragraph =
-      dynamic_cast<const TdxParagraph*>(FPieceTable->Paragraphs()->GetItem(FParagraphIndex));
+      platform::FastCast<const TdxParagraph>(FPieceTable->Paragraphs()->GetItem(FParagraphIndex));
   if (paragraph == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *paragraph;
 }

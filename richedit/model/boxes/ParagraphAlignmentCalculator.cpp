@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/boxes/SimpleRow.h"
 
 namespace {
@@ -35,7 +36,7 @@ const TdxParagraphAlignmentCalculatorBase& TdxParagraphAlignmentCalculatorBase::
 }
 
 int32_t TdxParagraphAlignmentCalculatorBase::GetBoxWidth(TdxBox* ABox) {
-  if (auto* space = dynamic_cast<IdxSpaceBox*>(ABox)) return space->MinWidth();
+  if (auto* space = platform::FastCast<IdxSpaceBox>(ABox)) return space->MinWidth();
   return ABox->Bounds().Width();
 }
 
@@ -199,8 +200,8 @@ void TdxParagraphJustifyAlignmentCalculator::PlaceBoxes(const TRect& ABounds, in
                                                         bool AShouldProcessLayoutDependentText) const {
   if (AEndIndex < AStartIndex) return;
   // The last row of a paragraph is left-aligned.
-  if (dynamic_cast<TdxParagraphMarkBox*>(ABoxes.GetItem(AEndIndex)) ||
-      (AEndIndex > AStartIndex && dynamic_cast<TdxParagraphMarkBox*>(ABoxes.GetItem(AEndIndex - 1)))) {
+  if (platform::FastCast<TdxParagraphMarkBox>(ABoxes.GetItem(AEndIndex)) ||
+      (AEndIndex > AStartIndex && platform::FastCast<TdxParagraphMarkBox>(ABoxes.GetItem(AEndIndex - 1)))) {
     PlaceBoxesFrom(ABoxes, ToCoordinate(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStartIndex,
                    AEndIndex);
     return;
@@ -216,7 +217,7 @@ void TdxParagraphJustifyAlignmentCalculator::PlaceBoxes(const TRect& ABounds, in
   for (int32_t i = stretchStart + 1; i <= lastVisible; ++i) {
     TdxBox* box = ABoxes.GetItem(i);
     const int32_t width = GetBoxWidth(box);
-    if (box->IsSpaceBox() && dynamic_cast<IdxSpaceBox*>(box)) spaceWidth += width;
+    if (box->IsSpaceBox() && platform::FastCast<IdxSpaceBox>(box)) spaceWidth += width;
     totalWidth += width;
   }
   if (spaceWidth == 0) {
@@ -242,7 +243,7 @@ void TdxParagraphJustifyAlignmentCalculator::StretchSpaces(const TRect& ABounds,
   for (int32_t i = AStretchStart + 1; i <= ALastVisible; ++i) {
     TdxBox* box = ABoxes.GetItem(i);
     TRect& bounds = box->Bounds();
-    auto* space = dynamic_cast<IdxSpaceBox*>(box);
+    auto* space = platform::FastCast<IdxSpaceBox>(box);
     int64_t width = space ? space->MinWidth() : bounds.Width();
     if (space) {
       carry += static_cast<int64_t>(space->MinWidth()) * free;

@@ -1,5 +1,6 @@
 #include "richedit/model/boxes/Row.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxRowExtendedBoxes::~TdxRowExtendedBoxes() {
@@ -106,26 +107,26 @@ void TdxRow::MoveVertically(int32_t ADeltaY) {
 }
 
 void TdxRow::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (auto* exporter = dynamic_cast<IdxDocumentLayoutExporter*>(&AExporter))
+  if (auto* exporter = platform::FastCast<IdxDocumentLayoutExporter>(&AExporter))
     exporter->ExportRow(this);
   else
     AExporter.ExportSimpleRow(this);
 }
 
 TdxRichEditHitTestResult& HitTestResultOf(TdxBoxHitTestCustomCalculator& ACalculator) {
-  auto* calculator = dynamic_cast<TdxBoxHitTestCalculator*>(&ACalculator);
+  auto* calculator = platform::FastCast<TdxBoxHitTestCalculator>(&ACalculator);
   if (!calculator || !calculator->HitTestResult()) TdxRichEditExceptions::RaiseInternalError();
   return *calculator->HitTestResult();
 }
 
 IdxDocumentLayoutExporter& FullExporterOf(IdxSimpleDocumentLayoutExporter& AExporter) {
-  auto* exporter = dynamic_cast<IdxDocumentLayoutExporter*>(&AExporter);
+  auto* exporter = platform::FastCast<IdxDocumentLayoutExporter>(&AExporter);
   if (!exporter) TdxRichEditExceptions::RaiseInternalError();
   return *exporter;
 }
 
 IdxBoxHitTestCalculator& FullCalculatorOf(IdxBoxHitTestCustomCalculator& ACalculator) {
-  auto* calculator = dynamic_cast<IdxBoxHitTestCalculator*>(&ACalculator);
+  auto* calculator = platform::FastCast<IdxBoxHitTestCalculator>(&ACalculator);
   if (!calculator) TdxRichEditExceptions::RaiseInternalError();
   return *calculator;
 }

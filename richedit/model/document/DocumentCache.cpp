@@ -1,10 +1,11 @@
 #include "richedit/model/document/DocumentCache.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentModel) {
-  auto* cache = dynamic_cast<TdxSimpleDocumentCache*>(ADocumentModel->Cache());
+  auto* cache = platform::FastCast<TdxSimpleDocumentCache>(ADocumentModel->Cache());
   if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *cache;
 }
@@ -56,7 +57,7 @@ std::unique_ptr<TdxParagraphFormattingCache> TdxSimpleDocumentCache::CreateParag
 
 TdxDocumentCache& TdxDocumentCache::Of(const TdxCustomDocumentModel* ADocumentModel) {
   auto* cache =
-      ADocumentModel != nullptr ? dynamic_cast<TdxDocumentCache*>(ADocumentModel->Cache()) : nullptr;
+      ADocumentModel != nullptr ? platform::FastCast<TdxDocumentCache>(ADocumentModel->Cache()) : nullptr;
   if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *cache;
 }

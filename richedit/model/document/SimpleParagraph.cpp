@@ -1,5 +1,6 @@
 #include "richedit/model/document/SimpleParagraph.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
@@ -48,7 +49,7 @@ std::unique_ptr<TdxMergedParagraphProperties> TdxSimpleParagraph::GetMergedParag
 }
 
 TdxParagraphStyle* TdxSimpleParagraph::ParagraphStyle() const {
-  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  auto* model = platform::FastCast<TdxSimpleDocumentModel>(DocumentModel());
   const TdxParagraphStyleCollection* styles = model ? model->ParagraphStyles() : nullptr;
   // A style index from outside the collection (no styles yet) merges no style level.
   if (styles == nullptr || FParagraphStyleIndex < 0 || FParagraphStyleIndex >= styles->Count())

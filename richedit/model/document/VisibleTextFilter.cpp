@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -14,7 +15,7 @@
 template <typename TRun>
 bool TdxVisibleTextFilterBase::IsRunOf(int32_t ARunIndex) const {
   return ARunIndex >= 0 && ARunIndex < FPieceTable->Runs()->Count() &&
-         dynamic_cast<const TRun*>(FPieceTable->Runs()->GetItem(ARunIndex)) != nullptr;
+         platform::FastCast<const TRun>(FPieceTable->Runs()->GetItem(ARunIndex)) != nullptr;
 }
 
 // The position stands right before a run of that kind: at its start, or at the end of the run
@@ -49,14 +50,14 @@ bool TdxVisibleTextFilterBase::IsFieldRunVisible(int32_t ARunIndex, const TdxFie
 
 TdxRunVisibility TdxVisibleTextFilterBase::IsRunVisibleCore(int32_t ARunIndex) const {
   const TdxRunBase* run = FPieceTable->Runs()->GetItem(ARunIndex);
-  if (dynamic_cast<const TdxFieldResultEndRun*>(run) != nullptr) return TdxRunVisibility::Hidden;
-  if (dynamic_cast<const TdxSeparatorTextRun*>(run) != nullptr && IsRunHidden(ARunIndex))
+  if (platform::FastCast<const TdxFieldResultEndRun>(run) != nullptr) return TdxRunVisibility::Hidden;
+  if (platform::FastCast<const TdxSeparatorTextRun>(run) != nullptr && IsRunHidden(ARunIndex))
     return TdxRunVisibility::Hidden;
   if (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex))
     if (field->FirstRunIndex() <= ARunIndex && ARunIndex <= field->LastRunIndex() &&
         !IsFieldRunVisible(ARunIndex, field))
       return TdxRunVisibility::Hidden;
-  if (dynamic_cast<const TdxParagraphRun*>(run) == nullptr) return TdxRunVisibility::Visible;
+  if (platform::FastCast<const TdxParagraphRun>(run) == nullptr) return TdxRunVisibility::Visible;
   const int32_t paragraph = run->Paragraph()->Index();
   const TdxTableCell* cell = FPieceTable->GetParagraphTableCell(paragraph);
   if (cell != nullptr && cell->VerticalMerging() == TdxMergingState::Continue)

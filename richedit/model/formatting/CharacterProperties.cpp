@@ -1,5 +1,6 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 
+#include "platform/core/FastCast.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
@@ -147,7 +148,7 @@ TdxDocumentModelChangeActions TdxCharacterProperties::GetBatchUpdateChangeAction
 }
 
 IdxObtainAffectedRangeListener* TdxCharacterProperties::GetObtainAffectedRangeListener() const {
-  return dynamic_cast<IdxObtainAffectedRangeListener*>(FOwner);
+  return platform::FastCast<IdxObtainAffectedRangeListener>(FOwner);
 }
 
 // --- TdxMergedCharacterProperties ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
 #include "richedit/model/document/TextRunBase.h"
 
@@ -35,16 +36,13 @@ size_t TdxFontCache::TKeyHash::operator()(const TKey& AKey) const {
   return hash * 31 + static_cast<size_t>(AKey.Script);
 }
 
-int32_t TdxFontCache::Count() const {
-  std::lock_guard<std::mutex> lock(FLock);
-  return static_cast<int32_t>(FItems.size());
-}
+int32_t TdxFontCache::Count() const { return FCount.load(std::memory_order_acquire); }
 
 TdxFontInfo& TdxFontCache::Items(int32_t AIndex) const {
-  std::lock_guard<std::mutex> lock(FLock);
-  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FItems.size())
+  if (AIndex < 0 || AIndex >= FCount.load(std::memory_order_acquire))
     throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
-  return *FItems[static_cast<size_t>(AIndex)];
+  const auto index = static_cast<size_t>(AIndex);
+  return *(*FBlocks[index / BlockSize])[index % BlockSize];
 }
 
 int32_t TdxFontCache::CalcFontIndex(const String& AFontName, int32_t ADoubleFontSize, uint32_t AFontStyle,
@@ -57,15 +55,21 @@ int32_t TdxFontCache::CalcFontIndex(const String& AFontName, int32_t ADoubleFont
   // A font that fails to load adds nothing, so the next call tries again.
   std::unique_ptr<TdxFontInfo> font = CreateFontInfo(AFontName, ADoubleFontSize, (style & FontStyleBold) != 0,
                                                      (style & FontStyleItalic) != 0, AScript);
-  const int32_t index = static_cast<int32_t>(FItems.size());
-  FItems.push_back(std::move(font));
+  const int32_t index = FCount.load(std::memory_order_relaxed);
+  const auto slot = static_cast<size_t>(index);
+  if (slot >= BlockSize * MaxBlocks)
+    throw platform::InvalidOperationException(u"The document uses more fonts than the layout can hold");
+  std::unique_ptr<TBlock>& block = FBlocks[slot / BlockSize];
+  if (!block) block = std::make_unique<TBlock>();
+  (*block)[slot % BlockSize] = std::move(font);
   FIndexes.emplace(std::move(key), index);
+  FCount.store(index + 1, std::memory_order_release);
   return index;
 }
 
 int32_t TdxFontCache::GetRunFontIndex(TdxRunBase& ARun) {
   if (ARun.FontCacheIndex() >= 0) return ARun.FontCacheIndex();
-  auto* textRun = dynamic_cast<TdxTextRunBase*>(&ARun);
+  auto* textRun = platform::FastCast<TdxTextRunBase>(&ARun);
   if (!textRun) return -1;
   // Kept in the run until its formatting changes: layout and painting ask for every box.
   const int32_t index = CalculateFontIndexCore(*textRun, textRun->FontName());

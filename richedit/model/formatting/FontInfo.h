@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -92,7 +94,8 @@ constexpr uint32_t FontStyleItalic = 2;
 
 // The fonts of one layout unit, by index; an index, once given out, names the same font for
 // the life of the cache. The measuring side supplies the fonts through CreateFontInfo. Lookups
-// may come from the formatting thread and the painting thread at once, hence the lock.
+// come from the formatting thread and the painting thread at once: by index they take no lock,
+// by values (which may create a font) they take the cache's lock.
 class TdxFontCache {
  public:
   TdxFontCache() = default;
@@ -135,7 +138,14 @@ class TdxFontCache {
     size_t operator()(const TKey& AKey) const;
   };
 
-  mutable std::mutex FLock;
-  std::vector<std::unique_ptr<TdxFontInfo>> FItems;  // owned; never removed
+  // The fonts, owned and never removed, in blocks that never move: a reader takes an index
+  // without the lock, as the count is published only after the font it admits is stored.
+  static constexpr size_t BlockSize = 1024;
+  static constexpr size_t MaxBlocks = 1024;
+  using TBlock = std::array<std::unique_ptr<TdxFontInfo>, BlockSize>;
+
+  mutable std::mutex FLock;  // held by writers: FBlocks' new entries and FIndexes
+  std::array<std::unique_ptr<TBlock>, MaxBlocks> FBlocks;
+  std::atomic<int32_t> FCount{0};
   std::unordered_map<TKey, int32_t, TKeyHash> FIndexes;
 };

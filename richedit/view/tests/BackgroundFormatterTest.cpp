@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -208,9 +209,11 @@ TEST(BackgroundFormatterTest, AFailingWorkerLeavesTheUIThreadFormatting) {
   steps.FailOnWorker = true;
   TdxBackgroundFormatter formatter(steps);
   formatter.Start();
-  // The rendering hands the layout to the worker, whose first row throws.
+  // The worker takes the pending layout on its own; its first row throws.
+  for (int32_t wait = 0; wait < 1000 && !formatter.WorkerStopped(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(formatter.WorkerStopped());
   formatter.BeginDocumentRendering();
-  EXPECT_TRUE(formatter.WorkerStopped());
   EXPECT_TRUE(formatter.WorkerFailure() != nullptr);
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
   formatter.NotifyDocumentChanged(0, 40, TdxDocumentLayoutResetType::AllPrimaryLayout);

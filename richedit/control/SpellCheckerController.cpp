@@ -267,10 +267,12 @@ void TdxSpellCheckerController::ClearErrorBoxes(int32_t, int32_t ATo) {
 
 // --- TdxSpellCheckingLayoutSteps ---------------------------------------------------------------
 
-void TdxSpellCheckingLayoutSteps::PerformSecondaryLayout(int32_t AFrom, int32_t ATo) {
+bool TdxSpellCheckingLayoutSteps::PerformSecondaryLayout(int32_t AFrom, int32_t ATo, int32_t AMaxPages) {
   const std::lock_guard lock(SpellCheckerLock());
-  FSteps.PerformSecondaryLayout(AFrom, ATo);
+  // The pages' text is checked once the pass has done them all.
+  if (!FSteps.PerformSecondaryLayout(AFrom, ATo, AMaxPages)) return false;
   CheckSpelling();
+  return true;
 }
 
 void TdxSpellCheckingLayoutSteps::PerformPendingSecondaryLayout() {

@@ -134,7 +134,7 @@ class TdxSpellCheckingLayoutSteps : public IdxBackgroundLayoutSteps {
   int32_t LastPageEndLogPosition() const override { return FSteps.LastPageEndLogPosition(); }
   // The final formatting draws the squiggles from the misspelled intervals, so the pass holds
   // the spelling lock; the UI thread takes it only outside model updates.
-  void PerformSecondaryLayout(int32_t AFrom, int32_t ATo) override;
+  bool PerformSecondaryLayout(int32_t AFrom, int32_t ATo, int32_t AMaxPages) override;
   void PerformPendingSecondaryLayout() override;
 
  private:

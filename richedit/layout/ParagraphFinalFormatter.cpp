@@ -93,9 +93,9 @@ void TdxParagraphFinalFormatter::FormatPages(TdxPageCollection& APages) {
   for (int32_t i = 0; i < APages.Count(); ++i) FormatPage(APages[i]);
 }
 
-int32_t TdxParagraphFinalFormatter::FormatPendingPages(TdxPageCollection& APages) {
+int32_t TdxParagraphFinalFormatter::FormatPendingPages(TdxPageCollection& APages, int32_t AMaxPages) {
   int32_t formatted = 0;
-  for (int32_t i = 0; i < APages.Count(); ++i) {
+  for (int32_t i = 0; i < APages.Count() && formatted < AMaxPages; ++i) {
     TdxPage* page = APages[i];
     if (!page->PrimaryFormattingComplete()) break;  // pages after it are not laid out yet
     if (!page->SecondaryFormattingComplete()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,9 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
 
   // The pages whose primary formatting is complete and whose secondary formatting is not (or
   // was reset) are formatted; a page whose spelling marks alone are stale only gets its
-  // squiggles again. Answers the number of pages given secondary formatting.
-  int32_t FormatPendingPages(TdxPageCollection& APages);
+  // squiggles again. Stops after AMaxPages pages formatted; answers how many were.
+  int32_t FormatPendingPages(TdxPageCollection& APages,
+                             int32_t AMaxPages = std::numeric_limits<int32_t>::max());
   // The squiggles of a page again, after its misspelled intervals changed.
   void UpdateSpellingErrors(TdxPage* APage);
 

@@ -1,6 +1,7 @@
 #include "richedit/view/BackgroundFormatter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Exceptions.h"
 
@@ -29,7 +30,6 @@ TdxBackgroundFormatter::~TdxBackgroundFormatter() {
   {
     std::lock_guard lock(FMutex);
     FTerminate = true;
-    FCommands[static_cast<size_t>(TCommand::Shutdown)] = true;
   }
   FChanged.notify_all();
   // The worker ends after at most the unit of work it is doing.
@@ -53,46 +53,49 @@ std::exception_ptr TdxBackgroundFormatter::WorkerFailure() const {
   return FWorkerFailure;
 }
 
+bool TdxBackgroundFormatter::HasWork() const {
+  return FCommands[static_cast<size_t>(TCommand::PerformSecondaryLayout)] ||
+         FCommands[static_cast<size_t>(TCommand::PerformPrimaryLayout)];
+}
+
 void TdxBackgroundFormatter::WorkerLoop() {
   std::unique_lock lock(FMutex);
-  bool holdsBaton = false;
   while (true) {
-    // A UI thread that asked for the baton gets it before the worker takes it again.
-    FChanged.wait(lock, [&] {
-      return FTerminate || FCommands[static_cast<size_t>(TCommand::Shutdown)] ||
-             (FBatonFree && FUiWaiting == 0);
-    });
-    if (FTerminate || FCommands[static_cast<size_t>(TCommand::Shutdown)]) break;
-    FBatonFree = false;
-    holdsBaton = true;
-    FChanged.wait(lock, [&] {
-      return FTerminate || std::any_of(FCommands.begin(), FCommands.end(), [](bool ASet) { return ASet; });
-    });
+    // The worker takes the baton for one unit of work at a time, only while there is work and no
+    // UI thread asks for it; an idle worker holds nothing, so the UI thread takes the baton
+    // without waking it.
+    FWorkerIdle = true;
+    FChanged.wait(lock, [&] { return FTerminate || (FBatonFree && FUiWaiting == 0 && HasWork()); });
+    FWorkerIdle = false;
     if (FTerminate) break;
-    // The lowest command wins: shutdown, then secondary, then primary layout.
-    const auto command =
-        static_cast<TCommand>(std::find(FCommands.begin(), FCommands.end(), true) - FCommands.begin());
-    if (command == TCommand::Shutdown) break;
-    if (command != TCommand::None) {
-      lock.unlock();
-      try {
-        if (command == TCommand::PerformSecondaryLayout)
-          ExecutePerformSecondaryLayout();
-        else
-          PerformPrimaryLayoutCore();
-      } catch (...) {
-        lock.lock();
-        FWorkerFailure = std::current_exception();
-        break;
-      }
-      lock.lock();
+    // The UI thread works in bursts (a keystroke's command, its layout, its paint, one bracket
+    // after another): the worker starts a unit only once the UI thread has left it alone for a
+    // moment, so that a burst never waits for a unit begun between two of its brackets.
+    const auto quietUntil = FLastResume + QuietPeriod;
+    if (std::chrono::steady_clock::now() < quietUntil) {
+      FChanged.wait_until(lock, quietUntil, [&] { return FTerminate; });
+      continue;
     }
+    // The lowest command wins: secondary, then primary layout.
+    const bool secondary = FCommands[static_cast<size_t>(TCommand::PerformSecondaryLayout)];
+    FBatonFree = false;
+    lock.unlock();
+    try {
+      if (secondary)
+        ExecutePerformSecondaryLayout(1);
+      else
+        PerformPrimaryLayoutCore();
+    } catch (...) {
+      lock.lock();
+      FWorkerFailure = std::current_exception();
+      FBatonFree = true;
+      break;
+    }
+    lock.lock();
     FBatonFree = true;
-    holdsBaton = false;
-    FChanged.notify_all();
+    if (FUiWaiting > 0) FChanged.notify_all();
   }
-  // Every way out hands the baton back and leaves the formatting to the UI thread.
-  if (holdsBaton) FBatonFree = true;
+  // Every way out leaves the baton free and the formatting to the UI thread.
   FStopped = true;
   FChanged.notify_all();
 }
@@ -100,33 +103,38 @@ void TdxBackgroundFormatter::WorkerLoop() {
 bool TdxBackgroundFormatter::SuspendWorkThread() {
   if (++FThreadSuspendCount > 1) return false;
   std::unique_lock lock(FMutex);
-  ++FUiWaiting;
-  // Wakes a worker that waits for a command while holding the baton.
-  FCommands[static_cast<size_t>(TCommand::None)] = true;
-  FChanged.notify_all();
-  FChanged.wait(lock, [&] { return FBatonFree; });
+  if (!FBatonFree) {
+    ++FUiWaiting;
+    FChanged.wait(lock, [&] { return FBatonFree; });
+    --FUiWaiting;
+  }
   FBatonFree = false;
-  --FUiWaiting;
-  FCommands[static_cast<size_t>(TCommand::None)] = false;
   return true;
 }
 
 void TdxBackgroundFormatter::ResumeWorkThread() {
   if (FThreadSuspendCount <= 0) return;
   if (--FThreadSuspendCount > 0) return;
+  bool wake = false;
   {
     std::lock_guard lock(FMutex);
     FBatonFree = true;
+    FLastResume = std::chrono::steady_clock::now();
+    // A worker waiting out the quiet moment looks again by itself.
+    wake = FWorkerIdle && HasWork();
   }
-  FChanged.notify_all();
+  if (wake) FChanged.notify_all();
 }
 
 void TdxBackgroundFormatter::SetCommand(TCommand ACommand) {
+  bool wake = false;
   {
     std::lock_guard lock(FMutex);
     FCommands[static_cast<size_t>(ACommand)] = true;
+    // Inside a UI bracket the worker could not act on it; the bracket's end wakes it.
+    wake = FBatonFree && FWorkerIdle;
   }
-  FChanged.notify_all();
+  if (wake) FChanged.notify_all();
 }
 
 void TdxBackgroundFormatter::ResetCommand(TCommand ACommand) {
@@ -147,19 +155,19 @@ void TdxBackgroundFormatter::PerformPrimaryLayoutCore() {
   FSecondaryLayoutEnd = FSteps.LastPageEndLogPosition();
 }
 
-void TdxBackgroundFormatter::ExecutePerformSecondaryLayout() {
+void TdxBackgroundFormatter::ExecutePerformSecondaryLayout(int32_t AMaxPages) {
   // A pending secondary request drives primary layout on until the predicate holds outside a
   // table.
   const bool until = FPerformPrimaryLayoutUntil ? FPerformPrimaryLayoutUntil(FCurrentPosition)
                                                 : DefaultPredicate(FCurrentPosition);
   if (FPrimaryLayoutComplete || (until && !FSteps.IsInsideTable()))
-    PerformSecondaryLayoutPass();
+    PerformSecondaryLayoutPass(AMaxPages);
   else
     PerformPrimaryLayoutCore();
 }
 
-void TdxBackgroundFormatter::PerformSecondaryLayoutPass() {
-  FSteps.PerformSecondaryLayout(FSecondaryLayoutStart, FSecondaryLayoutEnd);
+void TdxBackgroundFormatter::PerformSecondaryLayoutPass(int32_t AMaxPages) {
+  if (!FSteps.PerformSecondaryLayout(FSecondaryLayoutStart, FSecondaryLayoutEnd, AMaxPages)) return;
   std::lock_guard lock(FMutex);
   FSecondaryLayoutComplete = true;
   FCommands[static_cast<size_t>(TCommand::PerformSecondaryLayout)] = false;
@@ -230,7 +238,7 @@ void TdxBackgroundFormatter::WaitForSecondaryLayoutComplete() {
       std::lock_guard lock(FMutex);
       if (FSecondaryLayoutComplete) return;
     }
-    ExecutePerformSecondaryLayout();
+    ExecutePerformSecondaryLayout(std::numeric_limits<int32_t>::max());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -41,8 +42,8 @@ class IdxBackgroundLayoutSteps {
   // The last log position of the last page laid out.
   virtual int32_t LastPageEndLogPosition() const = 0;
   // Secondary formatting of the pages from the one that holds AFrom to the one that holds ATo,
-  // skipping pages already done.
-  virtual void PerformSecondaryLayout(int32_t AFrom, int32_t ATo) = 0;
+  // skipping pages already done, AMaxPages of them at the most; whether none is left to do.
+  virtual bool PerformSecondaryLayout(int32_t AFrom, int32_t ATo, int32_t AMaxPages) = 0;
   // Secondary formatting of every formatted page not yet done, in order.
   virtual void PerformPendingSecondaryLayout() = 0;
 };
@@ -50,6 +51,7 @@ class IdxBackgroundLayoutSteps {
 // Keeps the main document laid out on a worker thread while the UI thread takes the layout
 // only as far as it needs. Exactly one of the two threads formats at a time: it holds the baton,
 // the worker for one unit of work, the UI thread from SuspendWorkThread to ResumeWorkThread.
+// The worker takes it only while there is work and the UI thread has left it for QuietPeriod.
 // A worker that fails (a layout step throws) hands the baton back and stops for good; from then
 // on every wait formats on the UI thread, so no wait can hang. A formatter never started formats
 // on the UI thread too.
@@ -108,15 +110,21 @@ class TdxBackgroundFormatter {
   void WaitForSecondaryLayoutReachesPosition(int32_t ALogPosition);
 
  private:
+  // How long the UI thread must have left the baton before the worker takes it.
+  static constexpr std::chrono::milliseconds QuietPeriod{4};
+
   void WorkerLoop();
+  bool HasWork() const;  // FMutex held
   void InvalidateSecondaryLayout();
   void InvalidatePrimaryLayout();
   void InvalidatePrimaryLayoutFrom(int32_t AFrom);
   void SetCommand(TCommand ACommand);
   void ResetCommand(TCommand ACommand);
   void PerformPrimaryLayoutCore();
-  void ExecutePerformSecondaryLayout();
-  void PerformSecondaryLayoutPass();
+  // AMaxPages bounds the pages of a secondary pass: the worker does one at a time, so that a UI
+  // thread asking for the baton waits for a page, not for the document.
+  void ExecutePerformSecondaryLayout(int32_t AMaxPages);
+  void PerformSecondaryLayoutPass(int32_t AMaxPages);
   void WaitForSecondaryLayoutComplete();
   bool DefaultPredicate(int32_t) const { return FPrimaryLayoutComplete; }
 
@@ -126,6 +134,8 @@ class TdxBackgroundFormatter {
   // Guarded by FMutex.
   bool FBatonFree = true;
   int32_t FUiWaiting = 0;
+  bool FWorkerIdle = false;  // waiting for work, not for the quiet moment
+  std::chrono::steady_clock::time_point FLastResume;
   std::array<bool, 4> FCommands{};
   bool FSecondaryLayoutComplete = false;
   bool FStarted = false;

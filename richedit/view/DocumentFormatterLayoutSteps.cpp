@@ -79,10 +79,10 @@ int32_t TdxDocumentFormatterLayoutSteps::LastPageEndLogPosition() const {
   return 0;
 }
 
-void TdxDocumentFormatterLayoutSteps::PerformSecondaryLayout(int32_t, int32_t) {
+bool TdxDocumentFormatterLayoutSteps::PerformSecondaryLayout(int32_t, int32_t, int32_t AMaxPages) {
   // Pages not yet given their final formatting say so themselves, so a pass over the pending
   // ones covers any range asked for and skips the pages already done.
-  PerformPendingSecondaryLayout();
+  return FFinalFormatter->FormatPendingPages(FController.DocumentLayout()->Pages(), AMaxPages) < AMaxPages;
 }
 
 void TdxDocumentFormatterLayoutSteps::PerformPendingSecondaryLayout() {

@@ -33,7 +33,7 @@ class TdxDocumentFormatterLayoutSteps : public IdxBackgroundLayoutSteps {
   void RestartPrimaryLayout() override;
   int32_t RestartPrimaryLayoutFrom(int32_t ALogPosition) override;
   int32_t LastPageEndLogPosition() const override;
-  void PerformSecondaryLayout(int32_t AFrom, int32_t ATo) override;
+  bool PerformSecondaryLayout(int32_t AFrom, int32_t ATo, int32_t AMaxPages) override;
   void PerformPendingSecondaryLayout() override;
 
  private:

@@ -108,14 +108,13 @@ QRect Band(const QRect& AArea, int32_t ATop, int32_t ABottom) {
   return QRect(QPoint(AArea.left(), ATop - margin), QPoint(AArea.right(), ABottom + margin));
 }
 
-// A hash over the integers handed to it, in order.
+// A hash over the integers handed to it, in order. Each step is one-to-one in the hash, so a
+// sequence that differs from another in one value always hashes differently.
 class TdxHasher {
  public:
   void Add(int64_t AValue) {
-    for (int32_t i = 0; i < 8; ++i) {
-      FHash ^= static_cast<uint8_t>(AValue >> (8 * i));
-      FHash *= 1099511628211ull;
-    }
+    FHash = (FHash ^ static_cast<uint64_t>(AValue)) * 0x9E3779B97F4A7C15ull;
+    FHash ^= FHash >> 29;
   }
   void Add(const TRect& ARect) {
     for (const int32_t value : {ARect.Left, ARect.Top, ARect.Right, ARect.Bottom}) Add(value);
@@ -125,7 +124,7 @@ class TdxHasher {
     for (const Char ch : AText) Add(ch);
   }
   // Never 0, which stands for "not told".
-  size_t Value() const { return static_cast<size_t>(FHash | 1); }
+  size_t Value() const { return FHash == 0 ? 1 : static_cast<size_t>(FHash); }
 
  private:
   uint64_t FHash = 14695981039346656037ull;

@@ -496,4 +496,31 @@ TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheChangedPageIsFormattedAgain) {
   EXPECT_EQ(formatter.FormatPendingPages(pages), 1);
 }
 
+// A pass bounded to a few pages (the worker's unit of work) stops there, and the next one goes
+// on from the first page still pending, until the passes together did what one whole pass does.
+TEST_F(TdxFinalFormattingAfterTypingTest, BoundedPassesTogetherFormatEveryPageOnce) {
+  SetPage(250, 100);
+  Main().InsertPlainText(0, RepeatedWordParagraphs(30, 8));
+  PlainParagraphs();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  const int32_t count = pages.Count();
+  ASSERT_GT(count, 10);
+  TdxParagraphFinalFormatter formatter(&run->Layout);
+  int32_t formatted = 0;
+  for (int32_t pass = 0; pass < count; ++pass) {
+    const int32_t done = formatter.FormatPendingPages(pages, 3);
+    EXPECT_LE(done, 3);
+    formatted += done;
+    ASSERT_GT(formatted, 0);
+    EXPECT_TRUE(pages[formatted - 1]->SecondaryFormattingComplete());
+    if (formatted < count) {
+      EXPECT_FALSE(pages[formatted]->SecondaryFormattingComplete());
+    }
+    if (done < 3) break;
+  }
+  EXPECT_EQ(formatted, count);
+  EXPECT_EQ(formatter.FormatPendingPages(pages), 0);
+}
+
 }  // namespace

@@ -94,6 +94,11 @@ class TdxReferencedObjectList {
     std::vector<T*> items;
     items.swap(FItems);  // items freed below may reach back into this list: it is empty then
     for (T* item : items) DeleteItem(item);
+    // A list cleared is mostly filled again to about its old length: it keeps the room.
+    if (FItems.empty()) {
+      items.clear();
+      FItems.swap(items);
+    }
   }
   int32_t IndexOf(const T* AItem) const {
     auto it = std::find(FItems.begin(), FItems.end(), AItem);

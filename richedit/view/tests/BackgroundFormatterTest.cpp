@@ -28,6 +28,7 @@ class StepsDouble : public IdxBackgroundLayoutSteps {
     const int32_t length = TextLength();
     if (FNext >= length) return true;
     FRows.push_back(FNext);
+    if (std::this_thread::get_id() != FOwner) ++FWorkerRows;
     const int32_t paragraphEnd = ParagraphEnd(FNext);
     FNext = std::min(FNext + 5, paragraphEnd);
     FCurrent = FNext;
@@ -52,9 +53,10 @@ class StepsDouble : public IdxBackgroundLayoutSteps {
     return start;
   }
   int32_t LastPageEndLogPosition() const override { return TextLength(); }
-  void PerformSecondaryLayout(int32_t, int32_t) override {
+  bool PerformSecondaryLayout(int32_t, int32_t, int32_t) override {
     std::lock_guard lock(FLogMutex);
     FLog.push_back("pass");
+    return true;
   }
   void PerformPendingSecondaryLayout() override {
     std::lock_guard lock(FLogMutex);
@@ -82,6 +84,10 @@ class StepsDouble : public IdxBackgroundLayoutSteps {
     return FLog;
   }
   std::vector<int32_t> Restarts() const { return FRestarts; }
+  int32_t WorkerRows() const {
+    std::lock_guard lock(FLogMutex);
+    return FWorkerRows;
+  }
   // Every row of the text as it stands, laid out from the start.
   std::vector<int32_t> FreshRows() const {
     StepsDouble fresh(FParagraphs);
@@ -113,6 +119,7 @@ class StepsDouble : public IdxBackgroundLayoutSteps {
   mutable std::mutex FLogMutex;
   int32_t FNext = 0;
   int32_t FCurrent = -1;
+  int32_t FWorkerRows = 0;
   std::thread::id FOwner = std::this_thread::get_id();
 };
 
@@ -246,6 +253,26 @@ TEST(BackgroundFormatterTest, RandomEditsWhileTheWorkerFormatsEndLikeAFreshLayou
   }
   formatter.WaitForPrimaryLayoutComplete();
   formatter.BeginDocumentUpdate();
+  EXPECT_EQ(steps.Rows(), steps.FreshRows());
+  formatter.EndDocumentUpdate();
+}
+
+TEST(BackgroundFormatterTest, AfterABurstOfBracketsTheWorkerLaysOutTheRestAlone) {
+  StepsDouble steps(std::vector<int32_t>(20, 12));
+  const auto rows = static_cast<int32_t>(steps.FreshRows().size());
+  TdxBackgroundFormatter formatter(steps);
+  formatter.Start();
+  // Brackets one after another, as a keystroke's command, layout and paint take the baton.
+  for (int32_t i = 0; i < 200; ++i) {
+    formatter.BeginDocumentUpdate();
+    formatter.EndDocumentUpdate();
+  }
+  // The UI thread asked for no row: left alone, the worker lays out every one.
+  for (int32_t wait = 0; wait < 1000 && steps.WorkerRows() < rows; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(steps.WorkerRows(), rows);
+  formatter.BeginDocumentUpdate();
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
   EXPECT_EQ(steps.Rows(), steps.FreshRows());
   formatter.EndDocumentUpdate();
 }

@@ -64,9 +64,19 @@ std::unique_ptr<TdxSelectedCellsCollection> SelectedCellsOfSelection(IdxRichEdit
 }
 
 void TdxShowTableFormCommandBase::UpdateUIStateCore(IdxCommandUIState& AState) {
+  // The whole selection in one table, the document's Tables capability, its protection.
   const bool inTable = SelectedCellsOfSelection(GetControl()) != nullptr;
-  AState.SetEnabled(inTable && IsContentEditable() && CanEditSelection());
-  AState.SetVisible(true);
+  TdxTableCommandRules::ApplyTablesEditingRule(*this, AState, inTable && CanEditSelection());
+  TdxTableCommandRules::ApplyProtectionRule(*this, AState);
+}
+
+void TdxShowSplitTableCellsFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxShowTableFormCommandBase::UpdateUIStateCore(AState);
+  if (!AState.Enabled()) return;
+  // A split divides the selected cells: every selection item must lie inside them.
+  TdxSelection* selection = static_cast<TdxSelection*>(GetDocumentModel()->Selection());
+  const TdxTableCommandRules::TdxSelectedCellsView view(selection);
+  AState.SetEnabled(view.Cells() != nullptr && AreAllItemsInSelectedCells(*selection, *view.Cells()));
 }
 
 namespace {
@@ -82,7 +92,7 @@ const TdxSelectedCellsCollection* SelectedCellBlock(IdxRichEditControl* AControl
 }  // namespace
 
 void TdxShowSplitTableCellsFormMenuCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
-  TdxShowSplitTableCellsFormCommand::UpdateUIStateCore(AState);
+  TdxShowTableFormCommandBase::UpdateUIStateCore(AState);
   if (AState.Enabled()) {
     TdxDocumentModel* model = GetDocumentModel();
     const TdxSelectedTableStructureBase* structure =

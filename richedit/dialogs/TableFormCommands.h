@@ -46,7 +46,8 @@ struct TdxSplitTableCellsFormControllerParameters {
 // table.
 std::unique_ptr<TdxSelectedCellsCollection> SelectedCellsOfSelection(IdxRichEditControl* AControl);
 
-// Base of the table dialogs' commands: enabled in a table of an editable document.
+// Base of the table dialogs' commands: enabled when the whole selection lies in one table of an
+// editable document whose Tables capability allows it (hidden with it), under its protection.
 class TdxShowTableFormCommandBase : public TdxRichEditMenuItemSimpleCommand {
  public:
   using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
@@ -72,6 +73,7 @@ class TdxShowSplitTableCellsFormCommand : public TdxShowTableFormCommandBase {
   using TdxShowTableFormCommandBase::TdxShowTableFormCommandBase;
 
  protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void ExecuteCore() override;
 };
 

@@ -11,6 +11,8 @@
 #include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/view/CommandUIState.h"
@@ -85,6 +87,34 @@ TEST_F(TdxTableMenuCommandsTest, MenuItemsAreOfferedOnlyWhereTheyApply) {
     EXPECT_EQ(StateOf(TdxShowSplitTableCellsFormCommand::ClassInfo()), std::make_pair(inTable, true));
     EXPECT_EQ(StateOf(TdxShowDeleteTableCellsFormCommand::ClassInfo()), std::make_pair(inTable, true));
     EXPECT_EQ(StateOf(TdxShowTablePropertiesFormCommand::ClassInfo()), std::make_pair(inTable, true));
+  }
+}
+
+// The document's Tables capability rules every table dialog's command: Disabled leaves the
+// ribbon's commands visible and disabled, Hidden hides them; the menu items, visible only when
+// enabled, go with them.
+TEST_F(TdxTableMenuCommandsTest, TheTablesCapabilityDisablesOrHidesEveryTableDialog) {
+  SelectCells(Cell(1, 1), Cell(1, 1));
+  const TdxCommandClass ribbon[] = {
+      TdxShowSplitTableCellsFormCommand::ClassInfo(), TdxShowInsertTableCellsFormCommand::ClassInfo(),
+      TdxShowDeleteTableCellsFormCommand::ClassInfo(), TdxShowTablePropertiesFormCommand::ClassInfo()};
+  const TdxCommandClass menu[] = {TdxShowSplitTableCellsFormMenuCommand::ClassInfo(),
+                                  TdxShowDeleteTableCellsFormMenuCommand::ClassInfo(),
+                                  TdxShowTablePropertiesFormMenuCommand::ClassInfo()};
+  struct TCase {
+    TdxDocumentCapability Tables;
+    bool Enabled, Visible;
+  };
+  for (const TCase& c :
+       {TCase{TdxDocumentCapability::Default, true, true}, TCase{TdxDocumentCapability::Enabled, true, true},
+        TCase{TdxDocumentCapability::Disabled, false, true},
+        TCase{TdxDocumentCapability::Hidden, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.Tables));
+    Model().DocumentCapabilities()->SetTables(c.Tables);
+    for (const TdxCommandClass& command : ribbon)
+      EXPECT_EQ(StateOf(command), std::make_pair(c.Enabled, c.Visible));
+    for (const TdxCommandClass& command : menu)
+      EXPECT_EQ(StateOf(command), std::make_pair(c.Enabled, c.Enabled));
   }
 }
 

@@ -32,8 +32,9 @@ struct TFastCastAnswers {
 // is. The toolchain's dynamic_cast walks the object's bases and compares type names as strings at
 // each step; yet its answer depends only on the object's most-derived type and where the source
 // part lies in it. Each thread keeps the last answers of each cast, so a repeated question costs a
-// look at the object's type and a few compares. Same rules and results as dynamic_cast<T*>; null
-// gives null.
+// look at the object's type and a few compares. Same rules and results as dynamic_cast<T*> for a
+// constructed object; null gives null. (Inside a constructor or destructor of a class with virtual
+// bases, where the object's layout is not yet its type's, use dynamic_cast.)
 template <typename TTarget, typename TSource>
 TTarget* FastCast(TSource* AObject) {
   static_assert(std::is_polymorphic_v<TSource>, "FastCast needs a polymorphic source");

@@ -465,16 +465,22 @@ TEST_F(TdxCharacterLineFontsTest, TabLeaderLinesEndOnTheBaseLineAndCentreHalfway
 
 namespace {
 
-class TdxFinalFormattingAfterTypingTest : public TdxTwipLayoutFixture {};
+class TdxFinalFormattingAfterTypingTest : public TdxTwipLayoutFixture {
+ protected:
+  // Thirty paragraphs of words laid out fresh, twenty-five characters a row, five rows a page.
+  std::unique_ptr<TdxFormattingRun> FormatParagraphs() {
+    SetPage(250, 100);
+    Main().InsertPlainText(0, RepeatedWordParagraphs(30, 8));
+    PlainParagraphs();
+    return FormatFresh();
+  }
+};
 
 // A character typed on a page of a laid-out and finally formatted document: the re-layout
 // replaces that page and puts the later ones back as they were, so secondary formatting is
 // done again for the changed page alone.
 TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheChangedPageIsFormattedAgain) {
-  SetPage(250, 100);  // twenty-five characters a row, five rows a page
-  Main().InsertPlainText(0, RepeatedWordParagraphs(30, 8));
-  PlainParagraphs();
-  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatParagraphs();
   TdxPageCollection& pages = run->Layout.Pages();
   const int32_t count = pages.Count();
   ASSERT_GT(count, 10);
@@ -499,10 +505,7 @@ TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheChangedPageIsFormattedAgain) {
 // A pass bounded to a few pages (the worker's unit of work) stops there, and the next one goes
 // on from the first page still pending, until the passes together did what one whole pass does.
 TEST_F(TdxFinalFormattingAfterTypingTest, BoundedPassesTogetherFormatEveryPageOnce) {
-  SetPage(250, 100);
-  Main().InsertPlainText(0, RepeatedWordParagraphs(30, 8));
-  PlainParagraphs();
-  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatParagraphs();
   TdxPageCollection& pages = run->Layout.Pages();
   const int32_t count = pages.Count();
   ASSERT_GT(count, 10);

@@ -54,8 +54,7 @@ std::exception_ptr TdxBackgroundFormatter::WorkerFailure() const {
 }
 
 bool TdxBackgroundFormatter::HasWork() const {
-  return FCommands[static_cast<size_t>(TCommand::PerformSecondaryLayout)] ||
-         FCommands[static_cast<size_t>(TCommand::PerformPrimaryLayout)];
+  return std::any_of(FCommands.begin(), FCommands.end(), [](bool ASet) { return ASet; });
 }
 
 void TdxBackgroundFormatter::WorkerLoop() {

@@ -57,12 +57,8 @@ class IdxBackgroundLayoutSteps {
 // on the UI thread too.
 class TdxBackgroundFormatter {
  public:
-  enum class TCommand : uint8_t {
-    Shutdown = 0,
-    PerformSecondaryLayout = 1,
-    PerformPrimaryLayout = 2,
-    None = 3
-  };
+  // The work pending, by priority (the worker ends on its own flag).
+  enum class TCommand : uint8_t { PerformSecondaryLayout = 0, PerformPrimaryLayout = 1 };
   using TdxPositionPredicate = std::function<bool(int32_t ALogPosition)>;
 
   // ASteps must outlive the formatter. Both layouts are pending after construction.
@@ -136,7 +132,7 @@ class TdxBackgroundFormatter {
   int32_t FUiWaiting = 0;
   bool FWorkerIdle = false;  // waiting for work, not for the quiet moment
   std::chrono::steady_clock::time_point FLastResume;
-  std::array<bool, 4> FCommands{};
+  std::array<bool, 2> FCommands{};
   bool FSecondaryLayoutComplete = false;
   bool FStarted = false;
   bool FStopped = false;

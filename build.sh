@@ -76,8 +76,9 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 }
 
 build() {
-  # The benchmarks build here too (not run), so that a change that breaks one shows at once.
-  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON
+  # The benchmarks compile here too (not linked, not run), so that a change that breaks one shows
+  # at once; `bench` links and runs them.
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
   cmake --build build/debug -j "$jobs"
 }
 

@@ -1061,4 +1061,52 @@ TEST_F(DocDocumentInterop, LibreOfficeLaysOurTableHeavyDocOutLikeTheOriginal) {
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "LiberationSans-Bold"), fonts.end());
 }
 
+// How many pictures a PDF shows.
+int PdfPictureCount(const fs::path& AFile) {
+  std::istringstream lines(
+      pdftools::RunCommand("pdfimages -list " + pdftools::Quoted(AFile) + " 2>/dev/null"));
+  std::string line;
+  int count = 0;
+  for (int i = 0; std::getline(lines, line); ++i)
+    if (i >= 2 && line.find(" image ") != std::string::npos) ++count;
+  return count;
+}
+
+// Pictures of the text, of a table's cells, of a header and of a hyperlink's result all show
+// in LibreOffice's layout of our DOC as in its layout of the original.
+TEST_F(DocDocumentInterop, LibreOfficeShowsEveryPictureOfOurDocWhereverItStands) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's pdfinfo and pdftotext are not installed";
+  TScratch scratch("doc-interop-pictures-everywhere");
+  const auto picture = [](int32_t AWidth, int32_t AHeight, uint32_t AColor) {
+    return "{\\pict\\pngblip\\picw" + std::to_string(AWidth) + "\\pich" + std::to_string(AHeight) +
+           "\\picwgoal" + std::to_string(AWidth * 15) + "\\pichgoal" + std::to_string(AHeight * 15) + " " +
+           PngHex(AWidth, AHeight, AColor) + "}";
+  };
+  const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\header\\pard Head " +
+                          picture(30, 20, 0xFF00FF00u) + "\\par}\\pard One " + picture(40, 20, 0xFFFF0000u) +
+                          " two " + picture(20, 40, 0xFF0000FFu) +
+                          "\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl " + picture(25, 25, 0xFFFFFF00u) +
+                          "\\cell " + picture(35, 15, 0xFF00FFFFu) +
+                          "\\cell\\row\\pard Link {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
+                          "{\\fldrslt " +
+                          picture(15, 35, 0xFFFF00FFu) + "}}\\par}";
+  const fs::path original = WriteText(scratch, "original.rtf", rtf);
+  TdxDocumentModel source;
+  LoadRtf(source, rtf);
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  const fs::path pdf = scratch.Folder / "pdf";
+  ASSERT_TRUE(Convert(scratch, original, "pdf", pdf));
+  ASSERT_TRUE(Convert(scratch, ours, "pdf", pdf));
+  const int pictures = PdfPictureCount(pdf / "original.pdf");
+  EXPECT_GE(pictures, 6);  // a picture with transparency may be drawn in more than one part
+  EXPECT_EQ(PdfPictureCount(pdf / "ours.pdf"), pictures);
+}
+
 }  // namespace

@@ -612,7 +612,14 @@ void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABo
   if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
   const QImage& image = DecodedImage(APngData, ASize);
   if (image.isNull()) return;
-  FGraphics.Painter().drawImage(ToQRectF(ABounds), image);
+  // A PDF keeps a picture that came without loss (PNG, GIF, BMP) without loss; a photograph
+  // stays a JPEG, which is smaller.
+  QPainter& painter = FGraphics.Painter();
+  const bool wasLossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+  painter.setRenderHint(QPainter::LosslessImageRendering,
+                        DetectPictureKind(APngData, ASize) != PictureKind::Jpeg);
+  painter.drawImage(ToQRectF(ABounds), image);
+  painter.setRenderHint(QPainter::LosslessImageRendering, wasLossless);
 }
 
 TRectF QtCanvas::RectangularClipBounds() const {

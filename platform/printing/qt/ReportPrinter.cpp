@@ -17,6 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/printing/qt/PdfDetails.h"
 
 namespace detail_report_printer {
 
@@ -232,7 +233,15 @@ std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::ve
     if (!ATitle.empty()) writer.setTitle(ToQString(ATitle));
     PrintReport(AReport, APages, writer, AReportDpi);
   }
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  // Each sheet in the size it was asked for, in points, as it stands (landscape turned).
+  std::vector<std::pair<double, double>> sizes;
+  for (const TdxPrinterPage& page : APages) {
+    const double unit = page.RealMeasurementUnits() == TdxPrinterPageUnits::Inches ? 72.0 : 72.0 / 25.4;
+    double width = page.PageSize().cx / 1000.0 * unit, height = page.PageSize().cy / 1000.0 * unit;
+    if (page.Landscape() != (width > height)) std::swap(width, height);
+    sizes.emplace_back(width, height);
+  }
+  return FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes);
 }
 
 void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/FontQt.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
@@ -493,7 +494,8 @@ int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
 }
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
-  QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
+  const String family = ResolveFontFamily(AFontName);
+  QFont font(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
   font.setPixelSize(PixelSize(ASizeInPoints));
   return font;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/qt/PdfDetails.h"
 
@@ -53,7 +54,7 @@ const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) 
   // The shaped texts hold their fonts by value, so dropping the fonts leaves them whole.
   if (FFonts.size() >= MaxFonts) FFonts.clear();
   TFont font;
-  font.Font = QFont(ToQString(AKey.Name));
+  font.Font = QFont(ToQString(platform::ResolveFontFamily(AKey.Name)));
   font.Font.setPixelSize(std::max(1, AKey.PixelSize));
   font.Font.setBold(AKey.Bold);
   font.Font.setItalic(AKey.Italic);
@@ -66,8 +67,8 @@ const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const S
   auto found = FShaped.find(key);
   if (found != FShaped.end()) return found->second;
   if (FShaped.size() >= MaxShapedTexts) FShaped.clear();
-  // One line, as wide as the text wants.
-  QTextLayout layout(ToQString(AText), Font(AKey).Font);
+  // One line, as wide as the text wants; a symbol font's codes as the characters they show.
+  QTextLayout layout(ToQString(platform::MapSymbolFontText(AKey.Name, AText)), Font(AKey).Font);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e9);

@@ -22,9 +22,9 @@ constexpr const char* kDrawing = R"( xmlns:draw="urn:oasis:names:tc:opendocument
                                  R"( xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0")";
 
 // One sheet "Sheet1" with its shapes, its first row of cells and the automatic styles given.
-std::vector<uint8_t> Sheet(const std::string& AShapes, const std::string& ARow = "<table:table-cell/>",
-                           const std::string& AStyles = {}, const std::string& ACommonStyles = {},
-                           std::vector<std::pair<std::string, std::vector<uint8_t>>> AEntries = {}) {
+std::vector<uint8_t> DrawingSheet(const std::string& AShapes, const std::string& ARow = "<table:table-cell/>",
+                                  const std::string& AStyles = {}, const std::string& ACommonStyles = {},
+                                  std::vector<std::pair<std::string, std::vector<uint8_t>>> AEntries = {}) {
   std::string content =
       ContentPart(AStyles, std::string(R"(<table:table table:name="Sheet1">)") +
                                (AShapes.empty() ? "" : "<table:shapes>" + AShapes + "</table:shapes>") +
@@ -40,7 +40,7 @@ std::vector<uint8_t> Sheet(const std::string& AShapes, const std::string& ARow =
   return xlsxtest::Package(parts);
 }
 
-TdxSpreadSheetTableView* Load(TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
+TdxSpreadSheetTableView* DrawingLoad(TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
   LoadOds(ABook, AData);
   return static_cast<TdxSpreadSheetTableView*>(ABook.GetSheetByName(u"Sheet1"));
 }
@@ -61,9 +61,9 @@ std::string GraphicStyle(const std::string& AName, const std::string& APropertie
 TEST(TdxSpreadSheetODSDrawing, PicturesAreAnchoredToTheSheetOrToTheirCells) {
   const std::vector<uint8_t> png = objectstest::SolidPicture(100, 50, 0xFF00FF00);
   TdxSpreadSheet book;
-  TdxSpreadSheetTableView* view = Load(
+  TdxSpreadSheetTableView* view = DrawingLoad(
       book,
-      Sheet(
+      DrawingSheet(
           R"(<draw:frame draw:name="Free" svg:x="1in" svg:y="0.5in" svg:width="2in" svg:height="1in">)"
           R"(<draw:image xlink:href="Pictures/a.png"/><svg:title>Leaf</svg:title><svg:desc>A green leaf</svg:desc>)"
           R"(</draw:frame>)",
@@ -99,10 +99,10 @@ TEST(TdxSpreadSheetODSDrawing, PicturesAreAnchoredToTheSheetOrToTheirCells) {
 
 TEST(TdxSpreadSheetODSDrawing, ShapesTakeTheirKindFromTheirNameAndTheirOrderFromTheZIndex) {
   TdxSpreadSheet book;
-  TdxSpreadSheetTableView* view =
-      Load(book, Sheet(R"(<draw:custom-shape draw:name="Oval 1" draw:z-index="5"/>)"
-                       R"(<draw:custom-shape draw:name="Rounded Rectangle 2" draw:z-index="2"/>)"
-                       R"(<draw:custom-shape/>)"));
+  TdxSpreadSheetTableView* view = DrawingLoad(
+      book, DrawingSheet(R"(<draw:custom-shape draw:name="Oval 1" draw:z-index="5"/>)"
+                         R"(<draw:custom-shape draw:name="Rounded Rectangle 2" draw:z-index="2"/>)"
+                         R"(<draw:custom-shape/>)"));
   ASSERT_EQ(view->Containers().Count(), 3);
   auto& oval = *view->Containers().Items(1);
   auto& rounded = *view->Containers().Items(0);
@@ -117,11 +117,11 @@ TEST(TdxSpreadSheetODSDrawing, ShapesTakeTheirKindFromTheirNameAndTheirOrderFrom
 
 TEST(TdxSpreadSheetODSDrawing, ATransformTurnsAndMovesTheObjectAndAnOddOneIsPassedOver) {
   TdxSpreadSheet book;
-  TdxSpreadSheetTableView* view =
-      Load(book, Sheet(R"(<draw:custom-shape svg:x="1in" svg:y="1in" svg:width="1in" svg:height="1in" )"
-                       R"x(draw:transform="rotate (0.7854) translate (1cm 2cm)"/>)x"
-                       R"(<draw:custom-shape svg:x="1in" svg:y="1in" svg:width="1in" svg:height="1in" )"
-                       R"x(draw:transform="rotate (0.7854)"/>)x"));
+  TdxSpreadSheetTableView* view = DrawingLoad(
+      book, DrawingSheet(R"(<draw:custom-shape svg:x="1in" svg:y="1in" svg:width="1in" svg:height="1in" )"
+                         R"x(draw:transform="rotate (0.7854) translate (1cm 2cm)"/>)x"
+                         R"(<draw:custom-shape svg:x="1in" svg:y="1in" svg:width="1in" svg:height="1in" )"
+                         R"x(draw:transform="rotate (0.7854)"/>)x"));
   auto& turned = Item<TdxSpreadSheetShapeContainer>(view, 0);
   EXPECT_NEAR(turned.Transform().RotationAngle(), -45, 0.01);
   EXPECT_EQ(turned.AnchorPoint1().Offset(), (TPoint{96 + 38, 96 + 76 - 18}));
@@ -139,16 +139,17 @@ TEST(TdxSpreadSheetODSDrawing, ATransformTurnsAndMovesTheObjectAndAnOddOneIsPass
 
 TEST(TdxSpreadSheetODSDrawing, CommentsBelongToTheirCellsAndAreHiddenUnlessShown) {
   TdxSpreadSheet book;
-  TdxSpreadSheetTableView* view = Load(
+  TdxSpreadSheetTableView* view = DrawingLoad(
       book,
-      Sheet("", R"(<table:table-cell office:value-type="string"><text:p>value</text:p>)"
-                R"(<office:annotation svg:x="2in" svg:y="0.5in" svg:width="1in" svg:height="0.5in">)"
-                R"(<dc:creator xmlns:dc="http://purl.org/dc/elements/1.1/">Ann &amp; Lee</dc:creator>)"
-                R"(<dc:date xmlns:dc="http://purl.org/dc/elements/1.1/">2026-01-02T03:04:05</dc:date>)"
-                R"(<text:p>first</text:p><text:p>line</text:p></office:annotation>)"
-                R"(<office:annotation><text:p>second</text:p></office:annotation></table:table-cell>)"
-                R"(<table:table-cell><office:annotation office:display="true"><text:p/></office:annotation>)"
-                "</table:table-cell>"));
+      DrawingSheet(
+          "", R"(<table:table-cell office:value-type="string"><text:p>value</text:p>)"
+              R"(<office:annotation svg:x="2in" svg:y="0.5in" svg:width="1in" svg:height="0.5in">)"
+              R"(<dc:creator xmlns:dc="http://purl.org/dc/elements/1.1/">Ann &amp; Lee</dc:creator>)"
+              R"(<dc:date xmlns:dc="http://purl.org/dc/elements/1.1/">2026-01-02T03:04:05</dc:date>)"
+              R"(<text:p>first</text:p><text:p>line</text:p></office:annotation>)"
+              R"(<office:annotation><text:p>second</text:p></office:annotation></table:table-cell>)"
+              R"(<table:table-cell><office:annotation office:display="true"><text:p/></office:annotation>)"
+              "</table:table-cell>"));
   TdxSpreadSheetCommentContainer* first = view->Containers().FindCommentContainer(0, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(xlsxtest::Utf8(first->Text()), "first\nline");  // the author and date are no text
@@ -192,9 +193,9 @@ TEST(TdxSpreadSheetODSDrawing, GraphicStylesGiveFillOutlineAndText) {
       R"(<style:style style:name="bold" style:family="text"><style:text-properties fo:font-weight="bold"/>)"
       "</style:style>";
   TdxSpreadSheet book;
-  TdxSpreadSheetTableView* view = Load(
+  TdxSpreadSheetTableView* view = DrawingLoad(
       book,
-      Sheet(
+      DrawingSheet(
           R"(<draw:custom-shape draw:style-name="solid"/><draw:custom-shape draw:style-name="gradient"/>)"
           R"(<draw:custom-shape draw:style-name="narrow"/><draw:custom-shape draw:style-name="wide"/>)"
           R"(<draw:custom-shape draw:style-name="lost"/>)"

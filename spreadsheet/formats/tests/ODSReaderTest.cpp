@@ -64,7 +64,7 @@ std::vector<uint8_t> OneSheet(const std::string& ARows) {
   return OdsPackage(Content(R"(<table:table table:name="Data">)" + ARows + "</table:table>"));
 }
 
-void Load(TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
+void OdsLoad(TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
   platform::MemoryStream stream(AData);
   ABook.LoadFromStream(stream, ODS());
 }
@@ -86,7 +86,7 @@ std::string Repeat(const std::string& AText, int ACount) {
 String LoadError(const std::vector<uint8_t>& AData) {
   TdxSpreadSheet book;
   try {
-    Load(book, AData);
+    OdsLoad(book, AData);
   } catch (const EdxSpreadSheetError& e) {
     return e.Message();
   }
@@ -123,7 +123,7 @@ TEST(TdxSpreadSheetODSFormat, RecognisedByTheExactMimeTypeAndRegisteredByExtensi
             "File \"mimetype\" cannot be found in the package");
 
   TdxSpreadSheet book;
-  Load(book, templData);
+  OdsLoad(book, templData);
   EXPECT_EQ(book.SheetCount(), 1);
 
   TdxSpreadSheetCustomFormatClass found = nullptr;
@@ -155,7 +155,7 @@ TEST(TdxSpreadSheetODSReader, TypedCellValues) {
       R"(xmlns:xlink="http://www.w3.org/1999/xlink">there</text:a></text:p></table:table-cell>)"
       R"(</table:table-row>)";
   TdxSpreadSheet book;
-  Load(book, OneSheet(row));
+  OdsLoad(book, OneSheet(row));
   TdxSpreadSheetTableView* view = Sheet(book);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->Caption(), u"Data");
@@ -188,10 +188,10 @@ TEST(TdxSpreadSheetODSReader, The1904DateSystemMovesDateSerials) {
       R"(<table:table table:name="D"><table:table-row><table:table-cell office:value-type="date" )"
       R"(office:date-value="2020-02-29"/></table:table-row></table:table>)";
   TdxSpreadSheet book;
-  Load(book,
-       OdsPackage(Content(R"(<table:calculation-settings><table:null-date table:date-value="1904-01-01"/>)"
-                          R"(</table:calculation-settings>)" +
-                          cells)));
+  OdsLoad(book,
+          OdsPackage(Content(R"(<table:calculation-settings><table:null-date table:date-value="1904-01-01"/>)"
+                             R"(</table:calculation-settings>)" +
+                             cells)));
   EXPECT_EQ(book.OptionsView().ActualDateTimeSystem(), TdxSpreadSheetDateTimeSystem::dts1904);
   EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 43890 - 1462);
 }
@@ -207,7 +207,7 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
       R"(</table:table-row>)";
   xlsxtest::TEngineInstalled engine;
   TdxSpreadSheet book;
-  Load(book, OneSheet(row));
+  OdsLoad(book, OneSheet(row));
   TdxSpreadSheetTableView* view = Sheet(book);
   EXPECT_EQ(view->GetCell(0, 0)->AsString(), u"13/2020");
   EXPECT_EQ(view->GetCell(0, 1)->AsString(), u"1,5");
@@ -239,7 +239,7 @@ TEST(TdxSpreadSheetODSReader, CellsAndRowsLandInTheColumnsAndRowsTheFileGivesThe
       R"(<table:table-row><table:table-cell table:number-columns-repeated="16384"/></table:table-row>)"
       R"(<table:table-row><table:table-cell office:value-type="float" office:value="6"/></table:table-row>)";
   TdxSpreadSheet book;
-  Load(book, OneSheet(rows));
+  OdsLoad(book, OneSheet(rows));
   TdxSpreadSheetTableView* view = Sheet(book);
   EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 1);
   EXPECT_EQ(view->GetCell(0, 1)->AsString(), u"r");
@@ -275,7 +275,7 @@ TEST(TdxSpreadSheetODSReader, NamesAreMatchedByNamespaceNotByPrefix) {
       R"(<o:body><o:spreadsheet><t:table t:name="Mine"><t:table-row><t:table-cell o:value-type="string">)"
       R"(<p:p>hi</p:p></t:table-cell></t:table-row></t:table></o:spreadsheet></o:body></o:document-content>)";
   TdxSpreadSheet book;
-  Load(book, OdsPackage(other));
+  OdsLoad(book, OdsPackage(other));
   ASSERT_EQ(book.SheetCount(), 1);
   EXPECT_EQ(Sheet(book)->Caption(), u"Mine");
   EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsString(), u"hi");
@@ -287,7 +287,7 @@ TEST(TdxSpreadSheetODSReader, NamesAreMatchedByNamespaceNotByPrefix) {
       R"(</office:spreadsheet></office:body></office:document-content>)";
   TdxSpreadSheet other2;
   const int32_t before = other2.SheetCount();
-  Load(other2, OdsPackage(foreign));
+  OdsLoad(other2, OdsPackage(foreign));
   EXPECT_LE(other2.SheetCount(), before);
   EXPECT_EQ(other2.GetSheetByName(u"X"), nullptr);
 }
@@ -300,7 +300,7 @@ TEST(TdxSpreadSheetODSReader, SheetsInOrderLinkedTablesSkippedNamesKeptApart) {
       R"(office:value-type="float" office:value="1"/></table:table-row></table:table>)"
       R"(<table:table table:name="Two"/><table:table table:name="One"/>)";
   TdxSpreadSheet book;
-  Load(book, OdsPackage(Content(body)));
+  OdsLoad(book, OdsPackage(Content(body)));
   ASSERT_EQ(book.SheetCount(), 3);
   EXPECT_EQ(Sheet(book, 0)->Caption(), u"One");
   EXPECT_EQ(Sheet(book, 1)->Caption(), u"Two");
@@ -317,7 +317,7 @@ TEST(TdxSpreadSheetODSReader, HugeRepeatCountsStayWithinTheSheetAndTheBudget) {
   const int64_t saved = limit;
   limit = 5 * dxSpreadSheetMaxColumnCount + 100;
   TdxSpreadSheet book;
-  Load(book, OneSheet(rows));
+  OdsLoad(book, OneSheet(rows));
   limit = saved;
   TdxSpreadSheetTableView* view = Sheet(book);
   EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 7);
@@ -344,7 +344,7 @@ TEST(TdxSpreadSheetODSReader, RepeatedFormulasCostTheBudgetTheirParsingTakes) {
         R"(<table:table-row><table:table-cell table:number-columns-repeated="16384" )" + cell +
             "</table:table-row>"}) {
     TdxSpreadSheet book;
-    Load(book, OneSheet(rows));
+    OdsLoad(book, OneSheet(rows));
     TdxSpreadSheetTableView* view = Sheet(book);
     int64_t formulas = 0;
     view->Rows().ForEachCell(TRect{0, 0, dxSpreadSheetMaxColumnIndex, dxSpreadSheetMaxRowIndex},
@@ -401,7 +401,7 @@ TEST(TdxSpreadSheetODSReader, HostilePackagesGiveAClearErrorAndLeaveTheWorkbookA
     String message;
     EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) {
       try {
-        Load(ABook, bad.Data);
+        OdsLoad(ABook, bad.Data);
       } catch (const EdxSpreadSheetError& e) {
         message = e.Message();
         throw;
@@ -446,7 +446,7 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
       R"(<table:table-row table:style-name="ro4"/>)"
       R"(</table:table><table:table table:name="Hidden" table:style-name="ta2"/>)";
   TdxSpreadSheet book;
-  Load(book, OdsPackage(StyledContent(styles, body)));
+  OdsLoad(book, OdsPackage(StyledContent(styles, body)));
   ASSERT_EQ(book.SheetCount(), 2);
   TdxSpreadSheetTableView* view = Sheet(book);
   EXPECT_TRUE(view->Visible());
@@ -481,7 +481,7 @@ TEST(TdxSpreadSheetODSReader, RowAndColumnGroupsCoverWhatWasReadInsideThem) {
       R"(</table:table-row-group><table:table-header-rows>)" + row +
       R"(</table:table-header-rows></table:table-row-group>)" + row + "</table:table>";
   TdxSpreadSheet book;
-  Load(book, OdsPackage(Content(body)));
+  OdsLoad(book, OdsPackage(Content(body)));
   EXPECT_FALSE(book.OptionsProtection().Protected());
   TdxSpreadSheetTableView* view = Sheet(book);
   TdxSpreadSheetTableItemGroups& columns = view->Columns().Groups();
@@ -497,8 +497,9 @@ TEST(TdxSpreadSheetODSReader, RowAndColumnGroupsCoverWhatWasReadInsideThem) {
   EXPECT_EQ(rows.Items(0)->Items(0)->FinishIndex(), 3);
 
   TdxSpreadSheet locked;
-  Load(locked, OdsPackage(Content("").replace(Content("").find("<office:spreadsheet>"), 20,
-                                              R"(<office:spreadsheet table:structure-protected="true">)")));
+  OdsLoad(locked,
+          OdsPackage(Content("").replace(Content("").find("<office:spreadsheet>"), 20,
+                                         R"(<office:spreadsheet table:structure-protected="true">)")));
   EXPECT_TRUE(locked.OptionsProtection().Protected());
   EXPECT_FALSE(locked.OptionsProtection().ActualAllowChangeStructure());
 }
@@ -513,7 +514,7 @@ TEST(TdxSpreadSheetODSReader, AZipBombStopsAtTheSizeCap) {
   TdxSpreadSheet book;
   Sheet(book)->CreateCell(0, 0)->SetAsString(u"keep me");
   const std::string before = Describe(book);
-  EXPECT_THROW(Load(book, bomb), EdxSpreadSheetReaderError);
+  EXPECT_THROW(OdsLoad(book, bomb), EdxSpreadSheetReaderError);
   limits = saved;
   EXPECT_EQ(Describe(book), before);
 }
@@ -523,7 +524,7 @@ TEST(TdxSpreadSheetODSReader, NestedSpansAreFlattened) {
                            Repeat("<text:span>", 100) + "deep" + Repeat("</text:span>", 100) +
                            "</text:p></table:table-cell></table:table-row>";
   TdxSpreadSheet book;
-  Load(book, OneSheet(cell));
+  OdsLoad(book, OneSheet(cell));
   EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsString(), u"deep");
 }
 
@@ -900,7 +901,7 @@ TEST(TdxSpreadSheetODSReader, CoveredCellsKeepTheirContentAndLogicalFormulasStay
       R"~(office:value-type="float" office:value="50"/><table:table-cell office:value-type="float" )~"
       R"~(office:value="3"/></table:table-row>)~";
   TdxSpreadSheet book;
-  odstest::Load(book, odstest::OneSheet(rows));
+  odstest::OdsLoad(book, odstest::OneSheet(rows));
   TdxSpreadSheetTableView* view = Sheet(book);
   ASSERT_NE(view->MergedCells().First(), nullptr);
   EXPECT_EQ(view->MergedCells().First()->Area(), (TRect{0, 0, 1, 1}));

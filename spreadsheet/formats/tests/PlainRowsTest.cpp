@@ -24,7 +24,7 @@ namespace {
 // Qualified names: the test sources of a binary are compiled as one.
 namespace pr = plainrows;
 
-struct TFormatCase {
+struct TPlainRowsCase {
   const char* Name;
   const TdxSpreadSheetCustomFormat* (*Format)();
   pr::TKeeps Keeps;
@@ -44,7 +44,7 @@ const TdxSpreadSheetCustomFormat* Binary() {
   return dxSpreadSheetFormat<TdxSpreadSheetBinaryFormat>();
 }
 
-const TFormatCase kReadWriteFormats[] = {
+const TPlainRowsCase kReadWriteFormats[] = {
     {"XLSX", Xlsx, {true, true, true}},
     {"binary", Binary, {true, true, true}},
     {"XML Spreadsheet", Xmlss, {true, false, false}},
@@ -52,7 +52,7 @@ const TFormatCase kReadWriteFormats[] = {
 };
 
 TEST(TdxSpreadSheetPlainRows, AnOpenedColumnKeepsItsPlainRowsWithoutObjectsThroughASave) {
-  for (const TFormatCase& format : kReadWriteFormats) {
+  for (const TPlainRowsCase& format : kReadWriteFormats) {
     SCOPED_TRACE(format.Name);
     TdxSpreadSheet source;
     pr::FillColumn(source);
@@ -75,7 +75,7 @@ TEST(TdxSpreadSheetPlainRows, AnOpenedColumnKeepsItsPlainRowsWithoutObjectsThrou
 }
 
 TEST(TdxSpreadSheetPlainRows, RowsWithSizesVisibilityAndStylesComeBackAmongPlainOnes) {
-  for (const TFormatCase& format : kReadWriteFormats) {
+  for (const TPlainRowsCase& format : kReadWriteFormats) {
     if (!format.Keeps.RowSizes) continue;
     SCOPED_TRACE(format.Name);
     TdxSpreadSheet source;

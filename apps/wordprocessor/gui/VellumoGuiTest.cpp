@@ -1652,4 +1652,18 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
   QuitSaved(window, program);
 }
 
+// A new document has no file: Ctrl+S asks for one in the toolkit's own file dialog, whose
+// title and buttons come from the toolkit's Russian catalogue.
+TEST_F(TVellumoGuiTest, TheSaveAsDialogSpeaksRussian) {
+  Start({});
+  const QStringList windows =
+      FindWindows(QStringLiteral("^%1 - Scrivora$")
+                      .arg(QString::fromStdU16String(platform::GetResourceString(sVellumoNewDocument))));
+  ASSERT_FALSE(windows.isEmpty()) << "no window of a new document appeared";
+  ASSERT_FALSE(SettledScreenshot().isNull());
+  Key(windows.first(), {QStringLiteral("ctrl+s")});
+  EXPECT_FALSE(FindWindows(QStringLiteral("^Сохранить как$"), 30000).isEmpty())
+      << "no Save As dialog with its Russian title appeared";
+}
+
 }  // namespace

@@ -32,7 +32,8 @@ TEST_F(TTabularaLocaleGuiTest, TheSaveAsDialogSpeaksRussian) {
   Key(window.Id, {QStringLiteral("ctrl+s")});
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no Save As dialog appeared";
-  EXPECT_EQ(NameOf(dialog).toStdString(), "Сохранить как");
+  // The toolkit names the window after the dialog and the program ("Сохранить как — Gridora").
+  EXPECT_TRUE(NameOf(dialog).startsWith(QStringLiteral("Сохранить как"))) << NameOf(dialog).toStdString();
   Key(dialog, {QStringLiteral("Escape")});
 }
 
@@ -167,7 +168,8 @@ TEST_F(TTabularaLocaleGuiTest, ADoubleClickOnATabRenamesTheSheet) {
                             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no rename dialog appeared";
-  EXPECT_EQ(NameOf(dialog).toStdString(), "Переименование листа");
+  EXPECT_TRUE(NameOf(dialog).startsWith(QStringLiteral("Переименование листа")))
+      << NameOf(dialog).toStdString();
   Focus(dialog);
   QThread::msleep(500);
   Key({QStringLiteral("ctrl+a")});

@@ -1662,7 +1662,7 @@ TEST_F(TVellumoGuiTest, TheSaveAsDialogSpeaksRussian) {
   ASSERT_FALSE(windows.isEmpty()) << "no window of a new document appeared";
   ASSERT_FALSE(SettledScreenshot().isNull());
   Key(windows.first(), {QStringLiteral("ctrl+s")});
-  EXPECT_FALSE(FindWindows(QStringLiteral("^Сохранить как$"), 30000).isEmpty())
+  EXPECT_FALSE(FindWindows(QStringLiteral("^Сохранить как( — Scrivora)?$"), 30000).isEmpty())
       << "no Save As dialog with its Russian title appeared";
 }
 

@@ -20,7 +20,11 @@ namespace {
 // sheet of the owner shows it.
 std::optional<QPoint> BesideTheCell(const TdxSpreadSheetCommentContainer& AComment, QWidget* AOwner) {
   if (AOwner == nullptr || AComment.Cell() == nullptr) return std::nullopt;
-  for (TdxSpreadSheetWidget* widget : AOwner->findChildren<TdxSpreadSheetWidget*>()) {
+  // The sheet widget declares no meta-object of its own: the children are told apart by their
+  // C++ type.
+  for (QWidget* child : AOwner->findChildren<QWidget*>()) {
+    auto* widget = dynamic_cast<TdxSpreadSheetWidget*>(child);
+    if (widget == nullptr) continue;
     TdxSpreadSheetTableViewInfo* layout = widget->Control().ActiveViewInfo();
     if (layout == nullptr || &layout->TableView() != AComment.Cell()->View()) continue;
     layout->Validate();

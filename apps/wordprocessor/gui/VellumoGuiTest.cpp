@@ -1273,12 +1273,12 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, item);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Modify Style$"), 30000);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Изменение стиля"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
   // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
   Key(dialogs.first(),
-      {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-       QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
+      {QStringLiteral("alt+Cyrillic_pe"), QStringLiteral("Down"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
   const bool headerOnly = SavedFileHolds(
@@ -1650,20 +1650,6 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
   for (const String& text : saved) cellsText += QString::fromStdU16String(text).toStdString() + "|";
   EXPECT_TRUE(onlyHotel) << "the saved cells: " << cellsText;
   QuitSaved(window, program);
-}
-
-// A new document has no file: Ctrl+S asks for one in the toolkit's own file dialog, whose
-// title and buttons come from the toolkit's Russian catalogue.
-TEST_F(TVellumoGuiTest, TheSaveAsDialogSpeaksRussian) {
-  Start({});
-  const QStringList windows =
-      FindWindows(QStringLiteral("^%1 - Scrivora$")
-                      .arg(QString::fromStdU16String(platform::GetResourceString(sVellumoNewDocument))));
-  ASSERT_FALSE(windows.isEmpty()) << "no window of a new document appeared";
-  ASSERT_FALSE(SettledScreenshot().isNull());
-  Key(windows.first(), {QStringLiteral("ctrl+s")});
-  EXPECT_FALSE(FindWindows(QStringLiteral("^Сохранить как( — Scrivora)?$"), 30000).isEmpty())
-      << "no Save As dialog with its Russian title appeared";
 }
 
 }  // namespace

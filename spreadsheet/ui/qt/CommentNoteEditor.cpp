@@ -53,10 +53,13 @@ TdxSpreadSheetCommentNoteEditor::TdxSpreadSheetCommentNoteEditor(
   QFont bold = FAuthor->font();
   bold.setBold(true);
   FAuthor->setFont(bold);
-  FAuthor->setVisible(!AComment.Author().empty());
+  // A comment's text begins with its author's line, which the note then shows as it is.
+  FAuthor->setVisible(!AComment.Author().empty() && !AComment.Text().starts_with(AComment.Author()));
   layout->addWidget(FAuthor);
   FText = new QPlainTextEdit(this);
-  FText->setPlainText(dxSpreadSheetDialogString(AComment.Text()));
+  // Comments break their lines with CR LF, the editor with LF alone.
+  FText->setPlainText(
+      dxSpreadSheetDialogString(AComment.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   FText->moveCursor(QTextCursor::End);
   layout->addWidget(FText);
   resize(200, 110);
@@ -91,7 +94,8 @@ std::function<bool(TdxSpreadSheetCommentNoteEditor&)>& dxSpreadSheetCommentNoteE
 bool ShowCommentNoteEditor(TdxSpreadSheetCommentContainer& AComment, QWidget* AOwner) {
   TdxSpreadSheetCommentNoteEditor editor(AComment, AOwner);
   if (!dxSpreadSheetCommentNoteEditorExec()(editor)) return false;
-  const String text = dxSpreadSheetDialogFromQString(editor.TextEdit().toPlainText());
+  const String text = dxSpreadSheetDialogFromQString(
+      editor.TextEdit().toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
   if (text != AComment.Text()) {
     AComment.BeginChanging();
     AComment.SetText(text);

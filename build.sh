@@ -7,7 +7,7 @@ cd "$root"
 packages=(
   cmake ninja-build ccache g++ pkg-config clang-format lld
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
   libhunspell-dev hunspell hunspell-ru hunspell-en-us hyphen-en-us
   libjpeg62-turbo-dev zlib1g-dev

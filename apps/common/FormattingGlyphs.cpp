@@ -1,27 +1,76 @@
 #include "apps/common/FormattingGlyphs.h"
 
 #include <QFont>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace dxglyphs {
 
-QIcon Drawn(const std::function<void(QPainter&)>& APaint) {
-  QIcon icon;
-  for (int scale : {1, 2}) {
-    QPixmap pixmap(16 * scale, 16 * scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    APaint(painter);
-    painter.end();
-    icon.addPixmap(pixmap);
+namespace {
+
+// A picture drawn on the 16-unit grid at whatever size the toolkit asks for: a ribbon's 16 and 32
+// pixel items and a screen of two device pixels a logical one all get a drawing of their own
+// pixels, never a scaled bitmap. Disabled, it is the same drawing paled.
+class TDrawnIconEngine : public QIconEngine {
+ public:
+  explicit TDrawnIconEngine(std::function<void(QPainter&)> APaint) : FPaint(std::move(APaint)) {}
+
+  void paint(QPainter* APainter, const QRect& ARect, QIcon::Mode AMode, QIcon::State) override {
+    const qreal ratio = APainter->device() != nullptr ? APainter->device()->devicePixelRatioF() : 1.0;
+    const QImage image = Render((QSizeF(ARect.size()) * ratio).toSize(), ratio, AMode);
+    APainter->drawImage(ARect, image);
   }
-  return icon;
-}
+  QPixmap pixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State AState) override {
+    return scaledPixmap(ASize, AMode, AState, 1.0);
+  }
+  // The toolkit asks in device pixels, with the scale they are shown at.
+  QPixmap scaledPixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State, qreal AScale) override {
+    return QPixmap::fromImage(Render(ASize, AScale, AMode));
+  }
+  QSize actualSize(const QSize& ASize, QIcon::Mode, QIcon::State) override { return ASize; }
+  QIconEngine* clone() const override { return new TDrawnIconEngine(FPaint); }
+  QString key() const override { return QStringLiteral("dxDrawnIcon"); }
+
+ private:
+  // The picture drawn at APixels device pixels, marked for AScale device pixels a logical one.
+  QImage Render(const QSize& APixels, qreal AScale, QIcon::Mode AMode) const {
+    const QSize pixels = APixels;
+    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.scale(pixels.width() / 16.0, pixels.height() / 16.0);
+      FPaint(painter);
+    }
+    if (AMode == QIcon::Disabled) {
+      // Grey and faint, as the toolkit shows a disabled picture.
+      for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+          const int alpha = qAlpha(line[x]) * 2 / 5;
+          const int grey = qGray(line[x]) * alpha / std::max(1, qAlpha(line[x]));
+          line[x] = qRgba(grey, grey, grey, alpha);
+        }
+      }
+    }
+    image.setDevicePixelRatio(AScale);
+    return image;
+  }
+
+  std::function<void(QPainter&)> FPaint;
+};
+
+}  // namespace
+
+QIcon Drawn(const std::function<void(QPainter&)>& APaint) { return QIcon(new TDrawnIconEngine(APaint)); }
 
 void Letter(QPainter& APainter, const QString& AText, const QRectF& ABox, int APixelSize, bool ABold,
             bool AItalic) {
@@ -53,6 +102,72 @@ void Triangle(QPainter& APainter, const QPointF& A, const QPointF& B, const QPoi
   path.lineTo(C);
   path.closeSubpath();
   APainter.fillPath(path, AColor);
+}
+
+// A small sheet of two by two cells in the box's top left, the room right and below it for a
+// sign of what happens to cells.
+void Cells(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(Qt::white);
+  APainter.drawRect(QRectF(1.5, 1.5, 10, 10));
+  APainter.drawLine(QPointF(6.5, 1.5), QPointF(6.5, 11.5));
+  APainter.drawLine(QPointF(1.5, 6.5), QPointF(11.5, 6.5));
+}
+
+// A sheet of paper with its corner folded, ABox its outline.
+void Page(QPainter& APainter, const QRectF& ABox) {
+  QPainterPath path;
+  path.moveTo(ABox.left(), ABox.top());
+  path.lineTo(ABox.right() - 3, ABox.top());
+  path.lineTo(ABox.right(), ABox.top() + 3);
+  path.lineTo(ABox.right(), ABox.bottom());
+  path.lineTo(ABox.left(), ABox.bottom());
+  path.closeSubpath();
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(Qt::white);
+  APainter.drawPath(path);
+}
+
+// A speech bubble over the box's upper part, its tail at the bottom left.
+void Bubble(QPainter& APainter, const QColor& AFill) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(1.5, 1.5, 13, 9), 2, 2);
+  QPainterPath tail;
+  tail.moveTo(4, 10);
+  tail.lineTo(3.5, 14.5);
+  tail.lineTo(8, 10);
+  tail.closeSubpath();
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(AFill);
+  APainter.drawPath(path.united(tail));
+}
+
+// A magnifying glass: its lens at the box's upper left, its handle down to the right.
+void Magnifier(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
+  APainter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+  APainter.setPen(QPen(kInk, 1.2));
+  APainter.setBrush(QColor(0xD0, 0xE4, 0xFF));
+  APainter.drawEllipse(QPointF(6.5, 6.5), 5, 5);
+}
+
+// A padlock in the box's lower right.
+void Lock(QPainter& APainter) {
+  APainter.setPen(QPen(kInk, 1.3));
+  APainter.setBrush(Qt::NoBrush);
+  APainter.drawArc(QRectF(8.5, 6, 5, 6), 0, 180 * 16);
+  APainter.setPen(QPen(kInk, 1));
+  APainter.setBrush(QColor(0xE0, 0xB0, 0x30));
+  APainter.drawRect(QRectF(7.5, 9.5, 7, 5.5));
+}
+
+// A small arrow of the accent colour from A to B.
+void Arrow(QPainter& APainter, const QPointF& A, const QPointF& B) {
+  APainter.setPen(QPen(kAccent, 1.5));
+  APainter.drawLine(A, B);
+  const QPointF d = (B - A) / std::max(1.0, std::hypot(B.x() - A.x(), B.y() - A.y()));
+  const QPointF n(-d.y(), d.x());
+  Triangle(APainter, B + d * 1.5, B - d * 2.5 + n * 2.5, B - d * 2.5 - n * 2.5, kAccent);
 }
 
 }  // namespace dxglyphs

@@ -10,6 +10,7 @@
 #include <QFontComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QIntValidator>
 #include <QKeySequence>
 #include <QLabel>
@@ -39,15 +40,21 @@
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -270,6 +277,9 @@ TFormTabulara::TFormTabulara()
   layout->setSpacing(0);
   FSpreadSheetWidget = new TdxSpreadSheetWidget(*FSpreadSheet, client);
   FActionTarget = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
+  // Every item bound to an action shows the program's own glyph of the action's image name, or
+  // the desktop theme's picture of it.
+  dxSetGlyphProvider(TabularaDrawnGlyph);
   CreateActions();
   FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
   layout->addWidget(FRibbon);
@@ -314,7 +324,7 @@ TFormTabulara::TFormTabulara()
   // Changes that the history does not record (sheets added, moved, renamed, shown or hidden, a
   // sheet's view options) still change what a save writes: the workbook's own flag tells of them.
   FModifiedToken = FSpreadSheet->OnModifiedChanged.Subscribe([this](TdxCustomSpreadSheet&) {
-    TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
+    ShowModifiedState(Modified());
     ScheduleActionUpdate();
   });
   FSelectionToken =
@@ -365,13 +375,13 @@ void TFormTabulara::CreateActions() {
   FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
   FSaveAsAction = &list.Add<TdxSpreadSheetSaveDocumentAs>();
   FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
-  TdxBasicAction& headers = list.Add<TTabularaAction>(sTabularaActionHeaders, nullptr);
+  TdxBasicAction& headers = list.Add<TTabularaAction>(sTabularaActionHeaders, nullptr, u"View\\Headings.png");
   headers.SetAutoCheck(true);
   headers.SetChecked(true);
   headers.OnExecute = [this](TdxBasicAction& AAction) {
     FSpreadSheet->OptionsView().SetHeaders(AAction.Checked());
   };
-  TdxBasicAction& grids = list.Add<TTabularaAction>(sTabularaActionGridLines, nullptr);
+  TdxBasicAction& grids = list.Add<TTabularaAction>(sTabularaActionGridLines, nullptr, u"Grid\\Grid.png");
   grids.SetAutoCheck(true);
   grids.SetChecked(true);
   grids.OnExecute = [this](TdxBasicAction& AAction) {
@@ -589,7 +599,7 @@ void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAc
     const platform::Variant value = item.Value;
     connect(entry, &QAction::triggered, this, [this, &AGallery, value] {
       try {
-        AGallery.ApplyGalleryValue(value);
+        ApplyConditionalFormattingGalleryValue(AGallery, value);
       } catch (const std::exception& AError) {
         Message(ErrorText(AError), QMessageBox::Critical);
       }
@@ -627,9 +637,55 @@ void TFormTabulara::CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup) {
   AGroup.AddMenuItem(menu, Make<TdxSpreadSheetShowConditionalFormattingRulesManager>(list));
 }
 
+void TFormTabulara::ApplyConditionalFormattingGalleryValue(TdxSpreadSheetCustomGalleryAction& AGallery,
+                                                           const platform::Variant& AValue) {
+  using TTopBottom = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+  TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
+  const bool ranked =
+      dynamic_cast<TdxSpreadSheetConditionalFormattingTopBottomRulesGallery*>(&AGallery) != nullptr &&
+      AValue.IsNumeric() && AValue.ToInt64() >= 0 && AValue.ToInt64() < 4;
+  if (!ranked || sheet == nullptr || !AGallery.Enabled()) {
+    AGallery.ApplyGalleryValue(AValue);
+    return;
+  }
+  // The top and bottom rules ask how many items (or what percent) they mark, 10 at first.
+  const int64_t item = AValue.ToInt64();
+  const bool percent = item % 2 == 1;
+  std::optional<int32_t> count = OnAskRank ? OnAskRank(item < 2, percent) : AskRank(item < 2, percent);
+  if (!count) return;
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeConditionalFormattingAction>);
+  platform::TryFinally(
+      [&] {
+        AGallery.ApplyGalleryValue(AValue);
+        TdxSpreadSheetConditionalFormatting& rules = sheet->ConditionalFormatting();
+        for (int32_t i = rules.Count() - 1; i >= 0; --i)
+          if (auto* rule = dynamic_cast<TTopBottom*>(rules.Rules(i))) {
+            rule->SetValue(*count);
+            break;
+          }
+      },
+      [&] { history.EndAction(); });
+}
+
+std::optional<int32_t> TFormTabulara::AskRank(bool ATop, bool APercent) {
+  const platform::ResourceString& caption =
+      ATop ? (APercent ? sTabularaTopPercentCaption : sTabularaTopItemsCaption)
+           : (APercent ? sTabularaBottomPercentCaption : sTabularaBottomItemsCaption);
+  bool ok = false;
+  const int value = QInputDialog::getInt(this, Text(caption),
+                                         Text(ATop ? sTabularaRankTopPrompt : sTabularaRankBottomPrompt), 10,
+                                         1, APercent ? 100 : 1000, 1, &ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
 void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
   TdxActionList& list = *FActionList;
-  const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool ALarge) {
+  const auto addGallery = [&](TdxSpreadSheetCustomGalleryAction& AGallery, bool ALarge,
+                              const char16_t* AImageName = nullptr) {
+    // The categories name no glyph of their own: the window gives each one.
+    if (AImageName != nullptr) AGallery.SetImageName(AImageName);
     QToolButton& button = AGroup.AddDropDown(dxActionCaption(AGallery.Caption()), ALarge);
     WithPicture(button, AGallery.ImageName());
     AGallery.OnChange.Subscribe([&button](TdxBasicAction& AChanged) {
@@ -639,14 +695,19 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
     AddGalleryItems(*button.menu(), AGallery);
   };
   addGallery(list.Add<TdxSpreadSheetAutoSumGallery>(), true);
-  addGallery(list.Add<TdxSpreadSheetFinancialFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetLogicalFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetTextFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetDateAndTimeFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetLookupAndReferenceFormulasGallery>(), false);
-  addGallery(list.Add<TdxSpreadSheetMathAndTrigFormulasGallery>(), false);
+  addGallery(list.Add<TdxSpreadSheetFinancialFormulasGallery>(), false, u"Function Library\\Financial.png");
+  addGallery(list.Add<TdxSpreadSheetLogicalFormulasGallery>(), false, u"Function Library\\Logical.png");
+  addGallery(list.Add<TdxSpreadSheetTextFormulasGallery>(), false, u"Function Library\\Text.png");
+  addGallery(list.Add<TdxSpreadSheetDateAndTimeFormulasGallery>(), false,
+             u"Function Library\\DateAndTime.png");
+  addGallery(list.Add<TdxSpreadSheetLookupAndReferenceFormulasGallery>(), false,
+             u"Function Library\\LookupAndReference.png");
+  addGallery(list.Add<TdxSpreadSheetMathAndTrigFormulasGallery>(), false,
+             u"Function Library\\MathAndTrig.png");
   // The rarer categories share one drop-down, each a menu of its own.
-  QMenu& more = *AGroup.AddDropDown(Text(sTabularaMenuMoreFunctions), false).menu();
+  QMenu& more =
+      *WithPicture(AGroup.AddDropDown(Text(sTabularaMenuMoreFunctions), false), u"Function Library\\More.png")
+           .menu();
   for (TdxSpreadSheetCustomGalleryAction* gallery :
        {static_cast<TdxSpreadSheetCustomGalleryAction*>(
             &list.Add<TdxSpreadSheetStatisticalFormulasGallery>()),
@@ -984,14 +1045,24 @@ void TFormTabulara::CreateStatusBar() {
   auto* zoomLayout = new QHBoxLayout(zoom);
   zoomLayout->setContentsMargins(0, 0, 0, 0);
   const TdxActionRunner run = [this](TdxBasicAction& AAction) { RunAction(AAction); };
+  // Zoom out and in are their glyphs with the captions as hints; the third button shows the
+  // sheet's zoom and sets it back to 100 %.
   for (TdxBasicAction* action : std::initializer_list<TdxBasicAction*>{
-           &Find<TdxSpreadSheetZoomOut>(*FActionList), &Find<TdxSpreadSheetZoomIn>(*FActionList),
-           &Find<TdxSpreadSheetZoomDefault>(*FActionList)}) {
+           &Find<TdxSpreadSheetZoomOut>(*FActionList), &Find<TdxSpreadSheetZoomIn>(*FActionList)}) {
     auto* button = new QToolButton(zoom);
     button->setAutoRaise(true);
     dxBindActionToButton(*button, *action, run);
+    button->setToolTip(dxToQString(action->Caption()));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     zoomLayout->addWidget(button);
   }
+  TdxBasicAction& zoomDefault = Find<TdxSpreadSheetZoomDefault>(*FActionList);
+  FZoomButton = new QToolButton(zoom);
+  FZoomButton->setAutoRaise(true);
+  FZoomButton->setToolTip(dxToQString(zoomDefault.Hint()));
+  connect(FZoomButton, &QToolButton::clicked, this, [this, &zoomDefault] { RunAction(zoomDefault); });
+  zoomLayout->addWidget(FZoomButton);
+  UpdateZoomCaption();
   FStatusBar->AddToolbarPanel(*zoom, false);
   FKeyboardStatePanel = &FStatusBar->AddKeyboardStatePanel();
 }
@@ -1114,6 +1185,40 @@ void TFormTabulara::FillRecentGalleries() {
 void TFormTabulara::UpdateActions() {
   FActionUpdatePending = false;
   FActionList->UpdateActions(FActionTarget.get());
+  UpdateZoomCaption();
+  // The protection toggles say what a click does: protect, or take the protection off again.
+  const auto follow = [](TdxBasicAction& AAction, const String& AText) {
+    if (AAction.Caption() != AText) AAction.SetCaption(AText);
+  };
+  TdxBasicAction& protectSheet = Find<TdxSpreadSheetProtectSheet>(*FActionList);
+  follow(protectSheet,
+         platform::GetResourceString(protectSheet.Checked() ? sTabularaActionUnprotectSheet
+                                                            : sdxSpreadSheetActionProtectSheetCaption));
+  TdxBasicAction& protectWorkbook = Find<TdxSpreadSheetProtectWorkbook>(*FActionList);
+  follow(protectWorkbook,
+         platform::GetResourceString(protectWorkbook.Checked() ? sTabularaActionUnprotectWorkbook
+                                                               : sdxSpreadSheetActionProtectWorkbookCaption));
+}
+
+void TFormTabulara::UpdateZoomCaption() {
+  if (FZoomButton == nullptr) return;
+  const QString caption = QStringLiteral("%1%").arg(FSpreadSheetWidget->ZoomFactor());
+  if (FZoomButton->text() != caption) FZoomButton->setText(caption);
+}
+
+void TFormTabulara::SelectRegionToSort() {
+  // A sort of one cell inside a table sorts the table around it, as the user means; a cell with
+  // nothing around it has nothing to sort, which the user is told.
+  TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
+  if (sheet == nullptr || sheet->FocusedContainer() != nullptr) return;
+  TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+  const TRect area = selection.Area();
+  const bool single = area.Left == area.Right && area.Top == area.Bottom;
+  if (!single && sheet->MergedCells().ExpandArea(TRect{area.Left, area.Top, area.Left, area.Top}) != area)
+    return;
+  const TRect region = FSpreadSheetWidget->Control().TableViewController().CurrentRegion(*sheet);
+  if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
+  selection.Add(region, {}, selection.FocusedColumn(), selection.FocusedRow());
 }
 
 void TFormTabulara::ScheduleActionUpdate() {
@@ -1132,6 +1237,7 @@ void TFormTabulara::HideSheetHints() {
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
   HideSheetHints();
   try {
+    if (dynamic_cast<TdxSpreadSheetCustomSortAction*>(&AAction) != nullptr) SelectRegionToSort();
     AAction.Execute(FActionTarget.get());
   } catch (const platform::AbortException&) {
     // A cancelled prompt: nothing to report.
@@ -1163,7 +1269,12 @@ void TFormTabulara::SetModified(bool AValue) {
     // So that the workbook's next change of its own reports itself again.
     FSpreadSheet->SetModified(false);
   }
-  TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, AValue);
+  ShowModifiedState(AValue);
+}
+
+void TFormTabulara::ShowModifiedState(bool AModified) {
+  TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, AModified);
+  FModifiedPanel->setToolTip(Text(AModified ? sTabularaModifiedHint : sTabularaNotModifiedHint));
 }
 
 void TFormTabulara::RestoreModifications(int32_t AModifications) {

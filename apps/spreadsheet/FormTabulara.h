@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QTimer;
+class QToolButton;
 class TdxActionList;
 class TdxAboutBrowser;
 class TdxBasicAction;
@@ -90,6 +91,7 @@ class TFormTabulara : public QMainWindow {
   // The status bar: the focused cell's reference, the modified indicator, the keyboard state.
   QLabel& CellReferencePanel() const { return *FCellReferencePanel; }
   QLabel& ModifiedPanel() const { return *FModifiedPanel; }
+  QToolButton& ZoomButton() const { return *FZoomButton; }
   TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
   TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
   // The recent documents and folders (at most 19 each), read from TRecentDocuments.ini in the
@@ -114,6 +116,10 @@ class TFormTabulara : public QMainWindow {
   void UpdateActions();
   // Runs an action the way a ribbon item does: errors are shown, never thrown on.
   void RunAction(TdxBasicAction& AAction);
+  // A gallery item of the conditional formatting drop-down; a top or bottom rule asks for its
+  // count first, and the rule with its count is one undo step.
+  void ApplyConditionalFormattingGalleryValue(TdxSpreadSheetCustomGalleryAction& AGallery,
+                                              const platform::Variant& AValue);
 
   // The backstage view's arrangement of the Open and Save As tabs.
   void ArrangeBackstageTab();
@@ -129,6 +135,8 @@ class TFormTabulara : public QMainWindow {
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AFilter, const QString& AInitialFolder)> OnChooseFile;
   std::function<bool(QString& APassword)> OnAskPassword;
+  // How many items (or what percent) a top or bottom rule marks; none for a cancel.
+  std::function<std::optional<int32_t>(bool ATop, bool APercent)> OnAskRank;
   // The Caps Lock state as the window system reports it (none where it cannot tell), read when
   // the window is shown or activated; the keyboard panel follows the presses it sees in between.
   std::function<std::optional<bool>()> OnReadCapsLock;
@@ -158,6 +166,7 @@ class TFormTabulara : public QMainWindow {
   // The conditional-formatting drop-down of the Home tab and the function library's galleries.
   void CreateConditionalFormattingMenu(TdxRibbonGroup& AGroup);
   void CreateFunctionLibrary(TdxRibbonGroup& AGroup);
+  std::optional<int32_t> AskRank(bool ATop, bool APercent);
   void CreateBackstageView();
   void CreateStatusBar();
   void InstallSheetCommands();
@@ -167,6 +176,12 @@ class TFormTabulara : public QMainWindow {
   String RecentDocumentsFile() const;
   String ConfigFile() const;
   void UpdateCellReference();
+  // The modified light and its hint.
+  void ShowModifiedState(bool AModified);
+  // The status bar's zoom button shows the active sheet's zoom.
+  void UpdateZoomCaption();
+  // Before a sort: one cell selected (or one merged area) takes the region around it.
+  void SelectRegionToSort();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
   void ScheduleActionUpdate();
@@ -197,6 +212,7 @@ class TFormTabulara : public QMainWindow {
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
   std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QTimer* FActionUpdateTimer = nullptr;
+  QToolButton* FZoomButton = nullptr;
   TdxBasicAction* FSaveAction = nullptr;  // in the action list
   TdxBasicAction* FSaveAsAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;

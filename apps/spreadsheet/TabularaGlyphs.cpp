@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "apps/common/CommonGlyphs.h"
 #include "apps/common/FormattingGlyphs.h"
 #include "spreadsheet/view/qt/SpreadSheetMenuGlyphs.h"
 
@@ -22,77 +23,11 @@ void VerticalAlignment(QPainter& APainter, int ABarY, int ATextTop) {
   TextLines(APainter, {8, 6}, Qt::AlignHCenter, ATextTop, 3);
 }
 
-// A small sheet of two by two cells in the box's top left, the room right and below it for a
-// sign of what happens to cells.
-void Cells(QPainter& APainter) {
-  APainter.setPen(QPen(kInk, 1));
-  APainter.setBrush(Qt::white);
-  APainter.drawRect(QRectF(1.5, 1.5, 10, 10));
-  APainter.drawLine(QPointF(6.5, 1.5), QPointF(6.5, 11.5));
-  APainter.drawLine(QPointF(1.5, 6.5), QPointF(11.5, 6.5));
-}
-
-// A sheet of paper with its corner folded, ABox its outline.
-void Page(QPainter& APainter, const QRectF& ABox) {
-  QPainterPath path;
-  path.moveTo(ABox.left(), ABox.top());
-  path.lineTo(ABox.right() - 3, ABox.top());
-  path.lineTo(ABox.right(), ABox.top() + 3);
-  path.lineTo(ABox.right(), ABox.bottom());
-  path.lineTo(ABox.left(), ABox.bottom());
-  path.closeSubpath();
-  APainter.setPen(QPen(kInk, 1));
-  APainter.setBrush(Qt::white);
-  APainter.drawPath(path);
-}
-
-// A speech bubble over the box's upper part, its tail at the bottom left.
-void Bubble(QPainter& APainter, const QColor& AFill) {
-  QPainterPath path;
-  path.addRoundedRect(QRectF(1.5, 1.5, 13, 9), 2, 2);
-  QPainterPath tail;
-  tail.moveTo(4, 10);
-  tail.lineTo(3.5, 14.5);
-  tail.lineTo(8, 10);
-  tail.closeSubpath();
-  APainter.setPen(QPen(kInk, 1));
-  APainter.setBrush(AFill);
-  APainter.drawPath(path.united(tail));
-}
-
-// A magnifying glass: its lens at the box's upper left, its handle down to the right.
-void Magnifier(QPainter& APainter) {
-  APainter.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
-  APainter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
-  APainter.setPen(QPen(kInk, 1.2));
-  APainter.setBrush(QColor(0xD0, 0xE4, 0xFF));
-  APainter.drawEllipse(QPointF(6.5, 6.5), 5, 5);
-}
-
-// A padlock in the box's lower right.
-void Lock(QPainter& APainter) {
-  APainter.setPen(QPen(kInk, 1.3));
-  APainter.setBrush(Qt::NoBrush);
-  APainter.drawArc(QRectF(8.5, 6, 5, 6), 0, 180 * 16);
-  APainter.setPen(QPen(kInk, 1));
-  APainter.setBrush(QColor(0xE0, 0xB0, 0x30));
-  APainter.drawRect(QRectF(7.5, 9.5, 7, 5.5));
-}
-
-// A small arrow of the accent colour from A to B.
-void Arrow(QPainter& APainter, const QPointF& A, const QPointF& B) {
-  APainter.setPen(QPen(kAccent, 1.5));
-  APainter.drawLine(A, B);
-  const QPointF d = (B - A) / std::max(1.0, std::hypot(B.x() - A.x(), B.y() - A.y()));
-  const QPointF n(-d.y(), d.x());
-  Triangle(APainter, B + d * 1.5, B - d * 2.5 + n * 2.5, B - d * 2.5 - n * 2.5, kAccent);
-}
-
 }  // namespace
 
 QIcon TabularaDrawnGlyph(const String& AImageName) {
   const std::u16string_view name = AImageName;
-  // Commands the sheet's own menus offer too show the menus' pictures.
+  // The sheet menus' pictures of the commands they offer too, where no drawing below has one.
   static const std::pair<std::u16string_view, const char16_t*> kMenuGlyphs[] = {
       {u"Edit\\Cut.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_CUT"},
       {u"Edit\\Copy.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_COPY"},
@@ -103,8 +38,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       {u"Comments\\DeleteComment.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_DELETECOMMENT"},
       {u"Rich Edit\\Hyperlink.png", u"DXSPREADSHEET_POPUPMENU_GLYPH_HYPERLINK"},
   };
-  for (const auto& [image, glyph] : kMenuGlyphs)
-    if (name == image) return dxSpreadSheetMenuGlyph(glyph);
   // The font and paragraph pictures both programs show.
   if (QIcon icon = dxFormattingGlyph(AImageName); !icon.isNull()) return icon;
   if (name == u"Rich Edit\\AlignTopCenter.png")
@@ -231,24 +164,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
       APainter.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
     });
-  if (name == u"Content\\Image.png")
-    return Drawn([](QPainter& APainter) {
-      // A framed landscape: a sun over two hills.
-      APainter.setPen(QPen(kInk, 1));
-      APainter.setBrush(QColor(0xD8, 0xEC, 0xFF));
-      APainter.drawRect(QRectF(1.5, 2.5, 13, 11));
-      APainter.setBrush(QColor(0xF0, 0xC0, 0x20));
-      APainter.setPen(Qt::NoPen);
-      APainter.drawEllipse(QPointF(11, 5.5), 1.8, 1.8);
-      QPainterPath hills;
-      hills.moveTo(2, 13);
-      hills.lineTo(6, 7);
-      hills.lineTo(9, 11);
-      hills.lineTo(11, 9);
-      hills.lineTo(14, 13);
-      hills.closeSubpath();
-      APainter.fillPath(hills, QColor(0x40, 0xA0, 0x50));
-    });
   if (name == u"Pages\\PageMargins.png")
     return Drawn([](QPainter& APainter) {
       Page(APainter, QRectF(2.5, 1.5, 11, 13));
@@ -280,13 +195,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       Page(APainter, QRectF(2.5, 9.5, 11, 6));
       APainter.setPen(QPen(kAccent, 1.2, Qt::DashLine));
       APainter.drawLine(QPointF(0.5, 8.25), QPointF(15.5, 8.25));
-    });
-  if (name == u"Rich Edit\\Header.png")
-    return Drawn([](QPainter& APainter) {
-      // A page whose top band, the repeated titles, is shaded.
-      Page(APainter, QRectF(2.5, 1.5, 11, 13));
-      APainter.fillRect(QRectF(3, 2, 8, 3), QColor(0xD0, 0xE4, 0xFF));
-      TextLines(APainter, {7, 7, 7}, Qt::AlignHCenter, 7, 2);
     });
   if (name == u"Outline\\Group.png" || name == u"Outline\\Ungroup.png") {
     const bool group = name == u"Outline\\Group.png";
@@ -346,22 +254,6 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       APainter.drawRect(QRectF(10.5, 2.5, 1.5, 10));
       Lock(APainter);
     });
-  if (name == u"Zoom\\ZoomIn.png" || name == u"Zoom\\ZoomOut.png" || name == u"Zoom\\Zoom100.png") {
-    const int sign = name == u"Zoom\\ZoomIn.png" ? 1 : name == u"Zoom\\ZoomOut.png" ? -1 : 0;
-    return Drawn([sign](QPainter& APainter) {
-      Magnifier(APainter);
-      APainter.setPen(QPen(kInk, 1.4));
-      if (sign != 0) APainter.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
-      if (sign > 0) APainter.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
-      if (sign == 0) {
-        QFont font(QStringLiteral("Sans Serif"));
-        font.setPixelSize(6);
-        font.setBold(true);
-        APainter.setFont(font);
-        APainter.drawText(QRectF(1.5, 1.5, 10, 10), Qt::AlignCenter, QStringLiteral("1"));
-      }
-    });
-  }
   if (name == u"View\\FreezePanes.png")
     return Drawn([](QPainter& APainter) {
       Cells(APainter);
@@ -369,5 +261,9 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
       APainter.drawLine(QPointF(6.5, 1), QPointF(6.5, 15));
       APainter.drawLine(QPointF(1, 6.5), QPointF(15, 6.5));
     });
+  // The pictures both programs draw, for every size; the sheet menus' own for the rest.
+  if (QIcon common = dxCommonGlyph(AImageName); !common.isNull()) return common;
+  for (const auto& [image, glyph] : kMenuGlyphs)
+    if (name == image) return dxSpreadSheetMenuGlyph(glyph);
   return QIcon();
 }

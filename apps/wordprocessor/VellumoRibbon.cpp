@@ -10,6 +10,7 @@
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/ColorBarGlyph.h"
+#include "apps/common/CommonGlyphs.h"
 #include "apps/common/FormattingGlyphs.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoBorderGallery.h"
@@ -248,17 +249,26 @@ void TVellumoColorGallery::RepaintGlyph() {
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    QFont font = painter.font();
-    font.setPixelSize(20);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(QRect(0, 0, 32, 24), Qt::AlignCenter, FLetter);
+    // The command's own glyph where there is one (the page colour's bucket, the highlighter),
+    // else its letter.
+    const QIcon glyph = dxActionIcon(FAction.DefaultImageName());
+    if (!glyph.isNull()) {
+      glyph.paint(&painter, QRect(4, 0, 24, 24));
+    } else {
+      QFont font = painter.font();
+      font.setPixelSize(20);
+      font.setBold(true);
+      painter.setFont(font);
+      painter.setPen(palette().color(QPalette::ButtonText));
+      painter.drawText(QRect(0, 0, 32, 24), Qt::AlignCenter, FLetter);
+    }
   }
   setIcon(QIcon(QPixmap::fromImage(dxPaintColorBarGlyph(image, FColor.value_or(QColor(Qt::white))))));
 }
 
 void TFormVellumo::CreateRibbon() {
+  // The items' glyphs: the desktop theme's pictures where it has them, the programs' own drawings.
+  dxSetGlyphProvider(dxCommonGlyph);
   TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
   ribbon.ApplicationButton().setText(RibbonText(sVellumoApplicationButton));
@@ -266,14 +276,46 @@ void TFormVellumo::CreateRibbon() {
   // The editor's own action where it has one for the command, refreshed by the one updater;
   // else an item that runs the command by its identifier.
   FActionUpdater = new TdxRichEditActionUpdater(this);
+  using Id = TdxRichEditCommandId;
+  // The glyphs of the ribbon's commands that name none of their own.
+  const auto withGlyph = [](TdxBasicAction& AAction, TdxRichEditCommandId AId) -> TdxBasicAction& {
+    static const std::pair<TdxRichEditCommandId, const char16_t*> kGlyphs[] = {
+        {Id::ClearFormatting, u"Actions\\ClearFormatting.png"},
+        {Id::ToggleShowTableGridLines, u"Rich Edit\\ViewTableGridlines.png"},
+        {Id::ProtectDocument, u"Review\\ProtectDocument.png"},
+        {Id::UnprotectDocument, u"Review\\UnprotectDocument.png"},
+        {Id::EncryptDocument, u"Review\\EncryptDocument.png"},
+        {Id::ShowColumnsSetupForm, u"Rich Edit\\ColumnsTwo.png"},
+        {Id::ShowLineNumberingForm, u"Rich Edit\\LineNumbering.png"},
+        {Id::ShowSymbolForm, u"Rich Edit\\Symbol.png"},
+        {Id::ShowBookmarkForm, u"Actions\\Bookmark.png"},
+        {Id::Find, u"Find\\Find.png"},
+        {Id::Replace, u"Find\\Replace.png"},
+        {Id::ShowNumberingListForm, u"Format\\ListNumbers.png"},
+        {Id::ShowInsertTableCellsForm, u"Rich Edit\\InsertTableCells.png"},
+        {Id::ShowDeleteTableCellsForm, u"Rich Edit\\DeleteTableCells.png"},
+        {Id::ShowSplitTableCellsForm, u"Rich Edit\\SplitTableCells.png"},
+        {Id::SelectTable, u"Rich Edit\\SelectTable.png"},
+        {Id::ShowTablePropertiesForm, u"Rich Edit\\TableProperties.png"},
+    };
+    if (AAction.ImageName().empty() || dxActionIcon(AAction.ImageName()).isNull())
+      for (const auto& [id, glyph] : kGlyphs)
+        if (id == AId) AAction.SetImageName(glyph);
+    return AAction;
+  };
   auto command = [&](TdxRichEditCommandId AId) -> TdxBasicAction& {
     if (TdxRichEditControlAction* action = CreateRichEditControlAction(AId, this)) {
       FActionUpdater->AddAction(action);
-      return list.Add<TVellumoEditorAction>(*action);
+      return withGlyph(list.Add<TVellumoEditorAction>(*action), AId);
     }
-    return list.Add<TVellumoCommandAction>(*FRichEdit, AId);
+    return withGlyph(list.Add<TVellumoCommandAction>(*FRichEdit, AId), AId);
   };
-  using Id = TdxRichEditCommandId;
+  for (const auto& [action, glyph] :
+       {std::pair<TdxBasicAction*, const char16_t*>{FFontAction, u"Format\\FontDialog.png"},
+        {FParagraphAction, u"Format\\ParagraphDialog.png"},
+        {FBordersShadingAction, u"Rich Edit\\BordersAndShading.png"},
+        {FModifyTableStyleAction, u"Actions\\FormatAsTable.png"}})
+    if (action != nullptr && action->ImageName().empty()) action->SetImageName(glyph);
 
   TdxRibbonTab& file = ribbon.AddTab(RibbonText(sVellumoTabFile), false);
   TdxRibbonGroup& common = file.AddGroup(RibbonText(sVellumoGroupCommon));
@@ -420,20 +462,23 @@ void TFormVellumo::CreateRibbon() {
   FPicturesTab = &ribbon.AddTab(RibbonText(sVellumoContextPictures), false);
   TdxRibbonGroup& arrange = FPicturesTab->AddGroup(RibbonText(sVellumoGroupArrange));
   const auto dropDown = [&](TdxRibbonGroup& AGroup, const platform::ResourceString& ACaption,
-                            std::initializer_list<Id> AIds) {
+                            std::initializer_list<Id> AIds, const char16_t* AGlyph) {
     QToolButton& button = AGroup.AddDropDown(RibbonText(ACaption), false);
+    button.setIcon(dxActionIcon(AGlyph));
     for (const Id id : AIds) AGroup.AddMenuItem(*button.menu(), command(id));
   };
   dropDown(arrange, sVellumoWrapText,
            {Id::SetFloatingObjectSquareTextWrapType, Id::SetFloatingObjectTightTextWrapType,
             Id::SetFloatingObjectThroughTextWrapType, Id::SetFloatingObjectTopAndBottomTextWrapType,
-            Id::SetFloatingObjectBehindTextWrapType, Id::SetFloatingObjectInFrontOfTextWrapType});
+            Id::SetFloatingObjectBehindTextWrapType, Id::SetFloatingObjectInFrontOfTextWrapType},
+           u"Arrange\\Square.png");
   dropDown(arrange, sVellumoPosition,
            {Id::SetFloatingObjectTopLeftAlignment, Id::SetFloatingObjectTopCenterAlignment,
             Id::SetFloatingObjectTopRightAlignment, Id::SetFloatingObjectMiddleLeftAlignment,
             Id::SetFloatingObjectMiddleCenterAlignment, Id::SetFloatingObjectMiddleRightAlignment,
             Id::SetFloatingObjectBottomLeftAlignment, Id::SetFloatingObjectBottomCenterAlignment,
-            Id::SetFloatingObjectBottomRightAlignment});
+            Id::SetFloatingObjectBottomRightAlignment},
+           u"Rich Edit\\AlignMiddleCenter.png");
   for (const Id id :
        {Id::FloatingObjectBringForward, Id::FloatingObjectBringToFront, Id::FloatingObjectBringInFrontOfText,
         Id::FloatingObjectSendBackward, Id::FloatingObjectSendToBack, Id::FloatingObjectSendBehindText})

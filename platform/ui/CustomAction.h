@@ -45,6 +45,8 @@ class TdxBasicAction {
   String Hint() const;
   void SetHint(const String& AValue);
   const String& ImageName() const { return FDefaultImageNameInIconLibrary; }
+  // The glyph of an action whose command names none (the items of a window's own ribbon).
+  void SetImageName(const String& AValue) { FDefaultImageNameInIconLibrary = AValue; }
   const String& ShortCut() const { return FShortCut; }
   void SetShortCut(const String& AValue);
 

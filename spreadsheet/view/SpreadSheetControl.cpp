@@ -400,7 +400,15 @@ void TdxSpreadSheetControl::MouseDown(int32_t AButton, const TShiftState& AShift
 }
 
 void TdxSpreadSheetControl::DblClick(int32_t AX, int32_t AY) {
-  if (FPageControl->Visible() && dxPointInRect(FPageControl->Bounds(), {AX, AY})) return;
+  if (FPageControl->Visible() && dxPointInRect(FPageControl->Bounds(), {AX, AY})) {
+    // A double click on a tab renames its sheet, which the press made active.
+    FPageControl->HitTest().Calculate({AX, AY});
+    if (FPageControl->HitTest().HitAtPageTab()) {
+      TdxSpreadSheetBuiltInPageControlTabPopupMenu menu(this);
+      if (menu.CanRename()) menu.Rename();
+    }
+    return;
+  }
   FTableViewController->DblClick(AX, AY);
 }
 

@@ -132,6 +132,10 @@ void TdxSpreadSheetBuiltInPageControlTabPopupMenu::DoPopulate() {
             if (TdxSpreadSheetCustomView* sheet = book.ActiveSheet()) book.DeleteSheet(sheet);
           });
   AddItem(FItems, sdxBuiltInPopupMenuRename, 4, nullptr, CanRename(), [this] { Rename(); });
+  AddItem(FItems, sdxBuiltInPopupMenuMoveSheetLeft, 8, nullptr, CanMove(false),
+          [this] { MoveActiveSheet(false); });
+  AddItem(FItems, sdxBuiltInPopupMenuMoveSheetRight, 9, nullptr, CanMove(true),
+          [this] { MoveActiveSheet(true); });
   TdxSpreadSheetTableView* table = book.ActiveSheetAsTable();
   if (table != nullptr && table->OptionsProtection().Protected())
     AddItem(FItems, sdxBuiltInPopupMenuUnprotectSheet, 7, u"DXSPREADSHEET_POPUPMENU_GLYPH_PROTECTION", true,
@@ -146,6 +150,28 @@ void TdxSpreadSheetBuiltInPageControlTabPopupMenu::DoPopulate() {
   });
   AddCommand(FItems, sdxBuiltInPopupMenuUnhideDialog, 5, nullptr, VC::vcUnhideSheetDialog).Enabled =
       CanUnhide();
+}
+
+int32_t TdxSpreadSheetBuiltInPageControlTabPopupMenu::MoveTarget(bool ARight) const {
+  TdxCustomSpreadSheet& book = FControl->SpreadSheet();
+  TdxSpreadSheetCustomView* active = book.ActiveSheet();
+  if (active == nullptr || !book.OptionsProtection().ActualAllowChangeStructure()) return -1;
+  // Past the next visible sheet on that side, so that the tab moves by one place as the bar shows
+  // it (hidden sheets keep their places among the others).
+  for (int32_t i = active->Index() + (ARight ? 1 : -1); i >= 0 && i < book.SheetCount(); i += ARight ? 1 : -1)
+    if (book.GetSheet(i)->Visible()) return i;
+  return -1;
+}
+
+bool TdxSpreadSheetBuiltInPageControlTabPopupMenu::CanMove(bool ARight) const {
+  return MoveTarget(ARight) >= 0;
+}
+
+void TdxSpreadSheetBuiltInPageControlTabPopupMenu::MoveActiveSheet(bool ARight) {
+  const int32_t target = MoveTarget(ARight);
+  TdxCustomSpreadSheet& book = FControl->SpreadSheet();
+  if (target < 0) return;
+  book.ActiveSheet()->SetIndex(target);
 }
 
 void TdxSpreadSheetBuiltInPageControlTabPopupMenu::Rename() {

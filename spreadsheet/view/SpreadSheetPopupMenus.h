@@ -65,10 +65,18 @@ class TdxSpreadSheetBuiltInPageControlTabPopupMenu : public TdxSpreadSheetCustom
   // leaves the caption as it was. A name another sheet has is refused with a warning and asked
   // for again, showing the name entered.
   void Rename();
+  // Moves the active sheet one place among the visible sheets to the left or right (its tab with
+  // it); nothing at the end of the bar or while the workbook's structure is locked.
+  bool CanMove(bool ARight) const;
+  void MoveActiveSheet(bool ARight);
 
  protected:
   bool DoPopup(const TPoint& APoint) override;
   void DoPopulate() override;
+
+ private:
+  // The sheet index the active sheet moves to, -1 for none.
+  int32_t MoveTarget(bool ARight) const;
 };
 
 // The menu of the worksheet: the clipboard, merging, inserting and deleting, clearing, comments,

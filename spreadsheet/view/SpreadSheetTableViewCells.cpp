@@ -1,7 +1,10 @@
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/graphics/Canvas.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -231,6 +234,83 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateDisplayValue(TdxSpr
   CalculateTextBounds(FStyleViewInfo->TextRect(), ACell);
 }
 
+namespace {
+
+// A General number's shorter forms, longest first: fewer decimals, then fewer digits in exponent
+// form ("1.2E+06"); each drops trailing zeros as General does.
+std::vector<String> ShorterGeneralTexts(double AValue, const platform::FormatSettings& ASettings) {
+  std::vector<String> texts;
+  const double magnitude = std::fabs(AValue);
+  if (magnitude < 1e15) {
+    for (int32_t decimals = 9; decimals >= 0; --decimals) {
+      String text = platform::FloatToStrF(AValue, platform::FloatFormat::Fixed, 15, decimals, ASettings);
+      if (decimals > 0) {
+        while (!text.empty() && text.back() == u'0') text.pop_back();
+        if (!text.empty() && text.back() == ASettings.DecimalSeparator) text.pop_back();
+      }
+      if (text == u"-0") text = u"0";
+      if (texts.empty() || texts.back() != text) texts.push_back(text);
+    }
+  }
+  if (magnitude != 0) {
+    const int32_t exponent = static_cast<int32_t>(std::floor(std::log10(magnitude)));
+    for (int32_t digits = 5; digits >= 0; --digits) {
+      const double scale = std::pow(10.0, digits);
+      double mantissa = std::round(AValue / std::pow(10.0, exponent) * scale) / scale;
+      int32_t e = exponent;
+      if (std::fabs(mantissa) >= 10) {
+        mantissa /= 10;
+        ++e;
+      }
+      String text = platform::FloatToStrF(mantissa, platform::FloatFormat::Fixed, 15, digits, ASettings);
+      if (digits > 0) {
+        while (!text.empty() && text.back() == u'0') text.pop_back();
+        if (!text.empty() && text.back() == ASettings.DecimalSeparator) text.pop_back();
+      }
+      const String power = platform::IntToStr(std::abs(e));
+      text += String(e < 0 ? u"E-" : u"E+") + (power.size() < 2 ? u"0" : u"") + power;
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+TRect TdxSpreadSheetTableViewCustomDataCellViewInfo::FitNumber(platform::Canvas& ACanvas, const TRect& R,
+                                                               TdxSpreadSheetCell* ACell) {
+  // A number too wide for its column is never cut, which would read as another number: General
+  // shows fewer decimals or the exponent form, any other format (and a General number that
+  // fits in no form) as many "#" as the column holds, at least one.
+  TdxSpreadSheetTextService& service = TdxSpreadSheetTextService::Current();
+  const TdxSpreadSheetFormatHandle* format = FStyle->Handle()->DataFormat();
+  const TdxSpreadSheetCellDataType type = ACell->GetActualDataType();
+  const auto isGeneral = [](const TdxSpreadSheetFormatHandle* AFormat) {
+    if (AFormat == nullptr || AFormat->FormatCodeID() == 0) return true;
+    const String& code = AFormat->FormatCode();
+    return code.size() == 7 && std::equal(code.begin(), code.end(), u"general", [](Char A, Char B) {
+             return (A >= u'A' && A <= u'Z' ? static_cast<Char>(A + 32) : A) == B;
+           });
+  };
+  const bool general = isGeneral(format) && (type == TdxSpreadSheetCellDataType::cdtFloat ||
+                                             type == TdxSpreadSheetCellDataType::cdtInteger ||
+                                             type == TdxSpreadSheetCellDataType::cdtCurrency);
+  if (general) {
+    const platform::FormatSettings& settings = ViewInfo().SpreadSheet().FormatSettings().Data;
+    for (const String& text : ShorterGeneralTexts(ACell->AsFloat(), settings)) {
+      if (text.size() >= FDisplayText.size()) continue;
+      FDisplayText = text;
+      const TRect measured = service.CalculateTextBounds(ACanvas, *this, R);
+      if (measured.Width() <= R.Width()) return measured;
+    }
+  }
+  FDisplayText = u"#";
+  TRect measured = service.CalculateTextBounds(ACanvas, *this, R);
+  const int32_t one = std::max(1, measured.Width());
+  FDisplayText.assign(static_cast<size_t>(std::max(1, R.Width() / one)), u'#');
+  return service.CalculateTextBounds(ACanvas, *this, R);
+}
+
 void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TRect& R,
                                                                         TdxSpreadSheetCell* ACell) {
   FDisplayText = FStyle->ShowCellValue ? ACell->DisplayText() : String();
@@ -261,7 +341,12 @@ void TdxSpreadSheetTableViewCustomDataCellViewInfo::CalculateTextBounds(const TR
     }
     if (ACell->ShrinkToFitCacheFontSize() > 0) FFontSize = ACell->ShrinkToFitCacheFontSize();
   }
-  const TRect measured = service.CalculateTextBounds(canvas, *this, R);
+  TRect measured = service.CalculateTextBounds(canvas, *this, R);
+  // A left-aligned number runs on into empty neighbours as a text does; any other is held to its
+  // cell.
+  if (FIsNumeric && measured.Width() > R.Width() && FAlignHorz != platform::CanvasTextAlignX::Left &&
+      !FStyle->ShrinkToFit() && !IsInMergedArea())
+    measured = FitNumber(canvas, R, ACell);
   const int32_t w = measured.Width();
   const int32_t h = measured.Height();
   TRect t = measured;

@@ -121,6 +121,9 @@ class TdxSpreadSheetTableViewCustomDataCellViewInfo : public TdxSpreadSheetTable
   void UpdateClipRect() override;
   void CalculateDisplayValue(TdxSpreadSheetCell* ACell);
   virtual void CalculateTextBounds(const TRect& R, TdxSpreadSheetCell* ACell);
+  // The shown text of a number wider than R made to fit (fewer decimals, the exponent form or
+  // "#" marks); the bounds of that text.
+  TRect FitNumber(platform::Canvas& ACanvas, const TRect& R, TdxSpreadSheetCell* ACell);
   virtual bool IsInMergedArea() const { return false; }
   void DrawContent(platform::Canvas& ACanvas);
 

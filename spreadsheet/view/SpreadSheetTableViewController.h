@@ -95,6 +95,9 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   TdxSpreadSheetTableViewSelectionMode ForcedSelectionMode() const { return FForcedSelectionMode; }
   void SetForcedSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) { FForcedSelectionMode = AValue; }
   TdxSpreadSheetTableViewSelectionMode SelectionMode() const { return FSelectionMode; }
+  // The focused cell grown while a row or column beside it holds a value next to it (Ctrl+A's
+  // region, what a sort of one cell sorts).
+  TRect CurrentRegion(TdxSpreadSheetTableView& ASheet) const;
   int32_t AnchorColumn() const { return FAnchorColumn; }
   int32_t AnchorRow() const { return FAnchorRow; }
 
@@ -162,7 +165,6 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void MoveInsideSelection(TdxSpreadSheetTableView& ASheet, int32_t ADirection);
   void PageKey(TdxSpreadSheetTableView& ASheet, bool ADown, bool AShift);
   void SelectColumnsOrRows(TdxSpreadSheetTableView& ASheet, bool AColumns);
-  TRect CurrentRegion(TdxSpreadSheetTableView& ASheet) const;
   void SelectCommentCells(TdxSpreadSheetTableView& ASheet);
 
   // The cell under a point of the hit test: a header gives its column (row -1) or row (column -1).

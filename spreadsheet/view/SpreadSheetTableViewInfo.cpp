@@ -1162,7 +1162,7 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
       const TPoint origin = PaneOrigin(pane);
       const TPointF deviceOrigin{static_cast<float>(platform::MulDiv(origin.X, zoom, 100)) * baseScale,
                                  static_cast<float>(platform::MulDiv(origin.Y, zoom, 100)) * baseScale};
-      DrawPane(ACanvas, deviceOrigin, PaneBounds(pane));
+      DrawPane(ACanvas, deviceOrigin, PaneBounds(pane), pane);
     }
     const TRect bounds = MirrorRect(FBounds);
     const TRect cellsArea = MirrorRect(FCellsArea);
@@ -1176,7 +1176,7 @@ void TdxSpreadSheetTableViewInfo::Draw(platform::Canvas& ACanvas) {
 }
 
 void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin,
-                                           const TRect& ABounds) {
+                                           const TRect& ABounds, int32_t APane) {
   ACanvas.PushClip();
   bool shifted = false;
   try {
@@ -1185,7 +1185,7 @@ void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPoi
     const TPointF offset = ACanvas.WorldOffset();
     ACanvas.PushWorldTransform(ACanvas.WorldScale(), {offset.X - AOrigin.X, offset.Y - AOrigin.Y});
     shifted = true;
-    DrawPaneContent(ACanvas);
+    DrawPaneContent(ACanvas, APane);
     FGroupingAreas.Draw(ACanvas);
     FColumnsHeader.Draw(ACanvas);
     FRowsHeader.Draw(ACanvas);
@@ -1199,15 +1199,38 @@ void TdxSpreadSheetTableViewInfo::DrawPane(platform::Canvas& ACanvas, const TPoi
   ACanvas.ExcludeClipRect(dxToRectF(ABounds));
 }
 
-void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas) {
+int32_t TdxSpreadSheetTableViewInfo::PaneOfCell(int32_t ARow, int32_t AColumn) const {
+  const bool rows = FrozenRow() >= 0;
+  const bool columns = FrozenColumn() >= 0;
+  const bool frozenRow = rows && ARow <= FrozenRow();
+  const bool frozenColumn = columns && AColumn <= FrozenColumn();
+  if (rows && columns) return frozenRow ? (frozenColumn ? 0 : 2) : (frozenColumn ? 1 : 3);
+  if (rows) return frozenRow ? 0 : 1;
+  if (columns) return frozenColumn ? 0 : 1;
+  return 0;
+}
+
+void TdxSpreadSheetTableViewInfo::DrawPaneCells(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage,
+                                                int32_t APane) {
+  // Each cell in its own pane only: a cell beside a frozen pane's edge touches the neighbouring
+  // pane's clip too, and would be drawn (and custom drawn) there once more.
+  const bool panes = PaneCount() > 1;
+  for (int32_t i = 0; i < FCells.Count(); ++i) {
+    TdxSpreadSheetTableViewCellViewInfo* cell = FCells.Cell(i);
+    if (panes && PaneOfCell(cell->Row(), cell->Column()) != APane) continue;
+    cell->Draw(ACanvas, AStage);
+  }
+}
+
+void TdxSpreadSheetTableViewInfo::DrawPaneContent(platform::Canvas& ACanvas, int32_t APane) {
   ACanvas.PushClip();
   try {
     ACanvas.IntersectClipRect(dxToRectF(FCellsArea));
     ACanvas.PushClip();
     const bool selection = CanDrawCellSelection();
-    FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
+    DrawPaneCells(ACanvas, TdxSpreadSheetDrawingStage::dsFirst, APane);
     if (selection) FSelectionCell->Draw(ACanvas, TdxSpreadSheetDrawingStage::dsFirst);
-    FCells.Draw(ACanvas, TdxSpreadSheetDrawingStage::dsSecond);
+    DrawPaneCells(ACanvas, TdxSpreadSheetDrawingStage::dsSecond, APane);
     FMergedCells.Draw(ACanvas);
     // Floating objects lie over the cells, in every pane as that pane is scrolled (an object
     // reaching from the frozen cells into the scrolled ones is seen in both): opaque ones in the

@@ -245,8 +245,11 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo,
   void AddPageBreak(const TRect& ABounds);
   void UpdateState();
   int32_t IndexAt(bool AColumns, int32_t ACoordinate, bool AClamp);
-  void DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds);
-  void DrawPaneContent(platform::Canvas& ACanvas);
+  void DrawPane(platform::Canvas& ACanvas, const TPointF& AOrigin, const TRect& ABounds, int32_t APane);
+  void DrawPaneContent(platform::Canvas& ACanvas, int32_t APane);
+  // The pane a cell lies in, numbered as PaneBounds numbers them.
+  int32_t PaneOfCell(int32_t ARow, int32_t AColumn) const;
+  void DrawPaneCells(platform::Canvas& ACanvas, TdxSpreadSheetDrawingStage AStage, int32_t APane);
   TSize MeasureHeaderSize(platform::Canvas& ACanvas);
   void RightToLeftConversion(const TRect& AClientBounds);
   // The frozen column separator as the layout made it before mirroring.

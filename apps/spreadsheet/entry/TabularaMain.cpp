@@ -9,6 +9,7 @@
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/SplashScreen.h"
+#include "apps/common/ToolkitTranslations.h"
 #include "apps/common/Updater.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaTexts.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     }
   });
 
+  dxInstallToolkitTranslations(application);
   RegisterTabularaTexts();
   platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
   // The splash screen shows while the engines and the window are made; the window's first

@@ -188,36 +188,15 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
   const QPoint newComment = RibbonItemCentre(layout, reviewTab, QStringLiteral("Комментарии"),
                                              CaptionOf<TdxSpreadSheetNewComment>(layout));
   const QRect a1 = CellRect(layout, 0, 0);
-  // Where the dialog's OK button is: the same dialog made here for a comment.
-  QPoint ok(-1, -1);
-  QSize size;
-  {
-    TdxSpreadSheetTableView& sheet = *layout.SpreadSheet().ActiveSheetAsTable();
-    TdxSpreadSheetCommentContainer* comment = sheet.Containers().AddCommentContainer(sheet.CreateCell(5, 5));
-    TdxSpreadSheetContainerCustomizationDialogForm form(*comment, &layout);
-    form.SelectPage(-1);
-    form.show();
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    for (QPushButton* button : form.findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("OK")) ok = button->mapTo(&form, button->rect().center());
-    size = form.size();
-    form.hide();
-    sheet.Containers().Delete(comment);
-  }
-  ASSERT_GE(ok.x(), 0) << "the object dialog has no OK button";
   const QImage opened = Shot(window);
 
   Click(window, tab);
-  Click(window, newComment);
-  const QString dialog = OtherWindow(window.Id);
-  ASSERT_FALSE(dialog.isEmpty()) << "no comment dialog appeared";
-  Focus(dialog);
+  ASSERT_TRUE(ClickAndWaitForWindow(window, newComment)) << "no comment note appeared";
   QThread::msleep(500);
-  // The text page has the focus in the comment's text.
-  Type(dialog, QStringLiteral("Check the sums"));
-  const QRect at = SettledGeometry(dialog, size);
-  ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
-  ClickOnScreen(at.topLeft() + ok);
+  // The note holds the keyboard with the caret after its author's line; Ctrl+Enter keeps it.
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                            QStringLiteral("Check the sums")}));
+  Key({QStringLiteral("ctrl+Return")});
   QThread::msleep(500);
   const QImage commented = Shot(window);
   SaveShot(commented, QStringLiteral("tabulara-comment.png"));

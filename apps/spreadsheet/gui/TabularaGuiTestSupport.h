@@ -144,6 +144,13 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     // One device pixel per logical pixel at 96 dpi, as the window made in the test has them.
     environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
     environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    // The program's locale (LANG, the others cleared) when a test sets one.
+    if (!ProgramLocale.isEmpty()) {
+      environment.remove(QStringLiteral("LC_ALL"));
+      environment.remove(QStringLiteral("LC_NUMERIC"));
+      environment.remove(QStringLiteral("LC_TIME"));
+      environment.insert(QStringLiteral("LANG"), ProgramLocale);
+    }
     return environment;
   }
 
@@ -156,18 +163,21 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     return path;
   }
 
-  // Starts the program on AFile and waits for its window, painted and focused.
+  // Starts the program on AFile (a new workbook without one) and waits for its window, painted
+  // and focused.
   TProgramWindow StartOn(const QString& AFile) {
     Program = std::make_unique<QProcess>();
     Program->setProcessEnvironment(Environment());
     Program->setProcessChannelMode(QProcess::ForwardedChannels);
-    Program->start(QStringLiteral(OFFICE_TABULARA), {AFile});
+    Program->start(QStringLiteral(OFFICE_TABULARA), AFile.isEmpty() ? QStringList() : QStringList{AFile});
     if (!Program->waitForStarted(10000)) {
       ADD_FAILURE() << "the program did not start";
       return {};
     }
     const QString pattern =
-        QStringLiteral("^%1 - Gridora$").arg(QRegularExpression::escape(QFileInfo(AFile).fileName()));
+        AFile.isEmpty()
+            ? QStringLiteral("^%1 - Gridora$").arg(ToQ(platform::GetResourceString(sTabularaNewDocument)))
+            : QStringLiteral("^%1 - Gridora$").arg(QRegularExpression::escape(QFileInfo(AFile).fileName()));
     const std::optional<QByteArray> found =
         Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), pattern},
             60000);
@@ -428,6 +438,7 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
 
   std::unique_ptr<QProcess> Program;
   std::unique_ptr<TFormTabulara> Layout;
+  QString ProgramLocale;
 };
 
 }  // namespace tabulara_gui

@@ -7,6 +7,7 @@
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/SplashScreen.h"
+#include "apps/common/ToolkitTranslations.h"
 #include "apps/common/Updater.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoStartup.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
     }
   });
 
+  dxInstallToolkitTranslations(application);
   RegisterVellumoTexts();
   platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
   // The splash screen shows while the engine and the window are made; the window's first

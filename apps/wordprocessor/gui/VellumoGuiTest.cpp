@@ -1295,12 +1295,12 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, item);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Modify Style$"), 30000);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Изменение стиля"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
   // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
   Key(dialogs.first(),
-      {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-       QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
+      {QStringLiteral("alt+Cyrillic_pe"), QStringLiteral("Down"), QStringLiteral("Tab"),
+       QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
   const bool headerOnly = SavedFileHolds(

@@ -220,7 +220,7 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
   Form->InsertTableAction().Execute(nullptr);
   Form->BordersShadingAction().Execute(nullptr);
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
-  EXPECT_EQ(shown, (std::vector<std::string>{"Вставить таблицу", "Borders and Shading"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Вставить таблицу", "Границы и заливка"}));
   const auto tableSize = [](TdxDocumentModel& AModel) {
     const auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
     if (main.Tables()->Count() != 1) return std::pair<int, int>(-1, -1);
@@ -266,7 +266,7 @@ TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
   };
   Form->ModifyTableStyleAction().Execute(nullptr);
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
-  EXPECT_EQ(shown, (std::vector<std::string>{"Modify Style"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Изменение стиля"}));
   const auto boldIn = [](TdxDocumentModel& AModel, int32_t ARow) {
     auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
     const TdxTable& table = *main.Tables()->First();

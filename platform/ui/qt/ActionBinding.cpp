@@ -31,6 +31,53 @@ constexpr TGlyph kGlyphs[] = {
     {u"Print\\Preview.png", QStyle::SP_FileDialogInfoView},
 };
 
+struct TThemeName {
+  const char16_t* Name;
+  const char* Theme;
+};
+
+// The icon library's glyphs that the Icon Naming Specification names.
+constexpr TThemeName kThemeNames[] = {
+    {u"Actions\\New.png", "document-new"},
+    {u"Actions\\Open.png", "document-open"},
+    {u"Actions\\Close.png", "window-close"},
+    {u"Actions\\SelectAll2.png", "edit-select-all"},
+    {u"Save\\Save.png", "document-save"},
+    {u"Save\\SaveAs.png", "document-save-as"},
+    {u"Print\\Print.png", "document-print"},
+    {u"Print\\PrintDialog.png", "document-print"},
+    {u"Print\\Preview.png", "document-print-preview"},
+    {u"Setup\\PageSetup.png", "document-page-setup"},
+    {u"Export\\ExportToPDF.png", "document-export"},
+    {u"History\\Undo.png", "edit-undo"},
+    {u"History\\Redo.png", "edit-redo"},
+    {u"Edit\\Cut.png", "edit-cut"},
+    {u"Edit\\Copy.png", "edit-copy"},
+    {u"Edit\\Paste.png", "edit-paste"},
+    {u"Edit\\Clear.png", "edit-clear"},
+    {u"Actions\\Clear.png", "edit-clear"},
+    {u"Find\\Find.png", "edit-find"},
+    {u"Find\\Replace.png", "edit-find-replace"},
+    {u"Data\\SortAsc.png", "view-sort-ascending"},
+    {u"Data\\SortDesc.png", "view-sort-descending"},
+    {u"Zoom\\ZoomIn.png", "zoom-in"},
+    {u"Zoom\\ZoomOut.png", "zoom-out"},
+    {u"Zoom\\Zoom100.png", "zoom-original"},
+    {u"Format\\Bold.png", "format-text-bold"},
+    {u"Format\\Italic.png", "format-text-italic"},
+    {u"Format\\Underline.png", "format-text-underline"},
+    {u"Format\\Strikeout.png", "format-text-strikethrough"},
+    {u"Format\\AlignLeft.png", "format-justify-left"},
+    {u"Format\\AlignCenter.png", "format-justify-center"},
+    {u"Format\\AlignRight.png", "format-justify-right"},
+    {u"Format\\AlignJustify.png", "format-justify-fill"},
+    {u"Format\\IndentDecrease.png", "format-indent-less"},
+    {u"Format\\IndentIncrease.png", "format-indent-more"},
+    {u"Content\\Image.png", "insert-image"},
+    {u"Rich Edit\\Hyperlink.png", "insert-link"},
+    {u"Rich Edit\\SpellCheck.png", "tools-check-spelling"},
+};
+
 // Keeps one widget in step with its action until either goes.
 template <typename TWidget, typename TApply>
 std::shared_ptr<bool> Follow(TWidget& AWidget, TdxBasicAction& AAction, TApply AApply) {
@@ -50,12 +97,35 @@ std::shared_ptr<bool> Follow(TWidget& AWidget, TdxBasicAction& AAction, TApply A
   return alive;
 }
 
+TdxGlyphProvider& GlyphProvider() {
+  static TdxGlyphProvider provider;
+  return provider;
+}
+
 }  // namespace
 
+void dxSetGlyphProvider(TdxGlyphProvider AProvider) { GlyphProvider() = std::move(AProvider); }
+
+QString dxThemeIconName(const String& AImageName) {
+  for (const TThemeName& name : kThemeNames)
+    if (AImageName == name.Name) return QString::fromLatin1(name.Theme);
+  return QString();
+}
+
 QIcon dxActionIcon(const String& AImageName) {
-  for (const TGlyph& glyph : kGlyphs)
-    if (AImageName == glyph.Name) return QApplication::style()->standardIcon(glyph.Pixmap);
-  return QIcon();
+  if (AImageName.empty()) return QIcon();
+  QIcon own = GlyphProvider() ? GlyphProvider()(AImageName) : QIcon();
+  if (own.isNull())
+    for (const TGlyph& glyph : kGlyphs)
+      if (AImageName == glyph.Name) {
+        own = QApplication::style()->standardIcon(glyph.Pixmap);
+        break;
+      }
+  // The desktop's theme first, so that the programs look like the others on it; without a theme
+  // (or one that lacks the name) the program's own picture.
+  const QString theme = dxThemeIconName(AImageName);
+  if (!theme.isEmpty() && QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
+  return own;
 }
 
 QString dxActionCaption(const String& ACaption) { return QString::fromStdU16String(ACaption); }

@@ -16,7 +16,16 @@ using TdxActionRunner = std::function<void(TdxBasicAction&)>;
 
 void dxBindActionToButton(QAbstractButton& AButton, TdxBasicAction& AAction, const TdxActionRunner& ARun);
 void dxBindActionToMenuItem(QAction& AItem, TdxBasicAction& AAction, const TdxActionRunner& ARun);
-// A glyph for the action's icon-library name; an empty icon where none is known.
+// The program's own drawings of the icon library's glyphs, by image name ("Edit\\Copy.png"), a
+// null icon where it has none; installed once at start, before the window is made.
+using TdxGlyphProvider = std::function<QIcon(const String& AImageName)>;
+void dxSetGlyphProvider(TdxGlyphProvider AProvider);
+// The name the freedesktop Icon Naming Specification gives the glyph of an image name
+// ("edit-copy"), empty where it names none.
+QString dxThemeIconName(const String& AImageName);
+// A glyph for the action's icon-library name: the desktop icon theme's picture of that name when
+// the theme has one, else the program's own drawing, else the toolkit style's; an empty icon
+// where none is known.
 QIcon dxActionIcon(const String& AImageName);
 // A caption as buttons show it: a doubled ampersand is one ampersand, a single one marks the
 // access key.

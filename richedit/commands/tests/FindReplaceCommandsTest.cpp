@@ -453,7 +453,7 @@ TEST_F(TdxFindReplaceTest, CommandTextsReadAsTheUserSeesThem) {
   EXPECT_EQ(TdxReplaceAllForwardCommand::ClassInfo().GetMenuCaption(), u"Заменить все далее");
   EXPECT_EQ(TdxReplaceAllBackwardCommand::ClassInfo().GetMenuCaption(), u"Заменить все к началу");
   EXPECT_EQ(TdxFindAndSelectForwardCommand::ClassInfo().GetMenuCaption(), u"Найти и выделить вперед");
-  EXPECT_EQ(TdxReplaceCoreCommand::ClassInfo().GetMenuCaption(), u"InternalError");
+  EXPECT_EQ(TdxReplaceCoreCommand::ClassInfo().GetMenuCaption(), u"Внутренняя ошибка");
   EXPECT_EQ(TdxReplaceAllForwardCoreCommand::ClassInfo().Id, Id::ReplaceAllForward);
   TdxSearchCompleteEventArgs args(TdxSearchAction::Find, Forward, TdxSearchScope::BelowSelectedText);
   EXPECT_EQ(

@@ -25,8 +25,7 @@ TEST(SpreadSheetFormatTexts, FormatDescriptionsInRussian) {
       {dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), "Веб-страница"},
       {dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(), "Текстовый документ"},
       {dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), "XML-документ"},
-      // No Russian text: the English one shows.
-      {dxSpreadSheetFormat<TdxSpreadSheetODSFormat>(), "OpenDocument SpreadSheet"},
+      {dxSpreadSheetFormat<TdxSpreadSheetODSFormat>(), "Электронная таблица OpenDocument"},
   };
   const TdxLocaleScope russian(1049);
   for (const auto& c : cases) EXPECT_EQ(platform::ToUtf8(c.Format->GetDescription()), c.Russian) << c.Russian;

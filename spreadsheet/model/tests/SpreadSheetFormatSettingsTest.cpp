@@ -104,8 +104,7 @@ TEST(TdxSpreadSheetCoreTexts, RussianTextsReplaceTheEnglishUnderLocale1049) {
   EXPECT_EQ(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat),
             u"Неподдерживаемый формат документа");
   EXPECT_EQ(platform::GetResourceString(serNAError), u"#N/A");  // same in Russian
-  EXPECT_EQ(platform::GetResourceString(sdxErrorInvalidFormula),
-            u"The \"%s\" formula is invalid");  // no entry
+  EXPECT_EQ(platform::GetResourceString(sdxErrorInvalidFormula), u"Недопустимая формула \"%s\"");
   localizer.SetLocale(previous);
   EXPECT_EQ(platform::GetResourceString(sdxDefaultSheetCaption), u"Sheet%d");
 }

@@ -404,10 +404,8 @@ TEST(TdxSpreadSheetDialogStrings, RussianTextsOfTheFormatCellsDialog) {
            {&sdxFormatCellsDialogShrinkToFit, u"Автоподбор ширины"},
            {&sdxFormatCellsDialogUnderlineSingle, u"Одинарное"},
            {&sdxFormatCellsDialogCaption, u"Формат ячеек"},
-           // No Russian text: the English one is shown.
            {&sdxFormatCellsDialogFontNotInstalled,
-            u"This font is not installed on the system. The closest available font will be used for "
-            u"printing."},
+            u"Этот шрифт не установлен в системе. При печати будет использован ближайший доступный шрифт."},
        }) {
     EXPECT_EQ(platform::GetResourceString(*c.Text), c.Russian);
   }

@@ -122,7 +122,7 @@ TEST_F(TPrintingActionsTest, GalleriesFollowAndSetThePageOptions) {
   platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(items.Items[0].Caption, u"Нормальные");
   const String separator(1, platform::FormatSettings::Default().DecimalSeparator);
-  EXPECT_EQ(items.Items[2].Description, u"верзнее:\t0" + separator + u"75 дюйм.    Bottom:\t0" + separator +
+  EXPECT_EQ(items.Items[2].Description, u"верхнее:\t0" + separator + u"75 дюйм.    нижнее:\t0" + separator +
                                             u"75 дюйм.\r\nлевое:\t0" + separator + u"25 дюйм.    правое:\t0" +
                                             separator + u"25 дюйм.\r\nверхнего колонтитула:\t0" + separator +
                                             u"30 дюйм.    нижнего колонтитула:\t0" + separator + u"30 дюйм.");

@@ -123,7 +123,8 @@ TEST(SpreadSheetViewTexts, EveryRowResolvesInBothLanguages) {
       {"sdxDefaultHyperlinkScreenTip", "sdxDefaultHyperlinkShortScreenTip", "sdxFormulaBarSelectionInfo"});
 }
 
-// Rows without a Russian entry show their English text; some Russian entries repeat the English.
+// The Russian texts of the view's rows as the table gives them; the clipboard format's name is the
+// same in every language.
 TEST(SpreadSheetViewTexts, RussianTextsFollowTheTable) {
   const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   const struct {
@@ -131,15 +132,15 @@ TEST(SpreadSheetViewTexts, RussianTextsFollowTheTable) {
     const Char* Expected;
   } cases[] = {
       {&sdxBuiltInPopupMenuCopy, u"Копировать"},
-      {&sdxBuiltInPopupMenuPasteSpecialValuesAndStyles, u"Valu&es and Source Formatting"},
+      {&sdxBuiltInPopupMenuPasteSpecialValuesAndStyles, u"Значения и исходное форматирование"},
       {&sdxClipboardFormatHTML, u"HTML Format"},
-      {&sdxFormulaBarEnterHint, u"Enter"},
-      {&sdxFormulaBarSelectionInfo, u"%dR x %dC"},
-      {&sdxRenameDialogCaption, u"Rename Sheet"},
-      {&sdxRenameDialogSheetName, u"Sheet Name:"},
-      {&scxSelectionInDocument, u"<< Selection in Document >>"},
+      {&sdxFormulaBarEnterHint, u"Ввод"},
+      {&sdxFormulaBarSelectionInfo, u"%dС x %dК"},
+      {&sdxRenameDialogCaption, u"Переименование листа"},
+      {&sdxRenameDialogSheetName, u"Имя листа:"},
+      {&scxSelectionInDocument, u"<< Выделенный фрагмент документа >>"},
       {&sdxDefaultHyperlinkScreenTip, u"%s - Клик для перехода.\r\nКлик и удержание для выбора."},
-      {&sdxActionCreateDefinedName, u"Create Defined Name"},
+      {&sdxActionCreateDefinedName, u"Создание имени"},
       {&sdxActionAutoFill, u"Автозаполнение"},
       {&sdxActionDeleteGroup, u"Разгруппировать"},
   };
@@ -147,7 +148,8 @@ TEST(SpreadSheetViewTexts, RussianTextsFollowTheTable) {
     SCOPED_TRACE(c.Text->Identifier);
     EXPECT_EQ(platform::ToUtf8(platform::GetResourceString(*c.Text)), platform::ToUtf8(c.Expected));
   }
-  EXPECT_NE(platform::GetResourceString(sdxSetSingleCellAsPrintAreaConfirmation).find(u"\r\n\r\nIf this is"),
+  EXPECT_NE(platform::GetResourceString(sdxSetSingleCellAsPrintAreaConfirmation)
+                .find(u"\r\n\r\nЕсли это правильно"),
             String::npos);
 }
 

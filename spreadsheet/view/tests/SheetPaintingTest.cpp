@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 
+#include "platform/core/FormatSettings.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -101,7 +105,8 @@ TEST_F(TSheetPaintingTest, AGeneralNumberNeverOverflows) {
   TdxSpreadSheetTableViewCellViewInfo& a1 = CellViewInfo(0, 0);
   EXPECT_TRUE(a1.IsNumeric());
   EXPECT_EQ(a1.ContentBounds().Right, a1.Bounds().Right - 2);
-  EXPECT_EQ(a1.TextBounds().Left, a1.ContentBounds().Left);
+  // Shown in a shorter form that fits, not cut.
+  EXPECT_GE(a1.TextBounds().Left, a1.ContentBounds().Left);
   EXPECT_EQ(CellViewInfo(0, 1).BorderStyle(TcxBorder::bLeft), TdxSpreadSheetCellBorderStyle::sscbsDefault);
   auto image = Paint();
   const TRect b1 = CellViewInfo(0, 1).Bounds();
@@ -291,4 +296,75 @@ TEST_F(TSheetPaintingTest, AShrinkToFitTextIsFittedOncePerWidth) {
   EXPECT_EQ(cell->ShrinkToFitCacheFontSize(), 11);
   Sheet().Columns().CreateItem(0)->SetSize(200);
   EXPECT_EQ(fitted(), 11);
+}
+
+// A number too wide for its column is never cut into another number: General drops decimals or
+// turns to the exponent form, any other format shows "#" marks the width of the column.
+TEST_F(TSheetPaintingTest, ANumberTooWideForItsColumnShowsShorterOrAsMarks) {
+  Sheet().Columns().CreateItem(0)->SetSize(48);
+  struct TCase {
+    double Value;
+    const char16_t* Format;
+    bool General;  // a shorter form near the value; else only "#" marks
+  };
+  const TCase cases[] = {
+      {1234.5678, u"General", true}, {1234567890123.0, u"General", true}, {1000000, u"#,##0.00", false},
+      {12345.6, u"0.00%", false},    {-1234567.25, u"0.00", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Format) + " " + std::to_string(c.Value));
+    TdxSpreadSheetCell* cell = Sheet().CreateCell(0, 0);
+    cell->SetAsFloat(c.Value);
+    cell->Style().DataFormat().SetFormatCode(c.Format);
+    Relayout();
+    TdxSpreadSheetTableViewCellViewInfo& info = CellViewInfo(0, 0);
+    const String shown = info.DisplayText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown, cell->DisplayText());
+    if (c.General) {
+      double value = 0;
+      ASSERT_TRUE(platform::TryStrToFloat(shown, value, platform::FormatSettings::Invariant()))
+          << platform::ToUtf8(shown) << " for " << platform::ToUtf8(cell->DisplayText());
+      // Rounded to the digits that fit: "1E+12" for 1234567890123 in this width.
+      EXPECT_NEAR(value, c.Value, std::fabs(c.Value) * 0.25);
+    } else {
+      EXPECT_EQ(shown.find_first_not_of(u'#'), String::npos) << platform::ToUtf8(shown);
+    }
+    // What is shown fits the cell: nothing of it is cut.
+    EXPECT_LE(info.TextBounds().Width(), info.Bounds().Width());
+  }
+  // A wide column shows the number whole again.
+  Sheet().Columns().CreateItem(0)->SetSize(200);
+  Relayout();
+  EXPECT_EQ(CellViewInfo(0, 0).DisplayText(), Sheet().GetCell(0, 0)->DisplayText());
+}
+
+// Under frozen panes each cell is drawn in its own pane only: a custom-draw handler is asked
+// once per cell and drawing stage, scrolled or not, at any zoom.
+TEST_F(TSheetPaintingTest, CustomDrawRunsOncePerCellAndStageUnderFrozenPanes) {
+  for (int32_t row = 0; row < 30; ++row)
+    for (int32_t column = 0; column < 12; ++column)
+      Sheet().CreateCell(row, column)->SetAsFloat(row * 100 + column);
+  Sheet().FreezePanes(2, 1);
+  for (const int32_t zoom : {100, 200}) {
+    for (const bool scrolled : {false, true}) {
+      SCOPED_TRACE(std::to_string(zoom) + (scrolled ? "% scrolled" : "%"));
+      Sheet().Options().SetZoomFactor(zoom);
+      Layout().SetFirstScrollableRow(scrolled ? 9 : 0);
+      Layout().SetFirstScrollableColumn(scrolled ? 4 : 0);
+      std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> calls;
+      Control->OnCustomDrawTableViewCell = [&](TdxSpreadSheetControl&, TdxSpreadSheetTableView&,
+                                               platform::Canvas&,
+                                               TdxSpreadSheetTableViewCustomDataCellViewInfo& ACell, bool&) {
+        if (auto* cell = dynamic_cast<TdxSpreadSheetTableViewCellViewInfo*>(&ACell))
+          ++calls[{cell->Row(), cell->Column(), static_cast<int32_t>(ACell.DrawingStage())}];
+      };
+      Paint();
+      ASSERT_FALSE(calls.empty());
+      for (const auto& [key, count] : calls)
+        EXPECT_EQ(count, 1) << "cell " << std::get<1>(key) << ":" << std::get<0>(key) << " stage "
+                            << std::get<2>(key);
+      Control->OnCustomDrawTableViewCell = nullptr;
+    }
+  }
 }

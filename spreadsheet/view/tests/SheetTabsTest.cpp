@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
 
 namespace {
@@ -314,4 +315,61 @@ TEST_F(TSheetTabsTest, DraggingTheSplitterSetsTheBarsWidth) {
     EXPECT_FALSE(tabs.Controller().SplitterDragging());
     EXPECT_EQ(tabs.Width(), c.Width);
   }
+}
+
+namespace {
+class TRenameServices : public TdxSpreadSheetViewServices {
+ public:
+  bool InputQuery(const String& ACaption, const String& APrompt, String& AValue) override {
+    Asked.push_back(ACaption + u"|" + APrompt + u"|" + AValue);
+    AValue = Answer;
+    return true;
+  }
+  std::vector<String> Asked;
+  String Answer = u"Итоги";
+};
+}  // namespace
+
+// A double click on a tab asks for its sheet's new name, with the sheet's own as the start;
+// elsewhere on the bar nothing is asked.
+TEST_F(TSheetTabsTest, ADoubleClickOnATabRenamesItsSheet) {
+  TRenameServices services;
+  Control->SetServices(&services);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  const String before = second->Caption();
+  const TPoint p = Centre(Tabs().ViewInfo().FindTab(second)->Bounds());
+  Control->MouseDown(0, {TShiftStateItem::ssLeft}, p.X, p.Y);
+  Control->MouseUp(0, {}, p.X, p.Y);
+  Control->DblClick(p.X, p.Y);
+  ASSERT_EQ(services.Asked.size(), 1u);
+  EXPECT_NE(services.Asked[0].find(before), String::npos);
+  EXPECT_EQ(platform::ToUtf8(second->Caption()), "Итоги");
+  const TRect bar = Control->PageControl().Bounds();
+  Control->DblClick(bar.Right - 2, (bar.Top + bar.Bottom) / 2);
+  EXPECT_EQ(services.Asked.size(), 1u);
+  Control->SetServices(nullptr);
+}
+
+// The tab menu's Move Left and Move Right move the active sheet past its visible neighbour; at
+// the bar's ends, or with the structure locked, they are off.
+TEST_F(TSheetTabsTest, TheTabMenuMovesTheActiveSheetLeftAndRight) {
+  TdxSpreadSheetCustomView* first = Book.GetSheet(0);
+  TdxSpreadSheetCustomView* second = Book.AddSheet();
+  TdxSpreadSheetCustomView* hidden = Book.AddSheet();
+  TdxSpreadSheetCustomView* fourth = Book.AddSheet();
+  hidden->SetVisible(false);
+  Book.SetActiveSheet(second);
+  TdxSpreadSheetBuiltInPageControlTabPopupMenu menu(Control.get());
+  EXPECT_TRUE(menu.CanMove(false));
+  menu.MoveActiveSheet(true);
+  // Past the hidden sheet to the place of the next visible one.
+  EXPECT_EQ(second->Index(), 3);
+  EXPECT_EQ(fourth->Index(), 2);
+  EXPECT_EQ(Book.ActiveSheet(), second);
+  EXPECT_FALSE(menu.CanMove(true));
+  menu.MoveActiveSheet(false);
+  menu.MoveActiveSheet(false);
+  EXPECT_EQ(second->Index(), 0);
+  EXPECT_EQ(first->Index(), 1);
+  EXPECT_FALSE(menu.CanMove(false));
 }

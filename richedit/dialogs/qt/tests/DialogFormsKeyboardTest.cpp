@@ -431,7 +431,9 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
           for (int i = tabs->count() - 1; i >= 0; --i) {
             const QString text = tabs->tabText(i);
             const qsizetype amp = text.indexOf(u'&');
-            if (amp < 0 || amp + 1 >= text.size() || !tabs->isTabEnabled(i)) continue;
+            if (amp < 0 || amp + 1 >= text.size() || text.at(amp + 1).unicode() > 127 ||
+                !tabs->isTabEnabled(i))
+              continue;
             SCOPED_TRACE(text.toStdString());
             AForm.findChildren<QPushButton*>().first()->setFocus();
             QApplication::processEvents();
@@ -445,7 +447,8 @@ TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
         }
         for (const auto& [text, target] : targets) {
           const qsizetype amp = text.indexOf(u'&');
-          if (amp < 0 || amp + 1 >= text.size()) continue;
+          // A Russian access key (a Cyrillic letter) is no key of the test's ASCII keyboard.
+          if (amp < 0 || amp + 1 >= text.size() || text.at(amp + 1).unicode() > 127) continue;
           SCOPED_TRACE(text.toStdString());
           AForm.findChildren<QPushButton*>().first()->setFocus();
           QApplication::processEvents();

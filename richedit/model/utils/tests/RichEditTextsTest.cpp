@@ -15,10 +15,10 @@ TEST(RichEditTexts, MessagesReadTheirRussianTextAtTheMomentOfUse) {
   {
     const TdxLocaleScope russian(1049);
     EXPECT_THROW_MESSAGE(TdxRichEditExceptions::RaiseInternalError(), EdxRichEditException,
-                         u"An internal error occurred");
-    // The Russian invalid-value text numbers its arguments in a way Format does not fill in.
+                         u"Произошла внутренняя ошибка");
+    // The Russian invalid-value text takes its arguments as the English one does.
     EXPECT_THROW_MESSAGE(TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", 3),
-                         EdxRichEditException, u"значение '{0}' недопустимо для '{1}'");
+                         EdxRichEditException, u"значение '3' недопустимо для 'logPosition'");
     EXPECT_THROW_MESSAGE(TdxRichEditExceptions::RaiseUnsupportedFormat(), EdxRichEditException,
                          u"Формат файла не поддерживается");
   }

@@ -240,8 +240,8 @@ TEST_F(TPageSetupDialogTest, CaptionsFollowTheRussianLocale) {
   EXPECT_EQ(form.rbPortrait().text(), QStringLiteral("Книжная"));
   EXPECT_EQ(form.btnCancel().text(), QStringLiteral("Отмена"));
   EXPECT_EQ(form.cbComments().itemText(1), QStringLiteral("в конце листа"));
-  // The blank, dash and #N/A items keep their English text.
-  EXPECT_EQ(form.cbErrors().itemText(0), QStringLiteral("<blank>"));
+  // The dash and #N/A items read the same in every language.
+  EXPECT_EQ(form.cbErrors().itemText(0), QStringLiteral("<пусто>"));
   EXPECT_EQ(form.cbErrors().itemText(2), QStringLiteral("на экране"));
   EXPECT_EQ(form.cbErrors().itemText(3), QStringLiteral("#N/A"));
 }

@@ -113,7 +113,10 @@ TEST_F(TSpreadSheetWidgetMenusTest, TheTabMenuOfAOneSheetWorkbookDisablesDeleteA
   EXPECT_TRUE(EnabledOf(actions, QString::fromUtf8("Вставить")));
   EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Удалить")));
   EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Скрыть")));
-  EXPECT_TRUE(EnabledOf(actions, QString::fromUtf8("Переименовать")));
+  EXPECT_TRUE(EnabledOf(actions, QString::fromUtf8("Переименовать...")));
+  // One sheet has no neighbour to move past.
+  EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Переместить влево")));
+  EXPECT_FALSE(EnabledOf(actions, QString::fromUtf8("Переместить вправо")));
 }
 
 // The items that name a picture show it; the others show none.

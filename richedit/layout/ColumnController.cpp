@@ -20,8 +20,8 @@ void TdxColumnsBoundsCalculator::PopulateEqualWidthColumnsBoundsCore(TdxRectList
   for (size_t i = 0; i < AColumnRects.size(); ++i) {
     TRect rect = AColumnRects[i];
     const int64_t shift = static_cast<int64_t>(ASpaceBetweenColumns) * static_cast<int64_t>(i);
-    rect.Left = static_cast<int32_t>(rect.Left + shift);
-    rect.Right = static_cast<int32_t>(rect.Right + shift);
+    rect.Left = LayoutPosition(rect.Left + shift);
+    rect.Right = LayoutPosition(rect.Right + shift);
     AResult.push_back(rect);
   }
 }
@@ -31,7 +31,7 @@ TdxRectList TdxColumnsBoundsCalculator::Calculate(const TdxSection& ASection, co
   const TdxSectionColumns& columns = *ASection.Columns();
   if (columns.EqualWidthColumns()) {
     PopulateEqualWidthColumnsBounds(result, ABounds, columns.ColumnCount(),
-                                    FUnitConverter->ToLayoutUnits(columns.Space()));
+                                    LayoutLength(FUnitConverter->ToLayoutUnits(columns.Space())));
   } else {
     std::unique_ptr<TdxColumnInfoCollection> infos = columns.GetColumns();
     PopulateColumnsBounds(result, ABounds, *infos);
@@ -47,10 +47,10 @@ void TdxColumnsBoundsCalculator::PopulateColumnsBounds(
   int64_t x = ABounds.Left;
   for (int32_t i = 0; i < AColumnInfoCollection.Count(); ++i) {
     const TdxColumnInfo& info = *AColumnInfoCollection.GetItem(i);
-    const int32_t width = FUnitConverter->ToLayoutUnits(info.Width());
-    ARects.push_back(
-        TRect{static_cast<int32_t>(x), ABounds.Top, static_cast<int32_t>(x + width), ABounds.Bottom});
-    x += static_cast<int64_t>(width) + FUnitConverter->ToLayoutUnits(info.Space());
+    // Widths and spaces of any size a file gives place columns the layout can add up.
+    const int32_t width = LayoutLength(FUnitConverter->ToLayoutUnits(info.Width()));
+    ARects.push_back(TRect{LayoutPosition(x), ABounds.Top, LayoutPosition(x + width), ABounds.Bottom});
+    x = LayoutPosition(x + width + LayoutLength(FUnitConverter->ToLayoutUnits(info.Space())));
   }
 }
 

@@ -224,9 +224,25 @@ TSize RotatedBoundingSize(int32_t AWidth, int32_t AHeight, float ADegrees) {
   return TSize{Saturate(maxX - minX), Saturate(maxY - minY)};
 }
 
-void CopyPlacement(const TdxFloatingObjectProperties& AFrom, TdxExplicitFloatingObjectLocation& ATo) {
-  ATo.SetOffsetX(AFrom.OffsetX());
-  ATo.SetOffsetY(AFrom.OffsetY());
+// An object's size and offset in model units, held to the layout's lengths: an object of any size
+// or place a file gives lies where rows can go around or below it.
+struct TObjectLengths {
+  int64_t Limit;
+  int32_t Size(int32_t AValue) const { return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, Limit)); }
+  int32_t Offset(int32_t AValue) const {
+    return static_cast<int32_t>(std::clamp<int64_t>(AValue, -Limit, Limit));
+  }
+};
+
+TObjectLengths ObjectLengths(TdxCustomPieceTable* APieceTable) {
+  return {std::max(
+      0, APieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()->ToModelUnits(MaxLayoutLength))};
+}
+
+void CopyPlacement(const TdxFloatingObjectProperties& AFrom, TdxExplicitFloatingObjectLocation& ATo,
+                   const TObjectLengths& ALengths) {
+  ATo.SetOffsetX(ALengths.Offset(AFrom.OffsetX()));
+  ATo.SetOffsetY(ALengths.Offset(AFrom.OffsetY()));
   ATo.SetHorizontalPositionAlignment(AFrom.HorizontalPositionAlignment());
   ATo.SetVerticalPositionAlignment(AFrom.VerticalPositionAlignment());
   ATo.SetHorizontalPositionType(AFrom.HorizontalPositionType());
@@ -269,10 +285,12 @@ TdxFloatingObjectSizeController::CreateRotatedFloatingObjectLocation(
     const TdxFloatingObjectProperties& ALocation, int32_t ARotation, bool AResizeToFit) const {
   const float degrees = FPieceTable->DocumentModel()->UnitConverter()->ModelUnitsToDegreeF(ARotation);
   auto result = std::make_unique<TdxExplicitFloatingObjectLocation>();
-  const TSize size = RotatedBoundingSize(ALocation.ActualWidth(), ALocation.ActualHeight(), degrees);
+  const TObjectLengths lengths = ObjectLengths(FPieceTable);
+  const TSize size = RotatedBoundingSize(lengths.Size(ALocation.ActualWidth()),
+                                         lengths.Size(ALocation.ActualHeight()), degrees);
   result->SetActualWidth(size.cx);
   result->SetActualHeight(size.cy);
-  CopyPlacement(ALocation, *result);
+  CopyPlacement(ALocation, *result, lengths);
   const TdxFloatingObjectRelativeWidth relativeWidth = ALocation.RelativeWidth();
   const TdxFloatingObjectRelativeHeight relativeHeight = ALocation.RelativeHeight();
   const TSize relative = RotatedBoundingSize(relativeWidth.FWidth, relativeHeight.FHeight, degrees);
@@ -291,9 +309,10 @@ std::unique_ptr<TdxExplicitFloatingObjectLocation>
 TdxFloatingObjectSizeController::CreateFloatingObjectLocation(const TdxFloatingObjectProperties& AProperties,
                                                               bool AResizeToFit) const {
   auto result = std::make_unique<TdxExplicitFloatingObjectLocation>();
-  result->SetActualWidth(AProperties.ActualWidth());
-  result->SetActualHeight(AProperties.ActualHeight());
-  CopyPlacement(AProperties, *result);
+  const TObjectLengths lengths = ObjectLengths(FPieceTable);
+  result->SetActualWidth(lengths.Size(AProperties.ActualWidth()));
+  result->SetActualHeight(lengths.Size(AProperties.ActualHeight()));
+  CopyPlacement(AProperties, *result, lengths);
   if (AProperties.UseRelativeWidth()) {
     result->SetUseRelativeWidth(true);
     result->SetRelativeWidth(AProperties.RelativeWidth());

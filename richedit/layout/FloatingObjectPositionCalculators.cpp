@@ -33,8 +33,15 @@ int32_t Difference(int32_t A, int32_t B) { return SaturateToInt32(static_cast<in
 
 // TdxMergedFrameLocation
 
-int32_t TdxMergedFrameLocation::X() const { return FProperties.X(); }
-int32_t TdxMergedFrameLocation::Y() const { return FProperties.Y(); }
+// A frame of any size or place the model holds is held to the layout's lengths: a model unit is
+// never finer than a layout unit, so the limit in model units keeps the layout's within it too.
+namespace {
+int32_t HeldFrameOffset(int32_t AValue) { return LayoutLength(AValue); }
+int32_t HeldFrameSize(int32_t AValue) { return std::clamp(AValue, 0, MaxLayoutLength); }
+}  // namespace
+
+int32_t TdxMergedFrameLocation::X() const { return HeldFrameOffset(FProperties.X()); }
+int32_t TdxMergedFrameLocation::Y() const { return HeldFrameOffset(FProperties.Y()); }
 TdxParagraphFrameHorizontalPositionAlignment TdxMergedFrameLocation::HorizontalPositionAlignment() const {
   return FProperties.HorizontalPositionAlignment();
 }
@@ -47,8 +54,8 @@ TdxParagraphFrameHorizontalPositionType TdxMergedFrameLocation::HorizontalPositi
 TdxParagraphFrameVerticalPositionType TdxMergedFrameLocation::VerticalPositionType() const {
   return FProperties.VerticalPositionType();
 }
-int32_t TdxMergedFrameLocation::Width() const { return FProperties.Width(); }
-int32_t TdxMergedFrameLocation::Height() const { return FProperties.Height(); }
+int32_t TdxMergedFrameLocation::Width() const { return HeldFrameSize(FProperties.Width()); }
+int32_t TdxMergedFrameLocation::Height() const { return HeldFrameSize(FProperties.Height()); }
 
 // TdxFloatingObjectHorizontalPositionCalculator
 

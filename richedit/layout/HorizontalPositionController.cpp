@@ -312,7 +312,12 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
       static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bounds.Top) + AHeight, INT32_MAX));
   std::unique_ptr<TdxFloatingObjectBoxList> objects;
   std::unique_ptr<TdxParagraphFrameBoxList> frames;
-  if (!AIgnoreObjects) {
+  const TdxColumn* column = FRowsController->CurrentColumn();
+  if (FObjectsIgnoredInColumn != nullptr &&
+      (FObjectsIgnoredInColumn != column || FObjectsIgnoredForRow != FRowsController->CurrentRow() ||
+       !column->IsEmpty()))
+    FObjectsIgnoredInColumn = nullptr;
+  if (!AIgnoreObjects && FObjectsIgnoredInColumn == nullptr) {
     if (FloatingObjectsLayout()) objects = FloatingObjectsLayout()->GetObjectsInRectangle(bounds);
     if (ParagraphFramesLayout()) frames = ParagraphFramesLayout()->GetObjectsInRectangle(bounds);
   }
@@ -379,8 +384,11 @@ TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
     bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(top + defaultRowHeight, INT32_MAX));
     if (bounds.Bottom > columnBottom) {
       // An empty column takes the row as if no object were there.
-      if (FRowsController->CurrentColumn()->IsEmpty())
+      if (FRowsController->CurrentColumn()->IsEmpty()) {
         changed = UpdateTextAreas(ANewRowHeight, bounds, false, true);
+        FObjectsIgnoredInColumn = FRowsController->CurrentColumn();
+        FObjectsIgnoredForRow = FRowsController->CurrentRow();
+      }
       break;
     }
     changed = UpdateTextAreas(ANewRowHeight, bounds, false, false) || changed;
@@ -510,6 +518,7 @@ void TdxFloatingObjectsCurrentHorizontalPositionController::AddBoxRange(int32_t 
 
 void TdxFloatingObjectsCurrentHorizontalPositionController::OnCurrentRowFinished() {
   FMaxRowHeight = -1;
+  FObjectsIgnoredInColumn = nullptr;
   if (!HasTextAreas()) return;
   TdxRow* row = FRowsController->CurrentRow();
   const TdxBoxCollection& boxes = row->Boxes();

@@ -10,10 +10,12 @@
 
 class TdxBoxBase;
 class TdxBoxInfo;
+class TdxColumn;
 class TdxFloatingObjectBoxList;
 class TdxFloatingObjectsLayout;
 class TdxParagraphFrameBoxList;
 class TdxParagraphFramesLayout;
+class TdxRow;
 class TdxRowsController;
 
 // Whether the current row still fits the column, and what to do when not.
@@ -198,7 +200,10 @@ class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentH
                                               const TRect& ABounds) const;
   bool AdvanceHorizontalPositionToNextTextArea();
   // The objects changed or the row starts again after a restart: no height checked so far holds.
-  void ForgetCheckedRowHeight() { FMaxRowHeight = -1; }
+  void ForgetCheckedRowHeight() {
+    FMaxRowHeight = -1;
+    FObjectsIgnoredInColumn = nullptr;
+  }
 
  protected:
   bool UpdateTextAreas(int32_t AHeight, const TRect& ABounds, bool AKeepTextAreas, bool AIgnoreObjects);
@@ -236,4 +241,9 @@ class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentH
   int32_t FMaxRowHeight = -1;
   int32_t FMinLeftArea = 0;
   int32_t FMinArea = 0;
+  // The empty column and its row that found no room beside or below the objects and so is laid
+  // out as if none were there. The row keeps that through its rollbacks and height changes until
+  // it is finished: looking for room again would only move it down one unit at a time.
+  const TdxColumn* FObjectsIgnoredInColumn = nullptr;  // not owned
+  const TdxRow* FObjectsIgnoredForRow = nullptr;       // not owned
 };

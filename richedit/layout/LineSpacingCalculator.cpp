@@ -24,11 +24,12 @@ int32_t LayoutSpacing(TdxParagraph& AParagraph, float AValue) {
   const auto* converter = AParagraph.DocumentModel()->ToDocumentLayoutUnitConverter();
   int32_t layout = converter->ToLayoutUnits(modelValue);
   if (modelValue > 0 && converter->ToLayoutUnits(2 * modelValue) > 2 * layout) ++layout;
-  return std::max(1, layout);
+  return std::clamp(layout, 1, MaxLayoutLength);
 }
 
+// A spacing of any multiple of a row stays within the layout's lengths.
 int32_t TruncToInt(double AValue) {
-  return static_cast<int32_t>(std::clamp<double>(std::trunc(AValue), INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<double>(std::trunc(AValue), -MaxLayoutLength, MaxLayoutLength));
 }
 
 }  // namespace detail_line_spacing
@@ -130,7 +131,9 @@ int32_t TdxSesquialteralSpacingCalculator::CalculateSpacingInlineObjectCase(int3
   return ARowHeight + ARowTextSpacing - ARowTextHeight;
 }
 
-int32_t TdxDoubleSpacingCalculator::CalculateSpacingCore(int32_t ARowHeight) { return ARowHeight * 2; }
+int32_t TdxDoubleSpacingCalculator::CalculateSpacingCore(int32_t ARowHeight) {
+  return LayoutLength(int64_t{ARowHeight} * 2);
+}
 
 int32_t TdxDoubleSpacingCalculator::CalculateSpacingInlineObjectCase(int32_t ARowHeight, int32_t,
                                                                      int32_t ARowTextHeight,

@@ -28,16 +28,22 @@ int32_t SectionActualColumnsCount(const TdxSection& ASection) {
   return count > 0 ? count : 1;
 }
 
+int32_t TdxPageBoundsCalculator::HeldModelLength(int64_t AValue) const {
+  const int64_t limit = std::max(0, FUnitConverter->ToModelUnits(MaxLayoutLength));
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, -limit, limit));
+}
+
 TRect TdxPageBoundsCalculator::CalculatePageBounds(const TdxSection& ASection) const {
-  return TRect{0, 0, FUnitConverter->ToLayoutUnits(ASection.Page()->Width()),
-               FUnitConverter->ToLayoutUnits(ASection.Page()->Height())};
+  return TRect{0, 0, FUnitConverter->ToLayoutUnits(HeldModelLength(ASection.Page()->Width())),
+               FUnitConverter->ToLayoutUnits(HeldModelLength(ASection.Page()->Height()))};
 }
 
 TRect TdxPageBoundsCalculator::CalculatePageClientBounds(const TdxSection& ASection) const {
   const TdxSectionMargins& margins = *ASection.Margins();
   // A negative top or bottom margin only says that the text must not push it; its size counts.
   return CalculatePageClientBoundsCore(ASection.Page()->Width(), ASection.Page()->Height(), margins.Left(),
-                                       std::abs(margins.Top()), margins.Right(), std::abs(margins.Bottom()));
+                                       HeldModelLength(std::abs(int64_t{margins.Top()})), margins.Right(),
+                                       HeldModelLength(std::abs(int64_t{margins.Bottom()})));
 }
 
 void TdxPageBoundsCalculator::KeepRoomForText(int32_t APageSize, int32_t& AMarginNear, int32_t& AMarginFar) {
@@ -65,6 +71,13 @@ TRect TdxPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageWidth,
                                                              int32_t AMarginLeft, int32_t AMarginTop,
                                                              int32_t AMarginRight,
                                                              int32_t AMarginBottom) const {
+  // A page and margins of any size the model holds give a page the layout can add up.
+  APageWidth = HeldModelLength(APageWidth);
+  APageHeight = HeldModelLength(APageHeight);
+  AMarginLeft = HeldModelLength(AMarginLeft);
+  AMarginTop = HeldModelLength(AMarginTop);
+  AMarginRight = HeldModelLength(AMarginRight);
+  AMarginBottom = HeldModelLength(AMarginBottom);
   KeepRoomForText(APageWidth, AMarginLeft, AMarginRight);
   KeepRoomForText(APageHeight, AMarginTop, AMarginBottom);
   const int32_t width = FUnitConverter->ToLayoutUnits(APageWidth);

@@ -49,6 +49,8 @@ class TdxPageBoundsCalculator {
   // they leave MinTextExtent for text; margins that leave any room stay. Margins that leave no
   // room would give rows of one character and pages of one row.
   static void KeepRoomForText(int32_t APageSize, int32_t& AMarginNear, int32_t& AMarginFar);
+  // A page's side or margin in model units, held to the layout's longest length.
+  int32_t HeldModelLength(int64_t AValue) const;
 
  private:
   TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned

@@ -29,6 +29,7 @@
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/TableGridCalculator.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -48,6 +49,15 @@ void AddFlag(TdxRow& ARow, TdxRowProcessingFlag AFlag) {
 TdxPageController* PageControllerOf(TdxCustomColumnController* AColumnController) {
   if (!AColumnController || !AColumnController->PageAreaController()) return nullptr;
   return AColumnController->PageAreaController()->PageController();
+}
+
+// A line number a row can carry: a row keeps a number it does not show negated, so a number is
+// at least 1, and counting stops at the largest one instead of running over.
+int32_t RowLineNumber(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, 1, INT32_MAX));
+}
+int32_t StartingLineNumber(const TdxSectionLineNumbering& ANumbering) {
+  return RowLineNumber(ANumbering.StartingLineNumber());
 }
 
 }  // namespace detail_rows_controller
@@ -117,7 +127,8 @@ TdxRowsController::CreateCurrentHorizontalPositionController(int32_t APosition) 
 namespace detail_rows_controller {
 
 int32_t ToLayout(TdxPieceTable* APieceTable, int32_t AModelValue) {
-  return APieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(AModelValue);
+  return LayoutLength(
+      APieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(AModelValue));
 }
 
 }  // namespace detail_rows_controller
@@ -758,12 +769,14 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
   FCurrentColumn->Rows().Add(FCurrentRow);
   CommitFootNotes(*FCurrentRow);
   if (!AParagraph->MergedParagraphFormatting().SuppressLineNumbers() && !FTablesController->IsInsideTable())
-    ++FLineNumber;
+    FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
   const int32_t spacing = FLineSpacingCalculator->CalculateSpacing(
       FCurrentRow->Height(), FMaxAscentAndFree, ShouldUseMaxDescent() ? FMaxDescent : 0, FMaxPictureHeight);
   const TRect bounds = FCurrentRow->Bounds();
-  FCurrentRow->SetBounds(
-      TRect{bounds.Left, bounds.Top - FCurrentRow->SpacingBefore(), bounds.Right, bounds.Top + spacing});
+  // A spacing of any height the model holds ends the row at the lowest position there is.
+  FCurrentRow->SetBounds(TRect{bounds.Left,
+                               dxUnits::SaturateToInt32(int64_t{bounds.Top} - FCurrentRow->SpacingBefore()),
+                               bounds.Right, dxUnits::SaturateToInt32(int64_t{bounds.Top} + spacing)});
   OnRowFinished();
   CreateNewCurrentRow(FCurrentRow, false);
 }
@@ -899,7 +912,7 @@ void TdxRowsController::ApplySectionStart(TdxSection* ASection, int32_t ACurrent
   const TdxRichEditLineNumberingRestart restart = GetEffectiveLineNumberingRestartType(ASection);
   if (restart == TdxRichEditLineNumberingRestart::NewPage ||
       restart == TdxRichEditLineNumberingRestart::NewSection) {
-    FInitialLineNumber = numbering->StartingLineNumber();
+    FInitialLineNumber = detail_rows_controller::StartingLineNumber(*numbering);
     FLineNumber = FInitialLineNumber;
     FLineNumberStep = std::max(1, numbering->Step());
   }
@@ -916,7 +929,7 @@ void TdxRowsController::Reset(TdxSection* ASection, bool AKeepFloatingObjects) {
     FColumnController = topLevel;
   }
   if (TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection)) {
-    FInitialLineNumber = numbering->StartingLineNumber();
+    FInitialLineNumber = detail_rows_controller::StartingLineNumber(*numbering);
     FLineNumber = FInitialLineNumber;
     FLineNumberStep = std::max(1, numbering->Step());
   }
@@ -979,7 +992,8 @@ void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
 void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, TdxColumn* AColumn) {
   TdxRow* last = AColumn && !AColumn->GetOwnRows().Empty() ? AColumn->GetOwnRows().Last() : nullptr;
   TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection);
-  FInitialLineNumber = numbering ? numbering->StartingLineNumber() : FInitialLineNumber;
+  FInitialLineNumber =
+      numbering ? detail_rows_controller::StartingLineNumber(*numbering) : FInitialLineNumber;
   if (last) {
     FLineNumber = std::abs(last->LineNumber());
   } else {
@@ -993,7 +1007,7 @@ void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, Td
     TdxParagraph* before = FPieceTable->Paragraphs()->GetItem(FParagraph->Index() - 1);
     if (!before->MergedParagraphFormatting().SuppressLineNumbers() &&
         FPieceTable->GetParagraphTableCell(before->Index()) == nullptr)
-      ++FLineNumber;
+      FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
   }
   if (numbering) FLineNumberStep = std::max(1, numbering->Step());
   CreateNewCurrentRow(last, true);
@@ -1044,7 +1058,7 @@ void TdxRowsController::OnPageFormattingComplete(TdxSection* ASection, TdxPage* 
   }
   TdxSectionLineNumbering* numbering = section->LineNumbering();
   if (GetEffectiveLineNumberingRestartType(section) == TdxRichEditLineNumberingRestart::NewPage) {
-    FInitialLineNumber = numbering->StartingLineNumber();
+    FInitialLineNumber = detail_rows_controller::StartingLineNumber(*numbering);
     FLineNumber = FInitialLineNumber;
     FLineNumberStep = std::max(1, numbering->Step());
     AssignCurrentRowLineNumber();

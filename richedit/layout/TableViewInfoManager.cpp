@@ -14,6 +14,7 @@
 #include "richedit/model/tables/TableGridCalculator.h"
 #include "richedit/model/tables/TableWidthsCalculator.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 // TdxTableCellIterator
 
@@ -303,7 +304,13 @@ TdxTableRowViewInfoBase* TdxTableViewInfoManager::EnsureTableRowViewInfo(TdxTabl
   while (rows.Count() <= slot) rows.Add(nullptr);
   if (TdxTableRowViewInfoBase* existing = rows.Items(slot)) return existing;
   const TdxWidthUnit& spacing = ARow->CellSpacing();
-  const int32_t actualSpacing = spacing.Type() == TdxWidthUnitType::ModelUnits ? 2 * spacing.Value() : 0;
+  // Twice the spacing in model units, held to what the layout's lengths allow, so that the row's
+  // bounds around its cells stay in range for a spacing of any size.
+  const int64_t limit = std::max(0, ATableViewInfo->Converter().ToModelUnits(MaxLayoutLength));
+  const int32_t actualSpacing =
+      spacing.Type() == TdxWidthUnitType::ModelUnits
+          ? static_cast<int32_t>(std::clamp<int64_t>(2 * int64_t{spacing.Value()}, 0, limit))
+          : 0;
   TdxTableRowViewInfoBase* row =
       actualSpacing != 0 ? static_cast<TdxTableRowViewInfoBase*>(new TdxTableRowViewInfoWithCellSpacing(
                                ATableViewInfo, ARowIndex, actualSpacing))
@@ -515,9 +522,19 @@ TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const
   // The grid may live in the table's layout cache: only its widths are kept here.
   const TdxTableGrid* grid = calculator->CalculateTableGrid(ATable, baseWidth, ownedGrid);
   FGridWidths.clear();
-  if (grid)
-    for (int32_t i = 0; i < grid->Columns().Count(); ++i)
-      FGridWidths.push_back(grid->Columns().Get(i)->Width());
+  if (grid) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < grid->Columns().Count(); ++i) {
+      FGridWidths.push_back(LayoutLength(grid->Columns().Get(i)->Width()));
+      total += std::max(FGridWidths.back(), 1);
+    }
+    // A table wider than the layout's longest length (cells of any width a file gives) keeps its
+    // columns in proportion within it, so that the positions summed from them stay in range.
+    if (total > MaxLayoutLength)
+      for (int32_t& width : FGridWidths)
+        width =
+            static_cast<int32_t>(std::max<int64_t>(1, int64_t{std::max(width, 1)} * MaxLayoutLength / total));
+  }
   TdxTableViewInfo* first = CreateTableViewInfo(0, AFirstContentInParentCell, nullptr);
   FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
   return first;

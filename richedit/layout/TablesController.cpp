@@ -141,9 +141,10 @@ int32_t SaturateToInt(int64_t AValue) {
   return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
 }
 
-// A model length from a file may be anything: converted after clamping to 32 bits.
+// A model length from a file may be anything: converted after clamping to 32 bits, and held to
+// the layout's lengths, so that the cell bounds summed from it stay in range.
 int32_t CellModelToLayout(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t AValue) {
-  return AConverter.ToLayoutUnits(SaturateToInt(AValue));
+  return LayoutLength(AConverter.ToLayoutUnits(SaturateToInt(AValue)));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
@@ -374,8 +375,10 @@ void TdxParagraphSpacingDestination::ProcessElementOpen(platform::XmlReader& ARe
       AReader,
       importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"afterAutospacing", u"after-autospacing")),
       false));
-  const int32_t line = importer.GetWpSTIntegerValue(AReader, u"line");
-  if (line == notGiven) return;
+  const int32_t given = importer.GetWpSTIntegerValue(AReader, u"line");
+  if (given == notGiven) return;
+  // At most 1584 points, or as many lines (132 times 240), as the paragraph settings allow.
+  const int32_t line = TdxDocumentValueLimits::LengthTwips(given);
   using S = TdxRichEditParagraphLineSpacing;
   if (line <= 0) {
     Formatting().SetLineSpacingType(S::Single);

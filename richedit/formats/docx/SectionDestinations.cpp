@@ -11,6 +11,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
 
@@ -25,8 +26,11 @@ TdxSection& SectionCurrentOf(TSectionImporter& AImporter) {
   return *section;
 }
 
+// Pages, margins, offsets and columns: held to the largest paper, so that a file's extreme value
+// reads as the nearest page a user could set up.
 int32_t SectionToModelUnits(TSectionImporter& AImporter, int32_t ATwips) {
-  return AImporter.DocumentModel()->UnitConverter()->TwipsToModelUnits(ATwips);
+  return AImporter.DocumentModel()->UnitConverter()->TwipsToModelUnits(
+      TdxDocumentValueLimits::PageLengthTwips(ATwips));
 }
 
 // An enumerated attribute in the WordprocessingML namespace; absent and unknown give ADefault.
@@ -156,7 +160,8 @@ void TdxSectionLineNumberingDestination::ProcessElementOpen(platform::XmlReader&
   TSectionImporter& importer = GetImporter();
   TdxSectionLineNumbering& numbering = *SectionCurrentOf(importer).LineNumbering();
   const int32_t start = importer.GetWpSTIntegerValue(AReader, u"start", kSectionNotGiven);
-  numbering.SetStartingLineNumber(start > 0 ? start : 1);
+  numbering.SetStartingLineNumber(
+      start != kSectionNotGiven ? TdxDocumentValueLimits::StartingLineNumber(start) : 1);
   const int32_t step = SectionReadIntegerEither(importer, AReader, u"countBy", u"count-by");
   numbering.SetStep(std::max(step, 0));
   const int32_t distance = importer.GetWpSTIntegerValue(AReader, u"distance", kSectionNotGiven);

@@ -81,7 +81,7 @@ void TdxTablePropertiesDestinationCore::AddHandlers(TdxElementHandlerTable& ATab
              On<TdxTableBordersDestination, P>([](P& AParent) { return AParent.Properties()->Borders(); }));
   ATable.Add("tblCellMar", On<TdxTableCellMarginsDestination, P>(
                                [](P& AParent) { return AParent.Properties()->CellMargins(); }));
-  ATable.Add("tblCellSpacing", On<TdxWidthUnitDestination, P>([](P& AParent) -> TdxWidthUnit* {
+  ATable.Add("tblCellSpacing", On<TdxCellSpacingDestination, P>([](P& AParent) -> TdxWidthUnit* {
                return AParent.Properties()->CellSpacing();
              }));
   ATable.Add("tblLayout", Leaf<TdxTableLayoutDestination, P>());
@@ -125,7 +125,7 @@ const TdxElementHandlerTable& TdxTableRowPropertiesDestination::GetElementHandle
       {"gridBefore", Leaf<TdxTableRowGridBeforeDestination, P>()},
       {"hidden", Leaf<TdxTableRowHideCellMarkDestination, P>()},
       {"jc", Leaf<TdxTableRowAlignmentDestination, P>()},
-      {"tblCellSpacing", On<TdxWidthUnitDestination, P>([](P& AParent) -> TdxWidthUnit* {
+      {"tblCellSpacing", On<TdxCellSpacingDestination, P>([](P& AParent) -> TdxWidthUnit* {
          return AParent.Properties()->CellSpacing();
        })},
       {"tblHeader", Leaf<TdxTableRowHeaderDestination, P>()},
@@ -449,7 +449,8 @@ void TdxWidthUnitDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   }
   FWidthUnit->SetType(type);
   if (type == TdxWidthUnitType::ModelUnits)
-    FWidthUnit->SetValue(Converter(importer).TwipsToModelUnits(value));
+    FWidthUnit->SetValue(
+        Converter(importer).TwipsToModelUnits(std::clamp(value, -MaxTwipsValue(), MaxTwipsValue())));
   else if (type == TdxWidthUnitType::FiftiethsOfPercent)
     FWidthUnit->SetValue(TdxTablesImportHelper::ClampPercentWidth(value, MaxPercentValue()));
   else

@@ -4,6 +4,7 @@
 
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -217,9 +218,18 @@ class TdxWidthUnitDestination : public TdxLeafElementDestination {
   }
   // The largest percent the format gives the element; a larger one is read as this.
   virtual int32_t MaxPercentValue() const { return TdxTablesImportHelper::MaxCellPercentWidth; }
+  // The longest length in twips, either way: a longer one is read as this.
+  virtual int32_t MaxTwipsValue() const { return TdxDocumentValueLimits::MaxPageLengthTwips; }
 
  private:
   TdxWidthUnit* FWidthUnit;  // not owned
+};
+
+// The space between cells: at most 22 inches, as the table settings allow.
+class TdxCellSpacingDestination : public TdxWidthUnitDestination {
+ public:
+  using TdxWidthUnitDestination::TdxWidthUnitDestination;
+  int32_t MaxTwipsValue() const override { return TdxDocumentValueLimits::MaxLengthTwips; }
 };
 
 class TdxWidthUnitNonNegativeDestination : public TdxWidthUnitDestination {

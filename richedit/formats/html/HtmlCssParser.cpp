@@ -10,6 +10,7 @@
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlTagBase.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/formatting/NumberConverter.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/WidthUnit.h"
@@ -195,18 +196,20 @@ void CssApplyLineHeight(TdxCssProperties& AProperties, const String& AValue) {
   const TdxLengthValueParser length = CssLength(AProperties, AValue);
   if (!length.IsDigit() || !(length.Value() > 0)) return;
   TdxParagraphFormattingBase& paragraph = AProperties.CssParagraphProperties();
+  // Held to what the paragraph settings allow: 132 lines, or 1584 points.
+  constexpr float maxPoints = TdxDocumentValueLimits::MaxLengthTwips / 20.0f;
   if (length.Unit().empty()) {
-    paragraph.SetMultipleLineSpacing(length.Value());
+    paragraph.SetMultipleLineSpacing(TdxDocumentValueLimits::LineSpacingMultiplier(length.Value()));
   } else if (length.Unit() == u"%") {
-    paragraph.SetMultipleLineSpacing(length.Value() / 100.0f);
+    paragraph.SetMultipleLineSpacing(TdxDocumentValueLimits::LineSpacingMultiplier(length.Value() / 100.0));
   } else {
     paragraph.SetLineSpacingType(TdxRichEditParagraphLineSpacing::AtLeast);
     float spacing;
     if (length.IsRelativeUnit()) {
       AProperties.RelativeProperties().SetUnitRelativeLineSpacing(length.RelativeUnit());
-      spacing = length.PointsValue();
+      spacing = std::min(length.PointsValue(), maxPoints);
     } else {
-      spacing = CssPointsToModelF(AProperties, length.PointsValue());
+      spacing = CssPointsToModelF(AProperties, std::min(length.PointsValue(), maxPoints));
     }
     if (std::isfinite(spacing) && spacing >= 0) paragraph.SetLineSpacing(spacing);
   }

@@ -11,6 +11,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -147,7 +148,10 @@ void TableBorderKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTag
   TdxHtmlTableProperties& properties = static_cast<TdxTableTag&>(ATag).TableProperties();
   std::optional<TdxHtmlWidth> width = ReadPixelsWidth(AImporter, AValue.empty() ? String(u"1") : AValue, 0);
   if (!width || width->Type != TdxWidthUnitType::ModelUnits) return;
-  const int32_t value = std::max(0, width->Value);
+  // No wider than a border line may be (31 points).
+  const int32_t value = std::clamp(width->Value, 0,
+                                   AImporter.DocumentModel()->UnitConverter()->PointsToModelUnits(
+                                       TdxDocumentValueLimits::MaxBorderWidthPoints));
   TdxHtmlBordersProperties& borders = properties.BordersProperties();
   for (TdxHtmlBorderProperty* border :
        {&borders.TopBorder(), &borders.LeftBorder(), &borders.BottomBorder(), &borders.RightBorder()})
@@ -178,8 +182,12 @@ void CellPaddingKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTag
 
 void CellSpacingKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   auto width = ReadPixelsWidth(AImporter, AValue, TdxTablesImportHelper::MaxCellPercentWidth);
-  if (width && width->Value >= 0)
-    static_cast<TdxTableTag&>(ATag).TableProperties().SetCellSpacing(width->Info());
+  if (!width || width->Value < 0) return;
+  // No more than the table settings allow (22 inches).
+  if (width->Type == TdxWidthUnitType::ModelUnits)
+    width->Value = std::min(width->Value, AImporter.DocumentModel()->UnitConverter()->TwipsToModelUnits(
+                                              TdxDocumentValueLimits::MaxLengthTwips));
+  static_cast<TdxTableTag&>(ATag).TableProperties().SetCellSpacing(width->Info());
 }
 
 void TableWidthKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {

@@ -7,6 +7,7 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -96,7 +97,8 @@ bool TdxRtfParagraphFormattingInfo::operator==(const TdxRtfParagraphFormattingIn
 
 void TdxRtfParagraphFormattingInfo::CalcLineSpacing(const TdxDocumentModelUnitConverter& AUnitConverter) {
   using Spacing = TdxRichEditParagraphLineSpacing;
-  const int32_t sl = FRtfLineSpacingType;
+  // At most 1584 points, or as many lines (a multiple of 132), as the paragraph settings allow.
+  const int32_t sl = TdxDocumentValueLimits::LengthTwips(FRtfLineSpacingType);
   const int32_t m = FRtfLineSpacingMultiplier;
   if (sl < 0) {
     FInfo.SetLineSpacingType(Spacing::Exactly);

@@ -8,6 +8,7 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 // --- the record -------------------------------------------------------------------------------
@@ -101,7 +102,11 @@ TdxRtfSectionFormattingInfo* Section(TdxRtfImporter& AImporter) {
   return &AImporter.DocumentProperties().FSectionProperties;
 }
 
-int32_t Twips(TdxRtfImporter& AImporter, int32_t AValue) { return AImporter.TwipsToModelUnits(AValue); }
+// Pages, margins, offsets and columns: held to the largest paper, so that a file's extreme value
+// reads as the nearest page a user could set up.
+int32_t Twips(TdxRtfImporter& AImporter, int32_t AValue) {
+  return AImporter.TwipsToModelUnits(TdxDocumentValueLimits::PageLengthTwips(AValue));
+}
 int32_t Value(int32_t AValue, bool AHasParameter, int32_t ADefault) {
   return AHasParameter ? AValue : ADefault;
 }
@@ -319,7 +324,8 @@ void AddSectionKeywords(TdxKeywordTranslatorTable& ATable) {
                ASection.FLineNumbering.SetDistance(Twips(AImporter, Value(AValue, AHas, 360)));
              }>);
   ATable.Add("linestarts", SectionHandler<[](I&, S& ASection, int32_t AValue, bool AHas) {
-               ASection.FLineNumbering.SetStartingLineNumber(Value(AValue, AHas, 1));
+               ASection.FLineNumbering.SetStartingLineNumber(
+                   TdxDocumentValueLimits::StartingLineNumber(Value(AValue, AHas, 1)));
              }>);
   ATable.Add("linerestart", SectionHandler<LineRestart<R::NewSection>>);
   ATable.Add("lineppage", SectionHandler<LineRestart<R::NewPage>>);

@@ -10,6 +10,7 @@
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 
 namespace {
 
@@ -265,7 +266,9 @@ void TableMarginTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas
 }
 void SpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0)
-    WithTable(AImporter, [&](TdxRtfTableProperties& A) { A.FCellSpacing.SetValue(AValue); });
+    WithTable(AImporter, [&](TdxRtfTableProperties& A) {
+      A.FCellSpacing.SetValue(TdxDocumentValueLimits::LengthTwips(AValue));
+    });
 }
 void SpacingTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas) WithTable(AImporter, [&](TdxRtfTableProperties& A) { SetMarginType(A.FCellSpacing, AValue); });

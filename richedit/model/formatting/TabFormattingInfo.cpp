@@ -7,7 +7,9 @@
 #include "richedit/model/utils/UnitConverter.h"
 
 int32_t TdxTabInfo::GetLayoutPosition(const TdxDocumentModelUnitToLayoutUnitConverter& AUnitConverter) const {
-  return AUnitConverter.ToLayoutUnits(FPosition);
+  // A stop anywhere the model holds one is within the layout's lengths: the layout adds the
+  // column's edge to it.
+  return LayoutLength(AUnitConverter.ToLayoutUnits(FPosition));
 }
 
 // --- TdxTabFormattingInfo -------------------------------------------------------------------

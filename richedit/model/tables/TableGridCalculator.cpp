@@ -90,7 +90,8 @@ TdxTableGridCalculator::TdxTableGridCalculator(TdxTableWidthsCalculatorBase* ATa
       FSimpleView(ASimpleView) {}
 
 int32_t TdxTableGridCalculator::ToLayoutUnits(int32_t AModelValue) const {
-  return FConverter ? FConverter->ToLayoutUnits(AModelValue) : AModelValue;
+  // Held to the layout's lengths: the grid's columns are summed into the table's width.
+  return LayoutLength(FConverter ? FConverter->ToLayoutUnits(AModelValue) : AModelValue);
 }
 
 TdxTableGridInterval TdxTableGridCalculator::CreateInterval(const TdxWidthUnit& AWidth,

@@ -49,6 +49,27 @@ class IdxDocumentModelUnitConverter {
   virtual int32_t ModelUnitsToFD(int32_t AValue) const = 0;
 };
 
+// The longest length the layout takes from the model, in layout units: far more than any page a
+// user can set up (22 inches are 31,680 twips), and short enough that the few lengths a position
+// is the sum of never run past 32 bits, whatever a document holds.
+inline constexpr int32_t MaxLayoutLength = 1 << 24;
+
+// A length of the model in layout units held to the layout's range.
+inline int32_t LayoutLength(int64_t AValue) {
+  return static_cast<int32_t>(AValue < -MaxLayoutLength  ? -MaxLayoutLength
+                              : AValue > MaxLayoutLength ? MaxLayoutLength
+                                                         : AValue);
+}
+
+// A position summed from several such lengths (the columns of a page, say), held to a range that
+// leaves room for the lengths still added to it.
+inline constexpr int32_t MaxLayoutPosition = MaxLayoutLength * 16;
+inline int32_t LayoutPosition(int64_t AValue) {
+  return static_cast<int32_t>(AValue < -MaxLayoutPosition  ? -MaxLayoutPosition
+                              : AValue > MaxLayoutPosition ? MaxLayoutPosition
+                                                           : AValue);
+}
+
 // From model units (twips) to a layout unit and back. Immutable.
 class TdxDocumentModelUnitToLayoutUnitConverter {
  public:

@@ -7,6 +7,7 @@
 #include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -23,6 +24,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/WebSettings.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace section_destinations_test {
@@ -152,6 +155,31 @@ TEST_F(DocxSectionReading, LineAndPageNumberingTakeTheirDefaultsAndClamps) {
   EXPECT_EQ(plain.NumberingFormat(), TdxRichEditNumberingFormat::UpperRoman);
   EXPECT_EQ(plain.ChapterSeparator(), u':');
   EXPECT_INVALID(LoadSection("<w:pgNumType w:start=\"three\"/>"));
+}
+
+// Values at the ends of their type read as the nearest a user could set (line numbers from 1 to
+// 32767, margins within the largest paper, line and cell spacing within 1584 points), and the
+// document lays out.
+TEST_F(DocxSectionReading, ExtremeValuesAreHeldToTheFormatsRangesAndLayOut) {
+  const std::string big = "2147483647";
+  const std::string table = "<w:tbl><w:tblPr><w:tblCellSpacing w:w=\"" + big +
+                            "\" w:type=\"dxa\"/></w:tblPr><w:tr><w:trPr><w:tblCellSpacing w:w=\"" + big +
+                            "\" w:type=\"dxa\"/></w:trPr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  Load(FModel, Docx("<w:p><w:pPr><w:spacing w:line=\"" + big + "\" w:lineRule=\"exact\"/></w:pPr></w:p>" +
+                    "<w:p><w:pPr><w:spacing w:line=\"" + big + "\"/></w:pPr></w:p>" + table + Para("x") +
+                    "<w:sectPr><w:lnNumType w:countBy=\"1\" w:start=\"" + big + "\"/><w:pgMar w:top=\"-" +
+                    big + "\" w:bottom=\"" + big + "\"/></w:sectPr>"));
+  const TdxSection& section = *static_cast<TdxSection*>(FModel.Sections()->Last());
+  EXPECT_EQ(section.LineNumbering()->StartingLineNumber(), 32767);
+  EXPECT_EQ(section.Margins()->Top(), Twips(-63360));
+  EXPECT_EQ(section.Margins()->Bottom(), Twips(63360));
+  const auto& paragraphs = *FModel.MainPieceTable()->Paragraphs();
+  EXPECT_EQ(paragraphs.First()->MergedParagraphFormatting().LineSpacing(), static_cast<float>(Twips(31680)));
+  EXPECT_EQ(paragraphs.GetItem(1)->MergedParagraphFormatting().LineSpacing(), 132.0f);
+  const TdxTable& read = *static_cast<TdxPieceTable*>(FModel.MainPieceTable())->Tables()->First();
+  EXPECT_EQ(read.CellSpacing().Value(), Twips(31680));
+  EXPECT_EQ(read.Rows()->First()->CellSpacing().Value(), Twips(31680));
+  EXPECT_GE(LayOutLoadedDocument(FModel), 1);
 }
 
 TEST_F(DocxSectionReading, ColumnsPageAndMargins) {

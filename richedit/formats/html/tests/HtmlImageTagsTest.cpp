@@ -18,6 +18,7 @@
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -109,6 +112,45 @@ TEST_F(RtfSectionsTest, SectionKeywordsSetTheSectionTheyEnd) {
     Load("{\\rtf1" + c.Keywords + " x}");
     ASSERT_EQ(FModel.Sections()->Count(), 1);
     EXPECT_EQ(c.Value(Section(0)), c.Expected);
+  }
+}
+
+// Values at the ends of their type read as the nearest a user could set (line numbers from 1 to
+// 32767, pages and margins within the largest paper, line and cell spacing within 1584 points),
+// and the document lays out.
+TEST_F(RtfSectionsTest, ExtremeValuesAreHeldToTheFormatsRangesAndLayOut) {
+  using S = TdxRichEditParagraphLineSpacing;
+  auto twips = [this](int32_t AValue) { return Twips(AValue); };
+  auto spacing = [this](TdxSection&) {
+    const TdxParagraphFormattingInfo& paragraph =
+        FModel.MainPieceTable()->Paragraphs()->First()->MergedParagraphFormatting();
+    const float value = paragraph.LineSpacingType() == S::Multiple
+                            ? paragraph.LineSpacing()
+                            : static_cast<float>(Twips(static_cast<int32_t>(paragraph.LineSpacing())));
+    return static_cast<int32_t>(paragraph.LineSpacingType()) * 100000 + static_cast<int32_t>(value);
+  };
+  const struct {
+    std::string Keywords;
+    std::function<int32_t(TdxSection&)> Value;
+    int32_t Expected;
+  } cases[] = {
+      {"\\linemod1\\linestarts2147483647",
+       [](TdxSection& S) { return S.LineNumbering()->StartingLineNumber(); }, 32767},
+      {"\\linemod1\\linestarts-2147483648",
+       [](TdxSection& S) { return S.LineNumbering()->StartingLineNumber(); }, 1},
+      {"\\margt-2147483648", [&](TdxSection& S) { return twips(S.Margins()->Top()); }, -63360},
+      {"\\margbsxn2147483647", [&](TdxSection& S) { return twips(S.Margins()->Bottom()); }, 63360},
+      {"\\paperh2147483647", [&](TdxSection& S) { return twips(S.Page()->Height()); }, 63360},
+      {"\\pard\\sl2147483647", spacing, static_cast<int32_t>(S::AtLeast) * 100000 + 31680},
+      {"\\pard\\sl-2147483648", spacing, static_cast<int32_t>(S::Exactly) * 100000 + 31680},
+      {"\\pard\\sl2147483647\\slmult1", spacing, static_cast<int32_t>(S::Multiple) * 100000 + 132},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keywords);
+    FModel.ClearDocument();
+    Load("{\\rtf1" + c.Keywords + " x\\par}");
+    EXPECT_EQ(c.Value(Section(0)), c.Expected);
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
   }
 }
 

@@ -274,6 +274,15 @@ TEST_F(RtfTablesTest, PercentWidthsAreHeldToTheFormatsLimits) {
   }
 }
 
+// A cell spacing at the end of its type is read as the widest the table settings allow (22
+// inches), and the table lays out: the layout doubles it around every cell.
+TEST_F(RtfTablesTest, ACellSpacingIsHeldToTwentyTwoInches) {
+  Load(OneCell("\\trspdl2147483647\\trspdfl3\\trspdt2147483647\\trspdft3", ""));
+  const TdxWidthUnit& spacing = Table().Rows()->Items(0)->CellSpacing();
+  EXPECT_EQ(Unit(spacing), "3:" + std::to_string(FModel.UnitConverter()->TwipsToModelUnits(31680)));
+  EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+}
+
 TEST_F(RtfTablesTest, SharedTablesMapShadingAndArtBordersBothWays) {
   EXPECT_EQ(GetShadingPattern(2500), TdxShadingPattern::Pct25);
   EXPECT_EQ(GetShadingPattern(2600), TdxShadingPattern::Clear);

@@ -12,6 +12,7 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
@@ -235,8 +236,8 @@ TEST_F(HtmlExportRoundTrip, ATestBuiltDocumentReadsBackEqual) {
 }
 
 // What the reader cannot hold yet comes back by these rules: a table as its cells' paragraphs in
-// order, a note as its reference "[1]" linked to the note's text at the end of the page, which
-// links back. The picture, stored in the page as a data: address, comes back loaded.
+// order. The picture, stored in the page as a data: address, comes back loaded, and the note
+// comes back as a note, its reference where it stood and its text in it.
 TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   BuildText({u"before", u"a1", u"b1", u"a2", u"b2", u"after"});
   TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
@@ -259,17 +260,19 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_TRUE(pictures[0]->Image()->IsLoaded());
   EXPECT_EQ(pictures[0]->Image()->SizeInPixels().cx, png->SizeInPixels().cx);
+  ASSERT_EQ(FModel->FootNotes()->Count(), 1);
+  TdxPieceTable& noteBack = *FModel->FootNotes()->GetItem(0)->PieceTable();
+  EXPECT_EQ(platform::ToUtf8(noteBack.GetPlainText(0, noteBack.DocumentEndLogPosition())).substr(1),
+            "Note text");
+  EXPECT_NE(dynamic_cast<TdxFootNoteRun*>(noteBack.Runs()->GetItem(0)), nullptr);
+  int32_t references = 0;
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(Main().Runs()->GetItem(i))) {
+      ++references;
+      EXPECT_EQ(run->NoteIndex(), 0);
+    }
+  EXPECT_EQ(references, 1);
   const std::string described = Describe();
-  // The reference stands where the note run stood, as a link.
-  EXPECT_EQ(described.rfind(
-                "P0{/22/Calibri/0}befor\x13HYPERLINK \\l \"_ftn0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}e\n"
-                "P0{/22/Calibri/0}a1\nP0{/22/Calibri/0}b1\nP0{/22/Calibri/0}a2\nP0{/22/Calibri/0}b2\n"
-                "P0{/22/Calibri/0}after\n"
-                "P0{/22/Calibri/0}\x13HYPERLINK \\l "
-                "\"_ftn_GoBack0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}Note text\n",
-                0),
-            0u)
-      << described;
-  EXPECT_NE(described.find("H #_ftn0"), std::string::npos) << described;
-  EXPECT_NE(described.find("H #_ftn_GoBack0"), std::string::npos) << described;
+  EXPECT_EQ(described.find("Note text"), std::string::npos) << described;
+  EXPECT_NE(described.find("after"), std::string::npos) << described;
 }

@@ -197,10 +197,21 @@ TEST_F(HtmlContentExport, TheFirstFootNoteLinksBothWays) {
   const int32_t index = FModel->FootNotes()->Add(std::move(note));
   Main().InsertFootNoteRun(0, 4, index);
   const std::string page = Page();
-  EXPECT_NE(page.find("<a href=\"#_ftn0\" name=\"_ftn_GoBack0\">"), std::string::npos) << page;
-  EXPECT_NE(page.find("<a href=\"#_ftn_GoBack0\" name=\"_ftn0\">"), std::string::npos) << page;
-  EXPECT_EQ(Count(page, ">[1]</"), 2u) << page;
-  EXPECT_LT(page.find("Body"), page.find("Note text"));
+  // The classes and names office readers take notes by; the note's text in its division.
+  EXPECT_NE(page.find("<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" href=\"#sdfootnote1sym\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<a class=\"sdfootnotesym\" name=\"sdfootnote1sym\" href=\"#sdfootnote1anc\">"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(Count(page, ">1</"), 2u) << page;
+  EXPECT_LT(page.find("Body"), page.find("<div id=\"sdfootnote1\">"));
+  EXPECT_LT(page.find("<div id=\"sdfootnote1\">"), page.find("Note text"));
+  EXPECT_EQ(page.find("<p><div"), std::string::npos) << page;
+  // A format of the options' still shapes the number.
+  TdxHtmlDocumentExporterOptions options;
+  options.SetFootNoteNumberStringFormat(u"[%0:s]");
+  EXPECT_EQ(Count(Page(&options), ">[1]</"), 2u);
 }
 
 TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {

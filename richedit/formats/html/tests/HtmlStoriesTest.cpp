@@ -121,6 +121,44 @@ TEST_F(HtmlStoriesTest, AnOfficePagesNotesHeaderAndFooterBecomeTheirStories) {
   EXPECT_EQ(Main().Fields().Count(), 0);
 }
 
+// What we write of notes, the header and the footer reads back as notes, header and footer.
+TEST_F(HtmlStoriesTest, OurPageOfNotesHeaderAndFooterReadsBackTheSame) {
+  Load(kOfficePage);
+  // The stories' words, with their blanks left out: the writer keeps a blank that would collapse,
+  // and an empty paragraph's height, as a no-break space.
+  const auto describe = [](TdxDocumentModel& AModel) {
+    auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    auto* section = static_cast<TdxSection*>(AModel.Sections()->First());
+    const auto part = [](const TdxSectionHeaderFooterBase* APart) {
+      return APart == nullptr ? std::string("(none)")
+                              : Text(*static_cast<TdxPieceTable*>(APart->PieceTable()));
+    };
+    std::string result = Text(main) + "|" + NoteRuns(main) + "|" +
+                         part(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)) + "|" +
+                         part(section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd));
+    for (int32_t i = 0; i < AModel.FootNotes()->Count(); ++i)
+      result += "|F:" + Text(*AModel.FootNotes()->GetItem(i)->PieceTable()) +
+                NoteRuns(*AModel.FootNotes()->GetItem(i)->PieceTable());
+    for (int32_t i = 0; i < AModel.EndNotes()->Count(); ++i)
+      result += "|E:" + Text(*AModel.EndNotes()->GetItem(i)->PieceTable()) +
+                NoteRuns(*AModel.EndNotes()->GetItem(i)->PieceTable());
+    for (const std::string blank : {std::string("\xC2\xA0"), std::string(" ")})
+      for (size_t at; (at = result.find(blank)) != std::string::npos;) result.erase(at, blank.size());
+    return result;
+  };
+  platform::MemoryStream saved;
+  ASSERT_TRUE(SaveDocument(FModel, saved, TdxRichEditDocumentFormat::Html));
+  const std::string page(saved.Data().begin(), saved.Data().end());
+  EXPECT_NE(page.find("<div title=\"header\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<div title=\"footer\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<div id=\"sdendnote1\">"), std::string::npos) << page;
+  TdxDocumentModel reread;
+  AddDocumentFormatServices(reread);
+  platform::MemoryStream stream(saved.Data());
+  ASSERT_TRUE(LoadDocument(reread, stream, TdxRichEditDocumentFormat::Html));
+  EXPECT_EQ(describe(reread), describe(FModel));
+}
+
 TEST_F(HtmlStoriesTest, NotesInAnyOrderAndWithoutTheirDivisionsKeepTheirText) {
   // A reference whose division never comes makes an empty note; a division for which no
   // reference comes makes a note that nothing in the text points at; the text stays whole.

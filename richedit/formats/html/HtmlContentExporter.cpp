@@ -350,10 +350,33 @@ String TdxHtmlContentExporter::NoteName(bool AEndNote, int32_t AId) const {
 
 // Paragraphs
 
+namespace {
+
+// Whether an ol shows the level's number as the document does: the level's text names its own
+// number alone ("1.", "a)", a bullet). A text that names the levels above too ("1.1", "1.1.1")
+// is more than HTML lists show, so such a paragraph is written with its number as text.
+bool HtmlListShowsLevelText(const TdxParagraph& AParagraph) {
+  const TdxAbstractNumberingList* list = AParagraph.GetAbstractNumberingList();
+  const int32_t own = AParagraph.GetListLevelIndex();
+  if (list == nullptr || own < 0 || own >= list->Levels().Count()) return true;
+  const String& format = list->Levels().GetItem(own)->ListLevelProperties()->DisplayFormatString();
+  for (size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != u'%' || format[i + 1] < u'0' || format[i + 1] > u'9') continue;
+    int32_t number = 0;
+    for (size_t k = i + 1; k < format.size() && format[k] >= u'0' && format[k] <= u'9' && number < 100; ++k)
+      number = number * 10 + (format[k] - u'0');
+    if (number != own) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const bool exportsList =
       AParagraph.IsInList() && AParagraph.ShouldExportNumbering() &&
-      FOptions->HtmlNumberingListExportFormat() == TdxHtmlNumberingListExportFormat::HtmlFormat;
+      FOptions->HtmlNumberingListExportFormat() == TdxHtmlNumberingListExportFormat::HtmlFormat &&
+      HtmlListShowsLevelText(AParagraph);
   if (exportsList) {
     ExportListParagraph(AParagraph);
   } else {

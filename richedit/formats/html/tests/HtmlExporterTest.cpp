@@ -236,6 +236,27 @@ TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
   EXPECT_LT(inner, page.find("</li>")) << page;
 }
 
+// A level whose number names the levels above it (1.1, 1.1.1) is more than an ol shows: its
+// paragraphs carry their number as text, as the document shows it.
+TEST_F(HtmlContentExport, MultiLevelNumbersKeepTheirLevelsText) {
+  BuildText({u"one", u"two", u"three", u"four"});
+  AddLists();
+  TdxAbstractNumberingList& list = *FModel->AbstractNumberingLists()->GetItem(0);
+  list.Levels().GetItem(0)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.");
+  list.Levels().GetItem(1)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.%1:s");
+  list.Levels().GetItem(2)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.%1:s.%2:s");
+  for (int32_t level = 0; level < 3; ++level)
+    list.Levels().GetItem(level)->ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::Decimal);
+  PutInList(0, 0, 0);
+  PutInList(1, 0, 1);
+  PutInList(2, 0, 2);
+  PutInList(3, 0, 1);
+  const std::string page = Page();
+  for (const char* number : {">1.1", ">1.1.1", ">1.2"}) EXPECT_NE(page.find(number), std::string::npos) << number;
+  EXPECT_LT(page.find("1.1.1"), page.find("three")) << page;
+  EXPECT_LT(page.find("1.2"), page.find("four")) << page;
+}
+
 TEST_F(HtmlContentExport, TablesWithBordersAndMerges) {
   BuildText({u"a1", u"b1", u"a2", u"b2", u"a3", u"b3", u"after"});
   TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 2);

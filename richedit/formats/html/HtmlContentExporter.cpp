@@ -1138,7 +1138,23 @@ void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnch
   auto* div = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Div);
   const TSize size = ARun.ActualSize();
   AddFloatingObjectStyle(ARun, *div);
-  AddChildControl(CurrentParent(), div);
+  // A block never stands inside a paragraph: the object's division goes just before the
+  // paragraph (or heading) that anchors it, and floats beside it from there.
+  TdxWebControlBase* paragraph = nullptr;
+  for (auto control = FControlStack.rbegin(); control != FControlStack.rend() && paragraph == nullptr;
+       ++control)
+    if (const auto* html = dynamic_cast<const TdxHtmlControl*>(*control)) {
+      const TdxHtmlTextWriterTag tag = html->TagKey();
+      if (tag == TdxHtmlTextWriterTag::P ||
+          (tag >= TdxHtmlTextWriterTag::H1 && tag <= TdxHtmlTextWriterTag::H6))
+        paragraph = *control;
+    }
+  if (paragraph != nullptr && paragraph->Parent() != nullptr) {
+    TdxWebControlCollection& siblings = paragraph->Parent()->Controls();
+    siblings.AddAt(siblings.IndexOf(paragraph), div);
+  } else {
+    AddChildControl(CurrentParent(), div);
+  }
   const size_t depth = FControlStack.size();
   PushControl(div);
   FLastCreatedTextControl = nullptr;

@@ -252,7 +252,8 @@ TEST_F(HtmlContentExport, MultiLevelNumbersKeepTheirLevelsText) {
   PutInList(2, 0, 2);
   PutInList(3, 0, 1);
   const std::string page = Page();
-  for (const char* number : {">1.1", ">1.1.1", ">1.2"}) EXPECT_NE(page.find(number), std::string::npos) << number;
+  for (const char* number : {">1.1", ">1.1.1", ">1.2"})
+    EXPECT_NE(page.find(number), std::string::npos) << number;
   EXPECT_LT(page.find("1.1.1"), page.find("three")) << page;
   EXPECT_LT(page.find("1.2"), page.find("four")) << page;
 }

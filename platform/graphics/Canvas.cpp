@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/FontQt.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/QtCanvas.h"
@@ -493,7 +494,8 @@ int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
 }
 
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
-  QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
+  const String family = ResolveFontFamily(AFontName);
+  QFont font(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
   font.setPixelSize(PixelSize(ASizeInPoints));
   return font;
 }
@@ -612,7 +614,14 @@ void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABo
   if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
   const QImage& image = DecodedImage(APngData, ASize);
   if (image.isNull()) return;
-  FGraphics.Painter().drawImage(ToQRectF(ABounds), image);
+  // A PDF keeps a picture that came without loss (PNG, GIF, BMP) without loss; a photograph
+  // stays a JPEG, which is smaller.
+  QPainter& painter = FGraphics.Painter();
+  const bool wasLossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+  painter.setRenderHint(QPainter::LosslessImageRendering,
+                        DetectPictureKind(APngData, ASize) != PictureKind::Jpeg);
+  painter.drawImage(ToQRectF(ABounds), image);
+  painter.setRenderHint(QPainter::LosslessImageRendering, wasLossless);
 }
 
 TRectF QtCanvas::RectangularClipBounds() const {

@@ -73,8 +73,9 @@ struct Font::Impl {
       : Family(AFamily),
         PointSize(APointSize),
         Dpi(ADpi),
+        Symbol(IsSymbolFontFamily(AFamily)),
         Device(DeviceAt(ADpi)),
-        QtFont(ToQString(AFamily)) {
+        QtFont(ToQString(ResolveFontFamily(AFamily))) {
     QtFont.setPointSizeF(APointSize > 0 ? APointSize : 1);
     QtFont.setBold(ABold);
     QtFont.setItalic(AItalic);
@@ -99,10 +100,13 @@ struct Font::Impl {
   String Family;
   double PointSize;
   double Dpi;
+  bool Symbol;  // the family's codes are measured and drawn as the characters they show
   QImage Device;
   QFont QtFont;
   std::unique_ptr<QFontMetricsF> Measures;
   FontMetrics Metrics;
+
+  String Shown(const String& AText) const { return Symbol ? MapSymbolFontText(Family, AText) : AText; }
 };
 
 Font::Font(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi)
@@ -124,7 +128,7 @@ const FontMetrics& Font::Metrics() const { return FImpl->Metrics; }
 
 double Font::TextWidth(const String& AText) const {
   if (AText.empty()) return 0;
-  return FImpl->Measures->horizontalAdvance(ToQString(AText));
+  return FImpl->Measures->horizontalAdvance(ToQString(FImpl->Shown(AText)));
 }
 
 namespace {
@@ -164,7 +168,7 @@ bool LiesLeftToRightOnOneLine(const QString& AText) {
 
 std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
   std::vector<CharacterExtent> result(AText.size());
-  const QString text = ToQString(AText);
+  const QString text = ToQString(FImpl->Shown(AText));
   // The right edge of a character is the advance of the text up to and with it, which keeps the
   // kerning and shaping between the characters. Text that lies left to right is shaped once and
   // each edge read from the shaped line; other text is measured prefix by prefix, each prefix
@@ -221,7 +225,7 @@ const QList<QGlyphRun>& GlyphRunsOf(const ShapedText& AText) {
 
 std::shared_ptr<const ShapedText> Font::Shape(const String& AText) const {
   // The same face, size, hinting and kerning that TextWidth measures with.
-  QTextLayout layout(ToQString(AText), FImpl->QtFont, &FImpl->Device);
+  QTextLayout layout(ToQString(FImpl->Shown(AText)), FImpl->QtFont, &FImpl->Device);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -233,7 +237,13 @@ std::shared_ptr<const ShapedText> Font::Shape(const String& AText) const {
   return std::make_shared<QtShapedText>(layout.glyphRuns(), width);
 }
 
-bool Font::CanDrawCharacter(char32_t ACharacter) const { return FImpl->Measures->inFontUcs4(ACharacter); }
+bool Font::CanDrawCharacter(char32_t ACharacter) const {
+  if (FImpl->Symbol && ACharacter <= 0xFFFF) {
+    const String shown = FImpl->Shown(String(1, static_cast<Char>(ACharacter)));
+    return FImpl->Measures->inFontUcs4(shown[0]);
+  }
+  return FImpl->Measures->inFontUcs4(ACharacter);
+}
 
 namespace {
 QGuiApplication* OwnApplication = nullptr;  // the application object this library made, if any

@@ -74,6 +74,17 @@ class Font {
   std::unique_ptr<Impl> FImpl;
 };
 
+// The family a document's font name is drawn in. A name with another system's character-set
+// suffix ("Times New Roman Cyr", "Arial CE") that no installed family has loses the suffix, so
+// that the font configuration finds the metric-compatible face; the symbol fonts (Symbol,
+// Wingdings) are drawn in a text face with the characters their codes show (MapSymbolFontText).
+String ResolveFontFamily(const String& AFamily);
+bool IsSymbolFontFamily(const String& AFamily);
+// AText in a symbol font with each code (0x20 to 0xFF, or the same in the private-use area from
+// U+F020, as files keep them) replaced by the character it shows; one unit for one, so that
+// positions in the text stay. Text in any other family comes back as it is.
+String MapSymbolFontText(const String& AFamily, const String& AText);
+
 // Fonts need the GUI application object of the text engine. Programs create it themselves;
 // batch tools and tests call this, which creates one (headless when no display is configured)
 // only when the process has none yet.

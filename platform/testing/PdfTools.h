@@ -60,6 +60,62 @@ inline std::vector<std::pair<int, int>> PageSizes(const std::filesystem::path& A
   return sizes;
 }
 
+// Each page's width and height in points as the file gives them, unrounded.
+inline std::vector<std::pair<double, double>> ExactPageSizes(const std::filesystem::path& AFile) {
+  std::vector<std::pair<double, double>> sizes;
+  const int count = PageCount(AFile);
+  if (count <= 0) return sizes;
+  std::istringstream lines(
+      RunCommand("pdfinfo -f 1 -l " + std::to_string(count) + " " + Quoted(AFile) + " 2>/dev/null"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find(" size:");
+    if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
+    double width = 0, height = 0;
+    if (sscanf(line.c_str() + at + 6, "%lf x %lf", &width, &height) == 2) sizes.emplace_back(width, height);
+  }
+  return sizes;
+}
+
+// The fonts of a file as pdffonts lists them: the name and whether it is embedded as a subset.
+struct FontEntry {
+  std::string Name;
+  bool Subset = false;
+};
+inline std::vector<FontEntry> Fonts(const std::filesystem::path& AFile) {
+  std::istringstream lines(RunCommand("pdffonts " + Quoted(AFile) + " 2>/dev/null"));
+  std::vector<FontEntry> fonts;
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    if (row < 2 || line.empty()) continue;  // the heading and its rule
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    std::string word;
+    while (words >> word) parts.push_back(word);
+    // name, type words, encoding, then emb sub uni and the object's number and generation
+    if (parts.size() < 7) continue;
+    fonts.push_back({parts[0], parts[parts.size() - 4] == "yes"});
+  }
+  return fonts;
+}
+
+// How each picture of a file is stored, as pdfimages lists it ("jpeg" for a JPEG, "image" for
+// pixels compressed without loss), in the file's order.
+inline std::vector<std::string> ImageEncodings(const std::filesystem::path& AFile) {
+  std::istringstream lines(RunCommand("pdfimages -list " + Quoted(AFile) + " 2>/dev/null"));
+  std::vector<std::string> encodings;
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    if (row < 2) continue;
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    std::string word;
+    while (words >> word) parts.push_back(word);
+    if (parts.size() > 8) encodings.push_back(parts[8]);
+  }
+  return encodings;
+}
+
 // The text of page APage (1-based), or of every page for 0, as UTF-8.
 inline std::string PageText(const std::filesystem::path& AFile, int APage = 0) {
   std::string range = APage > 0 ? "-f " + std::to_string(APage) + " -l " + std::to_string(APage) + " " : "";

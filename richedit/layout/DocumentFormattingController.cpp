@@ -12,6 +12,7 @@
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -21,6 +22,7 @@
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -97,6 +99,7 @@ void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   DropKeptPages();
   FRestoredPageCount = 0;
   FDocumentLayout->Counters().Reset();
+  ApplyNoteStartingNumbers();
   FPageController->Reset(AKeepFloatingObjects);
   TdxSection* section = FPageController->CurrentSection();
   FPageAreaController->Reset(section);
@@ -328,6 +331,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   const TdxClearInvalidatedContentResult cleared = ClearInvalidatedContent(AFrom, true, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart) {
     FDocumentLayout->Counters().ResetFrom(AFrom.LogPosition());
+    ApplyNoteStartingNumbers();
     return AFrom;
   }
   TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
@@ -337,7 +341,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
     page->SetCheckSpellingComplete(false);
     const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
     if (result.LogPosition() >= first.LogPosition()) result = first;  // the whole last page is redone
-    FDocumentLayout->Counters().ResetFrom(result.LogPosition());
+    // The rows before AFrom keep their note numbers; a reference laid out again finds its own.
+    FDocumentLayout->Counters().ResetFrom(std::max(result.LogPosition(), AFrom.LogPosition()));
+    ApplyNoteStartingNumbers();
     if (cleared == TdxClearInvalidatedContentResult::RestartFromTheStartOfSection)
       RestartFormattingFromTheStartOfSection();
     else
@@ -363,6 +369,7 @@ void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
     if (first.LogPosition() <= pos.LogPosition()) pos = first;
   }
   FDocumentLayout->Counters().ResetFrom(pos.LogPosition());
+  ApplyNoteStartingNumbers();
   RestartFormattingFromTheStartOfRowAtCurrentPage(cleared, pos);
 }
 
@@ -723,6 +730,28 @@ void TdxDocumentFormattingController::RestoreKeptObjectStates(int32_t AFirst) {
     }
 }
 
+bool TdxDocumentFormattingController::KeptFootNotesFrom(int32_t AFirst) const {
+  // The numbers of kept notes hang on every reference before them, and the counters no longer
+  // hold them: such pages are laid out again.
+  for (int32_t i = AFirst; i < FDroppedPages.Count(); ++i)
+    if (const TdxFootNotePageAreaList* notes = FDroppedPages[i]->InnerFootNotes())
+      if (!notes->Empty()) return true;
+  return false;
+}
+
+void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
+  // Numbering from the document's start begins at the first section's starting numbers.
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr || model->Sections()->Count() == 0) return;
+  TdxSection* section = model->GetSection(0);
+  const std::pair<const Char*, TdxSectionFootNote*> notes[] = {
+      {TdxDocumentLayout::FootNotesCounterName, section->FootNote()},
+      {TdxDocumentLayout::EndNotesCounterName, section->EndNote()}};
+  for (const auto& [name, settings] : notes)
+    if (TdxCounter* counter = FDocumentLayout->Counters().GetCounter(name))
+      if (counter->Count() == 0 && settings != nullptr) counter->SetLastValue(settings->StartingNumber());
+}
+
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
@@ -770,7 +799,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
         candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
         (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
          previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
-        KeptObjectsRestorable(first);
+        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first);
     if (same) break;
   }
   RestoreKeptObjectStates(first);

@@ -142,6 +142,10 @@ class TdxDocumentFormattingController {
   // it is gone. Otherwise the kept boxes get back what they were laid out with.
   // Both from the kept page AFirst on.
   bool KeptObjectsRestorable(int32_t AFirst) const;
+  // Whether a kept page from AFirst on holds footnotes.
+  bool KeptFootNotesFrom(int32_t AFirst) const;
+  // Counters without numbers yet start from the first section's note settings.
+  void ApplyNoteStartingNumbers();
   void RestoreKeptObjectStates(int32_t AFirst);
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;

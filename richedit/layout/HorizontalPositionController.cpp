@@ -134,8 +134,11 @@ TRect TdxCurrentHorizontalPositionController::CalculateBoxBounds(const TdxBoxInf
 TdxCanFitCurrentRowToColumnResult TdxCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
     int32_t ANewRowHeight) {
   TdxRow* row = FRowsController->CurrentRow();
-  return FRowsController->TablesController()->CanFitRowToColumn(row->Bounds().Top + ANewRowHeight,
-                                                                FRowsController->CurrentColumn());
+  // The notes of the page and of this row's references stand below the text.
+  const int64_t bottom =
+      static_cast<int64_t>(row->Bounds().Top) + ANewRowHeight + FRowsController->FootNotesReserve();
+  return FRowsController->TablesController()->CanFitRowToColumn(
+      static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), FRowsController->CurrentColumn());
 }
 
 bool TdxCurrentHorizontalPositionController::CanFitBoxToCurrentRow(const TSize& ABoxSize) {

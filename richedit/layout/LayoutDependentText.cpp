@@ -3,7 +3,10 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/FootNote.h"
 
 namespace detail_layout_dependent_text {
 
@@ -29,6 +32,19 @@ std::optional<String> TdxLayoutDependentTextContext::GetText(const TdxLayoutDepe
                                                              TdxCustomPieceTable* APieceTable) const {
   const TdxFieldResultFormatting* formatting = detail_layout_dependent_text::FormattingOf(ABox, APieceTable);
   if (!formatting) return std::nullopt;
+  if (const auto* note = dynamic_cast<const TdxFootNoteNumberResultFormattingBase*>(formatting)) {
+    auto* pieceTable = dynamic_cast<TdxPieceTable*>(APieceTable);
+    if (FCounters == nullptr || pieceTable == nullptr) return std::nullopt;
+    TdxSection* section = FSection;
+    if (section == nullptr) {
+      // A note's own text is laid out outside any section: it numbers as the document's first.
+      TdxDocumentModel* model = pieceTable->DocumentModel();
+      if (model == nullptr || model->Sections()->Count() == 0) return std::nullopt;
+      section = model->GetSection(0);
+    }
+    const int32_t position = pieceTable->GetRunLogPosition(ABox.StartPos().RunIndex) + ABox.StartPos().Offset;
+    return note->GetText(*FCounters, *pieceTable, position, *section);
+  }
   return formatting->GetValue(*this, APieceTable->DocumentModel());
 }
 

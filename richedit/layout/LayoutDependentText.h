@@ -6,6 +6,7 @@
 #include "platform/core/String.h"
 #include "richedit/model/document/FieldResultFormatting.h"
 
+class TdxCounters;
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
 class TdxLayoutDependentTextBox;
@@ -14,11 +15,13 @@ class TdxPageCollection;
 
 // The page a layout-dependent run is laid out on, as its result formatting sees it: the page's
 // number (that of its page-number source, so that a header shows the number of the page it
-// stands on), the section and the number of pages laid out.
+// stands on), the section, the number of pages laid out and the layout's note counters, which
+// number note references in the order they are laid out.
 class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
  public:
-  TdxLayoutDependentTextContext(TdxPage* APage, TdxSection* ASection, int32_t APageCount)
-      : FPage(APage), FSection(ASection), FPageCount(APageCount) {}
+  TdxLayoutDependentTextContext(TdxPage* APage, TdxSection* ASection, int32_t APageCount,
+                                TdxCounters* ACounters = nullptr)
+      : FPage(APage), FSection(ASection), FPageCount(APageCount), FCounters(ACounters) {}
 
   int32_t CurrentPageOrdinal() const override;
   int32_t DocumentPageCount() const override { return FPageCount; }
@@ -27,7 +30,9 @@ class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
   // What a page count shows for the pages laid out: the pages and those skipped to start a
   // section on an odd or even page.
   static int32_t LayoutPageCount(const TdxPageCollection& APages);
-  // The text the box's run shows here; none when its run computes nothing from the layout.
+  // The text the box's run shows here; none when its run computes nothing from the layout. A
+  // note reference (and the number mark in a note's own text) shows its number from the
+  // counters, formatted by the section's note settings.
   std::optional<String> GetText(const TdxLayoutDependentTextBox& ABox,
                                 TdxCustomPieceTable* APieceTable) const;
   // Whether the box's run asks again in the final pass over its row (a page count, which is
@@ -39,4 +44,5 @@ class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
   TdxPage* FPage;        // not owned; may be none
   TdxSection* FSection;  // not owned; may be none
   int32_t FPageCount;
+  TdxCounters* FCounters;  // not owned; may be none
 };

@@ -127,6 +127,8 @@ class TdxLayoutDumpWriter {
     if (Has(D::HeadersFooters) && APage.Header()) Area(*APage.Header(), "header", 1);
     for (int32_t a = 0; a < APage.Areas().Count(); ++a) Area(*APage.Areas()[a], "area", 1);
     if (Has(D::HeadersFooters) && APage.Footer()) Area(*APage.Footer(), "footer", 1);
+    if (const TdxFootNotePageAreaList* notes = APage.InnerFootNotes())
+      for (int32_t n = 0; n < notes->Count(); ++n) Area(*notes->GetItem(n), "footnote", 1);
     if (!Has(D::FloatingObjects)) return;
     const std::pair<const TdxPageFloatingObjectList*, const char*> lists[] = {
         {&APage.FloatingObjects(), "object"},

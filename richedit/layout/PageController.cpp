@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/FootNotesLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxHitTest.h"
@@ -448,6 +449,8 @@ void TdxPageController::SetPageLastRunIndex(int32_t ARunIndex) {
 
 void TdxPageController::FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded) {
   if (ADocumentEnded) AppendFloatingObjectsToPage(APage);
+  // A restart may have taken notes off the foot of the page: the others close up to it.
+  TdxFootNotesLayout::ArrangeNotes(*APage, APage->ClientBounds().Bottom);
   if (!APage->Areas().Empty() && APage->Areas().Last()->Section() == FCurrentSection)
     FFirstPageOfSection = false;
 }

@@ -14,6 +14,7 @@
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -1009,8 +1010,11 @@ std::optional<String> TdxParagraphBoxFormatter::GetLayoutDependentText(
                                  ? FRowsController->ColumnController()->PageAreaController()->PageController()
                                  : nullptr;
   TdxPage* page = FPageNumberSource ? FPageNumberSource : (pages ? pages->LastPage() : nullptr);
+  TdxCounters* counters = FNoteCounters;
+  if (counters == nullptr && pages && pages->DocumentLayout())
+    counters = &pages->DocumentLayout()->Counters();
   const TdxLayoutDependentTextContext context(
       page, pages ? pages->CurrentSection() : nullptr,
-      pages ? TdxLayoutDependentTextContext::LayoutPageCount(pages->Pages()) : 0);
+      pages ? TdxLayoutDependentTextContext::LayoutPageCount(pages->Pages()) : 0, counters);
   return context.GetText(ABox, PieceTable());
 }

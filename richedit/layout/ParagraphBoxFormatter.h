@@ -12,6 +12,7 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 
 class IdxHyphenationService;
+class TdxCounters;
 class TdxMergedFrameProperties;
 class TdxPage;
 class TdxParagraph;
@@ -294,6 +295,11 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void SetForceFormattingComplete(bool AValue) { FForceFormattingComplete = AValue; }
   TdxPage* PageNumberSource() const { return FPageNumberSource; }
   void SetPageNumberSource(TdxPage* AValue) { FPageNumberSource = AValue; }
+  // The counters that number note references; none takes those of the layout being built. A
+  // note's own text, laid out apart, takes the document's, so that its mark shows the number
+  // of its reference.
+  TdxCounters* NoteCounters() const { return FNoteCounters; }
+  void SetNoteCounters(TdxCounters* AValue) { FNoteCounters = AValue; }
   // What a layout-dependent box shows on the page being laid out (or on the page-number source,
   // when one is set); none when its run computes nothing from the layout.
   std::optional<String> GetLayoutDependentText(const TdxLayoutDependentTextBox& ABox) const;
@@ -370,6 +376,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   int32_t FMaxHeight = INT32_MAX;
   bool FForceFormattingComplete = false;
   TdxPage* FPageNumberSource = nullptr;  // not owned
+  TdxCounters* FNoteCounters = nullptr;  // not owned
   std::vector<std::unique_ptr<TdxBoxFormatterStateBase>> FOwnedStates;
   std::array<TdxBoxFormatterStateBase*, ParagraphBoxFormatterStateCount> FStates{};
   bool FHasDeferredNumberingListBox = false;

@@ -288,6 +288,7 @@ void TdxRowsController::InitCurrentRow(bool AKeepTextAreas) {
   FMaxDescent = 0;
   FMaxPictureHeight = 0;
   FCurrentRunIndex = -1;
+  if (FPendingFootNotes) FPendingFootNotes->Clear();
   TdxRowProcessingFlags flags = FCurrentRow->ProcessingFlags();
   for (TdxRowProcessingFlag flag : detail_rows_controller::ResetOnRowInit) flags.Exclude(flag);
   FCurrentRow->SetProcessingFlags(flags);
@@ -651,6 +652,7 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(Td
   }
   if (FCurrentRow->Boxes().Empty() && platform::FastCast<TdxSectionMarkBox>(ANewBoxInfo.Box))
     return TdxCanFitCurrentRowToColumnResult::RowFitted;
+  PrepareFootNote(ANewBoxInfo);
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
 }
 
@@ -754,6 +756,7 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
     return;
   }
   FCurrentColumn->Rows().Add(FCurrentRow);
+  CommitFootNotes(*FCurrentRow);
   if (!AParagraph->MergedParagraphFormatting().SuppressLineNumbers() && !FTablesController->IsInsideTable())
     ++FLineNumber;
   const int32_t spacing = FLineSpacingCalculator->CalculateSpacing(

@@ -20,6 +20,7 @@
 
 class IdxReadOnlyListLevelProperties;
 class TdxBoxInfo;
+class TdxFootNotePageAreaList;
 class TdxBoxMeasurer;
 class TdxCustomColumnController;
 class TdxDocumentModel;
@@ -92,6 +93,9 @@ class TdxRowsController {
   }
   void SetRestartModelPosition(const TdxDocumentModelPosition& AValue) { FRestartModelPosition = AValue; }
   int32_t CurrentRowIndentAfterFloatingObject() const { return FCurrentRowIndentAfterFloatingObject; }
+  // The room the page's footnotes and those of the current row's references take from the
+  // bottom of the text: a row fits only above it.
+  int32_t FootNotesReserve() const;
   int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
   void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
   bool MatchHorizontalTableIndentsToTextEdge() const { return FMatchHorizontalTableIndentsToTextEdge; }
@@ -345,6 +349,12 @@ class TdxRowsController {
   bool ShouldAddParagraphBackgroundFrameBox(TdxParagraph* AParagraph) const;
   // Replaces the current row, keeping the counted reference rule.
   void SetCurrentRow(TdxRow* AValue);
+  // Footnotes: the note of a reference about to join the current row is laid out at once, so
+  // that the row fits with it; once the row is in its column, the notes of its references go to
+  // the page, at the foot of its text area.
+  bool LaysOutFootNotes() const;
+  void PrepareFootNote(const TdxBoxInfo& ABoxInfo);
+  void CommitFootNotes(const TdxRow& ARow);
 
  private:
   TRect FSavedCurrentColumnBounds;
@@ -396,6 +406,7 @@ class TdxRowsController {
   bool FAllowTablesToExtendIntoMargins = false;
   int32_t FFrameParagraphIndex = -1;
   bool FForceFormattingComplete = false;
+  std::unique_ptr<TdxFootNotePageAreaList> FPendingFootNotes;  // the current row's notes
   platform::MulticastEvent<int32_t> FOnBeginNextSectionFormatting;
   platform::MulticastEvent<> FOnTableStarted;
 };

@@ -376,7 +376,10 @@ void TdxPrintingDocumentExporter::ExportImageBrick(const TdxOfficeImage* AImage,
   if (AImage == nullptr || FContainerCell == nullptr || !IsBoundsVisible(ABounds)) return;
   std::vector<uint8_t> png;
   try {
-    png = TdxPainter::GetPngBytes(*AImage);
+    // A photograph keeps its own bytes, so that a PDF stores it as the JPEG it is; every other
+    // kind prints from PNG, without loss.
+    png = AImage->RawFormat() == TdxOfficeImageFormat::Jpeg ? AImage->StoredBytes()
+                                                            : TdxPainter::GetPngBytes(*AImage);
   } catch (const platform::Exception&) {
     return;  // a picture whose data is broken is left off the paper, not the whole print
   }

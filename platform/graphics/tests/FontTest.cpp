@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 
 namespace {
@@ -96,4 +97,36 @@ TEST(Font, AMissingFamilyFallsBackToAFaceThatStillMeasures) {
   platform::Font tiny(u"Liberation Sans", 0, false, false, -5);
   EXPECT_EQ(tiny.Dpi(), 96);
   EXPECT_GT(tiny.TextWidth(u"x"), 0);
+}
+
+TEST(Font, ANameWithACharacterSetIsDrawnInItsFamily) {
+  struct TCase {
+    const char16_t* Named;
+    const char16_t* Family;
+  };
+  for (const TCase& c : {TCase{u"Times New Roman Cyr", u"Times New Roman"}, TCase{u"Arial CE", u"Arial"},
+                         TCase{u"Courier New Baltic", u"Courier New"}, TCase{u"Arial cyr", u"Arial"},
+                         TCase{u"Liberation Serif", u"Liberation Serif"}, TCase{u"CE", u"CE"}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.Named));
+    EXPECT_EQ(platform::ResolveFontFamily(c.Named), c.Family);
+    const platform::Font named(c.Named, 12, false, false, 96), family(c.Family, 12, false, false, 96);
+    EXPECT_EQ(named.ActualFamily(), family.ActualFamily());
+    EXPECT_EQ(named.TextWidth(u"Wide text"), family.TextWidth(u"Wide text"));
+  }
+}
+
+TEST(Font, SymbolFontCodesShowTheCharactersTheyStandFor) {
+  // As files keep them: in the private-use area from U+F020, or as the plain codes.
+  EXPECT_EQ(platform::MapSymbolFontText(u"Symbol", u"\uF0B7 \uF061\u00B7\uF0AE"),
+            u"\u2022 \u03B1\u2022\u2192");
+  EXPECT_EQ(platform::MapSymbolFontText(u"wingdings", u"\uF0A7\uF0D8\uF076"), u"\u25AA\u27A2\u2756");
+  EXPECT_EQ(platform::MapSymbolFontText(u"Liberation Serif", u"\uF0B7"), u"\uF0B7");
+  // Drawn in a text face that has them, with that face's line.
+  const platform::Font symbol(u"Symbol", 12, false, false, 96);
+  const platform::Font text(u"Liberation Sans", 12, false, false, 96);
+  EXPECT_EQ(symbol.ActualFamily(), text.ActualFamily());
+  EXPECT_TRUE(symbol.CanDrawCharacter(0xF0B7));
+  EXPECT_EQ(symbol.TextWidth(u"\uF0B7"), text.TextWidth(u"\u2022"));
+  EXPECT_EQ(symbol.Metrics().LineHeight, text.Metrics().LineHeight);
+  EXPECT_EQ(symbol.Shape(u"\uF0B7")->GlyphCount(), 1u);
 }

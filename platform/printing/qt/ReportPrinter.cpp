@@ -16,7 +16,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/printing/qt/PdfDetails.h"
 
 namespace detail_report_printer {
 
@@ -52,7 +54,7 @@ const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) 
   // The shaped texts hold their fonts by value, so dropping the fonts leaves them whole.
   if (FFonts.size() >= MaxFonts) FFonts.clear();
   TFont font;
-  font.Font = QFont(ToQString(AKey.Name));
+  font.Font = QFont(ToQString(platform::ResolveFontFamily(AKey.Name)));
   font.Font.setPixelSize(std::max(1, AKey.PixelSize));
   font.Font.setBold(AKey.Bold);
   font.Font.setItalic(AKey.Italic);
@@ -65,8 +67,8 @@ const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const S
   auto found = FShaped.find(key);
   if (found != FShaped.end()) return found->second;
   if (FShaped.size() >= MaxShapedTexts) FShaped.clear();
-  // One line, as wide as the text wants.
-  QTextLayout layout(ToQString(AText), Font(AKey).Font);
+  // One line, as wide as the text wants; a symbol font's codes as the characters they show.
+  QTextLayout layout(ToQString(platform::MapSymbolFontText(AKey.Name, AText)), Font(AKey).Font);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e9);
@@ -232,7 +234,15 @@ std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::ve
     if (!ATitle.empty()) writer.setTitle(ToQString(ATitle));
     PrintReport(AReport, APages, writer, AReportDpi);
   }
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  // Each sheet in the size it was asked for, in points, as it stands (landscape turned).
+  std::vector<std::pair<double, double>> sizes;
+  for (const TdxPrinterPage& page : APages) {
+    const double unit = page.RealMeasurementUnits() == TdxPrinterPageUnits::Inches ? 72.0 : 72.0 / 25.4;
+    double width = page.PageSize().cx / 1000.0 * unit, height = page.PageSize().cy / 1000.0 * unit;
+    if (page.Landscape() != (width > height)) std::swap(width, height);
+    sizes.emplace_back(width, height);
+  }
+  return FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes);
 }
 
 void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,

@@ -12,6 +12,7 @@
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfMailMergeDestinations.h"
 #include "richedit/formats/rtf/RtfNoteExport.h"
+#include "richedit/formats/rtf/RtfSectionKeywords.h"
 #include "richedit/formats/rtf/RtfShapeExport.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableExport.h"
@@ -539,7 +540,9 @@ void TdxRtfExporter::ExportSectionProperties(const TdxSection& ASection) {
   FContent.WriteCommand("\\sectd");
 
   const TdxMarginsInfo& margins = ASection.Margins()->Info();
-  const TdxMarginsInfo& defaultMargins = cache.MarginsInfoCache()->DefaultItem();
+  // What the reader takes where a file names no margins.
+  TdxMarginsInfo defaultMargins;
+  RtfDefaultMargins(*DocumentModel(), defaultMargins);
   twips("\\marglsxn", margins.Left(), defaultMargins.Left());
   twips("\\margrsxn", margins.Right(), defaultMargins.Right());
   twips("\\margtsxn", margins.Top(), defaultMargins.Top());

@@ -12,13 +12,28 @@
 
 // --- the record -------------------------------------------------------------------------------
 
+void RtfDefaultMargins(const TdxDocumentModel& ADocumentModel, TdxMarginsInfo& AMargins) {
+  // A file that names no margins has the format's own: 1.25 inches left and right, an inch at
+  // the top and bottom, headers and footers half an inch from the edge. The model's defaults
+  // are those of a new document, which a file must not be read with.
+  TdxMarginsInfo& margins = AMargins;
+  margins.CopyFrom(TdxDocumentCache::Of(&ADocumentModel).MarginsInfoCache()->DefaultItem());
+  const TdxDocumentModelUnitConverter& converter = *ADocumentModel.UnitConverter();
+  margins.SetLeft(converter.TwipsToModelUnits(1800));
+  margins.SetRight(converter.TwipsToModelUnits(1800));
+  margins.SetTop(converter.TwipsToModelUnits(1440));
+  margins.SetBottom(converter.TwipsToModelUnits(1440));
+  margins.SetHeaderOffset(converter.TwipsToModelUnits(720));
+  margins.SetFooterOffset(converter.TwipsToModelUnits(720));
+}
+
 void TdxRtfSectionFormattingInfo::InitializeDefault(const TdxDocumentModel& ADocumentModel) {
   const TdxDocumentCache& cache = TdxDocumentCache::Of(&ADocumentModel);
   FPage.SetWidth(0);
   FPage.SetHeight(0);
   FPage.SetLandscape(false);
   FPage.SetPaperKind(TdxRichEditPaperKind::Custom);
-  FMargins.CopyFrom(cache.MarginsInfoCache()->DefaultItem());
+  RtfDefaultMargins(ADocumentModel, FMargins);
   FColumns.CopyFrom(cache.ColumnsInfoCache()->DefaultItem());
   FGeneralSectionInfo.CopyFrom(cache.GeneralSectionInfoCache()->DefaultItem());
   FPageNumbering.CopyFrom(cache.PageNumberingInfoCache()->DefaultItem());

@@ -11,6 +11,10 @@
 class TdxDocumentModel;
 class TdxSection;
 
+// The margins of a section whose file names none: the format's defaults, which the writer leaves
+// unwritten.
+void RtfDefaultMargins(const TdxDocumentModel& ADocumentModel, TdxMarginsInfo& AMargins);
+
 // The section being read: what the section keywords set, copied into the document's section
 // when the section ends. Section keywords are not scoped by groups.
 class TdxRtfSectionFormattingInfo {
@@ -29,7 +33,8 @@ class TdxRtfSectionFormattingInfo {
     FRestartPageNumbering = ASource.FRestartPageNumbering;
     return *this;
   }
-  // The document's default section values; the page starts empty (Custom, 0 x 0).
+  // The document's default section values with the format's default margins; the page starts
+  // empty (Custom, 0 x 0).
   void InitializeDefault(const TdxDocumentModel& ADocumentModel);
   // "sectd": every setting of the source; the column index and the restart flag stay.
   void CopyFrom(const TdxRtfSectionFormattingInfo& ASource);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/FootNotesLayout.h"
 #include "richedit/layout/TabsController.h"
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
@@ -174,6 +175,18 @@ void TdxDocumentLayoutExporter::ExportPage(TdxPage* APage) {
   if (APage->Footer() != nullptr)
     ExportPageAreaCore(APage, APage->Footer()->PieceTable(), &TdxDocumentLayoutExporter::ExportPageFooter);
   ExportPageAreaCore(APage, FMainPieceTable, &TdxDocumentLayoutExporter::ExportPageMainAreas);
+  ExportPageFootNotes(APage);
+}
+
+void TdxDocumentLayoutExporter::ExportPageFootNotes(TdxPage* APage) {
+  TdxFootNotePageAreaList* notes = APage->InnerFootNotes();
+  if (notes == nullptr || notes->Empty() || DocumentModel() == nullptr) return;
+  ExportFootNoteSeparator(TdxFootNotesLayout::SeparatorBounds(*APage, *DocumentModel()));
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    TdxFootNotePageArea* note = notes->GetItem(i);
+    ApplyActivePieceTable(note);
+    platform::TryFinally([&] { note->ExportTo(*this); }, [&] { RestorePieceTable(); });
+  }
 }
 
 void TdxDocumentLayoutExporter::ExportPage(TdxPage*, const std::function<void()>& AAction) { AAction(); }

@@ -142,6 +142,9 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual void ExportPageHeader(TdxPage* APage);
   virtual void ExportPageFooter(TdxPage* APage);
   virtual void ExportPageMainAreas(TdxPage* APage);
+  // The page's footnotes, each in its note's piece table, under their separator line.
+  virtual void ExportPageFootNotes(TdxPage* APage);
+  virtual void ExportFootNoteSeparator(const TRect&) {}
   virtual void ExportHeaderFooterArea(TdxHeaderFooterPageAreaBase* AArea);
   virtual void ExportRows(TdxColumn* AColumn);
   // Table backgrounds lie under the rows, table borders over them.
@@ -349,6 +352,10 @@ class TdxBoundedDocumentLayoutExporter : public TdxDocumentLayoutExporter,
   static int32_t GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows, int32_t AIndex);
   // Paragraph shading at drawing bounds; the drawing exporters fill it, no colour fills nothing.
   virtual void FillParagraphBackground(TdxAlphaColor, const TRect&) {}
+  // The separator above a page's footnotes is a black line.
+  void ExportFootNoteSeparator(const TRect& ABounds) override {
+    FillParagraphBackground(0xFF000000, GetDrawingBounds(ABounds));
+  }
 
  protected:
   virtual std::unique_ptr<TdxRichEditPatternLinePainter> CreateHorizontalLinePainter(

@@ -163,6 +163,7 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
   }
   TdxParagraphBoxFormatter& paragraphFormatter = *formatter.ParagraphFormatter();
   paragraphFormatter.SetPageNumberSource(FPageNumberSource);
+  paragraphFormatter.SetNoteCounters(FNoteCounters);
   paragraphFormatter.SetMaxHeight(AMaxBottom);
   // Every call finishes a row or a paragraph: the text's length bounds the calls.
   const int64_t bound = 4 * (static_cast<int64_t>(FPieceTable->DocumentEndLogPosition()) + paragraphs) + 64;

@@ -6,6 +6,7 @@
 #include "platform/core/Geometry.h"
 
 class IdxBoxMeasurerProvider;
+class TdxCounters;
 class TdxDocumentLayout;
 class TdxPage;
 class TdxPieceTable;
@@ -36,6 +37,9 @@ class TdxTextBoxFloatingObjectContentPrinter {
   int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
   void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
 
+  // The counters that number note marks in the text; none gives the content counters of its own.
+  void SetNoteCounters(TdxCounters* AValue) { FNoteCounters = AValue; }
+
   // Formats and answers the bottom of the laid-out content (the column top when nothing was
   // laid out). Rows stop once one reaches AMaxBottom.
   int32_t Format(int32_t AMaxBottom);
@@ -50,5 +54,6 @@ class TdxTextBoxFloatingObjectContentPrinter {
   TPoint FColumnLocation;
   TSize FColumnSize;
   int32_t FFrameParagraphIndex = -1;
+  TdxCounters* FNoteCounters = nullptr;  // not owned
   std::unique_ptr<TdxDocumentLayout> FDocumentLayout;
 };

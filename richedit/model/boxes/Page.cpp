@@ -124,6 +124,12 @@ void TdxPage::ApplyPendingRunIndexShift() const {
        {&self.FFloatingObjects, &self.FForegroundFloatingObjects, &self.FBackgroundFloatingObjects})
     for (TdxFloatingObjectBox* box : *objects)
       if (box && box->PieceTable() == table) box->OffsetRunIndices(delta);
+  // Its footnotes keep the run of their reference.
+  if (self.FInnerFootNotes)
+    for (int32_t i = 0; i < self.FInnerFootNotes->Count(); ++i) {
+      TdxFootNotePageArea* note = self.FInnerFootNotes->GetItem(i);
+      note->SetReferenceRunIndex(note->ReferenceRunIndex() + delta);
+    }
   // So do its frames, with the rows their own layout holds of the frames' paragraphs.
   for (TdxParagraphFrameBox* frame : self.FParagraphFrames) {
     if (!frame || frame->PieceTable() != table) continue;

@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "platform/printing/PrintingReport.h"
 #include "platform/printing/qt/ReportPrinter.h"
 #include "platform/testing/OfficeInterop.h"
@@ -107,6 +108,48 @@ TEST_F(ReportPrinterTest, TextWithAndWithoutGlyphsPrintsAsText) {
             (std::vector<std::string>{"Shaped", "here", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
                                       "bold", "Measured", "glyphs"}));
   EXPECT_EQ(pdftools::Words(pdftools::PageText(file, 2)), (std::vector<std::string>{"Second", "sheet"}));
+}
+
+// The file says what the format asks: each sheet's own size (A4 is not 595 x 842 points), the
+// subset tag in the names of an embedded subset's fonts, and a picture that came without loss
+// kept without loss, a photograph as JPEG.
+TEST_F(ReportPrinterTest, ThePdfHasExactSheetsTaggedSubsetsAndLosslessPictures) {
+  TdxPrintingReport report;
+  const int32_t font = report.AddFont({u"Liberation Serif", 0xFF000000, 12, false, false});
+  TdxOfficeBrick* page = report.AddPage({0, 0, 2480, 3507});
+  AddText(*page, font, u"Pictures", 300);
+  platform::Bitmap bitmap;
+  bitmap.Width = bitmap.Height = 16;
+  for (int32_t i = 0; i < 256; ++i)
+    bitmap.Pixels.push_back(0xFF000000u | static_cast<uint32_t>(i * 0x010307));
+  for (platform::PictureKind kind : {platform::PictureKind::Png, platform::PictureKind::Jpeg}) {
+    auto picture = std::make_unique<TdxOfficeImageBrick>(platform::EncodeBitmap(bitmap, kind), 0xFFFFFFFF);
+    picture->SetBounds({300, kind == platform::PictureKind::Png ? 500 : 800, 500, 700});
+    page->AddDataItem(std::move(picture));
+  }
+  report.AddPage({0, 0, 3507, 2480});
+  const std::vector<uint8_t> pdf = ReportToPdf(report, {A4(false), A4(true)}, 300, u"Report");
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const fs::path file = Save(pdf);
+  // 209.973 x 296.926 mm
+  const std::vector<std::pair<double, double>> sizes = pdftools::ExactPageSizes(file);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_NEAR(sizes[0].first, 595.20, 0.01);
+  EXPECT_NEAR(sizes[0].second, 841.68, 0.01);
+  EXPECT_NEAR(sizes[1].first, 841.68, 0.01);
+  EXPECT_NEAR(sizes[1].second, 595.20, 0.01);
+  // The text still stands where it stood, from the sheet's top.
+  const std::vector<pdftools::WordBox> words = pdftools::WordBoxes(file, 1);
+  ASSERT_FALSE(words.empty());
+  EXPECT_NEAR(words[0].Left, 300 * 72.0 / 300, 1);
+  EXPECT_NEAR(words[0].Top, 300 * 72.0 / 300, 1);
+  const std::vector<pdftools::FontEntry> fonts = pdftools::Fonts(file);
+  ASSERT_FALSE(fonts.empty());
+  for (const pdftools::FontEntry& entry : fonts) {
+    EXPECT_TRUE(entry.Subset) << entry.Name;
+    EXPECT_EQ(entry.Name.find('+'), 6u) << entry.Name;
+  }
+  EXPECT_EQ(pdftools::ImageEncodings(file), (std::vector<std::string>{"image", "jpeg"}));
 }
 
 TEST_F(ReportPrinterTest, EveryReportPageNeedsItsPrinterPage) {

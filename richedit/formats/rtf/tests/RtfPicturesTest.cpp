@@ -271,8 +271,10 @@ TEST_F(RtfPicturesTest, WritingPictures) {
   Insert(PngBytes(2000, 2, 0xFF000000u, 72));
   std::string rtf = Write(FModel);
   EXPECT_NE(rtf.find("{\\*\\shppict{\\pict\\pngblip\\picw"), std::string::npos) << rtf.substr(0, 300);
-  EXPECT_NE(rtf.find("\\picwgoal20000\\pichgoal20\\picscalex200\\picscaley200 89504e47"), std::string::npos)
-      << rtf.substr(0, 300);
+  // The data follows on the same line or, where the line is full, on the next.
+  const size_t goal = rtf.find("\\picwgoal20000\\pichgoal20\\picscalex200\\picscaley200 ");
+  ASSERT_NE(goal, std::string::npos) << rtf.substr(0, 300);
+  EXPECT_EQ(rtf.substr(rtf.find_first_not_of(" \r\n", goal + 52), 8), "89504e47") << rtf.substr(goal, 80);
   // Metafiles of the older kind are written bare.
   TdxDocumentModel other;
   std::unique_ptr<TdxOfficeImage> wmf = TdxOfficeImage::CreateImage(WmfBytes(1440, 720));

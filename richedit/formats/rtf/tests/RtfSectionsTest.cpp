@@ -58,6 +58,16 @@ TEST_F(RtfSectionsTest, SectionKeywordsSetTheSectionTheyEnd) {
        [](TdxSection& S) { return static_cast<int32_t>(S.Page()->PaperKind()); },
        static_cast<int32_t>(TdxRichEditPaperKind::A4)},
       {"\\margl", [&](TdxSection& S) { return twips(S.Margins()->Left()); }, 1800},
+      // Without margin keywords the format's defaults hold, not a new document's.
+      {"",
+       [&](TdxSection& S) {
+         const TdxSectionMargins& m = *S.Margins();
+         return twips(m.Left()) + twips(m.Right()) * 10 + twips(m.Top()) * 100 + twips(m.Bottom()) * 1000;
+       },
+       1800 + 18000 + 144000 + 1440000},
+      {"",
+       [&](TdxSection& S) { return twips(S.Margins()->HeaderOffset()) + twips(S.Margins()->FooterOffset()); },
+       1440},
       {"\\marglsxn", [&](TdxSection& S) { return twips(S.Margins()->Left()); }, 0},
       {"\\pgnrestart\\pgnstarts5", [](TdxSection& S) { return S.PageNumbering()->FirstPageNumber(); }, 5},
       {"\\pgnucrm", [](TdxSection& S) { return static_cast<int32_t>(S.PageNumbering()->NumberingFormat()); },
@@ -137,8 +147,7 @@ TEST_F(RtfSectionsTest, HeadersAndFootersBelongToTheSectionBeingRead) {
   EXPECT_EQ(text(Section(1).Headers()->GetObject(T::Odd)), "none");
   EXPECT_TRUE(Section(0).GeneralSettings()->DifferentFirstPage());
   // Formatting and section keywords of a header stay in it.
-  const TdxDocumentModel fresh;
-  EXPECT_EQ(Section(0).Margins()->Left(), fresh.GetSection(0)->Margins()->Left());
+  EXPECT_EQ(Twips(Section(0).Margins()->Left()), 1800);
   EXPECT_EQ(Text(*FModel.MainPieceTable()).substr(0, 4), "body");
   auto* run = static_cast<TdxTextRunBase*>(FModel.MainPieceTable()->Runs()->GetItem(0));
   EXPECT_FALSE(run->MergedCharacterFormatting().FontBold());

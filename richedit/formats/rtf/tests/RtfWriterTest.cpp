@@ -477,9 +477,10 @@ TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
   protection.SetEnforceProtection(true);
   protection.SetWord2003PasswordHash({0x4d, 0x3c, 0x2b, 0x1a});
   rtf = Write(FModel);
-  EXPECT_NE(rtf.find("{\\info{\\*\\password "
-                     "1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\deftab720\\enforceprot1\\sectd\\pard"),
-            std::string::npos)
+  EXPECT_NE(
+      rtf.find("{\\info{\\*\\password "
+               "1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\deftab720\\enforceprot1\\sectd\\marglsxn"),
+      std::string::npos)
       << rtf;
   // A legacy hash of another length drops its group, not the export.
   protection.SetWord2003PasswordHash({1, 2, 3});

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "richedit/layout/FootNotesLayout.h"
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/SectionFootNote.h"
+
+namespace {
+
+// The rows of the page's main areas and notes, as the layout dump shows them.
+std::string PageRows(TdxDocumentLayout& ALayout) {
+  return LayoutDumpExcerpt(DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText}),
+                           {"page", "area", "footnote", "row"});
+}
+
+// Pages 200 wide and 1400 high in twips that are layout units, margins of 100 at the top and
+// the bottom: twenty characters a row, rows 20 high, 1200 of text area. The separator above
+// the notes takes 240.
+class TdxFootNotesLayoutTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(200, 1400, {0, 100, 0, 100});
+  }
+  // A footnote whose text is its number mark and AText, referred to at ALogPosition.
+  void FootNote(int32_t ALogPosition, const String& AText) {
+    auto note = std::make_unique<TdxFootNote>(&Model);
+    TdxPieceTable& text = *note->PieceTable();
+    Model.UnsafeEditor()->InsertFirstParagraph(&text);
+    const int32_t index = Model.FootNotes()->Add(std::move(note));
+    text.InsertText(0, AText);
+    text.InsertFootNoteRun(0, 0, -1);
+    PlainParagraphs(text);
+    Main().InsertFootNoteRun(Main().FindParagraphIndex(ALogPosition), ALogPosition, index);
+  }
+  // ACount one-row paragraphs "p0", "p1"...
+  void Paragraphs(int32_t ACount) {
+    String text;
+    for (int32_t i = 0; i < ACount; ++i) text += (i > 0 ? u"\r" : u"") + (u"p" + platform::IntToStr(i));
+    Main().InsertPlainText(0, text);
+    PlainParagraphs();
+  }
+};
+
+TEST_F(TdxFootNotesLayoutTest, ReferencesShowTheirNumbersAndNotesStandAtTheFootOfThePage) {
+  Main().InsertPlainText(0, u"One two\rThree");
+  PlainParagraphs();
+  FootNote(3, u" First note");
+  FootNote(Main().DocumentEndLogPosition(), u" Second");
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(
+      PageRows(run->Layout),
+      "page 0 | area | row \"One1 two\" | row \"Three2\" | footnote | row \"1 First note\" | footnote | "
+      "row \"2 Second\"");
+  // Stacked in the order of their references, the last one ending at the text area's foot.
+  TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_NE(page.InnerFootNotes(), nullptr);
+  ASSERT_EQ(page.InnerFootNotes()->Count(), 2);
+  const TRect first = page.InnerFootNotes()->GetItem(0)->Bounds();
+  const TRect second = page.InnerFootNotes()->GetItem(1)->Bounds();
+  EXPECT_EQ(second.Bottom, page.ClientBounds().Bottom);
+  EXPECT_EQ(first.Bottom, second.Top);
+  EXPECT_EQ(first.Height(), 20);
+  EXPECT_EQ(page.InnerFootNotes()->GetItem(0)->ReferenceRunIndex(), 1);
+  // The separator line stands in the gap above the first note.
+  const TRect separator = TdxFootNotesLayout::SeparatorBounds(page, Model);
+  EXPECT_LT(separator.Bottom, first.Top);
+  EXPECT_GT(separator.Top, first.Top - TdxFootNotesLayout::SeparatorHeight(Model));
+}
+
+TEST_F(TdxFootNotesLayoutTest, NumbersFollowTheSectionsNoteSettings) {
+  struct TCase {
+    TdxRichEditNumberingFormat Format;
+    int32_t Start;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{TdxRichEditNumberingFormat::Decimal, 1, "a1 b2"},
+                         TCase{TdxRichEditNumberingFormat::LowerRoman, 1, "ai bii"},
+                         TCase{TdxRichEditNumberingFormat::UpperLetter, 3, "aC bD"}}) {
+    SCOPED_TRACE(c.Expected);
+    Model.GetSection(0)->FootNote()->SetNumberingFormat(c.Format);
+    Model.GetSection(0)->FootNote()->SetStartingNumber(c.Start);
+    if (Main().DocumentEndLogPosition() == 0) {
+      Main().InsertPlainText(0, u"a b");
+      PlainParagraphs();
+      FootNote(1, u"x");
+      FootNote(Main().DocumentEndLogPosition(), u"y");
+    }
+    const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const std::string rows = PageRows(run->Layout);
+    const std::string expected = c.Expected;
+    EXPECT_NE(rows.find("row \"" + expected + "\""), std::string::npos) << rows;
+    // The mark in each note shows the number of its reference.
+    const std::string firstNumber = expected.substr(1, expected.find(' ') - 1);
+    EXPECT_NE(rows.find("footnote | row \"" + firstNumber + "x\""), std::string::npos) << rows;
+  }
+}
+
+TEST_F(TdxFootNotesLayoutTest, ARowWhoseNoteDoesNotFitGoesWithItToTheNextPage) {
+  // 58 rows fill the text area but two; the last paragraph's note takes 5 rows and the
+  // separator, so its row cannot stay on the first page.
+  Paragraphs(59);
+  FootNote(Main().DocumentEndLogPosition(),
+           u" a long note of one hundred letters and then some more to fill five rows");
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 2);
+  EXPECT_EQ(pages[0]->InnerFootNotes(), nullptr);
+  ASSERT_NE(pages[1]->InnerFootNotes(), nullptr);
+  EXPECT_EQ(pages[1]->InnerFootNotes()->Count(), 1);
+  const std::string second =
+      LayoutDumpExcerpt(DumpPage(*pages[1], 1, {TdxLayoutDumpDetail::RowText}), {"area", "row"});
+  EXPECT_EQ(second.substr(0, second.find(" | ", 7)), "area | row \"p581\"");
+  // On every page the text ends above the notes and their separator.
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    TdxPage& page = *pages[p];
+    const int32_t notes = TdxFootNotesLayout::NotesHeight(page, Model);
+    const TdxRowCollection& rows = page.Areas()[0]->Columns()[0]->Rows();
+    EXPECT_LE(rows.Last()->Bounds().Bottom, page.ClientBounds().Bottom - notes) << "page " << p;
+  }
+}
+
+TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
+  TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), 1191);
+  Main().InsertPlainText(0, edits.Words(40, 4, 4));
+  PlainParagraphs();
+  for (int32_t i = 0; i < 12; ++i) {
+    const int32_t at = edits.Pick(0, Main().DocumentEndLogPosition());
+    FootNote(at, i % 3 == 0 ? u" a note long enough to take three rows of text" : u" short");
+  }
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  edits.AfterEdit = [this] { PlainParagraphs(); };
+  const auto describe = [](TdxDocumentLayout& ALayout) {
+    return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                TdxLayoutDumpDetail::RowBounds});
+  };
+  edits.Run(*run, 60, {edits.InsertText(u"xy "), edits.InsertParagraph(), edits.DeleteUpTo(6)}, describe);
+}
+
+}  // namespace

@@ -14,11 +14,13 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
 
@@ -187,6 +189,22 @@ TEST_F(HtmlStoriesTest, OnlyNamedAnchorsAndLinkedIdsBecomeBookmarks) {
   std::vector<std::string> names = BookmarkNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"named", "target"}));
+}
+
+// A page break before a table starts the page at its first cell; "page" asks for it as
+// "always" does.
+TEST_F(HtmlStoriesTest, PageBreaksBeforeTablesAndBlocks) {
+  Load(
+      "<p>one</p><table style=\"page-break-before: always\"><tr><td>cell</td><td>next</td></tr>"
+      "<tr><td>below</td><td>x</td></tr></table><p style=\"break-before: page\">two</p><p>three</p>");
+  TdxPieceTable& main = Main();
+  std::string breaks;
+  for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+    TdxParagraph& paragraph = *main.Paragraphs()->GetItem(p);
+    const String text = main.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1);
+    if (paragraph.ParagraphProperties()->PageBreakBefore()) breaks += platform::ToUtf8(text) + " ";
+  }
+  EXPECT_EQ(breaks, "cell two ");
 }
 
 }  // namespace

@@ -155,3 +155,46 @@ TEST_F(PageLookPdfTest, FontNamesWithACharacterSetPrintInTheirFamilysFace) {
   EXPECT_EQ(plain.size(), 2u);
   EXPECT_EQ(fontsOf("Times New Roman Cyr", "Arial CE", "suffixed.pdf"), plain);
 }
+
+TEST_F(PageLookPdfTest, FramedParagraphsPrintAtTheirPosition) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Before the frame.\\par"
+      "\\pard\\pvpg\\phpg\\posx1914\\posy4761\\absw7674 Framed text.\\par"
+      "\\pard\\plain After the frame.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "frames")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* framed = Find(words, "Framed");
+    ASSERT_NE(framed, nullptr);
+    // 1914 and 4761 twips from the sheet's edges.
+    EXPECT_NEAR(framed->Left, 1914 / 20.0, 1);
+    EXPECT_NEAR(framed->Top, 4761 / 20.0, 2);
+    ASSERT_NE(Find(words, "Before"), nullptr);
+    ASSERT_NE(Find(words, "After"), nullptr);
+  }
+}
+
+TEST_F(PageLookPdfTest, TextBoxesPlacedFromThePagePrintTheirWordsInsideTheBox) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // A box 3 inches from the left edge and 4 from the top, with the default insets of 0.1 and
+  // 0.05 inch.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Body text "
+      "first.{\\shp{\\*\\shpinst\\shpleft4320\\shptop5760\\shpright7920\\shpbottom7200"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr2\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\shptxt\\pard\\plain Boxed words here.\\par}}}\\par"
+      "\\pard\\plain Body text second.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "textbox")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* boxed = Find(words, "Boxed");
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_NEAR(boxed->Left, 216 + 7.2, 1.5);
+    EXPECT_NEAR(boxed->Top, 288 + 3.6, 2);
+  }
+}

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -196,5 +198,54 @@ TEST_F(PageLookPdfTest, TextBoxesPlacedFromThePagePrintTheirWordsInsideTheBox) {
     ASSERT_NE(boxed, nullptr);
     EXPECT_NEAR(boxed->Left, 216 + 7.2, 1.5);
     EXPECT_NEAR(boxed->Top, 288 + 3.6, 2);
+  }
+}
+
+namespace {
+
+// The colour of the pixel at (AX, AY) points of page 1 rendered at 72 dots per inch.
+uint32_t PixelAt(const fs::path& APdf, int AX, int AY) {
+  const std::string ppm =
+      pdftools::RunCommand("pdftoppm -r 72 -f 1 -l 1 " + pdftools::Quoted(APdf) + " 2>/dev/null");
+  int width = 0, height = 0, depth = 0, read = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &read) != 3 || AX >= width ||
+      AY >= height)
+    return 0;
+  const size_t at = static_cast<size_t>(read) + 1 + (static_cast<size_t>(AY) * width + AX) * 3;
+  if (at + 2 >= ppm.size()) return 0;
+  return (static_cast<uint8_t>(ppm[at]) << 16) | (static_cast<uint8_t>(ppm[at + 1]) << 8) |
+         static_cast<uint8_t>(ppm[at + 2]);
+}
+
+}  // namespace
+
+TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // A red square of 200 points at the left margin, the text beside it.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain Body.{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+      "\\shpright4000\\shpbottom4000\\shpbxcolumn\\shpbypara{\\sp{\\sn shapeType}{\\sv 1}}"
+      "{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "shape")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(PixelAt(pdf, 72 + 100, 72 + 100), 0xFF0000u);
+    EXPECT_EQ(PixelAt(pdf, 72 + 300, 72 + 100), 0xFFFFFFu);
+    const pdftools::WordBox* body = Find(Words(pdf), "Body.");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->Left, 72 + 200);
+  }
+}
+
+TEST_F(PageLookPdfTest, ChineseTextPrintsAndStaysInTheTextLayer) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\pard\\plain Chinese: "
+      "\\u20013?\\u25991?\\u25991?\\u23383? end.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "cjk")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(
+        pdftools::Words(pdftools::PageText(pdf)),
+        (std::vector<std::string>{"Chinese:", "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97", "end."}));
   }
 }

@@ -11,7 +11,7 @@ packages=(
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
   libhunspell-dev hunspell hunspell-ru hunspell-en-us hyphen-en-us
   libjpeg62-turbo-dev zlib1g-dev
-  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-wqy-microhei
+  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xauth poppler-utils
   xdotool x11-apps
 )
@@ -33,7 +33,20 @@ packages=(
 # -O1 (-27%), g++'s later garbage collection (-9%). Earlier steps, per 1,000 lines at 47k lines:
 # unity batches with the shared test header and lld took CPU from 13.5 to 9.1 s; batches of 8 with
 # line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
-jobs="${JOBS:-$(nproc)}"
+# Parallel jobs: one per core, and no more than one per 2 GB of available memory (a unity batch of
+# the engine takes up to 1.8 GB at -O2), unless JOBS says otherwise.
+default_jobs() {
+  local cores memory_kb
+  cores="$(nproc)"
+  memory_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)"
+  if [ -n "$memory_kb" ]; then
+    local by_memory=$((memory_kb / (2 * 1024 * 1024)))
+    [ "$by_memory" -lt 1 ] && by_memory=1
+    [ "$by_memory" -lt "$cores" ] && cores="$by_memory"
+  fi
+  echo "$cores"
+}
+jobs="${JOBS:-$(default_jobs)}"
 
 deps() {
   local missing=()
@@ -63,8 +76,9 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 }
 
 build() {
-  # The benchmarks build here too (not run), so that a change that breaks one shows at once.
-  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON
+  # The benchmarks compile here too (not linked, not run), so that a change that breaks one shows
+  # at once; `bench` links and runs them.
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
   cmake --build build/debug -j "$jobs"
 }
 
@@ -119,6 +133,8 @@ bench() {
   deps
   configure build/bench Release -DOFFICE_BENCH=ON -DOFFICE_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O2
   cmake --build build/bench -j "$jobs"
+  # The benchmarks that count pages measure with the test run's fonts.
+  export FONTCONFIG_FILE="$root/build/bench/fonts/fonts.conf" QT_QPA_PLATFORM=offscreen
   local found=0
   for b in build/bench/bench/*_bench; do
     [ -x "$b" ] || continue

@@ -158,10 +158,8 @@ bool TUpdater::ShowUpdateOffer(const TdxUpdateInfo& AInfo, int32_t AMonth, int32
   return true;
 }
 
-void TUpdater::StartAutomatic(const std::vector<String>& AArguments) {
+void TUpdater::StartAutomatic() {
   if (!AutomaticCheck() || RequestUrl().empty()) return;
-  for (const String& argument : AArguments)
-    if (dxToQString(argument).contains(QLatin1String("install"), Qt::CaseInsensitive)) return;
   int32_t month = 0;
   int32_t day = 0;
   Today(month, day);

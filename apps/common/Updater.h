@@ -60,9 +60,10 @@ class TUpdater {
   // Shows the offer when AInfo is newer than the program; false when it is not.
   bool ShowUpdateOffer(const TdxUpdateInfo& AInfo, int32_t AMonth, int32_t ADay);
 
-  // The automatic check: nothing when it is off, when an argument holds "install" in any letter
-  // case, or when it is not due; otherwise up to five attempts, 333 x i ms apart.
-  void StartAutomatic(const std::vector<String>& AArguments);
+  // The automatic check: nothing when the settings turn it off or when it is not due; otherwise
+  // up to five attempts, 333 x i ms apart. The command line has no say: a workbook's path may
+  // hold any word ("install" among them), and only the settings decide.
+  void StartAutomatic();
   // The manual check from the about page: asks first, then one attempt, with a message for no
   // data and for no newer version.
   void StartManual();

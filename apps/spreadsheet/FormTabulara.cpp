@@ -1249,16 +1249,19 @@ void TFormTabulara::NewDocument() {
 
 bool TFormTabulara::SaveTo(const String& APath) {
   HideSheetHints();
-  const bool activeSheetOnly = SavesActiveSheetOnly(APath);
-  if (activeSheetOnly) Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
+  // A format that holds the active sheet only says so once before the first save to a file; the
+  // save then counts as one, so closing does not ask again and again.
+  if (SavesActiveSheetOnly(APath) && APath != fOneSheetWarnedPath) {
+    Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
+    fOneSheetWarnedPath = APath;
+  }
   try {
     FSpreadSheet->SaveToFile(APath);
   } catch (const std::exception& AError) {
     Message(Text(sTabularaSaveFailed) + QLatin1String("\n\n") + ErrorText(AError), QMessageBox::Critical);
     return false;
   }
-  // A file that holds one sheet of several is no saved copy of the workbook.
-  if (!activeSheetOnly) SetModified(false);
+  SetModified(false);
   return true;
 }
 

@@ -207,6 +207,8 @@ class TFormTabulara : public QMainWindow {
   bool fPrepared = false;
   bool FActionUpdatePending = false;
   String fCurrentFilePath;
+  // The file of a one-sheet format that the user was told about: each save to it is no news.
+  String fOneSheetWarnedPath;
   int32_t fDocumentModifications = 0;
   String fConfigFolder;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FHistoryToken = 0;

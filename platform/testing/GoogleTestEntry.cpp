@@ -4,8 +4,15 @@
 // that has run too long, and the test's place, then ends the process with a failure.
 //
 // OFFICE_TEST_WATCHDOG_SECONDS sets the limit for one test (default 600; 0 turns it off).
+//
+// It also gives every test the project's own fonts: a binary run by hand, outside CTest, reads the
+// same font configuration as under CTest, and a binary that measures text (one that links the
+// toolkit's painting) fails at once, naming the font files that are missing, instead of measuring
+// with whatever face the machine offers in their place.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -83,10 +90,52 @@ std::chrono::seconds WatchdogLimit() {
   return *end == '\0' && value >= 0 ? std::chrono::seconds(value) : std::chrono::seconds(600);
 }
 
+// The faces the test fonts' configuration pins, one file of each package that build.sh deps
+// installs for them.
+struct TTestFont {
+  const char* File;
+  const char* Package;
+};
+constexpr TTestFont TestFonts[] = {
+    {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "fonts-liberation2"},
+    {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", "fonts-liberation2"},
+    {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", "fonts-liberation2"},
+    {"/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", "fonts-crosextra-carlito"},
+    {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", "fonts-crosextra-caladea"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf", "fonts-dejavu-extra"},
+};
+
+// Fails the run before its first test when a binary that measures text lacks a test font.
+class TTestFontsCheck : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // Only the binaries that link the toolkit's painting measure text.
+    void* gui = dlopen("libQt6Gui.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (gui == nullptr) return;
+    dlclose(gui);
+    std::string missing;
+    for (const TTestFont& font : TestFonts) {
+      struct stat info {};
+      if (stat(font.File, &info) != 0)
+        missing += std::string("\n  ") + font.File + " (package " + font.Package + ")";
+    }
+    if (!missing.empty())
+      FAIL() << "the fonts that tests measure with are missing:" << missing << "\nrun ./build.sh deps";
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef OFFICE_TEST_FONTCONFIG_FILE
+  // CTest sets it; a run by hand gets the same file (0: keep a value already set).
+  setenv("FONTCONFIG_FILE", OFFICE_TEST_FONTCONFIG_FILE, 0);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new TTestFontsCheck);
   const std::chrono::seconds limit = WatchdogLimit();
   // The listener list owns what it is given; the watchdog is released from it before the end of
   // main so that its thread is joined while the process is still whole.

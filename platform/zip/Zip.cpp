@@ -17,6 +17,9 @@ zip_t* Archive(void* AHandle) { return static_cast<zip_t*>(AHandle); }
 
 String ErrorText(zip_error_t* AError) { return FromUtf8(zip_error_strerror(AError)); }
 
+// The largest ratio a cap takes into account, so that a size times a ratio stays in 64 bits.
+constexpr int64_t MaxRatio = 4096;
+
 }  // namespace
 
 // --- ZipEntryStream -----------------------------------------------------------------------
@@ -132,9 +135,10 @@ ZipReader::ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits)
   CheckEndRecord();
   FTotalBudget = FLimits.MaxTotalSize;
   if (FLimits.MaxTotalRatio > 0) {
-    const int64_t size = static_cast<int64_t>(std::min<size_t>(FData.size(), INT64_MAX / 1024));
-    FTotalBudget = std::min(FTotalBudget, std::max(FLimits.TotalRatioFloor,
-                                                   size * std::min<int64_t>(FLimits.MaxTotalRatio, 1024)));
+    const int64_t size = static_cast<int64_t>(std::min<size_t>(FData.size(), INT64_MAX / MaxRatio));
+    FTotalBudget = std::min(
+        FTotalBudget,
+        std::max(FLimits.TotalRatioFloor, size * std::min<int64_t>(FLimits.MaxTotalRatio, MaxRatio)));
   }
   zip_error_t error;
   zip_error_init(&error);
@@ -221,8 +225,9 @@ std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
     throw ZipException(u"The package entry \"" + AName + u"\" is larger than it may be");
   int64_t allowed = FLimits.MaxEntrySize;
   if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && FLimits.MaxCompressionRatio > 0) {
-    const int64_t stored = static_cast<int64_t>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / 1024));
-    allowed = std::min(allowed, std::max(FLimits.RatioFloor, stored * FLimits.MaxCompressionRatio));
+    const int64_t stored = static_cast<int64_t>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / MaxRatio));
+    allowed = std::min(allowed, std::max(FLimits.RatioFloor,
+                                         stored * std::min<int64_t>(FLimits.MaxCompressionRatio, MaxRatio)));
     if (static_cast<int64_t>(stat.size) > allowed)
       throw ZipException(u"The package entry \"" + AName + u"\" inflates far more than a document does");
   }

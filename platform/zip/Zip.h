@@ -35,15 +35,19 @@ struct ZipLimits {
   int64_t MaxEntrySize = int64_t{512} << 20;  // uncompressed bytes of one entry
   int64_t MaxEntryCount = 200000;             // checked in the end record, before the directory is read
   // An entry that inflates past RatioFloor bytes may grow at most this many times its stored
-  // size: real documents stay far below, a bomb far above.
-  int64_t MaxCompressionRatio = 200;
+  // size. Deflate itself never passes about 1,032 to 1, and a very repetitive document (the same
+  // paragraph many thousand times, as a writer may well save) comes close to it, so the cap sits
+  // just above what deflate can make: every deflated entry is held by the size caps alone, and
+  // only an entry that declares more than its bytes can give (or another method's bomb) is
+  // refused by its ratio, before anything is inflated.
+  int64_t MaxCompressionRatio = 1100;
   int64_t RatioFloor = int64_t{8} << 20;
   // All entries together: at most MaxTotalSize uncompressed bytes, and, beyond TotalRatioFloor,
-  // at most MaxTotalRatio times the size of the archive, so that many entries that each pass the
-  // ratio above cannot add up to more than a document of that size holds. The sizes the directory
-  // declares are checked when the archive is opened, the bytes inflated while entries are read.
+  // at most MaxTotalRatio times the size of the archive, so that many entries cannot add up to
+  // more than the archive's bytes can give. The sizes the directory declares are checked when the
+  // archive is opened, the bytes inflated while entries are read.
   int64_t MaxTotalSize = int64_t{1} << 30;
-  int64_t MaxTotalRatio = 32;
+  int64_t MaxTotalRatio = 1100;
   int64_t TotalRatioFloor = int64_t{64} << 20;
 };
 

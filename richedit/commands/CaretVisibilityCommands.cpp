@@ -18,6 +18,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
+#include "richedit/view/ScrollControllers.h"
 
 namespace {
 
@@ -232,7 +233,16 @@ void TdxEnsureCaretVisibleHorizontallyCommand::ExecuteCore() {
   const int64_t shift = static_cast<int64_t>(left) - visible.Left;
   if (shift == 0) return;
   TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
-  generator.SetLeftInvisibleWidth(generator.LeftInvisibleWidth() + shift);
+  const int64_t target = generator.LeftInvisibleWidth() + shift;
+  // The scroll bar takes the value and keeps it within its range: a page narrower than the view
+  // (a caret in a footer below the window, say) leaves the view where it is instead of pushing the
+  // page aside for good.
+  if (TdxRichEditViewHorizontalScrollController* scroll = view->HorizontalScrollController()) {
+    scroll->ScrollToAbsolutePosition(target);
+    return;
+  }
+  generator.SetLeftInvisibleWidth(std::clamp<int64_t>(
+      target, 0, std::max<int64_t>(0, generator.TotalWidth() - generator.VisibleWidth())));
   view->OnRefreshRequested.Invoke(view, TdxRefreshAction::Transforms);
 }
 

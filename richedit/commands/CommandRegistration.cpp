@@ -12,6 +12,7 @@
 #include "richedit/commands/FileCommands.h"
 #include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
+#include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/commands/IndentCommands.h"
@@ -41,6 +42,7 @@ constexpr uint16_t KeyBack = 8;
 constexpr uint16_t KeyTab = 9;
 constexpr uint16_t KeyClear = 12;
 constexpr uint16_t KeyReturn = 13;
+constexpr uint16_t KeyEscape = 27;
 constexpr uint16_t KeySpace = 32;
 constexpr uint16_t KeyPrior = 33;
 constexpr uint16_t KeyNext = 34;
@@ -205,6 +207,8 @@ void RegisterMainKeys() {
   Key(table, KeyReturn, None, TdxEnterKeyCommand::ClassInfo());
   Key(table, KeyReturn, ShiftKey, TdxInsertLineBreakCommand::ClassInfo());
   Key(table, KeyInsert, None, TdxToggleOvertypeCommand::ClassInfo());
+  // Escape leaves the header or footer being edited (the command is off in the body).
+  Key(table, KeyEscape, None, TdxClosePageHeaderFooterCommand::ClassInfo());
   Key(table, KeyTab, Ctrl, TdxInsertTabCommand::ClassInfo());
   Key(table, KeySpace, CtrlShift, TdxInsertNonBreakingSpaceCommand::ClassInfo());
   Key(table, KeyReturn, CtrlShift, TdxInsertColumnBreakCommand::ClassInfo());

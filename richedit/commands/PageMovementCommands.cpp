@@ -12,7 +12,9 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
 
@@ -78,6 +80,23 @@ int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhy
   return hit->Character()->GetFirstPosition(pieceTable).LogPosition();
 }
 
+void TdxPrevNextScreenCommandBase::BeforeUpdate() {
+  TdxRichEditView* view = ActiveView();
+  if (!MovesDown() || !view || view->PageViewInfos().Empty()) return;
+  // The next screen shows at most as many pages as this one, below the last shown; one row more
+  // covers a screen that starts inside the last page. Laying out a few pages costs little; a
+  // screen without its pages would leave the caret behind.
+  const int32_t last = view->PageViewInfos().Last()->Index();
+  WaitForLayoutReachesPage(last + 2 * view->PageViewInfos().Count() + 1);
+  // Their final formatting too: the caret's place and the characters under the point are read
+  // from boxes placed on their rows.
+  IdxInnerControl* inner = GetInnerControl();
+  if (TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr)
+    WaitForLayoutReaches(std::max(0, formatter->CurrentPosition() - 1));
+  // The view's rows and the scroll bar's range take in the pages laid out meanwhile.
+  view->ScrollVertically(view->PageViewInfoGenerator().TopInvisibleHeight());
+}
+
 void TdxPrevNextScreenCommandBase::ChangeSelection(TdxSelection& ASelection) {
   TdxRichEditView* view = ActiveView();
   TdxCaretPosition* caret = CaretPosition();
@@ -105,6 +124,12 @@ void TdxPrevNextScreenCommandBase::ChangeSelection(TdxSelection& ASelection) {
   // Nothing under the point (the pages there are still being laid out): the view has scrolled,
   // the caret stays.
   if (target < 0) return;
+  // The last screen scrolls by less than a screen and may leave the caret's line where it was:
+  // the caret then goes on to the document's end (or start), as a screen move always moves it.
+  if (MovesDown() ? target <= ASelection.End() : target >= ASelection.End()) {
+    TdxMovementCommandBase::ChangeSelection(ASelection);
+    return;
+  }
   ASelection.SetEnd(target);
   if (ExtendsSelection()) return;
   ASelection.SetStart(target);

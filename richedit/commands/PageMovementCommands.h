@@ -67,6 +67,9 @@ class TdxPrevNextScreenCommandBase : public TdxMovementCommandBase {
   int32_t CaretUpdateDetailsLevel() const override { return CaretUpdateCharacter; }
   int32_t ChangePosition(const TdxDocumentModelPosition&) override { return MovesDown() ? DocumentEnd() : 0; }
   void ChangeSelection(TdxSelection& ASelection) override;
+  // Down: lays out the screens below before the view scrolls there (the scroll bar's range and
+  // the characters under the point come from the layout, which may not have got so far).
+  void BeforeUpdate() override;
   virtual bool MovesDown() const = 0;
 
  private:

@@ -515,8 +515,12 @@ void TdxInnerRichEditControl::BeginDocumentRendering() {
   // A frame needs the pages the view shows, not the whole document: the primary layout stops
   // once the view has its visible pages (the view learns of each page on the formatting thread,
   // which runs this predicate too).
+  // Inside a command that holds the layout still the pages it shows are formatted too; inside a
+  // model update nothing is, as the update is about to reset the layout.
+  const TdxDocumentModel* model = DocumentModel();
   FFormatter->BeginDocumentRendering(
-      [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); });
+      [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); },
+      model != nullptr && !model->IsUpdateLocked());
 }
 
 void TdxInnerRichEditControl::EndDocumentRendering() {

@@ -170,6 +170,13 @@ String TdxDateTimeFieldFormatter::FormatCore(const String& AFormat, double AValu
       p += count + 2;
       continue;
     }
+    if (c == u'\\') {
+      // A backslash quotes the next character, as the pictures other programs write rely on
+      // ("d\ MMMM\ yyyy"); one that ends the picture quotes nothing and is dropped.
+      if (p + 1 < length) result += AFormat[p + 1];
+      p += 2;
+      continue;
+    }
     result += c == u'/' ? ADateSeparator : c == u':' ? ATimeSeparator : c;
     ++p;
   }

@@ -146,8 +146,13 @@ void TdxBackgroundFormatter::SetPerformPrimaryLayoutUntil(TdxPositionPredicate A
 }
 
 void TdxBackgroundFormatter::PerformPrimaryLayoutCore() {
+  const int32_t pages = FSteps.PageCount();
   const bool finished = FSteps.FormatNextRow();
   FCurrentPosition = FSteps.CurrentLogPosition();
+  // A page finished (the next one begun, or the document laid out to its end) still waits for its
+  // final formatting, which places its boxes on their rows: until then it would be shown, hit
+  // and measured with every box on one line. Whoever renders next does that page first.
+  if (finished || FSteps.PageCount() != pages) InvalidateSecondaryLayout();
   if (!finished) return;
   ResetCommand(TCommand::PerformPrimaryLayout);
   FPrimaryLayoutComplete = true;
@@ -241,16 +246,34 @@ void TdxBackgroundFormatter::WaitForSecondaryLayoutComplete() {
   }
 }
 
-void TdxBackgroundFormatter::BeginDocumentRendering(TdxPositionPredicate APerformPrimaryLayoutUntil) {
+void TdxBackgroundFormatter::FormatForRendering() {
+  WaitForSecondaryLayoutComplete();
+  if (FResetSecondaryLayoutFromPage >= 0) {
+    FSteps.PerformPendingSecondaryLayout();
+    FResetSecondaryLayoutFromPage = -1;
+  }
+}
+
+void TdxBackgroundFormatter::BeginDocumentRendering(TdxPositionPredicate APerformPrimaryLayoutUntil,
+                                                    bool AFormatWhileHeld) {
   SuspendWorkThread();
-  if (AlreadySuspended()) return;
+  if (AlreadySuspended()) {
+    if (!AFormatWhileHeld) return;
+    TdxPositionPredicate outer = std::move(FPerformPrimaryLayoutUntil);
+    try {
+      FPerformPrimaryLayoutUntil = std::move(APerformPrimaryLayoutUntil);
+      FormatForRendering();
+    } catch (...) {
+      FPerformPrimaryLayoutUntil = std::move(outer);
+      ResumeWorkThread();
+      throw;
+    }
+    FPerformPrimaryLayoutUntil = std::move(outer);
+    return;
+  }
   try {
     FPerformPrimaryLayoutUntil = std::move(APerformPrimaryLayoutUntil);
-    WaitForSecondaryLayoutComplete();
-    if (FResetSecondaryLayoutFromPage >= 0) {
-      FSteps.PerformPendingSecondaryLayout();
-      FResetSecondaryLayoutFromPage = -1;
-    }
+    FormatForRendering();
   } catch (...) {
     FPerformPrimaryLayoutUntil = nullptr;
     ResumeWorkThread();
@@ -296,8 +319,9 @@ void TdxBackgroundFormatter::WaitForSecondaryLayoutReachesPosition(int32_t ALogP
     UpdateSecondaryPositions(start, end);
     NotifyDocumentChanged(start, end, TdxDocumentLayoutResetType::SecondaryLayout);
   }
-  // Lays out until the layout has passed the position, then the widened secondary pass.
-  BeginDocumentRendering([ALogPosition](int32_t APosition) { return ALogPosition < APosition; });
+  // Lays out until the layout has passed the position, then the widened secondary pass; also
+  // inside a bracket that holds the layout still, whose owner asked for the wait.
+  BeginDocumentRendering([ALogPosition](int32_t APosition) { return ALogPosition < APosition; }, true);
   TdxResumeOnExit resume(*this);
   UpdateSecondaryPositions(oldStart, oldEnd);
   NotifyDocumentChanged(oldStart, oldEnd, TdxDocumentLayoutResetType::SecondaryLayout);

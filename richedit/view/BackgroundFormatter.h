@@ -81,8 +81,13 @@ class TdxBackgroundFormatter {
   bool AlreadySuspended() const { return FThreadSuspendCount > 1; }
 
   // Painting: formats until APerformPrimaryLayoutUntil holds (by default: the whole document)
-  // and the secondary range is done; the worker stays held until EndDocumentRendering.
-  void BeginDocumentRendering(TdxPositionPredicate APerformPrimaryLayoutUntil = nullptr);
+  // and the secondary range is done; the worker stays held until EndDocumentRendering. Inside
+  // another bracket of the UI thread a rendering neither waits nor changes the predicate (the
+  // bracket may be a model update whose layout is about to be reset), unless AFormatWhileHeld:
+  // then it formats as far as it needs and leaves the outer bracket's predicate as it was (a
+  // command that holds the layout still reads the pages it is about to show).
+  void BeginDocumentRendering(TdxPositionPredicate APerformPrimaryLayoutUntil = nullptr,
+                              bool AFormatWhileHeld = false);
   void EndDocumentRendering();
 
   // The following are called by the UI thread while it holds the baton (inside a bracket).
@@ -122,6 +127,8 @@ class TdxBackgroundFormatter {
   void ExecutePerformSecondaryLayout(int32_t AMaxPages);
   void PerformSecondaryLayoutPass(int32_t AMaxPages);
   void WaitForSecondaryLayoutComplete();
+  // The secondary pass a rendering needs, the pages reset since included.
+  void FormatForRendering();
   bool DefaultPredicate(int32_t) const { return FPrimaryLayoutComplete; }
 
   IdxBackgroundLayoutSteps& FSteps;

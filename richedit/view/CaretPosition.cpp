@@ -143,7 +143,11 @@ bool TdxCaretPosition::Update(TdxLayoutDetailsLevel ALevel) {
     FPosition->SetLogPosition(logPosition);
     FSeparateBoundsPosition.reset();
   }
-  if (!FPosition->Update(layout->Pages(), ALevel)) {
+  const bool updated = FPosition->Update(layout->Pages(), ALevel);
+  // A page view info kept from before shows the caret only while it shows the caret's page: a
+  // move to another page (Ctrl+End) must not measure the new place against the old page.
+  if (FPageViewInfo && FPageViewInfo->Page() != FPosition->Page()) InvalidatePageViewInfo();
+  if (!updated) {
     if (FPosition->IsValid(TdxLayoutDetailsLevel::Page) && !FPageViewInfo) LookupPageViewInfo();
     FSeparateBoundsPosition.reset();
     return false;

@@ -204,16 +204,41 @@ bool TdxRichEditView::ScrollVerticallyByPhysicalOffset(int64_t APhysicalOffset) 
   if (APhysicalOffset == 0) return false;
   const int32_t offset = static_cast<int32_t>(std::clamp<int64_t>(
       APhysicalOffset < 0 ? -APhysicalOffset : APhysicalOffset, 0, std::numeric_limits<int32_t>::max()));
-  const int64_t delta = APhysicalOffset > 0
-                            ? TdxScrollDownByPhysicalHeightCalculator(this).CalculateScrollDelta(offset)
-                            : -TdxScrollUpByPhysicalHeightCalculator(this).CalculateScrollDelta(offset);
+  const auto scrollDelta = [&] {
+    return APhysicalOffset > 0 ? TdxScrollDownByPhysicalHeightCalculator(this).CalculateScrollDelta(offset)
+                               : -TdxScrollUpByPhysicalHeightCalculator(this).CalculateScrollDelta(offset);
+  };
+  const auto lowestTop = [&] {
+    return std::max<int64_t>(0,
+                             FPageViewInfoGenerator->TotalHeight() - FPageViewInfoGenerator->VisibleHeight());
+  };
+  int64_t delta = scrollDelta();
   const int64_t top = FPageViewInfoGenerator->TopInvisibleHeight();
-  const int64_t bottom =
-      std::max<int64_t>(0, FPageViewInfoGenerator->TotalHeight() - FPageViewInfoGenerator->VisibleHeight());
+  // A scroll down past the pages laid out so far asks the layout for the pages it shows, instead
+  // of stopping where the layout has got to.
+  while (APhysicalOffset > 0 && top + delta > lowestTop() && FormatAnotherPage()) delta = scrollDelta();
+  const int64_t bottom = lowestTop();
   const int64_t target = std::clamp<int64_t>(top + delta, 0, std::max(top, bottom));
   if (target == top) return false;
   ScrollVertically(target);
   return true;
+}
+
+bool TdxRichEditView::FormatAnotherPage() {
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  TdxDocumentModel* model = FControl ? FControl->DocumentModel() : nullptr;
+  if (!formatter || !model || !FDocumentLayout || model->IsUpdateLocked() ||
+      formatter->PrimaryLayoutComplete())
+    return false;
+  const int32_t count = FDocumentLayout->Pages().Count();
+  formatter->WaitForPrimaryLayoutReachesPreferredPage(count);
+  // The page finished meanwhile joins the rows below the viewport.
+  const int64_t top = FPageViewInfoGenerator->TopInvisibleHeight();
+  ResetPages(TdxPageGenerationStrategyType::RunningHeight);
+  FPageViewInfoGenerator->SetTopInvisibleHeight(top);
+  GeneratePages();
+  return FDocumentLayout->Pages().Count() > count || formatter->PrimaryLayoutComplete();
 }
 
 void TdxRichEditView::ScrollToPage(int32_t APageIndex) {

@@ -254,6 +254,9 @@ class TdxRichEditView {
                                                            std::unique_ptr<TdxRichEditHitTestResult> AResult,
                                                            TdxPage& APage) const;
   int32_t IndexOfLayoutPage(const TdxPage& APage) const;
+  // Lays out one more page on this thread for a scroll that goes past the pages laid out so far
+  // (not inside a model update); whether the layout grew.
+  bool FormatAnotherPage();
   // The pages again at a new scale, then the control redraws.
   void PerformScaleFactorChanged();
 

@@ -490,9 +490,8 @@ TRect TdxSpreadSheetBinaryReader::ReadRect() {
   return result;
 }
 
-TdxSpreadSheetCellStyleHandle* TdxSpreadSheetBinaryReader::StyleAt(int32_t APosition) const {
-  if (APosition < 0 || APosition >= static_cast<int32_t>(FCellStyles.size()))
-    throw platform::ArgumentOutOfRangeException(u"style position");
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetBinaryReader::StyleAt(int32_t APosition) {
+  if (APosition < 0 || APosition >= static_cast<int32_t>(FCellStyles.size())) Corrupted();
   return FCellStyles[static_cast<size_t>(APosition)];
 }
 
@@ -514,6 +513,11 @@ void TdxSpreadSheetBinaryReader::ReadData() {
     if (version >= 7) ReadHyperlinks();
   } catch (const platform::IOException&) {
     // A stream cut short anywhere: a count or a record that the bytes cannot hold.
+    DoError(platform::GetResourceString(sdxErrorDocumentIsCorrupted), TdxSpreadSheetMessageType::ssmtError);
+    return;
+  } catch (const platform::ArgumentException&) {
+    // A position or index read from the stream that the workbook refuses (a row or column
+    // beyond the sheet, a cell moved onto another): damage like any other.
     DoError(platform::GetResourceString(sdxErrorDocumentIsCorrupted), TdxSpreadSheetMessageType::ssmtError);
     return;
   }

@@ -68,7 +68,9 @@ class TdxSpreadSheetBinaryReader : public TdxSpreadSheetCustomReader {
   // damage ("Document is corrupted") and allocates nothing.
   int32_t ReadCount(int64_t AItemSize);
   TRect ReadRect();
-  TdxSpreadSheetCellStyleHandle* StyleAt(int32_t APosition) const;
+  // The style a cell or item names by its position in the stream's style list; a position
+  // outside it is damage.
+  TdxSpreadSheetCellStyleHandle* StyleAt(int32_t APosition);
   void ReadProtection(TdxSpreadSheetCustomProtectionOptions& AOptions);
   void ReadGroups(TdxSpreadSheetTableItems& AItems, int32_t ADepth,
                   std::vector<std::pair<int32_t, int32_t>>& ACollapsed);

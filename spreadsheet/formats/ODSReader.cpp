@@ -146,6 +146,10 @@ struct TCellData {
   std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;
   String Hyperlink;  // the target of the first link in the text, as written
   bool HasContent() const { return Kind != TValueKind::None || !Formula.empty(); }
+  // What one of its cells costs of the repeat budget: a formula is parsed again for every cell
+  // it is repeated into, which takes about as long as making a hundred plain cells, so that the
+  // budget bounds the time a repeat takes, not only the cells it makes.
+  int64_t CellCost() const { return Formula.empty() ? 1 : 100; }
 };
 
 // The attributes of a table:table-cell that the reader uses, as UTF-8.
@@ -704,6 +708,16 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     };
     std::vector<TGroup> RowGroups, ColumnGroups;
     std::unique_ptr<TdxSpreadSheetODSReaderDrawingObjects> Drawing;  // made with the first object
+    // The columns' default cell styles as runs in column order: each run ends (exclusive) at its
+    // first value; none for the workbook's default style.
+    std::vector<std::pair<int64_t, TdxSpreadSheetCellStyleHandle*>> ColumnCellStyles;
+
+    // The run holding AColumn; the end of the runs read when beyond them.
+    size_t ColumnStyleRun(int64_t AColumn) const {
+      const auto it = std::upper_bound(ColumnCellStyles.begin(), ColumnCellStyles.end(), AColumn,
+                                       [](int64_t AValue, const auto& ARun) { return AValue < ARun.first; });
+      return static_cast<size_t>(it - ColumnCellStyles.begin());
+    }
   };
 
   void ReadSpreadSheet(XmlReader& AReader) {
@@ -1019,6 +1033,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       ReportOverflow(ATable);
       count = std::max<int64_t>(room, 0);
     }
+    if (count > 0) {
+      if (!ATable.ColumnCellStyles.empty() && ATable.ColumnCellStyles.back().second == cellStyle)
+        ATable.ColumnCellStyles.back().first = ATable.ColumnIndex + count;
+      else
+        ATable.ColumnCellStyles.emplace_back(ATable.ColumnIndex + count, cellStyle);
+    }
     const bool sized = style != nullptr && !style->IsDefault();
     if ((hidden || sized || cellStyle != nullptr) && count > 0 && View(ATable) != nullptr)
       for (int64_t i = 0; i < count; ++i) {
@@ -1066,10 +1086,18 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     bool columnsReported = false;
     ForEachChild(AReader, [&] { ReadCell(AReader, ATable, column, columnsReported); });
     cellStyle = FRowCellStyle;
-    int64_t cellsPerRow = 0;
-    for (const TCellData& cell : FCells) cellsPerRow += cell.Count;
-    // A styled row costs one row object per repeat, like a cell.
-    const int64_t costPerRow = cellsPerRow + (cellStyle != nullptr ? 1 : 0);
+    // A formula repeated across the row costs the budget for every cell after its first.
+    for (TCellData& cell : FCells) {
+      if (cell.Count <= 1 || cell.Formula.empty()) continue;
+      const int64_t extra = (cell.Count - 1) * cell.CellCost();
+      if (FRepeatBudget < extra) {
+        DoErrorFmt(platform::GetResourceString(sdxODSErrorTooManyRepeats), {ATable.Caption}, MT::ssmtWarning);
+        cell.Count = static_cast<int32_t>(1 + std::max<int64_t>(FRepeatBudget, 0) / cell.CellCost());
+      }
+      FRepeatBudget -= (cell.Count - 1) * cell.CellCost();
+    }
+    int64_t costPerRow = cellStyle != nullptr ? 1 : 0;  // a styled row costs a row object, like a cell
+    for (const TCellData& cell : FCells) costPerRow += cell.Count * cell.CellCost();
     if ((hidden || sized || costPerRow > 0) && View(ATable) != nullptr) {
       for (int64_t i = 0; i < count; ++i) {
         if (i > 0 && costPerRow > 0) {
@@ -1077,7 +1105,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
             DoErrorFmt(platform::GetResourceString(sdxODSErrorTooManyRepeats), {ATable.Caption},
                        MT::ssmtWarning);
             if (!hidden && !sized) break;
-            cellsPerRow = 0;  // the remaining repeats keep only their size and visibility
+            costPerRow = 0;  // the remaining repeats keep only their size and visibility
             cellStyle = nullptr;
             FCells.clear();
           } else {
@@ -1211,8 +1239,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       a.Repeat = std::max<int64_t>(room, 0);
     }
     // A covered cell holds the place of a cell that a spanning cell hides: it moves the column
-    // on like any cell, but its content is not shown.
-    if (covered || a.Repeat == 0) {
+    // on like any cell, and what it holds (a value typed under a merge, a formula, a style) is
+    // the cell's own, as the format stores it; it spans nothing.
+    if (covered) a.ColumnSpan = a.RowSpan = 1;
+    if (a.Repeat == 0) {
       AReader.SkipElement();
       AColumn += a.Repeat;
       return;
@@ -1267,13 +1297,6 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         std::any_of(FRuns.begin(), FRuns.end(), [](const auto& ARun) { return ARun.second != nullptr; }))
       data.Runs = FRuns;
     if (!FHyperlink.empty()) data.Hyperlink = platform::FromUtf8(FHyperlink);
-    // Producers write a logical constant as the formula TRUE() or FALSE() (typed as a number,
-    // or as a logical value): it is that value, and stays one.
-    if (a.HasFormula && (a.Formula == "of:=TRUE()" || a.Formula == "of:=FALSE()")) {
-      data.Kind = TValueKind::Boolean;
-      data.Boolean = a.Formula == "of:=TRUE()";
-      a.HasFormula = false;
-    }
     if (a.HasFormula) {
       data.Formula =
           TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());
@@ -1304,6 +1327,24 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     if (!data.HasContent() && (data.Style == nullptr || data.Style == FRowCellStyle) &&
         data.ColumnSpan <= 1 && data.RowSpan <= 1)
       return;
+    // A cell without a style of its own, in a row without one, is formatted by its column's
+    // default cell style ("0.00" columns show 1.50); a repeat over columns of other defaults
+    // takes each column's. An empty cell is left to the column, which has the style already.
+    if (!a.HasStyle && FRowCellStyle == nullptr && data.HasContent() && !ATable.ColumnCellStyles.empty()) {
+      const int64_t end = int64_t{data.Column} + data.Count;
+      for (int64_t column = data.Column; column < end;) {
+        const size_t run = ATable.ColumnStyleRun(column);
+        const bool inRun = run < ATable.ColumnCellStyles.size();
+        const int64_t pieceEnd = inRun ? std::min(end, ATable.ColumnCellStyles[run].first) : end;
+        TCellData piece = data;
+        piece.Column = static_cast<int32_t>(column);
+        piece.Count = static_cast<int32_t>(pieceEnd - column);
+        piece.Style = inRun ? ATable.ColumnCellStyles[run].second : nullptr;
+        FCells.push_back(std::move(piece));
+        column = pieceEnd;
+      }
+      return;
+    }
     FCells.push_back(std::move(data));
   }
 

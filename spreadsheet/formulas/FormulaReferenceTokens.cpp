@@ -329,11 +329,8 @@ bool TdxSpreadSheetFormulaAreaReferenceToken::IsReferenceValid() {
 
 void TdxSpreadSheetFormulaAreaReferenceToken::ReferenceToText(String& AText) {
   const bool r1c1 = FormatSettings().R1C1Reference;
-  if ((FRow.IsError() || FColumn.IsError()) && (FRow2.IsError() || FColumn2.IsError())) {
-    if (Link() != nullptr) AText += Link()->ToText(FormatSettings());
-    AText += platform::GetResourceString(serRefError);
-    return;
-  }
+  // An area lost whole stays a range ("#REF!:#REF!"): the text that was typed, or that a delete
+  // left, comes back as it was from every format that holds it.
   const String prefix = Link() != nullptr ? Link()->ToText(FormatSettings()) : String();
   TdxSpreadSheetReferenceAsString::BuildArea(AText, prefix, FRow, FColumn, StringView(), FRow2, FColumn2,
                                              AnchorRow(), AnchorColumn(), r1c1);

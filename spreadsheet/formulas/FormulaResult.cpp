@@ -579,12 +579,15 @@ bool TdxSpreadSheetFormulaResult::ExtractCondition(const TdxSpreadSheetFormulaTo
   Variant value;
   if (!ExtractParameter(value, AParams, AIndex)) return false;
   if (value.IsEmpty() || value.IsNull()) value = Variant(int32_t{0});
+  // A logical value is the criterion itself: written out as text it would be read back in the
+  // language of the user's texts ("ИСТИНА"), which the formula's TRUE() does not follow.
+  if (value.Type() == VariantType::Boolean) {
+    AConditionValue = value;
+    return Validate();
+  }
   String text;
   if (value.Type() == VariantType::Double)
     text = dxSpreadSheetFloatToFormulaText(value.AsDouble(), FormatSettings());
-  else if (value.Type() == VariantType::Boolean)
-    text =
-        value.AsBoolean() ? dxSpreadSheetFormulaSyntax::dxBoolTrue : dxSpreadSheetFormulaSyntax::dxBoolFalse;
   else
     text = value.ToString();
   dxSpreadSheetUtils::ParseCriteria(text, FormatSettings(), AConditionValue, AOperation);

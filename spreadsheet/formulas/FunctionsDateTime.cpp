@@ -418,10 +418,8 @@ void fnDays360(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
 namespace {
 void MonthsCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                 bool AEndOfMonth) {
-  // An empty cell as the start is the serial 0; only a missing argument is #N/A.
-  Variant first;
-  Variant second;
-  if (!RequireTwoArguments(Sender, AParams, first, second)) return;
+  // An empty cell is Null, not the serial 0: either argument empty or missing gives #N/A.
+  if (!CheckPair(Sender, AParams)) return;
   double start = 0;
   double months = 0;
   if (!ReadDate(Sender, AParams, 0, start, true) || !ReadNumberWithoutBoolean(Sender, AParams, 1, months))

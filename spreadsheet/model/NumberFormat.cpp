@@ -72,7 +72,7 @@ TdxNumberFormatDigits TdxNumberFormatDigits::Expand(double AValue, int32_t AMaxD
   return result;
 }
 
-void TdxNumberFormatDigits::Round(int32_t ADecimals, bool ANinesRule) {
+void TdxNumberFormatDigits::Round(int32_t ADecimals) {
   const int64_t kept = static_cast<int64_t>(Exponent) + ADecimals;
   const int64_t length = static_cast<int64_t>(Digits.size());
   if (kept >= length) return;
@@ -81,12 +81,7 @@ void TdxNumberFormatDigits::Round(int32_t ADecimals, bool ANinesRule) {
     Exponent = 0;
     return;
   }
-  Char dropped = Digits[static_cast<size_t>(kept)];
-  if (ANinesRule && dropped != u'9' && length >= 17 && kept + 1 <= 16) {
-    bool nines = true;
-    for (int64_t i = kept + 1; i <= 16 && nines; ++i) nines = Digits[static_cast<size_t>(i)] == u'9';
-    if (nines) ++dropped;
-  }
+  const Char dropped = Digits[static_cast<size_t>(kept)];
   Digits.resize(static_cast<size_t>(kept));
   if (dropped >= u'5') {
     int64_t i = kept - 1;

@@ -282,11 +282,13 @@ struct TdxNumberFormatDigits {
   int32_t Exponent = 0;
   String Digits;
 
-  // At most AMaxDigits significant digits and none beyond the AMaxDecimals-th decimal place.
-  static TdxNumberFormatDigits Expand(double AValue, int32_t AMaxDigits = 18, int32_t AMaxDecimals = 18);
-  // Rounds half up to ADecimals decimals; a run of nines up to the 17th significant digit after
-  // the first dropped digit counts as a carry into it (binary noise such as 0.1499999999999999).
-  void Round(int32_t ADecimals, bool ANinesRule = true);
+  // At most AMaxDigits significant digits and none beyond the AMaxDecimals-th decimal place. The
+  // default of 15 is what a displayed number is rounded from: 250.5 * 1.19 is held as
+  // 298.09499999999997, whose 15 digits are 298.095, so it shows as 298.10 with two decimals, as
+  // the user's arithmetic says and every spreadsheet shows it.
+  static TdxNumberFormatDigits Expand(double AValue, int32_t AMaxDigits = 15, int32_t AMaxDecimals = 18);
+  // Rounds half up to ADecimals decimals.
+  void Round(int32_t ADecimals);
   bool IsZero() const { return Digits.empty(); }
   String IntegerDigits() const;
   String DecimalDigits() const;

@@ -595,11 +595,12 @@ bool TdxNumberFormatParser::AddHours() {
 
 bool TdxNumberFormatParser::AddSeconds() {
   const int32_t run = RunLength(FCurrentIndex);
-  // "mm:ss": the month before seconds was meant as minutes.
+  // "mm:ss": the month before seconds was meant as minutes, whatever its length ("hh:mmm:ss"
+  // shows three-digit minutes, not a month name between hours and seconds).
   for (int32_t i = FElements.Count() - 1; i >= 0; --i) {
     const auto* element = dynamic_cast<const TdxNumberFormatElementDateBase*>(FElements.Items(i));
     if (!element || dynamic_cast<const TdxNumberFormatElementAmPm*>(element)) continue;
-    if (dynamic_cast<const TdxNumberFormatElementMonth*>(element) && element->Count() <= 2)
+    if (dynamic_cast<const TdxNumberFormatElementMonth*>(element))
       FElements.Replace(i, std::make_unique<TdxNumberFormatElementMinutes>(element->Count(), false));
     break;
   }

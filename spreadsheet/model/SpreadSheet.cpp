@@ -19,6 +19,7 @@
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -116,10 +117,63 @@ TdxSpreadSheetCustomView* TdxCustomSpreadSheet::AddSheet(const String& ACaption,
                                                          TdxSpreadSheetViewClass AViewClass) {
   TdxSpreadSheetCustomView* sheet = nullptr;
   if (CreateSheet(ACaption, AViewClass, sheet)) {
+    RecordSheetAdded(sheet);
     if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
     AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
   }
   return sheet;
+}
+
+void TdxCustomSpreadSheet::RecordSheetAdded(TdxSpreadSheetCustomView* ASheet) {
+  // The first sheet is part of making a workbook (a new one, a load, New), not a step of its own.
+  if (SheetCount() < 2 || !FHistory->CanAddCommand()) return;
+  FHistory->AddCommand(std::make_unique<TdxSpreadSheetHistoryAddSheetCommand>(this, ASheet));
+}
+
+std::unique_ptr<TdxSpreadSheetCustomView> TdxCustomSpreadSheet::DetachSheet(TdxSpreadSheetCustomView* AView) {
+  const int32_t index = FSheets.IndexOf(AView);
+  if (index < 0) return nullptr;
+  ViewRemoving(AView);
+  UnindexSheetCaption(AView);
+  std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(FSheets.FItems[static_cast<size_t>(index)]);
+  FSheets.FItems.erase(FSheets.FItems.begin() + index);
+  FFormulaController->RemoveView(AView);
+  dxSpreadSheetUpdate(*this, [&] {
+    const bool wasActive = FActiveSheetIndex == index;
+    if (index < FActiveSheetIndex) --FActiveSheetIndex;
+    RebuildVisibleSheets();
+    const int32_t current = FActiveSheetIndex;
+    if (wasActive) FActiveSheetIndex = -2;
+    SetActiveSheetIndex(current);
+    AddChanges(
+        {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+  });
+  return sheet;
+}
+
+void TdxCustomSpreadSheet::AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex) {
+  TdxSpreadSheetCustomView* sheet = ASheet.get();
+  TdxSpreadSheetCustomView* active = ActiveSheet();
+  const String caption =
+      GetSheetByName(sheet->FCaption) != nullptr ? MakeUniqueCaption(sheet->FCaption) : sheet->FCaption;
+  const int32_t index = std::clamp(AIndex, 0, SheetCount());
+  FSheets.FItems.insert(FSheets.FItems.begin() + index, std::move(ASheet));
+  sheet->SetCaptionCore(caption);
+  dxSpreadSheetUpdate(*this, [&] {
+    RebuildVisibleSheets();
+    if (active != nullptr) FActiveSheetIndex = FSheets.IndexOf(active);
+    if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
+    FFormulaController->SetFullRecalculationNeeded();
+    AddChanges(
+        {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+  });
+}
+
+void TdxCustomSpreadSheet::FreeDetachedSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet) {
+  if (!ASheet) return;
+  ASheet->FIsDestroying = true;
+  if (ASheet->FReferenceLinkHost) ASheet->FReferenceLinkHost->ReleaseObject();
+  ASheet.reset();
 }
 
 TdxSpreadSheetCustomView* TdxCustomSpreadSheet::InsertSheet(int32_t AIndex, const String& ACaption,
@@ -128,6 +182,7 @@ TdxSpreadSheetCustomView* TdxCustomSpreadSheet::InsertSheet(int32_t AIndex, cons
   if (AIndex == -1) AIndex = FActiveSheetIndex;
   TdxSpreadSheetCustomView* sheet = nullptr;
   if (!CreateSheet(ACaption, AViewClass, sheet)) return sheet;
+  RecordSheetAdded(sheet);
   BeginUpdate();
   platform::TryFinally(
       [&] {
@@ -147,7 +202,8 @@ bool TdxCustomSpreadSheet::CreateSheet(const String& ACaption, TdxSpreadSheetVie
   if (ASheet != nullptr && !ACaption.empty()) return false;
   ASheet = nullptr;
   const String caption = MakeUniqueCaption(dxSpreadSheetMakeValidSheetCaption(ACaption));
-  dxSpreadSheetHistoryLocked(*FHistory, [&] {
+  // What the new sheet sets up for itself is no step; the steps before it stay undoable.
+  dxSpreadSheetHistorySuspended(*FHistory, [&] {
     std::unique_ptr<TdxSpreadSheetCustomView> sheet =
         AViewClass != nullptr ? AViewClass(this) : std::make_unique<TdxSpreadSheetTableView>(this);
     TdxSpreadSheetCustomView* result = sheet.get();

@@ -267,6 +267,15 @@ class TdxCustomSpreadSheet {
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex);
+  // The undo and redo of adding a sheet: the sheet leaves the list with nothing else about it
+  // changed, and comes back at AIndex (its caption made unique again when another sheet took it
+  // meanwhile). A sheet that never comes back is freed as a deleted one is.
+  friend class TdxSpreadSheetHistoryAddSheetCommand;
+  // Adding a sheet to a workbook that has one is an undo step of its own.
+  void RecordSheetAdded(TdxSpreadSheetCustomView* ASheet);
+  std::unique_ptr<TdxSpreadSheetCustomView> DetachSheet(TdxSpreadSheetCustomView* AView);
+  void AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex);
+  void FreeDetachedSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet);
   // The captions of the sheets in the list, folded as the user locale folds them, so that finding
   // a sheet by its caption, or a caption that is free, does not walk every sheet. A sheet is
   // indexed whenever its caption is stored and leaves the index when it leaves the list; the whole

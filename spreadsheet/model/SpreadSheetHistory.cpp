@@ -155,7 +155,7 @@ TdxSpreadSheetHistory::~TdxSpreadSheetHistory() {
 }
 
 bool TdxSpreadSheetHistory::IsLocked() const {
-  if (FLockCount > 0) return true;
+  if (FLockCount > 0 || FSuspendCount > 0) return true;
   TdxCustomSpreadSheet* spreadSheet = SpreadSheet();
   if (spreadSheet == nullptr) return false;
   return spreadSheet->IsDestroying() || spreadSheet->IsLoading() || !spreadSheet->OptionsBehavior().History();

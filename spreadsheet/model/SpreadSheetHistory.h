@@ -130,6 +130,7 @@ using TdxSpreadSheetHistoryChangeConditionalFormattingAction =
     TdxSpreadSheetHistoryDescribedAction<&sdxActionChangeConditionalFormatting>;
 using TdxSpreadSheetHistoryChangePrintingOptionsAction =
     TdxSpreadSheetHistoryDescribedAction<&sdxActionChangePrintingOptions>;
+using TdxSpreadSheetHistoryInsertSheetAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionInsertSheet>;
 
 // Inserting cells moves styles along with the cells; style commands recorded meanwhile would undo
 // a state that no longer exists, so this action refuses them.
@@ -158,6 +159,12 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   void Clear();
   void Lock() { ++FLockCount; }
   void Unlock();
+  // Recording off as while locked, but the lists stay: a change that is itself one step (adding
+  // a sheet) makes what it needs without recording it, and keeps the steps before it.
+  void Suspend() { ++FSuspendCount; }
+  void Resume() {
+    if (FSuspendCount > 0) --FSuspendCount;
+  }
   // The workbook's outermost update bracket closed: the commands recorded inside it outside any
   // action bracket formed one action, which is complete now.
   void UpdateClosed();
@@ -188,6 +195,7 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   uint32_t FUpdateSerial = 0;                                   // the workbook's bracket it belongs to
   int32_t FActionLockCount = 0;
   int32_t FLockCount = 0;
+  int32_t FSuspendCount = 0;
   int32_t FInProcessRefCount = 0;
   int32_t FMaxActionCount = 0;
 };
@@ -214,4 +222,11 @@ template <typename TBody>
 decltype(auto) dxSpreadSheetHistoryLocked(TdxSpreadSheetHistory& AHistory, TBody&& ABody) {
   AHistory.Lock();
   return platform::TryFinally(std::forward<TBody>(ABody), [&AHistory] { AHistory.Unlock(); });
+}
+
+// Runs ABody with recording suspended and the history's lists kept.
+template <typename TBody>
+decltype(auto) dxSpreadSheetHistorySuspended(TdxSpreadSheetHistory& AHistory, TBody&& ABody) {
+  AHistory.Suspend();
+  return platform::TryFinally(std::forward<TBody>(ABody), [&AHistory] { AHistory.Resume(); });
 }

@@ -660,3 +660,29 @@ void dxSpreadSheetShiftChange(IdxSpreadSheetTableItemsView& ASheet, const std::f
   dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(),
                                     &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>, ABody);
 }
+
+// --- adding a sheet ------------------------------------------------------------------------
+
+TdxSpreadSheetHistoryAddSheetCommand::TdxSpreadSheetHistoryAddSheetCommand(TdxCustomSpreadSheet* ASpreadSheet,
+                                                                           TdxSpreadSheetCustomView* ASheet)
+    : FSpreadSheet(ASpreadSheet), FSheet(ASheet) {}
+
+TdxSpreadSheetHistoryAddSheetCommand::~TdxSpreadSheetHistoryAddSheetCommand() {
+  if (FDetached) FSpreadSheet->FreeDetachedSheet(std::move(FDetached));
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryAddSheetCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryInsertSheetAction>;
+}
+
+void TdxSpreadSheetHistoryAddSheetCommand::Undo() {
+  if (FDetached) return;
+  FIndex = FSpreadSheet->Sheets().IndexOf(FSheet);
+  FDetached = FSpreadSheet->DetachSheet(FSheet);
+}
+
+void TdxSpreadSheetHistoryAddSheetCommand::Redo() {
+  if (!FDetached) return;
+  FSpreadSheet->AttachSheet(std::move(FDetached), FIndex);
+  FSpreadSheet->SetActiveSheet(FSheet);
+}

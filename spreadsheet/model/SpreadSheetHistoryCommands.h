@@ -338,6 +338,24 @@ class TdxSpreadSheetHistoryChangeGroupsCommand : public TdxSpreadSheetHistoryCus
   TdxSpreadSheetTableItemGroupState FState;
 };
 
+// Adding a sheet. Undo takes the sheet out of the workbook and keeps it, so that the steps made
+// on it after it was added, which are in the redo list by then and name the sheet, find it again
+// when they are redone; redo puts it back at the place it had and makes it the active sheet.
+class TdxSpreadSheetHistoryAddSheetCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryAddSheetCommand(TdxCustomSpreadSheet* ASpreadSheet, TdxSpreadSheetCustomView* ASheet);
+  ~TdxSpreadSheetHistoryAddSheetCommand() override;
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void Undo() override;
+  void Redo() override;
+
+ private:
+  TdxCustomSpreadSheet* FSpreadSheet;                   // not owned
+  TdxSpreadSheetCustomView* FSheet;                     // owned by the workbook while it is in it
+  std::unique_ptr<TdxSpreadSheetCustomView> FDetached;  // the sheet while the step is undone
+  int32_t FIndex = 0;
+};
+
 // Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);

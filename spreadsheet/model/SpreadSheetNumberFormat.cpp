@@ -123,7 +123,7 @@ class TdxDefaultFormatSettings : public TdxSpreadSheetCustomFormatSettings {
 
 // Fixed notation with at most ADecimals decimals (fewer when they are zeros), half away from zero.
 String FixedText(TdxNumberFormatDigits ADigits, int32_t ADecimals, Char ADecimalSeparator) {
-  ADigits.Round(ADecimals, false);
+  ADigits.Round(ADecimals);
   const String integer = ADigits.IntegerDigits();
   const String decimals = ADigits.DecimalDigits();
   String text;
@@ -144,7 +144,7 @@ String ScientificText(TdxNumberFormatDigits digits, Char ADecimalSeparator) {
   if (digits.IsZero()) return String(u"0E+00");
   int32_t exponent = digits.Exponent - 1;
   digits.Exponent = 1;
-  digits.Round(5, false);
+  digits.Round(5);
   if (digits.Exponent > 1) {  // 9.999999 rounded up to 10
     exponent += digits.Exponent - 1;
     digits.Exponent = 1;
@@ -223,7 +223,7 @@ void FormatNumberAsGeneral(const TdxSpreadSheetCustomFormatSettings& AFormatSett
     return;
   }
   TdxNumberFormatDigits whole = magnitude;
-  whole.Round(0, false);
+  whole.Round(0);
   const int32_t integerLength = std::max(static_cast<int32_t>(whole.IntegerDigits().size()), 1);
   AText = FixedText(digits, std::max(10 - integerLength, 0), separator);
 }

@@ -65,11 +65,12 @@ TdxSpreadSheetTableView::TdxSpreadSheetTableView(TdxCustomSpreadSheet* AOwner)
 
 TdxSpreadSheetTableView::~TdxSpreadSheetTableView() {
   FIsDestroying = true;
-  // Tearing the sheet down records nothing.
+  // Tearing the sheet down records nothing, and leaves the history to whoever frees the sheet
+  // (a deleted sheet clears it; an added one that was undone is freed by the history itself).
   TdxSpreadSheetHistory& history = FSpreadSheet->History();
-  history.Lock();
+  history.Suspend();
   DestroySubClasses();
-  history.Unlock();
+  history.Resume();
 }
 
 void TdxSpreadSheetTableView::CreateSubClasses() {

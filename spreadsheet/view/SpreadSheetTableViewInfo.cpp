@@ -104,9 +104,15 @@ TdxSpreadSheetTableViewInfo::TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView
       FTableView(AView),
       FPainter(std::make_unique<TdxSpreadSheetTableViewPainter>(this)),
       FSelectionCell(std::make_unique<TdxSpreadSheetTableViewSelectionViewInfo>(this)),
-      FContainers(std::make_unique<TdxSpreadSheetContainerViewInfoList>()) {}
+      FContainers(std::make_unique<TdxSpreadSheetContainerViewInfoList>()) {
+  // A layout made again for a sheet (a control installed after it) takes over the focused object
+  // the sheet or its earlier layout held.
+  FFocusedContainer = AView->FocusedContainer();
+  AView->SetViewLink(this);
+}
 
 TdxSpreadSheetTableViewInfo::~TdxSpreadSheetTableViewInfo() {
+  if (FTableView->ViewLink() == this) FTableView->SetViewLink(nullptr);
   FFocusedCell = nullptr;
   FCells.Clear();
 }
@@ -388,7 +394,12 @@ void TdxSpreadSheetTableViewInfo::CalculateHeaders() {
   FScrollableArea = FCellsArea;
   CalculateColumnsHeader();
   CalculateRowsHeader();
+  // What the scrollable pane shows on the screen: the cells area ends past the client where a last
+  // column or row is cut (and lies further out by what is scrolled behind frozen panes), so the
+  // pane is held to the client's far edges.
   FScrollableArea = FCellsArea;
+  FScrollableArea.Right = std::min(FScrollableArea.Right, FBounds.Right);
+  FScrollableArea.Bottom = std::min(FScrollableArea.Bottom, FBounds.Bottom);
   if (FrozenColumn() >= 0)
     FScrollableArea.Left = FrozenPaneSeparatorWidth() + FFrozenColumnSeparatorPosition - 1;
   if (FrozenRow() >= 0) FScrollableArea.Top = FrozenPaneSeparatorWidth() + FFrozenRowSeparatorPosition - 1;
@@ -1045,6 +1056,72 @@ void TdxSpreadSheetTableViewInfo::SetVisibleCellsBoundCore(TcxBorder ASide, int3
     else
       control->DoScroll(TScrollBarKind::sbHorizontal, FirstScrollableColumn());
   }
+}
+
+// --- The sheet's view link -------------------------------------------------------------------------
+
+// Without a control nothing is scrolled away: the sheet answers as it does with no view.
+int32_t TdxSpreadSheetTableViewInfo::TopRow() const { return Control() != nullptr ? FVisibleCells.Top : 0; }
+
+int32_t TdxSpreadSheetTableViewInfo::BottomRow() const {
+  return Control() != nullptr ? FLastVisibleRow : dxSpreadSheetMaxRowIndex;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::LeftColumn() const {
+  return Control() != nullptr ? FVisibleCells.Left : 0;
+}
+
+int32_t TdxSpreadSheetTableViewInfo::RightColumn() const {
+  return Control() != nullptr ? FLastVisibleColumn : dxSpreadSheetMaxColumnIndex;
+}
+
+bool TdxSpreadSheetTableViewInfo::CanFocusCell(int32_t, int32_t) { return true; }
+
+void TdxSpreadSheetTableViewInfo::MakeVisible(int32_t ARow, int32_t AColumn) {
+  MakeAreaVisible(TRect{AColumn, ARow, AColumn, ARow});
+}
+
+void TdxSpreadSheetTableViewInfo::MakeAreaVisible(const TRect& AArea) {
+  TdxSpreadSheetControl* control = Control();
+  if (control == nullptr ||
+      control->TableViewController().SelectionMode() != TdxSpreadSheetTableViewSelectionMode::smNone)
+    return;
+  const TRect area{std::clamp(AArea.Left, 0, dxSpreadSheetMaxColumnIndex),
+                   std::clamp(AArea.Top, 0, dxSpreadSheetMaxRowIndex),
+                   std::clamp(AArea.Right, 0, dxSpreadSheetMaxColumnIndex),
+                   std::clamp(AArea.Bottom, 0, dxSpreadSheetMaxRowIndex)};
+  // The visible range is the last calculation's: a scroll earlier in the same move is laid out
+  // first.
+  Validate();
+  auto follow = [&](bool AColumns, int32_t ANear, int32_t AFar) {
+    const int32_t first = AColumns ? LeftColumn() : TopRow();
+    const int32_t last = AColumns ? RightColumn() : BottomRow();
+    const int32_t frozen = AColumns ? FrozenColumn() : FrozenRow();
+    if (ANear < first || AFar > last) {
+      if (last < AFar) {
+        SetVisibleCellsBoundCore(AColumns ? TcxBorder::bRight : TcxBorder::bBottom, AFar);
+        Validate();
+      }
+      if (ANear < (AColumns ? LeftColumn() : TopRow())) {
+        if (frozen < 0)
+          SetVisibleCellsBoundCore(AColumns ? TcxBorder::bLeft : TcxBorder::bTop, ANear);
+        else if (AColumns)
+          SetFirstScrollableColumn(ANear);
+        else
+          SetFirstScrollableRow(ANear);
+        Validate();
+      }
+    } else if (frozen < ANear) {
+      // Inside the range but maybe scrolled away behind the frozen panes.
+      if (AColumns)
+        SetFirstScrollableColumn(std::min(FirstScrollableColumn(), ANear));
+      else
+        SetFirstScrollableRow(std::min(FirstScrollableRow(), ANear));
+      Validate();
+    }
+  };
+  follow(false, area.Top, area.Bottom);
+  follow(true, area.Left, area.Right);
 }
 
 // --- Painting ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/core/Geometry.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
@@ -80,8 +81,11 @@ class TdxSpreadSheetTableViewHitTest : public TdxSpreadSheetCustomHitTest {
 
 // The layout of one worksheet: headers, frozen panes, the visible cells with their borders and
 // overflowing texts, merged areas and the selection, in unzoomed layout pixels; rebuilt as a whole
-// when dirty. It also scrolls the sheet and maps points to cells and panes.
-class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
+// when dirty. It also scrolls the sheet and maps points to cells and panes. While it lives it is
+// its sheet's view link: the sheet's visible range is its own, and a focus that moves (the keys,
+// a click, a find) scrolls the cell into view through MakeVisible.
+class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo,
+                                    public IdxSpreadSheetTableViewLink {
  public:
   explicit TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView* AView);
   ~TdxSpreadSheetTableViewInfo() override;
@@ -150,6 +154,22 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   int32_t GetFirstScrollableIndexForLastVisible(bool AColumns, int32_t AIndex);
   void InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,
                                 TdxSpreadSheetScrollBarParams& AHorizontal);
+  // Scrolls the least that shows the whole area (clamped to the grid): a bottom row below the last
+  // fully visible one becomes the last visible row, then a top row above the first the first (a
+  // row scrolled away behind frozen rows becomes the first scrollable one again); columns alike.
+  // Nothing while the mouse selects (the auto-scroll follows it) or without a control.
+  void MakeAreaVisible(const TRect& AArea);
+
+  // The sheet's view link.
+  int32_t TopRow() const override;
+  int32_t BottomRow() const override;
+  int32_t LeftColumn() const override;
+  int32_t RightColumn() const override;
+  bool CanFocusCell(int32_t ARow, int32_t AColumn) override;
+  void MakeVisible(int32_t ARow, int32_t AColumn) override;
+  TdxSpreadSheetContainer* FocusedContainer() const override { return FFocusedContainer; }
+  void SetFocusedContainer(TdxSpreadSheetContainer* AValue) override { FFocusedContainer = AValue; }
+  void SelectionChanged() override {}
 
   // Geometry.
   TRect GetAreaAbsoluteBounds(const TRect& AArea);
@@ -233,6 +253,8 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo {
   int32_t LeftToRightColumnSeparatorPosition() const;
 
   TdxSpreadSheetTableView* FTableView;  // not owned
+  // The sheet's focused floating object, kept here while this layout is the sheet's view link.
+  TdxSpreadSheetContainer* FFocusedContainer = nullptr;  // not owned
   std::unique_ptr<TdxSpreadSheetTableViewPainter> FPainter;
   TdxSpreadSheetCellViewInfoList FBackgroundCells;
   TdxSpreadSheetTableViewCellViewInfoList FCells;

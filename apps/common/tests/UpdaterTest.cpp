@@ -127,7 +127,7 @@ TEST(dxUpdateVersions, TheInfoFileGivesTheVersionAndTheNotes) {
 
 TEST_F(TUpdaterTest, NothingConnectsByDefault) {
   Answer = Bytes("9.0.0.0\r\n\r\n");
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_TRUE(Requests.empty());
   // A manual check without a known server says so and connects nowhere.
@@ -160,12 +160,21 @@ TEST_F(TUpdaterTest, APlainHttpServerIsNoServer) {
   EXPECT_EQ(Updater->RequestUrl(), String());
 }
 
+TEST_F(TUpdaterTest, OnlyTheSettingsTurnTheAutomaticCheckOff) {
+  Configure(false, QStringLiteral("https://updates.test/"));
+  Updater->StartAutomatic();
+  Updater->Wait();
+  EXPECT_TRUE(Requests.empty());
+  // A workbook opened from a folder named "install" starts the program like any other.
+  Configure(true, QStringLiteral("https://updates.test/"));
+  Updater->StartAutomatic();
+  Updater->Wait();
+  EXPECT_FALSE(Requests.empty());
+}
+
 TEST_F(TUpdaterTest, TheAutomaticCheckTriesFiveTimesQuietly) {
   Configure(true, QStringLiteral("https://updates.test/"));
-  Updater->StartAutomatic({u"--INSTALL-done"});
-  Updater->Wait();
-  EXPECT_TRUE(Requests.empty());  // an installer's run checks nothing
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_EQ(Requests.size(), 5u);  // a 404 or a failure is no data
   EXPECT_EQ(Pauses, (std::vector<int32_t>{333, 666, 999, 1332, 1665}));
@@ -175,21 +184,21 @@ TEST_F(TUpdaterTest, TheAutomaticCheckTriesFiveTimesQuietly) {
 TEST_F(TUpdaterTest, AnOfferIsMadeOnceADayOrNotAgainForASkippedVersion) {
   Configure(true, QStringLiteral("https://updates.test"));
   Answer = Bytes("1.3.0.0\r\n\r\nfaster\r\n");
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_EQ(Offers, std::vector<String>{u"1.3.0.0"});
   EXPECT_EQ(QSettings(dxToQString(Ini), QSettings::IniFormat).value(QStringLiteral("Updates/105")).toString(),
             QStringLiteral("49164"));
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_EQ(Offers.size(), 1u);  // the same day: not asked again
   Day = 13;
   SkipVersion = true;
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_EQ(Offers.size(), 2u);
   Day = 20;
-  Updater->StartAutomatic({});
+  Updater->StartAutomatic();
   Updater->Wait();
   EXPECT_EQ(Offers.size(), 2u);  // skipped until the program's own version changes
   EXPECT_TRUE(Updater->IsUpdateCheckDue(1, 1) == false);

@@ -104,9 +104,7 @@ int main(int argc, char* argv[]) {
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 1) window.LoadDocumentFromFile(dxFromQString(arguments.at(1)));
   window.showMaximized();
-  std::vector<String> updateArguments;
-  for (const QString& argument : arguments.mid(1)) updateArguments.push_back(dxFromQString(argument));
-  if (!reportFirstPaint) window.Updater().StartAutomatic(updateArguments);
+  if (!reportFirstPaint) window.Updater().StartAutomatic();
   const int result = QApplication::exec();
   queue.SetWakeUp(nullptr);
   return result;

@@ -384,17 +384,24 @@ TEST_F(TFormTabularaTest, SaveOfAReadOnlyFormatGoesToSaveAs) {
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), ods);
 }
 
-TEST_F(TFormTabularaTest, OneSheetFormatsWarnAndKeepModified) {
-  Edit(u"1");
+TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndLeaveTheWorkbookSaved) {
   for (const char* name : {"one.csv", "one.txt", "one.html", "one.xml"}) {
     SCOPED_TRACE(name);
+    Edit(u"1");
     Messages.clear();
     ChosenFile = Scratch.filePath(QString::fromUtf8(name));
     EXPECT_TRUE(Form->SaveDocumentAs());
     EXPECT_TRUE(QFile::exists(ChosenFile));
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("В этом формате сохраняется только активный лист.")));
-    EXPECT_TRUE(Form->Modified());
+    EXPECT_FALSE(Form->Modified()) << "a save in any format leaves the workbook saved";
+    // Saving again to the same file asks nothing and says nothing.
+    Edit(u"2");
+    ASSERT_TRUE(Form->Modified());
+    Messages.clear();
+    EXPECT_TRUE(Form->SaveDocument());
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_FALSE(Form->Modified());
   }
 }
 

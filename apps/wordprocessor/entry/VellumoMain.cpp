@@ -61,9 +61,7 @@ int main(int argc, char* argv[]) {
   // The first showing's work runs once the window is on the screen: the recovery window is
   // modal over it.
   QTimer::singleShot(0, &window, [&window, arguments] { window.Prepare(arguments); });
-  std::vector<String> updateArguments;
-  for (const QString& argument : arguments) updateArguments.push_back(dxFromQString(argument));
-  window.Updater().StartAutomatic(updateArguments);
+  window.Updater().StartAutomatic();
   const int result = QApplication::exec();
   queue.SetWakeUp(nullptr);
   return result;

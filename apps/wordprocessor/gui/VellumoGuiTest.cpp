@@ -56,6 +56,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -466,6 +467,27 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     const QRect area = editor.ViewPixelBounds();
     places.TextArea = QRect(editor.mapTo(&form, area.topLeft()), area.size());
     return places;
+  }
+
+  // Where a tab's header and the item of an editor command on it sit in the program's window,
+  // laid out in this process as BoldItemCentre does; (-1, -1) for what is not found. AContextual:
+  // a contextual tab, shown for the look-up.
+  std::pair<QPoint, QPoint> CommandItemCentres(const QSize& AWindowSize, const QString& ATab,
+                                               TdxRichEditCommandId ACommand, bool AContextual = false) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TdxRibbonTab* tab = form.Ribbon().FindTab(ATab);
+    if (tab != nullptr && AContextual) form.Ribbon().SetTabVisible(*tab, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QPoint header = ActivateTab(form, ATab);
+    QPoint item(-1, -1);
+    const QString caption = CommandCaption(form, ACommand);
+    if (tab != nullptr && !caption.isEmpty())
+      for (TdxRibbonGroup* group : tab->Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == caption && button->isVisible())
+            item = button->mapTo(&form, button->rect().center());
+    return {header, item};
   }
 
   void Click(const QString& AWindow, const QPoint& AAt) {
@@ -1653,3 +1675,143 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of ink inside an area of a screenshot: runs of lines with a dark pixel, between blank
+// ones. A page drawn before its boxes were placed on their rows shows one smeared line.
+int InkRowsIn(const QImage& AImage, const QRect& AArea) {
+  int rows = 0;
+  bool inRow = false;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    bool dark = false;
+    for (int x = area.left(); x <= area.right() && !dark; ++x) dark = qGray(AImage.pixel(x, y)) < 128;
+    if (dark && !inRow) ++rows;
+    inRow = dark;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A hundred pages: right after the load sixty wheel notches show whole pages with separate rows;
+// Page Down goes on to the document's end and Ctrl+End lands there too, as the text typed there
+// and saved shows.
+TEST_F(TVellumoGuiTest, PageDownAndCtrlEndReachTheLastPageOfAHundredPagesDrawnRowByRow) {
+  QString text;
+  for (int i = 1; i <= 1500; ++i) {
+    if (i > 1) text += QStringLiteral("\r\n");
+    text += QStringLiteral(
+                "Paragraph %1 of the long document, written so that it takes about three lines on its "
+                "page, which is what a page full of ordinary prose looks like to the layout.")
+                .arg(i);
+  }
+  const QString file = Scratch.filePath(QStringLiteral("long.docx"));
+  {
+    TdxRichEditControl writer;
+    writer.InnerControl()->SetText(FromQ(text));
+    writer.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"long.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QRect middle(bounds.width() / 3, bounds.height() / 3, bounds.width() / 3, bounds.height() / 3);
+  // The wheel at once, while the worker is still laying the document out.
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QString::number(bounds.width() / 2), QString::number(bounds.height() / 2)}));
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("60"),
+                            QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("5")}));
+  const QImage wheeled = WindowShot(bounds);
+  SaveShot(wheeled, "vellumo-long-wheel.png");
+  EXPECT_GT(InkRowsIn(wheeled, middle), 4) << "after sixty notches the page is not drawn row by row";
+  // A click in the text, then Page Down until the end and a word typed there.
+  Click(window, QPoint(bounds.width() / 2, bounds.height() / 2));
+  Key(window, {QStringLiteral("ctrl+Home")});
+  const auto pageDown = [&](int ATimes) {
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("25")};
+    for (int i = 0; i < ATimes; ++i) keys << QStringLiteral("Next");
+    return Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}) &&
+           Run(Xdotool, keys, 180000);
+  };
+  // Fifty screens down: well past the first pages, drawn row by row.
+  ASSERT_TRUE(pageDown(50));
+  const QImage halfway = WindowShot(bounds);
+  SaveShot(halfway, "vellumo-long-pagedown.png");
+  EXPECT_GT(InkRowsIn(halfway, middle), 4) << "after fifty Page Downs the page is not drawn row by row";
+  // On to the end: more presses than the document has screens.
+  ASSERT_TRUE(pageDown(170));
+  Type(window, QStringLiteral("PGDNEND"));
+  // Ctrl+Home, then Ctrl+End and another word.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+End")});
+  Type(window, QStringLiteral("CTRLEND"));
+  const QImage ended = WindowShot(bounds);
+  SaveShot(ended, "vellumo-long-ctrlend.png");
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  const String expected =
+      u"Paragraph 1500 of the long document, written so that it takes about three lines on "
+      u"its page, which is what a page full of ordinary prose looks like to the "
+      u"layout.PGDNENDCTRLEND";
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        return table->Paragraphs()->Count() == 1500 && saved.size() >= expected.size() &&
+               saved.compare(saved.size() - expected.size(), expected.size(), expected) == 0;
+      },
+      read))
+      << "the words typed after Page Down and Ctrl+End are not at the document's end";
+  EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+// Insert > Footer on a new document's line, words typed into the footer, the footer closed: the
+// page stays where it was on the screen all the while.
+TEST_F(TVellumoGuiTest, AFooterInsertedTypedAndClosedLeavesThePageWhereItWas) {
+  const QString file = WriteDocument(QStringLiteral("footer.docx"), QStringLiteral("A line of the body."));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"footer.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage before = WindowShot(bounds);
+  const QRect page = PageInterior(before);
+  ASSERT_GT(page.width(), 300) << "no page on the screen";
+  const auto [insertTab, footerItem] =
+      CommandItemCentres(bounds.size(), QStringLiteral("Вставка"), TdxRichEditCommandId::EditPageFooter);
+  ASSERT_GE(footerItem.x(), 0) << "the Insert tab has no Footer item";
+  Click(window, insertTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, footerItem);
+  Type(window, QStringLiteral("Footer words"));
+  const QImage typed = WindowShot(bounds);
+  SaveShot(typed, "vellumo-footer-typed.png");
+  const QRect pageTyped = PageInterior(typed);
+  EXPECT_EQ(pageTyped.left(), page.left()) << "typing in the footer moved the page sideways";
+  EXPECT_EQ(pageTyped.right(), page.right());
+  // Closed from the keyboard.
+  Key(window, {QStringLiteral("Escape"), QStringLiteral("ctrl+Home")});
+  const QImage closed = WindowShot(bounds);
+  SaveShot(closed, "vellumo-footer-closed.png");
+  EXPECT_EQ(PageInterior(closed).left(), page.left()) << "closing the footer left the page moved";
+  // The words went into the footer, the body kept its line.
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* body = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const TdxSection* section = AModel.Sections()->First();
+        const TdxSectionFooter* footer =
+            section != nullptr ? section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd) : nullptr;
+        if (footer == nullptr) return false;
+        auto* table = static_cast<TdxPieceTable*>(footer->PieceTable());
+        return body->GetPlainText(0, body->DocumentEndLogPosition()) == u"A line of the body." &&
+               table->GetPlainText(0, table->DocumentEndLogPosition()) == u"Footer words";
+      },
+      read));
+  EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}

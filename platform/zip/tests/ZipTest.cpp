@@ -99,14 +99,36 @@ TEST(PlatformZip, AnEntryOverTheCapIsRefusedBeforeInflating) {
   std::vector<uint8_t> chunk(1 << 20);
   EXPECT_EQ(again->Read(chunk.data(), static_cast<int64_t>(chunk.size())), int64_t{1} << 20);
 
-  // Within every size cap, the entry still inflates a thousand times its stored size: the ratio
-  // cap refuses it before anything is inflated, while a small entry may compress as it likes.
+  // A thousand times its stored size is as far as deflate goes, and as far as a very repetitive
+  // document goes: within the size caps it opens under the default limits.
+  EXPECT_EQ(ZipReader(archive).Extract(u"bomb.xml").size(), 64u << 20);
+  // A lower ratio cap refuses it before anything is inflated, while a small entry may compress
+  // as it likes.
   ZipLimits ratio;
-  ratio.MaxTotalSize = 100 << 20;
+  ratio.MaxCompressionRatio = 200;
   ZipReader guarded(archive, ratio);
   EXPECT_THROW(guarded.Open(u"bomb.xml"), ZipException);
   const std::vector<uint8_t> small = MakeArchive({{"zeros.xml", std::vector<uint8_t>(4u << 20, 0)}});
-  EXPECT_EQ(ZipReader(small).Extract(u"zeros.xml").size(), 4u << 20);
+  EXPECT_EQ(ZipReader(small, ratio).Extract(u"zeros.xml").size(), 4u << 20);
+}
+
+TEST(PlatformZip, AnEntryThatDeclaresMoreThanDeflateCanGiveIsRefusedBeforeInflating) {
+  // 1 MiB of one letter, declared as 100 MiB in the local header and the central directory:
+  // more than a thousand times its stored bytes, which no deflated entry can be.
+  std::vector<uint8_t> archive = MakeArchive({{"a.xml", std::vector<uint8_t>(1 << 20, 'a')}});
+  ASSERT_EQ(Read32(archive, 22), 1u << 20);
+  ASSERT_LT(Read32(archive, 18), 16u << 10);  // stored in a few KB
+  Write32(archive, 22, 100u << 20);
+  for (size_t at = 0; at + 46 <= archive.size(); ++at)
+    if (Read32(archive, at) == 0x02014b50u && Read32(archive, at + 24) == (1u << 20))
+      Write32(archive, at + 24, 100u << 20);
+  EXPECT_THROW(ZipReader{archive}, platform::ZipLimitException);  // the whole archive, when opened
+  // With room for the total, the entry's own ratio refuses it.
+  ZipLimits roomy;
+  roomy.TotalRatioFloor = 200 << 20;
+  ZipReader reader(archive, roomy);
+  EXPECT_THROW(reader.Open(u"a.xml"), ZipException);
+  EXPECT_THROW(reader.Extract(u"a.xml"), ZipException);
 }
 
 TEST(PlatformZip, AnEntryWhoseHeaderUnderstatesItsSizeStopsAtTheDeclaredSize) {
@@ -187,6 +209,7 @@ TEST(PlatformZip, EntriesThatTogetherInflatePastTheTotalCapsAreRefusedWhenOpened
 
   ZipLimits relative;
   relative.TotalRatioFloor = 1 << 20;  // then 32 times the archive's size
+  relative.MaxTotalRatio = 32;
   ZipLimits absolute;
   absolute.MaxTotalSize = 7 << 20;
   absolute.MaxTotalRatio = 0;

@@ -181,8 +181,9 @@ TEST_F(TdxDocumentServerTest, ATemplateKeepsTheCurrentFileName) {
 // A file that fails to load reports what its reader says, and the document, its name, format
 // and password stay as they were; nothing is written anywhere.
 TEST_F(TdxDocumentServerTest, AFailedLoadKeepsEverythingAndReportsTheReadersMessage) {
-  std::string big(20 << 20, 'a');
-  const std::vector<uint8_t> docxBomb = docxtest::Package(
+  // A zip bomb: a part that declares a hundred times what its stored bytes can inflate to.
+  std::string big(1 << 20, 'a');
+  std::vector<uint8_t> docxBomb = docxtest::Package(
       {{"_rels/.rels",
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -191,6 +192,26 @@ TEST_F(TdxDocumentServerTest, AFailedLoadKeepsEverythingAndReportsTheReadersMess
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
         "main\"><w:body><w:p/>" +
             big + "</w:body></w:document>"}});
+  {
+    const auto read32 = [&](size_t AAt) {
+      return uint32_t{docxBomb[AAt]} | uint32_t{docxBomb[AAt + 1]} << 8 | uint32_t{docxBomb[AAt + 2]} << 16 |
+             uint32_t{docxBomb[AAt + 3]} << 24;
+    };
+    const auto write32 = [&](size_t AAt, uint32_t AValue) {
+      for (int i = 0; i < 4; ++i) docxBomb[AAt + i] = static_cast<uint8_t>(AValue >> (8 * i));
+    };
+    const uint32_t size = static_cast<uint32_t>(big.size()) + 200;  // the part: the text and its markup
+    int patched = 0;
+    for (size_t at = 0; at + 46 <= docxBomb.size(); ++at) {
+      const uint32_t signature = read32(at);
+      const size_t sizeAt = signature == 0x04034b50u ? at + 22 : signature == 0x02014b50u ? at + 24 : 0;
+      if (sizeAt != 0 && read32(sizeAt) > size - 400 && read32(sizeAt) < size) {
+        write32(sizeAt, 100u << 20);
+        ++patched;
+      }
+    }
+    ASSERT_EQ(patched, 2) << "the part's size in its local header and in the central directory";
+  }
   std::string goodDocx;
   {
     TdxInternalRichEditDocumentServer writer;

@@ -55,6 +55,13 @@ TEST_F(DateTimeFieldFormatterTest, FormatsByPicture) {
       {u"d/M'", FSample, u"5/2"},
       {u"hhh", FSample, u"022"},
       {u"d", -1.25, u"29"},
+      // A backslash quotes the character after it; inside an apostrophe's text it is text.
+      {u"d\\ MMMM\\ yyyy", FSample, u"5 February 2024"},
+      {u"\\d\\a\\y d", FSample, u"day 5"},
+      {u"\\'d", FSample, u"'5"},
+      {u"d\\\\M", FSample, u"5\\2"},
+      {u"'a\\b' d", FSample, u"a\\b 5"},
+      {u"d\\", FSample, u"5"},
   };
   TdxDateTimeFieldFormatter formatter;
   for (const auto& item : cases) {

@@ -401,6 +401,8 @@ TEST_F(TdxFieldClassesTest, DateUsesTheDocumentsClockAndTcIsEmpty) {
   };
   Model.AddService<IdxDateTimeService>(std::make_shared<TClock>());
   EXPECT_EQ(Update(u"DATE \\@ \"yyyy-MM-dd HH:mm\""), "2024-02-05 14:06");
+  // Pictures that other programs write quote their spaces with a backslash.
+  EXPECT_EQ(Update(u"DATE \\@ \"d\\ MMMM\\ yyyy\""), "5 February 2024");
   EXPECT_EQ(Update(u"DATE", u"kept", TdxUpdateFieldOperationType::Load), "kept");
   EXPECT_EQ(Update(u"TC \"Entry\" \\l 2"), "");
   EXPECT_EQ(Update(u"SHAPE", u"kept", TdxUpdateFieldOperationType::Load), "kept");

@@ -220,7 +220,10 @@ TdxBorderDescriptor TdxBorderDescriptor::FromByteArray(std::span<const uint8_t> 
 std::vector<uint8_t> TdxBorderDescriptor::GetBytes() const {
   std::vector<uint8_t> result = FColorReference.GetBytes();
   if (FStyle == 0 && FWidth == 0) {
-    DocAppendUInt32(result, 0xFFFFFFFFu);
+    // No border: width, type and space 0. All bits set would read as "none" here too, but other
+    // readers take the space bits of that form as 31 points of padding around every paragraph
+    // of the style, which makes each table row of such paragraphs several lines high.
+    DocAppendUInt32(result, 0);
     return result;
   }
   result.push_back(FWidth);

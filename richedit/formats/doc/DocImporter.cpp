@@ -10,6 +10,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/doc/DocBookmarks.h"
 #include "richedit/formats/doc/DocFloatingObjects.h"
@@ -717,6 +718,29 @@ TdxDocDocumentImporterOptions* TdxDocImporter::DocOptions() const {
 }
 
 void TdxDocImporter::ImportCore(platform::Stream& AStream) {
+  TdxDocumentModel& model = *DocumentModel();
+  // The open document is filled only after a trial read into a model of its own succeeded: some
+  // damage (a table that cannot be built, a drawing that does not hold together) shows only
+  // while the objects are put into a model, after the file's structures all read well. A
+  // document that goes when the load fails needs no trial.
+  if (!IsDiscardedOnFailedLoad(model)) {
+    platform::MemoryStream bytes;
+    bytes.CopyFrom(AStream, 0);
+    {
+      TdxDocumentModel trialModel;
+      SetDiscardedOnFailedLoad(trialModel, true);
+      TdxDocImporter trial(&trialModel, Options());
+      bytes.SetPosition(0);
+      trial.ImportCore(bytes);
+    }
+    bytes.SetPosition(0);
+    ImportFile(bytes);
+    return;
+  }
+  ImportFile(AStream);
+}
+
+void TdxDocImporter::ImportFile(platform::Stream& AStream) {
   TdxDocumentModel& model = *DocumentModel();
   // The whole file is read and checked before the document is touched.
   FContentBuilder = std::make_unique<TdxDocContentBuilder>(model, DocOptions());

@@ -241,6 +241,8 @@ class TdxDocImporter : public TdxDocumentModelImporter {
 
  protected:
   void ImportCore(platform::Stream& AStream) override;
+  // One read of the file into the document: its structures first, then the model.
+  void ImportFile(platform::Stream& AStream);
   [[noreturn]] void ThrowInvalidFile() override;
 
  private:

@@ -245,6 +245,14 @@ void TdxDocTableLayoutUpdater::CorrectRowSpans(TdxTableRow& ARow, const TdxRowLe
   if (ARow.GridAfter() != gridAfter) ARow.SetGridAfter(gridAfter);
 }
 
+void TdxDocTableLayoutUpdater::ForgetRow(const TdxTableRow& ARow) {
+  FRowCellWidths.erase(&ARow);
+  FPreferredCellWidths.erase(&ARow);
+  FVerticalMergedCells.erase(&ARow);
+}
+
+void TdxDocTableLayoutUpdater::ForgetTable(const TdxTable& ATable) { FTableCellPositions.erase(&ATable); }
+
 void TdxDocTableLayoutUpdater::UpdateLayout(TdxTable& ATable) {
   const TdxDocumentModelUnitConverter& units = *FDocumentModel.UnitConverter();
   std::vector<int32_t> positions;
@@ -461,13 +469,25 @@ void TdxDocTablesImporter::FinishTable(TdxTable* ATable) {
     return;
   }
   if (FReferencedTables.count(ATable) != 0) ThrowInvalidDocFile();
-  // Rows still waiting for the table go with it.
+  // Rows still waiting for the table go with it. Their finished cells, and those of the rows the
+  // table took, are known to the piece table's cells: they leave its tree first, or the next
+  // paragraph would look its cell up among freed ones.
+  const auto forgetRow = [&](TdxTableRow* ARow) {
+    for (TdxTableCell* cell : *ARow->Cells()) FPieceTable.TableCellsManager()->RemoveTableCell(cell);
+    FHorizontalMerging.erase(ARow);
+    FTableLayoutUpdater.ForgetRow(*ARow);
+  };
+  for (TdxTableRow* row : *ATable->Rows()) forgetRow(row);
   std::erase_if(FRows, [&](const auto& ARow) {
-    return ARow->Table() == ATable &&
-           std::none_of(FTableCells.begin(), FTableCells.end(),
-                        [&](const TOpenCell& A) { return A.Cell->Row() == ARow.get(); });
+    const bool goes = ARow->Table() == ATable &&
+                      std::none_of(FTableCells.begin(), FTableCells.end(),
+                                   [&](const TOpenCell& A) { return A.Cell->Row() == ARow.get(); });
+    if (goes) forgetRow(ARow.get());
+    return goes;
   });
+  FTableLayoutUpdater.ForgetTable(*ATable);
   FTableProperties.erase(ATable);
+  FTableFloatingPositions.erase(ATable);
   FPieceTable.Tables()->Remove(ATable->Index());
   delete ATable;
 }

@@ -38,6 +38,10 @@ class TdxDocTableLayoutUpdater {
   void PerformRowActions(TdxTableRow& ARow, const TdxDocPropertyContainer& AContainer,
                          std::vector<TdxDocTableCellHorizontalMerging>& AMerges);
   void UpdateLayout(TdxTable& ATable);
+  // What was noted for a row or a table that is dropped unbuilt: a later one made at the same
+  // address must not find it.
+  void ForgetRow(const TdxTableRow& ARow);
+  void ForgetTable(const TdxTable& ATable);
 
  private:
   void ApplyCellActions(TdxTableRow& ARow, const TdxDocTableRowInfo& ARowInfo,

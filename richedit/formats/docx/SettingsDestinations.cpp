@@ -16,6 +16,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ const TdxElementHandlerTable& TdxDocumentSettingsDestination::GetElementHandlerT
     t.Add("evenAndOddHeaders", DestinationHandler<TdxDocumentSettingsDifferentOddAndEvenPagesDestination>());
     t.Add("documentProtection", DestinationHandler<TdxDocumentProtectionDestination>());
     t.Add("displayBackgroundShape", DestinationHandler<TdxDisplayBackgroundShapeDestination>());
+    t.Add("docVars", DestinationHandler<TdxDocumentVariablesDestination>());
     t.Add("footnotePr", [](TSettingsImporter& AImporter, platform::XmlReader&) {
       return CreateDocumentLevelNotePropertiesDestination(AImporter, false);
     });
@@ -76,6 +78,29 @@ const TdxElementHandlerTable& TdxDocumentSettingsDestination::GetElementHandlerT
     return t;
   }();
   return table;
+}
+
+const TdxElementHandlerTable& TdxDocumentVariablesDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("docVar", DestinationHandler<TdxDocumentVariableDestination>());
+    return t;
+  }();
+  return table;
+}
+
+void TdxDocumentVariableDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  const String ns = importer.WordProcessingNamespaceConst();
+  const std::optional<String> name = AReader.GetAttribute(u"name", ns);
+  const std::optional<String> value = AReader.GetAttribute(u"val", ns);
+  if (!name || !value) return;
+  TdxDocumentModel& model = *importer.DocumentModel();
+  const String decoded = TSettingsImporter::DecodeXmlChars(*value);
+  if (*name == TdxDocumentVariablesDestination::UpdateBeforePrintName)
+    model.DocumentProperties()->SetUpdateFieldsBeforePrintFromDocVar(decoded);
+  else
+    model.Variables()->Add(*name, platform::Variant(decoded));
 }
 
 void TdxDocumentSettingsAutoHyphenationDestination::ProcessElementOpen(platform::XmlReader& AReader) {

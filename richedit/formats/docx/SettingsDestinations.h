@@ -45,6 +45,23 @@ class TdxDocumentProtectionDestination : public TdxLeafElementDestination {
   void ProcessElementOpen(platform::XmlReader& AReader) override;
 };
 
+// docVars: the document's variables, each added (or replacing one of the same name) as text.
+class TdxDocumentVariablesDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+  // The reserved name under which the update-before-print policy travels; not a variable.
+  static constexpr const char16_t* UpdateBeforePrintName = u"__dx_updateDocVarBeforePrint";
+};
+
+// docVar: a name and a value (its escaped control characters decoded); one without either is
+// ignored.
+class TdxDocumentVariableDestination : public TdxLeafElementDestination {
+ public:
+  using TdxLeafElementDestination::TdxLeafElementDestination;
+  void ProcessElementOpen(platform::XmlReader& AReader) override;
+};
+
 // The root of the web settings part: the margins of the body division.
 class TdxDocumentWebSettingsDestination : public TdxElementDestination {
  public:

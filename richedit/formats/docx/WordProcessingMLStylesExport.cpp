@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "platform/core/Base64.h"
+#include "richedit/formats/docx/SettingsDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 #include "richedit/formats/docx/WordProcessingMLElementScope.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
@@ -350,6 +352,16 @@ TdxWordProcessingMLBaseExporter::TdxDocumentSettings TdxWordProcessingMLBaseExpo
     settings.HyphenateDocument = properties->HyphenateDocument();
     settings.DisplayBackgroundShape = properties->DisplayBackgroundShape();
   }
+  if (TdxDocumentVariableCollection* variables = Model().Variables())
+    for (const String& name : variables->GetVariableNames())
+      settings.Variables.emplace_back(name, variables->GetItem(name).ToString());
+  // The update-before-print policy travels as a reserved variable, as in the other formats,
+  // written only when it is not the default.
+  if (const TdxDocumentProperties* properties = Model().DocumentProperties();
+      properties != nullptr &&
+      properties->UpdateDocVariablesBeforePrint() != TdxUpdateDocVariablesBeforePrint::Auto)
+    settings.Variables.emplace_back(String(TdxDocumentVariablesDestination::UpdateBeforePrintName),
+                                    properties->GetUpdateFieldsBeforePrintDocVarValue());
   return settings;
 }
 

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "platform/text/Case.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -21,6 +24,41 @@ bool AnchorHrefIsRefused(StringView AHref) {
   return scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data";
 }
 
+// The note an office-made page's note anchor stands for, by its class: "sdfootnoteanc" in the
+// text and "sdfootnotesym" in the note (endnotes alike), its note named by the target or the name
+// without the "anc" or "sym" ending ("sdfootnote1").
+struct TAnchorNoteMark {
+  bool EndNote = false;
+  bool Own = false;
+  String NoteId;
+};
+
+std::optional<TAnchorNoteMark> AnchorNoteMark(const std::vector<String>& AClasses, const String& ATarget,
+                                              const String& AName) {
+  for (const String& name : AClasses) {
+    const String lower = platform::text::LowerCase(name);
+    TAnchorNoteMark mark;
+    if (lower == u"sdfootnoteanc" || lower == u"sdendnoteanc")
+      mark.Own = false;
+    else if (lower == u"sdfootnotesym" || lower == u"sdendnotesym")
+      mark.Own = true;
+    else
+      continue;
+    mark.EndNote = lower.rfind(u"sdendnote", 0) == 0;
+    for (const String& source : {ATarget, AName}) {
+      if (source.size() <= 3) continue;
+      const String ending = platform::text::LowerCase(source.substr(source.size() - 3));
+      if (ending == u"anc" || ending == u"sym") {
+        mark.NoteId = source.substr(0, source.size() - 3);
+        break;
+      }
+    }
+    if (mark.NoteId.empty()) mark.NoteId = !ATarget.empty() ? ATarget : AName;
+    return mark;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const TdxAttributeKeywordTranslatorTable& TdxAnchorTag::GetAttributeKeywordTable() const {
@@ -37,7 +75,7 @@ const TdxAttributeKeywordTranslatorTable& TdxAnchorTag::GetAttributeKeywordTable
   return table;
 }
 
-void TdxAnchorTag::HrefKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+void TdxAnchorTag::HrefKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   auto& anchor = static_cast<TdxAnchorTag&>(ATag);
   anchor.FHasHrefKeyword = true;
   if (AnchorHrefIsRefused(AValue)) return;
@@ -50,6 +88,8 @@ void TdxAnchorTag::HrefKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBas
   if (hash > 0) anchor.FNavigateUri = TdxHyperlinkUriHelper::NormalizeHyperlinkUri(AValue.substr(0, hash));
   const size_t name = AValue.find_first_not_of(u'#', hash);
   anchor.FBookmark = name == String::npos ? String() : AValue.substr(name);
+  // A place this page links to: a block's id there is a bookmark.
+  if (hash == 0 && !anchor.FBookmark.empty()) AImporter.AddLinkedBookmarkName(anchor.FBookmark);
 }
 
 void TdxAnchorTag::TitleKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
@@ -76,6 +116,11 @@ TdxHyperlinkInfo TdxAnchorTag::CreateHyperlinkInfo() const {
 void TdxAnchorTag::FunctionalTagProcess() { FImporter->SetIsEmptyLine(false); }
 
 void TdxAnchorTag::AfterOpenTagProcess() {
+  if (const std::optional<TAnchorNoteMark> mark = AnchorNoteMark(FClasses, FBookmark, FAnchorName)) {
+    // A note's number: neither a link nor a jump target, but the note's reference.
+    FImporter->BeginNoteMark(mark->EndNote, mark->Own, mark->NoteId);
+    return;
+  }
   FStartsLink = !FNavigateUri.empty() || !FBookmark.empty();
   if (FStartsLink)
     FImporter->SetLastOpenAnchorTagIndex(static_cast<int32_t>(FImporter->TagsStack().size()) - 1);
@@ -87,6 +132,7 @@ void TdxAnchorTag::AfterOpenTagProcess() {
 }
 
 void TdxAnchorTag::BeforeDeleteTagFromStack(int32_t) {
+  FImporter->EndNoteMark();
   FImporter->ProcessHyperlinkEnd();
   FImporter->ProcessBookmarkEnd();
 }

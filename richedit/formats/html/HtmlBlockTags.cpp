@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
 #include "platform/text/CodePages.h"
@@ -67,8 +70,11 @@ TdxUsedParagraphFormattingOptions TdxParagraphTagBase::ApplyCssProperties() {
 
 void TdxParagraphTagBase::FunctionalTagProcess() {
   if (!FId.empty()) {
+    // Kept only when the page links to it: most ids of blocks name them for style sheets and
+    // scripts, not as places to jump to.
     FImporter->ProcessBookmarkStart(FId);
     FImporter->ProcessBookmarkEnd();
+    FImporter->AddBlockIdBookmark(FId);
   }
   ParagraphFunctionalProcess();
 }
@@ -96,6 +102,36 @@ void TdxParagraphTag::SetParagraphDefaultSpacing(int32_t AParagraphIndex) {
       *pieceTable.Paragraphs()->GetItem(AParagraphIndex)->ParagraphProperties();
   if (!properties.UseSpacingAfter()) properties.SetSpacingAfter(FDefaultSpacing);
   if (!properties.UseSpacingBefore()) properties.SetSpacingBefore(FDefaultSpacing);
+}
+
+const TdxAttributeKeywordTranslatorTable& TdxDivisionTag::GetAttributeKeywordTable() const {
+  static const TdxAttributeKeywordTranslatorTable table = [] {
+    TdxAttributeKeywordTranslatorTable result = CreateAttributeTable();
+    result.Add(u"ALIGN", &AlignKeyword);
+    result.Add(u"TITLE", &TitleKeyword);
+    return result;
+  }();
+  return table;
+}
+
+void TdxDivisionTag::TitleKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+  static_cast<TdxDivisionTag&>(ATag).FTitle = AValue;
+}
+
+void TdxDivisionTag::AfterOpenTagProcess() {
+  using TKind = TdxHtmlImporter::TdxHtmlStoryKind;
+  const String title = platform::text::LowerCase(platform::Trim(FTitle));
+  if (title == u"header") return FImporter->BeginStoryDivision(*this, TKind::Header, String());
+  if (title == u"footer") return FImporter->BeginStoryDivision(*this, TKind::Footer, String());
+  const String id = platform::text::LowerCase(FId);
+  for (const auto& [prefix, kind] :
+       {std::pair{u"sdfootnote", TKind::FootNote}, std::pair{u"sdendnote", TKind::EndNote}}) {
+    const String start(prefix);
+    if (id.size() > start.size() && id.rfind(start, 0) == 0 &&
+        std::all_of(id.begin() + static_cast<std::ptrdiff_t>(start.size()), id.end(),
+                    [](Char c) { return c >= u'0' && c <= u'9'; }))
+      return FImporter->BeginStoryDivision(*this, kind, FId);
+  }
 }
 
 TdxRichEditParagraphAlignment TdxDivisionTag::GetAlignment() const {

@@ -326,6 +326,14 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FCssElements.clear();
   FHyperlinkStart.reset();
   FUsedNumberingLists.clear();
+  FOpenStories.clear();
+  FOpenNoteMark.reset();
+  FOwnNoteMarks.clear();
+  FFootNoteIndexes.clear();
+  FEndNoteIndexes.clear();
+  FHeaderRead = FFooterRead = false;
+  FLinkedBookmarkNames.clear();
+  FBlockIdBookmarks.clear();
   FTagsStack.clear();
   FOpenTagCounts.fill(0);
   // A byte-order mark decides the encoding; without one every byte becomes the character with
@@ -356,6 +364,9 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   // The corrector closes every table; one a limit kept open still gets its cells tidied.
   while (FTablesImportHelper->IsInTable()) FTablesImportHelper->FinalizeTableCreation();
   ProcessHyperlinkEnd();
+  EndNoteMark();
+  while (!FOpenStories.empty()) FinishStoryDivision();  // divisions the page leaves open
+  RemoveUnlinkedBlockIdBookmarks();
   RemoveTrailingEmptyParagraphs();
   FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
@@ -580,11 +591,14 @@ bool TdxHtmlImporter::OpenTagIsFoundAndRemoved(TdxTagBase& ATag) {
 }
 
 void TdxHtmlImporter::CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex) {
+  const bool closesStory =
+      !FOpenStories.empty() && FOpenStories.back().Tag == FTagsStack[static_cast<size_t>(AIndex)].Tag;
   ATag.BeforeDeleteTagFromStack(AIndex);
   FPosition->CopyFrom(*FTagsStack[static_cast<size_t>(AIndex)].OldPosition);
   RemoveTagFromStack(AIndex);
   ATag.FunctionalTagProcess();
   ReapplyInnerTagStyles(AIndex);
+  if (closesStory) FinishStoryDivision();
 }
 
 void TdxHtmlImporter::CloseTagsAbove(int32_t AIndex) {

@@ -145,6 +145,21 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // The log position of the mark's comment, or -1 when it is not registered or never met.
   int32_t GetMarkPosition(const String& AMark) const;
 
+  // Office-made pages carry notes, the page header and the page footer as divisions of their own
+  // (LibreOffice's "sdfootnote1", "sdendnote1", title "header" and "footer") and mark a note's
+  // reference with a classed anchor ("sdfootnoteanc" in the text, "sdfootnotesym" in the note).
+  // A story division is read like any text and moved into its story when it closes; a reference
+  // anchor becomes the note's reference in place of its number text.
+  enum class TdxHtmlStoryKind : uint8_t { FootNote, EndNote, Header, Footer };
+  void BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKind AKind, const String& AId);
+  // AOwn: the mark inside the note's own text, which becomes the note's number there.
+  void BeginNoteMark(bool AEndNote, bool AOwn, const String& ANoteId);
+  void EndNoteMark();
+  // An href's fragment that the page links to: a block's id becomes a bookmark only then.
+  void AddLinkedBookmarkName(const String& AName);
+  // A bookmark made for a block's id, kept only when something links to it.
+  void AddBlockIdBookmark(const String& AName) { FBlockIdBookmarks.push_back(AName); }
+
   [[noreturn]] void ThrowInvalidFile() override;
 
  protected:
@@ -181,6 +196,35 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   std::optional<std::string> ReadLocalFile(const String& AHref, int64_t AMaxBytes) const;
   TSavedFontSize SaveFontSize() const;
   void RestoreFontSize(const TSavedFontSize& ASaved);
+  // Stories
+  struct TOpenStory {
+    const TdxTagBase* Tag = nullptr;  // not owned: the division's open tag
+    TdxHtmlStoryKind Kind = TdxHtmlStoryKind::FootNote;
+    String Id;
+    int32_t Start = 0;
+  };
+  struct TNoteMark {
+    bool EndNote = false;
+    bool Own = false;
+    String NoteId;
+    int32_t Start = 0;
+    int32_t Length = 0;  // once closed
+  };
+  // Moves the innermost open story's text into its story, once its division closed.
+  void FinishStoryDivision();
+  TdxPieceTable* StoryPieceTable(TdxHtmlStoryKind AKind, const String& AId);
+  int32_t NoteIndex(bool AEndNote, const String& AId);
+  void ReplaceByNoteRun(TdxPieceTable& APieceTable, int32_t AStart, int32_t ALength, bool AEndNote,
+                        int32_t ANoteIndex);
+  void RemoveUnlinkedBlockIdBookmarks();
+
+  std::vector<TOpenStory> FOpenStories;
+  std::optional<TNoteMark> FOpenNoteMark;
+  std::vector<TNoteMark> FOwnNoteMarks;  // of the open story, relative to its start
+  std::map<String, int32_t> FFootNoteIndexes, FEndNoteIndexes;
+  bool FHeaderRead = false, FFooterRead = false;
+  std::map<String, String> FLinkedBookmarkNames;  // upper-cased, as the first link writes it
+  std::vector<String> FBlockIdBookmarks;
 
   TdxHtmlDocumentImporterOptions FOptions;
   std::unique_ptr<TdxHtmlParser> FParser;

@@ -142,11 +142,10 @@ class TdxParagraphTagBase : public TdxTagBase {
   virtual TdxRichEditParagraphAlignment GetAlignment() const { return FAlignment.AlignmentValue(); }
 
  protected:
+  static void AlignKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
   int32_t FDefaultSpacing;
   TdxHtmlParagraphAlignment FAlignment;
-
- private:
-  static void AlignKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
 };
 
 class TdxParagraphTag : public TdxParagraphTagBase {
@@ -158,10 +157,19 @@ class TdxParagraphTag : public TdxParagraphTagBase {
   virtual void SetParagraphDefaultSpacing(int32_t AParagraphIndex);
 };
 
+// div: a paragraph break; an office-made page's note, header or footer division is read into
+// that story (its id "sdfootnote1" or "sdendnote1", its title "header" or "footer").
 class TdxDivisionTag : public TdxParagraphTagBase {
  public:
   using TdxParagraphTagBase::TdxParagraphTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
   TdxRichEditParagraphAlignment GetAlignment() const override;
+  void AfterOpenTagProcess() override;
+
+ private:
+  static void TitleKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+
+  String FTitle;
 };
 
 class TdxHeadingTag : public TdxParagraphTagBase {

@@ -80,7 +80,9 @@ class TdxHeaderFooterDecoratorPainter : public IdxDecoratorPainter {
   void DrawDecoration(QPainter& APainter, const TdxPageViewInfo& APageViewInfo, const TdxPageArea& AArea,
                       bool AHeader);
   // The rounded tab of a label, hanging below the line (a header) or standing on it (a footer).
-  void DrawLabel(QPainter& APainter, const QString& AText, int32_t ALeft, int32_t ALineY, bool AHeader);
+  // AMaxWidth: the room the tab's text has (0: as much as it needs).
+  void DrawLabel(QPainter& APainter, const QString& AText, int32_t ALeft, int32_t ALineY, bool AHeader,
+                 int32_t AMaxWidth = 0);
   TdxPrintLayoutViewScreenPainter& FOwner;
 };
 
@@ -114,7 +116,11 @@ void TdxHeaderFooterDecoratorPainter::DrawDecoration(QPainter& APainter, const T
   APainter.drawLine(pixels.left() + FOwner.LeftHeaderFooterLineOffset(), y,
                     pixels.left() + pixels.width() + FOwner.RightHeaderFooterLineOffset(), y);
   const QString caption = ToQString(label.Caption);
-  DrawLabel(APainter, caption, pixels.left() + RoundedRectangleRadius, y, AHeader);
+  // The caption's tab stays in the page's left margin, beside the text of the body and of the part
+  // rather than over their first letters.
+  const int32_t textLeft = FOwner.PageRectToPixels(AArea.Bounds(), APageViewInfo).left();
+  const int32_t room = textLeft - pixels.left() - 2 * RoundedRectangleRadius - 2;
+  DrawLabel(APainter, caption, pixels.left() + RoundedRectangleRadius, y, AHeader, std::max(1, room));
   if (label.SameAsPrevious) {
     const QString same = ToQString(platform::GetResourceString(sdxRichEditCaption_SameAsPrevious));
     const int32_t width =
@@ -125,9 +131,16 @@ void TdxHeaderFooterDecoratorPainter::DrawDecoration(QPainter& APainter, const T
 }
 
 void TdxHeaderFooterDecoratorPainter::DrawLabel(QPainter& APainter, const QString& AText, int32_t ALeft,
-                                                int32_t ALineY, bool AHeader) {
-  const QFontMetrics metrics(FOwner.HeaderFooterMarkFont(), APainter.device());
-  const qreal w = metrics.horizontalAdvance(AText);
+                                                int32_t ALineY, bool AHeader, int32_t AMaxWidth) {
+  // A caption wider than its room is drawn smaller, down to a legible size, and then cut short.
+  QFont font = FOwner.HeaderFooterMarkFont();
+  constexpr qreal smallestPointSize = 6.0;
+  while (AMaxWidth > 0 && QFontMetrics(font, APainter.device()).horizontalAdvance(AText) > AMaxWidth &&
+         font.pointSizeF() > smallestPointSize)
+    font.setPointSizeF(std::max(smallestPointSize, font.pointSizeF() - 0.5));
+  const QFontMetrics metrics(font, APainter.device());
+  const QString text = AMaxWidth > 0 ? metrics.elidedText(AText, Qt::ElideRight, AMaxWidth) : AText;
+  const qreal w = metrics.horizontalAdvance(text);
   const qreal h = metrics.height();
   const qreal r = RoundedRectangleRadius;
   const qreal x = ALeft;
@@ -146,10 +159,10 @@ void TdxHeaderFooterDecoratorPainter::DrawLabel(QPainter& APainter, const QStrin
   APainter.setPen(QPen(FOwner.HeaderFooterMarkTextColor(), 1, Qt::SolidLine));
   APainter.setBrush(FOwner.HeaderFooterMarkBackColor());
   APainter.drawPath(path);
-  APainter.setFont(FOwner.HeaderFooterMarkFont());
+  APainter.setFont(font);
   APainter.setBackgroundMode(Qt::TransparentMode);
   const qreal textTop = AHeader ? ALineY + r / 2 : ALineY - r / 2 - h;
-  APainter.drawText(QRectF(x, textTop, w + 1, h), Qt::AlignLeft | Qt::AlignTop, AText);
+  APainter.drawText(QRectF(x, textTop, w + 1, h), Qt::AlignLeft | Qt::AlignTop, text);
   APainter.restore();
 }
 

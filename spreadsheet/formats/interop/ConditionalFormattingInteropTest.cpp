@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
+#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 
 namespace cfinterop {
 
@@ -114,6 +119,63 @@ TEST(TdxSpreadSheetConditionalFormattingInterop, LibreOfficesOpenDocumentKeepsAC
   EXPECT_EQ(readRule->ComparisonOperator(), CellIsOp::cicoGreaterThanOrEqual);
   EXPECT_EQ(platform::ToUtf8(readRule->Expression()), "=10");
   EXPECT_EQ(platform::ToUtf8(readRule->Areas().ToString()), "A2:A9");
+}
+
+// What review found lost on the way through LibreOffice's OpenDocument: a value and a formula
+// under merged areas that a deleted row moved, a formula whose ranges were deleted, and a rule of
+// every kind, which come back here with their content, texts and kinds in their order.
+TEST(TdxSpreadSheetConditionalFormattingInterop,
+     MergedContentLostReferencesAndEveryRuleComeBackFromOpenDocument) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("cf-interop-everything");
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = FirstSheet(book);
+  view->MergedCells().Add(TRect{1, 0, 2, 1});  // B1:C2
+  view->CreateCell(1, 2)->SetAsFloat(25);
+  view->MergedCells().Add(TRect{4, 0, 5, 1});  // E1:F2
+  view->CreateCell(1, 5)->SetText(u"=C2*2", true);
+  view->CreateCell(2, 7)->SetText(u"=SUM(H8:H9)+H8", true);
+  dxSpreadSheetDeleteRows(view, 7, 2);
+  dxSpreadSheetDeleteRows(view, 0, 1);
+  auto* rules = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
+  cftest::AddEveryRuleKind(rules);
+
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "ods", "ods", theirs));
+  TdxSpreadSheetTableView* read = FirstSheet(theirs);
+  ASSERT_NE(read->GetCell(0, 2), nullptr);
+  EXPECT_EQ(read->GetCell(0, 2)->AsFloat(), 25);
+  ASSERT_NE(read->GetCell(0, 5), nullptr);
+  ASSERT_TRUE(read->GetCell(0, 5)->IsFormula());
+  EXPECT_EQ(platform::ToUtf8(read->GetCell(0, 5)->AsFormula()->AsText()), "=C1*2");
+  EXPECT_EQ(read->GetCell(0, 5)->AsFormula()->Value().ToDouble(), 50);
+  ASSERT_NE(read->GetCell(1, 7), nullptr);
+  ASSERT_TRUE(read->GetCell(1, 7)->IsFormula());
+  EXPECT_EQ(platform::ToUtf8(read->GetCell(1, 7)->AsFormula()->AsText()), "=SUM(#REF!:#REF!)+#REF!");
+  std::string merges;
+  for (TdxSpreadSheetMergedCell* merged = read->MergedCells().First(); merged != nullptr;
+       merged = merged->Next())
+    merges += platform::ToUtf8(dxSpreadSheetAreaToA1(merged->Area())) + " ";
+  EXPECT_EQ(merges, "B1:C1 E1:F1 ");
+  // Every rule LibreOffice keeps comes back by its kind and areas. Its document orders the rules
+  // by range, not by priority, and has no place for a data bar that only the package's extension
+  // describes (it writes none), so the kinds are compared as a set without the data bar.
+  auto kinds = [](TdxSpreadSheetTableView& AView) {
+    std::multiset<std::string> result;
+    TdxSpreadSheetConditionalFormatting& list = AView.ConditionalFormatting();
+    for (int32_t i = 0; i < list.RuleCount(); ++i)
+      if (dynamic_cast<TdxSpreadSheetConditionalFormattingRuleDataBar*>(list.GetRule(i)) == nullptr)
+        result.insert(std::string(list.GetRule(i)->ClassName()) + " " +
+                      platform::ToUtf8(list.GetRule(i)->Areas().ToString()));
+    return result;
+  };
+  auto* readRules = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheetByName(u"Rules"));
+  ASSERT_NE(readRules, nullptr);
+  EXPECT_EQ(kinds(*readRules), kinds(*rules));
 }
 
 }  // namespace cfinterop

@@ -30,7 +30,8 @@ namespace odsinterop {
 namespace fs = std::filesystem;
 using namespace officeinterop;
 
-// Logical values come back as the formulas TRUE() and FALSE(): their results need the engine.
+// Logical values come back as the formulas TRUE() and FALSE(), as LibreOffice holds them: their
+// results need the engine.
 void InstallEngine() {
   static const bool installed = [] {
     dxSpreadSheetFormulaEngineInitialize();
@@ -74,8 +75,11 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValue
       if (mine->IsNumericValue()) {
         EXPECT_DOUBLE_EQ(other->AsFloat(), mine->AsFloat());
       } else if (mine->DataType() == TdxSpreadSheetCellDataType::cdtBoolean) {
-        EXPECT_EQ(static_cast<int>(other->DataType()), static_cast<int>(mine->DataType()));
-        EXPECT_EQ(other->AsBoolean(), mine->AsBoolean());
+        // LibreOffice holds a logical value as the formula TRUE() or FALSE(), and writes it so:
+        // it stays that formula here, whose value is the logical value.
+        ASSERT_TRUE(other->IsFormula());
+        EXPECT_EQ(platform::ToUtf8(other->AsFormula()->AsText()), mine->AsBoolean() ? "=TRUE()" : "=FALSE()");
+        EXPECT_EQ(other->AsFormula()->Value().AsBoolean(), mine->AsBoolean());
       } else {
         EXPECT_EQ(static_cast<int>(other->DataType()), static_cast<int>(mine->DataType()));
         // The lines of a cell text come back as the paragraphs they were saved as, joined by the
@@ -239,7 +243,9 @@ TEST(TdxSpreadSheetODSInterop, NumberStylesShowAsInLibreOffice) {
   EXPECT_EQ(differences, "");
   TdxSpreadSheetCell* logical = readView->GetCell(rows - 4, 0);  // TRUE, FALSE, the length, the text
   ASSERT_NE(logical, nullptr);
-  EXPECT_EQ(logical->DataType(), TdxSpreadSheetCellDataType::cdtBoolean);
+  // LibreOffice's logical value is its formula TRUE(), and stays one.
+  ASSERT_TRUE(logical->IsFormula());
+  EXPECT_EQ(logical->AsFormula()->Value().Type(), platform::VariantType::Boolean);
   EXPECT_EQ(platform::ToUtf8(readView->GetCell(rows - 1, 0)->AsString()), "two\nlines");
   // Saved here as a package, the workbook shows there as the OpenDocument file did.
   const std::vector<std::vector<std::string>> again =

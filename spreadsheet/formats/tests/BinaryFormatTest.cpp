@@ -334,6 +334,33 @@ TEST(TdxSpreadSheetBinaryFormat, AStreamCutAnywhereGivesAClearError) {
   }
 }
 
+// Every byte of a small workbook's stream changed in turn: a load either reads it or ends with
+// the format's own message, never with another error (a style position outside the style list,
+// a row index beyond the sheet) and never with a crash.
+TEST(TdxSpreadSheetBinaryFormat, ADamagedByteAnywhereGivesTheFormatsOwnError) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = sheettest::Sheet(book);
+  for (int32_t row = 0; row < 3; ++row) {
+    TdxSpreadSheetCell* cell = sheet->CreateCell(row, row);
+    cell->SetAsFloat(row + 0.5);
+    cell->Style().Brush().SetBackgroundColor(0x102030 * (row + 1));
+  }
+  sheet->Rows().CreateItem(4)->Style().Font().SetStyle(platform::Set<TFontStyle, 8>{TFontStyle::fsBold});
+  sheet->CreateCell(5, 0)->SetText(u"=A1+1");
+  sheet->MergedCells().Add(TRect{2, 6, 3, 7});
+  const std::vector<uint8_t> saved = SaveNative(book);
+  for (size_t at = 12; at < saved.size(); ++at)
+    for (uint8_t value : {uint8_t{0xFF}, uint8_t{0x7F}, static_cast<uint8_t>(saved[at] + 1)}) {
+      std::vector<uint8_t> bad = saved;
+      bad[at] = value;
+      const std::string error = LoadError(bad);
+      // A sheet's class name changed is named as what it is.
+      EXPECT_TRUE(error.empty() || error == "Document is corrupted" || error == "Unsupported sheet type")
+          << at << " " << int(value) << ": " << error;
+    }
+}
+
 TEST(TdxSpreadSheetBinaryFormat, HugeCountsAreRefusedBeforeAnythingIsAllocated) {
   TEngineInstalled engine;
   TdxSpreadSheet book;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "platform/testing/WorkbookLoadSupport.h"
 #include "platform/testing/XLSXTestSupport.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
@@ -325,6 +327,38 @@ TEST(TdxSpreadSheetODSReader, HugeRepeatCountsStayWithinTheSheetAndTheBudget) {
   EXPECT_EQ(view->GetCell(6, 5), nullptr);
   EXPECT_EQ(view->GetCell(static_cast<int32_t>(dxSpreadSheetMaxRowIndex), 0), nullptr);
   EXPECT_FALSE(view->Columns().GetItem(dxSpreadSheetMaxColumnIndex)->Visible());
+}
+
+// A formula is parsed for every cell it is repeated into: the repeat budget counts that work, so
+// a row repeated without end (or a formula repeated across every column) stops at a bound of
+// parsed formulas instead of parsing a million of them.
+TEST(TdxSpreadSheetODSReader, RepeatedFormulasCostTheBudgetTheirParsingTakes) {
+  xlsxtest::TEngineInstalled engine;
+  int64_t& limit = TdxSpreadSheetODSReader::RepeatedCellLimit();
+  const int64_t saved = limit;
+  limit = 100000;
+  const std::string cell = R"(table:formula="of:=[.$B$1]+1" office:value-type="float" office:value="7"/>)";
+  for (const std::string& rows :
+       {R"(<table:table-row table:number-rows-repeated="2147483647"><table:table-cell )" + cell +
+            "</table:table-row>",
+        R"(<table:table-row><table:table-cell table:number-columns-repeated="16384" )" + cell +
+            "</table:table-row>"}) {
+    TdxSpreadSheet book;
+    Load(book, OneSheet(rows));
+    TdxSpreadSheetTableView* view = Sheet(book);
+    int64_t formulas = 0;
+    view->Rows().ForEachCell(TRect{0, 0, dxSpreadSheetMaxColumnIndex, dxSpreadSheetMaxRowIndex},
+                             [&](TdxSpreadSheetCell* ACell) { formulas += ACell->IsFormula() ? 1 : 0; });
+    EXPECT_GT(formulas, 100);
+    EXPECT_LE(formulas, limit / 100 + 1);
+    ASSERT_TRUE(view->GetCell(0, 0)->IsFormula());
+    EXPECT_EQ(view->GetCell(0, 0)->AsFormula()->AsText(), u"=$B$1+1");
+    const String warning =
+        platform::Format(platform::GetResourceString(sdxODSErrorTooManyRepeats), {String(u"Data")});
+    EXPECT_NE(std::find(book.LoadWarnings().begin(), book.LoadWarnings().end(), warning),
+              book.LoadWarnings().end());
+  }
+  limit = saved;
 }
 
 TEST(TdxSpreadSheetODSReader, HostilePackagesGiveAClearErrorAndLeaveTheWorkbookAsItWas) {
@@ -818,6 +852,72 @@ TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
 
 // A currency value is shown with the number style of its cell, not the default currency format
 // that a currency value takes without one.
+// A cell without a style of its own takes its column's default cell style, as ODF says and as
+// LibreOffice writes a formatted column; a style of its own or of its row comes first.
+TEST(TdxSpreadSheetODSReader, CellsWithoutAStyleTakeTheirColumnsDefaultCellStyle) {
+  const std::string styles =
+      R"(<number:number-style style:name="N"><number:number number:decimal-places="2" )"
+      R"(number:min-integer-digits="1"/></number:number-style>)"
+      R"(<number:time-style style:name="T"><number:hours number:style="long"/><number:text>:</number:text>)"
+      R"(<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/>)"
+      R"(</number:time-style>)"
+      R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N"/>)"
+      R"(<style:style style:name="ce2" style:family="table-cell" style:data-style-name="T"/>)"
+      R"(<style:style style:name="ce3" style:family="table-cell"/>)";
+  const std::string value = R"(office:value-type="float" office:value="1.5"/>)";
+  const std::string time = R"(office:value-type="time" office:time-value="PT01H00M00S"/>)";
+  const std::string sheet =
+      R"(<table:table table:name="S"><table:table-column table:default-cell-style-name="ce1"/>)"
+      R"(<table:table-column table:number-columns-repeated="2" table:default-cell-style-name="ce2"/>)"
+      R"(<table:table-column table:default-cell-style-name="ce1"/>)"
+      R"(<table:table-row><table:table-cell )" +
+      value + "<table:table-cell " + time +
+      // A repeated cell over two columns of other defaults takes each column's own.
+      R"(<table:table-cell table:number-columns-repeated="2" )" + value +
+      R"(</table:table-row><table:table-row><table:table-cell table:style-name="ce3" )" + value +
+      "</table:table-row></table:table>";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(styles, sheet)));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  EXPECT_EQ(view->GetCell(0, 0)->DisplayText(), u"1.50");
+  EXPECT_EQ(view->GetCell(0, 1)->DisplayText(), u"01:00:00");
+  EXPECT_EQ(view->GetCell(0, 2)->DisplayText(), u"12:00:00");
+  EXPECT_EQ(view->GetCell(0, 3)->DisplayText(), u"1.50");
+  EXPECT_EQ(view->GetCell(1, 0)->DisplayText(), u"1.5");  // its own style has no number format
+}
+
+// What a cell under a merged area holds is read as its own (LibreOffice writes a value typed
+// there, and a formula, into the covered cell); a logical formula stays a formula.
+TEST(TdxSpreadSheetODSReader, CoveredCellsKeepTheirContentAndLogicalFormulasStayFormulas) {
+  xlsxtest::TEngineInstalled engine;
+  const std::string rows =
+      R"~(<table:table-row><table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="2" )~"
+      R"~(office:value-type="float" office:value="1"/><table:covered-table-cell office:value-type="float" )~"
+      R"~(office:value="25"/><table:table-cell table:formula="of:=TRUE()" office:value-type="boolean" )~"
+      R"~(office:boolean-value="true"/><table:table-cell table:formula="of:=NOT(FALSE())" )~"
+      R"~(office:value-type="boolean" office:boolean-value="true"/></table:table-row>)~"
+      R"~(<table:table-row><table:covered-table-cell/><table:covered-table-cell table:formula="of:=[.B1]*2" )~"
+      R"~(office:value-type="float" office:value="50"/><table:table-cell office:value-type="float" )~"
+      R"~(office:value="3"/></table:table-row>)~";
+  TdxSpreadSheet book;
+  odstest::Load(book, odstest::OneSheet(rows));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  ASSERT_NE(view->MergedCells().First(), nullptr);
+  EXPECT_EQ(view->MergedCells().First()->Area(), (TRect{0, 0, 1, 1}));
+  ASSERT_NE(view->GetCell(0, 1), nullptr);
+  EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 25);
+  ASSERT_TRUE(view->GetCell(1, 1)->IsFormula());
+  EXPECT_EQ(view->GetCell(1, 1)->AsFormula()->AsText(), u"=B1*2");
+  EXPECT_EQ(view->GetCell(1, 1)->AsFormula()->Value().ToDouble(), 50);
+  EXPECT_EQ(view->GetCell(1, 2)->AsFloat(), 3);  // covered cells keep their places
+  for (int32_t column : {2, 3}) {
+    ASSERT_TRUE(view->GetCell(0, column)->IsFormula()) << column;
+    EXPECT_TRUE(view->GetCell(0, column)->AsFormula()->Value().AsBoolean());
+  }
+  EXPECT_EQ(view->GetCell(0, 2)->AsFormula()->AsText(), u"=TRUE()");
+  EXPECT_EQ(view->GetCell(0, 3)->AsFormula()->AsText(), u"=NOT(FALSE())");
+}
+
 TEST(TdxSpreadSheetODSReader, CurrencyCellsShowTheirOwnNumberStyle) {
   const std::string styles =
       R"(<number:currency-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/><number:text> </number:text><number:currency-symbol>руб.</number:currency-symbol></number:currency-style>)"

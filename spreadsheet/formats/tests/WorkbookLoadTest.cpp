@@ -160,6 +160,7 @@ TEST(TdxSpreadSheetLoad, APackageBeyondTheLimitsSaysSoAndKeepsTheWorkbook) {
   } restore{limits, limits};
   limits.MaxEntryCount = 10;
   limits.TotalRatioFloor = 1 << 20;
+  limits.MaxTotalRatio = 32;  // a tighter total than the default, which deflate alone cannot pass
   std::vector<std::pair<std::string, std::string>> extra;
   for (int i = 0; i < 8; ++i) extra.emplace_back("extra/" + std::to_string(i) + ".bin", "x");
   std::vector<std::pair<std::string, std::string>> xlsxParts{

@@ -8,6 +8,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 
 using namespace xlsxtest;
 
@@ -368,4 +369,19 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, TheBlanksTypedInAFormulaAreSavedAndReadBac
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, 0), i, 1)), Utf8(texts[i]));
   EXPECT_EQ(Value(Sheet(loaded, 0), 1, 1), 3);
   EXPECT_EQ(Value(Sheet(loaded, 0), 3, 1), 2);
+}
+
+// References that point nowhere keep their text through a save and a load: a range as the range
+// it was ("#REF!:#REF!", as deletes leave it and other programs write it), not folded into one
+// error, and a lone one as itself.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, ReferencesThatPointNowhereKeepTheirTextThroughAPackage) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = Sheet(book, 0);
+  const char16_t* const texts[] = {u"=SUM(#REF!:#REF!)", u"=SUM(#REF!)+1", u"=SUM(#REF!:#REF!,A1:#REF!)",
+                                   u"=COUNT(Sheet1!#REF!:#REF!)"};
+  for (int32_t i = 0; i < 4; ++i) sheet->CreateCell(i, 3)->SetText(texts[i], true);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(FormulaText(sheet, i, 3)), Utf8(texts[i])) << "typed";
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, 0), i, 3)), Utf8(texts[i]));
 }

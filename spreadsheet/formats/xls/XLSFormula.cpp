@@ -377,10 +377,11 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         p += 4;
         pushRefError();
         break;
-      case 0x2B:
+      case 0x2B:  // an area lost whole stays a range: "#REF!:#REF!", as its text was
         if (!need(8)) return false;
         p += 8;
-        pushRefError();
+        push(dxSpreadSheetUtils::ErrorCodeToString(TdxSpreadSheetFormulaErrorCode::ecRefErr) + u":" +
+             dxSpreadSheetUtils::ErrorCodeToString(TdxSpreadSheetFormulaErrorCode::ecRefErr));
         break;
       case 0x3A:
       case 0x3C: {
@@ -388,7 +389,9 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         const String prefix = FContext.SheetPrefix(Word(p));
         const String text = Reference(Word(p + 2), Word(p + 4), false);
         p += 6;
-        if (base == 0x3C || prefix.empty() || text.empty())
+        if (base == 0x3C && !prefix.empty())  // a lost cell of a known sheet keeps its sheet
+          push(prefix + dxSpreadSheetUtils::ErrorCodeToString(TdxSpreadSheetFormulaErrorCode::ecRefErr));
+        else if (base == 0x3C || prefix.empty() || text.empty())
           pushRefError();
         else
           push(prefix + text);
@@ -411,7 +414,10 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
           const String first = Reference(row1, column1, false), second = Reference(row2, column2, false);
           if (!first.empty() && !second.empty()) text = first + u":" + second;
         }
-        if (base == 0x3D || prefix.empty() || text.empty())
+        const String lost = dxSpreadSheetUtils::ErrorCodeToString(TdxSpreadSheetFormulaErrorCode::ecRefErr);
+        if (base == 0x3D && !prefix.empty())  // a lost area of a known sheet: its sheet and the range
+          push(prefix + lost + u":" + lost);
+        else if (base == 0x3D || prefix.empty() || text.empty())
           pushRefError();
         else
           push(prefix + text);
@@ -720,9 +726,12 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     TdxSpreadSheet3DReferenceCustomLink* link = area3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
     const int32_t sheet = SheetTableIndex(link);
-    if (sheet < 0 || area3d->IsError() || areaBeyondGrid(area3d)) {
+    if (sheet < 0) {  // a sheet the file has not: a lost area of no sheet
+      Byte(static_cast<uint8_t>(0x0B | tokenClass));
+      for (int i = 0; i < 4; ++i) Word(0);
+    } else if (area3d->IsError() || areaBeyondGrid(area3d)) {
       Byte(static_cast<uint8_t>(0x1D | tokenClass));
-      Word(0);
+      Word(static_cast<uint16_t>(sheet));
       for (int i = 0; i < 4; ++i) Word(0);
     } else {
       Byte(static_cast<uint8_t>(0x1B | tokenClass));
@@ -748,9 +757,13 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     const int32_t sheet = SheetTableIndex(link);
     const bool beyond = !ref3d->IsError() && beyondGrid(ref3d->Row(), ref3d->Column());
     if (beyond) ++FReferencesBeyondGrid;
-    if (sheet < 0 || ref3d->IsError() || beyond) {
-      Byte(static_cast<uint8_t>(0x1C | tokenClass));
+    if (sheet < 0) {  // a sheet the file has not: a lost cell of no sheet
+      Byte(static_cast<uint8_t>(0x0A | tokenClass));
       Word(0);
+      Word(0);
+    } else if (ref3d->IsError() || beyond) {
+      Byte(static_cast<uint8_t>(0x1C | tokenClass));
+      Word(static_cast<uint16_t>(sheet));
       Word(0);
       Word(0);
     } else {
@@ -761,6 +774,27 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   if (auto* area = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken)) {
+    const bool firstLost = area->Row().IsError() || area->Column().IsError();
+    const bool secondLost = area->Row2().IsError() || area->Column2().IsError();
+    if (firstLost != secondLost && !areaBeyondGrid(area)) {
+      // One corner lost ("A1:#REF!"): each corner as a cell of its own, joined by the range
+      // operator, so that the text comes back as it was; an area token has no room for it.
+      auto corner = [&](const TdxSpreadSheetReference& ARow, const TdxSpreadSheetReference& AColumn,
+                        bool ALost, bool AFirst) {
+        if (ALost) {
+          Byte(0x2A);
+          Word(0);
+          Word(0);
+          return;
+        }
+        Byte(FRelativeOffsets ? 0x2C : 0x24);
+        writeReference(ARow, AColumn, AFirst);
+      };
+      corner(area->Row(), area->Column(), firstLost, true);
+      corner(area->Row2(), area->Column2(), secondLost, false);
+      Byte(0x11);
+      return true;
+    }
     if (area->IsError() || areaBeyondGrid(area)) {
       Byte(static_cast<uint8_t>(0x0B | tokenClass));
       for (int i = 0; i < 4; ++i) Word(0);

@@ -24,7 +24,9 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -313,6 +315,10 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadCF();
     case R::CFEX:
       return ReadCFEx();
+    case R::CONDFMT12:
+      return inSheet ? ReadCondFmt12() : void();
+    case R::CF12:
+      return ReadCF12();
     case R::MSODRAWING:
       return ReadDrawing();
     case R::OBJ:
@@ -338,6 +344,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
   ApplyOutlines();
   FCurrentSheet = nullptr;
   FConditionalFormats.clear();
+  FRulePriorities.clear();
   FObjects.clear();
   if (!FSeenBOF) {
     FSeenBOF = true;
@@ -361,6 +368,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
 }
 
 void TdxSpreadSheetXLSReader::ReadEOF() {
+  ApplyConditionalFormattingPriorities();
   FStringResultCell = nullptr;
   ApplyOutlines();
   ApplyPageSetup();
@@ -1087,6 +1095,7 @@ void TdxSpreadSheetXLSReader::ReadCF() {
     rule = formatting.Add<TdxSpreadSheetConditionalFormattingRuleExpression>(entry.Areas);
   }
   rule->Style().SetHandle(style);
+  FRulePriorities.emplace_back(0, rule);
   for (int i = 0; i < 2; ++i) {
     if (texts[i].empty()) continue;
     try {
@@ -1114,16 +1123,266 @@ void TdxSpreadSheetXLSReader::ReadCFEx() {
   const uint8_t flags = FReader->Bytes(24);
   auto* rule = static_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(it->Rule);
   if (!(flags & 0x01)) {
+    std::erase_if(FRulePriorities, [rule](const auto& AEntry) { return AEntry.second == rule; });
     FCurrentSheet->ConditionalFormatting().Remove(rule);
     it->Rule = nullptr;
     it->Areas.clear();
     return;
   }
+  for (auto& entry : FRulePriorities)
+    if (entry.second == rule) entry.first = FReader->WordAt(22);
   rule->SetStopIfTrue((flags & 0x02) != 0);
   if (FReader->Bytes(25) != 1) return;
   FReader->SetPosition(26);
   if (FReader->ReadCardinal() == 0) return;
   rule->Style().SetHandle(ReadDifferentialFormat());
+}
+
+void TdxSpreadSheetXLSReader::ReadCondFmt12() {
+  // The future-record header (type, flags, range) comes first; then what a CONDFMT holds.
+  FReader->Need(24);
+  TConditionalFormat entry;
+  entry.Id = static_cast<uint16_t>(FReader->WordAt(14) >> 1);
+  if (FReader->WordAt(12) != 0) {
+    const uint16_t count = FReader->WordAt(24);
+    FReader->SetPosition(26);
+    FReader->Need(int64_t{count} * 8);
+    for (uint16_t i = 0; i < count; ++i) {
+      const uint16_t firstRow = FReader->ReadWord(), lastRow = FReader->ReadWord();
+      const uint16_t firstColumn = FReader->ReadWord(), lastColumn = FReader->ReadWord();
+      if (firstRow > lastRow || firstColumn > lastColumn || !InGrid(lastRow, lastColumn)) continue;
+      entry.Areas.push_back(TRect{firstColumn, firstRow, lastColumn, lastRow});
+    }
+  }
+  FConditionalFormats.push_back(std::move(entry));
+}
+
+// A rule of the later kinds: by its condition type and template, an average, top or bottom,
+// duplicates or uniques rule with its formatting, a colour scale, a data bar or an icon set. A
+// record that does not read as one adds nothing.
+void TdxSpreadSheetXLSReader::ReadCF12() {
+  using VT = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+  using AverageOp = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverageComparisonOperator;
+  using TopBottom = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+  if (FCurrentSheet == nullptr || FConditionalFormats.empty()) return;
+  TConditionalFormat& entry = FConditionalFormats.back();
+  if (entry.Areas.empty() || entry.Rule != nullptr) return;
+  TRect bounds = entry.Areas.front();
+  for (const TRect& area : entry.Areas) {
+    bounds.Left = std::min(bounds.Left, area.Left);
+    bounds.Top = std::min(bounds.Top, area.Top);
+  }
+  FReader->Need(18);
+  const uint8_t type = FReader->Bytes(12);
+  const uint16_t size1 = FReader->WordAt(14), size2 = FReader->WordAt(16);
+  FReader->SetPosition(18);
+  const uint32_t formatSize = FReader->ReadCardinal();
+  TdxSpreadSheetCellStyleHandle* style = nullptr;
+  if (formatSize == 0) {
+    FReader->Skip(2);
+  } else {
+    const int64_t start = FReader->Position();
+    style = ReadDifferentialFormat();
+    FReader->SetPosition(start + formatSize);
+  }
+  FReader->Skip(int64_t{size1} + size2);
+  FReader->Skip(FReader->ReadWord());  // the formula of the active state
+  const uint8_t options = FReader->ReadByte();
+  const uint16_t priority = FReader->ReadWord();
+  const uint16_t templateId = FReader->ReadWord();
+  const uint8_t parameterSize = FReader->ReadByte();
+  std::array<uint8_t, 16> parameters{};
+  if (parameterSize == 16)
+    for (uint8_t& parameter : parameters) parameter = FReader->ReadByte();
+  else
+    FReader->Skip(parameterSize);
+
+  // The pieces of the kind-specific part, read before any rule exists.
+  auto readColor = [&]() -> TColor {
+    const uint32_t colorType = FReader->ReadCardinal();
+    const uint32_t value = FReader->ReadCardinal();
+    FReader->Skip(8);  // the tint
+    if (colorType == 2) return static_cast<TColor>(value & 0xFFFFFF);
+    if (colorType == 1) return GetColor(value);
+    return clDefault;
+  };
+  struct TStopData {
+    VT Type = VT::cssvtLimitValue;
+    platform::Variant Value;
+    bool Equal = true;
+  };
+  auto readStop = [&]() {
+    TStopData stop;
+    const uint8_t code = FReader->ReadByte();
+    const uint16_t tokens = FReader->ReadWord();
+    if (tokens > 0) {
+      FReader->Need(tokens);
+      String text;
+      TdxXLSFormulaReader reader(*this, bounds.Top, bounds.Left);
+      if (reader.Read(FRecordReader->Body().data() + FReader->Position(), tokens, nullptr, 0, text)) {
+        stop.Type = VT::cssvtFormula;
+        stop.Value = platform::Variant(text);
+      }
+      FReader->Skip(tokens);
+    }
+    if (tokens == 0 && code != 2 && code != 3) {
+      const double number = FReader->ReadDouble();
+      switch (code) {
+        case 4:
+          stop.Type = VT::cssvtPercent;
+          stop.Value = platform::Variant(static_cast<int64_t>(std::clamp(number, -1e9, 1e9)));
+          break;
+        case 5:
+          stop.Type = VT::cssvtPercentile;
+          stop.Value = platform::Variant(static_cast<int64_t>(std::clamp(number, -1e9, 1e9)));
+          break;
+        default:
+          stop.Type = VT::cssvtValue;
+          stop.Value = platform::Variant(number);
+          break;
+      }
+    }
+    return stop;
+  };
+  auto applyStop = [](TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop, const TStopData& AData) {
+    AStop.SetValueType(AData.Type);
+    if (AData.Type != VT::cssvtLimitValue) AStop.SetValue(AData.Value);
+  };
+
+  TdxSpreadSheetConditionalFormatting& formatting = FCurrentSheet->ConditionalFormatting();
+  TdxSpreadSheetCustomConditionalFormattingRule* rule = nullptr;
+  if (type == 3) {  // colour scale
+    FReader->Skip(3);
+    const uint8_t stops = FReader->ReadByte(), colors = FReader->ReadByte();
+    FReader->Skip(1);
+    if ((stops != 2 && stops != 3) || colors != stops) return;
+    std::vector<TStopData> values;
+    for (uint8_t k = 0; k < stops; ++k) {
+      values.push_back(readStop());
+      FReader->Skip(8);
+    }
+    std::vector<TColor> shades;
+    for (uint8_t k = 0; k < colors; ++k) {
+      FReader->Skip(8);
+      shades.push_back(readColor());
+    }
+    TdxSpreadSheetConditionalFormattingRuleCustomColorScale* scale = nullptr;
+    if (stops == 2)
+      scale = formatting.Add<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(entry.Areas);
+    else
+      scale = formatting.Add<TdxSpreadSheetConditionalFormattingRuleThreeColorScale>(entry.Areas);
+    for (uint8_t k = 0; k < stops; ++k) {
+      applyStop(*scale->GetStop(k), values[k]);
+      if (shades[k] != clDefault) scale->ColorStop(k)->SetColor(shades[k]);
+    }
+    rule = scale;
+  } else if (type == 4) {  // data bar
+    FReader->Skip(3);
+    const uint8_t flags = FReader->ReadByte();
+    FReader->Skip(2);
+    const TColor color = readColor();
+    const TStopData low = readStop(), high = readStop();
+    auto* bar = formatting.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(entry.Areas);
+    applyStop(*bar->MinValue(), low);
+    applyStop(*bar->MaxValue(), high);
+    bar->SetShowValue((flags & 0x02) != 0);
+    TdxSpreadSheetConditionalFormattingRuleDataBarStyle barStyle;
+    barStyle.Assign(bar->Style());
+    if (color != clDefault) barStyle.SetPositiveBarColor(color);
+    if (flags & 0x01)
+      barStyle.SetDirection(TdxSpreadSheetConditionalFormattingRuleDataBarStyle::TDirection::dbdRightToLeft);
+    bar->SetStyle(barStyle);
+    rule = bar;
+  } else if (type == 6) {  // icon set
+    FReader->Skip(3);
+    const uint8_t count = FReader->ReadByte(), setId = FReader->ReadByte(), flags = FReader->ReadByte();
+    static constexpr const char16_t* kSets[] = {
+        u"3Arrows",        u"3ArrowsGray", u"3Flags",      u"3TrafficLights1", u"3TrafficLights2", u"3Signs",
+        u"3Symbols",       u"3Symbols2",   u"4Arrows",     u"4ArrowsGray",     u"4RedToBlack",     u"4Rating",
+        u"4TrafficLights", u"5Arrows",     u"5ArrowsGray", u"5Rating",         u"5Quarters"};
+    if (setId >= std::size(kSets) || count < 3 || count > 5) return;
+    std::vector<TStopData> values;
+    for (uint8_t k = 0; k < count; ++k) {
+      values.push_back(readStop());
+      values.back().Equal = FReader->ReadByte() != 0;
+      FReader->Skip(4);
+    }
+    auto* icons = formatting.Add<TdxSpreadSheetConditionalFormattingRuleIconSet>(entry.Areas);
+    icons->SetPresetName(kSets[setId]);
+    if (icons->StopCount() != count) icons->SetStopCount(count);
+    icons->SetOrder((flags & 0x04) != 0 ? TdxSpreadSheetConditionalFormattingRuleIconSetOrder::isioReversed
+                                        : TdxSpreadSheetConditionalFormattingRuleIconSetOrder::isioNormal);
+    icons->SetShowValue((flags & 0x01) == 0);
+    for (uint8_t k = 0; k < count; ++k) {
+      applyStop(*icons->Stops(k), values[k]);
+      icons->Stops(k)->SetComparisonOperator(
+          values[k].Equal
+              ? TdxSpreadSheetConditionalFormattingRuleIconSetStopComparisonOperator::isscoGreaterThanOrEqual
+              : TdxSpreadSheetConditionalFormattingRuleIconSetStopComparisonOperator::isscoGreaterThan);
+    }
+    rule = icons;
+  } else {
+    TdxSpreadSheetConditionalFormattingRuleStyleBased* styled = nullptr;
+    const uint16_t level = static_cast<uint16_t>(parameters[0] | (parameters[1] << 8));
+    switch (templateId) {
+      case 0x05: {  // top or bottom items
+        auto* top = formatting.Add<TopBottom>(entry.Areas);
+        top->SetDirection((parameters[0] & 0x01) ? TopBottom::TDirection::tbvdTop
+                                                 : TopBottom::TDirection::tbvdBottom);
+        top->SetValueType((parameters[0] & 0x02) ? TopBottom::TValueType::tbvvtPercent
+                                                 : TopBottom::TValueType::tbvvtRank);
+        top->SetValue(parameters[1] | (parameters[2] << 8));
+        styled = top;
+        break;
+      }
+      case 0x19:
+      case 0x1A:
+      case 0x1D:
+      case 0x1E: {
+        auto* average =
+            formatting.Add<TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage>(entry.Areas);
+        AverageOp op = AverageOp::abacoAboveAverage;
+        if (templateId == 0x19)
+          op = level > 0 ? AverageOp::abacoAboveAverageOnStandardDeviation : AverageOp::abacoAboveAverage;
+        else if (templateId == 0x1A)
+          op = level > 0 ? AverageOp::abacoBelowAverageOnStandardDeviation : AverageOp::abacoBelowAverage;
+        else if (templateId == 0x1D)
+          op = AverageOp::abacoAboveOrEqualAverage;
+        else
+          op = AverageOp::abacoBelowOrEqualAverage;
+        average->SetComparisonOperator(op);
+        if (level > 0) average->SetStandardDeviationLevel(std::clamp<int32_t>(level, 1, 3));
+        styled = average;
+        break;
+      }
+      case 0x1B:
+        styled = formatting.Add<TdxSpreadSheetConditionalFormattingRuleDuplicateValues>(entry.Areas);
+        break;
+      case 0x07:
+        styled = formatting.Add<TdxSpreadSheetConditionalFormattingRuleUniqueValues>(entry.Areas);
+        break;
+      default:
+        return;
+    }
+    if (style != nullptr) styled->Style().SetHandle(style);
+    rule = styled;
+  }
+  if (auto* styled = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(rule))
+    styled->SetStopIfTrue((options & 0x02) != 0);
+  FRulePriorities.emplace_back(priority, rule);
+  entry.Rule = rule;
+}
+
+void TdxSpreadSheetXLSReader::ApplyConditionalFormattingPriorities() {
+  if (FCurrentSheet == nullptr || FRulePriorities.empty()) return;
+  // Rules without a priority keep their place after the ones that have one.
+  std::stable_sort(FRulePriorities.begin(), FRulePriorities.end(), [](const auto& A, const auto& B) {
+    return (A.first == 0 ? 0x10000 : A.first) < (B.first == 0 ? 0x10000 : B.first);
+  });
+  std::vector<TdxSpreadSheetCustomConditionalFormattingRule*> order;
+  for (const auto& entry : FRulePriorities) order.push_back(entry.second);
+  FCurrentSheet->ConditionalFormatting().ReorderRules(order);
+  FRulePriorities.clear();
 }
 
 // --- cells ----------------------------------------------------------------------------------

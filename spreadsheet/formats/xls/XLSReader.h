@@ -126,6 +126,10 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadCondFmt();
   void ReadCF();
   void ReadCFEx();
+  void ReadCondFmt12();
+  void ReadCF12();
+  // The rules of the sheet in the order of the priorities their records give.
+  void ApplyConditionalFormattingPriorities();
   TdxSpreadSheetCellStyleHandle* ReadDifferentialFormat();
 
   TdxSpreadSheetCellStyleHandle* StyleOf(int64_t AXFIndex);
@@ -187,6 +191,8 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
     class TdxSpreadSheetCustomConditionalFormattingRule* Rule = nullptr;  // not owned
   };
   std::vector<TConditionalFormat> FConditionalFormats;
+  // The rules of the sheet being read with the priority their records give (0: none).
+  std::vector<std::pair<uint16_t, class TdxSpreadSheetCustomConditionalFormattingRule*>> FRulePriorities;
   std::unique_ptr<TdxSpreadSheetMSODrawingReader> FDrawingReader;
   std::map<uint16_t, class TdxSpreadSheetContainer*> FObjects;  // by OBJ id, not owned
   // Hyperlinks with the target they take once every sheet exists.

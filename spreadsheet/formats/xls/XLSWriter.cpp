@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/core/Format.h"
@@ -21,7 +22,9 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -1564,28 +1567,30 @@ void TdxSpreadSheetXLSWriter::WriteMergedCells(TdxSpreadSheetTableView* ASheet) 
   });
 }
 
-// The rules a binary workbook can carry: formula and cell-value rules, one CONDFMT and one CF
-// each. Their formulas are written relative to the top-left cell of the rule's areas, where the
-// reader anchors them: relative parts as offsets from it, as other programs read them.
+// Every rule in priority order. Formula and cell-value rules take one CONDFMT and one CF record
+// each, and a CFEX record after all of them carries their priority and stop-if-true; the later
+// kinds take a CONDFMT12 and a CF12 record, which hold both themselves. Formulas are written
+// relative to the top-left cell of the rule's areas, where the reader anchors them: relative
+// parts as offsets from it, as other programs read them.
 void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView* ASheet) {
   using Op = TdxSpreadSheetConditionalFormattingRuleCellIsComparisonOperator;
   TdxSpreadSheetConditionalFormatting& rules = ASheet->ConditionalFormatting();
   // The record holds at most this many areas within its size limit.
   constexpr size_t kMaxAreas = 1000;
   uint16_t id = 0;
-  struct TStopping {
+  struct TExtension {
     uint16_t Id;
     TRect Bounds;
     uint8_t Operator;
     bool Formula;
-    int32_t Index;
+    uint16_t Priority;
+    bool StopIfTrue;
   };
-  std::vector<TStopping> stopping;
-  for (int32_t i = 0; i < rules.RuleCount(); ++i) {
-    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rules.GetRule(i));
-    if (rule == nullptr) continue;
+  std::vector<TExtension> extensions;
+  for (int32_t i = 0; i < rules.RuleCount() && id < 0x7FFF; ++i) {
+    TdxSpreadSheetCustomConditionalFormattingRule* any = rules.GetRule(i);
     std::vector<TRect> areas;
-    for (const TRect& area : rule->Areas())
+    for (const TRect& area : any->Areas())
       if (area.Left >= 0 && area.Top >= 0 && area.Left <= dxXLS::MaxColumn && area.Top <= dxXLS::MaxRow &&
           areas.size() < kMaxAreas)
         areas.push_back(TRect{area.Left, area.Top, std::min(area.Right, dxXLS::MaxColumn),
@@ -1599,6 +1604,12 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
       bounds.Bottom = std::max(bounds.Bottom, area.Bottom);
     }
     ++id;
+    const uint16_t priority = static_cast<uint16_t>(std::min<int32_t>(i + 1, 0xFFFF));
+    auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(any);
+    if (rule == nullptr) {
+      WriteConditionalFormattingRule12(*any, id, bounds, areas, priority);
+      continue;
+    }
     Record(dxXLS::CONDFMT, [&] {
       FWriter.WriteWord(1);
       FWriter.WriteWord(static_cast<uint16_t>(id << 1));
@@ -1628,25 +1639,22 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
     const bool twoFormulas = cellIs != nullptr && (cellIs->ComparisonOperator() == Op::cicoBetween ||
                                                    cellIs->ComparisonOperator() == Op::cicoNotBetween);
     if (!twoFormulas) formulas[1].clear();
+    const uint8_t op =
+        cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())] : uint8_t{0};
     Record(dxXLS::CF, [&] {
       FWriter.WriteByte(cellIs != nullptr ? 1 : 2);
-      FWriter.WriteByte(cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())]
-                                          : 0);
+      FWriter.WriteByte(op);
       FWriter.WriteWord(static_cast<uint16_t>(formulas[0].size()));
       FWriter.WriteWord(static_cast<uint16_t>(formulas[1].size()));
       WriteDifferentialFormat(*rule->Style().Handle());
       for (const std::vector<uint8_t>& tokens : formulas)
         FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
     });
-    if (rule->StopIfTrue())
-      stopping.push_back(
-          {id, bounds,
-           cellIs != nullptr ? kOperatorCodes[static_cast<size_t>(cellIs->ComparisonOperator())] : uint8_t{0},
-           cellIs == nullptr, i});
+    extensions.push_back({id, bounds, op, cellIs == nullptr, priority, rule->StopIfTrue()});
   }
-  // The CF record has no stop-if-true: a CFEX record after the formats carries it for the rules
-  // that stop.
-  for (const TStopping& entry : stopping)
+  // The CF record has no priority and no stop-if-true: a CFEX record after the formats carries
+  // them.
+  for (const TExtension& entry : extensions)
     Record(dxXLS::CFEX, [&] {
       FWriter.WriteWord(dxXLS::CFEX);
       FWriter.WriteWord(0);
@@ -1656,12 +1664,253 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
       FWriter.WriteWord(0);  // the first CF of its CONDFMT
       FWriter.WriteByte(entry.Operator);
       FWriter.WriteByte(entry.Formula ? 1 : 0);  // the template: cell value or formula
-      FWriter.WriteWord(static_cast<uint16_t>(std::min<int32_t>(entry.Index + 1, 0xFFFF)));
-      FWriter.WriteByte(0x01 | 0x02);  // active, stop if true
-      FWriter.WriteByte(0);            // no formatting block
+      FWriter.WriteWord(entry.Priority);
+      FWriter.WriteByte(static_cast<uint8_t>(0x01 | (entry.StopIfTrue ? 0x02 : 0)));  // active
+      FWriter.WriteByte(0);                                                           // no formatting block
       FWriter.WriteByte(16);
       FWriter.WriteZeros(16);
     });
+}
+
+namespace {
+
+// The icon sets a binary workbook names by number, in the order of their numbers.
+constexpr const char16_t* kXLSIconSets[] = {
+    u"3Arrows",        u"3ArrowsGray", u"3Flags",      u"3TrafficLights1", u"3TrafficLights2", u"3Signs",
+    u"3Symbols",       u"3Symbols2",   u"4Arrows",     u"4ArrowsGray",     u"4RedToBlack",     u"4Rating",
+    u"4TrafficLights", u"5Arrows",     u"5ArrowsGray", u"5Rating",         u"5Quarters"};
+
+}  // namespace
+
+void TdxSpreadSheetXLSWriter::WriteConditionalFormattingRule12(
+    const TdxSpreadSheetCustomConditionalFormattingRule& ARule, uint16_t AId, const TRect& ABounds,
+    const std::vector<TRect>& AAreas, uint16_t APriority) {
+  using VT = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+  using AverageOp = TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverageComparisonOperator;
+  using TopBottom = TdxSpreadSheetConditionalFormattingRuleTopBottomValues;
+  // The condition type and the template, by rule kind (MS-XLS CF12 "ct" and "icfTemplate").
+  uint8_t type = 0;
+  uint16_t templateId = 0;
+  std::array<uint8_t, 16> parameters{};
+  const auto* styled = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleStyleBased*>(&ARule);
+  if (auto* average =
+          dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage*>(&ARule)) {
+    type = 2;
+    switch (average->ComparisonOperator()) {
+      case AverageOp::abacoAboveAverage:
+        templateId = 0x19;
+        break;
+      case AverageOp::abacoBelowAverage:
+        templateId = 0x1A;
+        break;
+      case AverageOp::abacoAboveOrEqualAverage:
+        templateId = 0x1D;
+        break;
+      case AverageOp::abacoBelowOrEqualAverage:
+        templateId = 0x1E;
+        break;
+      case AverageOp::abacoAboveAverageOnStandardDeviation:
+      case AverageOp::abacoBelowAverageOnStandardDeviation: {
+        templateId =
+            average->ComparisonOperator() == AverageOp::abacoAboveAverageOnStandardDeviation ? 0x19 : 0x1A;
+        const int32_t level = std::clamp(average->StandardDeviationLevel(), 1, 3);
+        parameters[0] = static_cast<uint8_t>(level);
+        break;
+      }
+    }
+  } else if (auto* top = dynamic_cast<const TopBottom*>(&ARule)) {
+    type = 5;
+    templateId = 0x05;
+    parameters[0] =
+        static_cast<uint8_t>((top->Direction() == TopBottom::TDirection::tbvdTop ? 0x01 : 0) |
+                             (top->ValueType() == TopBottom::TValueType::tbvvtPercent ? 0x02 : 0));
+    const uint16_t count = static_cast<uint16_t>(std::clamp<int32_t>(top->Value(), 0, 0xFFFF));
+    parameters[1] = static_cast<uint8_t>(count & 0xFF);
+    parameters[2] = static_cast<uint8_t>(count >> 8);
+  } else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDuplicateValues*>(&ARule) != nullptr) {
+    type = 2;
+    templateId = 0x1B;
+  } else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleUniqueValues*>(&ARule) != nullptr) {
+    type = 2;
+    templateId = 0x07;
+  } else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCustomColorScale*>(&ARule) !=
+             nullptr) {
+    type = 3;
+    templateId = 0x02;
+  } else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDataBar*>(&ARule) != nullptr) {
+    type = 4;
+    templateId = 0x03;
+  } else if (dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSet*>(&ARule) != nullptr) {
+    type = 6;
+    templateId = 0x04;
+  } else {
+    return;  // a kind this format has no record for
+  }
+  Record(dxXLS::CONDFMT12, [&] {
+    FWriter.WriteWord(dxXLS::CONDFMT12);
+    FWriter.WriteWord(1);  // the header names the range
+    FWriter.WriteRef(ABounds);
+    FWriter.WriteWord(1);
+    FWriter.WriteWord(static_cast<uint16_t>(AId << 1));
+    FWriter.WriteRef(ABounds);
+    FWriter.WriteWord(static_cast<uint16_t>(AAreas.size()));
+    for (const TRect& area : AAreas) FWriter.WriteRef(area);
+  });
+  // A colour as RGB (automatic for none), with no tint.
+  auto writeColor = [&](TColor AColor) {
+    if (AColor == clDefault || AColor == clNone) {
+      FWriter.WriteCardinal(0);
+      FWriter.WriteCardinal(0);
+    } else {
+      FWriter.WriteCardinal(2);
+      FWriter.WriteByte(static_cast<uint8_t>(AColor & 0xFF));
+      FWriter.WriteByte(static_cast<uint8_t>((AColor >> 8) & 0xFF));
+      FWriter.WriteByte(static_cast<uint8_t>((AColor >> 16) & 0xFF));
+      FWriter.WriteByte(0xFF);
+    }
+    FWriter.WriteDouble(0);
+  };
+  // A threshold: its kind, its formula (empty but for formula thresholds) and its number.
+  auto writeStop = [&](const TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop, bool AFirst) {
+    const VT valueType = AStop.ValueType();
+    std::vector<uint8_t> tokens;
+    if (valueType == VT::cssvtFormula && AStop.ValueAsExpression() != nullptr) {
+      std::vector<uint8_t> extra;
+      TdxXLSFormulaWriter writer(*this, ABounds.Top, ABounds.Left, true, false);
+      writer.SetRelativeOffsets(true);
+      if (!writer.Write(AStop.ValueAsExpression()->Tokens(), tokens, extra) || !extra.empty() ||
+          tokens.size() > 0x1000)
+        tokens.clear();
+    }
+    uint8_t code = 1;
+    switch (valueType) {
+      case VT::cssvtLimitValue:
+        code = AFirst ? 2 : 3;
+        break;
+      case VT::cssvtValue:
+        code = 1;
+        break;
+      case VT::cssvtPercent:
+        code = 4;
+        break;
+      case VT::cssvtPercentile:
+        code = 5;
+        break;
+      case VT::cssvtFormula:
+        code = tokens.empty() ? 1 : 7;
+        break;
+    }
+    FWriter.WriteByte(code);
+    FWriter.WriteWord(static_cast<uint16_t>(tokens.size()));
+    FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
+    if (code != 2 && code != 3 && code != 7) {
+      double number = 0;
+      if (valueType != VT::cssvtFormula && valueType != VT::cssvtLimitValue) {
+        const platform::Variant value = AStop.Value();
+        if (value.IsNumeric()) number = value.ToDouble();
+      }
+      FWriter.WriteDouble(number);
+    }
+  };
+  Record(dxXLS::CF12, [&] {
+    FWriter.WriteWord(dxXLS::CF12);
+    FWriter.WriteWord(0);
+    FWriter.WriteZeros(8);
+    FWriter.WriteByte(type);
+    FWriter.WriteByte(0);
+    FWriter.WriteWord(0);  // no first formula
+    FWriter.WriteWord(0);  // no second formula
+    if (styled != nullptr && type != 3 && type != 4 && type != 6) {
+      const int64_t sizeAt = FWriter.Position();
+      FWriter.WriteCardinal(0);
+      WriteDifferentialFormat(*styled->Style().Handle());
+      const uint32_t size = static_cast<uint32_t>(FWriter.Position() - sizeAt - 4);
+      FWriter.SetWord(sizeAt, static_cast<uint16_t>(size & 0xFFFF));
+      FWriter.SetWord(sizeAt + 2, static_cast<uint16_t>(size >> 16));
+    } else {
+      FWriter.WriteCardinal(0);
+      FWriter.WriteWord(0);
+    }
+    FWriter.WriteWord(0);  // no formula for the rule's active state
+    FWriter.WriteByte(ARule.StopIfTrue() ? 0x02 : 0);
+    FWriter.WriteWord(APriority);
+    FWriter.WriteWord(templateId);
+    FWriter.WriteByte(16);
+    FWriter.WriteBlock(parameters.data(), static_cast<int64_t>(parameters.size()));
+    if (auto* scale = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleCustomColorScale*>(&ARule)) {
+      const int32_t count = scale->StopCount();
+      FWriter.WriteWord(0);
+      FWriter.WriteByte(0);
+      FWriter.WriteByte(static_cast<uint8_t>(count));
+      FWriter.WriteByte(static_cast<uint8_t>(count));
+      FWriter.WriteByte(0x03);  // clamped, a background colour
+      for (int32_t k = 0; k < count; ++k) {
+        writeStop(*scale->GetStop(k), k == 0);
+        FWriter.WriteDouble(count > 1 ? static_cast<double>(k) / (count - 1) : 0);
+      }
+      for (int32_t k = 0; k < count; ++k) {
+        FWriter.WriteDouble(count > 1 ? static_cast<double>(k) / (count - 1) : 0);
+        writeColor(scale->ColorStop(k)->Color());
+      }
+    } else if (auto* bar = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleDataBar*>(&ARule)) {
+      using TDirection = TdxSpreadSheetConditionalFormattingRuleDataBarStyle::TDirection;
+      FWriter.WriteWord(0);
+      FWriter.WriteByte(0);
+      FWriter.WriteByte(
+          static_cast<uint8_t>((bar->Style().Direction() == TDirection::dbdRightToLeft ? 0x01 : 0) |
+                               (bar->ShowValue() ? 0x02 : 0)));
+      FWriter.WriteByte(0);    // the shortest bar, in percent of the cell
+      FWriter.WriteByte(100);  // the longest
+      writeColor(bar->Style().PositiveBarColor());
+      writeStop(*bar->MinValue(), true);
+      writeStop(*bar->MaxValue(), false);
+    } else if (auto* icons = dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleIconSet*>(&ARule)) {
+      String name = icons->PresetName();
+      if (name.empty()) {
+        // Icons picked one by one: the preset of its size that holds most of them stands for it.
+        TdxSpreadSheetConditionalFormattingIconSetPresets& presets =
+            GetSharedConditionalFormattingIconSet().Presets();
+        std::map<TdxSpreadSheetConditionalFormattingIconSetPreset*, int32_t> votes;
+        for (int32_t k = 0; k < icons->StopCount(); ++k) {
+          TdxSpreadSheetConditionalFormattingIconSetPreset* preset = nullptr;
+          int32_t position = 0;
+          if (icons->Stops(k)->IconIndex() >= 0 &&
+              presets.FindByIconIndex(icons->Stops(k)->IconIndex(), preset, position) &&
+              preset->IconIndexCount() == icons->StopCount())
+            ++votes[preset];
+        }
+        TdxSpreadSheetConditionalFormattingIconSetPreset* chosen = nullptr;
+        for (const auto& [preset, count] : votes)
+          if (chosen == nullptr || count > votes[chosen]) chosen = preset;
+        if (chosen != nullptr || presets.FindByCount(icons->StopCount(), chosen)) name = chosen->Name();
+      }
+      uint8_t setId = 0;
+      for (size_t k = 0; k < std::size(kXLSIconSets); ++k)
+        if (name == kXLSIconSets[k]) setId = static_cast<uint8_t>(k);
+      FWriter.WriteWord(0);
+      FWriter.WriteByte(0);
+      FWriter.WriteByte(static_cast<uint8_t>(icons->StopCount()));
+      FWriter.WriteByte(setId);
+      FWriter.WriteByte(static_cast<uint8_t>(
+          (icons->ShowValue() ? 0 : 0x01) |
+          (icons->Order() == TdxSpreadSheetConditionalFormattingRuleIconSetOrder::isioReversed ? 0x04 : 0)));
+      for (int32_t k = 0; k < icons->StopCount(); ++k) {
+        writeStop(*icons->Stops(k), k == 0);
+        FWriter.WriteByte(
+            icons->Stops(k)->ComparisonOperator() ==
+                    TdxSpreadSheetConditionalFormattingRuleIconSetStopComparisonOperator::isscoGreaterThan
+                ? 0
+                : 1);  // equal values pass
+        FWriter.WriteZeros(4);
+      }
+    } else if (type == 5) {
+      FWriter.WriteWord(4);
+      FWriter.WriteByte(0);
+      FWriter.WriteByte(parameters[0]);
+      FWriter.WriteByte(parameters[1]);
+      FWriter.WriteByte(parameters[2]);
+    }
+  });
 }
 
 // The formatting block of a rule: its flags, then the font, border and pattern blocks of what

@@ -91,6 +91,11 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteMergedCells(TdxSpreadSheetTableView* ASheet);
   void WriteConditionalFormatting(TdxSpreadSheetTableView* ASheet);
   void WriteDifferentialFormat(const TdxSpreadSheetCellStyleHandle& AStyle);
+  // A rule of the kinds that came after the first binary workbooks (averages, top and bottom,
+  // duplicates, uniques, colour scales, data bars, icon sets): a CONDFMT12 and a CF12 record.
+  void WriteConditionalFormattingRule12(const class TdxSpreadSheetCustomConditionalFormattingRule& ARule,
+                                        uint16_t AId, const TRect& ABounds, const std::vector<TRect>& AAreas,
+                                        uint16_t APriority);
   void EncryptWorkbookStream();
 
   uint16_t FontIndex(TdxSpreadSheetFontHandle* AFont) const;

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/formulas/tests/FunctionTestTable.h"
 
-// A1:A8 ABC, abd, xab, 12, 5, *, (empty), abcd; B1:B8 1..8; C1:C3 10, text, 30.
+// A1:A8 ABC, abd, xab, 12, 5, *, (empty), abcd; B1:B8 1..8; C1:C3 10, text, 30; F1 TRUE, G1 FALSE.
 class TCriteriaBook : public TFormulaTestBook {
  public:
   TCriteriaBook() {
@@ -20,6 +21,8 @@ class TCriteriaBook : public TFormulaTestBook {
     Set(u"E1", u"=1/0");
     Set(u"E2", u"4");
     Set(u"E3", u"6");
+    Set(u"F1", u"TRUE");
+    Set(u"G1", u"FALSE");
   }
 };
 
@@ -46,8 +49,31 @@ TEST(TdxConditionalFunctions, CountIfCriteria) {
       {u"=COUNTIF(5,5)", "#N/A"},
       {u"=COUNTIF(B1:B8)", "#VALUE!"},
       {u"=COUNTIFS(A1:A8,\"ab*\",B1:B8,\">1\")", "2"},
+      // A logical criterion matches logical cells, given as a value or as its text.
+      {u"=COUNTIF(F1:G1,TRUE())", "1"},
+      {u"=COUNTIF(F1:G1,FALSE)", "1"},
+      {u"=COUNTIF(F1:G1,\"TRUE\")", "1"},
+      {u"=COUNTIF(F1:G1,\"=false\")", "1"},
+      {u"=COUNTIF(F1:G1,\"<>TRUE\")", "1"},
       {u"=COUNTIFS(A1:A8,\"ab*\",B1:B3)", "#N/A"},
       {u"=COUNTIFS(A1:A8,\"ab*\",B1:B3,\">1\")", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}
+
+// With the user's texts in Russian a logical criterion still matches logical cells, and the
+// criterion text takes the words the user reads.
+TEST(TdxConditionalFunctions, LogicalCriteriaUnderRussianTexts) {
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  TCriteriaBook book;
+  book.Cell(u"F1")->SetAsBoolean(true);  // typed in Russian, TRUE would be text
+  book.Cell(u"G1")->SetAsBoolean(false);
+  const TFunctionCase cases[] = {
+      {u"=COUNTIF(F1:G1,TRUE())", "1"},
+      {u"=COUNTIF(F1:G1,FALSE())", "1"},
+      {u"=COUNTIFS(F1:G1,TRUE,F1:G1,\"<>\")", "1"},
+      {u"=SUMIF(F1:G1,TRUE,B1:C1)", "1"},
+      {u"=COUNTIF(F1:G1,\"да\")", "1"},
   };
   CheckFunctionTable(book, cases);
 }

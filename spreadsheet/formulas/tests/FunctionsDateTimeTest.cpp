@@ -40,8 +40,12 @@ TEST(TdxDateTimeFunctions, DatesAndTheirParts) {
       {u"=TIMEVALUE(\"13 PM\")", "#VALUE!"},
       {u"=TIMEVALUE(\"4\")", "#VALUE!"},
       {u"=DATEVALUE(\"12:00 AM\")", "#VALUE!"},
-      // An empty cell as a date is the serial 0.
-      {u"=EOMONTH(Z99,1)", "59"},
+      // An empty cell is no date and no month count: #N/A, as for WORKDAY; a literal 0 is a serial.
+      {u"=EOMONTH(Z1,1)", "#N/A"},
+      {u"=EDATE(Z1,1)", "#N/A"},
+      {u"=EDATE(45000,Z1)", "#N/A"},
+      {u"=EOMONTH(45000,Z1)", "#N/A"},
+      {u"=WORKDAY(Z1,1)", "#N/A"},
       {u"=EOMONTH(0,0)", "31"},
       {u"=EDATE(0,0)", "0"},
       {u"=EDATE(0.2,0)", "0"},
@@ -55,7 +59,7 @@ TEST(TdxDateTimeFunctions, DatesAndTheirParts) {
       {u"=DAYS(DATE(2021,3,1),DATE(2021,2,1))", "28"},
       {u"=EDATE(DATE(2021,1,31),1)", "44255"},
       {u"=EOMONTH(DATE(2021,1,15),-1)", "44196"},
-      {u"=EDATE(A1,1)", "31"},
+      {u"=EDATE(A1,1)", "#N/A"},
       {u"=EDATE(44197,TRUE)", "#VALUE!"},
   };
   CheckFunctionTable(book, cases);

@@ -47,7 +47,7 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, RowsInsertedAndDeleted) {
       {u"=A7+A2", false, 2, 4, u"=A4+A2"},
       {u"=SUM(A1:A4)", false, 2, 4, u"=SUM(A1:A2)"},
       {u"=SUM(A2:A8)", false, 2, 4, u"=SUM(A2:A5)"},
-      {u"=SUM(A3:A5)", false, 2, 4, u"=SUM(#REF!)"},
+      {u"=SUM(A3:A5)", false, 2, 4, u"=SUM(#REF!:#REF!)"},  // a range lost whole stays a range
       {u"=SUM(4:6)", false, 2, 4, u"=SUM(3:3)"},
       {u"=A7 + A3", false, 2, 4, u"=A4 + #REF!"},
   };
@@ -140,7 +140,7 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, RandomRowEditsMatchASimpleModel) {
     auto expected = [&](size_t AIndex) -> String {
       const Ref& ref = model[AIndex];
       if (AIndex % 2 == 1) {
-        if (ref.Top < 0) return u"=SUM(Data!#REF!)";
+        if (ref.Top < 0) return u"=SUM(Data!#REF!:#REF!)";
         return u"=SUM(Data!A" + platform::IntToStr(ref.Top + 1) + u":A" + platform::IntToStr(ref.Bottom + 1) +
                u")";
       }
@@ -272,8 +272,10 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedFormulasRecalculateAfterUndoAndR
 // A reference that a deletion turned into #REF! calculates as the same text typed would.
 TEST(TdxSpreadSheetFormulaReferenceUpdate, DeletedReferencesCalculateAsTheirText) {
   const std::pair<const char16_t*, const char*> cases[] = {
-      {u"=COUNT(E1:E7)", "=COUNT(#REF!)"},     {u"=COUNTA(E1:E7)", "=COUNTA(#REF!)"},
-      {u"=COUNT(E1:E7,1)", "=COUNT(#REF!,1)"}, {u"=SUM(E1:E7)", "=SUM(#REF!)"},
+      {u"=COUNT(E1:E7)", "=COUNT(#REF!:#REF!)"},
+      {u"=COUNTA(E1:E7)", "=COUNTA(#REF!:#REF!)"},
+      {u"=COUNT(E1:E7,1)", "=COUNT(#REF!:#REF!,1)"},
+      {u"=SUM(E1:E7)", "=SUM(#REF!:#REF!)"},
       {u"=COUNT(E1)", "=COUNT(#REF!)"},
   };
   for (const auto& [typed, deleted] : cases) {

@@ -130,6 +130,18 @@ TEST(TdxSpreadSheetNumberFormat, NumbersThroughTheirCodes) {
           {u"0.##", 3.0, u"3."},
           {u"0.00", 1e20, u"100000000000000000000.00"},
           {u"0.00", 0.001, u"0.00"},
+          // A shown number is rounded from its 15 significant digits, not from the binary value
+          // just below the half (298.09499999999997, 1.00499999999999989, 2.67499999999999982).
+          {u"0.00", 250.5 * 1.19, u"298.10"},
+          {u"#,##0.00", 250.5 * 1.19, u"298.10"},
+          {u"0.00", 1.005, u"1.01"},
+          {u"0.00", 2.675, u"2.68"},
+          {u"0.00", -2.675, u"-2.68"},
+          {u"0.0%", 0.0015, u"0.2%"},
+          {u"0.00E+00", 1.125, u"1.13E+00"},
+          {u"0.00", 0.1 + 0.2, u"0.30"},
+          {u"0.000000000000000000", 1.0 / 3.0, u"0.333333333333333000"},
+          {u"0", 12345678901234567.0, u"12345678901234600"},
       },
       English());
 }
@@ -178,6 +190,10 @@ TEST(TdxSpreadSheetNumberFormat, DatesAndTimes) {
           {u"m/d/yyyy", day, u"3/15/2023"},
           {u"h:mm", 0.75, u"18:00"},
           {u"mm:ss", 90 * kSecond, u"01:30"},
+          // A month of any length before seconds is minutes of that length.
+          {u"hh:mmm:ss", 0.7, u"16:048:00"},
+          {u"mmmm:ss", 90 * kSecond, u"0001:30"},
+          {u"mmm yy", day, u"Mar 23"},
           {u"hh:mm:ss", 0.5 + 0.6 * kSecond, u"12:00:01"},
           {u"hh:mm:ss.0", 0.5 + 0.6 * kSecond, u"12:00:00.6"},
           {u"h AM/PM", 0.5, u"12 PM"},
@@ -273,6 +289,8 @@ TEST(TdxSpreadSheetNumberFormat, ConditionsChooseTheSection) {
   EXPECT_EQ(Utf8(Show(u"[abc]0", 5.0)), "[abc]5");
 }
 
+// Kept on purpose against the stricter rule of one General keyword per code: workbooks written
+// by other programs use General in several sections and must show as they were saved.
 TEST(TdxSpreadSheetNumberFormat, EachSectionMayHoldTheGeneralKeyword) {
   CheckTable(
       {

@@ -132,8 +132,8 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, NothingIsRecordedWithHistoryOff) {
 
 TEST_F(TdxSpreadSheetHistoryCellsTest, UndoShowsTheActionsSheetAndSelection) {
   TdxSpreadSheetTableView* first = &Sheet();
-  auto* second = static_cast<TdxSpreadSheetTableView*>(SpreadSheet.AddSheet(u"Other"));  // clears the history
-  first->Selection().Add(TRect{1, 1, 2, 3}, false, 2, 3);                                // B2:C4, focus on C4
+  auto* second = static_cast<TdxSpreadSheetTableView*>(SpreadSheet.AddSheet(u"Other"));
+  first->Selection().Add(TRect{1, 1, 2, 3}, false, 2, 3);  // B2:C4, focus on C4
   first->CreateCell(3, 2)->SetAsString(u"edit");
 
   // The user moves on to another sheet and selects elsewhere.
@@ -231,14 +231,66 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, ClearingInsideABracketDropsItsEarlierComm
   EXPECT_EQ(Text(0, 0), u"before clear");  // not undoable any more
 }
 
-TEST_F(TdxSpreadSheetHistoryCellsTest, LoadingAndSheetChangesClearTheHistory) {
+TEST_F(TdxSpreadSheetHistoryCellsTest, DeletingASheetAndClearingTheWorkbookClearTheHistory) {
   Sheet().CreateCell(0, 0)->SetAsString(u"a");
-  ASSERT_EQ(History.UndoActionCount(), 1);
-  SpreadSheet.AddSheet(u"New");
+  TdxSpreadSheetCustomView* added = SpreadSheet.AddSheet(u"New");
+  ASSERT_EQ(History.UndoActionCount(), 2);
+  SpreadSheet.DeleteSheet(added);
   EXPECT_EQ(History.UndoActionCount(), 0);
   Sheet().CreateCell(0, 1)->SetAsString(u"b");
   SpreadSheet.ClearAll();
   EXPECT_EQ(History.UndoActionCount(), 0);
+  SpreadSheet.AddSheet();
+  EXPECT_EQ(History.UndoActionCount(), 0) << "the first sheet of a workbook is no step";
+}
+
+TEST_F(TdxSpreadSheetHistoryCellsTest, AddingASheetKeepsTheStepsBeforeAndIsOneMore) {
+  TdxSpreadSheetTableView* first = &Sheet();
+  first->CreateCell(0, 0)->SetAsString(u"a");
+  first->CreateCell(1, 0)->SetAsString(u"b");
+  ASSERT_EQ(History.UndoActionCount(), 2);
+
+  auto* added = static_cast<TdxSpreadSheetTableView*>(SpreadSheet.InsertSheet(1, u"Added"));
+  ASSERT_EQ(History.UndoActionCount(), 3) << "the other sheet's steps are kept";
+  EXPECT_EQ(History.GetUndoAction(2)->GetDescription(), u"Insert Sheet");
+  added->CreateCell(4, 4)->SetAsString(u"on the new sheet");
+  first->CreateCell(2, 0)->SetAsString(u"back on the first sheet");
+  ASSERT_EQ(History.UndoActionCount(), 5);
+
+  History.Undo(3);  // the first sheet's cell, the new sheet's cell, then the sheet itself
+  EXPECT_EQ(SpreadSheet.SheetCount(), 1);
+  EXPECT_EQ(SpreadSheet.GetSheetByName(u"Added"), nullptr);
+  EXPECT_EQ(SpreadSheet.ActiveSheet(), first);
+  EXPECT_EQ(Text(0, 0, first), u"a");
+  History.Undo();
+  EXPECT_EQ(Text(1, 0, first), u"<none>");
+
+  History.Redo(4);  // the cell before it, the sheet, and the steps made on it come back
+  ASSERT_EQ(SpreadSheet.SheetCount(), 2);
+  ASSERT_EQ(SpreadSheet.GetSheetByName(u"Added"), added);
+  EXPECT_EQ(added->Index(), 1);
+  EXPECT_EQ(Text(4, 4, added), u"on the new sheet");
+  EXPECT_EQ(Text(2, 0, first), u"back on the first sheet");
+  EXPECT_EQ(History.UndoActionCount(), 5);
+  EXPECT_EQ(History.RedoActionCount(), 0);
+}
+
+TEST_F(TdxSpreadSheetHistoryCellsTest, AnUndoneSheetThatNeverComesBackIsFreed) {
+  SpreadSheet.AddSheet(u"Gone")->SetActive(true);
+  Sheet().CreateCell(0, 0)->SetAsString(u"x");
+  History.Undo(2);
+  ASSERT_EQ(SpreadSheet.SheetCount(), 1);
+  // Its caption is free again while the step is undone; a redo then takes another one.
+  SpreadSheet.ActiveSheet()->SetCaption(u"Gone");
+  History.Redo(2);
+  ASSERT_EQ(SpreadSheet.SheetCount(), 2);
+  EXPECT_EQ(SpreadSheet.ActiveSheet()->Caption(), u"Gone1");
+  EXPECT_EQ(Text(0, 0), u"x");
+  History.Undo(2);
+  // A new step drops the redo list and with it the sheet it kept.
+  Sheet().CreateCell(5, 5)->SetAsString(u"new step");
+  EXPECT_EQ(History.RedoActionCount(), 0);
+  EXPECT_EQ(SpreadSheet.SheetCount(), 1);
 }
 
 // --- styles, rows and columns -----------------------------------------------------------------

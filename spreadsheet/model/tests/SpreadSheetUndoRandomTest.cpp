@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -339,5 +340,75 @@ TEST(TdxSpreadSheetUndoRandom, UndoAllGivesTheFirstStateAndRedoAllTheLast) {
     history.Redo(history.RedoActionCount());
     CheckInvariants(sheet);
     EXPECT_EQ(Difference(last, TakeSnapshot(sheet)), "") << "redo of everything";
+  });
+}
+
+namespace {
+
+// Every sheet of the workbook in tab order: its caption and its snapshot.
+std::vector<std::pair<String, TSnapshot>> TakeWorkbookSnapshot(TdxSpreadSheet& ABook) {
+  std::vector<std::pair<String, TSnapshot>> result;
+  for (int32_t i = 0; i < ABook.SheetCount(); ++i) {
+    auto& sheet = *static_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(i));
+    result.emplace_back(sheet.Caption(), TakeSnapshot(sheet));
+  }
+  return result;
+}
+
+std::string WorkbookDifference(const std::vector<std::pair<String, TSnapshot>>& A,
+                               const std::vector<std::pair<String, TSnapshot>>& B) {
+  if (A.size() != B.size()) return std::to_string(A.size()) + " sheets against " + std::to_string(B.size());
+  for (size_t i = 0; i < A.size(); ++i) {
+    if (A[i].first != B[i].first) return "sheet " + std::to_string(i) + " is another sheet";
+    const std::string difference = Difference(A[i].second, B[i].second);
+    if (!difference.empty()) return platform::ToUtf8(A[i].first) + ": " + difference;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetUndoRandom, AddedSheetsAndTheEditsOnThemUndoAndRedoInOrder) {
+  ForEachRandomSeed({3u, 11u}, [](uint32_t ASeed) {
+    TdxSpreadSheet spreadSheet;
+    std::mt19937 random(ASeed);
+    std::map<TdxSpreadSheetTableView*, std::unique_ptr<TEditor>> editors;
+    auto editorOf = [&](TdxSpreadSheetTableView* ASheet) -> TEditor& {
+      auto& editor = editors[ASheet];
+      if (!editor) editor = std::make_unique<TEditor>(*ASheet, static_cast<uint32_t>(random()));
+      return *editor;
+    };
+    TdxSpreadSheetTableView& start = *spreadSheet.ActiveSheetAsTable();
+    for (int32_t i = 0; i < 30; ++i) editorOf(&start).Edit();
+    spreadSheet.OptionsBehavior().SetHistory(true);
+    const auto first = TakeWorkbookSnapshot(spreadSheet);
+
+    const bool done = RunRandomSteps(400, [&] {
+      if (random() % 20 == 0) {
+        const int32_t index = static_cast<int32_t>(random() % (spreadSheet.SheetCount() + 1));
+        auto* added = static_cast<TdxSpreadSheetTableView*>(spreadSheet.InsertSheet(index));
+        ASSERT_NE(added, nullptr);
+        ASSERT_EQ(spreadSheet.ActiveSheet(), added);
+        return;
+      }
+      auto* sheet = static_cast<TdxSpreadSheetTableView*>(
+          spreadSheet.GetSheet(static_cast<int32_t>(random() % spreadSheet.SheetCount())));
+      editorOf(sheet).Edit();
+      CheckInvariants(*sheet);
+    });
+    if (!done) return;
+    ASSERT_GT(spreadSheet.SheetCount(), 2);
+    const auto last = TakeWorkbookSnapshot(spreadSheet);
+    TdxSpreadSheetHistory& history = spreadSheet.History();
+
+    // Half way back and forth, then all the way.
+    const int32_t half = history.UndoActionCount() / 2;
+    history.Undo(half);
+    history.Redo(half);
+    EXPECT_EQ(WorkbookDifference(last, TakeWorkbookSnapshot(spreadSheet)), "") << "undo and redo of half";
+    history.Undo(history.UndoActionCount());
+    EXPECT_EQ(WorkbookDifference(first, TakeWorkbookSnapshot(spreadSheet)), "") << "undo of everything";
+    history.Redo(history.RedoActionCount());
+    EXPECT_EQ(WorkbookDifference(last, TakeWorkbookSnapshot(spreadSheet)), "") << "redo of everything";
   });
 }

@@ -32,12 +32,15 @@ bool IsInk(uint32_t APixel, uint32_t AGridColor) { return APixel != 0xFFFFFFFFu 
 
 }  // namespace
 
-// The selection's frame is kept out of the way, far below the painted cells.
+// The selection's frame is kept out of the way, far below the painted cells, and the view
+// scrolled back to them from the focus.
 class TSheetPaintingTest : public TSheetViewTest {
  protected:
   void SetUp() override {
     TSheetViewTest::SetUp();
     Sheet().Selection().SetFocused(500, 100);
+    Layout().SetFirstScrollableRow(0);
+    Layout().SetFirstScrollableColumn(0);
   }
   uint32_t GridColor() { return dxSpreadSheetColorToArgb(Layout().GridLineColor()); }
 };

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetController.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
 
 TEST(TdxSpreadSheetCustomViewViewInfo, ZoomDividesBoundsThroughA32BitFactor) {
@@ -142,4 +143,88 @@ TEST_F(TSheetViewTest, AClickAtZoomFocusesTheCellUnderTheMouse) {
   Control->MouseUp(0, {}, (c3.Left + 4) * 2, (c3.Top + 4) * 2);
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
   EXPECT_EQ(Sheet().Selection().FocusedColumn(), 2);
+}
+
+namespace {
+// Whether the focused cell lies wholly inside the pane the user sees: within the frozen rows or
+// columns, or inside the scrolled pane's visible range.
+bool FocusedCellIsShown(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetTableViewInfo& ALayout) {
+  const int32_t row = ASheet.Selection().FocusedRow();
+  const int32_t column = ASheet.Selection().FocusedColumn();
+  auto shown = [](int32_t AIndex, int32_t AFrozen, int32_t AFirstScrollable, int32_t ALast) {
+    return AIndex <= AFrozen || (AIndex >= AFirstScrollable && AIndex <= ALast);
+  };
+  return shown(row, ASheet.FrozenRow(), ALayout.FirstScrollableRow(), ALayout.LastVisibleRow()) &&
+         shown(column, ASheet.FrozenColumn(), ALayout.FirstScrollableColumn(), ALayout.LastVisibleColumn());
+}
+}  // namespace
+
+TEST_F(TSheetViewTest, EveryKeyboardMoveBringsTheFocusedCellIntoView) {
+  namespace K = dxSpreadSheetKey;
+  const TShiftState ctrl{TShiftStateItem::ssCtrl};
+  const TShiftState shift{TShiftStateItem::ssShift};
+  Sheet().CreateCell(9999, 9)->SetAsFloat(1);  // J10000: the used area's last cell
+  Sheet().CreateCell(0, 40)->SetAsFloat(2);
+  struct TStep {
+    const char* Name;
+    uint16_t Key;
+    TShiftState Shift;
+    int32_t Times;
+  };
+  const TStep steps[] = {
+      {"Right x25", K::Right, {}, 25},
+      {"Down x60", K::Down, {}, 60},
+      {"Ctrl+End", K::End, ctrl, 1},
+      {"Ctrl+Home", K::Home, ctrl, 1},
+      {"Page Down x3", K::Next, {}, 3},
+      {"Ctrl+Down", K::Down, ctrl, 1},
+      {"Ctrl+Up", K::Up, ctrl, 1},
+      {"Ctrl+Right", K::Right, ctrl, 1},
+      {"Home", K::Home, {}, 1},
+      {"Enter x45", K::Return, {}, 45},
+      {"Tab x30", K::Tab, {}, 30},
+      {"Shift+Tab x30", K::Tab, shift, 30},
+      {"Page Up", K::Prior, {}, 1},
+      {"Up x50", K::Up, {}, 50},
+      {"Shift+Down x70", K::Down, shift, 70},
+  };
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "panes frozen at B2" : "no frozen panes");
+    if (frozen) Sheet().FreezePanes(0, 0);
+    Sheet().Selection().SetFocused(0, 0, {});
+    for (const TStep& step : steps) {
+      SCOPED_TRACE(step.Name);
+      for (int32_t i = 0; i < step.Times; ++i) {
+        uint16_t key = step.Key;
+        Control->TableViewController().KeyDown(key, step.Shift);
+      }
+      if (step.Shift.Contains(TShiftStateItem::ssShift) && step.Key == K::Down) {
+        // Extending shows the moving edge of the area, the focus stays.
+        const TRect area = Sheet().Selection().Items(Sheet().Selection().Count() - 1);
+        EXPECT_LE(area.Bottom, Layout().LastVisibleRow());
+        EXPECT_GE(area.Bottom, Layout().FirstScrollableRow());
+      } else {
+        EXPECT_TRUE(FocusedCellIsShown(Sheet(), Layout()))
+            << "focus " << Sheet().Selection().FocusedColumn() << ":" << Sheet().Selection().FocusedRow()
+            << ", rows " << Layout().FirstScrollableRow() << ".." << Layout().LastVisibleRow() << ", columns "
+            << Layout().FirstScrollableColumn() << ".." << Layout().LastVisibleColumn();
+      }
+    }
+  }
+}
+
+TEST_F(TSheetViewTest, CtrlHomeUnderFrozenPanesScrollsBackToTheirEdge) {
+  Sheet().FreezePanes(0, 0);
+  Layout().SetFirstScrollableRow(31);
+  Layout().SetFirstScrollableColumn(12);
+  uint16_t key = dxSpreadSheetKey::Home;
+  Control->TableViewController().KeyDown(key, {TShiftStateItem::ssCtrl});
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 1);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 1);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 1);
+  EXPECT_EQ(Layout().FirstScrollableColumn(), 1);
+  // A cell already shown scrolls nothing.
+  key = dxSpreadSheetKey::Down;
+  Control->TableViewController().KeyDown(key, {});
+  EXPECT_EQ(Layout().FirstScrollableRow(), 1);
 }

@@ -1041,14 +1041,33 @@ TEST_F(TdxRichEditControlTest, OpenShowsTheToolkitsDialogAndLoadsTheChosenFile) 
   TdxQtImportExportUserInterface& dialogs = InstallQtImportExportUserInterface();
   dialogs.SetUseNativeDialogs(false);
   int shown = 0;
-  // The user: waits for the dialog, picks the file, accepts.
+  // The user: waits for the dialog, picks the file, accepts. Any other window that stops the way
+  // (a message box) is closed as a failure, and a dialog that stays open is cancelled after a
+  // while, so that the test ends whatever the dialog does.
   QTimer user;
   user.setInterval(20);
+  QElapsedTimer waiting;
+  waiting.start();
   QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) {
+      ADD_FAILURE() << "an unexpected window: " << modal->windowTitle().toStdString();
+      modal->close();
+      return;
+    }
+    if (waiting.elapsed() > 20000) {
+      ADD_FAILURE() << "the dialog did not take the chosen file";
+      dialog->reject();
+      return;
+    }
+    if (dialog->selectedFiles().value(0) == path) return;  // accepted, closing
     ++shown;
     EXPECT_FALSE(dialog->nameFilters().isEmpty());
+    // The folder first: the dialog opens where the last one was, a folder that is gone when this
+    // test runs again in the same process.
+    dialog->setDirectory(folder.path());
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();  // as the Open button does
   });

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
 #include "richedit/formats/doc/DocCoreReader.h"
 #include "richedit/formats/doc/DocExporter.h"
@@ -987,6 +990,123 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeFloatingPicturesAndTextBoxes) {
   TdxDocumentModel read;
   ASSERT_TRUE(TheirsOf(scratch, WriteOurDocx(scratch, source, "floating.docx"), "doc", read));
   ExpectFloatingDocument(read, true);
+}
+
+// Three headings in a sans-serif bold and three tables of twenty bordered rows, as a word
+// processor writes them in RTF.
+std::string TableHeavyRtf() {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+      "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\b\\f1\\fs32\\sb240\\sa120\\sbasedon0\\snext0 heading 1;}}";
+  const std::string border = "\\brdrs\\brdrw10";
+  std::string cell;
+  for (const char* side : {"t", "l", "b", "r"}) cell += std::string("\\clbrdr") + side + border;
+  for (int t = 0; t < 3; ++t) {
+    rtf += "\\pard\\plain\\s1\\b\\f1\\fs32\\sb240\\sa120 Section heading " + std::to_string(t) + "\\par";
+    for (int r = 0; r < 20; ++r) {
+      rtf += "\\trowd\\trgaph108\\trleft-108" + cell + "\\cellx3000" + cell + "\\cellx6000" + cell +
+             "\\cellx9000";
+      const std::string row = std::to_string(r);
+      rtf += "\\pard\\plain\\intbl\\f0\\fs20 Row " + row + " cell a\\cell Row " + row + " cell b\\cell Row " +
+             row + " cell c\\cell\\row";
+    }
+    rtf += "\\pard\\plain\\f0\\fs24 After the table some body text.\\par";
+  }
+  return rtf + "}";
+}
+
+// The fonts of a PDF by name, without the subset prefix.
+std::vector<std::string> PdfFonts(const fs::path& AFile) {
+  std::istringstream lines(pdftools::RunCommand("pdffonts " + pdftools::Quoted(AFile) + " 2>/dev/null"));
+  std::vector<std::string> fonts;
+  std::string line;
+  for (int i = 0; std::getline(lines, line); ++i) {
+    if (i < 2 || line.empty()) continue;  // the heading and its rule
+    std::string name = line.substr(0, line.find(' '));
+    if (const size_t plus = name.find('+'); plus != std::string::npos) name = name.substr(plus + 1);
+    fonts.push_back(name);
+  }
+  std::sort(fonts.begin(), fonts.end());
+  fonts.erase(std::unique(fonts.begin(), fonts.end()), fonts.end());
+  return fonts;
+}
+
+// LibreOffice lays our DOC of a table-heavy document out on the pages of the original, with the
+// headings' font: paragraphs without borders carry no border padding that would make every row
+// several lines high.
+TEST_F(DocDocumentInterop, LibreOfficeLaysOurTableHeavyDocOutLikeTheOriginal) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's pdfinfo and pdftotext are not installed";
+  TScratch scratch("doc-interop-tables-pages");
+  const std::string rtf = TableHeavyRtf();
+  const fs::path original = WriteText(scratch, "original.rtf", rtf);
+  TdxDocumentModel source;
+  LoadRtf(source, rtf);
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  const fs::path pdf = scratch.Folder / "pdf";
+  ASSERT_TRUE(Convert(scratch, original, "pdf", pdf));
+  ASSERT_TRUE(Convert(scratch, ours, "pdf", pdf));
+  const int originalPages = pdftools::PageCount(pdf / "original.pdf");
+  const int ourPages = pdftools::PageCount(pdf / "ours.pdf");
+  ASSERT_GT(originalPages, 0);
+  EXPECT_LE(std::abs(ourPages - originalPages), 1) << originalPages << " pages, ours " << ourPages;
+  const std::vector<std::string> fonts = PdfFonts(pdf / "ours.pdf");
+  EXPECT_EQ(fonts, PdfFonts(pdf / "original.pdf"));
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(), "LiberationSans-Bold"), fonts.end());
+}
+
+// How many pictures a PDF shows.
+int PdfPictureCount(const fs::path& AFile) {
+  std::istringstream lines(
+      pdftools::RunCommand("pdfimages -list " + pdftools::Quoted(AFile) + " 2>/dev/null"));
+  std::string line;
+  int count = 0;
+  for (int i = 0; std::getline(lines, line); ++i)
+    if (i >= 2 && line.find(" image ") != std::string::npos) ++count;
+  return count;
+}
+
+// Pictures of the text, of a table's cells, of a header and of a hyperlink's result all show
+// in LibreOffice's layout of our DOC as in its layout of the original.
+TEST_F(DocDocumentInterop, LibreOfficeShowsEveryPictureOfOurDocWhereverItStands) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's pdfinfo and pdftotext are not installed";
+  TScratch scratch("doc-interop-pictures-everywhere");
+  const auto picture = [](int32_t AWidth, int32_t AHeight, uint32_t AColor) {
+    return "{\\pict\\pngblip\\picw" + std::to_string(AWidth) + "\\pich" + std::to_string(AHeight) +
+           "\\picwgoal" + std::to_string(AWidth * 15) + "\\pichgoal" + std::to_string(AHeight * 15) + " " +
+           PngHex(AWidth, AHeight, AColor) + "}";
+  };
+  const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\header\\pard Head " +
+                          picture(30, 20, 0xFF00FF00u) + "\\par}\\pard One " + picture(40, 20, 0xFFFF0000u) +
+                          " two " + picture(20, 40, 0xFF0000FFu) +
+                          "\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl " + picture(25, 25, 0xFFFFFF00u) +
+                          "\\cell " + picture(35, 15, 0xFF00FFFFu) +
+                          "\\cell\\row\\pard Link {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
+                          "{\\fldrslt " +
+                          picture(15, 35, 0xFFFF00FFu) + "}}\\par}";
+  const fs::path original = WriteText(scratch, "original.rtf", rtf);
+  TdxDocumentModel source;
+  LoadRtf(source, rtf);
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  const fs::path pdf = scratch.Folder / "pdf";
+  ASSERT_TRUE(Convert(scratch, original, "pdf", pdf));
+  ASSERT_TRUE(Convert(scratch, ours, "pdf", pdf));
+  const int pictures = PdfPictureCount(pdf / "original.pdf");
+  EXPECT_GE(pictures, 6);  // a picture with transparency may be drawn in more than one part
+  EXPECT_EQ(PdfPictureCount(pdf / "ours.pdf"), pictures);
 }
 
 }  // namespace

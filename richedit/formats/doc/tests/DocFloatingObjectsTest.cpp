@@ -1216,6 +1216,36 @@ TEST_F(DocFloatingObjectsTest, FloatingObjectsInNotesAreWrittenIntoTheirLines) {
   EXPECT_NE(noteText.find(u"Note text"), String::npos);
 }
 
+// An endnote has no shapes of its own in DOC either: its text box is kept as its text in the
+// line that anchors it, next to a header's box that keeps its shape.
+TEST_F(DocFloatingObjectsTest, AnEndnotesTextBoxIsWrittenAsItsText) {
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model,
+                       "{\\rtf1\\ansi{\\header\\pard\\plain Head\\par}Body{\\footnote\\ftnalt "
+                       "\\pard\\plain End text\\par}\\par}");
+  ASSERT_EQ(model.EndNotes()->Count(), 1);
+  auto& header = *static_cast<TdxPieceTable*>(
+      model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  AddTextBox(model, header, 0, u"Up");
+  AddTextBox(model, *model.EndNotes()->GetItem(0)->PieceTable(), 0, u"Ending");
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  const auto text = [](TdxPieceTable& ATable) {
+    return docdocument::Utf8(ATable.GetPlainText(0, ATable.DocumentEndLogPosition()));
+  };
+  auto& headerBack = *static_cast<TdxPieceTable*>(
+      back.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const std::vector<TFloating> headerBoxes = FloatingObjectsOf(headerBack);
+  ASSERT_EQ(headerBoxes.size(), 1u);
+  EXPECT_TRUE(headerBoxes[0].TextBox);
+  EXPECT_EQ(headerBoxes[0].Text, "Up");
+  ASSERT_EQ(back.EndNotes()->Count(), 1);
+  TdxPieceTable& endBack = *back.EndNotes()->GetItem(0)->PieceTable();
+  EXPECT_TRUE(FloatingObjectsOf(endBack).empty());
+  EXPECT_NE(text(endBack).find("EndingEnd text"), std::string::npos) << text(endBack);
+}
+
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
   TdxOfficeArtContentWriter writer(0xFF336699u);
   TdxOfficeArtProperties primary;

@@ -149,6 +149,17 @@ Bytes WithMainStream(const Bytes& AFile, const std::function<void(Bytes&)>& ACha
   return PackStreams(streams);
 }
 
+// A finished cell, then a section mark before its row ends.
+Bytes SectionBreakInARow() {
+  using namespace doctest;
+  const Bytes inTable = Join({doctest::Sprm(0x2416, {1}), doctest::Sprm(0x6649, {1, 0, 0, 0})});
+  return PackCompoundFile(
+      BuildDocStreams(u"a\x07"
+                      u"b\x0C"
+                      u"c\r",
+                      {{0, {}}}, {{0, 0, inTable}, {2, 0, inTable}, {4, 0, {}}}));
+}
+
 TEST_F(TdxDocDocumentTest, FilesThatCannotBeReadAreRefusedAndLeaveTheDocumentAsItWas) {
   TdxDocumentModel saved;
   LoadRtf(saved, "{\\rtf1 Saved text\\par}");
@@ -176,6 +187,8 @@ TEST_F(TdxDocDocumentTest, FilesThatCannotBeReadAreRefusedAndLeaveTheDocumentAsI
                       }),
        u"Only MS Word 97 and later versions are supported"},
       {"no main text", WithMainStream(good, [](Bytes& AMain) { Put32(AMain, 76, 0); }), u"Invalid Doc file"},
+      // Sound structures whose damage shows only while the model is filled.
+      {"a section break inside a table row", SectionBreakInARow(), u"Invalid Doc file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -370,9 +370,17 @@ TEST(TdxBorderDescriptor, ConvertsWidthsAndClampsThem) {
   TdxBorderInfo back;
   TdxBorderDescriptor::FromByteArray(bytes).ApplyProperties(back, converter);
   EXPECT_TRUE(back.Equals(model));
-  // With bytes 4 to 7 all set only the colour is read, and it is written back that way.
+  // With bytes 4 to 7 all set only the colour is read. No border is written with width, type and
+  // space 0, which every reader takes for none, and reads back the same.
   const std::vector<uint8_t> colourOnly = {0x10, 0x20, 0x30, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(TdxBorderDescriptor::FromByteArray(colourOnly).GetBytes(), colourOnly);
+  const std::vector<uint8_t> none = {0x10, 0x20, 0x30, 0x00, 0, 0, 0, 0};
+  EXPECT_EQ(TdxBorderDescriptor::FromByteArray(colourOnly).GetBytes(), none);
+  TdxBorderInfo fromAllSet, fromZeros;
+  TdxBorderDescriptor::FromByteArray(colourOnly).ApplyProperties(fromAllSet, converter);
+  TdxBorderDescriptor::FromByteArray(none).ApplyProperties(fromZeros, converter);
+  EXPECT_TRUE(fromZeros.Equals(fromAllSet));
+  EXPECT_EQ(fromZeros.Style(), TdxBorderLineStyle::None);
+  EXPECT_EQ(fromZeros.Offset(), 0);
 }
 
 TEST(TdxDocShadingDescriptor80, ReadsAndWritesPaletteColoursAndPattern) {

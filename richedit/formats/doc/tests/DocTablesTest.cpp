@@ -217,6 +217,89 @@ TEST_F(TdxDocTablesImporterTest, ASectionBreakInsideAFinishedCellIsRefused) {
   EXPECT_THROW(FTables->BeforeSectionAdded(), platform::Exception);
 }
 
+// Rows that come to nothing (their row mark lost, as when a property group runs past its page)
+// make no table, and the cells they had finished leave the piece table's cells with them: the
+// paragraphs after them look their cell up in the tree.
+TEST_F(TdxDocTablesImporterTest, ATableThatComesToNothingTakesItsFinishedCellsWithIt) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Steps;
+  };
+  const Case cases[] = {
+      {"finished cells of a row that never ends",
+       [&] {
+         Paragraph(1);
+         Paragraph(1);
+         Paragraph(0);
+       }},
+      {"a first row without cells, then a cell",
+       [&] {
+         Paragraph(1, false);
+         RowEnd(Definition({0, 1000}));
+         Paragraph(1);
+         RowEnd(Definition({0, 1000}));
+         Paragraph(1);
+         Paragraph(0);
+       }},
+      {"a nested table that comes to nothing",
+       [&] {
+         Paragraph(1, false);
+         Paragraph(2);
+         Paragraph(1);
+         RowEnd(Definition({0, 1000}));
+         Paragraph(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FTables.reset();
+    SetUp();
+    FParagraph = 0;
+    c.Steps();
+    FTables->Finish();
+    FTables->ApplyHorizontalMerging();
+    for (int32_t t = 0; t < FPieceTable->Tables()->Count(); ++t) {
+      TdxTable& table = Table(t);
+      EXPECT_GT(table.Rows()->Count(), 0);
+      EXPECT_GT(table.FirstRow()->Cells()->Count(), 0);
+    }
+    for (int32_t p = 0; p < FPieceTable->Paragraphs()->Count(); ++p) {
+      const TdxTableCell* cell = FPieceTable->TableCellsManager()->GetCell(p);
+      if (cell == nullptr) continue;
+      // Every cell the tree still knows belongs to a table of the piece table.
+      EXPECT_GE(FPieceTable->Tables()->IndexOf(cell->Table()), 0);
+      EXPECT_LE(cell->StartParagraphIndex(), p);
+      EXPECT_GE(cell->EndParagraphIndex(), p);
+    }
+    // More paragraphs after them read as before.
+    Paragraph(0);
+    Paragraph(1);
+    RowEnd(Definition({0, 1000}));
+    Paragraph(0);
+    FTables->Finish();
+    EXPECT_NE(FPieceTable->TableCellsManager()->GetCell(FParagraph - 2), nullptr);
+  }
+}
+
+// The same through a whole file: two cell marks at table depth and no row mark.
+TEST_F(TdxDocDocumentTest, CellsWithoutARowLoadAsPlainParagraphs) {
+  using namespace doctest;
+  const Bytes inTable = Join({doctest::Sprm(0x2416, {1}), doctest::Sprm(0x6649, {1, 0, 0, 0})});
+  const Bytes file = PackCompoundFile(
+      BuildDocStreams(u"a\x07"
+                      u"b\x07"
+                      u"c\r"
+                      u"d\r",
+                      {{0, {}}}, {{0, 0, inTable}, {2, 0, inTable}, {4, 0, {}}, {6, 0, {}}}));
+  TdxDocumentModel model;
+  LoadDoc(model, file);
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  EXPECT_EQ(main.Tables()->Count(), 0);
+  EXPECT_EQ(PieceTableText(main), "a|b|c|d");
+  for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p)
+    EXPECT_EQ(main.TableCellsManager()->GetCell(p), nullptr);
+}
+
 // --- writing ------------------------------------------------------------------------------------
 
 const std::string kTables =

@@ -464,7 +464,25 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
   for (int i = 0; i < 300; ++i) deep += "<w:sdt><w:sdtContent>";
   std::string tables;
   for (int i = 0; i < 100000; ++i) tables += "<w:tbl><w:tr><w:tc>";
-  std::string big(20 << 20, 'a');  // inflates 20 MB from a few kilobytes
+  // A main part of a few kilobytes that declares 400 MB: more than deflate can make of its bytes.
+  const std::vector<uint8_t> bomb = [] {
+    const std::string part = Document("<w:p/>" + std::string(1 << 20, 'a'));
+    std::vector<uint8_t> bytes =
+        Package({{"_rels/.rels", MainRelation("word/document.xml")}, {"word/document.xml", part}});
+    const auto get32 = [&](size_t AAt) {
+      return static_cast<uint32_t>(bytes[AAt] | bytes[AAt + 1] << 8 | bytes[AAt + 2] << 16 |
+                                   static_cast<uint32_t>(bytes[AAt + 3]) << 24);
+    };
+    const auto put32 = [&](size_t AAt, uint32_t AValue) {
+      for (int i = 0; i < 4; ++i) bytes[AAt + i] = static_cast<uint8_t>(AValue >> (8 * i));
+    };
+    // The local header's and the central directory's uncompressed size of that part.
+    for (size_t at = 0; at + 46 <= bytes.size(); ++at) {
+      if (get32(at) == 0x04034b50u && get32(at + 22) == part.size()) put32(at + 22, 400u << 20);
+      if (get32(at) == 0x02014b50u && get32(at + 24) == part.size()) put32(at + 24, 400u << 20);
+    }
+    return bytes;
+  }();
   const std::vector<uint8_t> truncated = [] {
     std::vector<uint8_t> bytes = Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
     bytes.resize(bytes.size() / 2);
@@ -495,10 +513,7 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
        Docx("<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"no\"/></w:r></w:p>"),
        u"Invalid OpenXml file"},
       {"truncated", truncated, u"Invalid OpenXml file"},
-      {"bomb",
-       Package({{"_rels/.rels", MainRelation("word/document.xml")},
-                {"word/document.xml", Document("<w:p/>" + big)}}),
-       u"Invalid OpenXml file"},
+      {"bomb", bomb, u"Invalid OpenXml file"},
       {"entities",
        Package({{"document.xml", "<!DOCTYPE d [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>" +
                                      Document("<w:p><w:r><w:t>&b;</w:t></w:r></w:p>")}}),

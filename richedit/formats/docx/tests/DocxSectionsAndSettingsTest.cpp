@@ -17,6 +17,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -514,6 +515,47 @@ TEST(DocxSectionRoundTrip, SettingsAndProtectionReopenEqual) {
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, stream);
   EXPECT_EQ(describe(reopened), before);
+}
+
+TEST_F(DocxSectionReading, DocumentVariablesAreReadWithTheirEscapesDecoded) {
+  Load(FModel, DocxWithSettings("<w:docVars><w:docVar w:name=\"Customer\" w:val=\"Ann_x0009_Berg\"/>"
+                                "<w:docVar w:name=\"Letter\" w:val=\"_x0041_\"/>"
+                                "<w:docVar w:name=\"NoValue\"/><w:docVar w:val=\"no name\"/>"
+                                "<w:docVar w:name=\"Customer2\" w:val=\"\"/>"
+                                "<w:docVar w:name=\"__dx_updateDocVarBeforePrint\" w:val=\"never\"/>"
+                                "</w:docVars>"));
+  TdxDocumentVariableCollection& variables = *FModel.Variables();
+  EXPECT_EQ(variables.GetVariableNames(), (std::vector<String>{u"Customer", u"Customer2", u"Letter"}));
+  EXPECT_EQ(variables.GetItem(u"Customer").ToString(), u"Ann\tBerg");  // a control character decoded
+  EXPECT_EQ(variables.GetItem(u"Letter").ToString(), u"_x0041_");      // an escaped letter as written
+  EXPECT_EQ(variables.GetItem(u"Customer2").ToString(), u"");
+  EXPECT_EQ(FModel.DocumentProperties()->UpdateDocVariablesBeforePrint(),
+            TdxUpdateDocVariablesBeforePrint::Never);
+}
+
+// What DOCVARIABLE fields show comes from the variables: they reopen as they were saved.
+TEST(DocxSectionRoundTrip, DocumentVariablesReopenEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  model.Variables()->Add(u"Customer", platform::Variant(String(u"Ann \u00C5berg <&> \"q\"\tx")));
+  model.Variables()->Add(u"Order", platform::Variant(String(u"42")));
+  model.Variables()->Add(u"Empty", platform::Variant(String()));
+  model.Variables()->Add(u"Literal", platform::Variant(String(u"a_x0041_b")));  // looks like an escape
+  model.DocumentProperties()->SetUpdateDocVariablesBeforePrint(TdxUpdateDocVariablesBeforePrint::Always);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  TdxDocumentVariableCollection& variables = *reopened.Variables();
+  ASSERT_EQ(variables.GetVariableNames(), model.Variables()->GetVariableNames());
+  for (const String& name : variables.GetVariableNames()) {
+    SCOPED_TRACE(platform::ToUtf8(name));
+    EXPECT_EQ(variables.GetItem(name).ToString(), model.Variables()->GetItem(name).ToString());
+  }
+  EXPECT_EQ(reopened.DocumentProperties()->UpdateDocVariablesBeforePrint(),
+            TdxUpdateDocVariablesBeforePrint::Always);
 }
 
 TEST(DocxSectionRoundTrip, EveryProtectionTypeReopensEqual) {

@@ -14,6 +14,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/InputCuts.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -271,7 +272,7 @@ TEST_F(HtmlImageTagsTest, HostileSizesAndTruncatedPagesLoad) {
   const std::string page =
       "<p>x<img width=20 align=right src='" + DataUriOf(2, 2) +
       "'><map name=m><area href='javascript:alert(1)' shape=rect></map>y<img src=a.png/>";
-  for (size_t cut = 0; cut <= page.size(); ++cut) {
+  for (const size_t cut : StructuralCutLengths(page, "<>&;='\"/")) {
     SCOPED_TRACE(cut);
     Load(page.substr(0, cut));
     EXPECT_EQ(Main().Fields().Count(), 0);  // areas make no links

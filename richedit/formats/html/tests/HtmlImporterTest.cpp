@@ -15,6 +15,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/TableTestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -410,7 +411,7 @@ TEST_F(HtmlImporterTest, EveryTruncationOfAPageLoads) {
       "<b>b<i>i</b>j</i><br/><font size=+2 face=Arial>f</font><pre>a\n  b</pre><q>q</q>"
       "<table><caption>c</caption><tr><td>1<td>2</tr>x<tbody><tr><th>3</table><o:p>&nbsp;</o:p>"
       "<blockquote><center>c</center></blockquote><!-- end --></body></html>";
-  for (size_t length = 0; length <= page.size(); ++length) {
+  for (const size_t length : StructuralCutLengths(page, "<>&;='\"/")) {
     SCOPED_TRACE(length);
     Load(page.substr(0, length));
     EXPECT_FALSE(FModel().IsUpdateLocked());

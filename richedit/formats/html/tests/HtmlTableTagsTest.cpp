@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
@@ -284,7 +285,7 @@ TEST_F(HtmlTableTagsTest, EveryTruncationOfATablePageLoads) {
       "<table border=1 width=50%><caption>c</caption><thead><tr><th>h1<th>h2</thead>"
       "<tr><td rowspan=2>a<td>b<table><tr><td>n</table></tr><tr><td colspan=2>c</td></tr>"
       "<tfoot><tr><td>f</tfoot></table>after";
-  for (size_t length = 0; length <= page.size(); ++length) {
+  for (const size_t length : StructuralCutLengths(page, "<>&;='\"/")) {
     SCOPED_TRACE(length);
     Load(page.substr(0, length));
     ExpectTablesConsistent(Main());

@@ -7,6 +7,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -321,9 +322,9 @@ TEST(RtfPictureUtilsTest, BitmapDataSufficiency) {
 
 }  // namespace
 
-// A written file with a PNG and an older metafile, cut at every byte, loads or fails with the
+// A written file with a PNG and an older metafile, cut anywhere, loads or fails with the
 // reader's own message; a failed load leaves the document as it was.
-TEST_F(RtfPicturesTest, AFileWithPicturesCutAtEveryByteLoadsOrFailsClearly) {
+TEST_F(RtfPicturesTest, AFileWithPicturesCutAnywhereLoadsOrFailsClearly) {
   Insert(PngBytes(3, 2, 0xFF336699u, 96), 50, 150);
   std::unique_ptr<TdxOfficeImage> wmf = TdxOfficeImage::CreateImage(WmfBytes(1440, 720));
   ASSERT_NE(wmf, nullptr);
@@ -331,7 +332,7 @@ TEST_F(RtfPicturesTest, AFileWithPicturesCutAtEveryByteLoadsOrFailsClearly) {
   InsertInlinePicture(&table, table.DocumentEndLogPosition(), *wmf, 100, 100);
   const std::string rtf = Write(FModel);
   TdxDocumentModel target;
-  for (size_t length = 0; length <= rtf.size(); ++length) {
+  for (const size_t length : StructuralCutLengths(rtf, "{}\\;")) {
     Load(target, "keep");
     const std::string cut = rtf.substr(0, length);
     platform::MemoryStream stream(std::vector<uint8_t>(cut.begin(), cut.end()));

@@ -7,6 +7,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/FormattingRun.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -258,14 +259,14 @@ TEST_F(RtfStyleReferencesTest, WrittenReferencesUseTheStyleSheetNumbers) {
   EXPECT_NE(rtf.find("\\tsbrdrb\\brdrdb"), std::string::npos) << rtf;
 }
 
-// The file cut at every few bytes loads or fails with a reader's message, and a failed load
-// leaves the document as it was.
+// The file cut inside and at the edges of every group and control word loads or fails with a reader's
+// message, and a failed load leaves the document as it was.
 TEST_F(RtfStyleReferencesTest, EveryCutOfTheFileLoadsOrFailsClearly) {
   RefsRead(FModel, RefsDocument);
   const std::string rtf = RefsWrite(FModel);
   TdxDocumentModel target;
   bool loaded = true;
-  for (size_t length = 0; length <= rtf.size(); length += 3) {
+  for (const size_t length : StructuralCutLengths(rtf, "{}\\;")) {
     try {
       if (loaded) RefsRead(target, "{\\rtf1 keep}");
       loaded = false;

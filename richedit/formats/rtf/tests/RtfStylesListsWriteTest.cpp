@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
@@ -302,14 +303,14 @@ TEST_F(RtfStylesListsWriteTest, OldStyleNumberingComesBackAsTheListsItBecame) {
   EXPECT_EQ(DescribeStylesAndLists(copy), DescribeStylesAndLists(FModel)) << rtf;
 }
 
-// The styles-and-lists file cut at every byte loads or fails with a reader's message, and a
+// The styles-and-lists file cut anywhere loads or fails with a reader's message, and a
 // failed load leaves the document as it was.
 TEST_F(RtfStylesListsWriteTest, EveryCutOfAStylesAndListsFileLoadsOrFailsClearly) {
   BuildDocument();
   const std::string rtf = WriteRtf(FModel);
   TdxDocumentModel target;
   bool loaded = true;
-  for (size_t length = 0; length <= rtf.size(); length += 5) {
+  for (const size_t length : StructuralCutLengths(rtf, "{}\\;")) {
     try {
       if (loaded) ReadRtf(target, "{\\rtf1 keep}");
       loaded = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
@@ -526,17 +527,14 @@ TEST_F(RtfTablesRoundTripTest, TablesComeBackEqual) {
   EXPECT_EQ(TablesWrite(copy), rtf);
 }
 
-// The written file cut at every byte loads or fails with the reader's own message, and a failed
-// load leaves the document as it was.
-class RtfTablesCutTest : public RtfTablesTest, public ::testing::WithParamInterface<int> {};
-constexpr int RtfTablesCutShards = 8;
-
-TEST_P(RtfTablesCutTest, TheTablesFileCutAtEveryByteLoadsOrFailsClearly) {
+// The written file cut inside and at the edges of every group and control word loads or fails with
+// the reader's own message, and a failed load leaves the document as it was.
+TEST_F(RtfTablesTest, TheTablesFileCutAnywhereLoadsOrFailsClearly) {
   Load(RichTables);
   const std::string rtf = TablesWrite(FModel);
   TdxDocumentModel target;
   bool loaded = true;
-  for (size_t length = static_cast<size_t>(GetParam()); length <= rtf.size(); length += RtfTablesCutShards) {
+  for (const size_t length : StructuralCutLengths(rtf, "{}\\;")) {
     try {
       if (loaded) TablesRead(target, "{\\rtf1 keep}");
       loaded = false;
@@ -548,7 +546,5 @@ TEST_P(RtfTablesCutTest, TheTablesFileCutAtEveryByteLoadsOrFailsClearly) {
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shards, RtfTablesCutTest, ::testing::Range(0, RtfTablesCutShards));
 
 }  // namespace

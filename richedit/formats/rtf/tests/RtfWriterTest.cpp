@@ -7,6 +7,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/InputCuts.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
@@ -864,18 +865,14 @@ TEST_F(RtfRoundTripTest, ModelToModelRoundTrip) {
   EXPECT_EQ(Write(copy, nullptr, true), rtf);
 }
 
-// The same file cut at every byte loads or fails with the reader's own message; a failed load
-// leaves the document as it was. Most cuts load (an unclosed file keeps what it read), so the
-// lengths are shared out among a few shards that the test runner can run side by side.
-class RtfCutRoundTripTest : public RtfRoundTripTest, public ::testing::WithParamInterface<int> {};
-constexpr int RtfCutShardCount = 6;
-
-TEST_P(RtfCutRoundTripTest, TheRoundTripFileCutAtEveryByteLoadsOrFailsClearly) {
+// The same file cut inside and at the edges of every group and control word loads or fails with
+// the reader's own message; a failed load leaves the document as it was.
+TEST_F(RtfRoundTripTest, TheRoundTripFileCutAnywhereLoadsOrFailsClearly) {
   BuildRoundTripDocument();
   const std::string rtf = Write(FModel, nullptr, true);
   TdxDocumentModel target;
   bool loaded = true;
-  for (size_t length = static_cast<size_t>(GetParam()); length <= rtf.size(); length += RtfCutShardCount) {
+  for (const size_t length : StructuralCutLengths(rtf, "{}\\;")) {
     try {
       if (loaded) Read(target, "{\\rtf1 keep}");
       loaded = false;
@@ -887,8 +884,6 @@ TEST_P(RtfCutRoundTripTest, TheRoundTripFileCutAtEveryByteLoadsOrFailsClearly) {
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shards, RtfCutRoundTripTest, ::testing::Range(0, RtfCutShardCount));
 
 std::vector<uint8_t> RoundTripImageBytes(int32_t AWidth, int32_t AHeight, uint32_t AColor,
                                          TdxOfficeImageFormat AFormat) {

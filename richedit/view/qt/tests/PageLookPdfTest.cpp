@@ -239,6 +239,8 @@ TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
 
 TEST_F(PageLookPdfTest, ChineseTextPrintsAndStaysInTheTextLayer) {
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (!platform::Font(u"WenQuanYi Micro Hei", 12, false, false).CanDrawCharacter(0x4E2D))
+    GTEST_SKIP() << "no CJK font (fonts-wqy-microhei) in the font configuration";
   const std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\pard\\plain Chinese: "
       "\\u20013?\\u25991?\\u25991?\\u23383? end.\\par}";

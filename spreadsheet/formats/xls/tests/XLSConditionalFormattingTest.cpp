@@ -123,12 +123,16 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, CellValueAndFormulaRulesReopenEqual
   ASSERT_EQ(sheet->ConditionalFormatting().RuleCount(), 9);
 
   const std::vector<uint8_t> file = Save(book);
-  // Stop-if-true has no place in the CF record: one CFEX record carries it for the one rule
-  // that stops (the third), by its format's id.
+  // Priority and stop-if-true have no place in the CF record: a CFEX record carries them for
+  // each rule, by its format's id; the third rule stops.
   const auto extensions = RecordsOf(file, dxXLS::CFEX);
-  ASSERT_EQ(extensions.size(), 1u);
-  EXPECT_EQ(WordOf(extensions[0], 16), 3);
-  EXPECT_EQ(extensions[0][24], 0x03);
+  ASSERT_EQ(extensions.size(), 9u);
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(WordOf(extensions[i], 16), i + 1);
+    EXPECT_EQ(WordOf(extensions[i], 22), i + 1);  // the priority
+    EXPECT_EQ(extensions[i][24], i == 2 ? 0x03 : 0x01);
+  }
   TdxSpreadSheet copy;
   Load(copy, file);
   EXPECT_EQ(DescribeRules(*Sheet(copy), false), before);
@@ -209,7 +213,7 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, TheWriterGivesEachRuleItsOwnRecords
     rule->SetExpression2(u"=5");
     rule->Style().Font().SetColor(0x0000FF);
   }
-  // Rules the binary records cannot hold are left out.
+  // A data bar takes records of its own kind, not these.
   sheet->ConditionalFormatting().Add<DataBar>(TRect{0, 0, 0, 9});
 
   const std::vector<uint8_t> file = Save(book);
@@ -245,7 +249,8 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, TheWriterGivesEachRuleItsOwnRecords
   TdxSpreadSheet copy;
   Load(copy, file);
   const TdxSpreadSheetConditionalFormatting& rules = Sheet(copy)->ConditionalFormatting();
-  ASSERT_EQ(rules.RuleCount(), static_cast<int32_t>(std::size(cases)));
+  ASSERT_EQ(rules.RuleCount(), static_cast<int32_t>(std::size(cases)) + 1);  // and the data bar
+  EXPECT_NE(dynamic_cast<DataBar*>(rules.GetRule(static_cast<int32_t>(std::size(cases)))), nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {
     auto* rule = dynamic_cast<CellIs*>(rules.GetRule(static_cast<int32_t>(i)));
     ASSERT_NE(rule, nullptr);
@@ -255,17 +260,53 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, TheWriterGivesEachRuleItsOwnRecords
   }
 }
 
-TEST(TdxSpreadSheetXLSConditionalFormatting, ASheetWithoutFormulaRulesWritesNoRecords) {
+// The later kinds of rule take a CONDFMT12 and a CF12 record each, in priority order with the
+// others, so that a workbook of every kind of rule reopens with every rule, in its order. What
+// the format has no place for (a data bar's negative and border colours, its axis and solid
+// fill, icons picked one by one) is what the later package format holds; here it falls back to
+// the defaults.
+TEST(TdxSpreadSheetXLSConditionalFormatting, EveryKindOfRuleReopensInItsOrder) {
   TEngineInstalled engine;
   TdxSpreadSheet book;
   book.ClearAll();
   auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
   AddEveryRuleKind(sheet);
-  // Only the cell-is and expression rules go to the file; the rest would need records of a later
-  // program generation.
   const std::vector<uint8_t> file = Save(book);
   EXPECT_EQ(RecordsOf(file, dxXLS::CONDFMT).size(), 9u);
   EXPECT_EQ(RecordsOf(file, dxXLS::CF).size(), 9u);
+  const int32_t later = sheet->ConditionalFormatting().RuleCount() - 9;
+  EXPECT_EQ(RecordsOf(file, dxXLS::CONDFMT12).size(), static_cast<size_t>(later));
+  const auto records12 = RecordsOf(file, dxXLS::CF12);
+  ASSERT_EQ(records12.size(), static_cast<size_t>(later));
+
+  TdxSpreadSheet copy;
+  Load(copy, file);
+  // The source as this format holds it.
+  TdxSpreadSheetConditionalFormatting& rules = sheet->ConditionalFormatting();
+  for (int32_t i = 0; i < rules.RuleCount(); ++i) {
+    if (auto* bar = dynamic_cast<DataBar*>(rules.GetRule(i))) {
+      TdxSpreadSheetConditionalFormattingRuleDataBarStyle plain;
+      plain.SetPositiveBarColor(bar->Style().PositiveBarColor());
+      plain.SetDirection(bar->Style().Direction());
+      bar->SetStyle(plain);
+    }
+    if (auto* icons = dynamic_cast<IconSet*>(rules.GetRule(i)))
+      if (icons->PresetName().empty()) {
+        std::vector<std::pair<StopType, platform::Variant>> stops;
+        for (int32_t k = 0; k < icons->StopCount(); ++k)
+          stops.emplace_back(icons->Stops(k)->ValueType(), icons->Stops(k)->Value());
+        icons->SetPresetName(u"4Rating");
+        for (int32_t k = 0; k < icons->StopCount(); ++k) {
+          icons->Stops(k)->SetValueType(stops[static_cast<size_t>(k)].first);
+          icons->Stops(k)->SetValue(stops[static_cast<size_t>(k)].second);
+        }
+      }
+  }
+  const std::string expected = DescribeRules(*sheet, false);
+  EXPECT_EQ(DescribeRules(*Sheet(copy), false), expected);
+  TdxSpreadSheet again;
+  Load(again, Save(copy));
+  EXPECT_EQ(DescribeRules(*Sheet(again), false), expected);
 
   TdxSpreadSheet bars;
   bars.ClearAll();
@@ -274,7 +315,7 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, ASheetWithoutFormulaRulesWritesNoRe
   barSheet->ConditionalFormatting().Add<TwoColors>(TRect{0, 0, 0, 9});
   const std::vector<uint8_t> barFile = Save(bars);
   EXPECT_TRUE(RecordsOf(barFile, dxXLS::CONDFMT).empty());
-  EXPECT_TRUE(RecordsOf(barFile, dxXLS::CF).empty());
+  EXPECT_EQ(RecordsOf(barFile, dxXLS::CF12).size(), 2u);
 }
 
 TEST(TdxSpreadSheetXLSConditionalFormatting, TheReaderKeepsOnlyTheRulesItUnderstands) {

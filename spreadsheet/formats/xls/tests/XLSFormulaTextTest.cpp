@@ -87,11 +87,18 @@ TEST(TdxSpreadSheetXLSFormulaText, ReferencesBeyondTheGridBecomeErrors) {
   const std::vector<std::pair<const char16_t*, const char*>> cases = {
       {u"=XFD1+1", "=#REF!+1"},
       {u"=A65537", "=#REF!"},
-      {u"=SUM(A1:IW1)", "=SUM(#REF!)"},
-      {u"=SUM(A65530:B65537)", "=SUM(#REF!)"},
-      {u"='My Sheet'!IW3*2", "=#REF!*2"},
-      {u"=SUM('My Sheet'!A1:A70000)", "=SUM(#REF!)"},
-      {u"=COUNTIF(#REF!:#REF!,1)", "=COUNTIF(#REF!,1)"},
+      {u"=SUM(A1:IW1)", "=SUM(#REF!:#REF!)"},
+      {u"=SUM(A65530:B65537)", "=SUM(#REF!:#REF!)"},
+      {u"='My Sheet'!IW3*2", "='My Sheet'!#REF!*2"},
+      {u"=SUM('My Sheet'!A1:A70000)", "=SUM('My Sheet'!#REF!:#REF!)"},
+      // References that point nowhere keep their text: a lost range stays a range, a range that
+      // lost one corner keeps the other.
+      {u"=COUNTIF(#REF!:#REF!,1)", "=COUNTIF(#REF!:#REF!,1)"},
+      {u"=SUM(#REF!)+#REF!", "=SUM(#REF!)+#REF!"},
+      {u"=SUM(B1:#REF!)", "=SUM(B1:#REF!)"},
+      {u"=SUM(#REF!:$B$2)", "=SUM(#REF!:$B$2)"},
+      {u"=SUM('My Sheet'!#REF!:#REF!)", "=SUM('My Sheet'!#REF!:#REF!)"},
+      {u"=Data!#REF!", "=Data!#REF!"},
       {u"=SUM(A1:IV1)+A65536", "=SUM(1:1)+A65536"},
   };
   std::vector<const char16_t*> texts;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/XLSXTestSupport.h"
+#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/formats/tests/PlainRowsSamples.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
@@ -12,6 +13,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -248,4 +250,78 @@ TEST(TdxSpreadSheetXLSFormat, AWorkbookSavedAndOpenedAgainIsEqualModelToModel) {
     Load(again, Save(loaded));
     EXPECT_EQ(xlsxtest::Describe(again) + DescribeExtras(again), before);
   }
+}
+
+namespace {
+
+// A workbook of what review found lost between formats: a value and a formula typed under merged
+// areas that a deleted row moved, formulas whose ranges were deleted, and a rule of every kind.
+void FillMergesReferencesAndRules(TdxSpreadSheet& ABook) {
+  ABook.ClearAll();
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Data"));
+  sheet->MergedCells().Add(TRect{1, 0, 2, 1});  // B1:C2
+  sheet->CreateCell(1, 2)->SetAsFloat(25);      // C2, under the merge
+  sheet->MergedCells().Add(TRect{4, 0, 5, 1});  // E1:F2
+  sheet->CreateCell(1, 5)->SetText(u"=C2*2", true);
+  sheet->CreateCell(2, 7)->SetText(u"=SUM(H8:H9)+H8", true);
+  dxSpreadSheetDeleteRows(sheet, 7, 2);  // the ranges of H3 are gone
+  dxSpreadSheetDeleteRows(sheet, 0, 1);  // the merges become B1:C1 and E1:F1
+  auto* rules = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Rules"));
+  cftest::AddEveryRuleKind(rules);
+}
+
+std::string DescribeMergesReferencesAndRules(TdxSpreadSheet& ABook) {
+  std::string result =
+      sheettest::Describe(ABook) + "merges " + sheettest::DescribeMerges(*View(ABook, 0)) + "\n";
+  return result + cftest::DescribeRules(*View(ABook, 1), false);
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSRoundTrip, MergedContentLostReferencesAndEveryRuleGoThroughPackageAndBinary) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillMergesReferencesAndRules(book);
+  TdxSpreadSheetTableView* sheet = View(book, 0);
+  ASSERT_EQ(sheettest::DescribeMerges(*sheet), "B1:C1 E1:F1");
+  ASSERT_EQ(sheet->GetCell(0, 2)->AsFloat(), 25);
+  ASSERT_EQ(sheet->GetCell(1, 7)->AsFormula()->AsText(), u"=SUM(#REF!:#REF!)+#REF!");
+  // The XLS form of the rules: what the binary format has no place for falls back to defaults.
+  TdxSpreadSheetConditionalFormatting& cf = View(book, 1)->ConditionalFormatting();
+  for (int32_t i = 0; i < cf.RuleCount(); ++i) {
+    if (auto* bar = dynamic_cast<cftest::DataBar*>(cf.GetRule(i))) {
+      TdxSpreadSheetConditionalFormattingRuleDataBarStyle plain;
+      plain.SetPositiveBarColor(bar->Style().PositiveBarColor());
+      plain.SetDirection(bar->Style().Direction());
+      bar->SetStyle(plain);
+    }
+  }
+  // The rules whose icons were picked one by one take their preset's icons back, keeping their
+  // thresholds.
+  auto presetIcons = [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetConditionalFormatting& rules = View(ABook, 1)->ConditionalFormatting();
+    for (int32_t i = 0; i < rules.RuleCount(); ++i)
+      if (auto* icons = dynamic_cast<cftest::IconSet*>(rules.GetRule(i));
+          icons != nullptr && icons->PresetName().empty()) {
+        std::vector<std::pair<cftest::StopType, platform::Variant>> stops;
+        for (int32_t k = 0; k < icons->StopCount(); ++k)
+          stops.emplace_back(icons->Stops(k)->ValueType(), icons->Stops(k)->Value());
+        icons->SetPresetName(u"4Rating");
+        for (int32_t k = 0; k < icons->StopCount(); ++k) {
+          icons->Stops(k)->SetValueType(stops[static_cast<size_t>(k)].first);
+          icons->Stops(k)->SetValue(stops[static_cast<size_t>(k)].second);
+        }
+      }
+  };
+  TdxSpreadSheet package;
+  xlsxtest::Load(package, xlsxtest::Save(book));
+  const std::string throughPackage = DescribeMergesReferencesAndRules(package);
+  EXPECT_EQ(throughPackage, DescribeMergesReferencesAndRules(book)) << "through a package";
+  TdxSpreadSheet binary;
+  Load(binary, Save(package));
+  presetIcons(book);
+  EXPECT_EQ(DescribeMergesReferencesAndRules(binary), DescribeMergesReferencesAndRules(book))
+      << "through a package and then a binary workbook";
+  EXPECT_EQ(View(binary, 0)->GetCell(0, 2)->AsFloat(), 25);
+  EXPECT_EQ(View(binary, 0)->GetCell(0, 5)->AsFormula()->Value().ToDouble(), 50);
 }

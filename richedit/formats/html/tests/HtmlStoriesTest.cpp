@@ -1,0 +1,154 @@
+// Notes, the page header and footer as office-made pages carry them, and which ids of a page
+// become bookmarks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/FootNote.h"
+
+namespace {
+
+class HtmlStoriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDocumentFormats();
+    InitializeHtmlFormat();
+    AddDocumentFormatServices(FModel);
+  }
+  void TearDown() override {
+    FinalizeHtmlFormat();
+    FinalizeDocumentFormats();
+  }
+  void Load(const std::string& APage) {
+    platform::MemoryStream stream(std::vector<uint8_t>(APage.begin(), APage.end()));
+    ASSERT_TRUE(LoadDocument(FModel, stream, TdxRichEditDocumentFormat::Html));
+  }
+  static std::string Text(TdxPieceTable& APieceTable) {
+    return platform::ToUtf8(APieceTable.GetPlainText(0, APieceTable.DocumentEndLogPosition()));
+  }
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(FModel.MainPieceTable()); }
+  // The note runs of a piece table: "F" for a footnote's, "E" for an endnote's, in order.
+  static std::string NoteRuns(TdxPieceTable& APieceTable) {
+    std::string result;
+    for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i) {
+      if (dynamic_cast<TdxFootNoteRun*>(APieceTable.Runs()->GetItem(i))) result += "F";
+      if (dynamic_cast<TdxEndNoteRun*>(APieceTable.Runs()->GetItem(i))) result += "E";
+    }
+    return result;
+  }
+  std::vector<std::string> BookmarkNames() {
+    std::vector<std::string> names;
+    for (const TdxBookmark* bookmark : Main().GetBookmarks(true))
+      names.push_back(platform::ToUtf8(bookmark->Name()));
+    return names;
+  }
+  std::string PartText(bool AHeader) {
+    auto* section = static_cast<TdxSection*>(FModel.Sections()->First());
+    const TdxSectionHeaderFooterBase* part =
+        AHeader ? static_cast<const TdxSectionHeaderFooterBase*>(
+                      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd))
+                : section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+    return part == nullptr ? "(none)" : Text(*static_cast<TdxPieceTable*>(part->PieceTable()));
+  }
+
+  TdxDocumentModel FModel;
+};
+
+// A page as LibreOffice writes a document with a header, a footer, a footnote and an endnote.
+const char* const kOfficePage = R"(<html><head><title></title></head>
+<body lang="en-US" dir="ltr">
+<div title="header"><p style="margin-bottom: 0.46in">
+	Head text</p>
+</div><p style="margin-bottom: 0in"><font face="Times New Roman, serif">Body
+one</font><sup><font face="Times New Roman, serif"><a class="sdfootnoteanc" name="sdfootnote1anc" href="#sdfootnote1sym"><sup>1</sup></a></font></sup><font face="Times New Roman, serif">
+and two</font><sup><font face="Times New Roman, serif"><a class="sdendnoteanc" name="sdendnote1anc" href="#sdendnote1sym"><sup>i</sup></a></font></sup><font face="Times New Roman, serif">.</font></p>
+<p style="margin-bottom: 0in; page-break-before: always">
+<font face="Times New Roman, serif">Second page</font></p>
+<div id="sdfootnote1"><p style="margin-bottom: 0in">
+	<a class="sdfootnotesym" name="sdfootnote1sym" href="#sdfootnote1anc">1</a>
+	Note text</p>
+	<p class="sdfootnote"><br/>
+
+	</p>
+</div>
+<div id="sdendnote1"><p style="margin-bottom: 0in">
+	<a class="sdendnotesym" name="sdendnote1sym" href="#sdendnote1anc">i</a>
+	End text</p>
+</div>
+<div title="footer"><p style="margin-top: 0.46in; margin-bottom: 0in">
+	Foot text</p>
+</div>
+</body>
+</html>)";
+
+TEST_F(HtmlStoriesTest, AnOfficePagesNotesHeaderAndFooterBecomeTheirStories) {
+  Load(kOfficePage);
+  // The text keeps its words and the notes' references, nothing of the notes' own text.
+  const std::string text = Text(Main());
+  EXPECT_NE(text.find("Body one"), std::string::npos) << text;
+  EXPECT_NE(text.find("Second page"), std::string::npos) << text;
+  for (const char* moved : {"Note text", "End text", "Head text", "Foot text"})
+    EXPECT_EQ(text.find(moved), std::string::npos) << moved << " in " << text;
+  EXPECT_EQ(NoteRuns(Main()), "FE");
+  ASSERT_EQ(FModel.FootNotes()->Count(), 1);
+  ASSERT_EQ(FModel.EndNotes()->Count(), 1);
+  TdxPieceTable& footnote = *FModel.FootNotes()->GetItem(0)->PieceTable();
+  TdxPieceTable& endnote = *FModel.EndNotes()->GetItem(0)->PieceTable();
+  EXPECT_NE(Text(footnote).find("Note text"), std::string::npos) << Text(footnote);
+  EXPECT_NE(Text(endnote).find("End text"), std::string::npos) << Text(endnote);
+  // Each note's own number is its mark, not the text "1" or "i".
+  EXPECT_EQ(NoteRuns(footnote), "F");
+  EXPECT_EQ(NoteRuns(endnote), "E");
+  EXPECT_EQ(Text(footnote).find('1'), std::string::npos) << Text(footnote);
+  EXPECT_NE(PartText(true).find("Head text"), std::string::npos) << PartText(true);
+  EXPECT_NE(PartText(false).find("Foot text"), std::string::npos) << PartText(false);
+  // The anchors of the notes are neither links nor bookmarks.
+  EXPECT_EQ(BookmarkNames(), std::vector<std::string>{});
+  EXPECT_EQ(Main().Fields().Count(), 0);
+}
+
+TEST_F(HtmlStoriesTest, NotesInAnyOrderAndWithoutTheirDivisionsKeepTheirText) {
+  // A reference whose division never comes makes an empty note; a division for which no
+  // reference comes makes a note that nothing in the text points at; the text stays whole.
+  Load(
+      "<p>a<a class=\"sdfootnoteanc\" href=\"#sdfootnote2sym\">2</a> b"
+      "<a class=\"SDFootnoteAnc\" href=\"#sdfootnote1sym\">1</a>c</p>"
+      "<div id=\"sdfootnote1\"><p><a class=\"sdfootnotesym\" href=\"#sdfootnote1anc\">1</a>first</p></div>"
+      "<div id=\"sdfootnote3\"><p>orphan</p></div><p>after</p>");
+  const std::string text = Text(Main());
+  EXPECT_NE(text.find("a"), std::string::npos);
+  EXPECT_NE(text.find("after"), std::string::npos) << text;
+  EXPECT_EQ(NoteRuns(Main()), "FF");
+  ASSERT_EQ(FModel.FootNotes()->Count(), 3);
+  std::vector<std::string> notes;
+  for (int32_t i = 0; i < FModel.FootNotes()->Count(); ++i)
+    notes.push_back(Text(*FModel.FootNotes()->GetItem(i)->PieceTable()));
+  EXPECT_NE(notes[1].find("first"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("orphan"), std::string::npos) << notes[2];
+  EXPECT_EQ(text.find("first"), std::string::npos) << text;
+}
+
+TEST_F(HtmlStoriesTest, OnlyNamedAnchorsAndLinkedIdsBecomeBookmarks) {
+  Load(
+      "<div id=\"layout\"><p id=\"intro\">Intro</p><p id=\"target\">Target</p>"
+      "<p><a name=\"named\">named</a> <a href=\"#target\">go</a></p></div>");
+  std::vector<std::string> names = BookmarkNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"named", "target"}));
+}
+
+}  // namespace

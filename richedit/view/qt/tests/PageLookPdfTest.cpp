@@ -231,7 +231,8 @@ TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(PixelAt(pdf, 72 + 100, 72 + 100), 0xFF0000u);
     EXPECT_EQ(PixelAt(pdf, 72 + 300, 72 + 100), 0xFFFFFFu);
-    const pdftools::WordBox* body = Find(Words(pdf), "Body.");
+    const auto words = Words(pdf);
+    const pdftools::WordBox* body = Find(words, "Body.");
     ASSERT_NE(body, nullptr);
     EXPECT_GT(body->Left, 72 + 200);
   }

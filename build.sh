@@ -11,7 +11,7 @@ packages=(
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
   libhunspell-dev hunspell hunspell-ru hunspell-en-us hyphen-en-us
   libjpeg62-turbo-dev zlib1g-dev
-  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xauth poppler-utils
   xdotool x11-apps
 )

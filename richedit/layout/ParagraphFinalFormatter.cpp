@@ -138,6 +138,7 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
   TdxPageAreaCollection& areas = APage->Areas();
   for (int32_t i = 0; i < areas.Count(); ++i) FormatPageAreaWithPieceTable(areas[i]);
   FormatFloatingObjectsTextBoxes(APage);
+  FormatOwnLayoutAreas(APage);
 }
 
 namespace {
@@ -170,20 +171,38 @@ void TdxParagraphFinalFormatter::FormatFloatingObjectsTextBoxes(TdxPage* APage) 
     SetPieceTable(APieceTable);
     platform::TryFinally(
         [&] {
-          for (int32_t r = 0; r < ARows.Count(); ++r) {
-            TdxRow& row = *ARows[r];
-            // The text box's misspellings change without a new layout of its rows.
-            if (!row.ShouldProcessLayoutDependentText()) {
-              CalculateSpellingErrors(row);
-              continue;
-            }
-            if (row.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(row);
-            UpdateLayoutDependentBox(row);
-            FormatRowCore(row);
-          }
+          // Every row: its boxes stand on its baseline only once formatted, and the page is
+          // printed from them.
+          FCurrentParagraph = nullptr;
+          for (int32_t r = 0; r < ARows.Count(); ++r) Format(*ARows[r]);
         },
         [&] { SetPieceTable(previous); });
   });
+}
+
+void TdxParagraphFinalFormatter::FormatOwnLayoutAreas(TdxPage* APage) {
+  // The frames placed at their own position and the footnotes have rows of their own, laid out
+  // apart from the columns: their boxes stand on their rows' baselines only once formatted here.
+  bool any = false;
+  ForEachTextBoxOfPage(*APage, [&](TdxRowCollection&, TdxCustomPieceTable*) { any = true; });
+  for (TdxParagraphFrameBox* frame : APage->ParagraphFrames()) {
+    TdxDocumentLayout* layout = frame->DocumentLayout();
+    if (layout == nullptr) continue;
+    for (int32_t p = 0; p < layout->Pages().Count(); ++p) {
+      TdxPageAreaCollection& areas = layout->Pages()[p]->Areas();
+      for (int32_t a = 0; a < areas.Count(); ++a) FormatPageAreaWithPieceTable(areas[a]);
+    }
+    any = true;
+  }
+  if (TdxFootNotePageAreaList* notes = APage->InnerFootNotes())
+    for (int32_t i = 0; i < notes->Count(); ++i) {
+      FormatPageAreaWithPieceTable(notes->GetItem(i));
+      any = true;
+    }
+  if (!any) return;
+  // Those rows lie outside the page's order of paragraphs: the bracket walks start anew.
+  FBookmarkCalculator->Reset();
+  FRangePermissionCalculator->Reset();
 }
 
 void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {

@@ -125,6 +125,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   void UpdateCurrentParagraph(TdxRow& ARow);
   void FormatPageAreaWithPieceTable(TdxPageArea* AArea);
   // The rows of the page's text boxes whose text depends on the layout.
+  // The rows of the page's own-layout frames and of its footnotes.
+  void FormatOwnLayoutAreas(TdxPage* APage);
   void FormatFloatingObjectsTextBoxes(TdxPage* APage);
 
   TdxDocumentLayout* FDocumentLayout;  // not owned

@@ -19,6 +19,8 @@
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/BoundaryIterator.h"
@@ -284,29 +286,97 @@ void TdxHtmlContentExporter::PopTo(size_t ADepth) {
 }
 
 void TdxHtmlContentExporter::ExportDocument() {
+  // The page header and footer go in divisions of their own before and after the text, where
+  // office readers look for them; a page has one of each, the first section's.
+  ExportPageHeaderFooter(true);
   TdxDocumentModelExporter::ExportDocument();
   CloseAllLists();
-  ExportNotes(FootNoteExportInfos());
-  ExportNotes(EndNoteExportInfos());
+  ExportNotes(FootNoteExportInfos(), false);
+  ExportNotes(EndNoteExportInfos(), true);
+  ExportPageHeaderFooter(false);
 }
 
-void TdxHtmlContentExporter::ExportNotes(std::vector<TdxFootNoteExportInfo>& AList) {
+void TdxHtmlContentExporter::ExportPageHeaderFooter(bool AHeader) {
+  if (!DocumentModel()->DocumentCapabilities()->HeadersFootersAllowed()) return;
+  auto* section = static_cast<TdxSection*>(DocumentModel()->Sections()->First());
+  if (section == nullptr) return;
+  const TdxSectionHeadersFootersBase& container =
+      AHeader ? static_cast<const TdxSectionHeadersFootersBase&>(*section->Headers())
+              : static_cast<const TdxSectionHeadersFootersBase&>(*section->Footers());
+  const TdxSectionHeaderFooterBase* part = container.GetObjectCore(TdxRichEditHeaderFooterType::Odd);
+  if (part == nullptr) part = container.GetObjectCore(TdxRichEditHeaderFooterType::First);
+  if (part == nullptr) return;
+  auto& pieceTable = *static_cast<TdxPieceTable*>(part->PieceTable());
+  if (pieceTable.DocumentEndLogPosition() == 0 && pieceTable.Paragraphs()->Count() <= 1) return;
+  auto* division = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Div);
+  division->SetAttribute(u"title", AHeader ? u"header" : u"footer");
+  AddChildControl(CurrentParent(), division);
+  PushControl(division);
+  platform::TryFinally(
+      [&] {
+        PerformExportPieceTable(pieceTable, [&] {
+          ExportPieceTableContent();
+          CloseAllLists();
+        });
+      },
+      [&] { PopControl(); });
+}
+
+void TdxHtmlContentExporter::ExportNotes(std::vector<TdxFootNoteExportInfo>& AList, bool AEndNotes) {
   for (size_t i = 0; i < AList.size(); ++i) {
     TdxPieceTable* note = AList[i].Note;
     if (note == nullptr) continue;
-    PerformExportPieceTable(*note, [&] {
-      ExportPieceTableContent();
-      CloseAllLists();
-    });
+    // Each note in a division named after it, as office readers take a note's text.
+    auto* division = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Div);
+    division->SetAttribute(u"id", NoteName(AEndNotes, AList[i].Id));
+    AddChildControl(CurrentParent(), division);
+    PushControl(division);
+    platform::TryFinally(
+        [&] {
+          PerformExportPieceTable(*note, [&] {
+            ExportPieceTableContent();
+            CloseAllLists();
+          });
+        },
+        [&] { PopControl(); });
   }
+}
+
+String TdxHtmlContentExporter::NoteName(bool AEndNote, int32_t AId) const {
+  const String& prefix = AEndNote ? FOptions->EndNoteNamePrefix() : FOptions->FootNoteNamePrefix();
+  return (prefix.empty() ? String(AEndNote ? u"sdendnote" : u"sdfootnote") : prefix) +
+         platform::IntToStr(static_cast<int64_t>(AId) + 1);
 }
 
 // Paragraphs
 
+namespace {
+
+// Whether an ol shows the level's number as the document does: the level's text names its own
+// number alone ("1.", "a)", a bullet). A text that names the levels above too ("1.1", "1.1.1")
+// is more than HTML lists show, so such a paragraph is written with its number as text.
+bool HtmlListShowsLevelText(const TdxParagraph& AParagraph) {
+  const TdxAbstractNumberingList* list = AParagraph.GetAbstractNumberingList();
+  const int32_t own = AParagraph.GetListLevelIndex();
+  if (list == nullptr || own < 0 || own >= list->Levels().Count()) return true;
+  const String& format = list->Levels().GetItem(own)->ListLevelProperties()->DisplayFormatString();
+  for (size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != u'%' || format[i + 1] < u'0' || format[i + 1] > u'9') continue;
+    int32_t number = 0;
+    for (size_t k = i + 1; k < format.size() && format[k] >= u'0' && format[k] <= u'9' && number < 100; ++k)
+      number = number * 10 + (format[k] - u'0');
+    if (number != own) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const bool exportsList =
       AParagraph.IsInList() && AParagraph.ShouldExportNumbering() &&
-      FOptions->HtmlNumberingListExportFormat() == TdxHtmlNumberingListExportFormat::HtmlFormat;
+      FOptions->HtmlNumberingListExportFormat() == TdxHtmlNumberingListExportFormat::HtmlFormat &&
+      HtmlListShowsLevelText(AParagraph);
   if (exportsList) {
     ExportListParagraph(AParagraph);
   } else {
@@ -1068,7 +1138,23 @@ void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnch
   auto* div = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Div);
   const TSize size = ARun.ActualSize();
   AddFloatingObjectStyle(ARun, *div);
-  AddChildControl(CurrentParent(), div);
+  // A block never stands inside a paragraph: the object's division goes just before the
+  // paragraph (or heading) that anchors it, and floats beside it from there.
+  TdxWebControlBase* paragraph = nullptr;
+  for (auto control = FControlStack.rbegin(); control != FControlStack.rend() && paragraph == nullptr;
+       ++control)
+    if (const auto* html = dynamic_cast<const TdxHtmlControl*>(*control)) {
+      const TdxHtmlTextWriterTag tag = html->TagKey();
+      if (tag == TdxHtmlTextWriterTag::P ||
+          (tag >= TdxHtmlTextWriterTag::H1 && tag <= TdxHtmlTextWriterTag::H6))
+        paragraph = *control;
+    }
+  if (paragraph != nullptr && paragraph->Parent() != nullptr) {
+    TdxWebControlCollection& siblings = paragraph->Parent()->Controls();
+    siblings.AddAt(siblings.IndexOf(paragraph), div);
+  } else {
+    AddChildControl(CurrentParent(), div);
+  }
   const size_t depth = FControlStack.size();
   PushControl(div);
   FLastCreatedTextControl = nullptr;
@@ -1168,26 +1254,27 @@ void TdxHtmlContentExporter::ExportNoteReference(TdxTextRunBase& ARun, bool AEnd
     info = FindNoteExportInfo(list, &PieceTable());
     if (!info) return;
   }
-  const String prefix = AEndNote ? FOptions->ActualEndNoteNamePrefix() : FOptions->ActualFootNoteNamePrefix();
-  const String id = platform::IntToStr(info->Id);
+  // The reference and the note's own number link to each other, and carry the classes and names
+  // office readers take notes by: "sdfootnote1anc" in the text, "sdfootnote1sym" in the note.
+  const String name = NoteName(AEndNote, info->Id);
+  const String kind = AEndNote ? u"sdendnote" : u"sdfootnote";
   auto* anchor = Make<TdxHtmlAnchor>();
-  if (inMain) {
-    anchor->SetHRef(u"#" + prefix + id);
-    anchor->SetName(prefix + u"_GoBack" + id);
-  } else {
-    anchor->SetHRef(u"#" + prefix + u"_GoBack" + id);
-    anchor->SetName(prefix + id);
-  }
+  anchor->SetAttribute(u"class", kind + (inMain ? u"anc" : u"sym"));
+  anchor->SetName(name + (inMain ? u"anc" : u"sym"));
+  anchor->SetHRef(u"#" + name + (inMain ? u"sym" : u"anc"));
   AddChildControl(CurrentParent(), anchor);
   PushControl(anchor);
   FLastCreatedTextControl = nullptr;
-  const String format =
-      AEndNote ? FOptions->ActualEndNoteNumberStringFormat() : FOptions->ActualFootNoteNumberStringFormat();
-  String text;
-  try {
-    text = platform::Format(format, {info->NumberText, info->Number, info->Id});
-  } catch (const platform::Exception&) {
-    text = u"[" + info->NumberText + u"]";
+  // The number as the note shows it, unless the options ask for another form.
+  const String& format =
+      AEndNote ? FOptions->EndNoteNumberStringFormat() : FOptions->FootNoteNumberStringFormat();
+  String text = info->NumberText;
+  if (!format.empty()) {
+    try {
+      text = platform::Format(format, {info->NumberText, info->Number, info->Id});
+    } catch (const platform::Exception&) {
+      text = u"[" + info->NumberText + u"]";
+    }
   }
   platform::TryFinally(
       [&] { ExportRunText(ARun, htmlexport::PreprocessHtmlContentText(text, FOptions->TabMarker())); },

@@ -153,7 +153,11 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   void StartHyperlink(bool AWithProperties, const TdxHtmlExporterTextProperties* AProperties);
   void EndHyperlink();
   void ExportNoteReference(TdxTextRunBase& ARun, bool AEndNote);
-  void ExportNotes(std::vector<TdxFootNoteExportInfo>& AList);
+  void ExportNotes(std::vector<TdxFootNoteExportInfo>& AList, bool AEndNotes);
+  // The first section's page header (or footer) in a division titled "header" ("footer").
+  void ExportPageHeaderFooter(bool AHeader);
+  // The name of a note's division, and the stem of its two anchors' names: "sdfootnote1".
+  String NoteName(bool AEndNote, int32_t AId) const;
 
   TdxHtmlDocumentExporterOptions* FOptions;    // not owned
   IdxOfficeImageRepository* FImageRepository;  // not owned

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/text/Case.h"
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlTagBase.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
@@ -686,7 +687,10 @@ void CssPageBreakAfter(TdxCssProperties& AProperties, const String& AValue) {
   if (AValue == u"avoid") AProperties.CssParagraphProperties().SetKeepWithNext(true);
 }
 void CssPageBreakBefore(TdxCssProperties& AProperties, const String& AValue) {
-  if (AValue == u"always") AProperties.CssParagraphProperties().SetPageBreakBefore(true);
+  // "page", "left" and "right" (and "break-before: page") start a page as "always" does.
+  const String value = platform::text::LowerCase(AValue);
+  if (value == u"always" || value == u"page" || value == u"left" || value == u"right")
+    AProperties.CssParagraphProperties().SetPageBreakBefore(true);
 }
 void CssPageBreakInside(TdxCssProperties& AProperties, const String& AValue) {
   if (AValue == u"avoid") AProperties.CssParagraphProperties().SetKeepLinesTogether(true);
@@ -937,6 +941,7 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
   add(u"padding-left", CssOnFirst(CssPaddingLeft));
   add(u"page-break-after", CssOnFirst(CssPageBreakAfter));
   add(u"page-break-before", CssOnFirst(CssPageBreakBefore));
+  add(u"break-before", CssOnFirst(CssPageBreakBefore));
   add(u"page-break-inside", CssOnFirst(CssPageBreakInside));
   add(u"text-align", CssOnFirst(CssTextAlign));
   add(u"text-decoration", CssOnFirst(CssTextDecoration));

@@ -402,6 +402,12 @@ bool TdxTableTag::IsTableWithoutCell() const {
 
 void TdxTableTag::ResetPositionForTable() {
   TdxHtmlInputPosition& position = FImporter->Position();
+  // A page break the table's style asks for goes to its first cell's paragraph once the table is
+  // built, as the model starts a table on a new page; the cells take nothing else of the table's.
+  if (position.ParagraphFormatting().Options().GetValue(
+          TdxRichEditUsedParagraphFormattingOption::UsePageBreakBefore) &&
+      position.ParagraphFormatting().PageBreakBefore())
+    FPageBreakParagraph = position.ParagraphIndex();
   position.ParagraphFormatting().CopyFrom(DocumentModel()->DefaultParagraphProperties()->Info());
   position.ParagraphTabs().Clear();
   position.DefaultAlignment().ResetDefaultAlignment();
@@ -456,6 +462,10 @@ void TdxTableTag::BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) {
       dynamic_cast<TdxTableTag*>(FImporter->TagsStack()[static_cast<size_t>(AIndexOfDeletedTag)].Tag);
   if (stacked == nullptr || stacked->FTableNotCreated || TablesDisabled()) return;
   Helper(*FImporter).FinalizeTableCreation();
+  TdxPieceTable& pieceTable = *FImporter->PieceTable();
+  const int32_t first = stacked->FPageBreakParagraph;
+  if (first >= 0 && first < pieceTable.Paragraphs()->Count())
+    pieceTable.Paragraphs()->GetItem(first)->ParagraphProperties()->SetPageBreakBefore(true);
 }
 
 void TdxTableTag::MergeTableCssProperties(const TdxCssProperties& AProperties) {

@@ -78,6 +78,8 @@ class TdxTableTag : public TdxTagBase {
 
   TdxHtmlTableProperties FTableProperties;
   bool FTableNotCreated = false;
+  // The paragraph the table starts at, when its style asks for a page break before it.
+  int32_t FPageBreakParagraph = -1;
 };
 
 class TdxTrTag : public TdxTagBase {

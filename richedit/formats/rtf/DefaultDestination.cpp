@@ -126,6 +126,10 @@ void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   note->MarkAsNote(false);
   text->Content().AppendNoteReference(AImporter.Position(), note);
   AImporter.SetDestination(std::make_unique<TdxDefaultDestination>(&AImporter, std::move(note)));
+  // A note's text starts from plain formatting, whatever the reference around it set: a note
+  // group written inside the reference's superscript group has text of normal size.
+  ResetRtfCharacterFormatting(AImporter);
+  ResetRtfParagraphFormatting(AImporter);
 }
 // The number mark: inside a note its own mark; in the text the reference that the note group
 // after it makes.

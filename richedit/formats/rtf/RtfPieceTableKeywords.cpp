@@ -37,7 +37,9 @@ TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
 
 // --- character keywords ---------------------------------------------------------------------
 
-void PlainHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+void PlainHandler(TdxRtfImporter& AImporter, int32_t, bool) { ResetRtfCharacterFormatting(AImporter); }
+
+void PlainHandlerBody(TdxRtfImporter& AImporter) {
   TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
   TdxRtfInputPosition& position = AImporter.Position();
   TChar& chars = position.CharacterFormatting();
@@ -141,6 +143,10 @@ void ParagraphHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 }
 
 void ResetParagraphHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ResetRtfParagraphFormatting(AImporter);
+}
+
+void ResetParagraphHandlerBody(TdxRtfImporter& AImporter) {
   TPara& para = Para(AImporter);
   const int32_t tableStyle = para.FRtfTableStyleIndexForRowOrCell;
   para = TPara();
@@ -448,6 +454,9 @@ void ListLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 }
 
 }  // namespace
+
+void ResetRtfCharacterFormatting(TdxRtfImporter& AImporter) { PlainHandlerBody(AImporter); }
+void ResetRtfParagraphFormatting(TdxRtfImporter& AImporter) { ResetParagraphHandlerBody(AImporter); }
 
 void AddCharacterKeywords(TdxKeywordTranslatorTable& ATable) {
   using U = TdxRichEditUnderlineType;

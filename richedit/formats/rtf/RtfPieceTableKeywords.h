@@ -10,3 +10,7 @@ void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable);
 // "brdrnil", "brdrw", the line styles ... : they describe the paragraph border and the table
 // border chosen last. Part of the paragraph keywords.
 void AddBorderDescriptionKeywords(TdxKeywordTranslatorTable& ATable);
+// What "plain" and "pard" do: the character formatting back to the document's defaults, the
+// paragraph formatting back to none of its own.
+void ResetRtfCharacterFormatting(TdxRtfImporter& AImporter);
+void ResetRtfParagraphFormatting(TdxRtfImporter& AImporter);

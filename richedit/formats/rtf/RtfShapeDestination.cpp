@@ -30,6 +30,7 @@ namespace {
 
 constexpr int32_t TextBoxShapeType = RtfTextBoxShapeType;
 constexpr int32_t PictureFrameShapeType = RtfPictureFrameShapeType;
+constexpr int32_t RectangleShapeType = RtfRectangleShapeType;
 constexpr int32_t DefaultLineWidthEmu = 9525;
 constexpr TdxAlphaColor OpaqueBlack = 0xFF000000u;
 
@@ -39,6 +40,7 @@ int32_t ClampToInt32(int64_t AValue) {
 }
 
 // A whole text as a 32-bit integer; 0 for anything else (empty, stray characters, out of range).
+// Values from 2^31 to 2^32 - 1 are written unsigned (colours, flags): they keep their 32 bits.
 int32_t ParseInteger(const std::string& AText) {
   size_t i = 0;
   while (i < AText.size() && (AText[i] == ' ' || AText[i] == '\t')) ++i;
@@ -51,11 +53,13 @@ int32_t ParseInteger(const std::string& AText) {
   for (; i < end; ++i) {
     if (AText[i] < '0' || AText[i] > '9') return 0;
     value = value * 10 + (AText[i] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return 0;
+    if (value > int64_t{std::numeric_limits<uint32_t>::max()}) return 0;
   }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return 0;
-  return static_cast<int32_t>(value);
+  if (negative) {
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return 0;
+    return static_cast<int32_t>(-value);
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 TdxRtfFloatingObjectImportInfo* CurrentInfo(TdxRtfImporter& AImporter) {
@@ -262,6 +266,7 @@ void ShapeVerticalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 void ShapeWrapHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
   TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter);
   if (info == nullptr || !AHasParameter) return;
+  info->FWrapKeywordSeen = true;
   using W = TdxFloatingObjectTextWrapType;
   switch (AParameterValue) {
     case 1:
@@ -465,7 +470,10 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   const TdxRtfShapeProperties& properties = AInfo.FProperties;
   const TdxRtfShapePropertyValue* pib = properties.Find("pib");
   const std::shared_ptr<const TdxRtfImageInfo> picture = pib != nullptr ? pib->ObjectValue() : nullptr;
-  if (!picture && !AInfo.FTextBoxContent) return;
+  const bool rectangle = !picture && !AInfo.FTextBoxContent;
+  if (rectangle && AInfo.FProperties.GetIntegerPropertyValue("shapeType") != RectangleShapeType &&
+      AInfo.FProperties.GetIntegerPropertyValue("shapeType") != TextBoxShapeType)
+    return;
 
   TdxFloatingObjectAnchorRun* anchor =
       pieceTable->InsertFloatingObjectAnchorCore(APosition.ParagraphIndex(), APosition.LogPosition());
@@ -480,10 +488,12 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     anchor->SetContent(std::move(content));
   } else {
     auto part = std::make_unique<TdxTextBoxContentType>(model);
-    AInfo.FTextBoxContent->InsertInto(*part->PieceTable(), AStyles);
-    if (AStyles != nullptr)
-      AStyles->InsertParagraphsIntoLists(*model, *AInfo.FTextBoxContent, *part->PieceTable());
-    AInfo.FTextBoxContent->InsertTables(*part->PieceTable(), AStyles);
+    if (AInfo.FTextBoxContent) {
+      AInfo.FTextBoxContent->InsertInto(*part->PieceTable(), AStyles);
+      if (AStyles != nullptr)
+        AStyles->InsertParagraphsIntoLists(*model, *AInfo.FTextBoxContent, *part->PieceTable());
+      AInfo.FTextBoxContent->InsertTables(*part->PieceTable(), AStyles);
+    }
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBox = content->TextBoxProperties();
     anchor->SetContent(std::move(content));
@@ -495,7 +505,11 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   if (AInfo.FZOrder) floating.SetZOrder(*AInfo.FZOrder);
   if (AInfo.FHorizontalPositionType) floating.SetHorizontalPositionType(*AInfo.FHorizontalPositionType);
   if (AInfo.FVerticalPositionType) floating.SetVerticalPositionType(*AInfo.FVerticalPositionType);
-  if (AInfo.FTextWrapTypeSet) floating.SetTextWrapType(AInfo.FTextWrapType);
+  // Without "shpwr" text wraps around the shape's square, as the format's default has it.
+  if (AInfo.FTextWrapTypeSet)
+    floating.SetTextWrapType(AInfo.FTextWrapType);
+  else if (!AInfo.FWrapKeywordSeen)
+    floating.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
   if (AInfo.FIsBehindDoc) floating.SetIsBehindDoc(*AInfo.FIsBehindDoc);
   if (AInfo.FTextWrapSide) floating.SetTextWrapSide(*AInfo.FTextWrapSide);
   if (AInfo.FLocked) floating.SetLocked(true);
@@ -626,13 +640,18 @@ void TdxShapeInstanceDestination::BeforePopRtfState() {
   TdxRtfFloatingObjectImportInfo& info = *FInfo;
   const TdxRtfShapePropertyValue* pib = info.FProperties.Find("pib");
   std::shared_ptr<const TdxRtfImageInfo> picture = pib != nullptr ? pib->ObjectValue() : nullptr;
-  const bool isTextBox =
-      info.FProperties.GetIntegerPropertyValue("shapeType") == TextBoxShapeType && info.FTextBoxContent;
-  if (!picture && !isTextBox) return;
+  const int32_t shapeType = info.FProperties.GetIntegerPropertyValue("shapeType");
+  const bool isTextBox = shapeType == TextBoxShapeType && info.FTextBoxContent;
+  // A rectangle without text is drawn as a text box with none: its fill and outline show.
+  const bool isRectangle = !picture && !info.FTextBoxContent && info.FIsFloatingObject &&
+                           (shapeType == RectangleShapeType || shapeType == TextBoxShapeType);
+  if (!picture && !isTextBox && !isRectangle) return;
   const TdxDocumentModel* model = importer.DocumentModel();
   const bool floatingAllowed = model == nullptr || model->DocumentCapabilities() == nullptr ||
                                model->DocumentCapabilities()->FloatingObjectsAllowed();
-  if (info.FIsFloatingObject && floatingAllowed && !info.FInsideTextBox) {
+  if (isRectangle) {
+    if (floatingAllowed && !info.FInsideTextBox) FContent->AppendFloatingObject(importer.Position(), FInfo);
+  } else if (info.FIsFloatingObject && floatingAllowed && !info.FInsideTextBox) {
     FContent->AppendFloatingObject(importer.Position(), FInfo);
   } else if (picture) {
     FContent->AppendPicture(importer.Position(), picture);

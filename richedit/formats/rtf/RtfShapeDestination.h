@@ -93,6 +93,7 @@ struct TdxRtfFloatingObjectImportInfo {
   std::optional<TdxRichEditShapeRelativeVerticalPosition> FVerticalPositionType;
   TdxFloatingObjectTextWrapType FTextWrapType = TdxFloatingObjectTextWrapType::None;
   bool FTextWrapTypeSet = false;
+  bool FWrapKeywordSeen = false;  // any "shpwr", also one that leaves the wrap as it is
   std::optional<bool> FIsBehindDoc;
   std::optional<TdxFloatingObjectTextWrapSide> FTextWrapSide;
   bool FLocked = false;

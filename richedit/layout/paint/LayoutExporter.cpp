@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/FootNotesLayout.h"
@@ -223,16 +224,24 @@ void TdxDocumentLayoutExporter::ExportFloatingObjects(const std::vector<TdxFloat
 }
 
 void TdxDocumentLayoutExporter::ExportParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable) {
+  std::vector<TdxParagraphFrameBox*> exported;
+  auto exportFrame = [&](TdxParagraphFrameBox* AFrame) {
+    if (AFrame->DocumentLayout() == nullptr || AFrame->PieceTable() != APieceTable) return;
+    if (std::find(exported.begin(), exported.end(), AFrame) != exported.end()) return;
+    exported.push_back(AFrame);
+    AFrame->ExportTo(*this);
+  };
   TdxPageAreaCollection& areas = APage->Areas();
   for (int32_t a = 0; a < areas.Count(); ++a) {
     TdxColumnCollection& columns = areas[a]->Columns();
     for (int32_t c = 0; c < columns.Count(); ++c) {
       TdxParagraphFrameBoxCollection* frames = columns[c]->InnerParagraphFrames();
       if (frames == nullptr) continue;
-      for (TdxParagraphFrameBox* frame : *frames)
-        if (frame->DocumentLayout() != nullptr && frame->PieceTable() == APieceTable) frame->ExportTo(*this);
+      for (TdxParagraphFrameBox* frame : *frames) exportFrame(frame);
     }
   }
+  // The frames the page placed at their own position, with a layout of their own.
+  for (TdxParagraphFrameBox* frame : APage->ParagraphFrames()) exportFrame(frame);
 }
 
 void TdxDocumentLayoutExporter::ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell) {

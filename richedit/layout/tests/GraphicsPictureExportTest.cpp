@@ -393,9 +393,11 @@ TEST_F(TdxTextBoxPaintTest, FinalFormattingFormatsTheTextBoxsRowsInItsOwnText) {
   page->FloatingObjects().Add(box);  // the page owns it
   TdxRow* row = box->DocumentLayout()->Pages()[0]->Areas()[0]->Columns()[0]->Rows()[0];
   TdxParagraphFinalFormatter formatter(Layout.get());
-  // Only rows whose text depends on the layout are formatted again.
+  // Every row of the text box is formatted, so that its boxes stand on their baseline; a second
+  // pass over the page (a layout-dependent row asks for one) leaves one underline.
   formatter.FormatPage(page);
-  EXPECT_EQ(row->InnerUnderlines(), nullptr);
+  ASSERT_NE(row->InnerUnderlines(), nullptr);
+  EXPECT_EQ(row->InnerUnderlines()->Count(), 1);
   TdxRowProcessingFlags flags = row->ProcessingFlags();
   flags.Include(TdxRowProcessingFlag::ProcessLayoutDependentText);
   row->SetProcessingFlags(flags);

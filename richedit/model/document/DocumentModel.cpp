@@ -177,6 +177,10 @@ void TdxDocumentModel::ClearDocumentContent() {
   TdxSimpleDocumentModel::ClearDocumentContent();
   FHeaders->Clear();
   FFooters->Clear();
+  // Reference runs name notes by index: a note kept past the clear would be named by the next
+  // document's references.
+  FFootNotes->Clear();
+  FEndNotes->Clear();
 }
 
 void TdxDocumentModel::AfterClearDocument() {

@@ -364,8 +364,9 @@ TEST_F(HtmlCssParserTest, ListStyleTypesGiveFormatsAndBulletFonts) {
 
 TEST_F(HtmlCssParserTest, TheTableKnowsEveryRecognisedProperty) {
   const std::unique_ptr<TdxCssKeywordTranslatorTable> table = TdxCssParser::CreateCssKeywordTable();
-  EXPECT_EQ(table->Count(), 103);
-  for (const char16_t* name : {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH"})
+  EXPECT_EQ(table->Count(), 104);
+  for (const char16_t* name :
+       {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH", u"BREAK-BEFORE"})
     EXPECT_NE(table->Find(name), nullptr);
   EXPECT_EQ(table->Find(u"font-size"), nullptr);
 }

@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,11 +12,16 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/tables/Table.h"
 
@@ -25,24 +32,44 @@ struct TXmlCheck {
   std::vector<std::string> Errors;
   std::vector<std::string> Elements;
   std::vector<std::pair<std::string, std::string>> Attributes;
+  // Blocks where HTML allows only phrasing content, as "div in p".
+  std::vector<std::string> Misplaced;
 };
+
+// Elements that hold phrasing content only, and the blocks that may never stand in them.
+bool HoldsPhrasingOnly(const std::string& AName) {
+  static const char* const names[] = {"p", "h1", "h2", "h3",  "h4",  "h5", "h6",     "span", "a",
+                                      "b", "i",  "u",  "sup", "sub", "s",  "strong", "em",   "font"};
+  return std::find(std::begin(names), std::end(names), AName) != std::end(names);
+}
+bool IsBlock(const std::string& AName) {
+  static const char* const names[] = {"div", "p",  "table", "ul", "ol",         "li",  "h1", "h2",
+                                      "h3",  "h4", "h5",    "h6", "blockquote", "pre", "hr"};
+  return std::find(std::begin(names), std::end(names), AName) != std::end(names);
+}
 
 void CollectXmlError(void* AContext, xmlError* AError) {
   // Warnings (entities that the unloaded DTD declares) are not well-formedness errors.
   if (AError->level >= XML_ERR_ERROR) static_cast<TXmlCheck*>(AContext)->Errors.push_back(AError->message);
 }
 
-void Walk(xmlNode* ANode, TXmlCheck& ACheck) {
+void Walk(xmlNode* ANode, TXmlCheck& ACheck, const std::string& APhrasingParent = std::string()) {
   for (xmlNode* node = ANode; node; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
-    ACheck.Elements.push_back(reinterpret_cast<const char*>(node->name));
+    const std::string name = reinterpret_cast<const char*>(node->name);
+    ACheck.Elements.push_back(name);
+    if (!APhrasingParent.empty() && IsBlock(name))
+      ACheck.Misplaced.push_back(name + " in " + APhrasingParent);
     for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
       xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
       ACheck.Attributes.emplace_back(reinterpret_cast<const char*>(attribute->name),
                                      value ? reinterpret_cast<const char*>(value) : "");
       xmlFree(value);
     }
-    Walk(node->children, ACheck);
+    Walk(node->children, ACheck,
+         !APhrasingParent.empty()  ? APhrasingParent
+         : HoldsPhrasingOnly(name) ? name
+                                   : "");
   }
 }
 
@@ -180,6 +207,7 @@ TEST_F(HtmlExportRoundTrip, HostileNamesGiveAWellFormedPageWithoutScript) {
       const std::string page = Page(&options);
       const TXmlCheck xml = ParseXml(page);
       ASSERT_TRUE(xml.WellFormed) << (xml.Errors.empty() ? "" : xml.Errors[0]) << page;
+      EXPECT_EQ(xml.Misplaced, std::vector<std::string>{}) << page;
       for (const std::string& element : xml.Elements) EXPECT_NE(element, "script") << page;
       for (const auto& [name, value] : xml.Attributes) {
         EXPECT_NE(name.rfind("on", 0), 0u) << name << page;
@@ -235,8 +263,8 @@ TEST_F(HtmlExportRoundTrip, ATestBuiltDocumentReadsBackEqual) {
 }
 
 // What the reader cannot hold yet comes back by these rules: a table as its cells' paragraphs in
-// order, a note as its reference "[1]" linked to the note's text at the end of the page, which
-// links back. The picture, stored in the page as a data: address, comes back loaded.
+// order. The picture, stored in the page as a data: address, comes back loaded, and the note
+// comes back as a note, its reference where it stood and its text in it.
 TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   BuildText({u"before", u"a1", u"b1", u"a2", u"b2", u"after"});
   TdxTable* table = Main().ConvertParagraphsToTable(1, 2, 2);
@@ -259,17 +287,53 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_TRUE(pictures[0]->Image()->IsLoaded());
   EXPECT_EQ(pictures[0]->Image()->SizeInPixels().cx, png->SizeInPixels().cx);
+  ASSERT_EQ(FModel->FootNotes()->Count(), 1);
+  TdxPieceTable& noteBack = *FModel->FootNotes()->GetItem(0)->PieceTable();
+  EXPECT_EQ(platform::ToUtf8(noteBack.GetPlainText(0, noteBack.DocumentEndLogPosition())).substr(1),
+            "Note text");
+  EXPECT_NE(dynamic_cast<TdxFootNoteRun*>(noteBack.Runs()->GetItem(0)), nullptr);
+  int32_t references = 0;
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(Main().Runs()->GetItem(i))) {
+      ++references;
+      EXPECT_EQ(run->NoteIndex(), 0);
+    }
+  EXPECT_EQ(references, 1);
   const std::string described = Describe();
-  // The reference stands where the note run stood, as a link.
-  EXPECT_EQ(described.rfind(
-                "P0{/22/Calibri/0}befor\x13HYPERLINK \\l \"_ftn0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}e\n"
-                "P0{/22/Calibri/0}a1\nP0{/22/Calibri/0}b1\nP0{/22/Calibri/0}a2\nP0{/22/Calibri/0}b2\n"
-                "P0{/22/Calibri/0}after\n"
-                "P0{/22/Calibri/0}\x13HYPERLINK \\l "
-                "\"_ftn_GoBack0\"\x15{/22/Calibri/255}[1]{/22/Calibri/0}Note text\n",
-                0),
-            0u)
-      << described;
-  EXPECT_NE(described.find("H #_ftn0"), std::string::npos) << described;
-  EXPECT_NE(described.find("H #_ftn_GoBack0"), std::string::npos) << described;
+  EXPECT_EQ(described.find("Note text"), std::string::npos) << described;
+  EXPECT_NE(described.find("after"), std::string::npos) << described;
 }
+
+namespace {
+
+// Every block of the page stands where HTML allows one: floating objects, notes, the header and
+// footer, lists and tables never put a block inside a paragraph.
+TEST_F(HtmlExportRoundTrip, BlocksNeverStandInsideParagraphs) {
+  BuildText({u"first words", u"a1", u"b1", u"after"});
+  ASSERT_NE(Main().ConvertParagraphsToTable(1, 1, 2), nullptr);
+  TdxFloatingObjectAnchorRun* box = Main().InsertFloatingObjectAnchor(3);
+  auto story = std::make_unique<TdxTextBoxContentType>(FModel.get());
+  story->PieceTable()->InsertPlainText(0, u"Boxed");
+  box->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(box, std::move(story)));
+  box->FloatingObjectProperties()->SetActualSize(TSize{1440, 720});
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(ParagraphAt(3).LogPosition() + 2);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *Png()));
+  auto note = std::make_unique<TdxFootNote>(FModel.get());
+  FModel->UnsafeEditor()->InsertFirstParagraph(note->PieceTable());
+  note->PieceTable()->InsertText(0, u"Note");
+  const int32_t index = FModel->FootNotes()->Add(std::move(note));
+  Main().InsertFootNoteRun(0, 1, index);
+  auto* section = static_cast<TdxSection*>(FModel->Sections()->First());
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, u"Head");
+  const std::string page = Page();
+  const TXmlCheck xml = ParseXml(page);
+  ASSERT_TRUE(xml.WellFormed) << (xml.Errors.empty() ? "" : xml.Errors[0]) << page;
+  EXPECT_EQ(xml.Misplaced, std::vector<std::string>{}) << page;
+  EXPECT_NE(std::find(xml.Elements.begin(), xml.Elements.end(), "div"), xml.Elements.end()) << page;
+  // The box's division comes before the paragraph that anchors it.
+  EXPECT_LT(page.find("Boxed"), page.find("first")) << page;
+}
+
+}  // namespace

@@ -197,10 +197,21 @@ TEST_F(HtmlContentExport, TheFirstFootNoteLinksBothWays) {
   const int32_t index = FModel->FootNotes()->Add(std::move(note));
   Main().InsertFootNoteRun(0, 4, index);
   const std::string page = Page();
-  EXPECT_NE(page.find("<a href=\"#_ftn0\" name=\"_ftn_GoBack0\">"), std::string::npos) << page;
-  EXPECT_NE(page.find("<a href=\"#_ftn_GoBack0\" name=\"_ftn0\">"), std::string::npos) << page;
-  EXPECT_EQ(Count(page, ">[1]</"), 2u) << page;
-  EXPECT_LT(page.find("Body"), page.find("Note text"));
+  // The classes and names office readers take notes by; the note's text in its division.
+  EXPECT_NE(page.find("<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" href=\"#sdfootnote1sym\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<a class=\"sdfootnotesym\" name=\"sdfootnote1sym\" href=\"#sdfootnote1anc\">"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(Count(page, ">1</"), 2u) << page;
+  EXPECT_LT(page.find("Body"), page.find("<div id=\"sdfootnote1\">"));
+  EXPECT_LT(page.find("<div id=\"sdfootnote1\">"), page.find("Note text"));
+  EXPECT_EQ(page.find("<p><div"), std::string::npos) << page;
+  // A format of the options' still shapes the number.
+  TdxHtmlDocumentExporterOptions options;
+  options.SetFootNoteNumberStringFormat(u"[%0:s]");
+  EXPECT_EQ(Count(Page(&options), ">[1]</"), 2u);
 }
 
 TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
@@ -223,6 +234,28 @@ TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
   page = Page();
   const size_t inner = page.find("<ol", page.find("<li"));
   EXPECT_LT(inner, page.find("</li>")) << page;
+}
+
+// A level whose number names the levels above it (1.1, 1.1.1) is more than an ol shows: its
+// paragraphs carry their number as text, as the document shows it.
+TEST_F(HtmlContentExport, MultiLevelNumbersKeepTheirLevelsText) {
+  BuildText({u"one", u"two", u"three", u"four"});
+  AddLists();
+  TdxAbstractNumberingList& list = *FModel->AbstractNumberingLists()->GetItem(0);
+  list.Levels().GetItem(0)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.");
+  list.Levels().GetItem(1)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.%1:s");
+  list.Levels().GetItem(2)->ListLevelProperties()->SetDisplayFormatString(u"%0:s.%1:s.%2:s");
+  for (int32_t level = 0; level < 3; ++level)
+    list.Levels().GetItem(level)->ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::Decimal);
+  PutInList(0, 0, 0);
+  PutInList(1, 0, 1);
+  PutInList(2, 0, 2);
+  PutInList(3, 0, 1);
+  const std::string page = Page();
+  for (const char* number : {">1.1", ">1.1.1", ">1.2"})
+    EXPECT_NE(page.find(number), std::string::npos) << number;
+  EXPECT_LT(page.find("1.1.1"), page.find("three")) << page;
+  EXPECT_LT(page.find("1.2"), page.find("four")) << page;
 }
 
 TEST_F(HtmlContentExport, TablesWithBordersAndMerges) {

@@ -14,11 +14,13 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
 
@@ -121,6 +123,44 @@ TEST_F(HtmlStoriesTest, AnOfficePagesNotesHeaderAndFooterBecomeTheirStories) {
   EXPECT_EQ(Main().Fields().Count(), 0);
 }
 
+// What we write of notes, the header and the footer reads back as notes, header and footer.
+TEST_F(HtmlStoriesTest, OurPageOfNotesHeaderAndFooterReadsBackTheSame) {
+  Load(kOfficePage);
+  // The stories' words, with their blanks left out: the writer keeps a blank that would collapse,
+  // and an empty paragraph's height, as a no-break space.
+  const auto describe = [](TdxDocumentModel& AModel) {
+    auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    auto* section = static_cast<TdxSection*>(AModel.Sections()->First());
+    const auto part = [](const TdxSectionHeaderFooterBase* APart) {
+      return APart == nullptr ? std::string("(none)")
+                              : Text(*static_cast<TdxPieceTable*>(APart->PieceTable()));
+    };
+    std::string result = Text(main) + "|" + NoteRuns(main) + "|" +
+                         part(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)) + "|" +
+                         part(section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd));
+    for (int32_t i = 0; i < AModel.FootNotes()->Count(); ++i)
+      result += "|F:" + Text(*AModel.FootNotes()->GetItem(i)->PieceTable()) +
+                NoteRuns(*AModel.FootNotes()->GetItem(i)->PieceTable());
+    for (int32_t i = 0; i < AModel.EndNotes()->Count(); ++i)
+      result += "|E:" + Text(*AModel.EndNotes()->GetItem(i)->PieceTable()) +
+                NoteRuns(*AModel.EndNotes()->GetItem(i)->PieceTable());
+    for (const std::string blank : {std::string("\xC2\xA0"), std::string(" ")})
+      for (size_t at; (at = result.find(blank)) != std::string::npos;) result.erase(at, blank.size());
+    return result;
+  };
+  platform::MemoryStream saved;
+  ASSERT_TRUE(SaveDocument(FModel, saved, TdxRichEditDocumentFormat::Html));
+  const std::string page(saved.Data().begin(), saved.Data().end());
+  EXPECT_NE(page.find("<div title=\"header\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<div title=\"footer\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<div id=\"sdendnote1\">"), std::string::npos) << page;
+  TdxDocumentModel reread;
+  AddDocumentFormatServices(reread);
+  platform::MemoryStream stream(saved.Data());
+  ASSERT_TRUE(LoadDocument(reread, stream, TdxRichEditDocumentFormat::Html));
+  EXPECT_EQ(describe(reread), describe(FModel));
+}
+
 TEST_F(HtmlStoriesTest, NotesInAnyOrderAndWithoutTheirDivisionsKeepTheirText) {
   // A reference whose division never comes makes an empty note; a division for which no
   // reference comes makes a note that nothing in the text points at; the text stays whole.
@@ -149,6 +189,22 @@ TEST_F(HtmlStoriesTest, OnlyNamedAnchorsAndLinkedIdsBecomeBookmarks) {
   std::vector<std::string> names = BookmarkNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"named", "target"}));
+}
+
+// A page break before a table starts the page at its first cell; "page" asks for it as
+// "always" does.
+TEST_F(HtmlStoriesTest, PageBreaksBeforeTablesAndBlocks) {
+  Load(
+      "<p>one</p><table style=\"page-break-before: always\"><tr><td>cell</td><td>next</td></tr>"
+      "<tr><td>below</td><td>x</td></tr></table><p style=\"break-before: page\">two</p><p>three</p>");
+  TdxPieceTable& main = Main();
+  std::string breaks;
+  for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+    TdxParagraph& paragraph = *main.Paragraphs()->GetItem(p);
+    const String text = main.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1);
+    if (paragraph.ParagraphProperties()->PageBreakBefore()) breaks += platform::ToUtf8(text) + " ";
+  }
+  EXPECT_EQ(breaks, "cell two ");
 }
 
 }  // namespace

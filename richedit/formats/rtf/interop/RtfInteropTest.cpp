@@ -111,3 +111,53 @@ TEST_F(RtfInterop, LibreOfficesFileSavedHereShowsNoMoreThanItDid) {
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   EXPECT_EQ(text.substr(0, text.find('\n')), "Main Title");
 }
+
+namespace {
+
+// Nested tables three deep, one with merged cells, a second row, then a continuous section and
+// a section on a new page, as another word processor writes them in RTF.
+const char* const kNestedTablesRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard before\\par"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl outer a\\cell"
+    "\\pard\\intbl\\itap2 i1\\nestcell "
+    "i2\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1500\\cellx2900"
+    "\\nestrow}{\\nonesttables\\par}"
+    "\\pard\\intbl\\itap3 d1\\nestcell "
+    "d2\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108\\cellx700\\cellx1400"
+    "\\nestrow}{\\nonesttables\\par}"
+    "\\pard\\intbl\\itap2 i3\\nestcell "
+    "i4\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1500\\cellx2900"
+    "\\nestrow}{\\nonesttables\\par}"
+    "\\pard\\intbl outer b\\cell"
+    "\\pard\\intbl\\itap2 e1\\nestcell e2\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108\\clvmgf\\cellx1500"
+    "\\cellx2900\\nestrow}{\\nonesttables\\par}"
+    "\\pard\\intbl\\itap2 \\nestcell e4\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108\\clvmrg\\cellx1500"
+    "\\cellx2900\\nestrow}{\\nonesttables\\par}"
+    "\\pard\\intbl\\cell\\row"
+    "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl r2a\\cell r2b\\cell r2c\\cell\\row"
+    "\\pard between\\par\\sect\\sectd\\sbknone\\pard continuous section\\par\\sect\\sectd\\sbkpage\\pard new "
+    "page\\par}";
+
+}  // namespace
+
+// Our RTF of nested tables and continuous sections shows in LibreOffice the cells and section
+// breaks the original shows.
+TEST_F(RtfInterop, LibreOfficeKeepsTheCellsAndSectionBreaksOfOurNestedTables) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  TScratch scratch("rtf-interop-nested");
+  WriteFile(scratch.Folder / "original.rtf", kNestedTablesRtf);
+  WriteFile(scratch.Folder / "ours.rtf", ReadAndWrite(kNestedTablesRtf));
+  for (const char* name : {"original.rtf", "ours.rtf"})
+    ASSERT_TRUE(Convert(scratch, scratch.Folder / name, "fodt", scratch.Folder / "back"));
+  const std::string original = ReadFile(scratch.Folder / "back" / "original.fodt");
+  const std::string ours = ReadFile(scratch.Folder / "back" / "ours.fodt");
+  ASSERT_FALSE(original.empty());
+  ASSERT_FALSE(ours.empty());
+  EXPECT_GE(Count(original, "<table:table-cell"), 13u);
+  EXPECT_EQ(Count(ours, "<table:table-cell"), Count(original, "<table:table-cell"));
+  EXPECT_EQ(Count(ours, "<table:table "), Count(original, "<table:table "));
+  EXPECT_EQ(Count(ours, "<text:section "), Count(original, "<text:section "));
+  // Which paragraphs start a page: the continuous section starts none, the last one does.
+  EXPECT_EQ(Count(ours, "fo:break-before=\"page\""), Count(original, "fo:break-before=\"page\""));
+  EXPECT_EQ(Count(ours, "style:master-page-name=\""), Count(original, "style:master-page-name=\""));
+}

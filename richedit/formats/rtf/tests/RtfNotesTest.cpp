@@ -148,6 +148,27 @@ TEST_F(RtfNotesTest, NotesSurviveAWriteAndARead) {
   EXPECT_TRUE(bold);
 }
 
+// As LibreOffice reads it: the note's text starts plain and unaligned, whatever the reference's
+// group around the note group sets; the reference keeps its own formatting.
+TEST_F(RtfNotesTest, ANoteGroupInsideTheReferencesGroupStartsPlain) {
+  Load(FModel,
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}{\\f1\\fswiss Liberation Sans;}}"
+       "\\pard\\plain\\qc Text{\\b\\f1\\super\\chftn{\\footnote {\\super\\chftn} The note.}} more\\par}");
+  ASSERT_EQ(Text(Main(FModel)), "Text[f0] more\\r");
+  auto& reference = *static_cast<TdxTextRunBase*>(Main(FModel).Runs()->GetItem(1));
+  EXPECT_EQ(reference.MergedCharacterFormatting().Script(), TdxCharacterFormattingScript::Superscript);
+  EXPECT_TRUE(reference.MergedCharacterFormatting().FontBold());
+  TdxPieceTable& note = *FModel.FootNotes()->GetItem(0)->PieceTable();
+  ASSERT_EQ(Text(note), "[f-1] The note.\\r");
+  auto& mark = *static_cast<TdxTextRunBase*>(note.Runs()->GetItem(0));
+  EXPECT_EQ(mark.MergedCharacterFormatting().Script(), TdxCharacterFormattingScript::Superscript);
+  auto& text = *static_cast<TdxTextRunBase*>(note.Runs()->GetItem(1));
+  EXPECT_EQ(text.MergedCharacterFormatting().Script(), TdxCharacterFormattingScript::Normal);
+  EXPECT_FALSE(text.MergedCharacterFormatting().FontBold());
+  EXPECT_EQ(text.MergedCharacterFormatting().FontName(), u"Liberation Serif");
+  EXPECT_EQ(note.Paragraphs()->GetItem(0)->Alignment(), TdxRichEditParagraphAlignment::Left);
+}
+
 TEST_F(RtfNotesTest, AReferenceToAMissingNoteIsWrittenWithAnEmptyNote) {
   Main(FModel).InsertText(0, u"ab");
   Main(FModel).InsertFootNoteRun(0, 1, 7);

@@ -372,3 +372,27 @@ TEST_F(RtfShapesTest, AFileWithShapesCutAnywhereLoadsOrFailsClearly) {
 }
 
 }  // namespace
+
+TEST_F(RtfShapesTest, RectanglesWithoutTextFloatWithTheirFillAndAnUnsignedColourKeepsItsBits) {
+  struct TCase {
+    const char* Fill;
+    TdxAlphaColor Expected;
+  };
+  for (const TCase& c :
+       {TCase{"255", 0xFFFF0000u}, TCase{"4294967295", 0xFFFFFFFFu}, TCase{"65280", 0xFF00FF00u}}) {
+    SCOPED_TRACE(c.Fill);
+    Load(std::string(
+             "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright4000\\shpbottom4000\\shpbxcolumn\\shpbypara") +
+         Property("shapeType", "1") + Property("fillColor", c.Fill) + "}}");
+    ASSERT_EQ(Anchors().size(), 1u);
+    TdxFloatingObjectAnchorRun& anchor = *Anchors()[0];
+    EXPECT_EQ(anchor.Shape()->FillColor(), c.Expected);
+    EXPECT_EQ(anchor.FloatingObjectProperties()->ActualSize(), TSize(4000, 4000));
+    // Without "shpwr" the text goes around it.
+    EXPECT_EQ(anchor.FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  }
+  // Other shapes without text or picture are not drawn as rectangles.
+  Load(std::string("{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright4000\\shpbottom4000") +
+       Property("shapeType", "3") + "}}");
+  EXPECT_TRUE(Anchors().empty());
+}

@@ -12,6 +12,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
@@ -129,3 +130,28 @@ TEST_F(RtfStructureRoundTripTest, AdjacentTablesReadBackAsOneTableOfTheirRows) {
   // Each cell keeps its own column: the rows of one cell are narrower than the row of two.
   EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "1 1 1 1") << rtf;
 }
+
+namespace {
+
+// A bookmark may end inside a field's code: it is written there and reads back whole, as far
+// as it went.
+TEST_F(RtfStructureRoundTripTest, ABookmarkEndingInsideAFieldCodeKeepsItsEnd) {
+  TdxDocumentModel model;
+  Load(model,
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Start {\\*\\bkmkstart mark}text "
+       "{\\field{\\*\\fldinst { PAGE }{\\*\\bkmkend mark}}{\\fldrslt 1}} after\\par}");
+  const auto range = [](TdxDocumentModel& AModel) {
+    const std::vector<TdxBookmark*> bookmarks = MainOf(AModel).GetBookmarks(true);
+    if (bookmarks.size() != 1) return std::string("bookmarks: ") + std::to_string(bookmarks.size());
+    return platform::ToUtf8(bookmarks[0]->Name()) + " " + std::to_string(bookmarks[0]->NormalizedStart()) +
+           "-" + std::to_string(bookmarks[0]->NormalizedEnd());
+  };
+  const std::string before = range(model);
+  ASSERT_EQ(before.rfind("mark ", 0), 0u) << before;
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  EXPECT_NE(rtf.find("\\bkmkend mark"), std::string::npos) << rtf;
+  EXPECT_EQ(range(copy), before) << rtf;
+}
+
+}  // namespace

@@ -182,6 +182,20 @@ TEST_F(TdxFootNoteTest, TheDocumentListsItsPieceTablesWithHeadersFootersAndNotes
   EXPECT_EQ(Model.GetPieceTables(true), expected);
 }
 
+TEST_F(TdxFootNoteTest, ClearingTheDocumentDropsItsNotes) {
+  Main().InsertText(0, u"ab");
+  AddNote<TdxFootNote>(1, u"foot");
+  AddNote<TdxEndNote>(2, u"end");
+  Model.ClearDocument();
+  EXPECT_EQ(Model.FootNotes()->Count(), 0);
+  EXPECT_EQ(Model.EndNotes()->Count(), 0);
+  // A note added after the clear is the first of its kind again.
+  Main().InsertText(0, u"x");
+  AddNote<TdxFootNote>(1, u"new");
+  ASSERT_EQ(Model.FootNotes()->Count(), 1);
+  EXPECT_NE(PlainText(*Model.FootNotes()->GetItem(0)->PieceTable()).find("new"), std::string::npos);
+}
+
 TEST_F(TdxFootNoteTest, AReferenceCopiedIntoNoteTextBecomesAMarkOfNoNote) {
   Main().InsertText(0, u"ab");
   TdxFootNoteRunBase* run = AddNote<TdxFootNote>(1, u"n");

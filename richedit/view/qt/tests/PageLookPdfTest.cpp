@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -154,4 +156,99 @@ TEST_F(PageLookPdfTest, FontNamesWithACharacterSetPrintInTheirFamilysFace) {
   const std::vector<std::string> plain = fontsOf("Times New Roman", "Arial", "plain.pdf");
   EXPECT_EQ(plain.size(), 2u);
   EXPECT_EQ(fontsOf("Times New Roman Cyr", "Arial CE", "suffixed.pdf"), plain);
+}
+
+TEST_F(PageLookPdfTest, FramedParagraphsPrintAtTheirPosition) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Before the frame.\\par"
+      "\\pard\\pvpg\\phpg\\posx1914\\posy4761\\absw7674 Framed text.\\par"
+      "\\pard\\plain After the frame.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "frames")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* framed = Find(words, "Framed");
+    ASSERT_NE(framed, nullptr);
+    // 1914 and 4761 twips from the sheet's edges.
+    EXPECT_NEAR(framed->Left, 1914 / 20.0, 1);
+    EXPECT_NEAR(framed->Top, 4761 / 20.0, 2);
+    ASSERT_NE(Find(words, "Before"), nullptr);
+    ASSERT_NE(Find(words, "After"), nullptr);
+  }
+}
+
+TEST_F(PageLookPdfTest, TextBoxesPlacedFromThePagePrintTheirWordsInsideTheBox) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // A box 3 inches from the left edge and 4 from the top, with the default insets of 0.1 and
+  // 0.05 inch.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Body text "
+      "first.{\\shp{\\*\\shpinst\\shpleft4320\\shptop5760\\shpright7920\\shpbottom7200"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr2\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\shptxt\\pard\\plain Boxed words here.\\par}}}\\par"
+      "\\pard\\plain Body text second.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "textbox")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* boxed = Find(words, "Boxed");
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_NEAR(boxed->Left, 216 + 7.2, 1.5);
+    EXPECT_NEAR(boxed->Top, 288 + 3.6, 2);
+  }
+}
+
+namespace {
+
+// The colour of the pixel at (AX, AY) points of page 1 rendered at 72 dots per inch.
+uint32_t PixelAt(const fs::path& APdf, int AX, int AY) {
+  const std::string ppm =
+      pdftools::RunCommand("pdftoppm -r 72 -f 1 -l 1 " + pdftools::Quoted(APdf) + " 2>/dev/null");
+  int width = 0, height = 0, depth = 0, read = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &read) != 3 || AX >= width ||
+      AY >= height)
+    return 0;
+  const size_t at = static_cast<size_t>(read) + 1 + (static_cast<size_t>(AY) * width + AX) * 3;
+  if (at + 2 >= ppm.size()) return 0;
+  return (static_cast<uint8_t>(ppm[at]) << 16) | (static_cast<uint8_t>(ppm[at + 1]) << 8) |
+         static_cast<uint8_t>(ppm[at + 2]);
+}
+
+}  // namespace
+
+TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // A red square of 200 points at the left margin, the text beside it.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain Body.{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+      "\\shpright4000\\shpbottom4000\\shpbxcolumn\\shpbypara{\\sp{\\sn shapeType}{\\sv 1}}"
+      "{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "shape")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(PixelAt(pdf, 72 + 100, 72 + 100), 0xFF0000u);
+    EXPECT_EQ(PixelAt(pdf, 72 + 300, 72 + 100), 0xFFFFFFu);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* body = Find(words, "Body.");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->Left, 72 + 200);
+  }
+}
+
+TEST_F(PageLookPdfTest, ChineseTextPrintsAndStaysInTheTextLayer) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  if (!platform::Font(u"WenQuanYi Micro Hei", 12, false, false).CanDrawCharacter(0x4E2D))
+    GTEST_SKIP() << "no CJK font (fonts-wqy-microhei) in the font configuration";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\pard\\plain Chinese: "
+      "\\u20013?\\u25991?\\u25991?\\u23383? end.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "cjk")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(
+        pdftools::Words(pdftools::PageText(pdf)),
+        (std::vector<std::string>{"Chinese:", "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97", "end."}));
+  }
 }

@@ -35,6 +35,7 @@
 #include "apps/common/Updater.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Exceptions.h"
@@ -54,6 +55,7 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
+#include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
@@ -61,6 +63,8 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/qt/SpellingForms.h"
 #include "richedit/view/RichEditPrinter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/DocumentPrinting.h"
@@ -313,6 +317,25 @@ void TFormVellumo::CreateActions() {
   FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
   FModifyTableStyleAction = &list.Add<TVellumoAction>(sVellumoActionModifyTableStyle, nullptr);
   FModifyTableStyleAction->OnExecute = runClass(TdxShowTableStyleFormCommand::ClassInfo());
+  // The spell checker's options, and checking as you type switched on and off.
+  FSpellingOptionsAction = &list.Add<TVellumoAction>(sVellumoActionSpellingOptions, nullptr);
+  FSpellingOptionsAction->OnExecute = [this](TdxBasicAction&) {
+    TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
+    if (checker == nullptr) return;
+    TfmSpellCheckerSpellingOptionsForm form(*checker, this);
+    TdxRichEditDialogForms::Runner()(form);
+  };
+  FCheckAsYouTypeAction = &list.Add<TVellumoAction>(sVellumoActionCheckAsYouType, nullptr);
+  FCheckAsYouTypeAction->SetAutoCheck(true);
+  FCheckAsYouTypeAction->OnExecute = [this](TdxBasicAction& AAction) {
+    if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {
+      checker->CheckAsYouTypeOptionsObject().SetActive(AAction.Checked());
+      // The editors hear of the checker anew and mark (or unmark) their text.
+      TdxSpellCheckerInstance::SetInstance(
+          std::shared_ptr<TdxCustomSpellChecker>(checker, [](TdxCustomSpellChecker*) {}));
+    }
+    UpdateActions();
+  };
   FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
@@ -566,6 +589,11 @@ bool TFormVellumo::Modified() const {
 void TFormVellumo::UpdateActions() {
   // Save is on exactly while there is something unsaved.
   FSaveAction->SetEnabled(Modified());
+  // The proofing items are there once the spell checker is.
+  TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
+  FSpellingOptionsAction->SetEnabled(checker != nullptr);
+  FCheckAsYouTypeAction->SetEnabled(checker != nullptr);
+  FCheckAsYouTypeAction->SetChecked(checker != nullptr && checker->CheckAsYouTypeOptionsObject().Active());
   if (FActionUpdater != nullptr) FActionUpdater->UpdateActions();
   FActionList->UpdateActions(nullptr);
   FSaveAction->SetEnabled(Modified());

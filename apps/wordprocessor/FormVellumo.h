@@ -119,6 +119,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
+  // The Review tab's Proofing group: the spelling options dialog and checking as you type.
+  TdxBasicAction& SpellingOptionsAction() const { return *FSpellingOptionsAction; }
+  TdxBasicAction& CheckAsYouTypeAction() const { return *FCheckAsYouTypeAction; }
   // The table tools' Borders drop-down: the border toggles and the pen they draw with.
   TVellumoBorderGallery& BorderGallery() const { return *FBorderGallery; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
@@ -278,6 +281,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
+  TdxBasicAction* FSpellingOptionsAction = nullptr;
+  TdxBasicAction* FCheckAsYouTypeAction = nullptr;
   TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
   QPushButton* FPrintButton = nullptr;

@@ -370,7 +370,10 @@ void TFormVellumo::CreateRibbon() {
   FPageColorGallery = colorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
                                    QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
-  review.AddGroup(RibbonText(sVellumoGroupProofing));
+  TdxRibbonGroup& proofing = review.AddGroup(RibbonText(sVellumoGroupProofing));
+  proofing.AddLargeButton(command(Id::CheckSpelling));
+  proofing.AddSmallButton(*FSpellingOptionsAction);
+  proofing.AddSmallButton(*FCheckAsYouTypeAction);
   TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
   for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
     protect.AddSmallButton(command(id));

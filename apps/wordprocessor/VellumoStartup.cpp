@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
 #include "platform/core/Exceptions.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/HyphenationDictionary.h"
@@ -23,6 +24,7 @@ void dxVellumoInitializeEngine() {
     InitializeHtmlFormat();
     RegisterRichEditCommands();
     RegisterRichEditDialogForms();
+    dxVellumoInstallSpelling();
     return true;
   }();
   (void)initialized;

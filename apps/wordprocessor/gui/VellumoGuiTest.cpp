@@ -67,6 +67,7 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -1813,5 +1814,106 @@ TEST_F(TVellumoGuiTest, AFooterInsertedTypedAndClosedLeavesThePageWhereItWas) {
       },
       read));
   EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+namespace {
+
+// The spell checker's wavy marks on one line of text: the runs of columns that hold reddish pixels
+// inside an area, a gap of three clean columns or more between two words' waves, from left to
+// right (left, right and the rows the wave takes).
+std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
+  const QRect area = AWithin.intersected(AImage.rect());
+  const auto red = [&](int x, int y) {
+    const QRgb pixel = AImage.pixel(x, y);
+    // The wave is thin and smoothed: reddish rather than pure red.
+    return qRed(pixel) > 150 && qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 50;
+  };
+  std::vector<QRect> marks;
+  int gap = 1000;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    QRect column;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (red(x, y)) column |= QRect(x, y, 1, 1);
+    if (column.isEmpty()) {
+      ++gap;
+      continue;
+    }
+    if (gap >= 3 || marks.empty())
+      marks.push_back(column);
+    else
+      marks.back() |= column;
+    gap = 0;
+  }
+  // A word's wave, not a stray reddish pixel of a glyph's edge.
+  std::vector<QRect> words;
+  for (const QRect& mark : marks)
+    if (mark.width() >= 12) words.push_back(mark);
+  return words;
+}
+
+}  // namespace
+
+// A Russian and an English misspelling typed into a new document are marked within two seconds;
+// a right click on the English one offers the checker's suggestion, which replaces the word.
+TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffersASuggestion) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/ru_RU.dic")) ||
+      !QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+    GTEST_SKIP() << "hunspell-ru or hunspell-en-us is not installed";
+  const QString file = WriteDocument(QStringLiteral("spelling.docx"), QStringLiteral("Текст"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"spelling.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Some time for the dictionaries to come in, as a user takes to start typing.
+  QThread::msleep(1500);
+  Key(window, {QStringLiteral("ctrl+a")});
+  // Letters outside the keyboard's layout are typed by remapping a key each time: slowly.
+  Type(window, QStringLiteral("Превед медвед. Thiss is good."), 80);
+  // The marks within two seconds of the last key.
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<QRect> marks;
+  QImage shot;
+  do {
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (dump) shot = ReadWindow(*dump, bounds);
+    if (!shot.isNull()) marks = RedMarks(shot, PageInterior(shot));
+    if (marks.size() >= 3) break;
+    QThread::msleep(100);
+  } while (clock.elapsed() < 2000);
+  SaveShot(shot, "vellumo-spelling.png");
+  ASSERT_EQ(marks.size(), 3u) << "\"Превед\", \"медвед\" and \"Thiss\" are not all marked within 2 s";
+  // The suggestion the checker makes of "Thiss", judged in this process by the same dictionaries.
+  TdxCustomSpellChecker checker;
+  checker.AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
+  checker.LoadDictionaries();
+  const std::vector<String> suggestions = checker.GetSuggestions(u"Thiss");
+  ASSERT_FALSE(suggestions.empty());
+  // A right click on the word above the third mark, the first item of the menu chosen.
+  const QRect thiss = marks[2];
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QString::number(thiss.center().x()), QString::number(thiss.top() - 6)}));
+  QThread::msleep(200);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("3")}));
+  QThread::msleep(800);
+  SaveShot(WindowShot(bounds), "vellumo-spelling-menu.png");
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                            QStringLiteral("Down"), QStringLiteral("Return")}));
+  QThread::msleep(500);
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        return std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
+          return saved == u"Превед медвед. " + AWord + u" is good.";
+        });
+      },
+      read))
+      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions";
   QuitSaved(window, program);
 }

@@ -41,6 +41,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/printing/qt/ReportPreview.h"
 #include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
@@ -62,7 +63,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/qt/SpellingForms.h"
 #include "richedit/view/RichEditPrinter.h"
@@ -722,6 +725,7 @@ bool TFormVellumo::NewDocument() {
   FAutoSave->CloseDocUnsaved();
   FLoading = true;
   FRichEdit->CreateNewDocument();
+  AddQuickStyles();
   FLoading = false;
   fCurrentFilePath.clear();
   const QString name = VellumoText(sVellumoNewDocument);
@@ -729,6 +733,27 @@ bool TFormVellumo::NewDocument() {
   SetDocumentName(name);
   UpdateActions();
   return true;
+}
+
+void TFormVellumo::AddQuickStyles() {
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model == nullptr || model->ParagraphStyles()->Count() == 0) return;
+  // A new document offers the styles a writer starts with in the style gallery: the body text and
+  // three levels of headings. They come with the document, not as an edit of it.
+  TdxDocumentHistory* history = model->History();
+  if (history != nullptr) history->DisableHistory();
+  platform::TryFinally(
+      [&] {
+        model->ParagraphStyles()->DefaultItem()->SetPrimary(true);
+        for (int32_t level = 1; level <= 3; ++level)
+          model->ParagraphStyles()
+              ->GetItem(model->ParagraphStyles()->GetHeadingParagraphStyle(level))
+              ->SetPrimary(true);
+      },
+      [&] {
+        if (history != nullptr) history->EnableHistory();
+      });
+  FRichEdit->InnerControl()->SetModified(false);
 }
 
 bool TFormVellumo::OpenDocumentWithDialog(const QString& AInitialFolder) {

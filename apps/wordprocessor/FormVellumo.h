@@ -33,6 +33,9 @@ class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TVellumoBorderGallery;
+class TVellumoGalleryButton;
+class QComboBox;
+class TdxRichEditFontNameComboBox;
 class TFormRecovery;
 class TUpdater;
 namespace platform {
@@ -125,6 +128,13 @@ class TFormVellumo : public QMainWindow {
   // The table tools' Borders drop-down: the border toggles and the pen they draw with.
   TVellumoBorderGallery& BorderGallery() const { return *FBorderGallery; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
+  // The Font group's name and size boxes, the Home tab's style gallery and the Page Setup
+  // group's galleries of margins and paper sizes.
+  TdxRichEditFontNameComboBox& FontNameBox() const { return *FFontNameBox; }
+  QComboBox& FontSizeBox() const { return *FFontSizeBox; }
+  TVellumoGalleryButton& StylesGallery() const { return *FStylesGallery; }
+  TVellumoGalleryButton& MarginsGallery() const { return *FMarginsGallery; }
+  TVellumoGalleryButton& PaperSizeGallery() const { return *FPaperSizeGallery; }
   // The backstage view's printing buttons.
   QPushButton& PrintButton() const { return *FPrintButton; }
   QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
@@ -229,6 +239,8 @@ class TFormVellumo : public QMainWindow {
   String RecentDocumentsFile() const;
   String ConfigFile() const;
   void DocumentLoaded(const String& APath);
+  // The quick styles of a new document: body text and three heading levels.
+  void AddQuickStyles();
   // One edit reaches the window as one or more content notifications within one turn of the
   // event loop: they count as one change, added when the turn is over (or before the worker
   // is asked anything).
@@ -285,6 +297,11 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FCheckAsYouTypeAction = nullptr;
   TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
+  TdxRichEditFontNameComboBox* FFontNameBox = nullptr;
+  QComboBox* FFontSizeBox = nullptr;
+  TVellumoGalleryButton* FStylesGallery = nullptr;
+  TVellumoGalleryButton* FMarginsGallery = nullptr;
+  TVellumoGalleryButton* FPaperSizeGallery = nullptr;
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;

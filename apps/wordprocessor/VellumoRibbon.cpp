@@ -13,11 +13,15 @@
 #include "apps/common/FormattingGlyphs.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RichEditControlGalleryAction.h"
+#include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 
@@ -297,6 +301,21 @@ void TFormVellumo::CreateRibbon() {
   clipboard.AddSmallButton(command(Id::CutSelection));
   clipboard.AddSmallButton(command(Id::CopySelection));
   TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
+  // The font's name and size boxes over the editor's value actions.
+  if (auto* name = dynamic_cast<TdxRichEditControlStringValueAction*>(
+          CreateRichEditControlAction(Id::ChangeFontName, this))) {
+    FActionUpdater->AddAction(name);
+    FFontNameBox = dxVellumoCreateFontNameBox(*name, &font);
+    FFontNameBox->setAccessibleName(RibbonText(sVellumoFontNameBox));
+    font.AddWidget(*FFontNameBox);
+  }
+  if (auto* size = dynamic_cast<TdxRichEditControlSingleValueAction*>(
+          CreateRichEditControlAction(Id::ChangeFontSize, this))) {
+    FActionUpdater->AddAction(size);
+    FFontSizeBox = dxVellumoCreateFontSizeBox(*size, &font);
+    FFontSizeBox->setAccessibleName(RibbonText(sVellumoFontSizeBox));
+    font.AddWidget(*FFontSizeBox);
+  }
   for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
                       Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting}) {
@@ -343,6 +362,17 @@ void TFormVellumo::CreateRibbon() {
   paragraph.AddSmallButton(command(Id::ShowNumberingListForm));
   FParagraphShadingGallery = colorGallery(paragraph, Id::ChangeParagraphBackColor, sVellumoShading, "\u00B6",
                                           QColor(255, 242, 204), sVellumoNoColor, ShadingPalette());
+  // The quick styles of the document, and the dialog that changes the selection's style.
+  TdxRibbonGroup& styles = home.AddGroup(RibbonText(sVellumoGroupStyles));
+  const auto gallery = [&](TdxRibbonGroup& AGroup, TdxRichEditControlCustomGalleryAction* AAction,
+                           const platform::ResourceString& ACaption) {
+    FActionUpdater->AddAction(AAction);
+    auto* button = new TVellumoGalleryButton(*AAction, RibbonText(ACaption), &AGroup);
+    AGroup.AddWidget(*button);
+    return button;
+  };
+  FStylesGallery = gallery(styles, new TdxRichEditControlQuickStylesGallery(this), sVellumoStylesGallery);
+  styles.AddSmallButton(command(Id::ShowEditStyleForm));
   TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
   editing.AddSmallButton(command(Id::Find));
   editing.AddSmallButton(command(Id::Replace));
@@ -362,6 +392,16 @@ void TFormVellumo::CreateRibbon() {
 
   TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
   TdxRibbonGroup& pageSetup = pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup));
+  // Margins, orientation and paper size: the presets of the galleries, the two orientations.
+  FMarginsGallery =
+      gallery(pageSetup, new TdxRichEditControlPageMarginsGallery(this), sVellumoMarginsGallery);
+  {
+    QToolButton& orientation = pageSetup.AddDropDown(RibbonText(sVellumoOrientationGallery), false);
+    for (const Id id : {Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation})
+      pageSetup.AddMenuItem(*orientation.menu(), command(id));
+  }
+  FPaperSizeGallery =
+      gallery(pageSetup, new TdxRichEditControlPaperSizeGallery(this), sVellumoPaperSizeGallery);
   pageSetup.AddSmallButton(command(Id::ShowColumnsSetupForm));
   pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
   // The dialog launcher.

@@ -75,6 +75,10 @@ class TVellumoColorGallery : public QToolButton {
   QAction* FMoreColors;
 };
 
+// The zoom slider's position of a zoom (1 = 100 %) and back.
+int dxVellumoZoomSliderPosition(float AZoom);
+float dxVellumoZoomOfSliderPosition(int APosition);
+
 // Which contextual tabs the selection calls for.
 struct TVellumoContextTabs {
   bool Tables = false;
@@ -158,6 +162,12 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& QuickPrintAction() const { return *FQuickPrintAction; }
   TdxBasicAction& PrintPreviewAction() const { return *FPrintPreviewAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
+  // Export to PDF (the backstage's button): the printed pages written to a PDF file the user
+  // names (OnChooseExportFile); false when cancelled or failed.
+  TdxBasicAction& ExportToPdfAction() const { return *FExportToPdfAction; }
+  bool ExportToPdf();
+  std::function<QString(const QString& AInitialPath)> OnChooseExportFile;
+  QPushButton& ExportToPdfButton() const { return *FExportToPdfButton; }
 
   // The file of the open document; empty for a new one and for one recovered from a backup.
   const String& CurrentFilePath() const { return fCurrentFilePath; }
@@ -171,6 +181,9 @@ class TFormVellumo : public QMainWindow {
   // The first showing's work (FormShow): the splash goes, recovery is offered, the first argument
   // (a document, or a backup of the recovery folder) is opened, else a new document is made.
   void Prepare(const QStringList& AArguments);
+  // The end the system asks for (SIGTERM): no question; a document with nothing unsaved leaves
+  // no backup behind, an unsaved one its newest.
+  void Terminate();
   // Prints the document as it stands (text being typed included); false when the dialog was
   // cancelled. AQuick: on the default printer without asking, where there is one.
   bool PrintDocument(bool AQuick);
@@ -192,6 +205,10 @@ class TFormVellumo : public QMainWindow {
   // The active view's zoom as the user sees it (1 = 100 %).
   float Zoom() const;
   void SetZoom(float AValue);
+  // The View tab's 100 % and Page Width: the zoom that shows the page as wide as the view.
+  void FitPageWidth();
+  TdxBasicAction& Zoom100Action() const { return *FZoom100Action; }
+  TdxBasicAction& PageWidthAction() const { return *FPageWidthAction; }
   // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
   void WatchActiveViewZoom();
   // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.
@@ -294,6 +311,10 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
   TdxBasicAction* FSpellingOptionsAction = nullptr;
+  TdxBasicAction* FExportToPdfAction = nullptr;
+  TdxBasicAction* FZoom100Action = nullptr;
+  TdxBasicAction* FPageWidthAction = nullptr;
+  QPushButton* FExportToPdfButton = nullptr;
   TdxBasicAction* FCheckAsYouTypeAction = nullptr;
   TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
@@ -313,6 +334,9 @@ class TFormVellumo : public QMainWindow {
   TVellumoColorGallery* FShapeOutlineGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
+  bool fTerminating = false;
+  // The document shown was recovered from a backup (a backup opened now takes another window).
+  bool FRecoveredDocument = false;
   // Loading replaces the content: its changes are no edits of the user's.
   bool FLoading = false;
   bool FChangePending = false;

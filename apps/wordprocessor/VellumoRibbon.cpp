@@ -381,7 +381,9 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
-  insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  TdxRibbonGroup& illustrations = insert.AddGroup(RibbonText(sVellumoGroupIllustrations));
+  illustrations.AddLargeButton(command(Id::InsertPicture));
+  illustrations.AddSmallButton(command(Id::InsertFloatingPicture));
   TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
   links.AddLargeButton(command(Id::ShowHyperlinkForm));
   links.AddSmallButton(command(Id::ShowBookmarkForm));
@@ -409,6 +411,18 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& pageBackground = pageLayout.AddGroup(RibbonText(sVellumoGroupPageBackground));
   FPageColorGallery = colorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
                                    QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
+  // The contents: the table of the headings with their pages, kept up to date, and the levels
+  // that put a paragraph in it.
+  TdxRibbonTab& references = ribbon.AddTab(RibbonText(sVellumoTabReferences));
+  TdxRibbonGroup& contents = references.AddGroup(RibbonText(sVellumoGroupTableOfContents));
+  contents.AddLargeButton(command(Id::InsertTableOfContents));
+  contents.AddSmallButton(command(Id::UpdateTableOfContents));
+  {
+    QToolButton& levels = contents.AddDropDown(RibbonText(sVellumoAddText), false);
+    for (const Id id : {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level,
+                        Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
+      contents.AddMenuItem(*levels.menu(), command(id));
+  }
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   TdxRibbonGroup& proofing = review.AddGroup(RibbonText(sVellumoGroupProofing));
   proofing.AddLargeButton(command(Id::CheckSpelling));
@@ -426,6 +440,8 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& zoom = view.AddGroup(RibbonText(sVellumoGroupZoom));
   zoom.AddSmallButton(command(Id::ZoomIn));
   zoom.AddSmallButton(command(Id::ZoomOut));
+  zoom.AddSmallButton(*FZoom100Action);
+  zoom.AddSmallButton(*FPageWidthAction);
 
   // The contextual tabs, shown while the selection calls for them (UpdateContextTabs).
   FTablesTab = &ribbon.AddTab(RibbonText(sVellumoContextTables), false);
@@ -454,6 +470,10 @@ void TFormVellumo::CreateRibbon() {
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,
                       Id::GoToNextHeaderFooter, Id::ToggleHeaderFooterLinkToPrevious})
     navigation.AddSmallButton(command(id));
+  // The page's number and the count of pages, filled in on every page.
+  TdxRibbonGroup& fields = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupHeaderFooterFields));
+  fields.AddSmallButton(command(Id::InsertPageNumberField));
+  fields.AddSmallButton(command(Id::InsertPageCountField));
   TdxRibbonGroup& options = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupOptions));
   options.AddSmallButton(command(Id::ToggleDifferentFirstPage));
   options.AddSmallButton(command(Id::ToggleDifferentOddAndEvenPages));

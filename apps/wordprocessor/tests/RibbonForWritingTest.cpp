@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,14 +23,17 @@
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
+#include "richedit/dialogs/qt/TableCellsDialogForms.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -244,6 +248,55 @@ TEST_F(TRibbonForWritingTest, ARulerDragChangesTheParagraphsIndent) {
   // An inch at 96 pixels an inch: 1440 twips, give or take the ruler's snapping.
   EXPECT_NEAR(Body().Paragraphs()->GetItem(0)->LeftIndent(), 1440, 150)
       << "the drag did not indent the paragraph";
+}
+
+// Insert > Table... 5 x 2: the new table has every border, on the screen (a line between its rows)
+// and in the saved file.
+TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
+  Editor().setFocus();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+    if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
+      for (const auto& [edit, text] : {std::pair(insert->ColumnsEdit(), QStringLiteral("5")),
+                                       std::pair(insert->RowsEdit(), QStringLiteral("2"))}) {
+        edit->selectAll();
+        edit->setText(text);
+      }
+      insert->OkButton()->click();
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  Settle();
+  ASSERT_EQ(Body().Tables()->Count(), 1);
+  const auto allBorders = [](const TdxTable& ATable) {
+    for (const TdxBorderInfo* border :
+         {&ATable.GetActualLeftBorder(), &ATable.GetActualRightBorder(), &ATable.GetActualTopBorder(),
+          &ATable.GetActualBottomBorder(), &ATable.GetActualInsideHorizontalBorder(),
+          &ATable.GetActualInsideVerticalBorder()})
+      if (border->Style() == TdxBorderLineStyle::None || border->Style() == TdxBorderLineStyle::Nil)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(allBorders(*Body().Tables()->First())) << "the new table lacks borders";
+  // On the screen: a dark line across the table between its two rows, below its first row.
+  const QImage frame = Editor().grab().toImage();
+
+  int horizontal = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < frame.width(); ++x) {
+      run = qGray(frame.pixel(x, y)) < 100 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > frame.width() / 3) ++horizontal;
+  }
+  EXPECT_GE(horizontal, 3) << "the table's rows are not separated by lines";
+  const std::unique_ptr<TFormVellumo> reader = SavedAndReadAgain("table.docx");
+  auto& read = *static_cast<TdxPieceTable*>(reader->RichEdit().DocumentModel()->MainPieceTable());
+  ASSERT_EQ(read.Tables()->Count(), 1);
+  EXPECT_TRUE(allBorders(*read.Tables()->First())) << "the saved table lacks borders";
 }
 
 }  // namespace

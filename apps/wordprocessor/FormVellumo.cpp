@@ -4,16 +4,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -35,11 +38,13 @@
 #include "apps/common/Updater.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/printing/qt/ReportPreview.h"
 #include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
@@ -54,13 +59,18 @@
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
+#include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/qt/SpellingForms.h"
 #include "richedit/view/RichEditPrinter.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/qt/DocumentPrinting.h"
@@ -71,9 +81,12 @@ namespace {
 constexpr int32_t kVellumoProductNumber = 65;
 // The auto-save timer's interval unless VConfig.ini says otherwise.
 constexpr int kAutoSaveIntervalMs = 100000;
-// The zoom slider's range in percent; the control's largest zoom in the window is 500 %.
-constexpr int kMinZoomPercent = 10;
-constexpr int kMaxZoomPercent = 500;
+// The zoom slider's steps: 100 % in the middle, 10 % at the left end and 500 % (the control's
+// largest zoom in the window) at the right, each half on a logarithmic scale, so that a pixel of
+// the slider changes the zoom by about the same share everywhere.
+constexpr int kZoomSliderSteps = 1000;
+
+int ZoomPercent(float AZoom) { return static_cast<int>(std::lround(AZoom * 100.0f)); }
 
 QString VellumoText(const platform::ResourceString& AText) {
   return dxToQString(platform::GetResourceString(AText));
@@ -122,6 +135,15 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     QFileDialog dialog(this, QString(), AInitialFolder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("docx"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+  };
+  OnChooseExportFile = [this](const QString& AInitialPath) {
+    QFileDialog dialog(this, QString(), AInitialPath, VellumoText(sVellumoPdfFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();
@@ -185,6 +207,16 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
   resize(std::clamp(room.width(), 640, 1280), std::clamp(room.height(), 480, 800));
   FRecovery = new TFormRecovery(*FAutoSave, this);
+  // A backup opened while this window holds an untouched new document takes this window; else it
+  // opens in a program of its own, as the recovery window does.
+  const auto startInstance = FRecovery->OnStartInstance;
+  FRecovery->OnStartInstance = [this, startInstance](const QString& AFile) {
+    if (fCurrentFilePath.empty() && !Modified() && !FRecoveredDocument) {
+      FRecovery->close();
+      return LoadRecoveredDocument(AFile);
+    }
+    return startInstance ? startInstance(AFile) : false;
+  };
 
   FUpdater = std::make_unique<TUpdater>(
       kVellumoProductNumber, ConfigFile(),
@@ -313,6 +345,25 @@ void TFormVellumo::CreateActions() {
   FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
   FModifyTableStyleAction = &list.Add<TVellumoAction>(sVellumoActionModifyTableStyle, nullptr);
   FModifyTableStyleAction->OnExecute = runClass(TdxShowTableStyleFormCommand::ClassInfo());
+  // The spell checker's options, and checking as you type switched on and off.
+  FSpellingOptionsAction = &list.Add<TVellumoAction>(sVellumoActionSpellingOptions, nullptr);
+  FSpellingOptionsAction->OnExecute = [this](TdxBasicAction&) {
+    TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
+    if (checker == nullptr) return;
+    TfmSpellCheckerSpellingOptionsForm form(*checker, this);
+    TdxRichEditDialogForms::Runner()(form);
+  };
+  FCheckAsYouTypeAction = &list.Add<TVellumoAction>(sVellumoActionCheckAsYouType, nullptr);
+  FCheckAsYouTypeAction->SetAutoCheck(true);
+  FCheckAsYouTypeAction->OnExecute = [this](TdxBasicAction& AAction) {
+    if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {
+      checker->CheckAsYouTypeOptionsObject().SetActive(AAction.Checked());
+      // The editors hear of the checker anew and mark (or unmark) their text.
+      TdxSpellCheckerInstance::SetInstance(
+          std::shared_ptr<TdxCustomSpellChecker>(checker, [](TdxCustomSpellChecker*) {}));
+    }
+    UpdateActions();
+  };
   FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
   FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
@@ -326,6 +377,13 @@ void TFormVellumo::CreateActions() {
   FPrintPreviewAction = &list.Add<TVellumoAction>(sVellumoActionPrintPreview, &sVellumoActionPrintPreviewHint,
                                                   u"Print\\Preview.png");
   FPrintPreviewAction->OnExecute = [this](TdxBasicAction&) { ShowPrintPreview(); };
+  FZoom100Action = &list.Add<TVellumoAction>(sVellumoActionZoom100, nullptr, u"Zoom\\Zoom100.png");
+  FZoom100Action->OnExecute = [this](TdxBasicAction&) { SetZoom(1.0f); };
+  FPageWidthAction = &list.Add<TVellumoAction>(sVellumoActionPageWidth, nullptr, u"Zoom\\PageWidth.png");
+  FPageWidthAction->OnExecute = [this](TdxBasicAction&) { FitPageWidth(); };
+  FExportToPdfAction = &list.Add<TVellumoAction>(sVellumoActionExportToPdf, &sVellumoActionExportToPdfHint,
+                                                 u"Export\\ExportToPDF.png");
+  FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
@@ -363,6 +421,8 @@ void TFormVellumo::CreateBackstageView() {
   FPrintButton = printingButton(sVellumoBackstagePrint, *FPrintAction);
   FPrintPreviewButton = printingButton(sVellumoBackstagePrintPreview, *FPrintPreviewAction);
   FPageSetupButton = printingButton(sVellumoBackstagePageSetup, *FPageSetupAction);
+  FExportToPdfButton = printingButton(sVellumoActionExportToPdf, *FExportToPdfAction);
+  FExportToPdfButton->setToolTip(VellumoText(sVellumoActionExportToPdfHint));
   backstage.AddButton(*FRecoverAction).setToolTip(VellumoText(sVellumoActionRecoverHint));
   backstage.AddGroupBreak();
   backstage.AddPlainButton(VellumoText(sVellumoActionExit), true, [this] {
@@ -387,11 +447,21 @@ void TFormVellumo::CreateBackstageView() {
   FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
     if (fPrepared) locations.ShowPlace(AIndex);
   };
-  FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
-    if (!fPrepared) return;
-    OpenRecentDocument(AItem.Hint);
+  // A click, a double click or Return opens the entry. The gallery is filled again as the document
+  // loads (it goes to the top of the list): the opening waits until the gallery's own handling of
+  // the click is over.
+  const auto openRecent = [this](const String& APath) {
+    if (!fPrepared || APath.empty() || !FBackstageView->IsShown()) return;
     FBackstageView->HideView();
+    QTimer::singleShot(0, this, [this, APath] { OpenRecentDocument(APath); });
   };
+  FRecentDocumentsGallery->OnItemClick = [openRecent](int, const TdxRibbonGalleryItem& AItem) {
+    openRecent(AItem.Hint);
+  };
+  connect(FRecentDocumentsGallery, &QListWidget::itemActivated, this,
+          [this, openRecent](QListWidgetItem* AItem) {
+            openRecent(FRecentDocumentsGallery->Item(FRecentDocumentsGallery->row(AItem)).Hint);
+          });
   FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     const bool ran =
@@ -443,16 +513,18 @@ void TFormVellumo::CreateStatusBar() {
   FZoomCaption = new QLabel(VellumoText(sVellumoZoomCaption), zoom);
   FZoomCaption->setMinimumWidth(48);
   FZoomTrackBar = new QSlider(Qt::Horizontal, zoom);
-  FZoomTrackBar->setRange(kMinZoomPercent, kMaxZoomPercent);
-  FZoomTrackBar->setValue(100);
-  FZoomTrackBar->setFixedWidth(140);
+  FZoomTrackBar->setRange(0, kZoomSliderSteps);
+  FZoomTrackBar->setValue(dxVellumoZoomSliderPosition(1.0f));
+  FZoomTrackBar->setPageStep(kZoomSliderSteps / 20);
+  FZoomTrackBar->setFixedWidth(200);
   zoomLayout->addWidget(FZoomCaption);
   zoomLayout->addWidget(FZoomTrackBar);
   FStatusBar->AddToolbarPanel(*zoom, false);
   FKeyboardStatePanel = &FStatusBar->AddKeyboardStatePanel();
   connect(FZoomTrackBar, &QSlider::valueChanged, this, [this](int APosition) {
-    FZoomCaption->setText(QString::asprintf("%3d %%", APosition));
-    SetZoom(static_cast<float>(APosition) / 100.0f);
+    const float zoom = dxVellumoZoomOfSliderPosition(APosition);
+    FZoomCaption->setText(QString::asprintf("%3d %%", ZoomPercent(zoom)));
+    SetZoom(zoom);
   });
 }
 
@@ -464,10 +536,9 @@ void TFormVellumo::SyncZoomTrackBar() {
     SetZoom(5.0f);
     return;
   }
-  const int position = static_cast<int>(std::lround(Zoom() * 100.0f));
   const QSignalBlocker blocker(FZoomTrackBar);
-  FZoomTrackBar->setValue(position);
-  FZoomCaption->setText(QString::asprintf("%3d %%", position));
+  FZoomTrackBar->setValue(dxVellumoZoomSliderPosition(Zoom()));
+  FZoomCaption->setText(QString::asprintf("%3d %%", ZoomPercent(Zoom())));
 }
 
 float TFormVellumo::Zoom() const {
@@ -478,6 +549,33 @@ float TFormVellumo::Zoom() const {
 void TFormVellumo::SetZoom(float AValue) {
   if (TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr)
     view->SetZoomFactor(AValue);
+}
+
+int dxVellumoZoomSliderPosition(float AZoom) {
+  const double half = kZoomSliderSteps / 2.0;
+  const double zoom = std::clamp(static_cast<double>(AZoom), 0.1, 5.0);
+  const double position =
+      zoom <= 1.0 ? half * std::log10(zoom / 0.1) : half + half * std::log(zoom) / std::log(5.0);
+  return static_cast<int>(std::lround(position));
+}
+
+float dxVellumoZoomOfSliderPosition(int APosition) {
+  const double half = kZoomSliderSteps / 2.0;
+  const double position = std::clamp(static_cast<double>(APosition), 0.0, 2.0 * half);
+  const double zoom =
+      position <= half ? 0.1 * std::pow(10.0, position / half) : std::pow(5.0, (position - half) / half);
+  // Whole percents, as the caption shows them.
+  return static_cast<float>(std::round(zoom * 100.0) / 100.0);
+}
+
+void TFormVellumo::FitPageWidth() {
+  TdxRichEditView* view = FRichEdit != nullptr ? FRichEdit->ActiveView() : nullptr;
+  if (view == nullptr || view->PageViewInfos().Empty()) return;
+  const int32_t page = view->PageViewInfos().First()->Bounds().Width();
+  // The page and a little of the grey around it across the view.
+  const int32_t room = view->Bounds().Width() - 32;
+  if (page <= 0 || room <= 0) return;
+  SetZoom(std::clamp(Zoom() * static_cast<float>(room) / static_cast<float>(page), 0.1f, 5.0f));
 }
 
 void TFormVellumo::WatchActiveViewZoom() {
@@ -566,6 +664,11 @@ bool TFormVellumo::Modified() const {
 void TFormVellumo::UpdateActions() {
   // Save is on exactly while there is something unsaved.
   FSaveAction->SetEnabled(Modified());
+  // The proofing items are there once the spell checker is.
+  TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
+  FSpellingOptionsAction->SetEnabled(checker != nullptr);
+  FCheckAsYouTypeAction->SetEnabled(checker != nullptr);
+  FCheckAsYouTypeAction->SetChecked(checker != nullptr && checker->CheckAsYouTypeOptionsObject().Active());
   if (FActionUpdater != nullptr) FActionUpdater->UpdateActions();
   FActionList->UpdateActions(nullptr);
   FSaveAction->SetEnabled(Modified());
@@ -615,6 +718,36 @@ TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
 }
 
 }  // namespace
+
+bool TFormVellumo::ExportToPdf() {
+  // Offered beside the document, under its name.
+  const QFileInfo current(dxToQString(fCurrentFilePath));
+  const QString initial =
+      fCurrentFilePath.empty()
+          ? FDocumentName + QStringLiteral(".pdf")
+          : current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".pdf"));
+  const QString path = OnChooseExportFile ? OnChooseExportFile(initial) : QString();
+  if (path.isEmpty()) return false;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = FRichEdit->ExportToPdf();
+  } catch (const std::exception& AError) {
+    Message(VellumoText(sVellumoExportFailed) + QStringLiteral("\n") + LoadErrorText(AError),
+            QMessageBox::Critical);
+    return false;
+  }
+  // Written beside the target first, so that a failed write leaves a file of that name as it was.
+  QSaveFile file(path);
+  if (bytes.empty() || !file.open(QIODevice::WriteOnly) ||
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    Message(VellumoText(sVellumoExportFailed) + QStringLiteral("\n") + file.errorString(),
+            QMessageBox::Critical);
+    return false;
+  }
+  return true;
+}
 
 void TFormVellumo::ShowPrintPreview() {
   FRichEdit->FlushPendingTextInput();
@@ -694,13 +827,36 @@ bool TFormVellumo::NewDocument() {
   FAutoSave->CloseDocUnsaved();
   FLoading = true;
   FRichEdit->CreateNewDocument();
+  AddQuickStyles();
   FLoading = false;
   fCurrentFilePath.clear();
+  FRecoveredDocument = false;
   const QString name = VellumoText(sVellumoNewDocument);
   FAutoSave->SetDoc(dxFromQString(name));
   SetDocumentName(name);
   UpdateActions();
   return true;
+}
+
+void TFormVellumo::AddQuickStyles() {
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model == nullptr || model->ParagraphStyles()->Count() == 0) return;
+  // A new document offers the styles a writer starts with in the style gallery: the body text and
+  // three levels of headings. They come with the document, not as an edit of it.
+  TdxDocumentHistory* history = model->History();
+  if (history != nullptr) history->DisableHistory();
+  platform::TryFinally(
+      [&] {
+        model->ParagraphStyles()->DefaultItem()->SetPrimary(true);
+        for (int32_t level = 1; level <= 3; ++level)
+          model->ParagraphStyles()
+              ->GetItem(model->ParagraphStyles()->GetHeadingParagraphStyle(level))
+              ->SetPrimary(true);
+      },
+      [&] {
+        if (history != nullptr) history->EnableHistory();
+      });
+  FRichEdit->InnerControl()->SetModified(false);
 }
 
 bool TFormVellumo::OpenDocumentWithDialog(const QString& AInitialFolder) {
@@ -733,6 +889,7 @@ bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
   // The document that was open is gone without being saved.
   FlushChangeCount();
   FAutoSave->CloseDocUnsaved();
+  FRecoveredDocument = false;
   DocumentLoaded(APath);
   UpdateActions();
   return true;
@@ -765,6 +922,7 @@ bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
   // The recovered text is unsaved: it gets backups of its own from now on.
   FAutoSave->SetDoc(dxFromQString(name));
   SetDocumentName(name + VellumoText(sVellumoRecoveredSuffix));
+  FRecoveredDocument = true;
   FRichEdit->InnerControl()->SetModified(true);
   UpdateActions();
   return true;
@@ -820,7 +978,7 @@ void TFormVellumo::Prepare(const QStringList& AArguments) {
     FSplashScreen->close();
     FSplashScreen = nullptr;
   }
-  FRecovery->Offer(false);
+  // The document asked for shows first; the recovery question stands over it.
   if (AArguments.isEmpty()) {
     NewDocument();
   } else {
@@ -832,9 +990,22 @@ void TFormVellumo::Prepare(const QStringList& AArguments) {
     }
   }
   fPrepared = true;
+  FRecovery->Offer(false);
   // The view settles its zoom when it becomes active, without telling anyone.
   SyncZoomTrackBar();
   UpdateActions();
+}
+
+void TFormVellumo::Terminate() {
+  FlushChangeCount();
+  // A document with nothing unsaved leaves no backup to offer next time; an unsaved one keeps
+  // its newest backup, written before the program ends.
+  if (!Modified())
+    FAutoSave->CloseDocUnsaved();
+  else
+    FAutoSave->Run();
+  fTerminating = true;
+  QCoreApplication::quit();
 }
 
 void TFormVellumo::showEvent(QShowEvent* AEvent) {
@@ -863,6 +1034,10 @@ void TFormVellumo::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TFormVellumo::closeEvent(QCloseEvent* AEvent) {
+  if (fTerminating) {
+    AEvent->accept();
+    return;
+  }
   if (!ConfirmDocumentSave()) {
     AEvent->ignore();
     return;

@@ -33,6 +33,9 @@ class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
 class TVellumoBorderGallery;
+class TVellumoGalleryButton;
+class QComboBox;
+class TdxRichEditFontNameComboBox;
 class TFormRecovery;
 class TUpdater;
 namespace platform {
@@ -71,6 +74,10 @@ class TVellumoColorGallery : public QToolButton {
   std::vector<QAction*> FSwatches;
   QAction* FMoreColors;
 };
+
+// The zoom slider's position of a zoom (1 = 100 %) and back.
+int dxVellumoZoomSliderPosition(float AZoom);
+float dxVellumoZoomOfSliderPosition(int APosition);
 
 // Which contextual tabs the selection calls for.
 struct TVellumoContextTabs {
@@ -119,9 +126,19 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& InsertTableAction() const { return *FInsertTableAction; }
   TdxBasicAction& BordersShadingAction() const { return *FBordersShadingAction; }
   TdxBasicAction& ModifyTableStyleAction() const { return *FModifyTableStyleAction; }
+  // The Review tab's Proofing group: the spelling options dialog and checking as you type.
+  TdxBasicAction& SpellingOptionsAction() const { return *FSpellingOptionsAction; }
+  TdxBasicAction& CheckAsYouTypeAction() const { return *FCheckAsYouTypeAction; }
   // The table tools' Borders drop-down: the border toggles and the pen they draw with.
   TVellumoBorderGallery& BorderGallery() const { return *FBorderGallery; }
   TVellumoColorGallery& FontColorGallery() const { return *FFontColorGallery; }
+  // The Font group's name and size boxes, the Home tab's style gallery and the Page Setup
+  // group's galleries of margins and paper sizes.
+  TdxRichEditFontNameComboBox& FontNameBox() const { return *FFontNameBox; }
+  QComboBox& FontSizeBox() const { return *FFontSizeBox; }
+  TVellumoGalleryButton& StylesGallery() const { return *FStylesGallery; }
+  TVellumoGalleryButton& MarginsGallery() const { return *FMarginsGallery; }
+  TVellumoGalleryButton& PaperSizeGallery() const { return *FPaperSizeGallery; }
   // The backstage view's printing buttons.
   QPushButton& PrintButton() const { return *FPrintButton; }
   QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
@@ -145,6 +162,12 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& QuickPrintAction() const { return *FQuickPrintAction; }
   TdxBasicAction& PrintPreviewAction() const { return *FPrintPreviewAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
+  // Export to PDF (the backstage's button): the printed pages written to a PDF file the user
+  // names (OnChooseExportFile); false when cancelled or failed.
+  TdxBasicAction& ExportToPdfAction() const { return *FExportToPdfAction; }
+  bool ExportToPdf();
+  std::function<QString(const QString& AInitialPath)> OnChooseExportFile;
+  QPushButton& ExportToPdfButton() const { return *FExportToPdfButton; }
 
   // The file of the open document; empty for a new one and for one recovered from a backup.
   const String& CurrentFilePath() const { return fCurrentFilePath; }
@@ -158,6 +181,9 @@ class TFormVellumo : public QMainWindow {
   // The first showing's work (FormShow): the splash goes, recovery is offered, the first argument
   // (a document, or a backup of the recovery folder) is opened, else a new document is made.
   void Prepare(const QStringList& AArguments);
+  // The end the system asks for (SIGTERM): no question; a document with nothing unsaved leaves
+  // no backup behind, an unsaved one its newest.
+  void Terminate();
   // Prints the document as it stands (text being typed included); false when the dialog was
   // cancelled. AQuick: on the default printer without asking, where there is one.
   bool PrintDocument(bool AQuick);
@@ -179,6 +205,10 @@ class TFormVellumo : public QMainWindow {
   // The active view's zoom as the user sees it (1 = 100 %).
   float Zoom() const;
   void SetZoom(float AValue);
+  // The View tab's 100 % and Page Width: the zoom that shows the page as wide as the view.
+  void FitPageWidth();
+  TdxBasicAction& Zoom100Action() const { return *FZoom100Action; }
+  TdxBasicAction& PageWidthAction() const { return *FPageWidthAction; }
   // Follows the zoom of the active view (the control reports the switch of views, the view its zoom).
   void WatchActiveViewZoom();
   // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.
@@ -226,6 +256,8 @@ class TFormVellumo : public QMainWindow {
   String RecentDocumentsFile() const;
   String ConfigFile() const;
   void DocumentLoaded(const String& APath);
+  // The quick styles of a new document: body text and three heading levels.
+  void AddQuickStyles();
   // One edit reaches the window as one or more content notifications within one turn of the
   // event loop: they count as one change, added when the turn is over (or before the worker
   // is asked anything).
@@ -278,8 +310,19 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FInsertTableAction = nullptr;
   TdxBasicAction* FBordersShadingAction = nullptr;
   TdxBasicAction* FModifyTableStyleAction = nullptr;
+  TdxBasicAction* FSpellingOptionsAction = nullptr;
+  TdxBasicAction* FExportToPdfAction = nullptr;
+  TdxBasicAction* FZoom100Action = nullptr;
+  TdxBasicAction* FPageWidthAction = nullptr;
+  QPushButton* FExportToPdfButton = nullptr;
+  TdxBasicAction* FCheckAsYouTypeAction = nullptr;
   TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
   TVellumoColorGallery* FFontColorGallery = nullptr;
+  TdxRichEditFontNameComboBox* FFontNameBox = nullptr;
+  QComboBox* FFontSizeBox = nullptr;
+  TVellumoGalleryButton* FStylesGallery = nullptr;
+  TVellumoGalleryButton* FMarginsGallery = nullptr;
+  TVellumoGalleryButton* FPaperSizeGallery = nullptr;
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;
@@ -291,6 +334,9 @@ class TFormVellumo : public QMainWindow {
   TVellumoColorGallery* FShapeOutlineGallery = nullptr;
   TfrmSplashScreen* FSplashScreen = nullptr;
   bool fPrepared = false;
+  bool fTerminating = false;
+  // The document shown was recovered from a backup (a backup opened now takes another window).
+  bool FRecoveredDocument = false;
   // Loading replaces the content: its changes are no edits of the user's.
   bool FLoading = false;
   bool FChangePending = false;

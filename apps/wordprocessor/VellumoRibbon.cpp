@@ -14,11 +14,15 @@
 #include "apps/common/FormattingGlyphs.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RichEditControlGalleryAction.h"
+#include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 
@@ -339,6 +343,21 @@ void TFormVellumo::CreateRibbon() {
   clipboard.AddSmallButton(command(Id::CutSelection));
   clipboard.AddSmallButton(command(Id::CopySelection));
   TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
+  // The font's name and size boxes over the editor's value actions.
+  if (auto* name = dynamic_cast<TdxRichEditControlStringValueAction*>(
+          CreateRichEditControlAction(Id::ChangeFontName, this))) {
+    FActionUpdater->AddAction(name);
+    FFontNameBox = dxVellumoCreateFontNameBox(*name, &font);
+    FFontNameBox->setAccessibleName(RibbonText(sVellumoFontNameBox));
+    font.AddWidget(*FFontNameBox);
+  }
+  if (auto* size = dynamic_cast<TdxRichEditControlSingleValueAction*>(
+          CreateRichEditControlAction(Id::ChangeFontSize, this))) {
+    FActionUpdater->AddAction(size);
+    FFontSizeBox = dxVellumoCreateFontSizeBox(*size, &font);
+    FFontSizeBox->setAccessibleName(RibbonText(sVellumoFontSizeBox));
+    font.AddWidget(*FFontSizeBox);
+  }
   for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
                       Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting}) {
@@ -385,6 +404,17 @@ void TFormVellumo::CreateRibbon() {
   paragraph.AddSmallButton(command(Id::ShowNumberingListForm));
   FParagraphShadingGallery = colorGallery(paragraph, Id::ChangeParagraphBackColor, sVellumoShading, "\u00B6",
                                           QColor(255, 242, 204), sVellumoNoColor, ShadingPalette());
+  // The quick styles of the document, and the dialog that changes the selection's style.
+  TdxRibbonGroup& styles = home.AddGroup(RibbonText(sVellumoGroupStyles));
+  const auto gallery = [&](TdxRibbonGroup& AGroup, TdxRichEditControlCustomGalleryAction* AAction,
+                           const platform::ResourceString& ACaption) {
+    FActionUpdater->AddAction(AAction);
+    auto* button = new TVellumoGalleryButton(*AAction, RibbonText(ACaption), &AGroup);
+    AGroup.AddWidget(*button);
+    return button;
+  };
+  FStylesGallery = gallery(styles, new TdxRichEditControlQuickStylesGallery(this), sVellumoStylesGallery);
+  styles.AddSmallButton(command(Id::ShowEditStyleForm));
   TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
   editing.AddSmallButton(command(Id::Find));
   editing.AddSmallButton(command(Id::Replace));
@@ -393,7 +423,9 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
   insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
-  insert.AddGroup(RibbonText(sVellumoGroupIllustrations)).AddLargeButton(command(Id::InsertPicture));
+  TdxRibbonGroup& illustrations = insert.AddGroup(RibbonText(sVellumoGroupIllustrations));
+  illustrations.AddLargeButton(command(Id::InsertPicture));
+  illustrations.AddSmallButton(command(Id::InsertFloatingPicture));
   TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
   links.AddLargeButton(command(Id::ShowHyperlinkForm));
   links.AddSmallButton(command(Id::ShowBookmarkForm));
@@ -404,6 +436,16 @@ void TFormVellumo::CreateRibbon() {
 
   TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
   TdxRibbonGroup& pageSetup = pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup));
+  // Margins, orientation and paper size: the presets of the galleries, the two orientations.
+  FMarginsGallery =
+      gallery(pageSetup, new TdxRichEditControlPageMarginsGallery(this), sVellumoMarginsGallery);
+  {
+    QToolButton& orientation = pageSetup.AddDropDown(RibbonText(sVellumoOrientationGallery), false);
+    for (const Id id : {Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation})
+      pageSetup.AddMenuItem(*orientation.menu(), command(id));
+  }
+  FPaperSizeGallery =
+      gallery(pageSetup, new TdxRichEditControlPaperSizeGallery(this), sVellumoPaperSizeGallery);
   pageSetup.AddSmallButton(command(Id::ShowColumnsSetupForm));
   pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
   // The dialog launcher.
@@ -411,8 +453,23 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& pageBackground = pageLayout.AddGroup(RibbonText(sVellumoGroupPageBackground));
   FPageColorGallery = colorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
                                    QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
+  // The contents: the table of the headings with their pages, kept up to date, and the levels
+  // that put a paragraph in it.
+  TdxRibbonTab& references = ribbon.AddTab(RibbonText(sVellumoTabReferences));
+  TdxRibbonGroup& contents = references.AddGroup(RibbonText(sVellumoGroupTableOfContents));
+  contents.AddLargeButton(command(Id::InsertTableOfContents));
+  contents.AddSmallButton(command(Id::UpdateTableOfContents));
+  {
+    QToolButton& levels = contents.AddDropDown(RibbonText(sVellumoAddText), false);
+    for (const Id id : {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level,
+                        Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
+      contents.AddMenuItem(*levels.menu(), command(id));
+  }
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
-  review.AddGroup(RibbonText(sVellumoGroupProofing));
+  TdxRibbonGroup& proofing = review.AddGroup(RibbonText(sVellumoGroupProofing));
+  proofing.AddLargeButton(command(Id::CheckSpelling));
+  proofing.AddSmallButton(*FSpellingOptionsAction);
+  proofing.AddSmallButton(*FCheckAsYouTypeAction);
   TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
   for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
     protect.AddSmallButton(command(id));
@@ -425,6 +482,8 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& zoom = view.AddGroup(RibbonText(sVellumoGroupZoom));
   zoom.AddSmallButton(command(Id::ZoomIn));
   zoom.AddSmallButton(command(Id::ZoomOut));
+  zoom.AddSmallButton(*FZoom100Action);
+  zoom.AddSmallButton(*FPageWidthAction);
 
   // The contextual tabs, shown while the selection calls for them (UpdateContextTabs).
   FTablesTab = &ribbon.AddTab(RibbonText(sVellumoContextTables), false);
@@ -453,6 +512,10 @@ void TFormVellumo::CreateRibbon() {
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,
                       Id::GoToNextHeaderFooter, Id::ToggleHeaderFooterLinkToPrevious})
     navigation.AddSmallButton(command(id));
+  // The page's number and the count of pages, filled in on every page.
+  TdxRibbonGroup& fields = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupHeaderFooterFields));
+  fields.AddSmallButton(command(Id::InsertPageNumberField));
+  fields.AddSmallButton(command(Id::InsertPageCountField));
   TdxRibbonGroup& options = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupOptions));
   options.AddSmallButton(command(Id::ToggleDifferentFirstPage));
   options.AddSmallButton(command(Id::ToggleDifferentOddAndEvenPages));

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 #include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
 #include "platform/core/Exceptions.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/HyphenationDictionary.h"
@@ -23,6 +25,7 @@ void dxVellumoInitializeEngine() {
     InitializeHtmlFormat();
     RegisterRichEditCommands();
     RegisterRichEditDialogForms();
+    dxVellumoInstallSpelling();
     return true;
   }();
   (void)initialized;
@@ -62,12 +65,32 @@ String dxVellumoHyphenationDictionary(const String& AProgramFolder) {
   return u"/usr/share/hyphen/hyph_en_US.dic";
 }
 
-String dxVellumoLoadHyphenation(const String& AFileName) {
-  try {
-    dxSetDefaultHyphenator(TdxPatternDictionaryHyphenator::LoadFromFile(AFileName));
-    return String();
-  } catch (const platform::Exception& AError) {
-    dxSetDefaultHyphenator(nullptr);
-    return AError.Message();
+String dxVellumoRussianHyphenationDictionary(const String& AProgramFolder) {
+  if (!AProgramFolder.empty()) {
+    const QString file =
+        QDir(dxToQString(AProgramFolder)).filePath(QStringLiteral("Hyphenation/hyph_ru_RU.dic"));
+    if (QFileInfo(file).isFile()) return dxFromQString(file);
   }
+  return u"/usr/share/hyphen/hyph_ru_RU.dic";
+}
+
+String dxVellumoLoadHyphenation(const String& AFileName, const String& ARussianFileName) {
+  String reasons;
+  const auto load = [&reasons](const String& AName) -> std::shared_ptr<TdxHyphenator> {
+    if (AName.empty()) return nullptr;
+    try {
+      return TdxPatternDictionaryHyphenator::LoadFromFile(AName);
+    } catch (const platform::Exception& AError) {
+      if (!reasons.empty()) reasons += u"\n";
+      reasons += AError.Message();
+      return nullptr;
+    }
+  };
+  std::shared_ptr<TdxHyphenator> english = load(AFileName);
+  std::shared_ptr<TdxHyphenator> russian = load(ARussianFileName);
+  if (!english && !russian)
+    dxSetDefaultHyphenator(nullptr);
+  else
+    dxSetDefaultHyphenator(std::make_shared<TdxLanguageHyphenator>(english, russian));
+  return reasons;
 }

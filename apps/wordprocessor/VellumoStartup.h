@@ -34,7 +34,11 @@ dxVellumoLoadDictionariesHook();
 // The English hyphenation patterns: "Hyphenation/hyph_en_US.dic" beside the program when the
 // program ships them, else the system's "/usr/share/hyphen/hyph_en_US.dic".
 String dxVellumoHyphenationDictionary(const String& AProgramFolder);
-// Makes the patterns of AFileName every new document's hyphenator, for the documents that
-// hyphenate automatically. A missing or broken file leaves words unbroken; the answer is the
-// reason, empty when the patterns loaded.
-String dxVellumoLoadHyphenation(const String& AFileName);
+// The Russian patterns: "Hyphenation/hyph_ru_RU.dic" beside the program, else the system's
+// "/usr/share/hyphen/hyph_ru_RU.dic" (package hyphen-ru).
+String dxVellumoRussianHyphenationDictionary(const String& AProgramFolder);
+// Makes the patterns of AFileName (English) and ARussianFileName every new document's
+// hyphenator, for the documents that hyphenate automatically: each word by its language's
+// patterns. A missing or broken file leaves its language's words unbroken; the answer is the
+// reasons, empty when the patterns loaded.
+String dxVellumoLoadHyphenation(const String& AFileName, const String& ARussianFileName = String());

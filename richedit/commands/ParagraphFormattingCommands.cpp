@@ -6,6 +6,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/GalleryCommands.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -551,6 +552,9 @@ void RegisterParagraphFormattingCommands() {
                                                  TdxInsertTabToParagraphCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(Role::DeleteTabAtParagraph,
                                                  TdxDeleteTabAtParagraphCommand::ClassInfo());
+  // The ribbon's quick-style gallery stands on this command.
+  TdxGalleryCommandRegistry::Register(TdxGalleryCommandKind::QuickStyles,
+                                      TdxQuickStylesGalleryCommand::ClassInfo());
 
   for (const TdxCommandClass* commandClass : {
            &TdxToggleParagraphAlignmentLeftCommand::ClassInfo(),

@@ -7,6 +7,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/GalleryCommands.h"
 #include "richedit/model/boxes/BoxBase.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/TableViewInfo.h"
@@ -317,6 +318,9 @@ OFFICE_TABLE_SELECT_CLASS(TdxTableStylesGalleryCommand, TdxRichEditCommandIdNone
 #undef OFFICE_TABLE_SELECT_CLASS
 
 void RegisterTableSelectionCommands() {
+  // The ribbon's table-style gallery stands on this command.
+  TdxGalleryCommandRegistry::Register(TdxGalleryCommandKind::TableStyles,
+                                      TdxTableStylesGalleryCommand::ClassInfo());
   for (const TdxCommandClass* commandClass : {
            &TdxSelectTableRowSelectionCommand::ClassInfo(),
            &TdxSelectTableColumnsSelectionCommand::ClassInfo(),

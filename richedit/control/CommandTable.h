@@ -7,9 +7,15 @@
 
 #include "richedit/view/Command.h"
 
-// The values of the command identifier, None (0) to EncryptDocument (337): the table keeps one
-// slot per value.
-inline constexpr int32_t TdxRichEditCommandIdCount = 338;
+// The values of the command identifier, None (0) to the highest one the list holds: the table
+// keeps one slot per value.
+inline constexpr int32_t TdxRichEditCommandIdCount = [] {
+  int32_t highest = 0;
+#define OFFICE_COMMAND_ID(AName, AValue) highest = (AValue) > highest ? (AValue) : highest;
+#include "richedit/model/document/RichEditCommandIds.def"
+#undef OFFICE_COMMAND_ID
+  return highest + 1;
+}();
 
 // The inner control's table from command identifier to command class: a dense array with a slot
 // per identifier value. It owns copies of the class values, so a class unregistered from the

@@ -135,7 +135,9 @@ std::unique_ptr<TdxPatternDictionaryHyphenator> TdxPatternDictionaryHyphenator::
     try {
       levels.back()->AddPattern(line);
     } catch (const platform::InvalidOperationException&) {
-      RaiseInvalidDictionary(lineNumber, u"repeats a pattern");
+      // The distributions' files repeat a few patterns (the Russian one does): the first stands,
+      // as the other readers of these files keep it.
+      continue;
     }
   }
   for (TdxHyphenator* level : levels) {

@@ -23,10 +23,10 @@ class TdxPatternDictionaryHyphenator : public TdxHyphenator {
 
   // Reads the dictionary from the stream's position to its end. A file that is not such a
   // dictionary (no known character set on the first line, bytes its character set does not
-  // define, a pattern with spaces, control characters or two digits in a row, a duplicate pattern,
-  // an over-long line, too many levels, a setting out of range, a file over MaxDictionarySize)
+  // define, a pattern with spaces, control characters or two digits in a row, an over-long line,
+  // too many levels, a setting out of range, a file over MaxDictionarySize)
   // raises platform::InvalidOperationException "Invalid hyphenation dictionary..." naming the
-  // line, and nothing is kept.
+  // line, and nothing is kept. A pattern repeated on a later line keeps its first values.
   static std::unique_ptr<TdxPatternDictionaryHyphenator> Load(platform::Stream& AStream);
   // A file that cannot be opened raises platform::IOException naming it.
   static std::unique_ptr<TdxPatternDictionaryHyphenator> LoadFromFile(const String& AFileName);

@@ -188,3 +188,16 @@ void dxSetDefaultHyphenator(std::shared_ptr<TdxHyphenator> AHyphenator) {
   std::lock_guard<std::mutex> guard(DefaultHyphenatorLock());
   DefaultHyphenatorSlot() = std::move(AHyphenator);
 }
+
+bool TdxLanguageHyphenator::IsCyrillic(const String& AWord) {
+  for (const Char ch : AWord) {
+    if (ch >= 0x0400 && ch <= 0x052F) return true;
+    if (platform::text::IsLetter(ch)) return false;
+  }
+  return false;
+}
+
+std::vector<int32_t> TdxLanguageHyphenator::Hyphenate(const String& AWord) {
+  TdxHyphenator* hyphenator = IsCyrillic(AWord) ? FRussian.get() : FEnglish.get();
+  return hyphenator != nullptr ? hyphenator->Hyphenate(AWord) : std::vector<int32_t>();
+}

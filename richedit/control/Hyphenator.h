@@ -63,6 +63,23 @@ class TdxEmptyHyphenator : public TdxHyphenator {
   std::vector<int32_t> Hyphenate(const String&) override { return {}; }
 };
 
+// Words hyphenated by the patterns of their language: a word in Cyrillic letters by the Russian
+// ones, any other by the English ones (the layout hands over the word alone, and a word's script
+// tells its language apart between the two the program ships). A language without patterns
+// breaks no word.
+class TdxLanguageHyphenator : public TdxHyphenator {
+ public:
+  TdxLanguageHyphenator(std::shared_ptr<TdxHyphenator> AEnglish, std::shared_ptr<TdxHyphenator> ARussian)
+      : FEnglish(std::move(AEnglish)), FRussian(std::move(ARussian)) {}
+  std::vector<int32_t> Hyphenate(const String& AWord) override;
+  // Whether a word is written in Cyrillic letters (the first letter decides).
+  static bool IsCyrillic(const String& AWord);
+
+ private:
+  std::shared_ptr<TdxHyphenator> FEnglish;
+  std::shared_ptr<TdxHyphenator> FRussian;
+};
+
 // A loaded hyphenator is only read while words are hyphenated, so one pattern table serves every
 // document, on the UI and the formatting threads alike.
 class TdxHyphenationService : public IdxHyphenationService {

@@ -467,7 +467,13 @@ void TdxInnerRichEditControl::ProcessSelectionChanges(const TdxDocumentModelChan
 void TdxInnerRichEditControl::OnActivePieceTableChanged() { ActivePieceTableChanged.Invoke(); }
 
 bool TdxInnerRichEditControl::IsSpellCheckingAvailable() const {
-  return TdxSpellCheckerInstance::CurrentSpellChecker() != nullptr && IsEditable();
+  if (TdxSpellCheckerInstance::CurrentSpellChecker() == nullptr || !IsEditable()) return false;
+  // Checking as you type switched off leaves the text unmarked; a checker that says nothing of it
+  // checks.
+  const std::shared_ptr<IdxSpellChecker3> checker = TdxSpellCheckerInstance::CurrentSpellChecker3();
+  const TdxSpellCheckerCustomCheckAsYouTypeOptions* options =
+      checker ? checker->CheckAsYouTypeOptions() : nullptr;
+  return options == nullptr || options->Active();
 }
 
 std::unique_ptr<TdxRichEditSpellCheckerManager> TdxInnerRichEditControl::CreateSpellCheckerManager(

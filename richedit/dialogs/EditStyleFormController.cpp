@@ -5,7 +5,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/String.h"
+#include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/PieceTable.h"
@@ -14,6 +16,7 @@
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/view/CommandUIState.h"
 
 namespace {
 
@@ -393,4 +396,36 @@ void CopyChangedParagraphProperties(TdxParagraphProperties& AOwn, const TdxMerge
     own.SetSuppressLineNumbers(result.SuppressLineNumbers());
   if (used(P::UseSuppressHyphenation) && result.SuppressHyphenation() != now.SuppressHyphenation())
     own.SetSuppressHyphenation(result.SuppressHyphenation());
+}
+
+TdxEditStyleDialogHandlers& EditStyleDialogHandlers() {
+  static TdxEditStyleDialogHandlers handlers;
+  return handlers;
+}
+
+void TdxShowEditStyleFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  TdxDocumentModel* model = GetDocumentModel();
+  const TdxDocumentCapabilitiesOptions* capabilities = DocumentCapabilities();
+  const bool allowed = capabilities == nullptr ||
+                       (capabilities->ParagraphStyleAllowed() && capabilities->CharacterStyleAllowed());
+  AState.SetEnabled(model != nullptr && allowed && IsEditable() && FindStyleToEdit(*model).Style != nullptr);
+  AState.SetVisible(true);
+  ApplyDocumentProtectionToSelectedParagraphs(AState);
+}
+
+void TdxShowEditStyleFormCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  TdxDocumentModel* model = GetDocumentModel();
+  if (model == nullptr) return;
+  TdxEditStyleFormControllerParameters parameters{GetControl(), FindStyleToEdit(*model)};
+  if (parameters.Target.Style == nullptr) return;
+  ShowDialogForm(GetControl(), &TdxRichEditFormShowingEvents::OnEditStyleFormShowing, parameters,
+                 EditStyleDialogHandlers().EditStyle);
+}
+
+const TdxCommandClass& TdxShowEditStyleFormCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxShowEditStyleFormCommand>(
+      TdxRichEditCommandId::ShowEditStyleForm, &sdxRichEditCommandShowEditStyleFormMenuCaption,
+      &sdxRichEditCommandShowEditStyleFormStyleDescription, u"Rich Edit\\ModifyStyle.png");
+  return info;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "richedit/commands/RichEditMenuItemSimpleCommand.h"
 #include "richedit/dialogs/FormController.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -108,6 +110,26 @@ TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel);
 struct TdxEditStyleFormControllerParameters {
   IdxRichEditControl* Control = nullptr;  // not owned
   TdxStyleToEdit Target;
+};
+
+// How the show-form command below reaches the style dialog: the toolkit's half fills it in (no
+// dialog is shown while it is empty).
+struct TdxEditStyleDialogHandlers {
+  std::function<void(TdxEditStyleFormControllerParameters&)> EditStyle;
+};
+TdxEditStyleDialogHandlers& EditStyleDialogHandlers();
+
+// "Modify Style..." for the paragraph or character style of the selection: the style dialog
+// writes the style itself.
+class TdxShowEditStyleFormCommand : public TdxRichEditMenuItemSimpleCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
+  bool ShowsModalDialog() const override { return true; }
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
 };
 
 // The font dialog's result taken into a style's own character properties: each value the result

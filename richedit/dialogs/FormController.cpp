@@ -5,6 +5,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
+#include "platform/text/CharClass.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -92,6 +93,10 @@ String TdxMeasurementHelper::TextOfValue(double AValue) const {
     if (!text.empty() && text.back() == settings.DecimalSeparator) text.pop_back();
   }
   if (text == u"-0") text = u"0";
+  // A unit written as a word stands apart from its number ("2 см"), as the points and the English
+  // units do; the inch mark and the percent sign stay close.
+  if (!FDescription.empty() && platform::text::IsLetter(FDescription.front()))
+    return text + u" " + FDescription;
   return text + FDescription;
 }
 

@@ -1,8 +1,10 @@
 #include "richedit/dialogs/SectionFormCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/FormShowingEvents.h"
@@ -15,7 +17,9 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/CommandUIState.h"
 
 namespace {
@@ -164,10 +168,95 @@ void TdxShowPageSetupFormCommandBase::ForceExecute(IdxCommandUIState& AState) {
   TdxSelectionBasedPropertyChangeCommandBase::ForceExecute(AState);
 }
 
+void TdxShowPageSetupFormCommandBase::ApplyPageSetup(std::unique_ptr<TdxPageSetupInfo> AValue) {
+  if (!AValue) return;
+  FValue = std::move(AValue);
+  FModifier = std::make_unique<TdxSectionPageSetupModifier>(*FValue);
+  const IdxCommandUIStatePtr state = CreateDefaultCommandUIState();
+  UpdateUIState(*state);
+  TdxSelectionBasedPropertyChangeCommandBase::ForceExecute(*state);
+  FModifier.reset();
+  FValue.reset();
+}
+
+std::unique_ptr<TdxPageSetupInfo> TdxShowPageSetupFormCommandBase::UsableValue() {
+  const IdxCommandUIStatePtr state = CreateDefaultCommandUIState();
+  UpdateUIState(*state);
+  if (!state->Enabled() || !state->Visible()) return nullptr;
+  return GetCurrentValue();
+}
+
 TdxSectionPropertyModifierBase* TdxShowPageSetupFormCommandBase::ResultModifier(bool& AWholeDocument) {
   if (!FValue) return nullptr;
   AWholeDocument = FValue->ApplyType == TdxSectionPropertiesApplyType::WholeDocument;
   return FModifier.get();
+}
+
+// The galleries
+
+TdxRichEditPaperKind TdxProcessPaperSizeGalleryCommand::PaperKind() const {
+  const std::unique_ptr<TdxPageSetupInfo> value =
+      const_cast<TdxProcessPaperSizeGalleryCommand*>(this)->UsableValue();
+  return value && value->PaperKind ? *value->PaperKind : TdxRichEditPaperKind::Custom;
+}
+
+void TdxProcessPaperSizeGalleryCommand::SetPaperKind(TdxRichEditPaperKind AValue) {
+  std::unique_ptr<TdxPageSetupInfo> value = UsableValue();
+  const TdxDocumentModel* model = GetDocumentModel();
+  if (!value || model == nullptr) return;
+  value->PaperKind = AValue;
+  if (AValue != TdxRichEditPaperKind::Custom) {
+    const TdxPaperSize size = TdxPaperSizeCalculator::CalculatePaperSize(AValue);
+    int32_t width = model->UnitConverter()->TwipsToModelUnits(size.Width);
+    int32_t height = model->UnitConverter()->TwipsToModelUnits(size.Height);
+    // A mixed orientation counts as portrait.
+    if (value->Landscape.value_or(false)) std::swap(width, height);
+    value->PaperWidth = width;
+    value->PaperHeight = height;
+  }
+  ApplyPageSetup(std::move(value));
+}
+
+namespace {
+
+float InchesRounded(const TdxDocumentModel& AModel, const std::optional<int32_t>& AValue) {
+  if (!AValue) return 0;
+  return std::round(AModel.UnitConverter()->ModelUnitsToInchesF(static_cast<float>(*AValue)) * 100.0f) /
+         100.0f;
+}
+
+}  // namespace
+
+TdxPageMarginsInInches TdxProcessPageMarginsGalleryCommand::Margins() const {
+  const std::unique_ptr<TdxPageSetupInfo> value =
+      const_cast<TdxProcessPageMarginsGalleryCommand*>(this)->UsableValue();
+  const TdxDocumentModel* model = GetDocumentModel();
+  if (!value || model == nullptr) return {};
+  TdxPageMarginsInInches result{
+      InchesRounded(*model, value->TopMargin), InchesRounded(*model, value->BottomMargin),
+      InchesRounded(*model, value->LeftMargin), InchesRounded(*model, value->RightMargin)};
+  // Shown as on portrait paper.
+  if (value->Landscape.value_or(false))
+    result = TdxPageMarginsInInches{result.Left, result.Right, result.Bottom, result.Top};
+  return result;
+}
+
+void TdxProcessPageMarginsGalleryCommand::SetMargins(const TdxPageMarginsInInches& AValue) {
+  std::unique_ptr<TdxPageSetupInfo> value = UsableValue();
+  const TdxDocumentModel* model = GetDocumentModel();
+  if (!value || model == nullptr) return;
+  TdxPageMarginsInInches margins = AValue;
+  if (value->Landscape.value_or(false))
+    margins = TdxPageMarginsInInches{AValue.Right, AValue.Left, AValue.Top, AValue.Bottom};
+  const auto units = [&](float AInches) {
+    return static_cast<int32_t>(
+        platform::RoundHalfEven(model->UnitConverter()->InchesToModelUnitsF(AInches)));
+  };
+  value->TopMargin = units(margins.Top);
+  value->BottomMargin = units(margins.Bottom);
+  value->LeftMargin = units(margins.Left);
+  value->RightMargin = units(margins.Right);
+  ApplyPageSetup(std::move(value));
 }
 
 // TdxShowColumnsSetupFormCommand
@@ -274,9 +363,27 @@ const TdxCommandClass& TdxShowLineNumberingFormCommand::ClassInfo() {
   return info;
 }
 
+const TdxCommandClass& TdxProcessPaperSizeGalleryCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxProcessPaperSizeGalleryCommand>(
+      TdxRichEditCommandIdNone, &sdxRichEditCommandPaperSizeGalleryCaption, nullptr, u"Pages\\PaperSize.png");
+  return info;
+}
+
+const TdxCommandClass& TdxProcessPageMarginsGalleryCommand::ClassInfo() {
+  static const TdxCommandClass info = MakeCommandClass<TdxProcessPageMarginsGalleryCommand>(
+      TdxRichEditCommandIdNone, &sdxRichEditCommandPageMarginsGalleryCaption, nullptr,
+      u"Pages\\PageMargins.png");
+  return info;
+}
+
 void RegisterSectionDialogCommands() {
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowPageSetupForm,
                                                  TdxShowPageSetupFormCommand::ClassInfo());
+  // The ribbon's galleries read and apply through these.
+  TdxGalleryCommandRegistry::Register(TdxGalleryCommandKind::PaperSize,
+                                      TdxProcessPaperSizeGalleryCommand::ClassInfo());
+  TdxGalleryCommandRegistry::Register(TdxGalleryCommandKind::PageMargins,
+                                      TdxProcessPageMarginsGalleryCommand::ClassInfo());
   for (const TdxCommandClass& commandClass :
        TdxControlCommandRegistry::CommandTableClasses(TdxCommandTableKind::Control))
     if (commandClass.Id == TdxRichEditCommandId::ShowPageSetupForm) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richedit/commands/SelectionBasedPropertyChangeCommand.h"
+#include "richedit/control/GalleryCommands.h"
 #include "richedit/dialogs/SectionFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
@@ -54,9 +55,15 @@ class TdxShowPageSetupFormCommandBase : public TdxShowSectionFormCommandBase {
   // without sections.
   std::unique_ptr<TdxPageSetupInfo> GetCurrentValue() const;
 
+  // Writes AValue to the sections its apply type names, in one undo step, as the dialog's OK
+  // does.
+  void ApplyPageSetup(std::unique_ptr<TdxPageSetupInfo> AValue);
+
  protected:
   virtual TdxPageSetupFormInitialTabPage InitialTabPage() const = 0;
   TdxSectionPropertyModifierBase* ResultModifier(bool& AWholeDocument) override;
+  // The current value when the command may run (enabled, visible); none otherwise.
+  std::unique_ptr<TdxPageSetupInfo> UsableValue();
 
  private:
   std::unique_ptr<TdxPageSetupInfo> FValue;
@@ -90,6 +97,40 @@ class TdxShowPagePaperSetupFormCommand : public TdxShowPageSetupFormCommandBase 
  protected:
   TdxPageSetupFormInitialTabPage InitialTabPage() const override {
     return TdxPageSetupFormInitialTabPage::Paper;
+  }
+};
+
+// The ribbon's paper size gallery: the selected sections' paper kind, and a kind picked there
+// given to them (the page turned as they are). Executing it does nothing.
+class TdxProcessPaperSizeGalleryCommand : public TdxShowPageSetupFormCommandBase,
+                                          public IdxPaperSizeGalleryCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxShowPageSetupFormCommandBase::TdxShowPageSetupFormCommandBase;
+  void ForceExecute(IdxCommandUIState&) override {}
+  TdxRichEditPaperKind PaperKind() const override;
+  void SetPaperKind(TdxRichEditPaperKind AValue) override;
+
+ protected:
+  TdxPageSetupFormInitialTabPage InitialTabPage() const override {
+    return TdxPageSetupFormInitialTabPage::Paper;
+  }
+};
+
+// The ribbon's margins gallery: the four margins in inches as on portrait paper (a landscape
+// page's turned back), and a preset picked there given to the selected sections.
+class TdxProcessPageMarginsGalleryCommand : public TdxShowPageSetupFormCommandBase,
+                                            public IdxPageMarginsGalleryCommand {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxShowPageSetupFormCommandBase::TdxShowPageSetupFormCommandBase;
+  void ForceExecute(IdxCommandUIState&) override {}
+  TdxPageMarginsInInches Margins() const override;
+  void SetMargins(const TdxPageMarginsInInches& AValue) override;
+
+ protected:
+  TdxPageSetupFormInitialTabPage InitialTabPage() const override {
+    return TdxPageSetupFormInitialTabPage::Margins;
   }
 };
 

@@ -5,7 +5,9 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/FormShowingEvents.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"
@@ -287,6 +289,7 @@ void RegisterTableDialogCommands() {
        {&TdxShowInsertTableCellsFormCommand::ClassInfo(), &TdxShowDeleteTableCellsFormCommand::ClassInfo(),
         &TdxShowSplitTableCellsFormCommand::ClassInfo(), &TdxShowSplitTableCellsFormMenuCommand::ClassInfo(),
         &TdxShowDeleteTableCellsFormMenuCommand::ClassInfo(), &TdxShowTablePropertiesFormCommand::ClassInfo(),
-        &TdxShowTablePropertiesFormMenuCommand::ClassInfo()})
+        &TdxShowTablePropertiesFormMenuCommand::ClassInfo(), &TdxShowTableStyleFormCommand::ClassInfo(),
+        &TdxShowEditStyleFormCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
 }

@@ -497,7 +497,7 @@ void TdxShowTableStyleFormCommand::ExecuteCore() {
 
 const TdxCommandClass& TdxShowTableStyleFormCommand::ClassInfo() {
   static const TdxCommandClass info = MakeCommandClass<TdxShowTableStyleFormCommand>(
-      TdxRichEditCommandId::ShowEditStyleForm, &sdxRichEditCommandShowEditStyleFormMenuCaption,
+      TdxRichEditCommandId::ShowTableStyleForm, &sdxRichEditCommandShowEditStyleFormMenuCaption,
       &sdxRichEditCommandShowEditStyleFormDescription, u"Rich Edit\\ModifyTableStyle.png");
   return info;
 }

@@ -11,6 +11,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableEffectiveFormatting.h"
 #include "richedit/model/tables/TableGridCalculator.h"
 #include "richedit/model/tables/TableWidthsCalculator.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -117,16 +118,22 @@ bool TdxTableCellBorderIterator::IsVerticallyMerged() const {
          FCurrentCellBelow->VerticalMerging() == TdxMergingState::Continue;
 }
 
+// A line between rows shows the border the cell shows: its own, else its table's or its table
+// style's (a new table takes every line from its style). The layout only reads the border object.
 TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentAboveInfo() const {
-  return TdxHorizontalCellBordersInfo(FCurrentCellAbove, FCurrentCellBelow,
-                                      FCurrentCellAbove->Properties()->Borders()->BottomBorder(),
-                                      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
+  return TdxHorizontalCellBordersInfo(
+      FCurrentCellAbove, FCurrentCellBelow,
+      const_cast<TdxBorderBase*>(
+          TdxTableCellEffectiveFormatting(*FCurrentCellAbove).GetActualBottomCellBorderObject()),
+      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
 }
 
 TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentBelowInfo() const {
-  return TdxHorizontalCellBordersInfo(FCurrentCellAbove, FCurrentCellBelow,
-                                      FCurrentCellBelow->Properties()->Borders()->TopBorder(),
-                                      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
+  return TdxHorizontalCellBordersInfo(
+      FCurrentCellAbove, FCurrentCellBelow,
+      const_cast<TdxBorderBase*>(
+          TdxTableCellEffectiveFormatting(*FCurrentCellBelow).GetActualTopCellBorderObject()),
+      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
 }
 
 TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentMergedInfo() const {

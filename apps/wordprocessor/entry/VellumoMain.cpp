@@ -1,6 +1,11 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/UiThreadQueue.h"
+#include "richedit/control/qt/FileDialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -49,14 +55,38 @@ int main(int argc, char* argv[]) {
   splash->show();
   QApplication::processEvents();
 
+  // The engine's open and save dialogs (a picture to insert, the control's own Open and Save As):
+  // the toolkit's widget dialogs, the same on every desktop.
+  InstallQtImportExportUserInterface().SetUseNativeDialogs(false);
   // Formats and commands before the control is made: it copies the command table.
   dxVellumoInitializeEngine();
-  // Documents that hyphenate automatically break English words by these patterns.
+  // Documents that hyphenate automatically break English and Russian words by these patterns.
+  const String programFolder = dxFromQString(QCoreApplication::applicationDirPath());
   const String hyphenationError = dxVellumoLoadHyphenation(
-      dxVellumoHyphenationDictionary(dxFromQString(QCoreApplication::applicationDirPath())));
+      dxVellumoHyphenationDictionary(programFolder), dxVellumoRussianHyphenationDictionary(programFolder));
   if (!hyphenationError.empty()) std::fprintf(stderr, "%s\n", platform::ToUtf8(hyphenationError).c_str());
 
   TFormVellumo window;
+  // SIGTERM (a session's end, a plain kill) ends the program as a close does, without asking: the
+  // handler only writes a byte, which the event loop reads.
+  static int terminationPipe[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) == 0) {
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    auto* notifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+      notifier->setEnabled(false);
+      char byte = 0;
+      [[maybe_unused]] const ssize_t read = ::read(terminationPipe[1], &byte, 1);
+      window.Terminate();
+    });
+  }
   window.SetSplashScreen(splash.data());
   window.showMaximized();
   const QStringList arguments = QApplication::arguments().mid(1);

@@ -33,6 +33,7 @@
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
@@ -46,8 +47,12 @@
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "richedit/control/RulerHotZones.h"
+#include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RulerOwner.h"
+#include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -59,6 +64,7 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
@@ -67,6 +73,7 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -1813,5 +1820,286 @@ TEST_F(TVellumoGuiTest, AFooterInsertedTypedAndClosedLeavesThePageWhereItWas) {
       },
       read));
   EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+namespace {
+
+// The spell checker's wavy marks on one line of text: the runs of columns that hold reddish pixels
+// inside an area, a gap of three clean columns or more between two words' waves, from left to
+// right (left, right and the rows the wave takes).
+std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
+  const QRect area = AWithin.intersected(AImage.rect());
+  const auto red = [&](int x, int y) {
+    const QRgb pixel = AImage.pixel(x, y);
+    // The wave is thin and smoothed: reddish rather than pure red.
+    return qRed(pixel) > 150 && qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 50;
+  };
+  std::vector<QRect> marks;
+  int gap = 1000;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    QRect column;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (red(x, y)) column |= QRect(x, y, 1, 1);
+    if (column.isEmpty()) {
+      ++gap;
+      continue;
+    }
+    if (gap >= 3 || marks.empty())
+      marks.push_back(column);
+    else
+      marks.back() |= column;
+    gap = 0;
+  }
+  // A word's wave, not a stray reddish pixel of a glyph's edge.
+  std::vector<QRect> words;
+  for (const QRect& mark : marks)
+    if (mark.width() >= 12) words.push_back(mark);
+  return words;
+}
+
+}  // namespace
+
+// A Russian and an English misspelling typed into a new document are marked within two seconds;
+// a right click on the English one offers the checker's suggestion, which replaces the word.
+TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffersASuggestion) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/ru_RU.dic")) ||
+      !QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+    GTEST_SKIP() << "hunspell-ru or hunspell-en-us is not installed";
+  const QString file = WriteDocument(QStringLiteral("spelling.docx"), QStringLiteral("Текст"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"spelling.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Some time for the dictionaries to come in, as a user takes to start typing.
+  QThread::msleep(1500);
+  Key(window, {QStringLiteral("ctrl+a")});
+  // Letters outside the keyboard's layout are typed by remapping a key each time: slowly.
+  Type(window, QStringLiteral("Превед медвед. Thiss is good."), 80);
+  // The marks within two seconds of the last key.
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<QRect> marks;
+  QImage shot;
+  do {
+    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (dump) shot = ReadWindow(*dump, bounds);
+    if (!shot.isNull()) marks = RedMarks(shot, PageInterior(shot));
+    if (marks.size() >= 3) break;
+    QThread::msleep(100);
+  } while (clock.elapsed() < 2000);
+  SaveShot(shot, "vellumo-spelling.png");
+  ASSERT_EQ(marks.size(), 3u) << "\"Превед\", \"медвед\" and \"Thiss\" are not all marked within 2 s";
+  // The suggestion the checker makes of "Thiss", judged in this process by the same dictionaries.
+  TdxCustomSpellChecker checker;
+  checker.AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
+  checker.LoadDictionaries();
+  const std::vector<String> suggestions = checker.GetSuggestions(u"Thiss");
+  ASSERT_FALSE(suggestions.empty());
+  // A right click on the word above the third mark, the first item of the menu chosen.
+  const QRect thiss = marks[2];
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QString::number(thiss.center().x()), QString::number(thiss.top() - 6)}));
+  QThread::msleep(200);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("3")}));
+  QThread::msleep(800);
+  SaveShot(WindowShot(bounds), "vellumo-spelling-menu.png");
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                            QStringLiteral("Down"), QStringLiteral("Return")}));
+  QThread::msleep(500);
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        return std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
+          return saved == u"Превед медвед. " + AWord + u" is good.";
+        });
+      },
+      read))
+      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions";
+  QuitSaved(window, program);
+}
+
+// The Font group's name box on a word chosen from the keyboard: the saved file has the word in
+// that font. The Page Layout tab's margins gallery gives the page narrow margins, which the saved
+// file keeps.
+TEST_F(TVellumoGuiTest, TheFontBoxAndTheMarginsGalleryReachTheSavedFile) {
+  const QString file = WriteDocument(QStringLiteral("fontbox.docx"), QStringLiteral("Word and more"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"fontbox.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  // Where the boxes and galleries sit, from the window laid out alike in this process.
+  QPoint fontBox(-1, -1), pageLayoutTab(-1, -1), margins(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    ActivateTab(*laidOut, QStringLiteral("Главная"));
+    TdxRichEditFontNameComboBox& box = laidOut->FontNameBox();
+    if (box.isVisible()) fontBox = box.mapTo(laidOut.get(), box.rect().center());
+    pageLayoutTab = ActivateTab(*laidOut, QStringLiteral("Разметка страницы"));
+    TVellumoGalleryButton& gallery = laidOut->MarginsGallery();
+    if (gallery.isVisible()) margins = gallery.mapTo(laidOut.get(), gallery.rect().center());
+  }
+  ASSERT_GE(fontBox.x(), 0) << "the Home tab has no font name box";
+  ASSERT_GE(margins.x(), 0) << "the Page Layout tab has no margins gallery";
+  // "Word" chosen, the font typed into the box.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+Right")});
+  Click(window, fontBox);
+  Key(window, {QStringLiteral("ctrl+a")});
+  Type(window, QStringLiteral("Liberation Serif"));
+  Key(window, {QStringLiteral("Return")});
+  // Narrow margins: the gallery's second item.
+  Click(window, pageLayoutTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, margins);
+  QThread::msleep(500);
+  SaveShot(WindowShot(bounds), "vellumo-margins-menu.png");
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                            QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
+  QThread::msleep(300);
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const auto fontAt = [&](int32_t APosition) {
+          const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(APosition, 1);
+          return String(
+              table->Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontName());
+        };
+        const TdxSectionMargins& pageMargins = *AModel.Sections()->First()->Margins();
+        return fontAt(0) == u"Liberation Serif" && fontAt(6) != u"Liberation Serif" &&
+               pageMargins.Left() == 720 && pageMargins.Top() == 720 && pageMargins.Right() == 720;
+      },
+      read))
+      << "the saved file lacks the word's font or the narrow margins";
+  EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+// A drag of the ruler's left indent marker by an inch indents the paragraph, as the saved file shows.
+TEST_F(TVellumoGuiTest, ARulerDragIndentsTheParagraph) {
+  const QString file = WriteDocument(QStringLiteral("ruler.docx"), QStringLiteral("An indented paragraph"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"ruler.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  QPoint marker(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    laidOut->LoadDocumentFromFile(FromQ(file));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    if (TdxHorizontalRulerWidget* ruler = laidOut->RulerHost().HorizontalRuler())
+      for (const auto& zone : ruler->HorizontalRuler().ViewInfo()->HotZones())
+        if (auto* left = dynamic_cast<TdxLeftIndentHotZone*>(zone.get())) {
+          const TRect zoneBounds = left->DisplayBounds();
+          marker = ruler->mapTo(laidOut.get(), QPoint(zoneBounds.Left + zoneBounds.Width() / 2,
+                                                      zoneBounds.Top + zoneBounds.Height() / 2));
+        }
+  }
+  ASSERT_GE(marker.x(), 0) << "the ruler shows no left indent marker";
+  const auto move = [&](const QPoint& AAt) {
+    return Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                         QString::number(AAt.x()), QString::number(AAt.y())});
+  };
+  ASSERT_TRUE(move(marker));
+  QThread::msleep(200);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+  for (int dx = 8; dx <= 96; dx += 8) {
+    ASSERT_TRUE(move(marker + QPoint(dx, 0)));
+    QThread::msleep(30);
+  }
+  QThread::msleep(150);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  QThread::msleep(300);
+  SaveShot(WindowShot(bounds), "vellumo-ruler.png");
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        // An inch at 96 pixels an inch, give or take the ruler's steps.
+        return std::abs(table->Paragraphs()->GetItem(0)->LeftIndent() - 1440) <= 150;
+      },
+      read))
+      << "the drag did not indent the saved paragraph";
+  EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+// Insert > Table... 5 x 2 from the keyboard: the new table's rows are drawn apart by lines, and the
+// saved file's table has all its borders.
+TEST_F(TVellumoGuiTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
+  const QString file = WriteDocument(QStringLiteral("table.docx"), QStringLiteral("Above"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"table.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage before = WindowShot(bounds);
+  ASSERT_FALSE(before.isNull());
+  QPoint insertTab(-1, -1), tableItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    insertTab = ActivateTab(*laidOut, QStringLiteral("Вставка"));
+    for (TdxRibbonGroup* group : laidOut->Ribbon().FindTab(QStringLiteral("Вставка"))->Groups())
+      for (QToolButton* button : group->Items())
+        if (button->text() == dxToQString(laidOut->InsertTableAction().Caption()) && button->isVisible())
+          tableItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(tableItem.x(), 0) << "the Insert tab has no Table item";
+  Key(window, {QStringLiteral("ctrl+End"), QStringLiteral("Return")});
+  Click(window, insertTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, tableItem);
+  const QStringList dialogs = FindWindows(QStringLiteral("^Вставить таблицу$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Insert Table dialog did not open";
+  // Columns first, then rows.
+  Key(dialogs.first(), {QStringLiteral("ctrl+a")});
+  Type(dialogs.first(), QStringLiteral("5"));
+  Key(dialogs.first(), {QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  Type(dialogs.first(), QStringLiteral("2"));
+  Key(dialogs.first(), {QStringLiteral("Return")});
+  QThread::msleep(500);
+  const QImage shot = WindowShot(bounds);
+  SaveShot(shot, "vellumo-new-table.png");
+  // Rows of dark pixels across much of the page: the table's top, middle and bottom lines.
+  const QRect page = PageInterior(shot);
+  int lines = 0;
+  for (int y = page.top(); y <= page.bottom(); ++y) {
+    int run = 0, longest = 0;
+    for (int x = page.left(); x <= page.right(); ++x) {
+      run = qGray(shot.pixel(x, y)) < 110 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > page.width() / 2) ++lines;
+  }
+  EXPECT_GE(lines, 3) << "the new table's rows are not drawn apart by lines";
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        if (table->Tables()->Count() != 1) return false;
+        const TdxTable& saved = *table->Tables()->First();
+        if (saved.Rows()->Count() != 2 || saved.Rows()->Items(0)->Cells()->Count() != 5) return false;
+        for (const TdxBorderInfo* border :
+             {&saved.GetActualLeftBorder(), &saved.GetActualRightBorder(), &saved.GetActualTopBorder(),
+              &saved.GetActualBottomBorder(), &saved.GetActualInsideHorizontalBorder(),
+              &saved.GetActualInsideVerticalBorder()})
+          if (border->Style() == TdxBorderLineStyle::None || border->Style() == TdxBorderLineStyle::Nil)
+            return false;
+        return true;
+      },
+      read))
+      << "the saved table is not 5 x 2 with all its borders";
   QuitSaved(window, program);
 }

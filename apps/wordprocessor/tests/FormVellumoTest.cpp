@@ -536,13 +536,37 @@ TEST_F(TFormVellumoTest, ZoomAbove500ComesBackAndTheCaptionFollows) {
   // The control zooming to 600 % by itself comes back to 500 %.
   view->SetZoomFactor(6.0f);
   EXPECT_FLOAT_EQ(Form->Zoom(), 5.0f);
-  EXPECT_EQ(Form->ZoomTrackBar().value(), 500);
+  EXPECT_EQ(Form->ZoomTrackBar().value(), Form->ZoomTrackBar().maximum());
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("500 %"));
   Form->SetZoom(0.5f);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral(" 50 %"));
-  Form->ZoomTrackBar().setValue(120);
+  Form->ZoomTrackBar().setValue(dxVellumoZoomSliderPosition(1.2f));
   EXPECT_NEAR(Form->Zoom(), 1.2f, 1e-5);
   EXPECT_EQ(Form->ZoomCaption().text(), QStringLiteral("120 %"));
+  // 100 % stands in the middle; the slider is logarithmic on each side, so that a move of a tenth of
+  // its length changes the zoom by a like share at either end, never by hundreds of percents.
+  EXPECT_EQ(dxVellumoZoomSliderPosition(1.0f), Form->ZoomTrackBar().maximum() / 2);
+  EXPECT_EQ(dxVellumoZoomSliderPosition(0.1f), 0);
+  const int tenth = Form->ZoomTrackBar().maximum() / 10;
+  for (const float zoom : {0.2f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(zoom);
+    const float next = dxVellumoZoomOfSliderPosition(dxVellumoZoomSliderPosition(zoom) + tenth);
+    EXPECT_GT(next / zoom, 1.1f);
+    EXPECT_LT(next / zoom, 1.6f);
+  }
+  // The View tab's 100 % and Page Width.
+  Form->resize(1200, 800);
+  Form->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  Form->SetZoom(0.5f);
+  Form->Zoom100Action().Execute(nullptr);
+  EXPECT_FLOAT_EQ(Form->Zoom(), 1.0f);
+  Form->PageWidthAction().Execute(nullptr);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_FALSE(view->PageViewInfos().Empty());
+  const int page = view->PageViewInfos().First()->Bounds().Width();
+  EXPECT_GT(page, view->Bounds().Width() - 60) << "Page Width leaves the page narrower than the view";
+  EXPECT_LE(page, view->Bounds().Width());
 }
 
 TEST_F(TFormVellumoTest, SavingUnderANewNameMovesTheBackupsAndResetsTheCount) {
@@ -1524,6 +1548,39 @@ TEST_F(TFormVellumoTest, DocumentsHyphenateByTheEnglishPatterns) {
   EXPECT_NE(dxVellumoLoadHyphenation(Path("missing.dic")), String());
   EXPECT_EQ(windowHyphenates(u"hyphenation"), std::vector<int32_t>());
   EXPECT_FALSE(windowHyphenatesLines());
+}
+
+// Each word by the patterns of its language: Russian words by the Russian ones, English words by
+// the English ones, with both loaded.
+TEST_F(TFormVellumoTest, DocumentsHyphenateEachWordByItsLanguagesPatterns) {
+  const String english = dxVellumoHyphenationDictionary(String());
+  const String russian = dxVellumoRussianHyphenationDictionary(String());
+  EXPECT_EQ(russian, u"/usr/share/hyphen/hyph_ru_RU.dic");
+  if (!std::filesystem::exists(platform::ToUtf8(english)) ||
+      !std::filesystem::exists(platform::ToUtf8(russian)))
+    GTEST_SKIP() << "the packages hyphen-en-us and hyphen-ru are not installed";
+  ASSERT_EQ(dxVellumoLoadHyphenation(english, russian), String());
+  Form.reset();
+  MakeForm();
+  const std::shared_ptr<IdxHyphenationService> service = Model().GetService<IdxHyphenationService>();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->Hyphenate(u"hyphenation"), std::vector<int32_t>({3, 7}));
+  const std::vector<int32_t> points = service->Hyphenate(u"переносится");
+  EXPECT_FALSE(points.empty()) << "a Russian word is not broken by the Russian patterns";
+  // Each point stands between two letters of the word, never at its ends.
+  for (const int32_t point : points) {
+    EXPECT_GT(point, 1);
+    EXPECT_LT(point, 11);
+  }
+  // The Russian patterns alone leave an English word whole, the English ones a Russian word.
+  ASSERT_EQ(dxVellumoLoadHyphenation(String(), russian), String());
+  Form.reset();
+  MakeForm();
+  EXPECT_EQ(Model().GetService<IdxHyphenationService>()->Hyphenate(u"hyphenation"), std::vector<int32_t>());
+  ASSERT_EQ(dxVellumoLoadHyphenation(english), String());
+  Form.reset();
+  MakeForm();
+  EXPECT_EQ(Model().GetService<IdxHyphenationService>()->Hyphenate(u"переносится"), std::vector<int32_t>());
 }
 
 }  // namespace

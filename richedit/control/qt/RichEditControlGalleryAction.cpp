@@ -135,7 +135,7 @@ TdxCustomGalleryItem* TdxRichEditControlCustomGalleryAction::FindGalleryItem(
   return nullptr;
 }
 
-void TdxRichEditControlCustomGalleryAction::AddAndLinkGroup(IdxActionGalleryInfo& AInfo) {
+void TdxRichEditControlCustomGalleryAction::AddAndLinkGroup(IdxRichEditActionGalleryInfo& AInfo) {
   TdxCustomGalleryGroups* groups = AInfo.Groups();
   FGalleryGroup = groups != nullptr ? &groups->Add() : nullptr;
 }
@@ -251,7 +251,7 @@ void TdxRichEditControlPaperSizeGallery::SetGalleryValue(const platform::Variant
     }
 }
 
-void TdxRichEditControlPaperSizeGallery::FillGallery(IdxActionGalleryInfo& AInfo) {
+void TdxRichEditControlPaperSizeGallery::FillGallery(IdxRichEditActionGalleryInfo& AInfo) {
   AddAndLinkGroup(AInfo);
   for (TdxRichEditPaperKind kind : PaperKinds())
     AInfo.AddItem(PaperKindCaption(kind), PaperSizeDescription(kind, FLocale), PaperKindImageName(kind),
@@ -355,7 +355,7 @@ void TdxRichEditControlPageMarginsGallery::SetGalleryValue(const platform::Varia
   command->SetMargins(Preset(static_cast<int32_t>(value)));
 }
 
-void TdxRichEditControlPageMarginsGallery::FillGallery(IdxActionGalleryInfo& AInfo) {
+void TdxRichEditControlPageMarginsGallery::FillGallery(IdxRichEditActionGalleryInfo& AInfo) {
   AddAndLinkGroup(AInfo);
   for (int32_t value = 0; value < static_cast<int32_t>(MarginsPresets().size()); ++value)
     AInfo.AddItem(PresetCaption(value), PresetDescription(value), PresetImageName(value),

@@ -67,17 +67,18 @@ class TdxCustomGalleryGroups : public QObject {
 };
 
 // What a gallery offers an action to fill: its groups container (none when it has none) and an
-// add-item operation.
-class IdxActionGalleryInfo {
+// add-item operation. (Named apart from the spreadsheet's gallery interfaces of platform/ui, whose
+// operations differ: a program links both.)
+class IdxRichEditActionGalleryInfo {
  public:
-  virtual ~IdxActionGalleryInfo() = default;
+  virtual ~IdxRichEditActionGalleryInfo() = default;
   virtual TdxCustomGalleryGroups* Groups() = 0;
   virtual TdxCustomGalleryItem* AddItem(const String& ACaption, const String& ADescription,
                                         const String& AImageName, const platform::Variant& AValue) = 0;
 };
 
 // The usual gallery info: items go into the last group of the groups.
-class TdxActionGalleryInfo : public IdxActionGalleryInfo {
+class TdxActionGalleryInfo : public IdxRichEditActionGalleryInfo {
  public:
   explicit TdxActionGalleryInfo(TdxCustomGalleryGroups* AGroups) : FGroups(AGroups) {}
   TdxCustomGalleryGroups* Groups() override { return FGroups; }
@@ -90,17 +91,18 @@ class TdxActionGalleryInfo : public IdxActionGalleryInfo {
 
 // How the gallery widget talks to its action: the value of the item standing for the document's
 // state (Null for none), applying a picked item's value, and filling the gallery.
-class IdxActionGalleryClient {
+class IdxRichEditActionGalleryClient {
  public:
-  virtual ~IdxActionGalleryClient() = default;
+  virtual ~IdxRichEditActionGalleryClient() = default;
   virtual platform::Variant GetGalleryValue() = 0;
   virtual void SetGalleryValue(const platform::Variant& AValue) = 0;
-  virtual void FillGallery(IdxActionGalleryInfo& AInfo) = 0;
+  virtual void FillGallery(IdxRichEditActionGalleryInfo& AInfo) = 0;
 };
 
 // A ribbon action that also drives a gallery. Galleries whose command serves every read and
 // write keep one command for the bound control.
-class TdxRichEditControlCustomGalleryAction : public TdxRichEditControlAction, public IdxActionGalleryClient {
+class TdxRichEditControlCustomGalleryAction : public TdxRichEditControlAction,
+                                              public IdxRichEditActionGalleryClient {
  public:
   TdxRichEditControlCustomGalleryAction(TdxGalleryCommandKind AKind, QObject* AOwner);
   ~TdxRichEditControlCustomGalleryAction() override;
@@ -128,7 +130,7 @@ class TdxRichEditControlCustomGalleryAction : public TdxRichEditControlAction, p
   virtual void RefreshItemTexts() {}
   void ControlChanged() override;
   // Adds a group to the info's container and links it; without a container the link is cleared.
-  void AddAndLinkGroup(IdxActionGalleryInfo& AInfo);
+  void AddAndLinkGroup(IdxRichEditActionGalleryInfo& AInfo);
 
   std::unique_ptr<TdxControlCommand> FCommand;
   QPointer<TdxCustomGalleryGroup> FGalleryGroup;
@@ -145,7 +147,7 @@ class TdxRichEditControlPaperSizeGallery : public TdxRichEditControlCustomGaller
 
   platform::Variant GetGalleryValue() override;
   void SetGalleryValue(const platform::Variant& AValue) override;
-  void FillGallery(IdxActionGalleryInfo& AInfo) override;
+  void FillGallery(IdxRichEditActionGalleryInfo& AInfo) override;
   void AssignFrom(const TdxRichEditControlPaperSizeGallery& ASource) {
     SetGalleryGroup(ASource.GalleryGroup());
   }
@@ -176,7 +178,7 @@ class TdxRichEditControlPageMarginsGallery : public TdxRichEditControlCustomGall
 
   platform::Variant GetGalleryValue() override;
   void SetGalleryValue(const platform::Variant& AValue) override;
-  void FillGallery(IdxActionGalleryInfo& AInfo) override;
+  void FillGallery(IdxRichEditActionGalleryInfo& AInfo) override;
   void AssignFrom(const TdxRichEditControlPageMarginsGallery& ASource) {
     SetGalleryGroup(ASource.GalleryGroup());
   }

@@ -107,7 +107,7 @@ TdxDocumentModel* TdxRichEditControlCustomStylesGalleryAction::DocumentModel() c
   return Control() != nullptr ? Control()->DocumentModel() : nullptr;
 }
 
-void TdxRichEditControlCustomStylesGalleryAction::FillGallery(IdxActionGalleryInfo& AInfo) {
+void TdxRichEditControlCustomStylesGalleryAction::FillGallery(IdxRichEditActionGalleryInfo& AInfo) {
   AddAndLinkGroup(AInfo);
 }
 

@@ -19,7 +19,7 @@ class TdxRichEditControlCustomStylesGalleryAction : public TdxRichEditControlCus
   using TdxRichEditControlCustomGalleryAction::TdxRichEditControlCustomGalleryAction;
 
   // Adds a group to the info's container and links it; the items come with the next update.
-  void FillGallery(IdxActionGalleryInfo& AInfo) override;
+  void FillGallery(IdxRichEditActionGalleryInfo& AInfo) override;
   // The inherited update, then the items brought in line with the styles when they differ.
   void UpdateTarget(QObject* ATarget) override;
   void AssignFrom(const TdxRichEditControlCustomStylesGalleryAction& ASource) {

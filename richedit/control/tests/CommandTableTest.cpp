@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Format.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/control/CommandTable.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -93,15 +94,17 @@ TEST_F(TdxCommandTableTest, ARegistrationReplacesAndAnUnregistrationRemoves) {
 
 TEST(TdxRichEditCommandTable, RefusesDuplicatesKeysOutsideTheTableAndMissingItems) {
   TdxRichEditCommandTable table;
-  table.Add(IdOf(337), TaggedClass(IdOf(337), 1));
-  EXPECT_THROW_MESSAGE(table.Add(IdOf(337), TaggedClass(IdOf(337), 2)), platform::Exception,
+  const int32_t last = TdxRichEditCommandIdCount - 1;
+  table.Add(IdOf(last), TaggedClass(IdOf(last), 1));
+  EXPECT_THROW_MESSAGE(table.Add(IdOf(last), TaggedClass(IdOf(last), 2)), platform::Exception,
                        u"Duplicates not allowed");
-  EXPECT_THROW_MESSAGE(table.Add(IdOf(338), TaggedClass(IdOf(338), 1)), platform::Exception, u"Key = 338");
+  EXPECT_THROW_MESSAGE(table.Add(IdOf(last + 1), TaggedClass(IdOf(last + 1), 1)), platform::Exception,
+                       platform::Format(u"Key = %d", {last + 1}));
   EXPECT_THROW_MESSAGE(table.Items(IdOf(5)), platform::Exception, u"Item not found");
   EXPECT_EQ(table.TryGetValue(IdOf(65535)), nullptr);
   EXPECT_EQ(table.Count(), 1);
-  table.Remove(IdOf(337));
-  EXPECT_FALSE(table.ContainsKey(IdOf(337)));
+  table.Remove(IdOf(last));
+  EXPECT_FALSE(table.ContainsKey(IdOf(last)));
   EXPECT_EQ(table.Count(), 0);
 }
 

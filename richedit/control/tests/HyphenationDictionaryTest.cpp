@@ -110,7 +110,6 @@ TEST(TdxPatternDictionaryHyphenator, MalformedDictionariesRaiseAClearError) {
        u"Invalid hyphenation dictionary: line 2 holds a character no pattern has"},
       {"two digits in a row", "UTF-8\n1ba\nn12a\n",
        u"Invalid hyphenation dictionary: line 3 holds two digits in a row"},
-      {"duplicate", "UTF-8\n1ba\n2ba\n", u"Invalid hyphenation dictionary: line 3 repeats a pattern"},
       {"over-long line", "UTF-8\n" + std::string(300, 'a') + "\n",
        u"Invalid hyphenation dictionary: line 2 is too long"},
       {"setting out of range", "UTF-8\nLEFTHYPHENMIN 99999999999\n",
@@ -132,6 +131,15 @@ TEST(TdxPatternDictionaryHyphenator, MalformedDictionariesRaiseAClearError) {
   EXPECT_THROW_MESSAGE(TdxPatternDictionaryHyphenator::Load(huge), platform::Exception,
                        u"Invalid hyphenation dictionary: the file is too large");
   EXPECT_THROW(TdxPatternDictionaryHyphenator::LoadFromFile(u"/nonexistent/hyph.dic"), platform::Exception);
+}
+
+// A pattern repeated later in a file (the distributions' Russian file repeats some) keeps the
+// values of its first line.
+TEST(TdxPatternDictionaryHyphenator, ARepeatedPatternKeepsItsFirstValues) {
+  const std::unique_ptr<TdxPatternDictionaryHyphenator> first = LoadDictionary("UTF-8\n1na\n");
+  const std::unique_ptr<TdxPatternDictionaryHyphenator> repeated = LoadDictionary("UTF-8\n1na\n2na\n");
+  EXPECT_EQ(repeated->Hyphenate(u"cabana"), first->Hyphenate(u"cabana"));
+  EXPECT_FALSE(first->Hyphenate(u"cabanana").empty());
 }
 
 // The patterns the programs load: a few English words at their dictionary points.

@@ -158,6 +158,15 @@ std::shared_ptr<TdxRichEditDialogForms> RegisterRichEditDialogForms() {
   RegisterTableOfContentsForm(unit);
   RegisterPasswordForms();
   RegisterMergeDialogForms(unit);
+  EditStyleDialogHandlers().EditStyle = [unit](TdxEditStyleFormControllerParameters& AParameters) {
+    TdxDocumentModel* model = AParameters.Control ? AParameters.Control->DocumentModel() : nullptr;
+    const TdxStyleToEdit& target = AParameters.Target;
+    if (model == nullptr || target.Style == nullptr) return;
+    TdxRichEditEditStyleDialogForm form(dynamic_cast<QWidget*>(AParameters.Control), AParameters.Control,
+                                        *model, *target.Style, target.IsParagraphStyle, target.ParagraphIndex,
+                                        unit());
+    RunForm(form);
+  };
   RegisterRangeEditingPermissionsForm(unit);
   RegisterFloatingObjectLayoutForm(unit);
   RegisterTableStyleDialogForm(unit);

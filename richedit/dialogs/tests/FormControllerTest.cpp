@@ -66,12 +66,15 @@ TEST_F(TdxDialogFrameworkTest, DocumentUnitShowsInchesWithQuoteSuffix) {
   EXPECT_EQ(helper.GetMeasurementValue(Converter(), u"23", false), 23 * 1440);
 }
 
-TEST_F(TdxDialogFrameworkTest, CentimetresFollowTheRussianSuffixWithoutSpace) {
+TEST_F(TdxDialogFrameworkTest, CentimetresTakeTheRussianSuffixAfterASpace) {
   platform::Localizer::Instance().SetLocale(1049);
   platform::FormatSettings::SetDefault(platform::FormatSettings::ForLocale(1049));
   const TdxMeasurementHelper cm =
       CreateUnitMeasurementHelper(TdxRichEditDocumentUnit::Centimeter, -22, 22, 2, 0.1);
-  EXPECT_EQ(cm.SetMeasurementValue(Converter(), 1440), u"2,54см");
+  EXPECT_EQ(cm.SetMeasurementValue(Converter(), 1440), u"2,54 см");
+  // Typed without the space, the value reads the same.
+  EXPECT_EQ(cm.GetMeasurementValue(Converter(), u"2,54см", true), 1440);
+  EXPECT_EQ(cm.GetMeasurementValue(Converter(), u"2,54 см", true), 1440);
   EXPECT_EQ(cm.MinValue(), -55.88);
   const TdxMeasurementHelper pt = CreatePointsMeasurementHelper(0, 1584, 2, 6);
   EXPECT_EQ(pt.SetMeasurementValue(Converter(), 240), u"12 пт");

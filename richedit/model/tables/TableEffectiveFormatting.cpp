@@ -604,34 +604,38 @@ const TdxWidthUnit& TdxTableCellEffectiveFormatting::GetActualCellMargin(
   return *AAccessor.GetValue(*Container().DefaultTableCellProperties()->CellMargins());
 }
 
-const TdxBorderInfo& TdxTableCellEffectiveFormatting::GetActualCellBorder(
+const TdxBorderBase* TdxTableCellEffectiveFormatting::GetActualCellBorderObject(
     const TdxTableBorderAccessor& AAccessor, bool AIsOuter) const {
   const int32_t cellMask = AAccessor.CellUseMask();
-  if (FCell.Properties()->GetUse(cellMask))
-    return AAccessor.GetBorder(*FCell.Properties()->Borders())->Info();
+  if (FCell.Properties()->GetUse(cellMask)) return AAccessor.GetBorder(*FCell.Properties()->Borders());
   if (TdxTableCellStyle* style = TableCellStyle())
     if (const TdxTableCellProperties* found = style->GetTableCellProperties(cellMask))
-      return AAccessor.GetBorder(*found->Borders())->Info();
+      return AAccessor.GetBorder(*found->Borders());
   // The style's cell borders decide only the table's outer edge; between two cells the table's
   // inside borders do.
   if (AIsOuter)
     if (const TdxTableCellProperties* found = FTable.GetTableCellProperties(cellMask, FCell))
-      return AAccessor.GetBorder(*found->Borders())->Info();
+      return AAccessor.GetBorder(*found->Borders());
   const TdxTableProperties* exception = FCell.Row()->TablePropertiesException();
   if (AIsOuter && FTable.CellSpacing().Value() < 1) {
     if (exception != nullptr && exception->GetUse(AAccessor.UseMask()))
-      return AAccessor.GetBorder(*exception->Borders())->Info();
+      return AAccessor.GetBorder(*exception->Borders());
     bool inside = false;
     const TdxTableProperties* source =
         FTable.GetTablePropertiesSourceForCell(AAccessor.UseMask(), FCell, true, inside);
-    return AAccessor.GetBorder(*source->Borders())->Info();
+    return AAccessor.GetBorder(*source->Borders());
   }
   if (exception != nullptr && exception->GetUse(AAccessor.UseInsideBorderMask()))
-    return AAccessor.GetInsideBorder(*exception->Borders())->Info();
+    return AAccessor.GetInsideBorder(*exception->Borders());
   bool inside = false;
   const TdxTableProperties* source =
       FTable.GetTablePropertiesSourceForCell(AAccessor.UseMask(), FCell, false, inside);
-  return AAccessor.GetTableBorder(*source->Borders(), inside)->Info();
+  return AAccessor.GetTableBorder(*source->Borders(), inside);
+}
+
+const TdxBorderInfo& TdxTableCellEffectiveFormatting::GetActualCellBorder(
+    const TdxTableBorderAccessor& AAccessor, bool AIsOuter) const {
+  return GetActualCellBorderObject(AAccessor, AIsOuter)->Info();
 }
 
 const TdxBorderInfo& TdxTableCellEffectiveFormatting::GetActualLeftCellBorder() const {
@@ -662,6 +666,15 @@ bool TdxTableCellEffectiveFormatting::IsBottomFlushWithParentCell() const {
   int32_t next = paragraphs.GetItem(lastEnd)->LastRunIndex() + 1;
   while (filter != nullptr && next < parentLastRun && !filter->IsRunVisible(next)) ++next;
   return next >= parentLastRun;
+}
+
+const TdxBorderBase* TdxTableCellEffectiveFormatting::GetActualTopCellBorderObject() const {
+  if (AvoidDoubleBorders() && IsTopFlushWithParentCell()) return nullptr;
+  return GetActualCellBorderObject(TdxTableBorderAccessor::Top(), FCell.IsFirstRow());
+}
+const TdxBorderBase* TdxTableCellEffectiveFormatting::GetActualBottomCellBorderObject() const {
+  if (AvoidDoubleBorders() && IsBottomFlushWithParentCell()) return nullptr;
+  return GetActualCellBorderObject(TdxTableBorderAccessor::Bottom(), FCell.IsLastRow());
 }
 
 const TdxBorderInfo& TdxTableCellEffectiveFormatting::GetActualTopCellBorder() const {

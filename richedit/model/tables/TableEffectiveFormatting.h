@@ -183,6 +183,12 @@ class TdxTableCellEffectiveFormatting {
   const TdxBorderInfo& GetActualTopCellBorder() const;
   const TdxBorderInfo& GetActualBottomCellBorder() const;
   const TdxBorderInfo& GetActualCellBorder(const TdxTableBorderAccessor& AAccessor, bool AIsOuter) const;
+  // The border objects the two above read: the cell's own, its style's, its table's or its table
+  // style's; none where the border gives way to the parent cell's.
+  const TdxBorderBase* GetActualTopCellBorderObject() const;
+  const TdxBorderBase* GetActualBottomCellBorderObject() const;
+  const TdxBorderBase* GetActualCellBorderObject(const TdxTableBorderAccessor& AAccessor,
+                                                 bool AIsOuter) const;
   TdxAlphaColor GetActualBackgroundColor() const;
   int32_t GetMinCellWidth() const;
   std::unique_ptr<TdxMergedTableCellProperties> GetParentMergedTableCellProperties() const;

@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "apps/common/AppFolders.h"
 #include "apps/common/testing/ProgramGuiTest.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoBorderGallery.h"

@@ -13,10 +13,10 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Paragraph.h"
-#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 

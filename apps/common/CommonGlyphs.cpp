@@ -460,6 +460,69 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
     P.drawLine(QPointF(4, 11), QPointF(7, 14));
     P.drawLine(QPointF(7, 14), QPointF(13, 8));
   };
+  glyphs[u"Rich Edit\\SpellingOptions.png"] = [](QPainter& P) {
+    Label(P, QStringLiteral("АБВ"), QRectF(0, 0, 16, 8), 6, kInk);
+    // A slider under the letters: the options of the check.
+    Pen(P, kInk, 1.2);
+    P.drawLine(QPointF(2, 12), QPointF(14, 12));
+    P.setBrush(kAccent);
+    P.setPen(Qt::NoPen);
+    P.drawEllipse(QPointF(9, 12), 2.2, 2.2);
+  };
+  glyphs[u"Rich Edit\\CheckSpellingAsYouType.png"] = [](QPainter& P) {
+    Label(P, QStringLiteral("АБВ"), QRectF(0, 0, 16, 8), 6, kInk);
+    // The wavy underline of a misspelt word.
+    QPainterPath wave;
+    wave.moveTo(1.5, 12);
+    for (int i = 0; i < 6; ++i) wave.lineTo(3.5 + i * 2.2, i % 2 == 0 ? 14 : 11);
+    P.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.2));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(wave);
+  };
+  glyphs[u"Rich Edit\\ModifyStyle.png"] = [](QPainter& P) {
+    Label(P, QStringLiteral("Аа"), QRectF(0, 0, 12, 12), 8, kInk);
+    Pen(P, kAccent, 2);
+    P.drawLine(QPointF(9, 15), QPointF(15, 9));
+  };
+  glyphs[u"Pages\\PageOrientation.png"] = [](QPainter& P) {
+    Page(P, QRectF(1.5, 0.5, 8, 11));
+    Page(P, QRectF(5.5, 8.5, 10, 7));
+    Arrow(P, QPointF(11, 2), QPointF(14, 5.5));
+  };
+  glyphs[u"Rich Edit\\InsertTableOfContents.png"] = [](QPainter& P) {
+    Page(P, QRectF(1.5, 0.5, 13, 15));
+    // Entries with their dotted leaders and page numbers.
+    for (int r = 0; r < 3; ++r) {
+      const double y = 4.5 + r * 3.5;
+      Pen(P, kInk, 1.1);
+      P.drawLine(QPointF(3.5 + (r == 1 ? 2 : 0), y), QPointF(8, y));
+      P.setPen(QPen(kInk, 0.9, Qt::DotLine));
+      P.drawLine(QPointF(8.5, y), QPointF(11, y));
+      Pen(P, kAccent, 1.1);
+      P.drawLine(QPointF(11.5, y), QPointF(12.5, y));
+    }
+  };
+  glyphs[u"Rich Edit\\UpdateTableOfContents.png"] = [](QPainter& P) {
+    TextLines(P, {8, 6, 8}, Qt::AlignLeft, 3, 3);
+    TurnArrow(P, true);
+  };
+  glyphs[u"Rich Edit\\AddParagraphToTableOfContents.png"] = [](QPainter& P) {
+    TextLines(P, {10, 7, 10}, Qt::AlignLeft, 3, 3);
+    Badge(P, true);
+  };
+  const auto pageField = [](const QString& AText) {
+    return [AText](QPainter& P) {
+      Page(P, QRectF(2.5, 0.5, 11, 15));
+      Label(P, AText, QRectF(2.5, 8, 11, 7), 6, kAccent);
+    };
+  };
+  glyphs[u"Rich Edit\\InsertPageNumberField.png"] = pageField(QStringLiteral("#"));
+  glyphs[u"Rich Edit\\InsertPageCountField.png"] = pageField(QStringLiteral("##"));
+  glyphs[u"Zoom\\PageWidth.png"] = [](QPainter& P) {
+    Page(P, QRectF(3.5, 0.5, 9, 15));
+    Arrow(P, QPointF(6, 8), QPointF(1, 8));
+    Arrow(P, QPointF(10, 8), QPointF(15, 8));
+  };
   glyphs[u"Review\\ProtectDocument.png"] = [](QPainter& P) {
     Page(P, QRectF(1.5, 0.5, 10, 13));
     Lock(P);

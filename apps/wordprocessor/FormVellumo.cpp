@@ -346,14 +346,16 @@ void TFormVellumo::CreateActions() {
   FModifyTableStyleAction = &list.Add<TVellumoAction>(sVellumoActionModifyTableStyle, nullptr);
   FModifyTableStyleAction->OnExecute = runClass(TdxShowTableStyleFormCommand::ClassInfo());
   // The spell checker's options, and checking as you type switched on and off.
-  FSpellingOptionsAction = &list.Add<TVellumoAction>(sVellumoActionSpellingOptions, nullptr);
+  FSpellingOptionsAction =
+      &list.Add<TVellumoAction>(sVellumoActionSpellingOptions, nullptr, u"Rich Edit\\SpellingOptions.png");
   FSpellingOptionsAction->OnExecute = [this](TdxBasicAction&) {
     TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
     if (checker == nullptr) return;
     TfmSpellCheckerSpellingOptionsForm form(*checker, this);
     TdxRichEditDialogForms::Runner()(form);
   };
-  FCheckAsYouTypeAction = &list.Add<TVellumoAction>(sVellumoActionCheckAsYouType, nullptr);
+  FCheckAsYouTypeAction = &list.Add<TVellumoAction>(sVellumoActionCheckAsYouType, nullptr,
+                                                    u"Rich Edit\\CheckSpellingAsYouType.png");
   FCheckAsYouTypeAction->SetAutoCheck(true);
   FCheckAsYouTypeAction->OnExecute = [this](TdxBasicAction& AAction) {
     if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {

@@ -301,6 +301,11 @@ void TFormVellumo::CreateRibbon() {
         {Id::ShowSplitTableCellsForm, u"Rich Edit\\SplitTableCells.png"},
         {Id::SelectTable, u"Rich Edit\\SelectTable.png"},
         {Id::ShowTablePropertiesForm, u"Rich Edit\\TableProperties.png"},
+        {Id::ShowEditStyleForm, u"Rich Edit\\ModifyStyle.png"},
+        {Id::InsertTableOfContents, u"Rich Edit\\InsertTableOfContents.png"},
+        {Id::UpdateTableOfContents, u"Rich Edit\\UpdateTableOfContents.png"},
+        {Id::InsertPageNumberField, u"Rich Edit\\InsertPageNumberField.png"},
+        {Id::InsertPageCountField, u"Rich Edit\\InsertPageCountField.png"},
     };
     if (AAction.ImageName().empty() || dxActionIcon(AAction.ImageName()).isNull())
       for (const auto& [id, glyph] : kGlyphs)
@@ -336,12 +341,16 @@ void TFormVellumo::CreateRibbon() {
   TdxRibbonGroup& undo = home.AddGroup(RibbonText(sVellumoGroupUndo));
   TdxBasicAction& undoAction = command(Id::Undo);
   TdxBasicAction& redoAction = command(Id::Redo);
-  undo.AddSmallButton(undoAction);
-  undo.AddSmallButton(redoAction);
+  // Undo, Redo, Cut and Copy as their pictures alone, as the formatting items below: the Home tab
+  // then keeps its Font and Paragraph groups whole on a small screen.
+  ShowAsPicture(undo.AddSmallButton(undoAction), undoAction.ImageName());
+  ShowAsPicture(undo.AddSmallButton(redoAction), redoAction.ImageName());
   TdxRibbonGroup& clipboard = home.AddGroup(RibbonText(sVellumoGroupClipboard));
   clipboard.AddLargeButton(command(Id::PasteSelection));
-  clipboard.AddSmallButton(command(Id::CutSelection));
-  clipboard.AddSmallButton(command(Id::CopySelection));
+  for (const Id id : {Id::CutSelection, Id::CopySelection}) {
+    TdxBasicAction& action = command(id);
+    ShowAsPicture(clipboard.AddSmallButton(action), action.ImageName());
+  }
   TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
   // The font's name and size boxes over the editor's value actions.
   if (auto* name = dynamic_cast<TdxRichEditControlStringValueAction*>(
@@ -441,6 +450,7 @@ void TFormVellumo::CreateRibbon() {
       gallery(pageSetup, new TdxRichEditControlPageMarginsGallery(this), sVellumoMarginsGallery);
   {
     QToolButton& orientation = pageSetup.AddDropDown(RibbonText(sVellumoOrientationGallery), false);
+    orientation.setIcon(dxActionIcon(u"Pages\\PageOrientation.png"));
     for (const Id id : {Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation})
       pageSetup.AddMenuItem(*orientation.menu(), command(id));
   }
@@ -461,6 +471,7 @@ void TFormVellumo::CreateRibbon() {
   contents.AddSmallButton(command(Id::UpdateTableOfContents));
   {
     QToolButton& levels = contents.AddDropDown(RibbonText(sVellumoAddText), false);
+    levels.setIcon(dxActionIcon(u"Rich Edit\\AddParagraphToTableOfContents.png"));
     for (const Id id : {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level,
                         Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
       contents.AddMenuItem(*levels.menu(), command(id));

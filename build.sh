@@ -197,6 +197,26 @@ check_qt_line() {
   echo "qt line: no source outside the Qt folders includes Qt"
 }
 
+# The floors of the tree: platform includes nothing of the engines or the programs, the rich-text
+# engine nothing of the spreadsheet or the programs, the spreadsheet nothing of the programs. Test
+# support stands next to what it drives (richedit/testing, spreadsheet/testing), not in platform.
+check_floors() {
+  local sources found="" floor above
+  sources="$(cxx_sources | tr '\0' '\n' | sed 's|^[.]/||')"
+  for floor in "platform:richedit|spreadsheet|apps" "richedit:spreadsheet|apps" "spreadsheet:apps"; do
+    above="${floor#*:}"
+    found+="$(grep "^${floor%%:*}/" <<<"$sources" |
+      xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($above)/" || true)"$'\n'
+  done
+  found="$(sed '/^$/d' <<<"$found")"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    echo "floors: the files above include a folder that stands above their own" >&2
+    return 1
+  fi
+  echo "floors: every source includes only its own floor and those below"
+}
+
 # The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;
 # a unity batch is listed with the sources it compiles.
 slowest() {
@@ -225,7 +245,8 @@ case "${1:-}" in
   bench) shift; bench "$@" ;;
   check-format) check_format ;;
   check-qt-line) check_qt_line ;;
+  check-floors) check_floors ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|slowest [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|slowest [N [DIR]]" >&2
      exit 2 ;;
 esac

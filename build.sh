@@ -197,6 +197,78 @@ check_qt_line() {
   echo "qt line: no source outside the Qt folders includes Qt"
 }
 
+# The floors of the tree: platform includes nothing of the engines or the programs, the rich-text
+# engine nothing of the spreadsheet or the programs, the spreadsheet nothing of the programs. Test
+# support stands next to what it drives (richedit/testing, spreadsheet/testing), not in platform.
+check_floors() {
+  local sources found="" floor above
+  sources="$(cxx_sources | tr '\0' '\n' | sed 's|^[.]/||')"
+  for floor in "platform:richedit|spreadsheet|apps" "richedit:spreadsheet|apps" "spreadsheet:apps"; do
+    above="${floor#*:}"
+    found+="$(grep "^${floor%%:*}/" <<<"$sources" |
+      xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($above)/" || true)"$'\n'
+  done
+  found="$(sed '/^$/d' <<<"$found")"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    echo "floors: the files above include a folder that stands above their own" >&2
+    return 1
+  fi
+  echo "floors: every source includes only its own floor and those below"
+}
+
+# Calls that pass two or more literal flags (true, false) without naming them: clang-tidy's
+# bugprone-argument-comment finds each unnamed literal, this keeps the calls with two or more on
+# one line and reports them; `tidy --fix FILES` writes the names in (/*AName=*/true). A single
+# flag (SetVisible(false)) reads well enough alone. The compile commands come from a file-by-file
+# configuration in build/tidy, never built.
+tidy() {
+  local fix=0
+  [ "${1:-}" = "--fix" ] && { fix=1; shift; }
+  [ $# -gt 0 ] || { echo "usage: build.sh tidy [--fix] FILE|FOLDER..." >&2; exit 2; }
+  cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOFFICE_UNITY=OFF -DOFFICE_TESTS=OFF \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  local files
+  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/' || true)"
+  [ -n "$files" ] || { echo "tidy: no sources in $*" >&2; exit 2; }
+  local config='{Checks: "-*,bugprone-argument-comment", CheckOptions: [{key: bugprone-argument-comment.CommentBoolLiterals, value: true}]}'
+  local found
+  found="$(xargs -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --config="$config" <<<"$files" 2>/dev/null |
+    sed -n "s|^$root/||; s|^\([^:]*\):\([0-9]*\):\([0-9]*\): warning: argument comment missing for literal argument '\([^']*\)'.*|\1:\2:\3:\4|p" |
+    sort -u | awk -F: '{ key = $1 ":" $2; n[key]++; line[key] = line[key] " " $3 ":" $4 }
+      END { for (k in n) if (n[k] >= 2) print k line[k] }' | sort)"
+  if [ -z "$found" ]; then
+    echo "tidy: no call passes two or more literal flags without their names"
+    return 0
+  fi
+  if [ "$fix" = 1 ]; then
+    # Right to left within a line, so that the columns before stay where clang-tidy saw them.
+    python3 - "$found" <<'PYTHON'
+import sys
+edits = {}
+for entry in sys.argv[1].splitlines():
+    head, *args = entry.split(" ")
+    path, line = head.split(":")
+    for arg in args:
+        column, name = arg.split(":")
+        edits.setdefault(path, []).append((int(line), int(column), name))
+for path, places in edits.items():
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for line, column, name in sorted(places, reverse=True):
+        text = lines[line - 1].encode("utf-8")
+        lines[line - 1] = (text[:column - 1] + f"/*{name}=*/".encode() + text[column - 1:]).decode("utf-8")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+PYTHON
+    echo "tidy: named the flags of $(wc -l <<<"$found") calls; run clang-format over the files"
+    return 0
+  fi
+  echo "$found" >&2
+  echo "tidy: the calls above pass two or more literal flags without naming them (build.sh tidy --fix)" >&2
+  return 1
+}
+
 # The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;
 # a unity batch is listed with the sources it compiles.
 slowest() {
@@ -225,7 +297,9 @@ case "${1:-}" in
   bench) shift; bench "$@" ;;
   check-format) check_format ;;
   check-qt-line) check_qt_line ;;
+  check-floors) check_floors ;;
+  tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|slowest [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|tidy [--fix] FILES|slowest [N [DIR]]" >&2
      exit 2 ;;
 esac

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/DisplayStyleOwner.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -25,6 +24,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/testing/DisplayStyleOwner.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/BackstageLocations.h"
-#include "apps/common/FileDialogFilter.h"
+#include "apps/common/QtFileDialogFilter.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"

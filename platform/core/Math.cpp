@@ -44,6 +44,17 @@ int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
   return SaturateToInt32(quotient);
 }
 
+int32_t MulDivHalfAway(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
+  CheckDivisor(ADivisor);
+  const int128 product = static_cast<int128>(AValue) * AMultiplier;
+  int128 quotient = product / ADivisor;
+  const int128 remainder = product % ADivisor;
+  const int128 twiceRemainder = remainder < 0 ? -2 * remainder : 2 * remainder;
+  const int128 divisor = ADivisor < 0 ? -static_cast<int128>(ADivisor) : ADivisor;
+  if (twiceRemainder >= divisor) quotient += (product < 0) != (ADivisor < 0) ? -1 : 1;
+  return SaturateToInt32(quotient);
+}
+
 int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
   CheckDivisor(ADivisor);
   return SaturateToInt32(static_cast<int128>(AValue) * AMultiplier / ADivisor);

@@ -48,11 +48,7 @@ void InBracket(TdxSpreadSheetConditionalFormattingRuleCustomScaleStop& AStop, TB
 }  // namespace
 
 int32_t dxSpreadSheetScaleMulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
-  if (ADivisor == 0) return -1;
-  const int64_t product = AValue * AMultiplier;
-  const bool negative = (product < 0) != (ADivisor < 0);
-  const int64_t magnitude = (std::llabs(product) * 2 + std::llabs(ADivisor)) / (std::llabs(ADivisor) * 2);
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return ADivisor == 0 ? -1 : platform::MulDivHalfAway(AValue, AMultiplier, ADivisor);
 }
 
 // --- stop --------------------------------------------------------------------------------------

@@ -44,7 +44,6 @@
 #include "platform/core/TextTable.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/XkbKeyboard.h"
-#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -76,6 +75,7 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {

@@ -30,6 +30,24 @@ TEST(MulDiv, RoundsHalvesToEvenLikeRoundHalfEven) {
   }
 }
 
+TEST(MulDiv, HalfAwayRoundsHalvesAwayFromZero) {
+  struct Case {
+    int64_t Value, Multiplier, Divisor;
+    int32_t Rounded;
+  };
+  const Case cases[] = {
+      {5, 1, 2, 3},     {-5, 1, 2, -3}, {5, 1, -2, -3}, {7, 1, 2, 4},
+      {14, 96, 72, 19}, {1, 1, 3, 0},   {-2, 1, 3, -1}, {255, 50, 100, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Value << " * " << c.Multiplier << " / " << c.Divisor);
+    EXPECT_EQ(platform::MulDivHalfAway(c.Value, c.Multiplier, c.Divisor), c.Rounded);
+  }
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(platform::MulDivHalfAway(kMax, kMax, kMax), kMax);
+  EXPECT_THROW(platform::MulDivHalfAway(1, 1, 0), platform::ArgumentException);
+}
+
 TEST(MulDiv, HoldsTheProductExactlyAndSaturates) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(platform::MulDiv(kMax, kMax, kMax), kMax);  // the product needs 62 bits

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeTableStyles.h"
 #include "richedit/api/NativeTables.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/zip/Zip.h"
 #include "richedit/commands/CharacterFormattingCommands.h"
 #include "richedit/commands/InsertCommands.h"
@@ -21,6 +19,8 @@
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/CaretPosition.h"
 
 namespace {

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/PageMovementCommands.h"
@@ -22,6 +20,8 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/ScrollControllers.h"
 #include "richedit/view/tests/ScrollBarDouble.h"

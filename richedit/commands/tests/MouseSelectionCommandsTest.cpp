@@ -11,9 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/ui/Clipboard.h"
 #include "richedit/commands/MouseSelectionCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
@@ -39,6 +36,9 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

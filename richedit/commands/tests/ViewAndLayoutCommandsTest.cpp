@@ -4,8 +4,6 @@
 #include <string>
 
 #include "platform/core/UiThreadQueue.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/commands/FloatingObjectCommands.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
@@ -26,6 +24,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 

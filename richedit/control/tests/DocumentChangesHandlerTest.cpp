@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/DocumentChangesHandler.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
@@ -13,6 +11,8 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/RichEditPrinter.h"
 

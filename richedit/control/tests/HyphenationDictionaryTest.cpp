@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/FormattingRun.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/control/HyphenationDictionary.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
@@ -14,6 +13,7 @@
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

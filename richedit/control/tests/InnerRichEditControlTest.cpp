@@ -9,8 +9,6 @@
 
 #include "platform/core/TryFinally.h"
 #include "platform/core/UiThreadQueue.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -40,6 +38,8 @@
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/DraftViewControllers.h"
 #include "richedit/view/PrintLayoutView.h"

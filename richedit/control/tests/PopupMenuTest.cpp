@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RichEditPopupMenu.h"
 #include "richedit/control/SpellCheckerLock.h"
@@ -20,6 +18,8 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -13,6 +11,8 @@
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"

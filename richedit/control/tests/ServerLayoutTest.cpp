@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/control/DocumentServerLayoutService.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
@@ -29,6 +27,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/ViewLayoutOptions.h"
 

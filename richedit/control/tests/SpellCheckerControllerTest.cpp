@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/control/SpellCheckerLock.h"
@@ -29,6 +26,9 @@
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerCheckMode.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/tests/ViewTestSupport.h"
 

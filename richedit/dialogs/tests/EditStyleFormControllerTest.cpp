@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/FontFormController.h"
@@ -17,6 +16,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
@@ -29,6 +28,7 @@
 #include "richedit/model/document/TextRun.h"
 #include "richedit/model/editing/FieldsOperation.h"
 #include "richedit/model/utils/UriStreamService.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
@@ -17,6 +15,8 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -18,6 +16,8 @@
 #include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumberConverters.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

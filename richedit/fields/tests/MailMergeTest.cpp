@@ -9,8 +9,6 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/MailMergeHelper.h"
@@ -24,6 +22,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
@@ -27,6 +26,7 @@
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

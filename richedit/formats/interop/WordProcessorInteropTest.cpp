@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/FormattingRun.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -28,6 +27,7 @@
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

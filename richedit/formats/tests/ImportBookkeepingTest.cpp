@@ -1,8 +1,8 @@
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include <functional>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
@@ -20,6 +18,8 @@
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/model/boxes/BoxBase.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

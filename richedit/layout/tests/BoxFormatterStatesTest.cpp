@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/ParagraphBoxFormatter.h"
@@ -17,6 +15,8 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 #include "richedit/model/boxes/BoxHitTest.h"
@@ -23,6 +20,9 @@
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/ViewHitTest.h"
 
 namespace {

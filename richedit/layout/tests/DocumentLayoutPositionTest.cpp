@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/testing/FormattingRun.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
@@ -11,6 +10,7 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

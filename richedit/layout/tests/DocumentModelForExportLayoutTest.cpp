@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FieldTestSupport.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/layout/LayoutPageNumberService.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/FieldTestSupport.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/LayoutServices.h"
 
 namespace {

@@ -7,9 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -20,6 +17,9 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

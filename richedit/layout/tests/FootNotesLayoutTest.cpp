@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/FootNotesLayout.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -18,6 +16,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

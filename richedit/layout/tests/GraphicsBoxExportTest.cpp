@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
@@ -20,6 +18,8 @@
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

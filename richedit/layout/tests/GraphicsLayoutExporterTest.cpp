@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/model/boxes/HighlightArea.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

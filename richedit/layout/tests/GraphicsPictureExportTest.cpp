@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
@@ -19,6 +17,8 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

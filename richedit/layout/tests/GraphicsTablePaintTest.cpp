@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
@@ -23,6 +21,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -30,6 +27,9 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 // Whatever a reader lets into the model, the layout adds up and doubles without overflowing:
 // every length and number below is set to the ends of its type and laid out, under the

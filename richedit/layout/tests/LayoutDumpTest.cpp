@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
@@ -14,6 +11,9 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
@@ -21,6 +19,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 TEST(TdxDocumentLayoutExporter, BackgroundLayersAnswerTheLastTouchingItem) {
   TdxDocumentLayoutExporter exporter(nullptr);

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FieldTestSupport.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
@@ -27,6 +25,8 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/testing/FieldTestSupport.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 

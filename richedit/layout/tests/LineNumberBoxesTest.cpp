@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/LineNumberBoxes.h"
@@ -20,6 +18,8 @@
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
@@ -11,6 +10,7 @@
 #include "richedit/model/formatting/PatternLine.h"
 #include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

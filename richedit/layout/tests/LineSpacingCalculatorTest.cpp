@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/LineSpacingCalculator.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/LayoutView.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/NotPrintableExporter.h"
@@ -15,6 +13,8 @@
 #include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/testing/FormattingRun.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

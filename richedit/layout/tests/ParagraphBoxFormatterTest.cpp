@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -37,6 +34,9 @@
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

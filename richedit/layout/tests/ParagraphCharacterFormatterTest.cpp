@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphIterator.h"
 #include "richedit/model/boxes/Box.h"
@@ -15,6 +14,7 @@
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

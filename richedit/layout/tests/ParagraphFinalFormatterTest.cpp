@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/FormattingRun.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/UnderlineCalculators.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -19,6 +17,8 @@
 #include "richedit/model/editing/RangePermissionOptions.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

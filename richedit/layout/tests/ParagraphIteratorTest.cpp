@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/MaxWidthCalculator.h"
 #include "richedit/layout/ParagraphIterator.h"
 #include "richedit/model/boxes/Box.h"
@@ -10,6 +9,7 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "platform/testing/FormattingRun.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/testing/FormattingRun.h"
 
 // What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
 // touched are marked for measuring again, the layout is reset from the edit with the change's

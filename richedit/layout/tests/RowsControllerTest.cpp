@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/Box.h"
@@ -15,6 +14,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/FormattingRun.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/testing/FormattingRun.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/LayoutView.h"
 #include "richedit/layout/SelectionLayout.h"
 #include "richedit/layout/paint/SelectionPainters.h"
@@ -17,6 +15,8 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 
 namespace {
 

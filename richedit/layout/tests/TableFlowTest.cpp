@@ -6,9 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
@@ -33,6 +30,9 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/TabsController.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

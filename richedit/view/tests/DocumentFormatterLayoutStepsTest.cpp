@@ -5,8 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/Column.h"
@@ -17,6 +15,8 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/RichEditView.h"

@@ -7,11 +7,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/FinalPaintFixture.h"
-#include "platform/testing/FloatingObjectLayoutSupport.h"
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
-#include "platform/testing/RecordingLayoutPainter.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/model/boxes/Column.h"
@@ -27,6 +22,11 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/FinalPaintFixture.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/RecordingLayoutPainter.h"
 #include "richedit/view/PrintingDocumentExporter.h"
 
 namespace {

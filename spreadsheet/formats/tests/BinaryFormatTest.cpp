@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/BinaryFormat.h"
 #include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/BinaryStream.h"
@@ -15,6 +14,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace cftest;
 using xlsxtest::TEngineInstalled;

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/testing/WorkbookDescription.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/testing/WorkbookDescription.h"
 
 namespace cftest {
 

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/WorkbookLoadSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -15,6 +13,8 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/WorkbookLoadSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/ODSFormula.h"
@@ -23,6 +21,8 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace odstest {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace odssupport {
 

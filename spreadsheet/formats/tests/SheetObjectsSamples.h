@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/WorkbookDescription.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedImages.h"
@@ -15,6 +14,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/testing/WorkbookDescription.h"
 
 // Floating objects and comments of every kind the workbook formats carry, built by hand, and a
 // text of everything a file keeps of them, so that a sheet and its reopened copy compare at once.

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/WorkbookLoadSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 // What every workbook reader shares when it reads into an open workbook: a failed load keeps
 // the workbook whole, a successful one leaves nothing of it behind, and valid content that

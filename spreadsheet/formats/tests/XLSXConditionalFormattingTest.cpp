@@ -3,12 +3,12 @@
 #include <chrono>
 #include <regex>
 
-#include "platform/testing/XLSXTestSupport.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 using namespace cftest;

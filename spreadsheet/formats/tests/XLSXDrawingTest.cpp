@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 using namespace objectstest;

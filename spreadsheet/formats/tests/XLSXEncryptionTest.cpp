@@ -9,9 +9,9 @@
 #include "platform/core/OLEDocument.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 // Named, not anonymous: the test sources of this folder are compiled as one unit.
 namespace {

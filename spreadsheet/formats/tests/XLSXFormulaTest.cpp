@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 

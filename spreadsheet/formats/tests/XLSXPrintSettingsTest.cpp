@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -11,6 +10,7 @@
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 

@@ -6,13 +6,13 @@
 #include <tuple>
 
 #include "platform/testing/TestSupport.h"
-#include "platform/testing/WorkbookLoadSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -11,6 +10,7 @@
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 

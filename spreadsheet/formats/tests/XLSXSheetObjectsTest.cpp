@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -12,6 +11,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;
 

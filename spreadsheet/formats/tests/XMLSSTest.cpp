@@ -5,8 +5,6 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
-#include "platform/testing/WorkbookLoadSupport.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -19,6 +17,8 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/testing/DisplayStyleOwner.h"
 #include "platform/testing/RecordingPainter.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -18,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetConditionalFormattingScales.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
+#include "spreadsheet/testing/DisplayStyleOwner.h"
 
 // What the rules make of one cell: whether any matched, and the look they give.
 struct TCellLook {

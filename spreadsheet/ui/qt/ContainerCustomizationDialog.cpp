@@ -25,6 +25,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SharedImages.h"
@@ -43,11 +44,10 @@ using R = TdxSpreadSheetContainerRestriction;
 constexpr char kColorProperty[] = "dxColor";
 constexpr int32_t kMaxSize = 1000000;
 
-// Multiplies, then divides, rounding to the nearest integer; 0 for a zero divisor.
-int32_t MulDiv(int64_t A, int64_t B, int64_t C) {
-  if (C == 0) return 0;
-  return static_cast<int32_t>(
-      std::llround(static_cast<double>(A) * static_cast<double>(B) / static_cast<double>(C)));
+// Multiplies, then divides, rounding half away from zero; 0 for a zero divisor (a picture with no
+// size yet).
+int32_t MulDivOrZero(int64_t A, int64_t B, int64_t C) {
+  return C == 0 ? 0 : platform::MulDivHalfAway(A, B, C);
 }
 
 QSpinBox* NewSpin(QWidget* AParent, int32_t AMin, int32_t AMax, const QString& ASuffix = QString()) {
@@ -641,11 +641,11 @@ void TdxSpreadSheetContainerCustomizationDialogForm::HeightChanged() {
   const TRect c = CropMargins();
   ++FSizeDepth;
   if (FLockAspect->isChecked() && FSizeDepth == 1)
-    SetSpin(*FWidth, MulDiv(FHeight->value() + c.Top + c.Bottom, FScaleNumerator, FScaleDenominator) -
+    SetSpin(*FWidth, MulDivOrZero(FHeight->value() + c.Top + c.Bottom, FScaleNumerator, FScaleDenominator) -
                          c.Left - c.Right);
   if (!FScaleHeight->hasFocus() && FSizeDepth <= 2) {
     const QSignalBlocker block(FScaleHeight);
-    SetSpin(*FScaleHeight, MulDiv(100, FHeight->value() + c.Top + c.Bottom, FRefHeight));
+    SetSpin(*FScaleHeight, MulDivOrZero(100, FHeight->value() + c.Top + c.Bottom, FRefHeight));
   }
   --FSizeDepth;
 }
@@ -655,11 +655,11 @@ void TdxSpreadSheetContainerCustomizationDialogForm::WidthChanged() {
   const TRect c = CropMargins();
   ++FSizeDepth;
   if (FLockAspect->isChecked() && FSizeDepth == 1)
-    SetSpin(*FHeight, MulDiv(FWidth->value() + c.Left + c.Right, FScaleDenominator, FScaleNumerator) - c.Top -
-                          c.Bottom);
+    SetSpin(*FHeight, MulDivOrZero(FWidth->value() + c.Left + c.Right, FScaleDenominator, FScaleNumerator) -
+                          c.Top - c.Bottom);
   if (!FScaleWidth->hasFocus() && FSizeDepth <= 2) {
     const QSignalBlocker block(FScaleWidth);
-    SetSpin(*FScaleWidth, MulDiv(100, FWidth->value() + c.Left + c.Right, FRefWidth));
+    SetSpin(*FScaleWidth, MulDivOrZero(100, FWidth->value() + c.Left + c.Right, FRefWidth));
   }
   --FSizeDepth;
 }
@@ -668,9 +668,9 @@ void TdxSpreadSheetContainerCustomizationDialogForm::ScaleChanged(bool AHeight) 
   if (FLockChangeSize) return;
   const TRect c = CropMargins();
   if (AHeight)
-    SetSpin(*FHeight, MulDiv(FRefHeight, FScaleHeight->value(), 100) - c.Top - c.Bottom);
+    SetSpin(*FHeight, MulDivOrZero(FRefHeight, FScaleHeight->value(), 100) - c.Top - c.Bottom);
   else
-    SetSpin(*FWidth, MulDiv(FRefWidth, FScaleWidth->value(), 100) - c.Left - c.Right);
+    SetSpin(*FWidth, MulDivOrZero(FRefWidth, FScaleWidth->value(), 100) - c.Left - c.Right);
 }
 
 void TdxSpreadSheetContainerCustomizationDialogForm::CropChanged(bool AHorizontal) {

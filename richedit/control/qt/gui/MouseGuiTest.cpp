@@ -25,7 +25,6 @@
 #include <memory>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
@@ -51,6 +50,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 
 namespace {

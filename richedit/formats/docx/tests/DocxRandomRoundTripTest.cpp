@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/RandomDocument.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/RandomDocument.h"
 
 namespace docx_random_round_trip_test {
 

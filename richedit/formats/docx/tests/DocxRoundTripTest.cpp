@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
@@ -26,6 +24,8 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace docx_round_trip_test {
 

@@ -7,7 +7,6 @@
 #include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -27,6 +26,7 @@
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace section_destinations_test {
 

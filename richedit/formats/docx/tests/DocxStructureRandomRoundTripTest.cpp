@@ -7,12 +7,12 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/StructureRandomEdits.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/StructureRandomEdits.h"
 
 namespace docx_structure_random_round_trip_test {
 

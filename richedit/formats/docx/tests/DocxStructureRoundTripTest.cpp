@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 TEST(DocxStructureRoundTrip, ASectionBreakInACellWritesTheTableOnce) {
   InitializeOpenXmlFormat();

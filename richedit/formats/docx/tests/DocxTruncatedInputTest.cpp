@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/TruncatedInputSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
@@ -15,6 +14,7 @@
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/TruncatedInputSupport.h"
 
 namespace {
 

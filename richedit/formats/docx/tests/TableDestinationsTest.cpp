@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -20,6 +19,7 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -24,6 +23,7 @@
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "platform/core/Base64.h"
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
@@ -24,6 +23,7 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
@@ -12,6 +11,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 // Pages with values at the ends of their type: each is read as the nearest a user could set, and
 // what loaded lays out (under the sanitizers an overflow in the layout fails the test too).

@@ -16,7 +16,6 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -26,6 +25,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "platform/core/String.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -16,6 +15,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/RandomDocument.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/RandomDocument.h"
 
 namespace {
 

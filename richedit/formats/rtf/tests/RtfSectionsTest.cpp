@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace {
 

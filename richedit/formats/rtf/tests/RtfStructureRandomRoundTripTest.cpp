@@ -7,11 +7,11 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/StructureRandomEdits.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/StructureRandomEdits.h"
 
 namespace {
 

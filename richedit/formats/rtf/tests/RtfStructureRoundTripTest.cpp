@@ -5,9 +5,6 @@
 
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/RandomDocument.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/Section.h"
@@ -16,6 +13,9 @@
 #include "richedit/model/editing/SectionHistoryItems.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/RandomDocument.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

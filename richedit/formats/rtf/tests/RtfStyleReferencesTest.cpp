@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/FormattingRun.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -33,6 +31,8 @@
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -22,6 +21,7 @@
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -26,6 +25,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/TruncatedInputSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/TruncatedInputSupport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
@@ -17,6 +16,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -17,6 +16,7 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/HistoryItem.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

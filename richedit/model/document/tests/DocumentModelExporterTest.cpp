@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelExporter.h"
@@ -24,6 +22,8 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelForExport.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

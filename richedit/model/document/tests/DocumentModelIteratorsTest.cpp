@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentModelIterators.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

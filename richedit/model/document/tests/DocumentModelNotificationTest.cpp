@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

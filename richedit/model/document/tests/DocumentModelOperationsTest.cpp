@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentVariables.h"
@@ -26,6 +25,7 @@
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

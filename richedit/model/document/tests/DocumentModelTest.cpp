@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

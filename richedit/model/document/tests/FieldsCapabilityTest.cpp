@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/editing/FieldHistoryItems.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

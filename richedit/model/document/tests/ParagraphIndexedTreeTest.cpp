@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/ParagraphIndexedTree.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

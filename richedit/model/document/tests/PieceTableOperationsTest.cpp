@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Field.h"
@@ -36,6 +34,8 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

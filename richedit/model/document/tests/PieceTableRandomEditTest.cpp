@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -28,6 +26,8 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/Format.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -17,6 +16,7 @@
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -21,6 +19,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

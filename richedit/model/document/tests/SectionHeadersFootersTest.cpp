@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/ContentTypeBase.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

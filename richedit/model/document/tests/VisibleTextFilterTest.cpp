@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
@@ -11,6 +10,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
@@ -21,6 +19,8 @@
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

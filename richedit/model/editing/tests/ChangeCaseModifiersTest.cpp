@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/ChangeCaseModifiers.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

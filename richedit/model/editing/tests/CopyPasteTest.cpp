@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
@@ -29,6 +27,8 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

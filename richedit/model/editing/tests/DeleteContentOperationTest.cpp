@@ -6,8 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DeleteContentOperation.h"
@@ -15,6 +13,8 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

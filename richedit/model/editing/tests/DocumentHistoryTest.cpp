@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

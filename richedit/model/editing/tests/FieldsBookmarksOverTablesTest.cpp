@@ -5,9 +5,6 @@
 
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
@@ -18,6 +15,9 @@
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

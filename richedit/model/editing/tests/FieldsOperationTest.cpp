@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/editing/DocumentModelCopyOptions.h"
 #include "richedit/model/editing/FieldsOperation.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

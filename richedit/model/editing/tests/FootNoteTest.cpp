@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

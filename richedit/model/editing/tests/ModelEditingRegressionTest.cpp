@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 // Sequences of public operations that once corrupted a document, ended the process or broke undo.
 class TdxModelEditingRegressionTest : public ::testing::Test {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/PieceTable.h"
@@ -15,6 +14,7 @@
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

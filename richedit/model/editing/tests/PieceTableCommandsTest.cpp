@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentModelPosition.h"
@@ -24,6 +22,8 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/FieldResultFormatting.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/document/TextRun.h"
 #include "richedit/model/editing/PieceTableInserters.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

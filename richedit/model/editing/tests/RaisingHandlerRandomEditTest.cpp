@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
@@ -26,6 +23,9 @@
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/tables/SelectTableCommands.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableHistoryItems.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

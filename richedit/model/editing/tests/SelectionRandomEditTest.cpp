@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/BoundaryIterator.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

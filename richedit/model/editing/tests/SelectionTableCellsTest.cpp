@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

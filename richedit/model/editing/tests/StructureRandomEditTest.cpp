@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/StructureRandomEdits.h"
+#include "richedit/testing/StructureRandomEdits.h"
 
 TEST(TdxStructureRandomEdits, FieldsBookmarksPastesAndBreaksKeepTablesWhole) {
   structurerandom::TReach reach;

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/FontPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

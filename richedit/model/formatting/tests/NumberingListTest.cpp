@@ -3,7 +3,6 @@
 #include <set>
 
 #include "platform/core/Exceptions.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

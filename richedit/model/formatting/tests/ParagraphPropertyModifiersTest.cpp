@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphPropertyModifiers.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/FontDescription.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/RunFontModifier.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

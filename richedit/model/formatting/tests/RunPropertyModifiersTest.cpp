@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

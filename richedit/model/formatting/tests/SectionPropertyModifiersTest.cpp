@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/testing/TextTableChecks.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

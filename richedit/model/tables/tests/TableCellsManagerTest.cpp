@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -20,6 +19,7 @@
 #include "richedit/model/tables/TableHistoryItems.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableEffectiveFormatting.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/tables/TableGridCalculator.h"
 #include "richedit/model/tables/TableWidthsCalculator.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/tables/TableInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

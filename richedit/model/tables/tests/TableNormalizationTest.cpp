@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableColumnWidthCalculator.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -21,6 +19,8 @@
 #include "richedit/model/tables/TableHistoryItems.h"
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

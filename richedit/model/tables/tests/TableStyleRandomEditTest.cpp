@@ -9,11 +9,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableEffectiveFormatting.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/testing/TableTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 

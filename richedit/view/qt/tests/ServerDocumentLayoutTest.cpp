@@ -7,7 +7,6 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
-#include "platform/testing/PageBreakDocx.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -17,6 +16,7 @@
 #include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/PageBreakDocx.h"
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditLayoutElements.h"
 

@@ -5,7 +5,6 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
-#include "platform/testing/WorkbookLoadSupport.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXFormat.h"
@@ -19,6 +18,7 @@
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
 
 using namespace xlstest;
 

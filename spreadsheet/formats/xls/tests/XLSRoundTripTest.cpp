@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/formats/tests/PlainRowsSamples.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
@@ -18,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 using xlstest::Load;
 using xlstest::Save;

@@ -6,13 +6,13 @@
 
 #include "platform/core/OLEDocument.h"
 #include "platform/core/Stream.h"
-#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace xlstest {
 

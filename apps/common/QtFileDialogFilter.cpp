@@ -1,4 +1,4 @@
-#include "apps/common/FileDialogFilter.h"
+#include "apps/common/QtFileDialogFilter.h"
 
 #include <QStringList>
 

@@ -22,11 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/DocumentModelTestSupport.h"
-#include "platform/testing/FieldTestSupport.h"
-#include "platform/testing/RandomDocument.h"
 #include "platform/testing/RandomEditRun.h"
-#include "platform/testing/TableTestSupport.h"
 #include "platform/text/Collation.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
@@ -41,6 +37,10 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/FieldTestSupport.h"
+#include "richedit/testing/RandomDocument.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace structurerandom {
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 class TdxFinalPaintFixture : public TdxLayoutFixture {
  protected:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "apps/common/FileDialogFilter.h"
+#include "apps/common/QtFileDialogFilter.h"
 
 TEST(dxFileDialogFilterToQt, PairsBecomeEntriesWithTheirPatterns) {
   struct TCase {

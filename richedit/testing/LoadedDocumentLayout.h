@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/testing/FormattingRun.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 
 // What the readers' tests of damaged and hostile input do with a document that loaded: lay it
 // out, so that whatever a reader lets into the model also passes the layout (under the

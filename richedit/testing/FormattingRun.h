@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/core/String.h"
-#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
@@ -12,6 +11,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 // One print layout over a piece table, measured by one measurer, with its own document formatter.

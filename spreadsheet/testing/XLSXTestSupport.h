@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
-#include "platform/testing/WorkbookDescription.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -20,6 +19,7 @@
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/WorkbookDescription.h"
 
 namespace xlsxtest {
 

@@ -16,9 +16,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/WorkbookDescription.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/testing/WorkbookDescription.h"
 
 namespace sheettest {
 

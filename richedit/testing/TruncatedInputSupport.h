@@ -10,10 +10,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/testing/InputCuts.h"
-#include "platform/testing/LoadedDocumentLayout.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 
 // What the readers' tests of input cut short share: where to cut, and what a load of a cut input
 // must leave behind.

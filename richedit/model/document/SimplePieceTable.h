@@ -229,6 +229,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void CheckFieldPlacement(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd) const;
   TdxField* AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd);
 
+  // Fields never cross a table cell's edge: CreateField and CreateFieldWithResult refuse such a
+  // range with the invalid-value error.
   // A field whose code is the ALength characters at ALogPosition, with an empty result.
   TdxField* CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible = false);
   // A field whose code is the text from AStartCode to AEndCode (exclusive) and whose result is

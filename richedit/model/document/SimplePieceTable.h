@@ -237,7 +237,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // the AResultLength characters after it.
   TdxField* CreateFieldWithResult(int32_t AStartCode, int32_t AEndCode, int32_t AResultLength,
                                   bool AForceVisible = false);
-  // Removes the field with its code and marks; the result stays as plain text.
+  // Removes the field with its code and marks; the result stays as plain text. Over table cells the
+  // code goes as a deletion of text would: tables it holds whole go, marks a cell needs stay.
   void DeleteFieldWithoutResult(TdxField* AField);
   // Removes the field object (and its hyperlink info); the runs stay.
   void RemoveField(TdxField* AField);

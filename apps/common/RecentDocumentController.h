@@ -36,7 +36,7 @@ class TdxRibbonRecentDocumentsController {
   // entry of the same path moves instead of being added twice (paths compare exactly: names that
   // differ in letter case are different files here).
   virtual void Add(const String& AFileName);
-  // A missing or unreadable file gives empty lists.
+  // A missing or unreadable file gives empty lists; a damaged count reads at most 1,000 entries.
   void LoadFromIniFile(const String& AFileName);
   // False when the file could not be written.
   bool SaveToIniFile(const String& AFileName) const;

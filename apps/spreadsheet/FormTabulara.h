@@ -43,7 +43,8 @@ class XkbKeyboard;
 // by the sheet widget, the status bar, and the actions the ribbon items run. It owns the file
 // commands (new, open, save, save as, close) with their questions, the modified state and the
 // caption that names the file, the settings files (TRecentDocuments.ini and TConfig.ini in the
-// settings folder), the recent lists of the backstage view and the about page.
+// settings folder), the recent lists of the backstage view and the about page. Ctrl+N, Ctrl+O,
+// Ctrl+S and Ctrl+P reach the window even while the cell editor has the focus.
 class TFormTabulara : public QMainWindow {
  public:
   TFormTabulara();
@@ -112,7 +113,8 @@ class TFormTabulara : public QMainWindow {
   TdxActionList& ActionList() const { return *FActionList; }
   TdxSpreadSheetActionTarget& ActionTarget() const { return *FActionTarget; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
-  // The idle refresh of every action's state; the window runs it after commands and changes.
+  // The idle refresh of every action's state; the window runs it after commands and changes, and
+  // on a 250 ms idle timer (zoom, protection and the cell editor report no event).
   void UpdateActions();
   // Runs an action the way a ribbon item does: errors are shown, never thrown on.
   void RunAction(TdxBasicAction& AAction);

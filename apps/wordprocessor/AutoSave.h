@@ -55,8 +55,9 @@ class TAutoSaveThread {
   void IncChanges();
   // The document was saved: nothing unsaved is left.
   void ResetChanges();
-  // The timer's request: a backup when something changed since the last one and the worker is
-  // idle. True when one was started.
+  // The timer's request (every 100 s, or [AutoSave] IntervalMs of VConfig.ini, at least 1000): a
+  // backup when something changed since the last one and the worker is idle. True when one was
+  // started. A backup is written under "<guid>.part" first and renamed.
   bool Run();
   // The document closes without being saved: after more than ChangesForFinalBackup changes since
   // the last save a final backup is written and its folder renamed to "<folder>_final";

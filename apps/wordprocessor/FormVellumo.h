@@ -198,7 +198,8 @@ class TFormVellumo : public QMainWindow {
   bool SaveDocument();
   bool SaveDocumentAs();
   bool OpenRecentDocument(const String& APath);
-  // "Документ изменен. Хотите сохранить документ?": true when the document may be replaced.
+  // "Документ изменен. Хотите сохранить документ?": true when the document may be replaced. Yes
+  // whose save is cancelled or fails keeps everything.
   bool ConfirmDocumentSave();
   // Zoom: a factor above 5 goes back to 5; the slider follows.
   void SyncZoomTrackBar();

@@ -117,7 +117,8 @@ class Canvas {
     font.Italic = ARun.Italic;
     DrawStyledString(*ARun.Text, font, AColor, ABounds);
   }
-  // PNG bytes stretched into ABounds; bytes that do not decode draw nothing.
+  // PNG bytes stretched into ABounds; bytes that do not decode draw nothing. The Qt canvas decodes
+  // equal bytes once per thread (a cache bounded to 64 MiB of pixels), not at every draw.
   virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
 
   virtual TRectF RectangularClipBounds() const = 0;

@@ -10,6 +10,9 @@
 namespace platform {
 
 // The toolkit-free canvas over the engine's Qt canvas; views build it over their paint's canvas.
+// Each laid-out text is kept (per text, face, pixel size and wrapping width, in a bounded cache of
+// its thread) with its lines prepared as QStaticText, so a screen drawn again shapes nothing
+// again; a clip that is one device rectangle is set as a rectangle, others as paths.
 class QtCanvas : public Canvas {
  public:
   explicit QtCanvas(TdxGraphics& AGraphics) : FGraphics(AGraphics) {}

@@ -221,7 +221,9 @@ struct TdxGridReportPageInfo {
 // so a huge sheet with a small printed range costs the range alone), lets the descendant post-
 // process it, and pages it: strips of columns and rows that fit the paper at the scale, with the
 // heading row and column and the title rows and columns repeated, hard page delimiters and the
-// tail items on pages of their own.
+// tail items on pages of their own. Pages are in units of 1/96 inch; fitting to pages wide or tall
+// takes the largest scale from 10 % to 100 % that fits. Ranges beyond 50 million cells or 100,000
+// pages are refused with the argument error.
 class TAbstractdxGridReportLink {
  public:
   // AMeasureCanvas (not owned): where texts are measured, 96 units to the inch.

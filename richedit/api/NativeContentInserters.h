@@ -67,7 +67,8 @@ class TdxDocumentSingleLineTextContentInserter : public TdxDocumentContentInsert
   String FText;
 };
 
-// RTF text, pasted as the clipboard's RTF is.
+// RTF text, pasted as the clipboard's RTF is; escaped to seven bits first, so every letter
+// survives any code page.
 class TdxDocumentRtfTextContentInserter : public TdxDocumentContentInserter {
  public:
   TdxDocumentRtfTextContentInserter(String AText, TdxRichEditInsertOptions AInsertOptions)

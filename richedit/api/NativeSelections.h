@@ -4,7 +4,7 @@
 // touches tables keeps the selection a set of whole cells within one row each, and rows whole where
 // a range leaves its table; in a nested table the same holds at every level, a cell of the outer
 // table counting whole with the tables inside it. Every range is checked before the selection is
-// touched.
+// touched. The selection is that of the part being edited (a header's, a text box's).
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,8 @@
 
 #include "richedit/commands/RichEditSelectionCommand.h"
 
-// The settings of a movement command; the Extend variants take their base's and extend.
+// The settings of a movement command; the Extend variants take their base's and extend. Moves
+// step over whole code points (a surrogate pair is one step).
 class TdxMovementCommandBase : public TdxRichEditSelectionCommand {
  public:
   using TdxRichEditSelectionCommand::TdxRichEditSelectionCommand;

@@ -135,7 +135,9 @@ using TdxPasteCommandFactory =
 void SetPasteHtmlTextCommandClass(TdxPasteCommandFactory AFactory);
 const TdxPasteCommandFactory& PasteHtmlTextCommandClass();
 
-// The first clipboard format that can be pasted, in order of preference.
+// The first clipboard format that can be pasted, in order of preference: RTF before HTML, except
+// HTML first when a spreadsheet or a browser put the data there ("XML Spreadsheet" or
+// "msSourceUrl" on the clipboard).
 class TdxPasteSelectionCoreCommand : public TdxMultiCommand {
   OFFICE_COMMAND_CLASS
   TdxPasteSelectionCoreCommand(IdxRichEditControl* AControl, std::shared_ptr<IdxPasteSource> APasteSource);

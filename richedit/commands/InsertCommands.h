@@ -381,6 +381,8 @@ class TdxOpenHyperlinkAtCaretPositionCommand : public TdxRichEditMenuItemSimpleC
   const TdxField* FHyperlinkField = nullptr;  // not owned
 };
 
+// Enter: follows a hyperlink at the caret, else a new paragraph; at the start of a table with no
+// paragraph before it, a new empty paragraph before the table.
 class TdxEnterKeyCommand : public TdxMultiCommand {
   OFFICE_COMMAND_CLASS
   explicit TdxEnterKeyCommand(IdxRichEditControl* AControl) : TdxMultiCommand(AControl) { Initialize(); }

@@ -13,7 +13,9 @@ class TdxRow;
 
 // The position one row above or below the caret at a horizontal coordinate: the neighbouring row
 // of the caret's column, else the boundary row of the adjacent page's first (down) or last (up)
-// column. Rows are taken from the layout, so a page that is not on screen is found too.
+// column. Rows are taken from the layout, so a page that is not on screen is found too. In a
+// table it keeps to the cell's rows, then goes to the cell under X in the table row above or below
+// (past vertical merges) or out of the table; a table it enters is entered at the cell under X.
 class TdxNextCaretPositionVerticalDirectionCalculator {
  public:
   TdxNextCaretPositionVerticalDirectionCalculator(TdxRichEditView* AView, TdxCustomPieceTable* APieceTable,
@@ -72,6 +74,8 @@ class TdxExtendStartOfLineCommand : public TdxStartOfLineCommand {
   void UpdateTableSelectionAfterMove(TdxSelection& ASelection, int32_t ALogPosition) override;
 };
 
+// End stops before a paragraph mark or line break, else after the row's last character (drawn at
+// that row's end).
 class TdxEndOfLineCommand : public TdxMovementCommandBase {
   OFFICE_COMMAND_CLASS
   using TdxMovementCommandBase::TdxMovementCommandBase;

@@ -52,6 +52,7 @@ class TdxPlaceCaretToPhysicalPointCommand : public TdxRichEditCaretBasedCommand,
   int32_t FItemCountBeforeChange = 0;
 };
 
+// Shift+click: takes a field it enters in whole, and moves an anchor on a paragraph mark past it.
 class TdxExtendSelectionToPhysicalPointCommand : public TdxPlaceCaretToPhysicalPointCommand {
   OFFICE_COMMAND_CLASS
   using TdxPlaceCaretToPhysicalPointCommand::TdxPlaceCaretToPhysicalPointCommand;

@@ -239,7 +239,8 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   platform::MulticastEvent<const TdxPageFormattedEventArgs&> PageFormatted;
   platform::MulticastEvent<> DocumentFormatted;
   // Raised on the UI thread at the end of the update whose changes invalidated the layout from
-  // that page on.
+  // that page on (page 0 in Manual mode, and after a content replacement, which makes the layout
+  // anew).
   platform::MulticastEvent<const TdxPageFormattedEventArgs&> DocumentLayoutInvalidated;
 
   // Raises what one finished model update deferred; the owner calls it (Owner().RaiseDeferredEvents).

@@ -65,8 +65,9 @@ class TdxRichEditKeyboardCustomHandler : public IdxKeyboardHandlerService {
 };
 
 // The editor's default handler: the navigation, page-break and main tables, typed characters
-// gathered and inserted as text in word-sized pieces at most every 100 ms, and the hand cursor
-// while the hyperlink modifier keys are held over a hyperlink.
+// gathered and inserted as text in word-sized pieces at most every 100 ms (through the overtype
+// command in overtype mode) and always before a shortcut's command, and the hand cursor while the
+// hyperlink modifier keys are held over a hyperlink.
 class TdxRichEditKeyboardDefaultHandler : public TdxRichEditKeyboardCustomHandler {
  public:
   explicit TdxRichEditKeyboardDefaultHandler(TdxRichEditKeyboardController* AController);

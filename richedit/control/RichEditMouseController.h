@@ -179,6 +179,8 @@ class TdxRichEditCustomMouseController : public TdxCustomMouseController {
 // from pixels to the view's layout units, counts presses into double and triple clicks (a
 // series holds while the click timer runs and the press lands exactly where the first one did),
 // turns the wheel into scrolling or, with Ctrl, zooming, and hands each event to its state.
+// A wheel line scrolls half an inch of the document (150 documents), never more than a screen;
+// Ctrl (the keyboard's state, not the event's) zooms 0.1 a notch. A middle press is ignored.
 class TdxRichEditMouseController : public TdxRichEditCustomMouseController {
  public:
   // AControl: not owned, outlives the controller.

@@ -59,7 +59,7 @@ class TdxMeasurementHelper {
   double IncrementValue(double AValue, bool AUp) const;
 
   // Model units (twips) to the edit's unit and back; mtCustom converts nothing. Back to model
-  // units rounds to the nearest twip.
+  // units rounds to the nearest twip, halves to the even one.
   double FromModelUnits(const IdxDocumentModelUnitConverter& AConverter, double AValue) const;
   int32_t ToModelUnits(const IdxDocumentModelUnitConverter& AConverter, double AValue) const;
 

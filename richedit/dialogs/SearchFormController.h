@@ -40,7 +40,9 @@ class TdxSearchHistory {
 };
 
 // Runs the search commands in the dialog's direction and answers the commands' notification
-// that a scope is exhausted. It holds the control's search-complete handler while it lives.
+// that a scope is exhausted. It holds the control's search-complete handler while it lives. It asks
+// whether to go on past the scope, reports "N replacements were made." after a replace-all, and a
+// regular expression that fails as "Incorrect pattern.".
 class TdxSearchHelperBase {
  public:
   explicit TdxSearchHelperBase(IdxRichEditControl* AControl);

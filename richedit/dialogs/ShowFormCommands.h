@@ -14,7 +14,10 @@ class TdxSelectedCellsCollection;
 
 // The commands that gather a value from the selection, show its dialog through the control and
 // apply what the dialog confirmed in one model update (one undo step). A form-showing handler that
-// takes over with OK has its values applied the same way; Cancel applies nothing.
+// takes over with OK has its values applied the same way; Cancel applies nothing. The dialogs whose
+// form writes its result itself (table properties and options, styles, bullets and numbering,
+// permissions, layout) apply nothing for a handler, but for a table style the handler points the
+// parameters at and the layout dialog's callback, which receives the object parameters after OK.
 
 class TdxShowFontFormCommand : public TdxChangeCharacterPropertiesCommandBase {
   OFFICE_COMMAND_CLASS

@@ -16,7 +16,7 @@
 class TdxDocumentModel;
 
 // Where a document was loaded from and is saved to. A name that is only white space counts as
-// no name; any other name is kept exactly as given.
+// no name; any other name is kept exactly as given. The default format is RTF.
 class TdxDocumentSaveOptions : public TdxRichEditNotificationOptions {
  public:
   TdxRichEditDocumentFormat CurrentFormat() const { return FCurrentFormat; }

@@ -34,7 +34,9 @@ class TdxResetSecondaryFormattingForPageArgs {
 // Owns the page, page-area, column and rows controllers of one piece table's layout, resets the
 // layout after model changes, restarts formatting at section, page and row boundaries, and
 // publishes the page formatting events and the page count. Each view derives its own and supplies
-// the four controllers; the derived constructor calls Initialize.
+// the four controllers; the derived constructor calls Initialize. While formatting runs, laid-out
+// pages learn the growing page count only once it has grown by an eighth (at least every 101st
+// change); the end of formatting tells every page the final count.
 class TdxDocumentFormattingController {
  public:
   TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable);

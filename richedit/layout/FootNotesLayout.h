@@ -16,7 +16,9 @@ class TdxSection;
 // The footnotes of a page: each note's text laid out in an area of its own, the areas stacked
 // at the foot of the page's text area under a short separator line, in the order of their
 // references. The rows of the main text leave room for the notes of the references they hold
-// (the rows controller asks for it), so that a reference and its note stand on one page.
+// (the rows controller asks for it), so that a reference and its note stand on one page. Note
+// numbers come from the layout's counters, so a kept page with notes is laid out again rather than
+// put back. Endnotes show their numbers but are not laid out.
 class TdxFootNotesLayout {
  public:
   // The room above the first note: a gap with the separator line in its middle.

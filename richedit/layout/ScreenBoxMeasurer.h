@@ -141,7 +141,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   virtual IdxTextMeasuringDevice* GetHdc();
   virtual void ReleaseHdc(IdxTextMeasuringDevice* ADC);
 
-  // The number of leading characters of the text that fit into the width.
+  // The number of leading characters of the text that fit into the width. It measures only about
+  // as much as the width can hold, so an unbroken word of any length cuts in linear time.
   static constexpr size_t FirstFitPieceLength = 64;
   static int32_t FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
                                  const TdxFontInfo& AFontInfo, int32_t AMaxWidth);

@@ -9,7 +9,9 @@ class Font;
 }
 
 // A font of the screen: its metrics measured by the system's text engine at the layout's
-// resolution, so that row heights and widths are those the screen measurer gives.
+// resolution, so that row heights and widths are those the screen measurer gives. A line at single
+// spacing is the font's LineHeight, rounded once (ascent, descent and line gap), the part below
+// the ascent being the descent.
 class TdxScreenFontInfo : public TdxFontInfo {
  public:
   TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,

@@ -298,6 +298,8 @@ class TdxOpenOfficeSuggestionBuilder : public TdxNearMissStrategy {
   TdxOpenOfficeDictionary* FOpenOfficeDictionary;  // not owned
 };
 
+// An OpenOffice affix file is read in the code page of its SET line (Latin-1 without one, as
+// Hunspell reads it); its REP table's hits are offered (distance 1) before the near misses.
 class TdxOpenOfficeDictionary : public TdxAffixCompressionDictionary {
  public:
   explicit TdxOpenOfficeDictionary(TdxCustomSpellChecker* ASpellChecker);

@@ -31,6 +31,8 @@ std::shared_ptr<IdxSpellCheckerCapsLockState> State();
 bool IsToggled();
 }  // namespace SpellCheckerCapsLock
 
+// With AutomaticallyUseSuggestions only an already cached single suggestion replaces a word: a key
+// press never searches for suggestions.
 class TdxSpellCheckerAutoCorrectOptions : public TdxSpellCheckerCustomAutoCorrectOptions {
  public:
   // ASpellChecker gives the suggestions of AutomaticallyUseSuggestions; none: no suggestions.

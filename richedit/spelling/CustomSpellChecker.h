@@ -2,7 +2,8 @@
 
 // The one spell-checking component of the application: dictionaries, options, rules, suggestion
 // cache, the Ignore All, Change All and Delete All lists, word judgements on any thread, and the
-// dialog and range checks.
+// dialog and range checks. A second component raises "An application should contain only a
+// single TdxSpellChecker". Dictionary paths come from the settings, never from document content.
 
 #include <atomic>
 #include <cstdint>
@@ -190,7 +191,7 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
     return result;
   }
   // The Russian (1049) and English (1033) Hunspell dictionaries of the word processor, from the
-  // folder of ASettings.
+  // folder of ASettings (by default /usr/share/hunspell/).
   void AddDefaultDictionaries(const TdxSpellCheckerDictionarySettings& ASettings);
   int32_t DictionaryCount() const { return static_cast<int32_t>(FDictionaryItems.size()); }
   TdxCustomSpellCheckerDictionary& GetDictionary(int32_t AIndex) const;

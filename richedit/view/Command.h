@@ -132,7 +132,9 @@ class TdxRichEditCommand : public TdxControlCommand {
   void ApplyCommandRestrictionAndCondition(IdxCommandUIState& AState, TdxDocumentCapability AOption,
                                            bool AAdditionalCondition) const;
   void ApplyCommandRestrictionOnReadOnlyControl(IdxCommandUIState& AState) const;
-  // The protection checks only ever disable.
+  // The protection checks only ever disable. Any enforced protection but None counts: comments-only
+  // or forms-only protection keeps the rest of the document read-only (the editor has no comment
+  // or form editing mode).
   void ApplyDocumentProtectionToSelectedCharacters(IdxCommandUIState& AState) const;
   void ApplyDocumentProtectionToSelectedParagraphs(IdxCommandUIState& AState) const;
   void ApplyDocumentProtectionToSelectedSections(IdxCommandUIState& AState) const;

@@ -33,7 +33,9 @@ struct TdxRichEditControlReportLinkPageInfo {
 };
 
 // Lays a copy of a document out for print and turns the layout into report cells. Used for one
-// report: Initialize, CreateArea, Finalize.
+// report: Initialize, CreateArea, Finalize. The copy is laid out in twips (the report's unit; its
+// fonts in points), measured by a print measurer that rounds a text's width to the nearest twip
+// where the screen's rounds up, so printed and screen page breaks may differ.
 class TdxRichEditPrinterBase {
  public:
   // A nil document is an assertion failure.

@@ -114,6 +114,8 @@ class TdxScreenRichEditViewHorizontalScrollController : public TdxRichEditViewHo
   void OnScroll(IdxOfficeScrollbar* ASender, TdxScrollEventArgs& AArgs) override;
 };
 
+// Vertically a one-unit move of the bar scrolls a line of 50 documents, any other move goes where
+// the thumb went, and EndScroll is ignored.
 class TdxScreenRichEditViewVerticalScrollController : public TdxRichEditViewVerticalScrollController {
  public:
   TdxScreenRichEditViewVerticalScrollController(

@@ -10,7 +10,10 @@ class TdxSpreadSheetODSReaderStyles;
 class TdxSpreadSheetODSFormulaAsTextInfoList;
 
 // Reads an OpenDocument spreadsheet package into the control. The content part is pulled one
-// row at a time, so memory follows the largest row, not the part.
+// row at a time, so memory follows the largest row, not the part. A covered cell under a merged
+// area keeps its value, formula and style; a cell without a style of its own takes its column's
+// default cell style; a repeated formula costs the repeat budget a hundred cells a copy, since
+// each copy is parsed.
 class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
  public:
   TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);

@@ -52,7 +52,9 @@ class TdxSpreadSheetStreamWriter {
 class TdxSpreadSheetCustomTextFormatTableViewWriter;
 
 // Base of every writer that turns one sheet into text: the document's header, content and
-// footer in this order, on a stream writer that exists only while WriteData runs.
+// footer in this order, on a stream writer that exists only while WriteData runs. A cell's text is
+// formatted for the cell it writes (TransientDisplayText) and no display value is kept in the
+// workbook, so an export's heap stays flat whatever the sheet's size.
 class TdxSpreadSheetCustomTextFormatWriter : public TdxSpreadSheetCustomWriter {
  public:
   TdxSpreadSheetCustomTextFormatWriter(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);

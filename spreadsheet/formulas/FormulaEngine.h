@@ -7,7 +7,9 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 
 // Installs the formula engine for the workbook model and registers the worksheet functions;
-// called once at program start (repeated calls do nothing).
+// called once at program start (repeated calls do nothing). A recalculation takes the formulas
+// marked dirty, the volatile ones and everything that reads a changed cell, in dependency order;
+// circular chains are recorded and reported.
 void dxSpreadSheetFormulaEngineInitialize();
 
 // Evaluates a token chain for a formula into a new stack: every token while the stack is valid,

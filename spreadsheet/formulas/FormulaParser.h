@@ -30,7 +30,10 @@ TdxSpreadSheetFormulaErrorCode dxSpreadSheetParserErrorToFormulaError(
 // Turns "=" followed by an expression into a postfix token chain. Syntax errors never raise:
 // the first one is kept (position and code) and handed to the formula, which then has no tokens.
 // Positions are 0-based in the text after the prefix inside the parser; the formula's
-// ErrorIndex is 1-based.
+// ErrorIndex is 1-based. An empty last argument is an argument where the function has a
+// parameter for it (WEEKDAY(D1,) reads an empty type) and is dropped after a repeatable parameter
+// (SUM(1,)); the text keeps it either way. An unknown function name becomes a token that gives
+// "#NAME?", as do the functions registered by name only (GETPIVOTDATA, RTD, the cube functions).
 class TdxSpreadSheetCustomFormulaParser {
  public:
   explicit TdxSpreadSheetCustomFormulaParser(const TdxSpreadSheetFormatSettings& AFormatSettings);

@@ -65,6 +65,10 @@ struct TdxSpreadSheetConditionalFormattingValueEqual {
 
 // Statistics of the numeric values of one area list, each computed on its first request and
 // kept until the container's cache is flushed. Only existing cells whose value is numeric count.
+// A cell's value change (dxSpreadSheetCellValueChanging, then ...Changed) forgets only the areas
+// holding the cell, and keeps their minimum and maximum when the old value lay strictly between
+// them and the new one does too or is no number; a recalculation forgets the areas holding
+// formulas; a change the sheet cannot place on one cell (undo, sorting, moved cells) forgets all.
 class TdxSpreadSheetConditionalFormattingAreaInfo {
  public:
   TdxSpreadSheetConditionalFormattingAreaInfo(IdxSpreadSheetConditionalFormattingOwner* AOwner,

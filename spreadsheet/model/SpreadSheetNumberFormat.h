@@ -68,7 +68,8 @@ class TdxSpreadSheetCustomNumberFormat {
 };
 
 // One format code, parsed once. An invalid code formats like General; formatting never raises,
-// a failure only sets IsError.
+// a failure only sets IsError. A shown number is rounded from its 15 significant digits (250.5 *
+// 1.19 shows 298.10 with two decimals); General may stand in several sections ("General;-General").
 class TdxSpreadSheetNumberFormat : public TdxSpreadSheetCustomNumberFormat {
  public:
   // AFormatCodeId -1: no predefined id.

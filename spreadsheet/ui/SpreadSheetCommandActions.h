@@ -35,7 +35,8 @@ DX_SPREADSHEET_ACTION(TdxSpreadSheetSaveDocumentAs, TdxSpreadSheetAction)
 DX_SPREADSHEET_ACTION(TdxSpreadSheetFindAndReplace, TdxSpreadSheetAction)
 std::function<String(bool ASave, const String& AFilter)>& dxSpreadSheetActionFileChooser();
 
-// Rows, columns and sheets.
+// Rows, columns and sheets. Deleting and hiding sheets need more than one visible sheet and a
+// workbook whose structure may change.
 DX_SPREADSHEET_ACTION(TdxSpreadSheetInsertRows, TdxSpreadSheetCustomEditAction)
 DX_SPREADSHEET_ACTION(TdxSpreadSheetInsertColumns, TdxSpreadSheetCustomEditAction)
 DX_SPREADSHEET_ACTION(TdxSpreadSheetInsertSheet, TdxSpreadSheetAction)
@@ -109,7 +110,8 @@ DX_SPREADSHEET_GROUP_ACTION(TdxSpreadSheetUngroupColumns)
 DX_SPREADSHEET_GROUP_ACTION(TdxSpreadSheetUngroupRows)
 #undef DX_SPREADSHEET_GROUP_ACTION
 
-// Zoom and frozen panes: view commands, available without editing rights.
+// Zoom and frozen panes: view commands, available without editing rights. Zoom steps by 10
+// within 45 % to 400 %; freezing is one undo step.
 DX_SPREADSHEET_ACTION(TdxSpreadSheetZoomOut, TdxSpreadSheetAction)
 DX_SPREADSHEET_ACTION(TdxSpreadSheetZoomIn, TdxSpreadSheetAction)
 DX_SPREADSHEET_ACTION(TdxSpreadSheetZoomDefault, TdxSpreadSheetAction)

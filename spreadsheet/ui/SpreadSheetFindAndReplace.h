@@ -48,6 +48,7 @@ class TdxSpreadSheetFindAndReplaceEngine {
   // Focuses the next match after the active sheet's focused cell (wrapping as the range says);
   // false when nothing matches.
   bool FindNext();
+  // Every match of the range, hidden sheets included, in search order.
   std::vector<TdxFindAndReplaceDialogFoundReference> FindAll() const;
   // The five fields of a result line: sheet, defined name, absolute reference, shown value,
   // formula.

@@ -31,7 +31,8 @@ class TdxSpreadSheetHintHelper {
 // beside its cell until the hint goes (then hidden again where it was; none of it enters the undo
 // list), or the screen tip (else the target) of the hyperlink over it. A hint starts after the system's hint
 // pause; the target is remembered by its cell, so that a layout made again meanwhile or a comment or
-// hyperlink removed meanwhile ends in a plain Hide.
+// hyperlink removed meanwhile ends in a plain Hide. A program hides the hint before it saves or
+// prints, so that a comment shown only as a hint is not written or printed as shown.
 class TdxSpreadSheetTableViewCellHintController {
  public:
   explicit TdxSpreadSheetTableViewCellHintController(TdxSpreadSheetTableViewController& AOwner);

@@ -83,6 +83,11 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
   void FocusContainer(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetContainer* AContainer);
 
   // Keys: navigation, selection and the sheet's commands. A key the controller used is set to 0.
+  // Ctrl+arrows stop at the data's edge (the sheet's last row or column past the last value);
+  // Tab and Enter move inside the selected range, and on a protected sheet Tab (Enter with
+  // eknSkipLockedCells) goes to the next unlocked cell. The keys of dialogs, formats and the
+  // clipboard become TdxSpreadSheetViewCommands for the services, the format ones only where the
+  // sheet's protection allows formatting. The key table is SpreadSheetTableViewKeyboard.cpp.
   void KeyDown(uint16_t& AKey, const TShiftState& AShift);
   // A typed character; starts editing by key (control characters, a space and anything while a
   // forced selection mode is on are dropped).

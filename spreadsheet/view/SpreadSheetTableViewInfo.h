@@ -83,7 +83,10 @@ class TdxSpreadSheetTableViewHitTest : public TdxSpreadSheetCustomHitTest {
 // overflowing texts, merged areas and the selection, in unzoomed layout pixels; rebuilt as a whole
 // when dirty. It also scrolls the sheet and maps points to cells and panes. While it lives it is
 // its sheet's view link: the sheet's visible range is its own, and a focus that moves (the keys,
-// a click, a find) scrolls the cell into view through MakeVisible.
+// a click, a find) scrolls the cell into view through MakeVisible. The layout's bounds are the
+// client divided by the zoom, rounded up (a right edge of 1000 is 801 at 125 %). A sheet shown
+// right to left is laid out left to right and then mirrored (RightToLeftConversion); content
+// coordinates stay left to right and are turned round at the screen.
 class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo,
                                     public IdxSpreadSheetTableViewLink {
  public:

@@ -35,6 +35,9 @@ enum class TdxRichEditAutoSizeMode : uint8_t { None = 0, Horizontal = 1, Vertica
 // that shows the active view, blinks the caret, takes keys (through one table of the toolkit's
 // keys) and hands them to the keyboard controller, and answers the inner control as its owner.
 // Every public operation forwards to the inner control and does nothing without one.
+// Typed text is flushed by a 100 ms timer while the control has the focus, and before a mouse
+// press, the focus leaving and every document operation. Redraws asked inside an update bracket
+// wait for its end; the formatting thread's work reaches the UI thread through its queue.
 //
 // Made in two steps: the constructor of the most derived class calls InitializeControl, because
 // the inner control, its options and its views come from virtuals.

@@ -122,7 +122,8 @@ class TdxNumberFormatEdit : public QWidget {
 };
 
 // The numbered and outline customize dialogs: number format, style, start, alignment, and for the
-// outline dialog the level list and what follows the number.
+// outline dialog the level list and what follows the number. OK with a start outside the style's
+// range is refused with the range message, and both this and the numbering dialog stay open.
 class TdxRichEditCustomSimpleNumberingListForm : public TdxRichEditCustomNumberingListForm {
  public:
   TdxSimpleNumberingListController* Controller() const {

@@ -22,7 +22,8 @@
 // Writes a document as a DOC file: the text of every story in one run of character
 // positions in "WordDocument", its formatting in pages after the text, the tables that index it
 // in "1Table", and "Data" only when something needs it. The compound file is assembled at the
-// very end, so a failure leaves the output stream untouched.
+// very end, so a failure leaves the output stream untouched. Each text box is written with its own
+// story; a note's floating picture is written inline at its shown size, its text box as its text.
 class TdxDocExporter : public TdxDocumentModelExporter {
  public:
   TdxDocExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);

@@ -229,7 +229,14 @@ class TdxDocContentBuilder {
 
 // Fills a document from a DOC file in one set-content bracket: text, character and paragraph
 // formatting, styles, sections, headers and footers, notes, document properties, protection
-// and variables. Reading the file comes first, so a refused file leaves the document as it was.
+// and variables. Reading the file comes first, so a refused file leaves the document as it was;
+// an open document (one not discarded on a failed load) is filled only after a trial read of the
+// same bytes into a model of its own succeeded. Structural damage raises "Invalid Doc file",
+// damaged drawing content "Invalid OfficeArt content!"; faults inside the property pages read as
+// default properties. What the model cannot hold is not kept: comments (read and checked only),
+// the pictures of picture bullets (they stay in the text, hidden in the "_PictureBullets"
+// bookmark), the links between text boxes, wrap outlines read from a file, and shapes other
+// than boxes (ellipses, lines, arrows, free forms).
 class TdxDocImporter : public TdxDocumentModelImporter {
  public:
   TdxDocImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);

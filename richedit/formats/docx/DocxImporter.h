@@ -97,7 +97,11 @@ using TdxEncryptionPasswordQuery = std::function<bool(String& APassword)>;
 // as its parts are asked for, within the archive's caps. The main part is read once into a
 // document that goes when the load fails (IsDiscardedOnFailedLoad); into any other, it is read
 // first into a model of its own and the document is filled only when that read succeeded, so a
-// file that fails to load leaves the open document as it was.
+// file that fails to load leaves the open document as it was. Input that is no package of a
+// document (not a ZIP archive, no main part, no document root) fails with "Invalid OpenXml file";
+// a broken encrypted container with "The encrypted document is damaged and cannot be opened". A
+// cancel after a wrong password ends with the wrong-password message, a cancel before any with a
+// silent abort. Parts are read with the XML reader's limits (platform::XmlLimits).
 class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
  public:
   TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);

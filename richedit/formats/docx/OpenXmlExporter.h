@@ -139,7 +139,12 @@ struct TSize64 {
 
 // The DOCX writer: the WordprocessingML dialect with prefix "w" in the main namespace, booleans
 // "1"/"0" and the DOCX form of every value, and the package around the parts (relationships,
-// content types, media, headers and footers). One instance writes one package.
+// content types, media, headers and footers). One instance writes one package. A run's rPr holds
+// only what differs from what the run inherits (its paragraph's merged character formatting), an
+// underline whole when any of its values differs; styles, levels and defaults write every
+// property they set, but suppressAutoHyphens "0" only where it lifts an inherited suppression. A
+// section break inside a table cell gets no sectPr there: the table is written by the section it
+// starts in.
 class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
  public:
   static constexpr char16_t WordProcessingNamespace[] =

@@ -31,6 +31,11 @@ class TdxServiceBasedImageRepository : public IdxOfficeImageRepository {
 // Writes a document as one HTML page: the document type, html with head (content type, title,
 // style sheet) and body. Pictures go into "<page>_files/" beside the target (a bare file name:
 // the working folder), or into the page as data: URIs when asked or when there is no target.
+// Every text and attribute is encoded for its place, so the page parses as well-formed XML;
+// javascript:, vbscript: and data: hyperlinks are written as plain text; a picture that cannot
+// be stored fails the save with a message. Notes are written as "sdfootnote"/"sdendnote"
+// anchors and divisions, the first section's header and footer as divisions titled "header" and
+// "footer", as LibreOffice reads them.
 class TdxHtmlExporter : public TdxCustomDocumentModelExporter {
  public:
   TdxHtmlExporter(TdxDocumentModel* ADocumentModel, TdxHtmlDocumentExporterOptions* AOptions);

@@ -38,6 +38,11 @@ class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
 // Reads an HTML page into a document: a first pass turns the page into elements (style text
 // collected, script bodies skipped), the corrector repairs table structure, and a second pass
 // hands every element to a tag object that formats the input position and appends content.
+// Bytes are decoded by their byte-order mark, else by a meta charset or detection (UTF-8 by
+// default). The second pass runs in one set-content bracket closed on every way out: a failed
+// import leaves an empty, usable document. javascript:, vbscript: and data: hrefs make no link
+// and keep their text; style sheets apply by ascending specificity, then source order, and a
+// tag's style attribute wins over every rule.
 class TdxHtmlImporter : public TdxCustomHtmlImporter {
  public:
   // Deeper open tags are dropped (their text stays): each open tag keeps a copy of the whole

@@ -106,7 +106,9 @@ class TdxTrTag : public TdxTagBase {
   TdxHtmlParagraphAlignment FAlignment;
 };
 
-// A width read from an attribute, before it goes into the model's holders.
+// A width read from an attribute, before it goes into the model's holders: a bare number is
+// pixels, a CSS length is converted, a percentage gives fiftieths of a percent (held to 600 % for
+// a table, 100 % for a cell); anything else leaves the width Auto. Sizes are held to 32 bits.
 struct TdxHtmlWidth {
   TdxWidthUnitType Type = TdxWidthUnitType::Nil;
   int32_t Value = 0;

@@ -356,6 +356,9 @@ class TdxBaseTag : public TdxTagBase {
 };
 
 // ol and ul: each opens a list level one deeper than the enclosing list.
+// ol and ul: each outermost one adds a default simple or bullet list; nested lists go one level
+// deeper (at most nine) and one tab further in, bullets running Symbol, Courier New, Wingdings by
+// depth. A value or type that changes a level in use starts a fresh list from that item on.
 class TdxListTag : public TdxTagBase {
  public:
   TdxListTag(TdxHtmlImporter* AImporter, bool ANumbered) : TdxTagBase(AImporter), FNumbered(ANumbered) {}

@@ -129,6 +129,13 @@ class TdxRtfExportHelper {
 // Writes a document as RTF: the header (font table, colour table, style sheet, list table and
 // list override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
 // character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
+// Runs split at bookmark and permission boundaries inside one transaction that is undone, so a
+// save leaves the document and its undo list as they were. A field's groups end with the sizes of
+// its marks, and marks no field owns are not written. Known losses: a table nested in a cell does
+// not come back from a write and a read as it was, and a bookmark that ends inside a field's code
+// loses its end. For other readers: a picture's shape names its type, a note's last paragraph ends
+// with the note's group instead of a mark, and a list level without a number is code 255 with no
+// indents.
 class TdxRtfExporter : public TdxDocumentModelExporter {
   // Tables are written by their own writer, through this writer's builder and paragraphs.
   friend class TdxRtfTableExporter;

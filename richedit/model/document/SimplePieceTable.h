@@ -229,13 +229,16 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void CheckFieldPlacement(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd) const;
   TdxField* AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd);
 
+  // Fields never cross a table cell's edge: CreateField and CreateFieldWithResult refuse such a
+  // range with the invalid-value error.
   // A field whose code is the ALength characters at ALogPosition, with an empty result.
   TdxField* CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible = false);
   // A field whose code is the text from AStartCode to AEndCode (exclusive) and whose result is
   // the AResultLength characters after it.
   TdxField* CreateFieldWithResult(int32_t AStartCode, int32_t AEndCode, int32_t AResultLength,
                                   bool AForceVisible = false);
-  // Removes the field with its code and marks; the result stays as plain text.
+  // Removes the field with its code and marks; the result stays as plain text. Over table cells the
+  // code goes as a deletion of text would: tables it holds whole go, marks a cell needs stay.
   void DeleteFieldWithoutResult(TdxField* AField);
   // Removes the field object (and its hyperlink info); the runs stay.
   void RemoveField(TdxField* AField);

@@ -27,7 +27,8 @@ using TdxDataObjectValue = std::variant<TdxDataObjectBytes, String>;
 enum class TdxDataObjectItemClass : uint8_t { Ansi, Unicode };
 
 // The named data formats, their identifiers and the MIME types under which they travel through
-// the clipboard and drag and drop. Built at first use and kept for the process.
+// the clipboard and drag and drop. Built at first use and kept for the process. Dropped files are
+// a drop-files block inside and a text/uri-list of local file URLs on the wire.
 class TdxDataObjectFormats {
  public:
   static constexpr uint16_t FirstRegisteredIdentifier = 0xC000;

@@ -16,7 +16,8 @@ class TdxSection;
 class TdxSectionFootNote;
 
 // The text of a footnote or endnote: a content part with its own piece table, referred to by
-// the index of its reference run. A note belongs to no section.
+// the index of its reference run. A note belongs to no section. Copying a reference into another
+// document copies its note: the target gets a new note with the source note's text.
 class TdxFootNoteBase : public TdxContentTypeBase {
  public:
   TdxFootNoteBase(TdxDocumentModel* ADocumentModel);

@@ -47,7 +47,9 @@ class TdxPasteImporterRegistry {
 };
 
 // Inserts the whole main text of another document at a log position, as one undoable edit of
-// the target piece table.
+// the target piece table. A bookmark is copied only where its name is free in the target (names
+// compare without regard to case); with the bookmark options' name resolution on, the copy takes
+// the next free "name_n". A section break pasted into a table cell becomes a paragraph mark.
 class TdxPieceTableInsertContentConvertedToDocumentModelCommand
     : public TdxPieceTableInsertObjectAtLogPositionCommand {
  public:

@@ -22,6 +22,10 @@ class TdxSimplePieceTable;
 // One model-level edit as one undoable step: the document update and a history transaction are
 // opened, the target is computed, the touched paragraphs are reported before and after the edit,
 // and both brackets are closed on every way out (an error of the edit goes on to the caller).
+// The update opens before the transaction, so a BeginDocumentUpdate handler that raises stops the
+// edit before it starts; an edit whose own work fails takes back what it did and adds no undo
+// step; a handler of the end events that raises meets the edit committed as one step, the other
+// handlers still run, and its error reaches the caller afterwards.
 class TdxModelEditCommand {
  public:
   TdxModelEditCommand() = default;

@@ -34,7 +34,8 @@ std::vector<TdxPrintPreviewPage> DocumentPreviewPages(TdxDocumentModel& ADocumen
 
 // The printing backend of the toolkit: QPrinter for printing, QPdfWriter for PDF, pictures for
 // the preview. A program that links this library registers it when it starts, and the document
-// servers then print through it.
+// servers then print through it. Printing on a printer the system does not know (or with none set
+// up) raises the input/output error rather than falling back to another printer.
 class TdxQtDocumentPrintingBackend : public IdxDocumentPrintingBackend {
  public:
   void Print(TdxDocumentModel& ADocumentModel, const String& APrinterName) override;

@@ -11,7 +11,8 @@ class QScrollBar;
 // window systems whose bars end at Max with a page of LargeChange, the thumb's top reaching
 // Max - LargeChange + 1; Qt's maximum is that last thumb position, so values are mapped when
 // written. Under a lock the values are collected and written once, without a repaint between.
-// Scroll is raised for what the user does to the bar: handlers may move the thumb elsewhere.
+// Scroll is raised for what the user does to the bar: handlers may move the thumb elsewhere;
+// positions written by code raise nothing.
 class TdxOfficeScrollbar : public IdxOfficeScrollbar {
  public:
   // ABar is not owned: the widget it sits in owns it, and must outlive this object.

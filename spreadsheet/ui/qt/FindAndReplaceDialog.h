@@ -33,7 +33,7 @@ class TdxSpreadSheetFindAndReplaceDialogForm : public QDialog {
   void FindAll();
   void Replace();
   void ReplaceAll();
-  // Activates the cell of a result line.
+  // Activates the cell of a result line (a match on a hidden sheet shows that sheet first).
   void ActivateResult(QTreeWidgetItem* AItem);
 
   QTabBar& Tabs() const { return *FTabs; }

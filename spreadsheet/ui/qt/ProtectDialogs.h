@@ -68,6 +68,8 @@ class TdxSpreadSheetProtectWorkbookDialogForm : public QDialog {
   QPushButton* FOK;
 };
 
-// Show routines: the form is shown modally and its choice saved on OK.
+// Show routines: the form is shown modally and its choice saved on OK. A new password is
+// confirmed before it is set; a wrong password to unprotect raises the model's "The password you
+// supplied is not correct." and leaves the protection as it was.
 void ShowProtectSheetDialog(TdxSpreadSheetTableView& ASheet, QWidget* AOwner);
 void ShowProtectWorkbookDialog(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AOwner);

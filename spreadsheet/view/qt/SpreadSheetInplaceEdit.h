@@ -14,7 +14,9 @@ class TdxSpreadSheetWidget;
 // cell's font), so that the font commands and Ctrl+B, Ctrl+I and Ctrl+U act on the selected
 // characters; a formula is plain text. Keys go first to the list of names offered while a formula
 // is typed, then to the widget, which lets the editing controller commit, cancel or move; the rest
-// edit the text.
+// edit the text. Enter, Tab and the formatting shortcuts never reach the text; the keypad's decimal
+// key types the workbook's separator. The focus going to another widget of the window commits the
+// edit once the event loop has run; another window or a menu taking it leaves the edit open.
 class TdxSpreadSheetInplaceEdit : public QTextEdit, public IdxSpreadSheetInplaceEditor {
  public:
   explicit TdxSpreadSheetInplaceEdit(TdxSpreadSheetWidget* AOwner);

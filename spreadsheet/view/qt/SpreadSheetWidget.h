@@ -18,7 +18,10 @@ class TdxSpreadSheetStyleLookAndFeelPainter;
 // headers, the sheet tabs and two scroll bars, and hands the mouse and the wheel to the headless
 // control (`TdxSpreadSheetControl`), which lays out and paints through the toolkit's canvas. The
 // workbook is not owned and must outlive the widget. Usable on its own: make it over a workbook,
-// show it.
+// show it. It paints in the device's own pixels (QtCanvas::UseDevicePixelsOfPaintDevice), while
+// the layout, measured texts and the mouse stay in logical pixels, so sizes and prints do not
+// change with the screen's pixel ratio. Addresses open through the desktop; a program a target
+// names is never started.
 class TdxSpreadSheetWidget : public QWidget {
  public:
   explicit TdxSpreadSheetWidget(TdxCustomSpreadSheet& ASpreadSheet, QWidget* AParent = nullptr);
@@ -61,6 +64,8 @@ class TdxSpreadSheetWidget : public QWidget {
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  // A notch scrolls 60 pixels of rows (Shift, or a horizontal wheel: three columns); with Ctrl it
+  // zooms in steps of 15 %, an open edit committed first.
   void wheelEvent(QWheelEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
   void inputMethodEvent(QInputMethodEvent* AEvent) override;

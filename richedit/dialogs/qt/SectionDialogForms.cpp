@@ -4,13 +4,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/control/qt/ActionTexts.h"
@@ -191,14 +195,84 @@ String PaperKindText(TdxRichEditPaperKind AKind) {
   return platform::GetResourceString(sdxRichEditPaperKindCustom);
 }
 
+// TdxPageSetupPreview
+
+TdxPageSetupPreview::TdxPageSetupPreview(QWidget* AParent) : QWidget(AParent) {
+  setMinimumSize(120, 120);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void TdxPageSetupPreview::SetInfo(const TdxPageSetupInfo& AInfo) {
+  const auto positive = [](const std::optional<int32_t>& AValue, int32_t ADefault) {
+    return AValue && *AValue > 0 ? *AValue : ADefault;
+  };
+  FWidth = positive(AInfo.PaperWidth, 12240);
+  FHeight = positive(AInfo.PaperHeight, 15840);
+  FLeft = std::max(0, AInfo.LeftMargin.value_or(1800));
+  FRight = std::max(0, AInfo.RightMargin.value_or(1800));
+  // A negative top or bottom margin is the distance text keeps while the header may grow.
+  FTop = std::abs(AInfo.TopMargin.value_or(1440));
+  FBottom = std::abs(AInfo.BottomMargin.value_or(1440));
+  update();
+}
+
+QRectF TdxPageSetupPreview::PageRect() const {
+  const QRectF room = QRectF(rect()).adjusted(8, 8, -8, -8);
+  if (room.width() <= 0 || room.height() <= 0) return {};
+  const double scale = std::min(room.width() / FWidth, room.height() / FHeight);
+  const QSizeF size(FWidth * scale, FHeight * scale);
+  return QRectF(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QRectF TdxPageSetupPreview::TextRect() const {
+  const QRectF page = PageRect();
+  if (page.isEmpty()) return {};
+  const double scale = page.width() / FWidth;
+  // Margins that leave no room still leave a line to show where the text would stand.
+  const double left = std::min<double>(FLeft, FWidth - 1) * scale;
+  const double right = std::min<double>(FRight, FWidth - 1 - std::min(FLeft, FWidth - 1)) * scale;
+  const double top = std::min<double>(FTop, FHeight - 1) * scale;
+  const double bottom = std::min<double>(FBottom, FHeight - 1 - std::min(FTop, FHeight - 1)) * scale;
+  return page.adjusted(left, top, -right, -bottom);
+}
+
+void TdxPageSetupPreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRectF page = PageRect();
+  if (page.isEmpty()) return;
+  painter.fillRect(page.translated(3, 3), palette().color(QPalette::Dark));
+  painter.fillRect(page, Qt::white);
+  painter.setPen(QPen(palette().color(QPalette::Shadow), 1));
+  painter.drawRect(page);
+  const QRectF text = TextRect();
+  painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+  painter.drawRect(text);
+  // Lines of text, the last of each paragraph shorter.
+  painter.setPen(QPen(QColor(120, 120, 120), 1));
+  const double step = std::max(3.0, page.height() / 40);
+  int line = 0;
+  for (double y = text.top() + step; y < text.bottom() - 1; y += step, ++line) {
+    const double width = line % 5 == 4 ? text.width() * 0.6 : text.width();
+    painter.drawLine(QPointF(text.left() + 1, y), QPointF(text.left() + std::max(1.0, width - 1), y));
+  }
+}
+
 // TdxRichEditPageSetupDialogForm
 
 TdxRichEditPageSetupDialogForm::TdxRichEditPageSetupDialogForm(
     QWidget* AOwner, TdxPageSetupFormControllerParameters& AParameters, TdxRichEditDocumentUnit AUnit)
     : TdxRichEditCustomDialogForm(AOwner) {
   auto* root = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout();
+  root->addLayout(body);
   FTabs = new QTabWidget(this);
-  root->addWidget(FTabs);
+  body->addWidget(FTabs, 1);
+  auto* preview = new QVBoxLayout();
+  body->addLayout(preview);
+  FPreviewLabel = new QLabel(this);
+  FPreview = new TdxPageSetupPreview(this);
+  preview->addWidget(FPreviewLabel);
+  preview->addWidget(FPreview, 1);
   FTabs->addTab(CreateMarginsPage(), QString());
   FTabs->addTab(CreatePaperPage(), QString());
   FTabs->addTab(CreateLayoutPage(), QString());
@@ -291,6 +365,7 @@ void TdxRichEditPageSetupDialogForm::ApplyLocalization() {
   FTabs->setTabText(0, ResourceText(sdxRichEditPageSetupDialogPageMargins));
   FTabs->setTabText(1, ResourceText(sdxRichEditPageSetupDialogPagePaper));
   FTabs->setTabText(2, ResourceText(sdxRichEditPageSetupDialogPageLayout));
+  FPreviewLabel->setText(ResourceText(sdxRichEditPageSetupDialogPreview));
   FMarginsLabel->setText(ResourceText(sdxRichEditPageSetupDialogMargins));
   FOrientationLabel->setText(ResourceText(sdxRichEditPageSetupDialogOrientation));
   FMarginTopLabel->setText(ResourceText(sdxRichEditPageSetupDialogMarginTop));
@@ -368,6 +443,7 @@ void TdxRichEditPageSetupDialogForm::MarginChanged(TdxMeasurementSpinEdit* AEdit
                                                    std::optional<int32_t>& AValue) {
   if (IsUpdating()) return;
   if (const std::optional<int32_t> value = GetMeasurementValue(AEdit, false)) AValue = *value;
+  FPreview->SetInfo(Controller()->Info());
 }
 
 void TdxRichEditPageSetupDialogForm::PaperSizeChanged(TdxMeasurementSpinEdit* AEdit, bool AWidth) {
@@ -378,6 +454,7 @@ void TdxRichEditPageSetupDialogForm::PaperSizeChanged(TdxMeasurementSpinEdit* AE
     Controller()->SetPaperWidth(*value);
   else
     Controller()->SetPaperHeight(*value);
+  FPreview->SetInfo(Controller()->Info());
 }
 
 void TdxRichEditPageSetupDialogForm::ApplyToChanged(QComboBox* ASender) {
@@ -400,6 +477,7 @@ void TdxRichEditPageSetupDialogForm::UpdateFormCore() {
   SetMeasurementValue(FPaperWidth, info.PaperWidth);
   SetMeasurementValue(FPaperHeight, info.PaperHeight);
   FPaperSize->setCurrentIndex(info.PaperKind ? FPaperSize->findData(static_cast<int>(*info.PaperKind)) : -1);
+  FPreview->SetInfo(info);
 }
 
 bool TdxRichEditPageSetupDialogForm::ValidateOnItsTab(TdxMeasurementSpinEdit* AEdit) {

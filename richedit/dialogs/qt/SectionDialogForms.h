@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <vector>
@@ -21,6 +22,26 @@ String PaperKindText(TdxRichEditPaperKind AKind);
 
 // "Page Setup": margins and orientation, paper kind and size, section start and the header and
 // footer switches, each tab with the same "Apply to" choice.
+// The page of the page setup dialog drawn to scale: the sheet in its orientation, its margins
+// dashed and grey lines of text between them. A value the sections disagree on is drawn as a
+// Letter page's would be.
+class TdxPageSetupPreview : public QWidget {
+ public:
+  explicit TdxPageSetupPreview(QWidget* AParent);
+  void SetInfo(const TdxPageSetupInfo& AInfo);
+  // Where the sheet and the area inside its margins are drawn, in the widget's pixels.
+  QRectF PageRect() const;
+  QRectF TextRect() const;
+  QSize sizeHint() const override { return {160, 160}; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
+ private:
+  int32_t FWidth = 12240, FHeight = 15840;  // twips
+  int32_t FLeft = 1800, FRight = 1800, FTop = 1440, FBottom = 1440;
+};
+
 class TdxRichEditPageSetupDialogForm : public TdxRichEditCustomDialogForm {
  public:
   TdxRichEditPageSetupDialogForm(QWidget* AOwner, TdxPageSetupFormControllerParameters& AParameters,
@@ -41,6 +62,7 @@ class TdxRichEditPageSetupDialogForm : public TdxRichEditCustomDialogForm {
   QComboBox* SectionStartBox() const { return FSectionStart; }
   QCheckBox* DifferentFirstPageBox() const { return FDifferentFirstPage; }
   QCheckBox* DifferentOddAndEvenBox() const { return FDifferentOddAndEven; }
+  TdxPageSetupPreview* Preview() const { return FPreview; }
   // The three "Apply to" boxes: margins, paper, layout.
   const std::array<QComboBox*, 3>& ApplyToBoxes() const { return FApplyTo; }
 
@@ -62,6 +84,8 @@ class TdxRichEditPageSetupDialogForm : public TdxRichEditCustomDialogForm {
   bool ValidateOnItsTab(TdxMeasurementSpinEdit* AEdit);
 
   QTabWidget* FTabs;
+  QLabel* FPreviewLabel = nullptr;
+  TdxPageSetupPreview* FPreview = nullptr;
   std::array<QLabel*, 3> FApplyToLabels{};
   std::array<QComboBox*, 3> FApplyTo{};
   QLabel* FMarginsLabel = nullptr;

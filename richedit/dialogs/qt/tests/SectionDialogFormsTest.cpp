@@ -79,6 +79,39 @@ TEST_F(TdxSectionDialogFormsTest, PageSetupListsTheScopesAndTurnsA4) {
   }
 }
 
+// The preview follows the orientation, the paper and the margins as they are typed.
+TEST_F(TdxSectionDialogFormsTest, PageSetupPreviewDrawsThePageToScale) {
+  Load(kThreeSections, 0, 0);
+  EXPECT_FALSE(RunWith(TdxShowPageSetupFormCommand::ClassInfo(), [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRichEditPageSetupDialogForm&>(AForm);
+    TdxPageSetupPreview& preview = *form.Preview();
+    preview.resize(200, 200);
+    const QRectF portrait = preview.PageRect();
+    EXPECT_NEAR(portrait.width() / portrait.height(), 12240.0 / 15840, 0.01);
+    const QRectF text = preview.TextRect();
+    EXPECT_NEAR((text.left() - portrait.left()) / portrait.width(), 1800.0 / 12240, 0.01);
+    EXPECT_NEAR((portrait.bottom() - text.bottom()) / portrait.height(), 1440.0 / 15840, 0.01);
+    form.LandscapeButton()->click();
+    EXPECT_GT(preview.PageRect().width(), preview.PageRect().height());
+    // A wider left margin (ten steps up of its spin box) moves the text's edge at once.
+    const double before = preview.TextRect().left();
+    form.MarginLeftEdit()->stepBy(10);
+    EXPECT_GT(preview.TextRect().left(), before);
+    // Grey lines of text between the margins, white paper around them.
+    const QImage shot = preview.grab().toImage();
+    const QRectF lines = preview.TextRect();
+    EXPECT_EQ(shot.pixelColor(QPoint(static_cast<int>(preview.PageRect().left()) + 3,
+                                     static_cast<int>(lines.center().y())))
+                  .rgb(),
+              QColor(Qt::white).rgb());
+    int grey = 0;
+    for (int y = static_cast<int>(lines.top()); y < static_cast<int>(lines.bottom()); ++y)
+      grey += qGray(shot.pixel(static_cast<int>(lines.center().x()), y)) < 200 ? 1 : 0;
+    EXPECT_GE(grey, 5);
+    form.CancelButton()->click();
+  }));
+}
+
 TEST_F(TdxSectionDialogFormsTest, LengthsShowInTheEditorsUnit) {
   using U = TdxRichEditDocumentUnit;
   // Letter paper, margins of 1.25 inches, a paragraph indented half an inch.

@@ -29,9 +29,9 @@ void CheckDivisor(int64_t ADivisor) {
   if (ADivisor == 0) throw ArgumentException(u"MulDiv: the divisor is zero");
 }
 
-}  // namespace
-
-int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
+// AValue * AMultiplier / ADivisor with the product held exactly, a half rounded to even or away
+// from zero, saturated to 32 bits.
+int32_t RoundedQuotient(int64_t AValue, int64_t AMultiplier, int64_t ADivisor, bool AHalfToEven) {
   CheckDivisor(ADivisor);
   const int128 product = static_cast<int128>(AValue) * AMultiplier;
   int128 quotient = product / ADivisor;
@@ -40,19 +40,19 @@ int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
   const int128 divisor = ADivisor < 0 ? -static_cast<int128>(ADivisor) : ADivisor;
   // The exact quotient lies beyond the truncated one, on the side of the product's sign.
   const int128 away = (product < 0) != (ADivisor < 0) ? -1 : 1;
-  if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0)) quotient += away;
+  const bool half = twiceRemainder == divisor;
+  if (twiceRemainder > divisor || (half && (!AHalfToEven || quotient % 2 != 0))) quotient += away;
   return SaturateToInt32(quotient);
 }
 
+}  // namespace
+
+int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
+  return RoundedQuotient(AValue, AMultiplier, ADivisor, /*AHalfToEven=*/true);
+}
+
 int32_t MulDivHalfAway(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
-  CheckDivisor(ADivisor);
-  const int128 product = static_cast<int128>(AValue) * AMultiplier;
-  int128 quotient = product / ADivisor;
-  const int128 remainder = product % ADivisor;
-  const int128 twiceRemainder = remainder < 0 ? -2 * remainder : 2 * remainder;
-  const int128 divisor = ADivisor < 0 ? -static_cast<int128>(ADivisor) : ADivisor;
-  if (twiceRemainder >= divisor) quotient += (product < 0) != (ADivisor < 0) ? -1 : 1;
-  return SaturateToInt32(quotient);
+  return RoundedQuotient(AValue, AMultiplier, ADivisor, /*AHalfToEven=*/false);
 }
 
 int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {

@@ -93,13 +93,20 @@ void TdxSpreadSheetFunctionsRepository::Add(const platform::ResourceString* ANam
                                             TdxSpreadSheetFunctionType AType,
                                             const platform::ResourceString* ADescription, int32_t APrefixID,
                                             bool AAvailableInContainerControls) {
-  TdxSpreadSheetFunctionInfo* info = GetInfoByName(platform::GetResourceString(*AName));
+  // A new entry goes where the order puts it: registering the hundreds of functions at start-up
+  // sorts the table once, not once per function.
+  const String name = platform::GetResourceString(*AName);
+  const size_t at = LowerBound(name);
+  TdxSpreadSheetFunctionInfo* info =
+      at < FItems.size() && CompareNames(FItems[at]->Name, name) == 0 ? FItems[at].get() : nullptr;
   uint16_t token = AToken;
   if (info != nullptr) {
     token = info->Token;
   } else {
-    FItems.push_back(std::make_unique<TdxSpreadSheetFunctionInfo>());
-    info = FItems.back().get();
+    info = FItems
+               .insert(FItems.begin() + static_cast<std::ptrdiff_t>(at),
+                       std::make_unique<TdxSpreadSheetFunctionInfo>())
+               ->get();
   }
   info->NamePtr = AName;
   info->DescriptionPtr = ADescription;
@@ -111,7 +118,8 @@ void TdxSpreadSheetFunctionsRepository::Add(const platform::ResourceString* ANam
   info->TypeID = AType;
   info->AvailableInContainerControls = AAvailableInContainerControls;
   info->UpdateInfo(nullptr);
-  FSorted = false;
+  // The name as shown may sort elsewhere than the name registered.
+  if (CompareNames(info->Name, name) != 0) FSorted = false;
 }
 
 TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::AddUnknown(const String& AName,
@@ -120,9 +128,8 @@ TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::AddUnknown(const 
   info->Name = AName;
   info->TypeID = AType;
   info->Token = 255;
-  FItems.push_back(std::move(info));
-  FSorted = false;
-  return FItems.back().get();
+  const size_t at = LowerBound(AName);
+  return FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(info))->get();
 }
 
 void TdxSpreadSheetFunctionsRepository::Sort() {
@@ -131,20 +138,23 @@ void TdxSpreadSheetFunctionsRepository::Sort() {
   FSorted = true;
 }
 
-TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByName(StringView AName) {
-  if (AName.size() > 6 && CompareNames(AName.substr(0, 6), u"_xlfn.") == 0) AName = AName.substr(6);
+size_t TdxSpreadSheetFunctionsRepository::LowerBound(StringView AName) {
   if (!FSorted) Sort();
   size_t low = 0, high = FItems.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    const int32_t c = CompareNames(FItems[middle]->Name, AName);
-    if (c == 0) return FItems[middle].get();
-    if (c < 0)
+    if (CompareNames(FItems[middle]->Name, AName) < 0)
       low = middle + 1;
     else
       high = middle;
   }
-  return nullptr;
+  return low;
+}
+
+TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByName(StringView AName) {
+  if (AName.size() > 6 && CompareNames(AName.substr(0, 6), u"_xlfn.") == 0) AName = AName.substr(6);
+  const size_t at = LowerBound(AName);
+  return at < FItems.size() && CompareNames(FItems[at]->Name, AName) == 0 ? FItems[at].get() : nullptr;
 }
 
 TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByID(int32_t AID) const {

@@ -71,7 +71,8 @@ struct TdxSpreadSheetFunctionInfo {
 };
 
 // The process-wide table of worksheet functions, searched by name (case-insensitive, with or
-// without the "_xlfn." prefix) by halving over the lazily sorted list.
+// without the "_xlfn." prefix) by halving over the sorted list. Registration keeps the order; a
+// translation sorts it again.
 class TdxSpreadSheetFunctionsRepository {
  public:
   TdxSpreadSheetFunctionsRepository() = default;
@@ -97,6 +98,8 @@ class TdxSpreadSheetFunctionsRepository {
 
  private:
   void Sort();
+  // The first entry whose name is not below AName (sorting first if a change left the order).
+  size_t LowerBound(StringView AName);
   std::vector<std::unique_ptr<TdxSpreadSheetFunctionInfo>> FItems;
   bool FSorted = false;
 };

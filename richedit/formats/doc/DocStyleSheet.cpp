@@ -483,7 +483,7 @@ void TdxDocStylesImportHelper::AddStyle(const TdxStyleDescriptionBase& ADescript
     if (info.Tabs != nullptr && info.Tabs->Count() > 0) paragraphStyle->Tabs()->SetTabs(*info.Tabs);
     if (auto* paragraph = dynamic_cast<TdxParagraphStyle*>(style)) {
       if (info.ListInfoIndex == 0) {
-        paragraph->SetNumberingListIndex(-2);
+        paragraph->SetNumberingListIndex(TdxParagraph::NumberingListIndexNoNumberingList);
       } else if (info.ListInfoIndex > 0 && info.ListInfoIndex <= model.NumberingLists()->Count()) {
         // Lists are made before styles, so the override number names a list of the document.
         paragraph->SetNumberingListIndex(info.ListInfoIndex - 1);

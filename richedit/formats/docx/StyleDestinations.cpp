@@ -14,6 +14,7 @@
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
@@ -330,7 +331,7 @@ void SdStyle::ProcessElementClose(platform::XmlReader&) {
     CopyCharacters(*style.CharacterProperties(), own);
     CopyParagraph(*style.ParagraphProperties(), own);
     style.Tabs()->SetTabs(own.Tabs);
-    if (NumberingId == -2) style.SetNumberingListIndex(-2);
+    if (NumberingId == -2) style.SetNumberingListIndex(TdxParagraph::NumberingListIndexNoNumberingList);
     AddRecord(importer.ParagraphStyleInfos(), index);
   } else if (type == u"character") {
     TdxCharacterStyleCollection& styles = *model.CharacterStyles();

@@ -1,14 +1,11 @@
 #include "richedit/formats/html/HtmlImporter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/Uri.h"
@@ -814,26 +811,11 @@ std::optional<std::string> TdxHtmlImporter::ReadLocalFile(const String& AHref, i
   if (real->size() <= folder->size() || real->compare(0, folder->size(), *folder) != 0 ||
       (*real)[folder->size()] != '/')
     return std::nullopt;
-  struct stat info {};
-  // A device or a FIFO is never opened: opening a FIFO would wait for a writer.
-  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > AMaxBytes)
-    return std::nullopt;
-  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  struct stat opened {};
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= AMaxBytes) {
-    std::vector<char> buffer(65536);
-    ssize_t count = 0;
-    while ((count = read(fd, buffer.data(), buffer.size())) > 0 &&
-           static_cast<int64_t>(bytes.size()) + count <= AMaxBytes)
-      bytes.append(buffer.data(), static_cast<size_t>(count));
-  } else {
-    close(fd);
-    return std::nullopt;
-  }
-  close(fd);
-  return bytes;
+  // Not through a link put in place since the check above.
+  const std::optional<std::vector<uint8_t>> bytes =
+      platform::ReadBoundedFile(*real, {AMaxBytes, /*NoFollow=*/true});
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {

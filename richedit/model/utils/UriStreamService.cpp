@@ -1,17 +1,13 @@
 #include "richedit/model/utils/UriStreamService.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Base64.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Uri.h"
@@ -76,36 +72,6 @@ std::vector<uint8_t> DecodeBase64Content(const String& AContent) {
     // Some writers percent-encode the payload.
     return platform::Base64Decode(platform::UriDecode(AContent));
   }
-}
-
-bool ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<uint8_t>& AOut) {
-  // Opened without blocking, so that a named pipe or a device cannot hold the reader; only a
-  // regular file within the limit is read, and never more than the limit.
-  const int handle = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (handle < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= AMaxBytes;
-  if (ok) {
-    AOut.clear();
-    AOut.reserve(static_cast<size_t>(info.st_size));
-    uint8_t buffer[65536];
-    for (;;) {
-      const ssize_t count = ::read(handle, buffer, sizeof buffer);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        ok = false;
-        break;
-      }
-      if (count == 0) break;
-      if (static_cast<int64_t>(AOut.size()) + count > AMaxBytes) {
-        ok = false;
-        break;
-      }
-      AOut.insert(AOut.end(), buffer, buffer + count);
-    }
-  }
-  ::close(handle);
-  return ok;
 }
 
 std::filesystem::path PathOf(const String& AText) { return std::filesystem::path(platform::ToUtf8(AText)); }
@@ -217,9 +183,10 @@ std::unique_ptr<platform::Stream> TdxLocalUriStreamProvider::GetStream(const Str
   const String path = LocalPath(AUri);
   if (path.empty() || path.find(u'\0') != String::npos) return nullptr;
   if (!options.LocalFolder.empty() && !IsInsideFolder(path, options.LocalFolder)) return nullptr;
-  std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(platform::ToUtf8(path), options.MaxBytes, bytes)) return nullptr;
-  return std::make_unique<platform::MemoryStream>(std::move(bytes));
+  std::optional<std::vector<uint8_t>> bytes =
+      platform::ReadBoundedFile(platform::ToUtf8(path), {options.MaxBytes});
+  if (!bytes) return nullptr;
+  return std::make_unique<platform::MemoryStream>(std::move(*bytes));
 }
 
 // Web addresses

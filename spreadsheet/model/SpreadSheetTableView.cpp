@@ -628,7 +628,7 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
       if (AOptions.Contains(Option::ccoFreeCellInstances)) FRows->DeleteCell(cell);
     }
   }
-  Pack();
+  PackArea(AArea);
 }
 
 TdxSpreadSheetTableView::TModifyCheck TdxSpreadSheetTableView::GetModifyCheck(
@@ -797,6 +797,20 @@ void TdxSpreadSheetTableView::DeleteComments(const TRect& AArea) {
       });
 }
 
+bool TdxSpreadSheetTableView::IsUnusedCell(TdxSpreadSheetCell* ACell,
+                                           const std::unordered_set<const TdxSpreadSheetCell*>& AUsed) const {
+  // Cells that floating objects are anchored to stay, empty or not.
+  if (!ACell->IsEmpty() || AUsed.count(ACell) != 0) return false;
+  TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+  TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
+  TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ACell->RowIndex());
+  TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
+  TdxSpreadSheetCellStyleHandle* columnHandle = column != nullptr ? column->StyleHandle() : defaultHandle;
+  const bool rowIsDefault = rowHandle == defaultHandle;
+  return (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
+         (handle == columnHandle && rowIsDefault);
+}
+
 void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.
@@ -808,37 +822,23 @@ void TdxSpreadSheetTableView::Pack() {
         TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
         bool cellFreed = false;
         std::vector<TdxSpreadSheetCell*> unused;
-        // Cells that floating objects are anchored to stay, empty or not.
         std::unordered_set<const TdxSpreadSheetCell*> used;
         FContainers->CollectUsedCells(used);
         FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
-          if (!ACell->IsEmpty() || used.count(ACell) != 0) return;
-          TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
-          TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ACell->RowIndex());
-          TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
-          TdxSpreadSheetCellStyleHandle* columnHandle =
-              column != nullptr ? column->StyleHandle() : defaultHandle;
-          const bool rowIsDefault = rowHandle == defaultHandle;
-          const bool addsNothing =
-              (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
-              (handle == columnHandle && rowIsDefault);
-          if (addsNothing) unused.push_back(ACell);
+          if (IsUnusedCell(ACell, used)) unused.push_back(ACell);
         });
         for (TdxSpreadSheetCell* cell : unused) {
           FRows->DeleteCell(cell);
           cellFreed = true;
         }
-        auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
-          return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
-        };
         for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
           if (FRows->LastCellAt(i) != nullptr) continue;
           TdxSpreadSheetTableItem* row = FRows->ItemAt(i);
-          if (isUnusedItem(row)) FRows->Delete(row->Index());
+          if (IsUnusedItem(row, defaultHandle)) FRows->Delete(row->Index());
         }
         for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
           TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
-          if (!isUnusedItem(column)) continue;
+          if (!IsUnusedItem(column, defaultHandle)) continue;
           bool hasCells = false;
           for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
             hasCells = FRows->FindCell(FRows->IndexAt(r), column->Index()) != nullptr;
@@ -846,6 +846,36 @@ void TdxSpreadSheetTableView::Pack() {
         }
         TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
         if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
+        AddChanges(changes);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
+}
+
+void TdxSpreadSheetTableView::PackArea(const TRect& AArea) {
+  TdxSpreadSheetCustomView::BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        const TRect area = ClampToGrid(AArea);
+        TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+        std::vector<TdxSpreadSheetCell*> unused;
+        std::unordered_set<const TdxSpreadSheetCell*> used;
+        FContainers->CollectUsedCells(used);
+        FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+          if (IsUnusedCell(ACell, used)) unused.push_back(ACell);
+        });
+        // The used area can only shrink when a freed cell stood on its last row or column; else
+        // it stays as it is known, with no walk of the rows to find it again.
+        bool onEdge = false;
+        for (TdxSpreadSheetCell* cell : unused) {
+          onEdge =
+              onEdge || cell->RowIndex() >= FDimensions.Bottom || cell->ColumnIndex() >= FDimensions.Right;
+          FRows->DeleteCell(cell);
+        }
+        for (TdxSpreadSheetTableItem* row : FRows->ExistingItemsIn(area.Top, area.Bottom))
+          if (row->CellCount() == 0 && IsUnusedItem(row, defaultHandle)) FRows->Delete(row->Index());
+        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout};
+        if (!unused.empty()) changes.Include(TdxSpreadSheetChange::sscData);
+        if (onEdge) changes.Include(TdxSpreadSheetChange::sscDimension);
         AddChanges(changes);
       },
       [&] { TdxSpreadSheetCustomView::EndUpdate(); });

@@ -252,6 +252,31 @@ void TdxSpreadSheetTableView::ValidateDimension() {
   FChanges.Exclude(TdxSpreadSheetChange::sscDimension);
 }
 
+bool TdxSpreadSheetTableView::TryShrinkDimensions(bool AColumnFreed) {
+  const int32_t count = FRows->Count();
+  int32_t bottom = -1;
+  for (int32_t i = count - 1; i >= 0 && bottom < 0; --i)
+    if (const TdxSpreadSheetCell* last = FRows->LastCellAt(i)) bottom = last->RowIndex();
+  if (bottom < 0) {
+    FDimensions = TRect{0, 0, 0, 0};  // as the walk finds an empty sheet
+    return true;
+  }
+  if (AColumnFreed) {
+    // The row that still reaches the last column lies near one end of the rows as a rule (the
+    // cells were cleared from the top down or from the bottom up); each step looks at both.
+    auto reaches = [&](int32_t APosition) {
+      const TdxSpreadSheetCell* last = FRows->LastCellAt(APosition);
+      return last != nullptr && last->ColumnIndex() >= FDimensions.Right;
+    };
+    bool reached = false;
+    for (int32_t low = 0, high = count - 1; low <= high && !reached; ++low, --high)
+      reached = reaches(high) || reaches(low);
+    if (!reached) return false;
+  }
+  FDimensions.Bottom = bottom;
+  return true;
+}
+
 // --- frozen panes -------------------------------------------------------------------------------
 
 void TdxSpreadSheetTableView::SetFrozenColumn(int32_t AValue) {
@@ -863,19 +888,21 @@ void TdxSpreadSheetTableView::PackArea(const TRect& AArea) {
         FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
           if (IsUnusedCell(ACell, used)) unused.push_back(ACell);
         });
-        // The used area can only shrink when a freed cell stood on its last row or column; else
-        // it stays as it is known, with no walk of the rows to find it again.
-        bool onEdge = false;
+        const bool dimensionKnown = !FChanges.Contains(TdxSpreadSheetChange::sscDimension);
+        bool columnFreed = false;
         for (TdxSpreadSheetCell* cell : unused) {
-          onEdge =
-              onEdge || cell->RowIndex() >= FDimensions.Bottom || cell->ColumnIndex() >= FDimensions.Right;
+          columnFreed = columnFreed || cell->ColumnIndex() >= FDimensions.Right;
           FRows->DeleteCell(cell);
         }
         for (TdxSpreadSheetTableItem* row : FRows->ExistingItemsIn(area.Top, area.Bottom))
           if (row->CellCount() == 0 && IsUnusedItem(row, defaultHandle)) FRows->Delete(row->Index());
+        // A freed cell on the used area's edge asked for the walk of every row; the new edge is
+        // most often found near the ends of the rows without it.
+        if (dimensionKnown && FChanges.Contains(TdxSpreadSheetChange::sscDimension) &&
+            TryShrinkDimensions(columnFreed))
+          FChanges.Exclude(TdxSpreadSheetChange::sscDimension);
         TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout};
         if (!unused.empty()) changes.Include(TdxSpreadSheetChange::sscData);
-        if (onEdge) changes.Include(TdxSpreadSheetChange::sscDimension);
         AddChanges(changes);
       },
       [&] { TdxSpreadSheetCustomView::EndUpdate(); });
@@ -944,7 +971,10 @@ void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
   if (FConditionalFormatting && !IsDestroying()) FConditionalFormatting->CellRemoving(ACell);
   if (!ACell->IsEmpty())
     FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
-  AddChanges({TdxSpreadSheetChange::sscDimension});
+  // A cell inside the known used area leaves it as it is: another cell still stands on its last
+  // row and on its last column. Only one on an edge has the rows walked again.
+  if (ACell->RowIndex() >= FDimensions.Bottom || ACell->ColumnIndex() >= FDimensions.Right)
+    AddChanges({TdxSpreadSheetChange::sscDimension});
 }
 // Floating objects keep or follow their place as their anchoring says while rows or columns
 // change size; what that does to their anchors is recorded around the change.

@@ -241,6 +241,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   void CreateSubClasses() override;
   void DestroySubClasses() override;
   void ValidateDimension();
+  // After cells on the known used area's last row or column were freed: finds the new last row
+  // from the end of the rows, and keeps the last column when a row still reaches it. False when
+  // none does: then only the walk of every row finds the new last column.
+  bool TryShrinkDimensions(bool AColumnFreed);
   // Whether an empty cell adds nothing to its row's and column's style (the pack frees it).
   bool IsUnusedCell(TdxSpreadSheetCell* ACell,
                     const std::unordered_set<const TdxSpreadSheetCell*>& AUsed) const;

@@ -157,7 +157,7 @@ TEST(TdxSpreadSheetMergedCellList, AMergePacksItsArea) {
   for (const TCase& c :
        {TCase{u"A1:B1", u"A1:B1", TRect{0, 0, 0, 0}, -1}, TCase{u"A1:A3", u"A2:A3", TRect{0, 0, 0, 1}, 2},
         TCase{u"A1:B2", u"A2:B2", TRect{0, 0, 1, 1}, -1}, TCase{u"A1:C3", u"B2:C3", TRect{0, 0, 2, 2}, -1},
-        TCase{u"A1:B4", u"A3:B4", TRect{0, 0, 1, 2}, 3}}) {
+        TCase{u"A1:B4", u"A3:B4", TRect{0, 0, 1, 2}, 3}, TCase{u"A1:C3", u"A2:C2", TRect{0, 0, 2, 2}, -1}}) {
     SCOPED_TRACE(platform::ToUtf8(c.Merged));
     TSheetEditBook book;
     TdxSpreadSheetTableView& sheet = *book.Sheet;

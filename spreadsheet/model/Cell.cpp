@@ -845,6 +845,19 @@ TdxSpreadSheetCellDisplayValue& TdxSpreadSheetCellDisplayValues::Obtain(const Td
   return *value;
 }
 
+void TdxSpreadSheetCellDisplayValues::RemoveAllExcept(
+    const std::unordered_set<const TdxSpreadSheetCell*>& AKeep) {
+  for (auto it = FItems.begin(); it != FItems.end();) {
+    if (AKeep.count(it->first) != 0) {
+      ++it;
+      continue;
+    }
+    // The cells are the rows' own; the map only names them.
+    const_cast<TdxSpreadSheetCell*>(it->first)->FHasDisplayValue = false;
+    it = FItems.erase(it);
+  }
+}
+
 TdxSpreadSheetCellDisplayValues& TdxSpreadSheetCell::DisplayValues() const {
   return FRows->CellDisplayValues();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -40,6 +41,11 @@ class TdxSpreadSheetCellDisplayValues {
   // The cell's display value, made new (out of date) when it has none.
   TdxSpreadSheetCellDisplayValue& Obtain(const TdxSpreadSheetCell* ACell);
   void Remove(const TdxSpreadSheetCell* ACell) { FItems.erase(ACell); }
+  // Frees the display value of every cell that AKeep does not hold. The view keeps those of the
+  // cells it shows after each layout, so that scrolling through a large sheet holds one
+  // screen's texts, not one for every cell ever shown; a cell whose value went is formatted
+  // again when it is next shown.
+  void RemoveAllExcept(const std::unordered_set<const TdxSpreadSheetCell*>& AKeep);
   size_t Count() const { return FItems.size(); }
 
  private:
@@ -203,6 +209,7 @@ class TdxSpreadSheetCell {
   friend class TdxSpreadSheetTableItems;
   friend class TdxSpreadSheetTableRows;
   friend class TdxSpreadSheetCellOwnStyle;
+  friend class TdxSpreadSheetCellDisplayValues;
   TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn);
 
   union TData {

@@ -221,7 +221,8 @@ void TdxSpreadSheetMergedCellList::RecordChange(const TRect& AOldArea, const TRe
 void TdxSpreadSheetMergedCellList::Changed() {
   ResetCaches();
   if (FIsDeleting) return;
-  FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension});
+  // The used area is that of the cells: a merged area changes the layout alone.
+  FView->AddChanges({TdxSpreadSheetChange::sscLayout});
 }
 
 void TdxSpreadSheetMergedCellList::ResetCaches() {

@@ -252,6 +252,31 @@ void TdxSpreadSheetTableView::ValidateDimension() {
   FChanges.Exclude(TdxSpreadSheetChange::sscDimension);
 }
 
+bool TdxSpreadSheetTableView::TryShrinkDimensions(bool AColumnFreed) {
+  const int32_t count = FRows->Count();
+  int32_t bottom = -1;
+  for (int32_t i = count - 1; i >= 0 && bottom < 0; --i)
+    if (const TdxSpreadSheetCell* last = FRows->LastCellAt(i)) bottom = last->RowIndex();
+  if (bottom < 0) {
+    FDimensions = TRect{0, 0, 0, 0};  // as the walk finds an empty sheet
+    return true;
+  }
+  if (AColumnFreed) {
+    // The row that still reaches the last column lies near one end of the rows as a rule (the
+    // cells were cleared from the top down or from the bottom up); each step looks at both.
+    auto reaches = [&](int32_t APosition) {
+      const TdxSpreadSheetCell* last = FRows->LastCellAt(APosition);
+      return last != nullptr && last->ColumnIndex() >= FDimensions.Right;
+    };
+    bool reached = false;
+    for (int32_t low = 0, high = count - 1; low <= high && !reached; ++low, --high)
+      reached = reaches(high) || reaches(low);
+    if (!reached) return false;
+  }
+  FDimensions.Bottom = bottom;
+  return true;
+}
+
 // --- frozen panes -------------------------------------------------------------------------------
 
 void TdxSpreadSheetTableView::SetFrozenColumn(int32_t AValue) {
@@ -628,7 +653,7 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
       if (AOptions.Contains(Option::ccoFreeCellInstances)) FRows->DeleteCell(cell);
     }
   }
-  Pack();
+  PackArea(AArea);
 }
 
 TdxSpreadSheetTableView::TModifyCheck TdxSpreadSheetTableView::GetModifyCheck(
@@ -797,6 +822,20 @@ void TdxSpreadSheetTableView::DeleteComments(const TRect& AArea) {
       });
 }
 
+bool TdxSpreadSheetTableView::IsUnusedCell(TdxSpreadSheetCell* ACell,
+                                           const std::unordered_set<const TdxSpreadSheetCell*>& AUsed) const {
+  // Cells that floating objects are anchored to stay, empty or not.
+  if (!ACell->IsEmpty() || AUsed.count(ACell) != 0) return false;
+  TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+  TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
+  TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ACell->RowIndex());
+  TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
+  TdxSpreadSheetCellStyleHandle* columnHandle = column != nullptr ? column->StyleHandle() : defaultHandle;
+  const bool rowIsDefault = rowHandle == defaultHandle;
+  return (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
+         (handle == columnHandle && rowIsDefault);
+}
+
 void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.
@@ -808,37 +847,23 @@ void TdxSpreadSheetTableView::Pack() {
         TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
         bool cellFreed = false;
         std::vector<TdxSpreadSheetCell*> unused;
-        // Cells that floating objects are anchored to stay, empty or not.
         std::unordered_set<const TdxSpreadSheetCell*> used;
         FContainers->CollectUsedCells(used);
         FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
-          if (!ACell->IsEmpty() || used.count(ACell) != 0) return;
-          TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
-          TdxSpreadSheetCellStyleHandle* rowHandle = FRows->ItemStyleHandle(ACell->RowIndex());
-          TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
-          TdxSpreadSheetCellStyleHandle* columnHandle =
-              column != nullptr ? column->StyleHandle() : defaultHandle;
-          const bool rowIsDefault = rowHandle == defaultHandle;
-          const bool addsNothing =
-              (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
-              (handle == columnHandle && rowIsDefault);
-          if (addsNothing) unused.push_back(ACell);
+          if (IsUnusedCell(ACell, used)) unused.push_back(ACell);
         });
         for (TdxSpreadSheetCell* cell : unused) {
           FRows->DeleteCell(cell);
           cellFreed = true;
         }
-        auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
-          return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
-        };
         for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
           if (FRows->LastCellAt(i) != nullptr) continue;
           TdxSpreadSheetTableItem* row = FRows->ItemAt(i);
-          if (isUnusedItem(row)) FRows->Delete(row->Index());
+          if (IsUnusedItem(row, defaultHandle)) FRows->Delete(row->Index());
         }
         for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
           TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
-          if (!isUnusedItem(column)) continue;
+          if (!IsUnusedItem(column, defaultHandle)) continue;
           bool hasCells = false;
           for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
             hasCells = FRows->FindCell(FRows->IndexAt(r), column->Index()) != nullptr;
@@ -846,6 +871,38 @@ void TdxSpreadSheetTableView::Pack() {
         }
         TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
         if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
+        AddChanges(changes);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
+}
+
+void TdxSpreadSheetTableView::PackArea(const TRect& AArea) {
+  TdxSpreadSheetCustomView::BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        const TRect area = ClampToGrid(AArea);
+        TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+        std::vector<TdxSpreadSheetCell*> unused;
+        std::unordered_set<const TdxSpreadSheetCell*> used;
+        FContainers->CollectUsedCells(used);
+        FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+          if (IsUnusedCell(ACell, used)) unused.push_back(ACell);
+        });
+        const bool dimensionKnown = !FChanges.Contains(TdxSpreadSheetChange::sscDimension);
+        bool columnFreed = false;
+        for (TdxSpreadSheetCell* cell : unused) {
+          columnFreed = columnFreed || cell->ColumnIndex() >= FDimensions.Right;
+          FRows->DeleteCell(cell);
+        }
+        for (TdxSpreadSheetTableItem* row : FRows->ExistingItemsIn(area.Top, area.Bottom))
+          if (row->CellCount() == 0 && IsUnusedItem(row, defaultHandle)) FRows->Delete(row->Index());
+        // A freed cell on the used area's edge asked for the walk of every row; the new edge is
+        // most often found near the ends of the rows without it.
+        if (dimensionKnown && FChanges.Contains(TdxSpreadSheetChange::sscDimension) &&
+            TryShrinkDimensions(columnFreed))
+          FChanges.Exclude(TdxSpreadSheetChange::sscDimension);
+        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout};
+        if (!unused.empty()) changes.Include(TdxSpreadSheetChange::sscData);
         AddChanges(changes);
       },
       [&] { TdxSpreadSheetCustomView::EndUpdate(); });
@@ -914,7 +971,10 @@ void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
   if (FConditionalFormatting && !IsDestroying()) FConditionalFormatting->CellRemoving(ACell);
   if (!ACell->IsEmpty())
     FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
-  AddChanges({TdxSpreadSheetChange::sscDimension});
+  // A cell inside the known used area leaves it as it is: another cell still stands on its last
+  // row and on its last column. Only one on an edge has the rows walked again.
+  if (ACell->RowIndex() >= FDimensions.Bottom || ACell->ColumnIndex() >= FDimensions.Right)
+    AddChanges({TdxSpreadSheetChange::sscDimension});
 }
 // Floating objects keep or follow their place as their anchoring says while rows or columns
 // change size; what that does to their anchors is recorded around the change.

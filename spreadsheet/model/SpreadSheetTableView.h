@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
@@ -169,6 +170,11 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   void RecalculateBestFit() override;
   int32_t GetZoomFactor() const override;
   void Pack() override;
+  // The pack step of one area, after a clear: frees the area's cells that add nothing and the row
+  // items of its rows left without anything, and visits nothing else, so that a clear (a merge
+  // clears its area) costs in proportion to its area, not to the sheet. Column items stay for the
+  // whole pack (saving runs it): whether a column still holds a cell is a walk of every row.
+  void PackArea(const TRect& AArea);
   bool CanEditContainers() const override;
   // Marks the cached display value of every cell dirty. The cells are not visited: the sheet's
   // generation moves on, and a display value made in an older generation is checked again
@@ -235,6 +241,16 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   void CreateSubClasses() override;
   void DestroySubClasses() override;
   void ValidateDimension();
+  // After cells on the known used area's last row or column were freed: finds the new last row
+  // from the end of the rows, and keeps the last column when a row still reaches it. False when
+  // none does: then only the walk of every row finds the new last column.
+  bool TryShrinkDimensions(bool AColumnFreed);
+  // Whether an empty cell adds nothing to its row's and column's style (the pack frees it).
+  bool IsUnusedCell(TdxSpreadSheetCell* ACell,
+                    const std::unordered_set<const TdxSpreadSheetCell*>& AUsed) const;
+  static bool IsUnusedItem(TdxSpreadSheetTableItem* AItem, TdxSpreadSheetCellStyleHandle* ADefaultHandle) {
+    return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == ADefaultHandle;
+  }
   void ClearCellsCore(const TRect& AArea, const TdxSpreadSheetTableViewClearCellsOptions& AOptions);
   // What the modify check finds; CheckCanModifyArea raises it, CanModifyDataInArea asks it.
   enum class TModifyCheck : uint8_t { Allowed, Protected, PartOfArray };

@@ -454,6 +454,14 @@ int32_t TdxSpreadSheetTableItems::ItemObjectCount() const {
   return result;
 }
 
+std::vector<TdxSpreadSheetTableItem*> TdxSpreadSheetTableItems::ExistingItemsIn(int32_t AFirst,
+                                                                                int32_t ALast) const {
+  std::vector<TdxSpreadSheetTableItem*> result;
+  for (auto it = FItems.Seek(AFirst); it != FItems.end() && EntryIndex(*it) <= ALast; ++it)
+    if (!IsLoneCell(*it)) result.push_back(*it);
+  return result;
+}
+
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
   return Resolve(FItems.Find(AIndex));
 }

@@ -302,6 +302,9 @@ class TdxSpreadSheetTableItems {
   }
   // How many entries are items (the others are plain rows of one cell); walks the list.
   int32_t ItemObjectCount() const;
+  // The items (not the plain rows of one cell) from index AFirst to ALast, in index order; makes
+  // no item and visits only the entries of that range.
+  std::vector<TdxSpreadSheetTableItem*> ExistingItemsIn(int32_t AFirst, int32_t ALast) const;
   TdxSpreadSheetTableItem* Items(int32_t AIndex) const { return GetItem(AIndex); }
   TdxSpreadSheetTableItem* CreateItem(int32_t AIndex);
   void SetItem(int32_t AIndex, const TdxSpreadSheetTableItem& AValue) { CreateItem(AIndex)->Assign(AValue); }

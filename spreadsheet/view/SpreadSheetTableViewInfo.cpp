@@ -1,6 +1,7 @@
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
@@ -536,6 +537,22 @@ void TdxSpreadSheetTableViewInfo::CalculateCells() {
       TdxSpreadSheetTableViewCellViewInfo::CalculateOverflow(FCells, i, rowHeader->FirstCellIndex,
                                                              rowHeader->LastCellIndex);
   }
+  ReleaseDisplayValuesNotShown();
+}
+
+// A cell keeps its formatted text while it is shown, so that a repaint or a layout of the same
+// screen formats nothing again; once scrolled out of view it lets go of it, so that scrolling
+// through a large sheet holds one screen's texts instead of one for every cell ever shown.
+void TdxSpreadSheetTableViewInfo::ReleaseDisplayValuesNotShown() {
+  std::unordered_set<const TdxSpreadSheetCell*> shown;
+  shown.reserve(static_cast<size_t>(FCells.Count() + FMergedCells.Count()));
+  for (int32_t i = 0; i < FCells.Count(); ++i)
+    if (const TdxSpreadSheetCell* cell = FCells.Cell(i)->Cell()) shown.insert(cell);
+  for (int32_t i = 0; i < FMergedCells.Count(); ++i)
+    if (const TdxSpreadSheetCell* cell =
+            static_cast<TdxSpreadSheetTableViewMergedCellViewInfo*>(FMergedCells.Items(i))->Cell())
+      shown.insert(cell);
+  FTableView->Rows().CellDisplayValues().RemoveAllExcept(shown);
 }
 
 void TdxSpreadSheetTableViewInfo::AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex,

@@ -238,6 +238,8 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo,
                              int32_t AStartPos, int32_t ALast, int32_t AFirstScrollable, int32_t AFrozen,
                              int32_t& ALastResult, int32_t& ASeparator);
   void CalculateCells();
+  // Lets go of the display values of the cells that are no longer shown (see CalculateCells).
+  void ReleaseDisplayValuesNotShown();
   void AddCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, const TRect& ARect, int32_t AColumnIndex);
   void AddOverflowSourceCell(TdxSpreadSheetTableRow* ARow, int32_t ARowIndex, int32_t AEdgeColumn, bool ALeft,
                              const TRect& AEdgeRect);

@@ -144,3 +144,51 @@ TEST(TdxSpreadSheetMergedCellList, BlankDefaultCellsMakeNothing) {
   EXPECT_EQ(book.Sheet->Rows().Count(), 0);
   EXPECT_EQ(book.Sheet->MergedCells().Count(), 1);
 }
+
+// A merge clears its own area and packs it: the cells it empties go, with the rows they leave
+// without anything, and the used area shrinks when they stood on its edge.
+TEST(TdxSpreadSheetMergedCellList, AMergePacksItsArea) {
+  struct TCase {
+    const char16_t* Filled;  // every cell holds a number
+    const char16_t* Merged;
+    TRect Dimensions;  // the used area after the merge
+    int32_t RowGone;   // a row left without anything, -1 for none
+  };
+  for (const TCase& c :
+       {TCase{u"A1:B1", u"A1:B1", TRect{0, 0, 0, 0}, -1}, TCase{u"A1:A3", u"A2:A3", TRect{0, 0, 0, 1}, 2},
+        TCase{u"A1:B2", u"A2:B2", TRect{0, 0, 1, 1}, -1}, TCase{u"A1:C3", u"B2:C3", TRect{0, 0, 2, 2}, -1},
+        TCase{u"A1:B4", u"A3:B4", TRect{0, 0, 1, 2}, 3}, TCase{u"A1:C3", u"A2:C2", TRect{0, 0, 2, 2}, -1}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.Merged));
+    TSheetEditBook book;
+    TdxSpreadSheetTableView& sheet = *book.Sheet;
+    TRect filled;
+    ASSERT_TRUE(dxSpreadSheetTryParseA1Area(c.Filled, filled));
+    for (int32_t row = filled.Top; row <= filled.Bottom; ++row)
+      for (int32_t column = filled.Left; column <= filled.Right; ++column)
+        sheet.CreateCell(row, column)->SetAsFloat(row * 10 + column + 1);
+    sheet.Dimensions();  // known before the merge
+    sheet.MergedCells().Add(String(c.Merged));
+    EXPECT_EQ(sheet.Dimensions(), c.Dimensions);
+    if (c.RowGone >= 0) EXPECT_FALSE(sheet.Rows().HasItem(c.RowGone));
+    book.Book.History().Undo(1);
+    EXPECT_EQ(sheet.Dimensions(), filled);
+  }
+}
+
+// Nothing outside the merged area is visited: an empty cell elsewhere waits for the sheet's own
+// pack, so that each merge of a sheet of many costs the same.
+TEST(TdxSpreadSheetMergedCellList, AMergeLeavesTheRestOfTheSheetAlone) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableView& sheet = *book.Sheet;
+  sheet.CreateCell(0, 0)->SetAsFloat(1);
+  sheet.CreateCell(0, 1)->SetAsFloat(2);
+  TdxSpreadSheetCell* stray = sheet.CreateCell(40, 0);
+  stray->SetAsFloat(1);
+  stray->SetIsEmpty(true);
+  sheet.MergedCells().Add(String(u"A1:B1"));
+  EXPECT_EQ(sheet.GetCell(0, 1), nullptr);
+  EXPECT_NE(sheet.GetCell(40, 0), nullptr);
+  sheet.Pack();
+  EXPECT_EQ(sheet.GetCell(40, 0), nullptr);
+  EXPECT_EQ(sheet.Dimensions(), (TRect{0, 0, 0, 0}));
+}

@@ -228,3 +228,32 @@ TEST_F(TSheetViewTest, CtrlHomeUnderFrozenPanesScrollsBackToTheirEdge) {
   Control->TableViewController().KeyDown(key, {});
   EXPECT_EQ(Layout().FirstScrollableRow(), 1);
 }
+
+TEST_F(TSheetViewTest, ScrollingKeepsTheDisplayValuesOfTheShownCellsAlone) {
+  // 300 rows of two cells, scrolled through screen by screen: what is held afterwards is the
+  // last screen's texts, not one for every cell that was ever shown.
+  for (int32_t row = 0; row < 300; ++row) {
+    Sheet().CreateCell(row, 0)->SetAsFloat(row + 0.25);
+    Sheet().CreateCell(row, 1)->SetAsString(u"text");
+  }
+  TdxSpreadSheetCellDisplayValues& values = Sheet().Rows().CellDisplayValues();
+  Relayout();
+  const int32_t screenRows = Layout().VisibleCells().Height() + 1;
+  ASSERT_GT(screenRows, 5);
+  for (int32_t top = 0; top < 300; top += screenRows) {
+    Layout().SetFirstScrollableRow(top);
+    Layout().Validate();
+  }
+  EXPECT_LE(values.Count(), static_cast<size_t>(2 * (screenRows + 1)));
+  // The first rows went out of view: their cells hold nothing, and show their text again.
+  TdxSpreadSheetCell* first = Sheet().GetCell(0, 0);
+  EXPECT_FALSE(first->HasDisplayValue());
+  EXPECT_EQ(first->DisplayText(), u"0.25");
+  // A cell on the screen keeps its text from one layout to the next.
+  const int32_t shown = Layout().VisibleCells().Top;
+  EXPECT_TRUE(Sheet().GetCell(shown, 1)->HasDisplayValue());
+  Layout().SetFirstScrollableRow(0);
+  Layout().Validate();
+  EXPECT_EQ(CellViewInfo(0, 0).DisplayText(), u"0.25");
+  EXPECT_TRUE(first->HasDisplayValue());
+}

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/printing/PrintingTexts.h"
 
 namespace {
 
@@ -355,7 +357,7 @@ void TAbstractdxGridReportLink::Construct() {
   // before a cell is made.
   constexpr int64_t kMaxCells = 50'000'000;
   if (static_cast<int64_t>(rows.size()) * cells.ColCount() > kMaxCells)
-    throw platform::ArgumentException(u"The printed range is too large to print");
+    throw platform::ArgumentException(platform::GetResourceString(sdxPrintingRangeTooLarge));
   cells.FRows.reserve(rows.size());
   int32_t top = 0;
   for (int32_t r : rows) {
@@ -446,7 +448,8 @@ void TAbstractdxGridReportLink::Paginate() {
   const auto titleRows = TitleRowRange();
   const auto titleCols = TitleColRange();
   const int64_t gridPages = static_cast<int64_t>(colStrips.size()) * static_cast<int64_t>(rowStrips.size());
-  if (gridPages > MaxPageCount) throw platform::ArgumentException(u"The report has too many pages to print");
+  if (gridPages > MaxPageCount)
+    throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
   auto stripRect = [&](const std::pair<int32_t, int32_t>& ACols, const std::pair<int32_t, int32_t>& ARows) {
     TRect r{0, 0, 0, 0};
     if (ACols.first >= 0) {
@@ -498,7 +501,7 @@ void TAbstractdxGridReportLink::Paginate() {
                    tail[last]->Bounds().Bottom};
       FPageInfos.push_back(info);
       if (static_cast<int64_t>(FPageInfos.size()) > MaxPageCount)
-        throw platform::ArgumentException(u"The report has too many pages to print");
+        throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
       first = last + 1;
     }
   }
@@ -635,7 +638,8 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::CreateReport(
   for (int32_t s = 0; s < sections; ++s) {
     BuildSection(s);
     total += static_cast<int64_t>(FSections.back().PageInfos.size());
-    if (total > MaxPageCount) throw platform::ArgumentException(u"The report has too many pages to print");
+    if (total > MaxPageCount)
+      throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
   }
   auto report = std::make_unique<TdxPrintingReport>();
   for (const TdxReportFont& font : FFonts) report->AddFont(font);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -114,6 +116,22 @@ TEST_F(TTabularaRibbonTest, TheStatusBarShowsZoomGlyphsTheZoomAndTheModifiedHint
   Form->SetModified(true);
   EXPECT_EQ(Form->ModifiedPanel().toolTip(),
             QString::fromStdU16String(platform::GetResourceString(sTabularaModifiedHint)));
+}
+
+// The merge drop-down lists each of its four commands once, under captions of their own, in the
+// interface's language.
+TEST_F(TTabularaRibbonTest, TheMergeMenuListsEachCommandOnce) {
+  const QString caption = QString::fromStdU16String(platform::GetResourceString(sTabularaMenuMergeCells));
+  QToolButton* merge = nullptr;
+  for (QToolButton* button : Form->Ribbon().findChildren<QToolButton*>())
+    if (button->text() == caption && button->menu() != nullptr) merge = button;
+  ASSERT_NE(merge, nullptr);
+  QStringList texts;
+  for (QAction* action : merge->menu()->actions())
+    if (!action->isSeparator()) texts << action->text();
+  const std::string listed = texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(texts.size(), 4) << listed;
+  EXPECT_EQ(texts.removeDuplicates(), 0) << listed;
 }
 
 // Protect Sheet turns into Unprotect Sheet while the sheet is protected, and back.

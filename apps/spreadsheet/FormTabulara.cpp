@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/AppCommonTexts.h"
@@ -444,10 +445,12 @@ TAction& Find(const TdxActionList& AList) {
   std::terminate();  // every action the ribbon names is made with the window
 }
 
+// The list's action of exactly this class, made when there is none: an action of a class derived
+// from it is another command (Merge and Center is a Merge Cells, but not the one the menu means).
 template <typename TAction>
 TdxBasicAction& Make(TdxActionList& AList) {
   for (const auto& action : AList.Actions())
-    if (auto* found = dynamic_cast<TAction*>(action.get())) return *found;
+    if (action != nullptr && typeid(*action) == typeid(TAction)) return *action;
   return AList.Add<TAction>();
 }
 

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/printing/PrintingTexts.h"
 
 namespace {
 
@@ -355,7 +357,7 @@ void TAbstractdxGridReportLink::Construct() {
   // before a cell is made.
   constexpr int64_t kMaxCells = 50'000'000;
   if (static_cast<int64_t>(rows.size()) * cells.ColCount() > kMaxCells)
-    throw platform::ArgumentException(u"The printed range is too large to print");
+    throw platform::ArgumentException(platform::GetResourceString(sdxPrintingRangeTooLarge));
   cells.FRows.reserve(rows.size());
   int32_t top = 0;
   for (int32_t r : rows) {
@@ -446,7 +448,8 @@ void TAbstractdxGridReportLink::Paginate() {
   const auto titleRows = TitleRowRange();
   const auto titleCols = TitleColRange();
   const int64_t gridPages = static_cast<int64_t>(colStrips.size()) * static_cast<int64_t>(rowStrips.size());
-  if (gridPages > MaxPageCount) throw platform::ArgumentException(u"The report has too many pages to print");
+  if (gridPages > MaxPageCount)
+    throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
   auto stripRect = [&](const std::pair<int32_t, int32_t>& ACols, const std::pair<int32_t, int32_t>& ARows) {
     TRect r{0, 0, 0, 0};
     if (ACols.first >= 0) {
@@ -498,19 +501,19 @@ void TAbstractdxGridReportLink::Paginate() {
                    tail[last]->Bounds().Bottom};
       FPageInfos.push_back(info);
       if (static_cast<int64_t>(FPageInfos.size()) > MaxPageCount)
-        throw platform::ArgumentException(u"The report has too many pages to print");
+        throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
       first = last + 1;
     }
   }
 }
 
-std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
-    std::vector<TdxPrinterPage>& APrinterPages) {
-  auto report = std::make_unique<TdxPrintingReport>();
-  for (const TdxReportFont& font : FFonts) report->AddFont(font);
-  report->KeepAlive(FReportCells);
-  const TdxReportCells& cells = *FReportCells;
-  const auto& ps = FPageSetup;
+void TAbstractdxGridReportLink::RenderPages(TdxPrintingReport& AReport, const TBuiltSection& ASection,
+                                            int32_t AFirstIndex, int32_t ATotal,
+                                            std::vector<TdxPrinterPage>& APrinterPages) {
+  TdxPrintingReport* report = &AReport;
+  report->KeepAlive(ASection.Cells);
+  const TdxReportCells& cells = *ASection.Cells;
+  const auto& ps = ASection.PageSetup;
   const int32_t upi = ps.Page.UnitsPerInch();
   const TSize paper = ps.Page.OrientedPageSize();
   const TRect& m = ps.Page.Margins();
@@ -519,9 +522,10 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
   const TRect content{ThousandthsToReport(m.Left, upi), ThousandthsToReport(m.Top, upi),
                       pageWidth - ThousandthsToReport(m.Right, upi),
                       pageHeight - ThousandthsToReport(m.Bottom, upi)};
-  const float k = FActualScalePercent / 100.0f;
-  const auto titleRows = TitleRowRange();
-  const auto titleCols = TitleColRange();
+  const int32_t scale = ASection.ScalePercent;
+  const float k = scale / 100.0f;
+  const auto titleRows = ASection.TitleRows;
+  const auto titleCols = ASection.TitleCols;
   auto span = [&](bool AColumns, std::pair<int32_t, int32_t> ARange) -> std::pair<int32_t, int32_t> {
     const int32_t count = AColumns ? cells.ColCount() : cells.RowCount();
     if (ARange.first < 0 || ARange.second < ARange.first || ARange.second >= count) return {0, 0};
@@ -533,10 +537,11 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
   const auto fixedY = span(false, {0, cells.FixedRowCount() - 1});
   const auto titleX = span(true, titleCols);
   const auto titleY = span(false, titleRows);
-  const int32_t total = static_cast<int32_t>(FPageInfos.size());
+  const int32_t count = static_cast<int32_t>(ASection.PageInfos.size());
   const platform::CanvasFont titleFont = GridCanvasFont(ps.HeaderFooterFont);
-  for (int32_t index = 0; index < total; ++index) {
-    const TdxGridReportPageInfo& info = FPageInfos[static_cast<size_t>(index)];
+  for (int32_t i = 0; i < count; ++i) {
+    const TdxGridReportPageInfo& info = ASection.PageInfos[static_cast<size_t>(i)];
+    const int32_t index = AFirstIndex + i;
     TdxOfficeBrick* page = report->AddPage({0, 0, pageWidth, pageHeight});
     APrinterPages.push_back(ps.Page);
     // The segments across and down: headings, titles, then the strip's data.
@@ -564,8 +569,8 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
       for (const auto& xSegment : xs) {
         const TRect source{xSegment.first, ySegment.first, xSegment.second, ySegment.second};
         if (!source.IsEmpty())
-          page->AddDataItem(std::make_unique<TdxReportGridWindow>(&cells, source, TPointF{x, y},
-                                                                  FActualScalePercent, info.IsTailPage));
+          page->AddDataItem(
+              std::make_unique<TdxReportGridWindow>(&cells, source, TPointF{x, y}, scale, info.IsTailPage));
         x += (xSegment.second - xSegment.first) * k;
       }
       y += (ySegment.second - ySegment.first) * k;
@@ -573,7 +578,7 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
     // Header and footer between the margins, at their distances from the paper's edges.
     TdxPSPlaceholderValues values = ps.Values;
     values.PageNumber = ps.FirstPageNumber + index;
-    values.TotalPages = ps.FirstPageNumber + total - 1;
+    values.TotalPages = ps.FirstPageNumber + ATotal - 1;
     const int32_t lineHeight = FMeasureCanvas != nullptr ? FMeasureCanvas->TextLineHeight(titleFont) : 16;
     auto addTitle = [&](const std::array<String, 3>& ASections, int32_t ATop) {
       std::array<String, 3> texts;
@@ -592,15 +597,11 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::RenderPages(
     addTitle(ps.Header, ThousandthsToReport(ps.Page.HeaderDistance(), upi));
     addTitle(ps.Footer, pageHeight - ThousandthsToReport(ps.Page.FooterDistance(), upi) - lineHeight);
   }
-  return report;
 }
 
-std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::CreateReport(
-    std::vector<TdxPrinterPage>& APrinterPages) {
-  APrinterPages.clear();
+void TAbstractdxGridReportLink::BuildSection(int32_t ASection) {
   // A fresh grid each time: the previous report keeps its own.
   FReportCells = std::make_shared<TdxReportCells>();
-  FFonts.clear();
   FHardColumnBreaks.clear();
   FHardRowBreaks.clear();
   FPageInfos.clear();
@@ -608,11 +609,46 @@ std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::CreateReport(
     TAbstractdxGridReportLink* Link;
     ~TUnprepare() { Link->UnprepareConstruct(); }
   };
+  SelectSection(ASection);
   PrepareConstruct();
   TUnprepare unprepare{this};
   Construct();
   AfterConstruct();
   GetPageSetup(FPageSetup);
   Paginate();
-  return RenderPages(APrinterPages);
+  TBuiltSection& built = FSections.emplace_back();
+  built.Cells = FReportCells;
+  built.PageInfos = FPageInfos;
+  for (TdxGridReportPageInfo& info : built.PageInfos) info.Section = ASection;
+  built.PageSetup = FPageSetup;
+  built.ScalePercent = FActualScalePercent;
+  built.TitleRows = TitleRowRange();
+  built.TitleCols = TitleColRange();
+}
+
+std::unique_ptr<TdxPrintingReport> TAbstractdxGridReportLink::CreateReport(
+    std::vector<TdxPrinterPage>& APrinterPages) {
+  APrinterPages.clear();
+  FFonts.clear();
+  FSections.clear();
+  // Every part is built and paged before any page is drawn, so that the pages are numbered
+  // through all of them; the fonts are one pool for all.
+  const int32_t sections = std::max(GetSectionCount(), 1);
+  int64_t total = 0;
+  for (int32_t s = 0; s < sections; ++s) {
+    BuildSection(s);
+    total += static_cast<int64_t>(FSections.back().PageInfos.size());
+    if (total > MaxPageCount)
+      throw platform::ArgumentException(platform::GetResourceString(sdxPrintingTooManyPages));
+  }
+  auto report = std::make_unique<TdxPrintingReport>();
+  for (const TdxReportFont& font : FFonts) report->AddFont(font);
+  FPageInfos.clear();
+  int32_t first = 0;
+  for (const TBuiltSection& section : FSections) {
+    RenderPages(*report, section, first, static_cast<int32_t>(total), APrinterPages);
+    first += static_cast<int32_t>(section.PageInfos.size());
+    FPageInfos.insert(FPageInfos.end(), section.PageInfos.begin(), section.PageInfos.end());
+  }
+  return report;
 }

@@ -209,6 +209,7 @@ struct TdxGridReportPageSetup {
 
 // One printed page of a grid report: which strip of columns and of rows it shows.
 struct TdxGridReportPageInfo {
+  int32_t Section = 0;  // the part of the report (a range of a print area) the page belongs to
   int32_t ColStrip = 0, RowStrip = 0;
   TRect Data;  // grid coordinates of the data shown (without headings and titles)
   bool HasTitleRows = false, HasTitleColumns = false;
@@ -240,8 +241,13 @@ class TAbstractdxGridReportLink {
   // The report's units per inch.
   static constexpr int32_t ReportDpi = 96;
 
-  // Built state, valid from the build until the next one.
+  // Built state, valid from the build until the next one. With several sections, the grid of
+  // the last; PageInfos covers every section, in printing order.
   TdxReportCells& ReportCells() { return *FReportCells; }
+  int32_t SectionCount() const { return static_cast<int32_t>(FSections.size()); }
+  const TdxReportCells& SectionCells(int32_t ASection) const {
+    return *FSections[static_cast<size_t>(ASection)].Cells;
+  }
   const std::vector<TdxGridReportPageInfo>& PageInfos() const { return FPageInfos; }
   int32_t ActualScalePercent() const { return FActualScalePercent; }
   const TdxGridReportPageSetup& PageSetup() const { return FPageSetup; }
@@ -255,6 +261,11 @@ class TAbstractdxGridReportLink {
 
  protected:
   // The grid's questions; column and row indexes are the report's (fixed ones first).
+  // A report may print several parts one after another, each a grid of its own that starts on a
+  // new page (the ranges of a print area): every part is built and paged as a report alone,
+  // and the pages are numbered through. SelectSection comes before each part's build.
+  virtual int32_t GetSectionCount() { return 1; }
+  virtual void SelectSection(int32_t /*ASection*/) {}
   virtual int32_t GetColCount() = 0;
   virtual int32_t GetRowCount() = 0;
   virtual int32_t GetFixedColCount() { return 1; }
@@ -285,13 +296,24 @@ class TAbstractdxGridReportLink {
   void Construct();
   void Paginate();
   std::vector<std::pair<int32_t, int32_t>> Strips(bool AColumns, int32_t AScale) const;
-  std::unique_ptr<TdxPrintingReport> RenderPages(std::vector<TdxPrinterPage>& APrinterPages);
+  // One part as built and paged.
+  struct TBuiltSection {
+    std::shared_ptr<TdxReportCells> Cells;
+    std::vector<TdxGridReportPageInfo> PageInfos;
+    TdxGridReportPageSetup PageSetup;
+    int32_t ScalePercent = 100;
+    std::pair<int32_t, int32_t> TitleRows{-1, -1}, TitleCols{-1, -1};
+  };
+  void BuildSection(int32_t ASection);
+  void RenderPages(TdxPrintingReport& AReport, const TBuiltSection& ASection, int32_t AFirstIndex,
+                   int32_t ATotal, std::vector<TdxPrinterPage>& APrinterPages);
 
   platform::Canvas* FMeasureCanvas;  // not owned
   std::shared_ptr<TdxReportCells> FReportCells;
   std::vector<TdxReportFont> FFonts;
   std::vector<int32_t> FHardColumnBreaks, FHardRowBreaks;
   std::vector<TdxGridReportPageInfo> FPageInfos;
+  std::vector<TBuiltSection> FSections;
   TdxGridReportPageSetup FPageSetup;
   int32_t FActualScalePercent = 100;
 };

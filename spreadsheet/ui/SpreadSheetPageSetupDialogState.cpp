@@ -163,19 +163,60 @@ bool TdxSpreadSheetPageSetupDialogState::ParseReference(const String& AText, TRe
   return true;
 }
 
+bool TdxSpreadSheetPageSetupDialogState::ParseReferences(const String& AText, TReferenceKind AKind,
+                                                         std::vector<TRect>& AAreas) const {
+  AAreas.clear();
+  if (AKind != TReferenceKind::Area) {
+    TRect area;
+    if (!ParseReference(AText, AKind, area)) return false;
+    AAreas.push_back(area);
+    return true;
+  }
+  size_t start = 0;
+  while (start <= AText.size()) {
+    const size_t end = AText.find_first_of(u",;", start);
+    TRect area;
+    if (!ParseReference(AText.substr(start, end == String::npos ? String::npos : end - start), AKind, area))
+      return false;
+    AAreas.push_back(area);
+    if (end == String::npos) break;
+    start = end + 1;
+  }
+  return !AAreas.empty();
+}
+
 bool TdxSpreadSheetPageSetupDialogState::IsValidReference(const String& AText, TReferenceKind AKind) const {
-  TRect area;
-  return platform::Trim(AText).empty() || ParseReference(AText, AKind, area);
+  std::vector<TRect> areas;
+  return platform::Trim(AText).empty() || ParseReferences(AText, AKind, areas);
+}
+
+bool TdxSpreadSheetPageSetupDialogState::ReferenceArea(const String& AText, TReferenceKind AKind,
+                                                       TRect& AArea) const {
+  std::vector<TRect> areas;
+  if (!ParseReferences(AText, AKind, areas)) return false;
+  AArea = areas.front();
+  for (const TRect& area : areas)
+    AArea = {std::min(AArea.Left, area.Left), std::min(AArea.Top, area.Top),
+             std::max(AArea.Right, area.Right), std::max(AArea.Bottom, area.Bottom)};
+  return true;
 }
 
 String TdxSpreadSheetPageSetupDialogState::ReferenceText(
     TdxSpreadSheetTableViewOptionsPrintRect& ARect) const {
   if (!ARect.Assigned()) return String();
-  return dxSpreadSheetReferences::AreaToReferenceText(
-      ARect.Rect(), FR1C1,
-      static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
-          static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
-      String());
+  // Every range of a print area of several, in their order.
+  std::vector<TRect> areas = ARect.Rects();
+  if (areas.empty()) areas.push_back(ARect.Rect());
+  String result;
+  for (const TRect& area : areas) {
+    if (!result.empty()) result += u',';
+    result += dxSpreadSheetReferences::AreaToReferenceText(
+        area, FR1C1,
+        static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteColumn) |
+            static_cast<uint32_t>(TdxSpreadSheetCellReferenceOption::croAbsoluteRow),
+        String());
+  }
+  return result;
 }
 
 void TdxSpreadSheetPageSetupDialogState::Load(TdxCustomSpreadSheet& ASpreadSheet,
@@ -263,11 +304,11 @@ bool TdxSpreadSheetPageSetupDialogState::Apply(TdxCustomSpreadSheet& ASpreadShee
     auto& source = options.Source();
     auto store = [this](TdxSpreadSheetTableViewOptionsPrintRect& ARect, const String& AText,
                         TReferenceKind AKind) {
-      TRect area;
+      std::vector<TRect> areas;
       if (platform::Trim(AText).empty())
         ARect.Reset();
-      else if (ParseReference(AText, AKind, area))
-        ARect.SetRect(area);
+      else if (ParseReferences(AText, AKind, areas))
+        ARect.SetRects(areas);
     };
     store(source.Area(), PrintArea, TReferenceKind::Area);
     store(source.RowsToRepeat(), RowsToRepeat, TReferenceKind::Rows);

@@ -74,10 +74,9 @@ class TdxSpreadSheetPageSetupDialogState {
   // Whether a reference box's text is empty or a valid reference of the kind it holds.
   enum class TReferenceKind : uint8_t { Area, Rows, Columns };
   bool IsValidReference(const String& AText, TReferenceKind AKind) const;
-  // The cells a reference box's text names; false for an empty or invalid text.
-  bool ReferenceArea(const String& AText, TReferenceKind AKind, TRect& AArea) const {
-    return ParseReference(AText, AKind, AArea);
-  }
+  // The cells a reference box's text names (the bounds of a print area's ranges); false for an
+  // empty or invalid text.
+  bool ReferenceArea(const String& AText, TReferenceKind AKind, TRect& AArea) const;
   // Applies every value to ASheet's print options as one undo step; false (nothing applied) when
   // the print area is not a valid reference. Invalid rows or columns to repeat keep their stored
   // value; a custom paper keeps the stored paper.
@@ -87,6 +86,8 @@ class TdxSpreadSheetPageSetupDialogState {
   double ToShown(double AInches) const;
   double ToInches(double AShown) const;
   bool ParseReference(const String& AText, TReferenceKind AKind, TRect& AArea) const;
+  // A print area may name several ranges, parted by commas (or semicolons): each in order.
+  bool ParseReferences(const String& AText, TReferenceKind AKind, std::vector<TRect>& AAreas) const;
   String ReferenceText(TdxSpreadSheetTableViewOptionsPrintRect& ARect) const;
   // An entry lists the sections in reading order: right to left, the right section comes first.
   String EntryOf(const THeaderFooterText& AText) const;

@@ -1117,7 +1117,10 @@ int32_t TdxSpreadSheetDocumentBasedReportLink::GetRowHeight(int32_t ARow) {
 
 void TdxSpreadSheetDocumentBasedReportLink::CalculatePrintAreas() {
   auto& source = Options().Source();
-  TRect area = source.Area().Assigned() ? source.Area().Rect() : TRect{0, 0, 16383, 1048575};
+  const std::vector<TRect>& ranges = source.Area().Rects();
+  TRect area = !source.Area().Assigned()                        ? TRect{0, 0, 16383, 1048575}
+               : FSection < static_cast<int32_t>(ranges.size()) ? ranges[static_cast<size_t>(FSection)]
+                                                                : source.Area().Rect();
   const TRect& dimensions = Sheet()->Dimensions();
   if (area.Left == 0 && area.Right > 16382) area.Right = std::max(dimensions.Right, 0);
   if (area.Top == 0 && area.Bottom > 1048574) area.Bottom = std::max(dimensions.Bottom, 0);
@@ -1136,6 +1139,12 @@ void TdxSpreadSheetDocumentBasedReportLink::CalculatePrintAreas() {
     FPrintedRange.Left = std::min(FPrintedRange.Left, FColumnsToRepeat.Left);
     FPrintedRange.Right = std::max(FPrintedRange.Right, FColumnsToRepeat.Right);
   }
+}
+
+int32_t TdxSpreadSheetDocumentBasedReportLink::GetSectionCount() {
+  if (Sheet() == nullptr) return 1;
+  const auto& area = Options().Source().Area();
+  return area.Assigned() ? std::max(static_cast<int32_t>(area.Rects().size()), 1) : 1;
 }
 
 void TdxSpreadSheetDocumentBasedReportLink::PrepareConstruct() {
@@ -1192,7 +1201,9 @@ void TdxSpreadSheetDocumentBasedReportLink::AddHorizontalPageBreak(int32_t ACol)
 
 void TdxSpreadSheetDocumentBasedReportLink::AfterConstruct() {
   TdxSpreadSheetAbstractReportLink::AfterConstruct();
-  if (Options().Source().CellComments() == TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd)
+  // The comments follow the last range of the print area, once.
+  if (Options().Source().CellComments() == TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd &&
+      FSection == GetSectionCount() - 1)
     AddCommentsAtEnd();
   // Manual breaks, unless the page is scaled to fit.
   if (Options().Page().ScaleMode() == TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage)

@@ -193,6 +193,10 @@ class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractRepor
   std::pair<int32_t, int32_t> TitleColRange() override;
   void PrepareConstruct() override;
   void AfterConstruct() override;
+  // A print area of several ranges prints each range on pages of its own, in the order the
+  // ranges were given, as if it were the print area alone.
+  int32_t GetSectionCount() override;
+  void SelectSection(int32_t ASection) override { FSection = ASection; }
 
  private:
   void CalculatePrintAreas();
@@ -201,6 +205,7 @@ class TdxSpreadSheetDocumentBasedReportLink : public TdxSpreadSheetAbstractRepor
 
   TRect FPrintArea{0, 0, 0, 0}, FRowsToRepeat{-1, -1, -1, -1}, FColumnsToRepeat{-1, -1, -1, -1};
   TRect FPrintedRange{0, 0, 0, 0};
+  int32_t FSection = 0;
 };
 
 // What the program's own link shows, set on the link itself rather than read from the sheet.

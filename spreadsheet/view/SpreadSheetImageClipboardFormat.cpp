@@ -20,16 +20,27 @@ bool IsMetafile(platform::PictureKind AKind) {
   return AKind == platform::PictureKind::Emf || AKind == platform::PictureKind::Wmf;
 }
 
-// Nearest-neighbour scaling: the copy is what the object shows, at its size on the sheet.
-platform::Bitmap ScaledBitmap(const platform::Bitmap& ASource, int32_t AWidth, int32_t AHeight) {
-  if (ASource.IsEmpty() || (ASource.Width == AWidth && ASource.Height == AHeight)) return ASource;
+// What the object shows at its size on the sheet: the picture stretched over the box widened by
+// the crop margins (positive values cut the picture, negative ones leave the box's edge empty),
+// seen through the box. Nearest-neighbour scaling.
+platform::Bitmap CroppedBitmap(const platform::Bitmap& ASource, int32_t AWidth, int32_t AHeight,
+                               const TRect& ACrop) {
+  if (ASource.IsEmpty() || (ACrop == TRect{} && ASource.Width == AWidth && ASource.Height == AHeight))
+    return ASource;
   platform::Bitmap result = platform::Bitmap::Filled(AWidth, AHeight, 0);
   result.DpiX = ASource.DpiX;
   result.DpiY = ASource.DpiY;
+  const int64_t fullWidth = int64_t{AWidth} + ACrop.Left + ACrop.Right;
+  const int64_t fullHeight = int64_t{AHeight} + ACrop.Top + ACrop.Bottom;
+  if (fullWidth <= 0 || fullHeight <= 0) return result;
   for (int32_t y = 0; y < AHeight; ++y) {
-    const int32_t sy = static_cast<int32_t>(int64_t{y} * ASource.Height / AHeight);
+    const int64_t fy = int64_t{y} + ACrop.Top;
+    if (fy < 0 || fy >= fullHeight) continue;
+    const auto sy = static_cast<int32_t>(fy * ASource.Height / fullHeight);
     for (int32_t x = 0; x < AWidth; ++x) {
-      const int32_t sx = static_cast<int32_t>(int64_t{x} * ASource.Width / AWidth);
+      const int64_t fx = int64_t{x} + ACrop.Left;
+      if (fx < 0 || fx >= fullWidth) continue;
+      const auto sx = static_cast<int32_t>(fx * ASource.Width / fullWidth);
       result.Pixels[static_cast<size_t>(y) * static_cast<size_t>(AWidth) + static_cast<size_t>(x)] =
           ASource.Pixel(sx, sy);
     }
@@ -48,6 +59,7 @@ void TdxSpreadSheetImageClipboardFormatData::Copy(TdxSpreadSheetContainer* ACont
   const TRect bounds = picture->Calculator().CalculateBounds();
   const int32_t width = bounds.Right - bounds.Left;
   const int32_t height = bounds.Bottom - bounds.Top;
+  const TRect crop = picture->Picture().CropMargins();
   if (width <= 0 || height <= 0 || width > platform::PictureLimits::MaxDimension ||
       height > platform::PictureLimits::MaxDimension ||
       int64_t{width} * height > platform::PictureLimits::MaxPixels)
@@ -55,9 +67,19 @@ void TdxSpreadSheetImageClipboardFormatData::Copy(TdxSpreadSheetContainer* ACont
   try {
     const platform::PictureKind kind = platform::DetectPictureKind(bytes);
     if (IsMetafile(kind)) {
-      // Played onto white, as a metafile has no background of its own.
+      // Played onto white, as a metafile has no background of its own; at the size the crop
+      // margins give it, then seen through the box.
+      const int64_t fullWidth = int64_t{width} + crop.Left + crop.Right;
+      const int64_t fullHeight = int64_t{height} + crop.Top + crop.Bottom;
+      if (fullWidth <= 0 || fullHeight <= 0 || fullWidth > platform::PictureLimits::MaxDimension ||
+          fullHeight > platform::PictureLimits::MaxDimension ||
+          fullWidth * fullHeight > platform::PictureLimits::MaxPixels)
+        return;
       platform::Bitmap page = platform::Bitmap::Filled(width, height, 0xFFFFFFFFu);
-      const platform::Bitmap drawn = platform::RenderMetafile(bytes.data(), bytes.size(), width, height);
+      const platform::Bitmap drawn =
+          CroppedBitmap(platform::RenderMetafile(bytes.data(), bytes.size(), static_cast<int32_t>(fullWidth),
+                                                 static_cast<int32_t>(fullHeight)),
+                        width, height, crop);
       for (size_t i = 0; i < page.Pixels.size() && i < drawn.Pixels.size(); ++i) {
         const uint32_t p = drawn.Pixels[i];
         const uint32_t a = p >> 24;
@@ -71,11 +93,12 @@ void TdxSpreadSheetImageClipboardFormatData::Copy(TdxSpreadSheetContainer* ACont
       return;
     }
     const platform::Bitmap decoded = platform::DecodeBitmap(bytes);
-    if (kind == platform::PictureKind::Png && decoded.Width == width && decoded.Height == height) {
+    if (kind == platform::PictureKind::Png && crop == TRect{} && decoded.Width == width &&
+        decoded.Height == height) {
       FPng = bytes;
       return;
     }
-    FPng = platform::EncodeBitmap(ScaledBitmap(decoded, width, height), platform::PictureKind::Png);
+    FPng = platform::EncodeBitmap(CroppedBitmap(decoded, width, height, crop), platform::PictureKind::Png);
   } catch (const platform::PictureException&) {
     // A picture that does not decode gives no picture; the native data still carries it.
     FPng.clear();

@@ -702,6 +702,34 @@ void TdxSpreadSheetBinaryClipboardFormatData::LoadFromStream(platform::Stream& A
   *this = std::move(loaded);
 }
 
+void TdxSpreadSheetNativeClipboardFormatData::MergeBordersForInsertedCells(TdxSpreadSheetTableView* AView,
+                                                                           const TRect& AArea) {
+  if (AArea == cxInvalidRect) return;
+  const TRect area = dxSpreadSheetReferences::ClampAreaToSheet(AArea);
+  struct TSide {
+    TcxBorder Side;
+    int32_t DX, DY;
+  };
+  static constexpr TSide kSides[] = {{TcxBorder::bLeft, -1, 0},
+                                     {TcxBorder::bTop, 0, -1},
+                                     {TcxBorder::bRight, 1, 0},
+                                     {TcxBorder::bBottom, 0, 1}};
+  std::vector<TdxSpreadSheetCell*> cells;
+  AView->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+  for (TdxSpreadSheetCell* cell : cells)
+    for (const TSide& side : kSides) {
+      if (cell->Style().GetBorder(side.Side).Style() != TdxSpreadSheetCellBorderStyle::sscbsDefault) continue;
+      const int64_t row = int64_t{cell->RowIndex()} + side.DY,
+                    column = int64_t{cell->ColumnIndex()} + side.DX;
+      if (!IsInsideGrid(row, column)) continue;
+      TdxSpreadSheetCell* neighbour = AView->GetCell(static_cast<int32_t>(row), static_cast<int32_t>(column));
+      if (neighbour == nullptr) continue;
+      const TdxSpreadSheetCellBorder& facing = neighbour->Style().GetBorder(OppositeBorder(side.Side));
+      if (facing.Style() != TdxSpreadSheetCellBorderStyle::sscbsDefault)
+        cell->Style().SetBorder(side.Side, facing);
+    }
+}
+
 // Binary data: pasting
 
 void TdxSpreadSheetBinaryClipboardFormatData::PasteCore(TdxSpreadSheetTableView* AView,
@@ -819,6 +847,7 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteCells(
     }
     formulaList.ResolveReferences();
   }
+  if (styles) MergeBordersForInsertedCells(AView, ADestArea);
 }
 
 void TdxSpreadSheetBinaryClipboardFormatData::PasteComments(TdxSpreadSheetTableView* AView,
@@ -998,6 +1027,7 @@ void TdxSpreadSheetXMLSSClipboardData::PasteCore(TdxSpreadSheetTableView* AView,
   TdxSpreadSheetXMLSSClipboardFormatReader reader(AView, stream, TPoint{ADestArea.Left, ADestArea.Top},
                                                   AOptions);
   reader.ReadData();
+  if (AOptions.Contains(TPasteOption::cpoStyles)) MergeBordersForInsertedCells(AView, ADestArea);
 }
 
 const TdxSpreadSheetXMLSSClipboardFormat& TdxSpreadSheetXMLSSClipboardFormat::Instance() {

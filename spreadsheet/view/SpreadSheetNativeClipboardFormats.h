@@ -41,6 +41,9 @@ class TdxSpreadSheetNativeClipboardFormatData : public TdxSpreadSheetCustomClipb
   virtual void StoreContainer(TdxSpreadSheetContainer* AContainer) = 0;
   virtual void PasteCore(TdxSpreadSheetTableView* AView, const TRect& ADestArea,
                          const TdxSpreadSheetClipboardPasteOptions& AOptions) = 0;
+  // Pasted styles meet the cells around them: a side of a cell of AArea whose border is the
+  // default takes the facing border of its neighbour on that side, when that cell exists.
+  static void MergeBordersForInsertedCells(TdxSpreadSheetTableView* AView, const TRect& AArea);
 
   TRect FDataArea{0, 0, 0, 0};
   TRect FOriginalArea = cxInvalidRect;

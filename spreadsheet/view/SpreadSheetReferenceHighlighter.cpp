@@ -21,6 +21,55 @@
 
 namespace {
 
+// Which parts of a reference's text are absolute: column and row of its first and its second
+// corner (a single cell's second corner is its first). All relative when the text is no reference.
+struct TReferenceMarkers {
+  bool Column1 = false, Row1 = false, Column2 = false, Row2 = false;
+};
+
+TReferenceMarkers ReadReferenceMarkers(StringView AText, bool AR1C1) {
+  TReferenceMarkers result;
+  const size_t bang = AText.rfind(u'!');
+  if (bang != StringView::npos) AText = AText.substr(bang + 1);
+  const size_t colon = AText.find(u':');
+  TdxSpreadSheetReference row, column;
+  if (dxSpreadSheetReferences::ParseReferenceParts(AText.substr(0, colon), AR1C1, row, column)) {
+    result.Column1 = result.Column2 = column.IsAbsolute();
+    result.Row1 = result.Row2 = row.IsAbsolute();
+  }
+  if (colon != StringView::npos &&
+      dxSpreadSheetReferences::ParseReferenceParts(AText.substr(colon + 1), AR1C1, row, column)) {
+    result.Column2 = column.IsAbsolute();
+    result.Row2 = row.IsAbsolute();
+  }
+  return result;
+}
+
+// AArea as reference text for a formula at (ARowOrigin, AColumnOrigin), each part absolute where
+// AMarkers says so.
+String ReferenceText(const TRect& AArea, const TReferenceMarkers& AMarkers, bool AR1C1, int32_t ARowOrigin,
+                     int32_t AColumnOrigin) {
+  auto part = [](int32_t AIndex, bool AAbsolute, int32_t AOrigin, int32_t AMax) {
+    return TdxSpreadSheetReference::Create(AIndex, AAbsolute ? -1 : AOrigin, AMax);
+  };
+  const TdxSpreadSheetReference row1 = part(AArea.Top, AMarkers.Row1, ARowOrigin, dxSpreadSheetMaxRowIndex);
+  const TdxSpreadSheetReference column1 =
+      part(AArea.Left, AMarkers.Column1, AColumnOrigin, dxSpreadSheetMaxColumnIndex);
+  String result;
+  if (AArea.Top == AArea.Bottom && AArea.Left == AArea.Right) {
+    TdxSpreadSheetReferenceAsString::Build(result, StringView(), row1, column1, ARowOrigin, AColumnOrigin,
+                                           AR1C1);
+    return result;
+  }
+  const TdxSpreadSheetReference row2 =
+      part(AArea.Bottom, AMarkers.Row2, ARowOrigin, dxSpreadSheetMaxRowIndex);
+  const TdxSpreadSheetReference column2 =
+      part(AArea.Right, AMarkers.Column2, AColumnOrigin, dxSpreadSheetMaxColumnIndex);
+  TdxSpreadSheetReferenceAsString::BuildArea(result, StringView(), row1, column1, StringView(), row2, column2,
+                                             ARowOrigin, AColumnOrigin, AR1C1);
+  return result;
+}
+
 // The base colours of the palette as 0xRRGGBB, in palette order.
 constexpr uint32_t CHighlighterBaseColors[TdxSpreadSheetTableViewReferenceHighlighter::PaletteSize] = {
     0x5F8CED, 0xEB5E60, 0x8D61C2, 0x2D9639, 0xBF4C91, 0xE38222, 0x377F9E};
@@ -196,11 +245,13 @@ String TdxSpreadSheetTableViewReferenceHighlighter::ChangeReference(const String
   if (!AForce && area == reference.Area) return AText;
   TdxSpreadSheetCell* cell = Cell();
   const bool r1c1 = View() != nullptr && View()->SpreadSheet()->OptionsView().R1C1Reference();
-  const String text = dxSpreadSheetReferences::AreaToReferenceTextNoSheet(
-      area, r1c1, cell != nullptr ? cell->RowIndex() : 0, cell != nullptr ? cell->ColumnIndex() : 0);
   const size_t start = static_cast<size_t>(
       std::clamp<int64_t>(int64_t{reference.PositionInText} - 1, 0, static_cast<int64_t>(AText.size())));
   const size_t oldLength = std::min(static_cast<size_t>(std::max(reference.Length, 0)), AText.size() - start);
+  // The reference goes elsewhere as it was written: its $ markers stay where they were.
+  const String text =
+      ReferenceText(area, ReadReferenceMarkers(StringView(AText).substr(start, oldLength), r1c1), r1c1,
+                    cell != nullptr ? cell->RowIndex() : 0, cell != nullptr ? cell->ColumnIndex() : 0);
   const String result = AText.substr(0, start) + text + AText.substr(start + oldLength);
   const int32_t delta = static_cast<int32_t>(text.size()) - static_cast<int32_t>(oldLength);
   reference.Area = area;

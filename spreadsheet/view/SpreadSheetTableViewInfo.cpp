@@ -148,7 +148,13 @@ TRect TdxSpreadSheetTableViewInfo::GetViewBounds() const {
   // bar standing left of a right-to-left sheet the client is moved there, past the bar, and the
   // mirror of the whole width (AfterCalculate) brings it back right of the bar.
   const TRect client = control->ClientBounds();
-  return control->VerticalScrollBarOnLeft() ? dxOffsetRect(client, -control->ScrollBarSize(), 0) : client;
+  if (!control->VerticalScrollBarOnLeft()) return client;
+  // Its right edge moved by the bar's width in whole pixels of the sheet's own (rounded down), so
+  // that the mirrored layout, rounded outwards on the right, still reaches the bar on the left.
+  const int32_t size = control->ScrollBarSize();
+  const int64_t zoom = std::max(GetActualZoomFactor(), 1);
+  const auto bar = static_cast<int32_t>(int64_t{size} * 100 / zoom * zoom / 100);
+  return {client.Left - size, client.Top, client.Right - bar, client.Bottom};
 }
 
 int32_t TdxSpreadSheetTableViewInfo::GetActualZoomFactor() const {
@@ -223,9 +229,16 @@ void TdxSpreadSheetTableViewInfo::AfterCalculate() {
     TdxSpreadSheetControl* control = Control();
     const TRect client = control != nullptr ? control->ClientBoundsWithVerticalScrollBar() : GetViewBounds();
     const int32_t zoom = std::max(GetActualZoomFactor(), 1);
-    auto unzoomed = [zoom](int32_t AValue) { return static_cast<int32_t>(int64_t{AValue} * 100 / zoom); };
-    RightToLeftConversion(
-        {unzoomed(client.Left), unzoomed(client.Top), unzoomed(client.Right), unzoomed(client.Bottom)});
+    // The client in the sheet's own pixels, rounded outwards: a right edge rounded down would
+    // mirror the sheet short of the client's last device column at a zoom that does not divide
+    // its width (641 pixels at 200 %), leaving that column unpainted.
+    auto unzoomed = [zoom](int32_t AValue, bool AUp) {
+      const int64_t scaled = int64_t{AValue} * 100;
+      const int64_t down = scaled / zoom - (scaled % zoom < 0 ? 1 : 0);
+      return static_cast<int32_t>(AUp && scaled % zoom != 0 ? down + 1 : down);
+    };
+    RightToLeftConversion({unzoomed(client.Left, false), unzoomed(client.Top, false),
+                           unzoomed(client.Right, true), unzoomed(client.Bottom, true)});
   }
   UpdateState();
   if (TdxSpreadSheetControl* control = Control()) {

@@ -309,6 +309,63 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
   })) << "the file does not keep the landscape orientation";
 }
 
+// A print area of two ranges, exported to PDF through the backstage view, prints each range on a
+// page of its own, neither holding what lies between them.
+TEST_F(TTabularaGuiTest, APrintAreaOfTwoRangesExportsEachOnAPageOfItsOwn) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
+  const QString file = WriteBook(QStringLiteral("areas.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    sheet.CreateCell(0, 0)->SetAsString(u"FirstRange");
+    sheet.CreateCell(4, 2)->SetAsString(u"Between");
+    sheet.CreateCell(9, 3)->SetAsString(u"SecondRange");
+    sheet.OptionsPrint().Source().Area().SetRects({{0, 0, 1, 1}, {3, 9, 4, 10}});  // A1:B2, D10:E11
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file, 3);
+  const QPoint application =
+      layout.Ribbon().ApplicationButton().mapTo(&layout, layout.Ribbon().ApplicationButton().rect().center());
+  layout.BackstageView().Popup();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  QPoint exportButton(-1, -1);
+  for (QPushButton* button : layout.BackstageView().findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Экспорт в PDF") && button->isVisible())
+      exportButton = button->mapTo(&layout, button->rect().center());
+  layout.BackstageView().HideView();
+  ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
+
+  Click(window, application);
+  SettledScreenshot();  // the backstage view is shown in the window
+  Click(window, exportButton);
+  const QString dialog = OtherWindow(window.Id);
+  ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+  Focus(dialog);
+  QThread::msleep(700);
+  const QString pdf = Scratch.filePath(QStringLiteral("areas.pdf"));
+  Key({QStringLiteral("ctrl+a")});
+  Type(dialog, pdf);
+  Key({QStringLiteral("Return")});
+
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(pdf) && clock.elapsed() < 20000) QThread::msleep(200);
+  ASSERT_TRUE(QFile::exists(pdf)) << "no PDF was written";
+  int pages = -1;
+  while ((pages = pdftools::PageCount(pdf.toStdString())) <= 0 && clock.elapsed() < 30000)
+    QThread::msleep(200);
+  ASSERT_EQ(pages, 2);
+  const auto words = [&](int APage) { return pdftools::Words(pdftools::PageText(pdf.toStdString(), APage)); };
+  const auto has = [](const std::vector<std::string>& AWords, const char* AWord) {
+    return std::find(AWords.begin(), AWords.end(), AWord) != AWords.end();
+  };
+  const std::vector<std::string> first = words(1), second = words(2);
+  EXPECT_TRUE(has(first, "FirstRange"));
+  EXPECT_FALSE(has(first, "SecondRange"));
+  EXPECT_TRUE(has(second, "SecondRange"));
+  EXPECT_FALSE(has(second, "FirstRange"));
+  EXPECT_FALSE(has(first, "Between") || has(second, "Between"));
+}
+
 // Page Layout > Print Titles opens Page Setup on its Sheet tab. A press in the sheet while the
 // print area box has the focus folds the dialog to one box until the release, which gives the box
 // the area; the rows box's button keeps it folded while a row is picked, the compact box's button

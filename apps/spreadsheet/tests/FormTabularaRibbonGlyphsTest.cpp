@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -64,7 +66,7 @@ TEST_F(TTabularaRibbonTest, EveryRibbonItemShowsASharpGlyph) {
   TdxRibbon& ribbon = Form->Ribbon();
   const QString shots = QStringLiteral(OFFICE_BUILD_DIR "/ribbon-shots");
   QDir().mkpath(shots);
-  int items = 0;
+  int items = 0, shown = 0;
   for (size_t t = 0; t < ribbon.Tabs().size(); ++t) {
     TdxRibbonTab& tab = *ribbon.Tabs()[t];
     for (TdxRibbonGroup* group : tab.Groups())
@@ -75,10 +77,18 @@ TEST_F(TTabularaRibbonTest, EveryRibbonItemShowsASharpGlyph) {
       }
     ribbon.SetActiveTab(static_cast<int>(t));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    ribbon.grab().save(QStringLiteral("%1/tabulara-%2.png").arg(shots).arg(t));
+    // What the screen shows of the tab, folded groups as their one button.
+    std::vector<QToolButton*> onScreen;
+    for (TdxRibbonGroup* group : tab.Groups()) {
+      if (group->Folded()) onScreen.push_back(&group->FoldedButton());
+      onScreen.insert(onScreen.end(), group->Items().begin(), group->Items().end());
+    }
+    shown += ExpectShownGlyphs(ribbon, onScreen, QStringLiteral("%1/tabulara-%2.png").arg(shots).arg(t),
+                               tab.Caption());
   }
   for (QToolButton* button : ribbon.QuickAccessItems()) ExpectSharpGlyph(button->icon(), button->toolTip());
   EXPECT_GT(items, 60);
+  EXPECT_GT(shown, 40);  // the tabs' items stood on the screen with their glyphs
 }
 
 // The status bar's zoom buttons are glyphs with their captions as hints, the third shows the
@@ -106,6 +116,22 @@ TEST_F(TTabularaRibbonTest, TheStatusBarShowsZoomGlyphsTheZoomAndTheModifiedHint
   Form->SetModified(true);
   EXPECT_EQ(Form->ModifiedPanel().toolTip(),
             QString::fromStdU16String(platform::GetResourceString(sTabularaModifiedHint)));
+}
+
+// The merge drop-down lists each of its four commands once, under captions of their own, in the
+// interface's language.
+TEST_F(TTabularaRibbonTest, TheMergeMenuListsEachCommandOnce) {
+  const QString caption = QString::fromStdU16String(platform::GetResourceString(sTabularaMenuMergeCells));
+  QToolButton* merge = nullptr;
+  for (QToolButton* button : Form->Ribbon().findChildren<QToolButton*>())
+    if (button->text() == caption && button->menu() != nullptr) merge = button;
+  ASSERT_NE(merge, nullptr);
+  QStringList texts;
+  for (QAction* action : merge->menu()->actions())
+    if (!action->isSeparator()) texts << action->text();
+  const std::string listed = texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(texts.size(), 4) << listed;
+  EXPECT_EQ(texts.removeDuplicates(), 0) << listed;
 }
 
 // Protect Sheet turns into Unprotect Sheet while the sheet is protected, and back.

@@ -15,10 +15,12 @@
 #include <cmath>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/qt/PdfDetails.h"
+#include "platform/printing/qt/PreviewTexts.h"
 
 namespace detail_report_printer {
 
@@ -166,12 +168,14 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
   ADevice.setPageLayout(ToPageLayout(APages[first]));
   TdxReportTextCache texts;
   QPainter painter;
-  if (!painter.begin(&ADevice)) throw platform::IOException(u"The printer cannot be painted on");
+  if (!painter.begin(&ADevice))
+    throw platform::IOException(platform::GetResourceString(sdxPrinterCannotStart));
   try {
     for (size_t i = first; i < last; ++i) {
       if (i > first) {
         ADevice.setPageLayout(ToPageLayout(APages[i]));
-        if (!ADevice.newPage()) throw platform::IOException(u"The printer refused a new page");
+        if (!ADevice.newPage())
+          throw platform::IOException(platform::GetResourceString(sdxPrinterRefusedPage));
       }
       painter.resetTransform();
       painter.setClipping(false);
@@ -185,7 +189,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
     painter.end();
     throw;
   }
-  if (!painter.end()) throw platform::IOException(u"The printer did not finish the document");
+  if (!painter.end()) throw platform::IOException(platform::GetResourceString(sdxPrinterDidNotFinish));
 }
 
 TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int32_t AReportDpi,
@@ -199,7 +203,8 @@ TSize ReportPageImageSize(const TdxPrintingReport& AReport, int32_t AIndex, int3
   const double width = std::ceil(std::max(bounds.Width(), 1) * scale);
   const double height = std::ceil(std::max(bounds.Height(), 1) * scale);
   // The toolkit's pictures stop at 32767 pixels a side; a larger one would come back empty.
-  if (width > 32767 || height > 32767) throw platform::ArgumentException(u"The page picture is too large");
+  if (width > 32767 || height > 32767)
+    throw platform::ArgumentException(platform::GetResourceString(sdxPreviewPagePictureTooLarge));
   return TSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
@@ -207,7 +212,8 @@ QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t
                        double APixelsPerInch, TdxReportTextCache* ACache) {
   const TSize size = ReportPageImageSize(AReport, AIndex, AReportDpi, APixelsPerInch);
   QImage image(size.cx, size.cy, QImage::Format_RGBA8888);
-  if (image.isNull()) throw platform::IOException(u"Out of memory for the page picture");
+  if (image.isNull())
+    throw platform::IOException(platform::GetResourceString(sdxPreviewPagePictureOutOfMemory));
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);

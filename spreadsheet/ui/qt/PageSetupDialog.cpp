@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/printing/PaperList.h"
@@ -155,6 +156,54 @@ class TdxSpreadSheetPageSetupSelectionModeListener : public IdxSpreadSheetTableV
 
  private:
   TdxSpreadSheetPageSetupDialogForm& FForm;
+};
+
+// A margin box that writes and reads its number with the decimal separator of the regional
+// settings the sheet formats numbers with ("19,1 мм" under a Russian locale), as the word
+// processor's page setup does; a point typed instead of a comma is taken as well.
+class TdxMarginSpinBox : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+
+  QString textFromValue(double AValue) const override {
+    return QString::number(AValue, 'f', decimals()).replace(QLatin1Char('.'), Separator());
+  }
+  double valueFromText(const QString& AText) const override {
+    bool ok = false;
+    const double value = Number(AText).toDouble(&ok);
+    return ok ? value : this->value();
+  }
+  QValidator::State validate(QString& AText, int& /*APosition*/) const override {
+    const QString number = Number(AText);
+    if (number.isEmpty()) return QValidator::Intermediate;
+    int separators = 0;
+    for (const QChar c : number) {
+      if (c == QLatin1Char('.')) {
+        ++separators;
+      } else if (!c.isDigit()) {
+        return QValidator::Invalid;
+      }
+    }
+    if (separators > 1) return QValidator::Invalid;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok) return QValidator::Intermediate;
+    return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+  }
+  void fixup(QString& AText) const override { AText = textFromValue(value()) + suffix(); }
+
+ private:
+  static QChar Separator() { return QChar(platform::FormatSettings::Default().DecimalSeparator); }
+  // The typed number without the unit, with a point for its separator.
+  QString Number(const QString& AText) const {
+    QString text = AText.trimmed();
+    const QString unit = suffix().trimmed();
+    if (!unit.isEmpty() && text.endsWith(unit)) text.chop(unit.size());
+    text = text.trimmed();
+    text.replace(Separator(), QLatin1Char('.'));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+  }
 };
 
 }  // namespace
@@ -466,7 +515,7 @@ void TdxSpreadSheetPageSetupDialogForm::CreateMarginsTab() {
   int index = 0;
   for (const auto& [margin, caption] : margins) {
     auto* label = new QLabel(page);
-    auto* box = new QDoubleSpinBox(page);
+    auto* box = new TdxMarginSpinBox(page);
     box->setDecimals(1);
     box->setRange(0, FState->InchUnits() ? 100.0 : 2540.0);
     box->setSingleStep(FState->MarginStep());

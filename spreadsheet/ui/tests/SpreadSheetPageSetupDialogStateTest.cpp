@@ -158,7 +158,9 @@ TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNo
   TPageSetupState state = Loaded();
   for (const TCase& c :
        {TCase{u"", K::Area, true}, TCase{u"A1:L300", K::Area, true}, TCase{u"$B$2", K::Area, true},
-        TCase{u"nonsense!", K::Area, false}, TCase{u"$1:$1", K::Rows, true}, TCase{u"3", K::Rows, true},
+        TCase{u"nonsense!", K::Area, false}, TCase{u"A1:B2,D10:E11", K::Area, true},
+        TCase{u"A1:B2; D10", K::Area, true}, TCase{u"A1:B2,", K::Area, false},
+        TCase{u"A1:B2,D1", K::Rows, false}, TCase{u"$1:$1", K::Rows, true}, TCase{u"3", K::Rows, true},
         TCase{u"A1:B2", K::Rows, false}, TCase{u"$A:$B", K::Columns, true}, TCase{u"1:2", K::Columns, false}})
     EXPECT_EQ(state.IsValidReference(c.Text, c.Kind), c.Valid) << platform::ToUtf8(c.Text);
 
@@ -187,6 +189,23 @@ TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNo
   EXPECT_FALSE(source.Area().Assigned());
   EXPECT_TRUE(source.RowsToRepeat().Assigned());
   EXPECT_TRUE(source.ActualGridLines());
+}
+
+// A print area of several ranges shows every range and comes back from OK as it was, not as the
+// rectangle around them.
+TEST_F(TPageSetupStateTest, APrintAreaOfSeveralRangesKeepsEachRange) {
+  Options().Source().Area().SetRects({{0, 0, 1, 1}, {3, 9, 4, 10}});
+  TPageSetupState loaded = Loaded();
+  EXPECT_EQ(loaded.PrintArea, u"$A$1:$B$2,$D$10:$E$11");
+  TRect bounds;
+  ASSERT_TRUE(loaded.ReferenceArea(loaded.PrintArea, TPageSetupState::TReferenceKind::Area, bounds));
+  EXPECT_EQ(bounds, (TRect{0, 0, 4, 10}));
+  loaded.GridLines = true;
+  ASSERT_TRUE(loaded.Apply(Book, Sheet()));
+  EXPECT_EQ(Options().Source().Area().Rects(), (std::vector<TRect>{{0, 0, 1, 1}, {3, 9, 4, 10}}));
+  loaded.PrintArea = u"C3;A1:B2";
+  ASSERT_TRUE(loaded.Apply(Book, Sheet()));
+  EXPECT_EQ(Options().Source().Area().Rects(), (std::vector<TRect>{{2, 2, 2, 2}, {0, 0, 1, 1}}));
 }
 
 // OK is one undo step that brings back every option as it was.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Localizer.h"
@@ -454,6 +455,60 @@ TEST_F(TReportLinkTest, PrintAreaTitlesAndBreaksPageTheSheet) {
   Build();
   EXPECT_LE(Link.ActualScalePercent(), 100);
   for (const TdxGridReportPageInfo& info : Link.PageInfos()) EXPECT_EQ(info.ColStrip, 0);
+}
+
+// The texts page APage draws, in drawing order.
+std::vector<std::string> PageTexts(const TdxPrintingReport& AReport, int32_t APage) {
+  TdxRecordingCanvas canvas;
+  AReport.DrawPage(APage, canvas, 96);
+  std::vector<std::string> texts;
+  for (const auto& call : canvas.Recorder.Calls())
+    if (call.Operation.rfind("DrawString:", 0) == 0) texts.push_back(call.Operation.substr(11));
+  return texts;
+}
+
+TEST_F(TReportLinkTest, APrintAreaOfSeveralRangesPrintsEachOnPagesOfItsOwn) {
+  Put(0, 0, u"a1");
+  Put(1, 1, u"b2");
+  Put(4, 2, u"between");  // C5: inside the ranges' bounds, in neither range
+  Put(9, 3, u"d10");
+  Put(10, 4, u"e11");
+  Source().SetHeaders(TdxDefaultBoolean::bTrue);
+  Sheet().OptionsPrint().HeaderFooter().CommonFooter().SetCenterSection(u"&P/&N");
+  Source().Area().SetRects({{0, 0, 1, 1}, {3, 9, 4, 10}});  // A1:B2, D10:E11
+  auto report = Build();
+  ASSERT_EQ(report->Pages().size(), 2u);
+  ASSERT_EQ(Link.PageInfos().size(), 2u);
+  EXPECT_EQ(Link.PageInfos()[0].Section, 0);
+  EXPECT_EQ(Link.PageInfos()[1].Section, 1);
+  ASSERT_EQ(Link.SectionCount(), 2);
+  // Each range's grid holds its own columns and rows (and the headings), nothing between them.
+  auto printed = [&](int32_t ASection, bool AColumns) {
+    const TdxReportCells& cells = Link.SectionCells(ASection);
+    std::vector<int32_t> result;
+    const int32_t count = AColumns ? cells.ColCount() : cells.RowCount();
+    for (int32_t i = 0; i < count; ++i) result.push_back(AColumns ? cells.ColIndex(i) : cells.Row(i).Index);
+    return result;
+  };
+  EXPECT_EQ(printed(0, true), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(printed(0, false), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(printed(1, true), (std::vector<int32_t>{0, 4, 5}));
+  EXPECT_EQ(printed(1, false), (std::vector<int32_t>{0, 10, 11}));
+  // What each page shows: its range with its headings, the pages numbered through.
+  const std::vector<std::string> first = PageTexts(*report, 0), second = PageTexts(*report, 1);
+  auto has = [](const std::vector<std::string>& ATexts, const std::string& AText) {
+    return std::find(ATexts.begin(), ATexts.end(), AText) != ATexts.end();
+  };
+  for (const char* text : {"a1", "b2", "A", "B", "1", "2", "1/2"}) EXPECT_TRUE(has(first, text)) << text;
+  for (const char* text : {"d10", "e11", "D", "E", "10", "11", "2/2"}) EXPECT_TRUE(has(second, text)) << text;
+  for (const char* text : {"d10", "C", "between"}) EXPECT_FALSE(has(first, text)) << text;
+  for (const char* text : {"a1", "C", "between"}) EXPECT_FALSE(has(second, text)) << text;
+  // One range prints as before: one grid.
+  Source().Area().SetRects({{3, 9, 4, 10}});
+  report = Build();
+  EXPECT_EQ(report->Pages().size(), 1u);
+  EXPECT_EQ(Link.SectionCount(), 1);
+  EXPECT_EQ(printed(0, true), (std::vector<int32_t>{0, 4, 5}));
 }
 
 // The program's own link: its options, not the sheet's, say what prints.

@@ -51,6 +51,8 @@ TEST_F(SheetAutoFillTest, NumbersAndTextsContinueTheirSeries) {
       {"number at a text's end", {u"Item 9"}, 2, {u"Item 10", u"Item 11"}},
       {"quarters wrap", {u"Qtr 3"}, 3, {u"Qtr 4", u"Qtr 1", u"Qtr 2"}},
       {"not a quarter beyond 4", {u"Qtr 7"}, 1, {u"Qtr 8"}},
+      {"the short quarter word wraps too", {u"Q4"}, 2, {u"Q1", u"Q2"}},
+      {"and after the number", {u"3 Quarter"}, 2, {u"4 Quarter", u"1 Quarter"}},
       {"number at a text's start", {u"5 apples", u"6 apples"}, 1, {u"7 apples"}},
       {"digits glued to a word copy", {u"5apples"}, 2, {u"5apples", u"5apples"}},
   };

@@ -75,6 +75,34 @@ TEST_F(TSheetImageClipboardTest, AFocusedPictureCopiesAsNativeDataAndAPngOfItsSi
   EXPECT_EQ(copied.Pixel(39, 19), 0xFF2040C0u);
 }
 
+TEST_F(TSheetImageClipboardTest, ACroppedPictureCopiesAsTheSheetShowsIt) {
+  // Left half red, right half blue; shown 40 x 20 with its left half cut away (and the same again
+  // as an empty strip below it).
+  platform::Bitmap halves = platform::Bitmap::Filled(4, 2, 0xFFFF0000u);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 2; x < 4; ++x) halves.Pixels[static_cast<size_t>(y * 4 + x)] = 0xFF0000FFu;
+  TdxSpreadSheetPictureContainer* picture =
+      AddPicture(platform::EncodeBitmap(halves, platform::PictureKind::Png), cxRect(30, 40, 70, 60));
+  picture->Picture().SetCropMargins(TRect{40, 0, 0, -10});
+  Sheet().Selection().Clear();
+  Sheet().SetFocusedContainer(picture);
+  ImageClipboard::Copy(&Sheet());
+  ASSERT_TRUE(Clipboard.HasFormat("image/png"));
+  const platform::Bitmap copied = platform::DecodeBitmap(Clipboard.Data("image/png"));
+  ASSERT_EQ(copied.Width, 40);
+  ASSERT_EQ(copied.Height, 20);
+  EXPECT_EQ(copied.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(copied.Pixel(39, 9), 0xFF0000FFu);
+  EXPECT_EQ(copied.Pixel(20, 15) >> 24, 0u);  // below the picture: nothing
+  // Pasted as a picture alone, it is what was shown.
+  Clipboard.SetData("image/png", platform::EncodeBitmap(copied, platform::PictureKind::Png));
+  FocusCell(5, 5);
+  ImageClipboard::PasteFromClipboard(&Sheet(), dxSpreadSheetDefaultPasteOptions());
+  TdxSpreadSheetPictureContainer* pasted = Pictures().back();
+  ASSERT_NE(pasted, picture);
+  EXPECT_EQ(platform::DecodeBitmap(pasted->Picture().Image()->Data()).Pixel(0, 0), 0xFF0000FFu);
+}
+
 TEST_F(TSheetImageClipboardTest, AnotherProgramsPngBecomesAFocusedPictureAtTheFocusedCell) {
   Clipboard.SetData("image/png", FilledPng(30, 12, 0xFF00A000u));
   FocusCell(2, 2);

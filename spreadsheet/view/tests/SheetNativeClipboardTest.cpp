@@ -210,6 +210,35 @@ TEST_F(SheetNativeClipboardTest, StylesNumberFormatsMergedAreasHyperlinksAndComm
   EXPECT_EQ(Sheet().Containers().FindCommentContainer(8, 0), nullptr);
 }
 
+TEST_F(SheetNativeClipboardTest, PastedStylesTakeTheFacingBordersOfTheirNeighbours) {
+  using BS = TdxSpreadSheetCellBorderStyle;
+  auto border = [&](int32_t ARow, int32_t AColumn, TcxBorder ASide) {
+    TdxSpreadSheetCell* cell = Sheet().GetCell(ARow, AColumn);
+    return cell == nullptr ? BS::sscbsDefault : cell->Style().GetBorder(ASide).Style();
+  };
+  // Around C3: a thick bottom above, a double right on the left; D3 to the right exists but has
+  // no border; C4 below does not exist.
+  Set(1, 2, u"above");
+  Sheet().GetCell(1, 2)->Style().GetBorder(TcxBorder::bBottom).SetStyle(BS::sscbsThick);
+  Set(2, 1, u"left");
+  Sheet().GetCell(2, 1)->Style().GetBorder(TcxBorder::bRight).SetStyle(BS::sscbsDouble);
+  Set(2, 3, u"right");
+  // The copied cell has a dashed left border of its own.
+  Set(0, 0, u"x");
+  Sheet().GetCell(0, 0)->Style().GetBorder(TcxBorder::bLeft).SetStyle(BS::sscbsDashed);
+  CopyArea(cxRect(0, 0, 0, 0));
+  PasteAt(cxRect(2, 2, 2, 2));
+  EXPECT_EQ(border(2, 2, TcxBorder::bTop), BS::sscbsThick);
+  EXPECT_EQ(border(2, 2, TcxBorder::bLeft), BS::sscbsDashed);  // its own stays
+  EXPECT_EQ(border(2, 2, TcxBorder::bRight), BS::sscbsDefault);
+  EXPECT_EQ(border(2, 2, TcxBorder::bBottom), BS::sscbsDefault);
+  // Without styles nothing is merged.
+  Set(5, 2, u"above");
+  Sheet().GetCell(5, 2)->Style().GetBorder(TcxBorder::bBottom).SetStyle(BS::sscbsThick);
+  PasteAt(cxRect(2, 6, 2, 6), TdxSpreadSheetClipboardPasteOptions{Option::cpoValues});
+  EXPECT_EQ(border(6, 2, TcxBorder::bTop), BS::sscbsDefault);
+}
+
 TEST_F(SheetNativeClipboardTest, WholeColumnsBringTheirWidthsAndPartsOfColumnsDoNot) {
   Set(0, 0, u"a");
   Sheet().Columns().CreateItem(0)->SetSize(150);
@@ -388,6 +417,20 @@ TEST_F(SheetXMLSSClipboardTest, AnotherProgramsTablePastesWithItsExpandedSize) {
   EXPECT_EQ(Text(3, 4), u"<none>");
   EXPECT_EQ(Text(4, 5), u"outside");
   EXPECT_EQ(Sheet().Selection().Area(), cxRect(2, 2, 4, 3));
+}
+
+TEST_F(SheetXMLSSClipboardTest, PastedStylesTakeTheFacingBordersOfTheirNeighbours) {
+  Set(1, 2, u"above");
+  Sheet()
+      .GetCell(1, 2)
+      ->Style()
+      .GetBorder(TcxBorder::bBottom)
+      .SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  OfferDocument(Workbook("", "<Row><Cell><Data ss:Type=\"Number\">1</Data></Cell></Row>"));
+  PasteAt(cxRect(2, 2, 2, 2));
+  ASSERT_NE(Sheet().GetCell(2, 2), nullptr);
+  EXPECT_EQ(Sheet().GetCell(2, 2)->Style().GetBorder(TcxBorder::bTop).Style(),
+            TdxSpreadSheetCellBorderStyle::sscbsThick);
 }
 
 TEST_F(SheetXMLSSClipboardTest, TheDocumentsAreaIsHeldToTheSheet) {

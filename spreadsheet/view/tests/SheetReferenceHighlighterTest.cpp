@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -178,16 +179,54 @@ TEST_F(TSheetReferenceHighlighterTest, ADraggedReferenceIsWrittenInTheWorkbooksR
   Sheet().Selection().SetFocused(1, 1, {});
   Relayout();
   Editing().ShowEdit(u"=");
-  Editor.Text = u"=R2C2+1";
-  Editing().EditorTextChanged();
-  ASSERT_EQ(Highlighter().References().size(), 1u);
-  EXPECT_EQ(Highlighter().References()[0].Area, cxRect(1, 1, 1, 1));
-  const TRect frame = Bounds(cxRect(1, 1, 1, 1));
-  Press(PartPoint({frame.Left, CellCentre(1, 1).Y}, TdxSpreadSheetTableViewReferenceHighlighter::FrameHit));
-  MoveTo(CellCentre(3, 2));
-  Release(CellCentre(3, 2));
-  // Relative to the edited cell B2, as R1C1 references are.
-  EXPECT_EQ(Editor.Text, u"=R[2]C[1]+1");
+  // A relative reference stays relative to the edited cell B2, an absolute one absolute.
+  for (const auto& [typed, moved] : {std::pair<const char16_t*, const char16_t*>{u"=RC+1", u"=R[2]C[1]+1"},
+                                     {u"=R2C2+1", u"=R4C3+1"},
+                                     {u"=R2C[0]+1", u"=R4C[1]+1"}}) {
+    Editor.Text = typed;
+    Editing().EditorTextChanged();
+    ASSERT_EQ(Highlighter().References().size(), 1u);
+    EXPECT_EQ(Highlighter().References()[0].Area, cxRect(1, 1, 1, 1));
+    const TRect frame = Bounds(cxRect(1, 1, 1, 1));
+    Press(PartPoint({frame.Left, CellCentre(1, 1).Y}, TdxSpreadSheetTableViewReferenceHighlighter::FrameHit));
+    MoveTo(CellCentre(3, 2));
+    Release(CellCentre(3, 2));
+    EXPECT_EQ(Editor.Text, moved) << platform::ToUtf8(typed);
+  }
+}
+
+TEST_F(TSheetReferenceHighlighterTest, AMovedOrResizedReferenceKeepsItsAbsoluteMarkers) {
+  struct TCase {
+    const char16_t* Typed;  // the first reference framed at B8:C9 (or B8)
+    bool Resize;            // the bottom-right corner dragged to E10, else the frame moved by 3, 2
+    const char16_t* Written;
+  };
+  const TCase cases[] = {
+      {u"=$B$8+1", false, u"=$E$10+1"},
+      {u"=B$8+1", false, u"=E$10+1"},
+      {u"=SUM($B8:C$9)", false, u"=SUM($E10:F$11)"},
+      {u"=SUM($B$8:$C$9)", false, u"=SUM($E$10:$F$11)"},
+      {u"=SUM($B$8:C9)", true, u"=SUM($B$8:E10)"},
+  };
+  for (const TCase& c : cases) {
+    Type(c.Typed);
+    ASSERT_FALSE(Highlighter().References().empty()) << platform::ToUtf8(c.Typed);
+    const TRect area = Highlighter().References()[0].Area;
+    const TRect frame = Bounds(area);
+    if (c.Resize) {
+      Press(PartPoint({frame.Right, frame.Bottom}, 3));
+      // Past the middle of E10.
+      const TPoint e10{CellCentre(9, 4).X + 3, CellCentre(9, 4).Y + 3};
+      MoveTo(e10);
+      Release(e10);
+    } else {
+      Press(PartPoint({frame.Left, CellCentre(area.Top, area.Left).Y},
+                      TdxSpreadSheetTableViewReferenceHighlighter::FrameHit));
+      MoveTo(CellCentre(area.Top + 2, area.Left + 3));
+      Release(CellCentre(area.Top + 2, area.Left + 3));
+    }
+    EXPECT_EQ(Editor.Text, c.Written) << platform::ToUtf8(c.Typed);
+  }
 }
 
 TEST_F(TSheetReferenceHighlighterTest, AClickAfterAnOperatorWritesTheCellsReferenceAndADragSpreadsIt) {

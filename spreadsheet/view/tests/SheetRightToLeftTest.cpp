@@ -191,23 +191,27 @@ TEST_F(TSheetRightToLeftTest, AMirroredSheetPaintsTheLeftToRightPictureFlipped) 
     SetRightToLeft(false);
     Layout().SetFirstScrollableColumn(c.FirstColumn);
     auto ltr = Paint();
+    const int32_t ltrWidth = Control->ClientBounds().Right;
     SetRightToLeft(true);
     Layout().SetFirstScrollableColumn(c.FirstColumn);
     EXPECT_TRUE(Layout().IsRightToLeftLayout());
     auto rtl = Paint();
     const std::vector<TRect> glyphs = ExpandButtons(Layout(), c.Zoom);
     // The mirror's axis on the screen: the width it turns round across, in layout pixels
-    // (truncated, as the mirror takes it) times the zoom.
-    const int32_t width = MirrorWidth() * 100 / c.Zoom * c.Zoom / 100;
+    // (rounded up, as the mirror takes it, so that it reaches the screen's edge) times the zoom.
+    const int32_t width = (MirrorWidth() * 100 + c.Zoom - 1) / c.Zoom * c.Zoom / 100;
     const int32_t height = Control->ClientBounds().Height();
     int32_t differing = 0;
     TPoint first{-1, -1};
     for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = Control->ClientBounds().Left; x < width; ++x) {
+      for (int32_t x = Control->ClientBounds().Left; x < std::min(width, Control->ClientBounds().Right);
+           ++x) {
         if (std::any_of(glyphs.begin(), glyphs.end(), [&](const TRect& R) {
               return dxPointInRect(R, {x, y});
             }))
           continue;
+        // An axis past the screen's edge mirrors a column the left-to-right picture lacks.
+        if (width - 1 - x >= ltrWidth) continue;
         if (rtl->Pixel(x, y) == ltr->Pixel(width - 1 - x, y)) continue;
         if (differing++ == 0) first = {x, y};
       }
@@ -309,10 +313,12 @@ TEST_F(TSheetRightToLeftTest, TheVerticalScrollBarStandsLeftOfAMirroredSheet) {
     SCOPED_TRACE(zoom);
     Sheet().Options().SetZoomFactor(zoom);
     Relayout();
-    // In layout pixels: the bounds end at the control's edge and start at the bar's edge, less
-    // what rounding the zoom up gives the left-to-right layout (covered by the bar on the screen).
+    // In layout pixels: the bounds end at the control's edge (rounded up, so that a zoom that
+    // does not divide the width leaves no column of the screen unpainted) and start at the bar's
+    // edge, less what rounding the zoom up gives the left-to-right layout (covered by the bar on
+    // the screen).
     const TRect bounds = Layout().Bounds();
-    EXPECT_EQ(bounds.Right, width * 100 / zoom);
+    EXPECT_EQ(bounds.Right, (width * 100 + zoom - 1) / zoom);
     EXPECT_LE(bounds.Left * zoom / 100, bar);
     EXPECT_GE(bounds.Left * zoom / 100, bar - 2);
     EXPECT_EQ(Layout().RowsHeader().Items(0)->Bounds().Right, bounds.Right);

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TextTable.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetSelectionDragAndDrop.h"
@@ -146,6 +149,37 @@ TEST_F(TSheetSelectionDragTest, MovingOntoDataAsksAndCtrlCopies) {
   EXPECT_EQ(Text(5, 1), u"b2");
   EXPECT_EQ(Text(6, 2), u"c3");
   EXPECT_EQ(Text(1, 1), u"b2");
+}
+
+TEST_F(TSheetSelectionDragTest, MovedFormulasKeepTheirAbsoluteMarkers) {
+  struct TCase {
+    const char16_t* Formula;
+    const char16_t* Moved;   // dragged from B2 two columns right and three rows down, to D5
+    const char16_t* Copied;  // the same with Ctrl
+  };
+  dxSpreadSheetFormulaEngineInitialize();
+  const TCase cases[] = {
+      {u"=$A$1+A1", u"=$A$1+A1", u"=$A$1+C4"},
+      {u"=A$1*$A1", u"=A$1*$A1", u"=C$1*$A4"},
+      {u"=SUM($A$1:A$1)", u"=SUM($A$1:A$1)", u"=SUM($A$1:C$1)"},
+  };
+  for (const TCase& c : cases) {
+    for (const bool copy : {false, true}) {
+      Sheet().ClearCells(cxRect(0, 0, 10, 10));
+      Sheet().CreateCell(0, 0)->SetAsFloat(3);
+      Sheet().CreateCell(1, 1)->SetText(c.Formula, true);
+      Select(cxRect(1, 1, 1, 1));
+      Press(FramePoint(false));
+      const TPoint to = CellCentre(4, 3);
+      MoveTo(to);
+      Release(to, copy ? TShiftState{TShiftStateItem::ssCtrl} : TShiftState{});
+      TdxSpreadSheetCell* cell = Sheet().GetCell(4, 3);
+      ASSERT_NE(cell, nullptr) << platform::ToUtf8(c.Formula);
+      ASSERT_TRUE(cell->IsFormula()) << platform::ToUtf8(c.Formula);
+      EXPECT_EQ(cell->AsFormula()->AsText(), copy ? c.Copied : c.Moved)
+          << platform::ToUtf8(c.Formula) << (copy ? " copied" : " moved");
+    }
+  }
 }
 
 TEST_F(TSheetSelectionDragTest, WholeRowsMoveOnlyUpAndDown) {

@@ -13,8 +13,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -127,6 +129,34 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
     dxSpreadSheetPageSetupDialogRelease(Book);
     FlushDeletes();
   }
+}
+
+// Under a Russian locale the margins are written with a decimal comma and a space before the
+// unit, as the word processor writes them; a comma or a point typed is read as the separator.
+TEST_F(TPageSetupDialogTest, MarginsUseTheRegionalDecimalSeparator) {
+  const platform::FormatSettings saved = platform::FormatSettings::Default();
+  platform::FormatSettings::SetDefault(
+      platform::FormatSettings::ForLocale(platform::TextTable::RussianLocale));
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const platform::ScopeExit restore([&] {
+    platform::FormatSettings::SetDefault(saved);
+    platform::Localizer::Instance().SetLocale(0);
+  });
+  TdxSpreadSheetPageSetupDialogForm& form = Open(1);
+  QDoubleSpinBox& top = form.seMargin(M::mTop);
+  EXPECT_EQ(top.text(), QStringLiteral("19,1 мм"));
+  for (const char* typed : {"20,5", "20.5 мм"}) {
+    SCOPED_TRACE(typed);
+    auto* edit = top.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString::fromUtf8(typed));
+    top.interpretText();
+    EXPECT_DOUBLE_EQ(top.value(), 20.5);
+    top.setValue(19.1);
+  }
+  dxSpreadSheetPageSetupDialogRelease(Book);
+  FlushDeletes();
 }
 
 // The page preview follows orientation, paper and margins: landscape A4 is drawn wider than tall,

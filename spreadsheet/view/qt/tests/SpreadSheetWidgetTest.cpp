@@ -420,6 +420,38 @@ TEST_F(TSpreadSheetWidgetTest, ARightToLeftSheetHasItsVerticalBarOnTheLeftAndCli
   EXPECT_EQ(Widget->VerticalScrollBar().geometry(), QRect(640 - bar, 0, bar, 400 - row));
 }
 
+// Every pixel of a mirrored sheet's client area is painted by the sheet at any zoom: none shows
+// the widget's own background through (a column at an edge left out by the rounding of the
+// mirrored zoom would).
+TEST_F(TSpreadSheetWidgetTest, AMirroredSheetPaintsItsWholeClientAreaAtEveryZoom) {
+  TdxSpreadSheetTableView& sheet = *Book.ActiveSheetAsTable();
+  TdxSpreadSheetControl& control = Widget->Control();
+  QPalette palette = Widget->palette();
+  const QColor marker(255, 0, 255);  // a colour nothing of the sheet is painted in
+  palette.setColor(QPalette::Window, marker);
+  Widget->setPalette(palette);
+  for (const int width : {641, 640})
+    for (const bool mirrored : {true, false})
+      for (const int32_t zoom : {100, 200, 150, 75, 400}) {
+        SCOPED_TRACE(std::to_string(width) + (mirrored ? " mirrored " : " ") + std::to_string(zoom));
+        Widget->resize(width, 400);
+        sheet.Options().SetRightToLeftLayout(mirrored ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse);
+        control.LayoutChanged();
+        Widget->SetZoomFactor(zoom);
+        const QImage image = Grab();
+        const TRect client = control.ClientBounds();
+        std::vector<int> columns;
+        for (int x = client.Left; x < client.Right; ++x)
+          for (int y = client.Top; y < client.Bottom; ++y)
+            if (image.pixel(x, y) == marker.rgba()) {
+              columns.push_back(x);
+              break;
+            }
+        EXPECT_TRUE(columns.empty()) << "unpainted from x = " << (columns.empty() ? -1 : columns.front())
+                                     << ", " << columns.size() << " columns";
+      }
+}
+
 // Drawn by the toolkit's style, an outline button's minus and plus stand in its middle in whole
 // pixels at zooms that make the button odd or even in size.
 TEST_F(TSpreadSheetWidgetTest, OutlineGlyphsStandInTheMiddleOfTheStylesButtons) {

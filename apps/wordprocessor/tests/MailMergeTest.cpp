@@ -184,7 +184,9 @@ TEST_F(TVellumoMailMergeTest, AFileThatDoesNotReadKeepsTheRecipientsBoundBefore)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.first().startsWith(VellumoText(sVellumoMergeSourceFailed)))
         << Messages.first().toStdString();
-    if (!reason.isEmpty()) EXPECT_TRUE(Messages.first().endsWith(reason)) << Messages.first().toStdString();
+    if (!reason.isEmpty()) {
+      EXPECT_TRUE(Messages.first().endsWith(reason)) << Messages.first().toStdString();
+    }
     EXPECT_EQ(Bound(), before);
   }
 }

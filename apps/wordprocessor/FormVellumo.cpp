@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -521,6 +522,17 @@ void TFormVellumo::CreateBackstageView() {
   FAboutBrowser = new TdxAboutBrowser(&about);
   FAboutBrowser->OnUpdateCheck = [this] { FUpdater->StartManual(); };
   aboutLayout->addWidget(FAboutBrowser);
+
+  // The commands' column is as wide as its longest Russian caption ("Предварительный просмотр"),
+  // never narrower than it starts.
+  if (auto* commands = backstage.findChild<QFrame*>(QStringLiteral("BackstageCommands"))) {
+    int width = commands->minimumWidth();
+    for (QPushButton* button : commands->findChildren<QPushButton*>()) {
+      button->ensurePolished();
+      width = std::max(width, button->sizeHint().width());
+    }
+    commands->setFixedWidth(width);
+  }
 }
 
 void TFormVellumo::ArrangeBackstageTab() {

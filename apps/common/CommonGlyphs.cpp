@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -697,6 +698,34 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
       if (AMark == 2) Badge(P, false);
     };
   };
+  // Mail merge: the letters of a merge (a page on a stack of pages), the list of recipients (a
+  // table with a person), a field between chevrons, and the chevrons filled in.
+  glyphs[u"Rich Edit\\MailMerge.png"] = [](QPainter& P) {
+    Page(P, QRectF(5.5, 0.5, 9, 11));
+    Page(P, QRectF(3.5, 2.5, 9, 11));
+    Page(P, QRectF(1.5, 4.5, 9, 11));
+    P.fillRect(QRectF(3, 7, 6, 2), kAccent);
+  };
+  glyphs[u"Rich Edit\\SelectRecipients.png"] = [](QPainter& P) {
+    Grid(P, QRectF(1.5, 1.5, 10, 10), 2, 4);
+    P.setPen(QPen(kInk, 1));
+    P.setBrush(kGold);
+    P.drawEllipse(QPointF(12.5, 10), 2, 2);
+    P.drawPie(QRectF(9, 12, 7, 6), 0, 180 * 16);
+  };
+  const auto chevrons = [](bool AFilled) {
+    return [AFilled](QPainter& P) {
+      if (AFilled) P.fillRect(QRectF(1, 4, 14, 8), kTint);
+      Pen(P, kAccent, 1.4);
+      P.drawPolyline(QPolygonF({QPointF(4, 5), QPointF(1.5, 8), QPointF(4, 11)}));
+      P.drawPolyline(QPolygonF({QPointF(12, 5), QPointF(14.5, 8), QPointF(12, 11)}));
+      Pen(P, kInk, 1.2);
+      P.drawLine(QPointF(6, 8), QPointF(10, 8));
+      if (AFilled) P.drawLine(QPointF(6, 10), QPointF(10, 10));
+    };
+  };
+  glyphs[u"Rich Edit\\InsertDataField.png"] = chevrons(false);
+  glyphs[u"Rich Edit\\ViewMergedData.png"] = chevrons(true);
   glyphs[u"Comments\\InsertComment.png"] = comment(0);
   glyphs[u"Comments\\EditComment.png"] = comment(1);
   glyphs[u"Comments\\DeleteComment.png"] = comment(2);

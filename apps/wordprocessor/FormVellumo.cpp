@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -38,6 +40,7 @@
 #include "apps/common/Updater.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
+#include "apps/wordprocessor/VellumoMailMerge.h"
 #include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
@@ -57,6 +60,7 @@
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RichEditControlPrintAction.h"
 #include "richedit/control/qt/RulerOwner.h"
+#include "richedit/dialogs/MergeFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -64,8 +68,12 @@
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/MailMergeProperties.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -109,6 +117,18 @@ class TVellumoAction : public TdxBasicAction {
   }
 };
 
+// The document of a window that a merge into a window writes into.
+class TVellumoMergeTarget : public IdxMailMergeTargetDocument {
+ public:
+  explicit TVellumoMergeTarget(TFormVellumo* AWindow) : FWindow(AWindow) {}
+  TdxDocumentModel* DocumentModel() const override {
+    return FWindow != nullptr ? FWindow->RichEdit().DocumentModel() : nullptr;
+  }
+
+ private:
+  QPointer<TFormVellumo> FWindow;
+};
+
 }  // namespace
 
 TFormVellumo::TFormVellumo(const String& ARecoverFolder)
@@ -135,6 +155,16 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     QFileDialog dialog(this, QString(), AInitialFolder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("docx"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+  };
+  OnChooseMergeSource = [this](const QString& AInitialFolder) {
+    QFileDialog dialog(this, VellumoText(sVellumoMergeSourceTitle), AInitialFolder,
+                       VellumoText(sVellumoMergeSourceFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();
@@ -175,6 +205,7 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     const String data = dxAppDataFolder();
     if (!data.empty()) recoverFolder = data + u"/Recovery";
   }
+  fRecoverFolder = recoverFolder;
   FAutoSave = std::make_unique<TAutoSaveThread>(recoverFolder);
   FAutoSave->OnTakeImage = [this] { return TakeDocumentImage(); };
 
@@ -187,6 +218,13 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   if (model != nullptr)
     TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
         TdxRichEditDocumentFormat::OpenXml);
+  // A merge into a window writes into a new window of the program; a loaded document is a new
+  // model, which gets the handler anew.
+  HookMergeTarget();
+  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
+    const auto token = inner->DocumentModelReplaced.Subscribe([this] { HookMergeTarget(); });
+    FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
+  }
   // The document's programming interface measures in centimetres; the native document outlives
   // every New and Open, so this holds for each document the window shows.
   if (const std::shared_ptr<TdxNativeDocument> document = FRichEdit->NativeDocument())
@@ -297,6 +335,7 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
 TFormVellumo::~TFormVellumo() {
   for (const auto& unsubscribe : FSubscriptions) unsubscribe();
   FSubscriptions.clear();
+  UnhookMergeTarget();
   if (!fConfigFolder.empty()) {
     FRecentDocumentsController->SaveToIniFile(RecentDocumentsFile());
     SaveConfig();
@@ -386,6 +425,10 @@ void TFormVellumo::CreateActions() {
   FExportToPdfAction = &list.Add<TVellumoAction>(sVellumoActionExportToPdf, &sVellumoActionExportToPdfHint,
                                                  u"Export\\ExportToPDF.png");
   FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
+  FSelectRecipientsAction =
+      &list.Add<TVellumoAction>(sVellumoActionSelectRecipients, &sVellumoActionSelectRecipientsHint,
+                                u"Rich Edit\\SelectRecipients.png");
+  FSelectRecipientsAction->OnExecute = [this](TdxBasicAction&) { SelectMergeRecipients(); };
   TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
@@ -481,6 +524,17 @@ void TFormVellumo::CreateBackstageView() {
   FAboutBrowser = new TdxAboutBrowser(&about);
   FAboutBrowser->OnUpdateCheck = [this] { FUpdater->StartManual(); };
   aboutLayout->addWidget(FAboutBrowser);
+
+  // The commands' column is as wide as its longest Russian caption ("Предварительный просмотр"),
+  // never narrower than it starts.
+  if (auto* commands = backstage.findChild<QFrame*>(QStringLiteral("BackstageCommands"))) {
+    int width = commands->minimumWidth();
+    for (QPushButton* button : commands->findChildren<QPushButton*>()) {
+      button->ensurePolished();
+      width = std::max(width, button->sizeHint().width());
+    }
+    commands->setFixedWidth(width);
+  }
 }
 
 void TFormVellumo::ArrangeBackstageTab() {
@@ -1048,4 +1102,76 @@ void TFormVellumo::closeEvent(QCloseEvent* AEvent) {
   FlushChangeCount();
   FAutoSave->CloseDocUnsaved();
   AEvent->accept();
+}
+
+bool TFormVellumo::SelectMergeRecipients() {
+  const QString folder =
+      fCurrentFilePath.empty() ? QString() : QFileInfo(dxToQString(fCurrentFilePath)).absolutePath();
+  const QString path = OnChooseMergeSource ? OnChooseMergeSource(folder) : QString();
+  if (path.isEmpty()) return false;
+  return BindMergeRecipients(dxFromQString(path));
+}
+
+bool TFormVellumo::BindMergeRecipients(const String& APath) {
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model == nullptr) return false;
+  std::shared_ptr<TdxMailMergeMemoryRecordSet> records;
+  try {
+    records = dxVellumoReadMergeRecords(APath);
+  } catch (const std::exception& AError) {
+    Message(VellumoText(sVellumoMergeSourceFailed) + QLatin1Char('\n') + LoadErrorText(AError),
+            QMessageBox::Warning);
+    return false;
+  }
+  model->MailMergeOptions()->SetDataSource(records);
+  UpdateActions();
+  return true;
+}
+
+void TFormVellumo::HookMergeTarget() {
+  // The model the handler was on is still there while its replacement is announced.
+  UnhookMergeTarget();
+  FMergeTargetModel = FRichEdit != nullptr ? FRichEdit->DocumentModel() : nullptr;
+  if (FMergeTargetModel == nullptr) return;
+  FMergeTargetToken = FMergeTargetModel->MailMergeEvents()->MailMergeGetTargetDocument.Subscribe(
+      [this](TdxMailMergeGetTargetDocumentEventArgs& AArgs) {
+        AArgs.SetTargetDocument(std::make_shared<TVellumoMergeTarget>(CreateMergedWindow()));
+      });
+}
+
+void TFormVellumo::UnhookMergeTarget() {
+  if (FMergeTargetModel != nullptr)
+    FMergeTargetModel->MailMergeEvents()->MailMergeGetTargetDocument.Unsubscribe(FMergeTargetToken);
+  FMergeTargetModel = nullptr;
+}
+
+TFormVellumo* TFormVellumo::CreateMergedWindow() {
+  auto* window = new TFormVellumo(fRecoverFolder);
+  // Owned by this window, so that it goes with the program; a window of its own on the screen.
+  window->setParent(this, Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setObjectName(QStringLiteral("MergedWindow"));
+  window->fPrepared = true;
+  window->SetDocumentName(VellumoText(sVellumoMergedDocument));
+  window->resize(size());
+  // The merge fills the document once this handler has answered; then the window shows it,
+  // unsaved, so that closing it asks about the merged text.
+  QPointer<TFormVellumo> shown(window);
+  QTimer::singleShot(0, window, [shown] {
+    if (shown == nullptr) return;
+    if (TdxInnerRichEditControl* inner = shown->RichEdit().InnerControl()) inner->SetModified(true);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    shown->UpdateActions();
+  });
+  return window;
+}
+
+std::vector<TFormVellumo*> TFormVellumo::MergedWindows() const {
+  std::vector<TFormVellumo*> windows;
+  for (TFormVellumo* window :
+       findChildren<TFormVellumo*>(QStringLiteral("MergedWindow"), Qt::FindDirectChildrenOnly))
+    windows.push_back(window);
+  return windows;
 }

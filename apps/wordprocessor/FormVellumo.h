@@ -20,6 +20,7 @@ class TAutoSaveThread;
 class TdxAboutBrowser;
 class TdxActionList;
 class TdxBasicAction;
+class TdxDocumentModel;
 class TdxRibbon;
 class TdxRibbonTab;
 class TdxRibbonBackstageView;
@@ -162,6 +163,19 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& QuickPrintAction() const { return *FQuickPrintAction; }
   TdxBasicAction& PrintPreviewAction() const { return *FPrintPreviewAction; }
   TdxBasicAction& SaveAction() const { return *FSaveAction; }
+  // Mail merge: the Mailings tab's Select Recipients binds the records of a CSV file (the file
+  // chooser OnChooseMergeSource, empty: cancelled) to the document; Insert Merge Field and Mail
+  // Merge... then name their fields and run the merge. A merge into a window shows its result in
+  // a new window of the program, "Результат слияния", unsaved.
+  TdxBasicAction& SelectRecipientsAction() const { return *FSelectRecipientsAction; }
+  TdxRibbonTab& MailingsTab() const { return *FMailingsTab; }
+  bool SelectMergeRecipients();
+  // Binds the records of a CSV file; false (with the reason shown) when it does not read, and the
+  // records bound before stay.
+  bool BindMergeRecipients(const String& APath);
+  std::function<QString(const QString& AInitialFolder)> OnChooseMergeSource;
+  // The windows that merges into a window made, while they are open.
+  std::vector<TFormVellumo*> MergedWindows() const;
   // Export to PDF (the backstage's button): the printed pages written to a PDF file the user
   // names (OnChooseExportFile); false when cancelled or failed.
   TdxBasicAction& ExportToPdfAction() const { return *FExportToPdfAction; }
@@ -246,6 +260,11 @@ class TFormVellumo : public QMainWindow {
 
  private:
   void CreateActions();
+  // The window a merge into a window writes into: a new one of the program's, owned by this one.
+  TFormVellumo* CreateMergedWindow();
+  // The handler that answers a merge's target on the document model shown now.
+  void HookMergeTarget();
+  void UnhookMergeTarget();
   // The ribbon's tabs, groups and buttons (VellumoRibbon.cpp).
   void CreateRibbon();
   void CreateBackstageView();
@@ -279,6 +298,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbonTab* FTablesTab = nullptr;        // owned by the ribbon
   TdxRibbonTab* FHeaderFooterTab = nullptr;  // owned by the ribbon
   TdxRibbonTab* FPicturesTab = nullptr;      // owned by the ribbon
+  TdxRibbonTab* FMailingsTab = nullptr;      // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
   TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
   TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
@@ -315,6 +335,7 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FExportToPdfAction = nullptr;
   TdxBasicAction* FZoom100Action = nullptr;
   TdxBasicAction* FPageWidthAction = nullptr;
+  TdxBasicAction* FSelectRecipientsAction = nullptr;
   QPushButton* FExportToPdfButton = nullptr;
   TdxBasicAction* FCheckAsYouTypeAction = nullptr;
   TVellumoBorderGallery* FBorderGallery = nullptr;  // owned by its ribbon group
@@ -344,6 +365,9 @@ class TFormVellumo : public QMainWindow {
   String fCurrentFilePath;
   QString FDocumentName;
   String fConfigFolder;
+  String fRecoverFolder;
+  TdxDocumentModel* FMergeTargetModel = nullptr;  // not owned: the model the handler is on
+  uint64_t FMergeTargetToken = 0;
   std::vector<std::function<void()>> FSubscriptions;
   TdxRichEditView* FZoomView = nullptr;
   uint64_t FZoomToken = 0;

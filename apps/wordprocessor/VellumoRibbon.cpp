@@ -476,6 +476,16 @@ void TFormVellumo::CreateRibbon() {
                         Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
       contents.AddMenuItem(*levels.menu(), command(id));
   }
+  // Mail merge: the recipients from a CSV file, the fields they name, the merged view and the
+  // merge itself.
+  FMailingsTab = &ribbon.AddTab(RibbonText(sVellumoTabMailings));
+  FMailingsTab->AddGroup(RibbonText(sVellumoGroupStartMailMerge)).AddLargeButton(*FSelectRecipientsAction);
+  FMailingsTab->AddGroup(RibbonText(sVellumoGroupWriteInsertFields))
+      .AddLargeButton(command(Id::ShowInsertMergeFieldForm));
+  FMailingsTab->AddGroup(RibbonText(sVellumoGroupPreviewResults))
+      .AddLargeButton(command(Id::ToggleViewMergedData));
+  FMailingsTab->AddGroup(RibbonText(sVellumoGroupFinish))
+      .AddLargeButton(command(Id::ShowMergeDatabaseRecordsForm));
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   TdxRibbonGroup& proofing = review.AddGroup(RibbonText(sVellumoGroupProofing));
   proofing.AddLargeButton(command(Id::CheckSpelling));

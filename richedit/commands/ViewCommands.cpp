@@ -277,6 +277,10 @@ void RegisterViewCommands() {
            &TdxChangePageColorCommand::ClassInfo(),
        })
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ZoomIn,
+                                                 TdxZoomInCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ZoomOut,
+                                                 TdxZoomOutCommand::ClassInfo());
   // Ctrl+Shift+8: the window system's virtual key of the digit.
   TShiftState ctrlShift;
   ctrlShift.Include(TShiftStateItem::ssCtrl);

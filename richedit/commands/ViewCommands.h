@@ -4,19 +4,22 @@
 
 #include "platform/core/AlphaColor.h"
 #include "richedit/commands/RichEditMenuItemSimpleCommand.h"
+#include "richedit/control/ControlCommandRegistry.h"
 
 class TdxRulerOptions;
 enum class TdxRichEditRulerVisibility : uint8_t;
 
 // The zoom buttons and boxes: each computes a new factor from the active view's and sets it; the
-// view repaints only when the factor changes. Nothing happens without a view.
-class TdxZoomCommandBase : public TdxRichEditMenuItemSimpleCommand {
+// view repaints only when the factor changes. Nothing happens without a view. Zoom in and out
+// are also the roles by which Ctrl with the wheel and a pinch zoom, with the step they ask for.
+class TdxZoomCommandBase : public TdxRichEditMenuItemSimpleCommand, public IdxZoomCommand {
  public:
   using TdxRichEditMenuItemSimpleCommand::TdxRichEditMenuItemSimpleCommand;
 
   // Unset: the buttons step by a tenth (10 percent).
   std::optional<float> Delta() const { return FDelta; }
   void SetDelta(std::optional<float> AValue) { FDelta = AValue; }
+  void SetDelta(float AValue) override { FDelta = AValue; }
   float ActualDelta() const { return FDelta ? *FDelta : 0.1f; }
   // 1.0 is 100 percent; 1.0 without a view.
   float ZoomFactor() const;

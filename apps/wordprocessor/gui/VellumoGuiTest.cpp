@@ -2123,3 +2123,98 @@ TEST_F(TVellumoGuiTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
       << "the saved table is not 5 x 2 with all its borders";
   QuitSaved(window, program);
 }
+
+// Mail merge from the Mailings tab: the recipients chosen as a CSV file of three records, a merge
+// field for the first column inserted at the end of the letter from the Insert Merge Field window,
+// then Mail Merge... with its options as they open (all records, to a window): the new window
+// shows the merged letters, and saved from there, the file holds three sections with the names.
+TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
+  const QString file = WriteDocument(QStringLiteral("letter.docx"), QStringLiteral("Dear "));
+  const QString csv = Scratch.filePath(QStringLiteral("people.csv"));
+  {
+    QFile list(csv);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Name,City\nAnnabel,Oslo\nBartholomew,Rome\nCecilia,Lima\n");
+  }
+  const QString merged = Scratch.filePath(QStringLiteral("merged.docx"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"letter.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const QString tabCaption = QStringLiteral("Рассылки");
+  QPoint tab(-1, -1), select(-1, -1), insertField(-1, -1), merge(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    tab = ActivateTab(*laidOut, tabCaption);
+    const auto place = [&](const QString& ACaption) {
+      for (TdxRibbonGroup* group : laidOut->MailingsTab().Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == ACaption && button->isVisible())
+            return button->mapTo(laidOut.get(), button->rect().center());
+      return QPoint(-1, -1);
+    };
+    select = place(QStringLiteral("Выбрать получателей..."));
+    insertField = place(QStringLiteral("Вставить поле объединения"));
+    merge = place(QStringLiteral("Слияние..."));
+  }
+  ASSERT_GE(tab.x(), 0) << "the ribbon has no Mailings tab";
+  ASSERT_GE(select.x(), 0) << "the Mailings tab has no Select Recipients";
+  ASSERT_GE(insertField.x(), 0) << "the Mailings tab has no Insert Merge Field";
+  ASSERT_GE(merge.x(), 0) << "the Mailings tab has no Mail Merge";
+  Key(window, {QStringLiteral("ctrl+End")});
+  Click(window, tab);
+  Click(window, select);
+  const QStringList choosers = FindWindows(QStringLiteral("^Выбор получателей$"), 30000);
+  ASSERT_FALSE(choosers.isEmpty()) << "Select Recipients opened no file chooser";
+  Type(choosers.first(), csv);
+  Key(choosers.first(), {QStringLiteral("Return")});
+  QThread::msleep(1000);
+  ASSERT_TRUE(FindWindows(QStringLiteral("^Выбор получателей$"), 500).isEmpty())
+      << "the file chooser stayed open";
+  Click(window, insertField);
+  const QStringList fieldWindows = FindWindows(QStringLiteral("^Вставка поля слияния$"), 30000);
+  ASSERT_FALSE(fieldWindows.isEmpty()) << "Insert Merge Field opened no window (no recipients bound?)";
+  // The first field is chosen; Insert is the default button; Escape closes the window.
+  Key(fieldWindows.first(), {QStringLiteral("Return")});
+  QThread::msleep(300);
+  Key(fieldWindows.first(), {QStringLiteral("Escape")});
+  QThread::msleep(300);
+  Click(window, merge);
+  const QStringList options = FindWindows(QStringLiteral("^Параметры слияния$"), 30000);
+  ASSERT_FALSE(options.isEmpty()) << "Mail Merge... opened no Merge Options";
+  Key(options.first(), {QStringLiteral("Return")});
+  const QStringList results = FindWindows(QStringLiteral("^Результат слияния - Scrivora$"), 30000);
+  ASSERT_FALSE(results.isEmpty()) << "the merge showed no new window";
+  const QRect resultBounds = Geometry(results.first());
+  const QImage shown = WindowShot(resultBounds.intersected(QRect(0, 0, 1280, 800)));
+  ASSERT_FALSE(shown.isNull());
+  SaveShot(shown, "vellumo-mail-merge.png");
+  // The first letter's page shows text.
+  EXPECT_GT(InkCount(shown, PageInterior(shown), 160), 20) << "the merged window shows no text";
+  Key(results.first(), {QStringLiteral("ctrl+s")});
+  const QStringList saves = FindWindows(QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$"), 30000);
+  ASSERT_FALSE(saves.isEmpty()) << "saving the merged document asked for no file";
+  Type(saves.first(), merged);
+  Key(saves.first(), {QStringLiteral("Return")});
+  bool read = false;
+  String text;
+  int32_t sections = 0;
+  EXPECT_TRUE(SavedFileHolds(
+      merged,
+      [&](TdxDocumentModel& AModel) {
+        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        text = table->GetPlainText(0, table->DocumentEndLogPosition());
+        sections = AModel.Sections()->Count();
+        return sections == 3 && text.find(u"Dear Annabel") != String::npos &&
+               text.find(u"Dear Bartholomew") != String::npos && text.find(u"Dear Cecilia") != String::npos;
+      },
+      read))
+      << "the merged file has " << sections << " sections: " << platform::ToUtf8(text);
+  EXPECT_TRUE(read);
+  // The saved merge closes without a question; the letter itself has its new field unsaved.
+  Key(results.first(), {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(FindWindows(QStringLiteral("^Результат слияния - Scrivora$"), 3000).isEmpty());
+  Key(window, {QStringLiteral("ctrl+s")});
+  QuitSaved(window, program);
+}

@@ -7,21 +7,26 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGesture>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/PictureQt.h"
 #include "platform/ui/ClipboardQt.h"
 #include "platform/ui/QtKeyMap.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
@@ -117,6 +122,9 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
   setAcceptDrops(true);
   resize(300, 200);
   setAttribute(Qt::WA_InputMethodEnabled);
+  // Two fingers pan and pinch; one finger stays the mouse the toolkit makes of it (selecting).
+  grabGesture(Qt::PanGesture);
+  grabGesture(Qt::PinchGesture);
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
   QObject::connect(&FFlushPendingTextInputTimer, &QTimer::timeout, this, [this] {
     if (!IsUpdateLocked()) FlushPendingTextInput();
@@ -1035,6 +1043,10 @@ void TdxRichEditControlBase::HideCaret() {
 // Input
 
 bool TdxRichEditControlBase::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::Gesture && GestureEvent(static_cast<QGestureEvent*>(AEvent))) return true;
+  if (AEvent->type() == QEvent::NativeGesture &&
+      NativeGestureEvent(static_cast<QNativeGestureEvent*>(AEvent)))
+    return true;
   // Tab reaches the editor only when it wants tabs; otherwise the toolkit moves the focus on.
   if (AEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(AEvent);
@@ -1137,6 +1149,86 @@ void TdxRichEditControlBase::wheelEvent(QWheelEvent* AEvent) {
   mouse->MouseWheel(ShiftStateOfMouse(AEvent->modifiers(), AEvent->buttons()),
                     horizontal ? delta.x() : delta.y(), TPoint{at.x(), at.y()}, horizontal);
   AEvent->accept();
+  update();
+}
+
+bool TdxRichEditControlBase::GestureEvent(QGestureEvent* AEvent) {
+  if (!isEnabled() || !FInnerControl) return false;
+  bool handled = false;
+  if (auto* pan = static_cast<QPanGesture*>(AEvent->gesture(Qt::PanGesture))) {
+    const QPointF delta = pan->delta();
+    ScrollContentByGesture(delta.x(), delta.y());
+    AEvent->accept(pan);
+    handled = true;
+  }
+  if (auto* pinch = static_cast<QPinchGesture*>(AEvent->gesture(Qt::PinchGesture))) {
+    if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) ZoomByGesture(pinch->scaleFactor());
+    AEvent->accept(pinch);
+    handled = true;
+  }
+  return handled;
+}
+
+bool TdxRichEditControlBase::NativeGestureEvent(QNativeGestureEvent* AEvent) {
+  if (!isEnabled() || !FInnerControl) return false;
+  switch (AEvent->gestureType()) {
+    case Qt::ZoomNativeGesture:
+      // The touchpad's value is the change of scale since its last report.
+      ZoomByGesture(1.0 + AEvent->value());
+      break;
+    case Qt::PanNativeGesture:
+      ScrollContentByGesture(AEvent->delta().x(), AEvent->delta().y());
+      break;
+    case Qt::BeginNativeGesture:
+    case Qt::EndNativeGesture:
+      break;
+    default:
+      return false;
+  }
+  AEvent->accept();
+  return true;
+}
+
+void TdxRichEditControlBase::ScrollContentByGesture(double ADeltaX, double ADeltaY) {
+  TdxRichEditView* view = ActiveView();
+  if (!view || !FInnerControl) return;
+  const double scale = std::max(0.0001, static_cast<double>(view->ScaleFactor()));
+  // The layout units under the fingers' path; the content moves with the fingers, so the view
+  // moves the other way.
+  const auto offset = [scale](double APixels) {
+    return static_cast<int64_t>(platform::RoundHalfEven(-APixels / scale));
+  };
+  if (const int64_t dy = offset(ADeltaY); dy != 0) {
+    std::unique_ptr<TdxControlCommand> command = TdxControlCommandRegistry::CreateRoleCommand(
+        TdxControlCommandRole::ScrollVerticallyByLogicalOffset, this);
+    if (auto* logical = dynamic_cast<IdxLogicalOffsetCommand*>(command.get())) {
+      logical->SetLogicalOffset(dy);
+      command->Execute();
+    }
+  }
+  if (const int64_t dx = offset(ADeltaX); dx != 0) {
+    std::unique_ptr<TdxControlCommand> command = TdxControlCommandRegistry::CreateRoleCommand(
+        TdxControlCommandRole::ScrollHorizontallyByPhysicalOffset, this);
+    if (auto* physical = dynamic_cast<IdxPhysicalOffsetCommand*>(command.get())) {
+      physical->SetPhysicalOffset(dx);
+      command->Execute();
+    }
+  }
+  update();
+}
+
+void TdxRichEditControlBase::ZoomByGesture(double AFactor) {
+  TdxRichEditView* view = ActiveView();
+  // A factor of nothing, of no change or of no number zooms nothing.
+  if (!view || !FInnerControl || !(AFactor > 0.0) || !std::isfinite(AFactor) || AFactor == 1.0) return;
+  const double current = view->ZoomFactor();
+  const double delta = current * AFactor - current;
+  std::unique_ptr<TdxControlCommand> command = TdxControlCommandRegistry::CreateRoleCommand(
+      delta > 0 ? TdxControlCommandRole::ZoomIn : TdxControlCommandRole::ZoomOut, this);
+  auto* zoom = dynamic_cast<IdxZoomCommand*>(command.get());
+  if (!zoom) return;
+  zoom->SetDelta(static_cast<float>(std::fabs(delta)));
+  command->Execute();
   update();
 }
 

@@ -22,6 +22,8 @@
 class TdxNativeDocument;
 class TdxRichEditControlPainter;
 class TdxRichEditRectangularObjectResizeMouseHandlerState;
+class QGestureEvent;
+class QNativeGestureEvent;
 class TdxRichEditControlScrollBars;
 class TdxRichEditQtContentPopupMenu;
 class TdxRichEditViewScreenPainter;
@@ -237,6 +239,11 @@ class TdxRichEditControlBase : public TdxScreenControl,
 
   void PaintContent(QPainter& APainter) override;
   bool event(QEvent* AEvent) override;
+  // Touch and touchpad: a two-finger pan (or the touchpad's pan) scrolls the content with the
+  // fingers, through the commands the wheel scrolls with; a pinch zooms by its factor through the
+  // zoom commands, within the behaviour options' zoom range.
+  bool GestureEvent(QGestureEvent* AEvent);
+  bool NativeGestureEvent(QNativeGestureEvent* AEvent);
   void keyPressEvent(QKeyEvent* AEvent) override;
   void keyReleaseEvent(QKeyEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;
@@ -246,6 +253,14 @@ class TdxRichEditControlBase : public TdxScreenControl,
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
+
+ public:
+  // A gesture's scroll by pixels of the screen (the content follows: a positive delta shows what
+  // lies above or left) and its zoom by a factor (2: twice as large).
+  void ScrollContentByGesture(double ADeltaX, double ADeltaY);
+  void ZoomByGesture(double AFactor);
+
+ protected:
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
   void dragEnterEvent(QDragEnterEvent* AEvent) override;
   void dragMoveEvent(QDragMoveEvent* AEvent) override;

@@ -1,12 +1,15 @@
 #include "richedit/dialogs/qt/DialogForm.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/control/InnerRichEditDocumentServer.h"
@@ -21,6 +24,27 @@ TdxRichEditCustomDialogForm::TdxRichEditCustomDialogForm(QWidget* AOwner) : QDia
 }
 
 TdxRichEditCustomDialogForm::~TdxRichEditCustomDialogForm() = default;
+
+int dxDialogTitleWidth(const QWidget& AForm) {
+  QString title = AForm.windowTitle();
+  const QString program = QGuiApplication::applicationDisplayName();
+  if (!program.isEmpty() && title != program) title += QStringLiteral(" \u2014 ") + program;
+  // The title bar's icon and its three buttons, as the common window managers draw them.
+  constexpr int kTitleBarChrome = 150;
+  QFont font = AForm.font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
+}
+
+void TdxRichEditCustomDialogForm::showEvent(QShowEvent* AEvent) {
+  const int needed = dxDialogTitleWidth(*this);
+  if (width() < needed) {
+    if (maximumWidth() < needed) setMaximumWidth(needed);
+    setMinimumWidth(needed);
+    resize(needed, height());
+  }
+  QDialog::showEvent(AEvent);
+}
 
 std::function<void(QWidget*, const QString&)>& TdxRichEditCustomDialogForm::WarningHandler() {
   static std::function<void(QWidget*, const QString&)> handler = [](QWidget* AParent, const QString& AText) {

@@ -43,6 +43,11 @@ inline TdxAlphaColor DialogAlphaColor(const QColor& AColor) {
 // The base of every dialog form: the controller it edits, the start-up sequence (controller,
 // localized texts, the user's unit, the form's own set-up, the first update), the measurement
 // edits in that unit and the checks that keep a dialog open on a bad value.
+class QShowEvent;
+
+// The width a form needs for its title to show whole in a window manager's title bar.
+int dxDialogTitleWidth(const QWidget& AForm);
+
 class TdxRichEditCustomDialogForm : public QDialog {
  public:
   explicit TdxRichEditCustomDialogForm(QWidget* AOwner);
@@ -62,6 +67,10 @@ class TdxRichEditCustomDialogForm : public QDialog {
   static void ShowWarning(QWidget* AParent, const String& AText);
 
  protected:
+  // A window manager cuts a title wider than its window (a narrow form showed "Вставит…
+  // Scrivora"): a form shows at least as wide as its title with the program's name the title bar
+  // adds, and room for the bar's icon and buttons.
+  void showEvent(QShowEvent* AEvent) override;
   // Runs the start-up: the controller must have been given (SetController) before. Lengths show in
   // the unit of AControl's editor (its measurement unit, Document as inches); AMeasurementUnit
   // counts only for a form without an editor.

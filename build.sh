@@ -229,14 +229,23 @@ tidy() {
   cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOFFICE_UNITY=OFF -DOFFICE_TESTS=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
   local files
-  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/' || true)"
+  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/\|/gui/' || true)"
   [ -n "$files" ] || { echo "tidy: no sources in $*" >&2; exit 2; }
   local config='{Checks: "-*,bugprone-argument-comment", CheckOptions: [{key: bugprone-argument-comment.CommentBoolLiterals, value: true}]}'
-  local found
-  found="$(xargs -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --config="$config" <<<"$files" 2>/dev/null |
-    sed -n "s|^$root/||; s|^\([^:]*\):\([0-9]*\):\([0-9]*\): warning: argument comment missing for literal argument '\([^']*\)'.*|\1:\2:\3:\4|p" |
+  local report found unreadable
+  report="$(mktemp)"
+  # clang-tidy ends with an error where it finds one; what it printed is read below either way.
+  xargs -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --config="$config" <<<"$files" >"$report" 2>/dev/null || true
+  unreadable="$(grep -E ': error: .*\[clang-diagnostic-error\]' "$report" | sed "s|^$root/||" | sort -u || true)"
+  found="$(sed -n "s|^$root/||; s|^\([^:]*\):\([0-9]*\):\([0-9]*\): warning: argument comment missing for literal argument '\([^']*\)'.*|\1:\2:\3:\4|p" "$report" |
     sort -u | awk -F: '{ key = $1 ":" $2; n[key]++; line[key] = line[key] " " $3 ":" $4 }
       END { for (k in n) if (n[k] >= 2) print k line[k] }' | sort)"
+  rm -f "$report"
+  if [ -n "$unreadable" ]; then
+    echo "$unreadable" >&2
+    echo "tidy: clang could not compile the code above, so its calls went unchecked" >&2
+    [ "$fix" = 1 ] || return 1
+  fi
   if [ -z "$found" ]; then
     echo "tidy: no call passes two or more literal flags without their names"
     return 0

@@ -280,7 +280,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
   };
   glyphs[u"Actions\\Clear.png"] = eraser;
   glyphs[u"Actions\\ClearFormatting.png"] = [eraser](QPainter& P) {
-    Letter(P, QStringLiteral("A"), QRectF(0, 0, 11, 12), 11, false, false);
+    Letter(P, QStringLiteral("A"), QRectF(0, 0, 11, 12), 11, /*ABold=*/false, /*AItalic=*/false);
     P.save();
     P.translate(4, 4);
     P.scale(0.75, 0.75);
@@ -361,14 +361,24 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
     Label(P, QStringLiteral("A"), QRectF(6, 1.5, 4.5, 4.5), 4, kInk);
     Label(P, QStringLiteral("1"), QRectF(1.5, 6, 4.5, 4.5), 4, kInk);
   };
-  glyphs[u"Rich Edit\\InsertTableRowsAbove.png"] = [](QPainter& P) { TableEdit(P, false, true, true); };
-  glyphs[u"Rich Edit\\InsertTableRowsBelow.png"] = [](QPainter& P) { TableEdit(P, false, false, true); };
-  glyphs[u"Rich Edit\\InsertTableColumnsToTheLeft.png"] = [](QPainter& P) { TableEdit(P, true, true, true); };
-  glyphs[u"Rich Edit\\InsertTableColumnsToTheRight.png"] = [](QPainter& P) {
-    TableEdit(P, true, false, true);
+  glyphs[u"Rich Edit\\InsertTableRowsAbove.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/false, /*AFirst=*/true, /*AAdd=*/true);
   };
-  glyphs[u"Rich Edit\\DeleteTableRows.png"] = [](QPainter& P) { TableEdit(P, false, false, false); };
-  glyphs[u"Rich Edit\\DeleteTableColumns.png"] = [](QPainter& P) { TableEdit(P, true, false, false); };
+  glyphs[u"Rich Edit\\InsertTableRowsBelow.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/false, /*AFirst=*/false, /*AAdd=*/true);
+  };
+  glyphs[u"Rich Edit\\InsertTableColumnsToTheLeft.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/true, /*AFirst=*/true, /*AAdd=*/true);
+  };
+  glyphs[u"Rich Edit\\InsertTableColumnsToTheRight.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/true, /*AFirst=*/false, /*AAdd=*/true);
+  };
+  glyphs[u"Rich Edit\\DeleteTableRows.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/false, /*AFirst=*/false, /*AAdd=*/false);
+  };
+  glyphs[u"Rich Edit\\DeleteTableColumns.png"] = [](QPainter& P) {
+    TableEdit(P, /*AColumns=*/true, /*AFirst=*/false, /*AAdd=*/false);
+  };
   glyphs[u"Rich Edit\\DeleteTable.png"] = [](QPainter& P) {
     Grid(P, QRectF(1.5, 1.5, 11, 10), 3, 3);
     Badge(P, false);
@@ -405,10 +415,10 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
     P.setPen(QPen(kInk, 1));
     P.setBrush(kPaper);
     P.drawRect(QRectF(1.5, 2.5, 13, 11));
-    Letter(P, QStringLiteral("A"), QRectF(1.5, 2.5, 13, 11), 9, true, false);
+    Letter(P, QStringLiteral("A"), QRectF(1.5, 2.5, 13, 11), 9, /*ABold=*/true, /*AItalic=*/false);
   };
   glyphs[u"Rich Edit\\Symbol.png"] = [](QPainter& P) {
-    Letter(P, QString(QChar(0x03A9)), QRectF(0, 0, 16, 16), 14, false, false);
+    Letter(P, QString(QChar(0x03A9)), QRectF(0, 0, 16, 16), 14, /*ABold=*/false, /*AItalic=*/false);
   };
   const auto view = [](int AKind) {
     return [AKind](QPainter& P) {
@@ -551,11 +561,11 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
     Arrow(P, QPointF(6, 6), QPointF(12, 12));
   };
   glyphs[u"Format\\FontDialog.png"] = [](QPainter& P) {
-    Letter(P, QStringLiteral("A"), QRectF(0, 0, 10, 14), 13, false, false);
-    Letter(P, QStringLiteral("a"), QRectF(8, 4, 8, 12), 9, false, false);
+    Letter(P, QStringLiteral("A"), QRectF(0, 0, 10, 14), 13, /*ABold=*/false, /*AItalic=*/false);
+    Letter(P, QStringLiteral("a"), QRectF(8, 4, 8, 12), 9, /*ABold=*/false, /*AItalic=*/false);
   };
   glyphs[u"Format\\ParagraphDialog.png"] = [](QPainter& P) {
-    Letter(P, QString(QChar(0x00B6)), QRectF(0, 0, 8, 16), 12, true, false);
+    Letter(P, QString(QChar(0x00B6)), QRectF(0, 0, 8, 16), 12, /*ABold=*/true, /*AItalic=*/false);
     TextLines(P, {6, 6, 6, 4}, Qt::AlignRight, 3, 3);
   };
   glyphs[u"Rich Edit\\Highlight.png"] = [](QPainter& P) {
@@ -571,7 +581,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
   };
   glyphs[u"Format\\Shading.png"] = [](QPainter& P) {
     P.fillRect(QRectF(1.5, 2.5, 13, 9), kTint);
-    Letter(P, QString(QChar(0x00B6)), QRectF(1.5, 2.5, 13, 9), 9, true, false);
+    Letter(P, QString(QChar(0x00B6)), QRectF(1.5, 2.5, 13, 9), 9, /*ABold=*/true, /*AItalic=*/false);
   };
   glyphs[u"Format\\FillBackground.png"] = [](QPainter& P) {
     // A paint bucket tipped over a page.
@@ -595,14 +605,14 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
     P.setBrush(Qt::NoBrush);
     P.drawRect(QRectF(2.5, 2.5, 11, 9));
   };
-  glyphs[u"Arrange\\BringForward.png"] = [](QPainter& P) { Stack(P, true, false); };
+  glyphs[u"Arrange\\BringForward.png"] = [](QPainter& P) { Stack(P, /*AFront=*/true, /*AText=*/false); };
   glyphs[u"Arrange\\BringToFront.png"] = [](QPainter& P) {
-    Stack(P, true, false);
+    Stack(P, /*AFront=*/true, /*AText=*/false);
     Arrow(P, QPointF(3, 14), QPointF(3, 11));
   };
-  glyphs[u"Arrange\\SendBackward.png"] = [](QPainter& P) { Stack(P, false, false); };
+  glyphs[u"Arrange\\SendBackward.png"] = [](QPainter& P) { Stack(P, /*AFront=*/false, /*AText=*/false); };
   glyphs[u"Arrange\\SendToBack.png"] = [](QPainter& P) {
-    Stack(P, false, false);
+    Stack(P, /*AFront=*/false, /*AText=*/false);
     Arrow(P, QPointF(3, 11), QPointF(3, 14.5));
   };
   glyphs[u"Arrange\\BringToFrontOfText.png"] = [](QPainter& P) {

@@ -179,7 +179,7 @@ using namespace dxglyphs;
 // A letter with a small raised or lowered "2" beside it.
 QIcon ScriptGlyph(bool ARaised) {
   return Drawn([ARaised](QPainter& APainter) {
-    Letter(APainter, QStringLiteral("x"), QRectF(0, 1, 11, 14), 12, false, false);
+    Letter(APainter, QStringLiteral("x"), QRectF(0, 1, 11, 14), 12, /*ABold=*/false, /*AItalic=*/false);
     QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(7);
     APainter.setFont(font);
@@ -208,7 +208,8 @@ QIcon dxFormattingGlyph(const String& AImageName) {
   if (name == u"Format\\FontSizeIncrease.png" || name == u"Format\\FontSizeDecrease.png") {
     const bool up = name == u"Format\\FontSizeIncrease.png";
     return Drawn([up](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("A"), QRectF(0, 2, 11, 14), up ? 13 : 10, false, false);
+      Letter(APainter, QStringLiteral("A"), QRectF(0, 2, 11, 14), up ? 13 : 10, /*ABold=*/false,
+             /*AItalic=*/false);
       if (up)
         Triangle(APainter, {10, 6}, {15, 6}, {12.5, 2}, kAccent);
       else
@@ -217,21 +218,21 @@ QIcon dxFormattingGlyph(const String& AImageName) {
   }
   if (name == u"Format\\Bold.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("B"), {0, 0, 16, 16}, 13, true, false);
+      Letter(APainter, QStringLiteral("B"), {0, 0, 16, 16}, 13, /*ABold=*/true, /*AItalic=*/false);
     });
   if (name == u"Format\\Italic.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("I"), {0, 0, 16, 16}, 13, false, true);
+      Letter(APainter, QStringLiteral("I"), {0, 0, 16, 16}, 13, /*ABold=*/false, /*AItalic=*/true);
     });
   if (name == u"Format\\Underline.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("U"), {0, -1, 16, 15}, 12, false, false);
+      Letter(APainter, QStringLiteral("U"), {0, -1, 16, 15}, 12, /*ABold=*/false, /*AItalic=*/false);
       APainter.setPen(QPen(kInk, 1.2));
       APainter.drawLine(QPointF(4, 14.5), QPointF(12, 14.5));
     });
   if (name == u"Format\\Strikeout.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, false, false);
+      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, /*ABold=*/false, /*AItalic=*/false);
       APainter.setPen(QPen(kAccent, 1.2));
       APainter.drawLine(QPointF(2, 8.5), QPointF(14, 8.5));
     });
@@ -245,14 +246,14 @@ QIcon dxFormattingGlyph(const String& AImageName) {
     return Drawn([](QPainter& APainter) { TextLines(APainter, {12, 12, 12, 12}, Qt::AlignLeft); });
   if (name == u"Format\\UnderlineDouble.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("D"), {0, -2, 16, 14}, 11, false, false);
+      Letter(APainter, QStringLiteral("D"), {0, -2, 16, 14}, 11, /*ABold=*/false, /*AItalic=*/false);
       APainter.setPen(QPen(kInk, 1));
       APainter.drawLine(QPointF(4, 12.5), QPointF(12, 12.5));
       APainter.drawLine(QPointF(4, 14.5), QPointF(12, 14.5));
     });
   if (name == u"Format\\StrikeoutDouble.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, false, false);
+      Letter(APainter, QStringLiteral("S"), {0, 0, 16, 16}, 12, /*ABold=*/false, /*AItalic=*/false);
       APainter.setPen(QPen(kAccent, 1));
       APainter.drawLine(QPointF(2, 7), QPointF(14, 7));
       APainter.drawLine(QPointF(2, 9.5), QPointF(14, 9.5));
@@ -279,7 +280,7 @@ QIcon dxFormattingGlyph(const String& AImageName) {
   }
   if (name == u"Format\\ShowHidden.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QString(QChar(0x00B6)), {0, 0, 16, 16}, 13, true, false);
+      Letter(APainter, QString(QChar(0x00B6)), {0, 0, 16, 16}, 13, /*ABold=*/true, /*AItalic=*/false);
     });
   return QIcon();
 }

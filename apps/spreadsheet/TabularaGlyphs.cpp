@@ -85,7 +85,7 @@ QIcon TabularaDrawnGlyph(const String& AImageName) {
     });
   if (name == u"Rich Edit\\FontColor.png")
     return Drawn([](QPainter& APainter) {
-      Letter(APainter, QStringLiteral("A"), {0, -2, 16, 14}, 12, true, false);
+      Letter(APainter, QStringLiteral("A"), {0, -2, 16, 14}, 12, /*ABold=*/true, /*AItalic=*/false);
       APainter.fillRect(QRectF(2, 12.5, 12, 3), QColor(0xE0, 0x20, 0x20));
     });
   if (name == u"Format\\PictureShapeFillColor.png")

@@ -18,6 +18,7 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"

@@ -475,8 +475,8 @@ void RegisterCharacterFormattingCommands() {
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
 
   const TdxKeyboardTableKind table = TdxKeyboardTableKind::Main;
-  const TShiftState ctrl = CharacterShortcutShift(false, true);
-  const TShiftState ctrlShift = CharacterShortcutShift(true, true);
+  const TShiftState ctrl = CharacterShortcutShift(/*AShift=*/false, /*ACtrl=*/true);
+  const TShiftState ctrlShift = CharacterShortcutShift(/*AShift=*/true, /*ACtrl=*/true);
   TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'B', ctrl, TdxToggleFontBoldCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'I', ctrl,
                                                     TdxToggleFontItalicCommand::ClassInfo());

@@ -162,9 +162,9 @@ std::unique_ptr<TdxPieceTablePasteContentCommand> TdxPasteHtmlTextCommand::Creat
 
 bool TdxPastePlainTextCommand::IsDataAvailable() const {
   const auto& source = PasteSource();
-  return source &&
-         (source->ContainsData(kPasteFormatUnicodeText, false) ||
-          source->ContainsData(kPasteFormatText, false) || source->ContainsData(kPasteFormatOemText, false));
+  return source && (source->ContainsData(kPasteFormatUnicodeText, false) ||
+                    source->ContainsData(kPasteFormatText, /*AutoConvert=*/false) ||
+                    source->ContainsData(kPasteFormatOemText, /*AutoConvert=*/false));
 }
 
 void TdxPastePlainTextCommand::ModifyModel() {
@@ -468,7 +468,8 @@ void TdxCopyAndSaveContentCommand::ExecuteCore() {
   const TdxSelectionRangeCollection ranges = selection->GetSortedSelectionCollection();
   TdxRtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Never);
-  FRtfText = manager->GetRtfText(pieceTable, ranges, &options, false, false);
+  FRtfText = manager->GetRtfText(pieceTable, ranges, &options, /*AForceRaiseBeforeExport=*/false,
+                                 /*AForceRaiseAfterExport=*/false);
   FSuppressStoreImageSizeCollection = manager->GetSuppressStoreImageSizeCollection(pieceTable, ranges);
 }
 

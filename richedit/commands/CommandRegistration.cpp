@@ -66,13 +66,13 @@ TShiftState Shift(bool AShift, bool AAlt, bool ACtrl) {
   return result;
 }
 
-const TShiftState None = Shift(false, false, false);
-const TShiftState ShiftKey = Shift(true, false, false);
-const TShiftState Ctrl = Shift(false, false, true);
-const TShiftState CtrlShift = Shift(true, false, true);
-const TShiftState Alt = Shift(false, true, false);
-const TShiftState AltShift = Shift(true, true, false);
-const TShiftState CtrlAlt = Shift(false, true, true);
+const TShiftState None = Shift(/*AShift=*/false, /*AAlt=*/false, /*ACtrl=*/false);
+const TShiftState ShiftKey = Shift(/*AShift=*/true, /*AAlt=*/false, /*ACtrl=*/false);
+const TShiftState Ctrl = Shift(/*AShift=*/false, /*AAlt=*/false, /*ACtrl=*/true);
+const TShiftState CtrlShift = Shift(/*AShift=*/true, /*AAlt=*/false, /*ACtrl=*/true);
+const TShiftState Alt = Shift(/*AShift=*/false, /*AAlt=*/true, /*ACtrl=*/false);
+const TShiftState AltShift = Shift(/*AShift=*/true, /*AAlt=*/true, /*ACtrl=*/false);
+const TShiftState CtrlAlt = Shift(/*AShift=*/false, /*AAlt=*/true, /*ACtrl=*/true);
 
 void Key(TdxKeyboardTableKind ATable, uint16_t AKey, TShiftState AShift, const TdxCommandClass& AClass) {
   TdxControlCommandRegistry::RegisterKeyCommand(ATable, AKey, AShift, AClass);

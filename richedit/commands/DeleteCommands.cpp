@@ -179,7 +179,8 @@ void TdxDeleteBackCoreCommand::DeleteContentCore() {
         pieceTable->RemoveNumberingFromParagraph(*paragraph);
       } else {
         const int32_t characterLength = CharacterLengthBefore(start);
-        DeleteRange(start - characterLength, characterLength, false, false);
+        DeleteRange(start - characterLength, characterLength, /*ABackward=*/false,
+                    /*ADocumentLastParagraphSelected=*/false);
       }
     } else if (paragraph->IsInList()) {
       pieceTable->RemoveNumberingFromParagraph(*paragraph);

@@ -127,7 +127,10 @@ bool TdxOvertypeTextCoreCommand::CanEditSelection() const {
 
 void TdxOvertypeTextCoreCommand::AfterInsertText(int32_t ALogPosition, int32_t ALength) {
   const int32_t count = OverwritableLength(ALogPosition + ALength, ALength);
-  if (count > 0) PieceTable()->DeleteContent(ALogPosition + ALength, count, false, false, false, true, false);
+  if (count > 0)
+    PieceTable()->DeleteContent(ALogPosition + ALength, count, /*ADocumentLastParagraphSelected=*/false,
+                                /*AAllowPartiallyDeletingField=*/false, /*AForceRemoveInnerFields=*/false,
+                                /*ALeaveFieldIfResultIsRemoved=*/true, /*ABackspacePressed=*/false);
 }
 
 // Breaks and the tab

@@ -13,6 +13,7 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"

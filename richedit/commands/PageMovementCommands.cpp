@@ -9,6 +9,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"

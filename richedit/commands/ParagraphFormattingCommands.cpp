@@ -509,7 +509,8 @@ void TdxDeleteTabAtParagraphCommand::ForceExecute(IdxCommandUIState&) {
           own->Remove(FTab);
           const TdxParagraphStyle* style = paragraph->ParagraphStyle();
           if (style && style->GetTabs()->Contains(FTab))
-            own->Add(TdxTabInfo(FTab.Position(), FTab.Alignment(), FTab.Leader(), true, false));
+            own->Add(TdxTabInfo(FTab.Position(), FTab.Alignment(), FTab.Leader(), /*ADeleted=*/true,
+                                /*AIsDefault=*/false));
           paragraph->SetOwnTabs(*own);
         }
       },

@@ -4,6 +4,7 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/BackgroundFormatter.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"

@@ -47,7 +47,7 @@ class IdxInnerRichEditControlOwner : public IdxInnerRichEditDocumentServerOwner 
   virtual void RedrawForAction(TdxRefreshAction) {}
   virtual void PerformResizeNow() {}
   // The client bounds in layout units.
-  virtual TRect CalculateViewBounds() { return TRect(0, 0, 10, 10); }
+  virtual TRect CalculateViewBounds() { return TRect{0, 0, 10, 10}; }
   virtual std::unique_ptr<TdxRichEditCustomViewRepository> CreateViewRepository() = 0;
   virtual void RequestResize() {}
   virtual bool IsHandleCreated() const { return false; }

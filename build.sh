@@ -27,6 +27,11 @@ packages=(
 #   after: 67 shards, -no-pie test binaries, uninstrumented driver globals, -Og engine, later GC
 #     2 cores                                4           1,297 [2,581]     446 [661]    1,748
 #
+#   tree of 618,127 lines; test batches of 16 with the shared header in every test binary,
+#   benchmarks compiled without linking, 170 test entries (interop ones included, LibreOffice
+#   installed); the other 13 cores busy with four builds throughout
+#     2 cores                                2           3,953 [7,607]   1,226 [2,070]  5,182
+#
 # An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
 # (the model's tests): relocations of a position-independent binary and the sanitizers' globals
 # took most of it. Build CPU per 1,000 lines fell from 12.1 s to 8.2 s: the engine at -Og instead of

@@ -683,8 +683,32 @@ void CssSpaceRun(TdxCssProperties& AProperties, const std::vector<String>& AValu
   AProperties.RawProperties()[u"mso-spacerun"] = AValues.empty() ? String(u"yes") : AValues[0];
 }
 
+// Kept as written for the blocks that place themselves: the division tag reads them back.
+void CssPlacement(TdxCssProperties& AProperties, const char16_t* AName, const String& AValue) {
+  String value = AValue;
+  const size_t mark = value.rfind(u'!');
+  if (mark != String::npos) value.resize(mark);
+  AProperties.RawProperties()[AName] = platform::Trim(CssLower(value));
+}
+void CssPosition(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"position", AValue);
+}
+void CssLeft(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"left", AValue);
+}
+void CssTop(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"top", AValue);
+}
+
 void CssPageBreakAfter(TdxCssProperties& AProperties, const String& AValue) {
   if (AValue == u"avoid") AProperties.CssParagraphProperties().SetKeepWithNext(true);
+  // The break belongs to the element, not to its paragraphs: the tag reads it back when it
+  // closes. "auto" or "avoid" written later take an earlier break back.
+  const String value = platform::text::LowerCase(platform::Trim(AValue));
+  if (value == u"always" || value == u"page" || value == u"left" || value == u"right")
+    AProperties.RawProperties()[u"page-break-after"] = u"always";
+  else if (value == u"auto" || value == u"avoid")
+    AProperties.RawProperties()[u"page-break-after"] = u"auto";
 }
 void CssPageBreakBefore(TdxCssProperties& AProperties, const String& AValue) {
   // "page", "left" and "right" (and "break-before: page") start a page as "always" does.
@@ -940,6 +964,7 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
   add(u"padding-bottom", CssOnFirst(CssPaddingBottom));
   add(u"padding-left", CssOnFirst(CssPaddingLeft));
   add(u"page-break-after", CssOnFirst(CssPageBreakAfter));
+  add(u"break-after", CssOnFirst(CssPageBreakAfter));
   add(u"page-break-before", CssOnFirst(CssPageBreakBefore));
   add(u"break-before", CssOnFirst(CssPageBreakBefore));
   add(u"page-break-inside", CssOnFirst(CssPageBreakInside));
@@ -950,6 +975,14 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
   add(u"vertical-align", CssOnSingle(CssVerticalAlign));
   add(u"white-space", CssOnSingle(CssWhiteSpace));
   add(u"width", CssOnFirst(CssWidth));
+  add(u"position", CssOnFirst(CssPosition));
+  add(u"left", CssOnFirst(CssLeft));
+  add(u"top", CssOnFirst(CssTop));
+  for (const char16_t* name : {u"mso-position-horizontal", u"mso-position-horizontal-relative",
+                               u"mso-position-vertical", u"mso-position-vertical-relative"})
+    add(name, [name](TdxCssProperties& AProperties, const std::vector<String>& AValues) {
+      if (!AValues.empty()) CssPlacement(AProperties, name, AValues.front());
+    });
   // Recognised, so that they are known properties, and without effect on the document.
   for (const char16_t* name : {u"background-attachment",
                                u"background-image",
@@ -970,7 +1003,6 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
                                u"first-child",
                                u"focus",
                                u"hover",
-                               u"left",
                                u"letter-spacing",
                                u"link",
                                u"list-style",
@@ -986,11 +1018,9 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
                                u"outline-style",
                                u"outline-width",
                                u"overflow",
-                               u"position",
                                u"quotes",
                                u"right",
                                u"table-layout",
-                               u"top",
                                u"unicode-bidi",
                                u"visibility",
                                u"visited",

@@ -327,6 +327,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FHyperlinkStart.reset();
   FUsedNumberingLists.clear();
   FOpenStories.clear();
+  FPageBreakParagraph = -1;
   FOpenNoteMark.reset();
   FOwnNoteMarks.clear();
   FFootNoteIndexes.clear();
@@ -367,6 +368,9 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   EndNoteMark();
   while (!FOpenStories.empty()) FinishStoryDivision();  // divisions the page leaves open
   RemoveUnlinkedBlockIdBookmarks();
+  // The last paragraph may never have been formatted by a tag.
+  if (FPageBreakParagraph >= 0 && FPageBreakParagraph < pieceTable.Paragraphs()->Count() - 1)
+    ApplyPendingPageBreak(*pieceTable.Paragraphs()->GetItem(FPageBreakParagraph));
   RemoveTrailingEmptyParagraphs();
   FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
@@ -593,11 +597,13 @@ bool TdxHtmlImporter::OpenTagIsFoundAndRemoved(TdxTagBase& ATag) {
 void TdxHtmlImporter::CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex) {
   const bool closesStory =
       !FOpenStories.empty() && FOpenStories.back().Tag == FTagsStack[static_cast<size_t>(AIndex)].Tag;
+  const bool pageBreakAfter = FTagsStack[static_cast<size_t>(AIndex)].Tag->PageBreakAfter();
   ATag.BeforeDeleteTagFromStack(AIndex);
   FPosition->CopyFrom(*FTagsStack[static_cast<size_t>(AIndex)].OldPosition);
   RemoveTagFromStack(AIndex);
   ATag.FunctionalTagProcess();
   ReapplyInnerTagStyles(AIndex);
+  if (pageBreakAfter) FPageBreakParagraph = FPosition->ParagraphIndex();
   if (closesStory) FinishStoryDivision();
 }
 
@@ -781,6 +787,13 @@ void TdxHtmlImporter::ProcessBookmarkEnd() {
   if (info.Name.empty() || info.Start < 0 || end < info.Start || end > pieceTable.DocumentEndLogPosition())
     return;
   pieceTable.CreateBookmarkCore(info.Start, end - info.Start, false, info.Name);
+}
+
+void TdxHtmlImporter::ApplyPendingPageBreak(TdxParagraph& AParagraph) {
+  if (FPageBreakParagraph < 0 || AParagraph.Index() != FPageBreakParagraph) return;
+  // A block that closes the page leaves nothing to break before.
+  if (AParagraph.IsEmpty() && AParagraph.Index() >= PieceTable()->Paragraphs()->Count() - 1) return;
+  AParagraph.ParagraphProperties()->SetPageBreakBefore(true);
 }
 
 void TdxHtmlImporter::RemoveTrailingEmptyParagraphs() {

@@ -364,9 +364,10 @@ TEST_F(HtmlCssParserTest, ListStyleTypesGiveFormatsAndBulletFonts) {
 
 TEST_F(HtmlCssParserTest, TheTableKnowsEveryRecognisedProperty) {
   const std::unique_ptr<TdxCssKeywordTranslatorTable> table = TdxCssParser::CreateCssKeywordTable();
-  EXPECT_EQ(table->Count(), 104);
+  EXPECT_EQ(table->Count(), 109);
   for (const char16_t* name :
-       {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH", u"BREAK-BEFORE"})
+       {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH", u"BREAK-BEFORE", u"BREAK-AFTER",
+        u"POSITION", u"MSO-POSITION-VERTICAL-RELATIVE"})
     EXPECT_NE(table->Find(name), nullptr);
   EXPECT_EQ(table->Find(u"font-size"), nullptr);
 }

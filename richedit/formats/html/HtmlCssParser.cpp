@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/graphics/Font.h"
 #include "platform/text/Case.h"
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlTagBase.h"
@@ -91,6 +92,7 @@ const std::unordered_map<String, TdxAlphaColor>& CssColorTable() {
 struct TdxCssInstalledFontList {
   std::mutex Lock;
   std::unordered_set<String> UpperNames;
+  bool Filled = false;  // until a list is given, the font configuration answers
 };
 
 TdxCssInstalledFontList& CssInstalledFonts() {
@@ -871,16 +873,19 @@ bool ReadFontFamily(StringView AFamily, TdxCharacterFormattingBase& ACharacterPr
   while (end > start && isTrimmed(AFamily[end - 1])) --end;
   String name(AFamily.substr(start, end - start));
   const String lower = CssLower(name);
-  if (lower == u"serif")
-    name = u"Times New Roman";
-  else if (lower == u"sans-serif")
-    name = u"Arial";
-  else if (lower == u"cursive")
-    name = u"Comic Sans MS";
-  else if (lower == u"fantasy")
-    name = u"Algerian";
-  else if (lower == u"monospace")
-    name = u"Courier New";
+  static const std::pair<const char16_t*, const char16_t*> kGenericFamilies[] = {
+      {u"serif", u"Times New Roman"},
+      {u"sans-serif", u"Arial"},
+      {u"cursive", u"Comic Sans MS"},
+      {u"fantasy", u"Algerian"},
+      {u"monospace", u"Courier New"}};
+  for (const auto& [generic, fallback] : kGenericFamilies) {
+    if (lower != generic) continue;
+    // A generic family always has a face: the one the font configuration maps it to.
+    String face = platform::MatchFontFamily(lower);
+    ACharacterProperties.SetFontName(face.empty() ? String(fallback) : face);
+    return true;
+  }
   ACharacterProperties.SetFontName(name);
   return TdxHtmlInstalledFonts::Contains(name);
 }
@@ -903,13 +908,24 @@ void TdxHtmlInstalledFonts::SetFontNames(const std::vector<String>& ANames) {
   TdxCssInstalledFontList& list = CssInstalledFonts();
   std::lock_guard<std::mutex> guard(list.Lock);
   list.UpperNames = std::move(names);
+  list.Filled = true;
+}
+
+void TdxHtmlInstalledFonts::ClearFontNames() {
+  TdxCssInstalledFontList& list = CssInstalledFonts();
+  std::lock_guard<std::mutex> guard(list.Lock);
+  list.UpperNames.clear();
+  list.Filled = false;
 }
 
 bool TdxHtmlInstalledFonts::Contains(StringView AName) {
   const String name = CssUpper(AName);
   TdxCssInstalledFontList& list = CssInstalledFonts();
-  std::lock_guard<std::mutex> guard(list.Lock);
-  return list.UpperNames.count(name) != 0;
+  {
+    std::lock_guard<std::mutex> guard(list.Lock);
+    if (list.Filled) return list.UpperNames.count(name) != 0;
+  }
+  return platform::IsFontFamilyAvailable(String(AName));
 }
 
 // ---- the parser ----

@@ -78,14 +78,18 @@ std::vector<uint8_t> DecodeBase64Content(const String& AContent) {
   }
 }
 
-bool ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<uint8_t>& AOut) {
-  // Opened without blocking, so that a named pipe or a device cannot hold the reader; only a
-  // regular file within the limit is read, and never more than the limit.
+}  // namespace
+
+TdxBoundedFileRead ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<uint8_t>& AOut) {
   const int handle = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (handle < 0) return false;
+  if (handle < 0) return TdxBoundedFileRead::NotReadable;
   struct stat info {};
-  bool ok = ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= AMaxBytes;
-  if (ok) {
+  TdxBoundedFileRead result = TdxBoundedFileRead::Read;
+  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
+    result = TdxBoundedFileRead::NotReadable;
+  else if (info.st_size > AMaxBytes)
+    result = TdxBoundedFileRead::TooLarge;
+  if (result == TdxBoundedFileRead::Read) {
     AOut.clear();
     AOut.reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[65536];
@@ -93,20 +97,24 @@ bool ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<ui
       const ssize_t count = ::read(handle, buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
-        ok = false;
+        result = TdxBoundedFileRead::NotReadable;
         break;
       }
       if (count == 0) break;
+      // The file may grow while it is read.
       if (static_cast<int64_t>(AOut.size()) + count > AMaxBytes) {
-        ok = false;
+        result = TdxBoundedFileRead::TooLarge;
         break;
       }
       AOut.insert(AOut.end(), buffer, buffer + count);
     }
   }
   ::close(handle);
-  return ok;
+  if (result != TdxBoundedFileRead::Read) AOut.clear();
+  return result;
 }
+
+namespace {
 
 std::filesystem::path PathOf(const String& AText) { return std::filesystem::path(platform::ToUtf8(AText)); }
 
@@ -218,7 +226,8 @@ std::unique_ptr<platform::Stream> TdxLocalUriStreamProvider::GetStream(const Str
   if (path.empty() || path.find(u'\0') != String::npos) return nullptr;
   if (!options.LocalFolder.empty() && !IsInsideFolder(path, options.LocalFolder)) return nullptr;
   std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(platform::ToUtf8(path), options.MaxBytes, bytes)) return nullptr;
+  if (ReadRegularFile(platform::ToUtf8(path), options.MaxBytes, bytes) != TdxBoundedFileRead::Read)
+    return nullptr;
   return std::make_unique<platform::MemoryStream>(std::move(bytes));
 }
 

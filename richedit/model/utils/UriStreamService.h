@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -27,6 +28,12 @@ struct TdxLinkedContentOptions {
   int64_t MaxBytes = int64_t{64} * 1024 * 1024;
   int32_t TimeOutMilliseconds = 30000;
 };
+
+// What reading a local file within a limit gave.
+enum class TdxBoundedFileRead : uint8_t { Read, NotReadable, TooLarge };
+// Reads a regular file of at most AMaxBytes into AOut, never more: opened without blocking, so a
+// named pipe or a device cannot hold the reader; anything but a regular file is NotReadable.
+TdxBoundedFileRead ReadRegularFile(const std::string& APath, int64_t AMaxBytes, std::vector<uint8_t>& AOut);
 
 // The options as the providers read them, from any thread.
 class TdxLinkedContentPolicy {

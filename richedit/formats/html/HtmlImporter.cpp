@@ -31,6 +31,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/UriOfficeImage.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -39,6 +40,7 @@
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 namespace {
@@ -319,6 +321,17 @@ void TdxHtmlImporter::SetDocumentDefaults() {
   paragraph.SetLineSpacing(0);
   paragraph.SetSpacingBefore(0);
   paragraph.SetSpacingAfter(0);
+  // A page has no paper of its own: it is laid out with the margins LibreOffice gives the pages it
+  // opens (2 cm at the left, 1 cm elsewhere), not a letter's, so a long page takes as many pages
+  // here as there.
+  if (model.Sections()->Count() > 0) {
+    const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+    TdxSectionMargins& margins = *static_cast<TdxSection*>(model.Sections()->First())->Margins();
+    margins.SetLeft(units.HundredthsOfMillimeterToModelUnits(2000));
+    margins.SetRight(units.HundredthsOfMillimeterToModelUnits(1000));
+    margins.SetTop(units.HundredthsOfMillimeterToModelUnits(1000));
+    margins.SetBottom(units.HundredthsOfMillimeterToModelUnits(1000));
+  }
 }
 
 void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {

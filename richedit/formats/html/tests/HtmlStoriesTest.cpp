@@ -23,7 +23,9 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -239,6 +241,17 @@ TEST_F(HtmlStoriesTest, PageBreaksAfterTablesAndBlocks) {
     }
     EXPECT_EQ(breaks, expected);
   }
+}
+
+// A page has no paper of its own: it takes the margins LibreOffice lays opened pages out with, so
+// long pages take about as many pages in both.
+TEST_F(HtmlStoriesTest, APageTakesTheMarginsLibreOfficeOpensPagesWith) {
+  Load("<p>one</p>");
+  const TdxDocumentModelUnitConverter& units = *FModel.UnitConverter();
+  const TdxSectionMargins& margins = *static_cast<TdxSection*>(FModel.Sections()->First())->Margins();
+  EXPECT_EQ(margins.Left(), units.HundredthsOfMillimeterToModelUnits(2000));
+  for (const int32_t side : {margins.Right(), margins.Top(), margins.Bottom()})
+    EXPECT_EQ(side, units.HundredthsOfMillimeterToModelUnits(1000));
 }
 
 // Blocks that place themselves with a width become text boxes anchored where they stood; those

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
   libhunspell-dev hunspell hunspell-ru hunspell-en-us hyphen-en-us hyphen-ru
-  libjpeg62-turbo-dev zlib1g-dev
+  libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xauth poppler-utils
   xdotool x11-apps

@@ -79,6 +79,14 @@ class Font {
 // that the font configuration finds the metric-compatible face; the symbol fonts (Symbol,
 // Wingdings) are drawn in a text face with the characters their codes show (MapSymbolFontText).
 String ResolveFontFamily(const String& AFamily);
+// The family the font configuration draws AFamily in: a generic family ("serif", "sans-serif",
+// "monospace", "cursive", "fantasy") gives the face the configuration maps it to, a named one
+// itself or its substitute. Empty when the configuration has no face at all. Answers are kept,
+// so the configuration of the process's first call holds; any thread may ask.
+String MatchFontFamily(const String& AFamily);
+// Whether a named family is drawn in a face of its own or one the configuration substitutes for
+// it, rather than in the face any unknown name falls to.
+bool IsFontFamilyAvailable(const String& AFamily);
 bool IsSymbolFontFamily(const String& AFamily);
 // AText in a symbol font with each code (0x20 to 0xFF, or the same in the private-use area from
 // U+F020, as files keep them) replaced by the character it shows; one unit for one, so that

@@ -1,5 +1,7 @@
 // The names documents give their fonts, turned into what this system draws them with.
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QString>
 #include <array>
@@ -137,6 +139,66 @@ String ResolveFontFamily(const String& AFamily) {
   if (resolved.size() > 4096) resolved.clear();
   resolved.emplace(AFamily, result);
   return result;
+}
+
+namespace {
+
+std::string FontNamesToUtf8(const String& AText) { return QString::fromStdU16String(AText).toStdString(); }
+
+// Asks the configuration itself, not the toolkit's font database, so that no application object
+// is needed and the generic families come out as the configuration names them.
+String FontConfigMatch(const String& AFamily) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return String();
+  const std::string family = FontNamesToUtf8(AFamily);
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  String name;
+  FcChar8* value = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch &&
+      value != nullptr)
+    name = QString::fromUtf8(reinterpret_cast<const char*>(value)).toStdU16String();
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return name;
+}
+
+struct TFontMatchCache {
+  std::mutex Lock;
+  std::map<String, String> Matches;  // by the family as asked, ASCII lower case
+};
+
+TFontMatchCache& FontMatchCache() {
+  static TFontMatchCache cache;
+  return cache;
+}
+
+}  // namespace
+
+String MatchFontFamily(const String& AFamily) {
+  String key = AFamily;
+  for (char16_t& ch : key) ch = LowerAscii(ch);
+  TFontMatchCache& cache = FontMatchCache();
+  {
+    std::lock_guard<std::mutex> guard(cache.Lock);
+    if (auto found = cache.Matches.find(key); found != cache.Matches.end()) return found->second;
+  }
+  String match = FontConfigMatch(AFamily);
+  std::lock_guard<std::mutex> guard(cache.Lock);
+  return cache.Matches.try_emplace(key, std::move(match)).first->second;
+}
+
+bool IsFontFamilyAvailable(const String& AFamily) {
+  if (AFamily.empty()) return false;
+  const String match = MatchFontFamily(AFamily);
+  if (match.empty()) return false;
+  if (EqualsIgnoringAsciiCase(match, AFamily)) return true;
+  // A name the configuration knows nothing of ends where a pattern without a family ends.
+  return !EqualsIgnoringAsciiCase(match, MatchFontFamily(String()));
 }
 
 }  // namespace platform

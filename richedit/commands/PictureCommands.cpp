@@ -32,6 +32,7 @@ void TdxChosenPicture::SetImportSource(std::unique_ptr<TdxPictureImportSource> A
 bool TdxChosenPicture::Load(TdxDocumentModel* AModel) {
   if (!FImportSource || AModel == nullptr) return false;
   if (FImage) return true;
+  FError.clear();
   const std::shared_ptr<IdxPictureImporter>& importer = FImportSource->Importer();
   if (!importer) return false;
   try {
@@ -42,6 +43,11 @@ bool TdxChosenPicture::Load(TdxDocumentModel* AModel) {
     if (!image) return false;
     image->SetUri(FImportSource->FileName());
     FImage = std::move(image);
+  } catch (const EdxRichEditException& AError) {
+    // The reader's own message (a file too large to read) is the one the caller shows.
+    FImage.reset();
+    FError = AError.Message();
+    return false;
   } catch (const std::exception&) {
     // Whatever the file holds, a picture that cannot be read is reported by the caller.
     FImage.reset();
@@ -58,7 +64,8 @@ bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
   if (!source) return false;
   AChosen.SetImportSource(std::move(source));
   if (AChosen.Load(&AModel)) return true;
-  AWarn(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  AWarn(AChosen.Error().empty() ? platform::GetResourceString(sdxRichEditExceptionInvalidImageFile)
+                                : AChosen.Error());
   return false;
 }
 

@@ -21,10 +21,13 @@ class TdxChosenPicture {
   // False without a source or when the file is no picture its importer can read.
   bool Load(TdxDocumentModel* AModel);
   TdxOfficeImageReference* Image() const { return FImage.get(); }
+  // Why the last Load failed, when the reader said (a file past the size limit); else empty.
+  const String& Error() const { return FError; }
 
  private:
   std::unique_ptr<TdxPictureImportSource> FImportSource;
   std::shared_ptr<TdxOfficeImageReference> FImage;
+  String FError;
 };
 
 // Inserts the chosen picture as a floating object anchored at the start of the paragraph holding

@@ -98,6 +98,12 @@ std::map<String, String>& TdxCssProperties::RawProperties() {
   return *FRawProperties;
 }
 
+String TdxCssProperties::RawProperty(const String& AName) const {
+  if (!FRawProperties) return String();
+  const auto found = FRawProperties->find(AName);
+  return found == FRawProperties->end() ? String() : found->second;
+}
+
 TdxDocumentModelUnitConverter* TdxCssProperties::UnitConverter() const {
   return FPieceTable->SimpleDocumentModel()->UnitConverter();
 }

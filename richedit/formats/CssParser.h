@@ -114,6 +114,8 @@ class TdxCssProperties : public IdxCellPropertiesOwner {
   // Created on first access.
   std::map<String, String>& RawProperties();
   bool HasRawProperties() const { return FRawProperties && !FRawProperties->empty(); }
+  // The value a raw property was given; empty when it was not.
+  String RawProperty(const String& AName) const;
   TdxHtmlCssFloat CssFloat() const { return FCssFloat; }
   void SetCssFloat(TdxHtmlCssFloat AValue) { FCssFloat = AValue; }
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }

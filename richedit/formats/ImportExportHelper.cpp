@@ -1,11 +1,17 @@
 #include "richedit/formats/ImportExportHelper.h"
 
 #include <filesystem>
+#include <type_traits>
+#include <vector>
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace {
 
@@ -20,6 +26,23 @@ std::unique_ptr<platform::MemoryStream> ReadWholeFile(const String& AFileName) {
   return memory;
 }
 
+// A picture file the user chose, held to the limit every reader of linked pictures keeps.
+std::unique_ptr<platform::MemoryStream> ReadPictureFile(const String& AFileName) {
+  const int64_t limit = TdxLinkedContentOptions{}.MaxBytes;
+  std::vector<uint8_t> bytes;
+  switch (platform::ReadBoundedFile(platform::ToUtf8(AFileName), {limit}, bytes)) {
+    case platform::BoundedRead::Read:
+      break;
+    case platform::BoundedRead::TooLarge:
+      throw EdxRichEditException(
+          platform::Format(platform::GetResourceString(sdxRichEditExceptionImageFileTooLarge),
+                           {static_cast<int32_t>(limit / (1024 * 1024))}));
+    case platform::BoundedRead::NotReadable:
+      throw EdxRichEditException(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  }
+  return std::make_unique<platform::MemoryStream>(std::move(bytes));
+}
+
 }  // namespace
 
 void SetImportExportUserInterface(IdxImportExportUserInterface* AValue) { GUserInterface = AValue; }
@@ -31,7 +54,10 @@ void TdxImportExportHelper::ThrowUnsupportedFormatException() const {
 
 template <typename TFormat, typename TResult>
 std::unique_ptr<platform::Stream> TdxImportSource<TFormat, TResult>::GetStream() const {
-  return ReadWholeFile(FFileName);
+  if constexpr (std::is_same_v<TFormat, TdxOfficeImageFormat>)
+    return ReadPictureFile(FFileName);
+  else
+    return ReadWholeFile(FFileName);
 }
 
 template <typename TFormat, typename TResult>
@@ -83,7 +109,11 @@ TResult TdxImportHelper<TFormat, TResult>::ImportFromFileAutodetectFormat(const 
                                                                           TManager* AManager) {
   std::shared_ptr<TImporter> importer = AutodetectImporter(AFileName, AManager, true);
   if (!importer) return TResult{};
-  const std::unique_ptr<platform::MemoryStream> stream = ReadWholeFile(AFileName);
+  std::unique_ptr<platform::MemoryStream> stream;
+  if constexpr (std::is_same_v<TFormat, TdxOfficeImageFormat>)
+    stream = ReadPictureFile(AFileName);
+  else
+    stream = ReadWholeFile(AFileName);
   return Import(*stream, importer->Format(), std::nullopt, AManager, AFileName);
 }
 

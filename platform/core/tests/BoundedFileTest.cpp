@@ -58,6 +58,10 @@ ssize_t TestRead(int AHandle, void* ABuffer, size_t ACount) {
   return ::read(AHandle, ABuffer, std::min<size_t>(ACount, 64));
 }
 
+constexpr auto Read = platform::BoundedRead::Read;
+constexpr auto NotReadable = platform::BoundedRead::NotReadable;
+constexpr auto TooLarge = platform::BoundedRead::TooLarge;
+
 void ResetTestRead() {
   gInterruptions = 0;
   gFailAfter = -1;
@@ -77,40 +81,45 @@ TEST_F(BoundedFileTest, ReadsARegularFileWithinItsCapWhole) {
        {Case{0, 0, true}, Case{100, 100, true}, Case{100, 99, false}, Case{200000, 300000, true}}) {
     SCOPED_TRACE(std::to_string(c.Size) + " bytes, cap " + std::to_string(c.Cap));
     const std::string path = Write("file.bin", c.Size);
-    const auto bytes = platform::ReadBoundedFile(path, {c.Cap});
-    ASSERT_EQ(bytes.has_value(), c.Read);
-    if (c.Read) EXPECT_EQ(bytes->size(), c.Size);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(platform::ReadBoundedFile(path, {c.Cap}, bytes), c.Read ? Read : TooLarge);
+    EXPECT_EQ(bytes.size(), c.Read ? c.Size : 0u);
   }
 }
 
 TEST_F(BoundedFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
-  EXPECT_FALSE(platform::ReadBoundedFile(Folder.string(), {1000}));
-  EXPECT_FALSE(platform::ReadBoundedFile((Folder / "missing").string(), {1000}));
   const std::string fifo = (Folder / "pipe").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(platform::ReadBoundedFile(fifo, {1000}));  // no writer: a blocking open would wait
-  EXPECT_FALSE(platform::ReadBoundedFile("/dev/zero", {1000}));
+  // A named pipe without a writer: a blocking open would wait for one.
+  for (const std::string& path :
+       {Folder.string(), (Folder / "missing").string(), fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(platform::ReadBoundedFile(path, {1000}, bytes), NotReadable);
+  }
 }
 
 TEST_F(BoundedFileTest, FollowsALinkUnlessTold) {
   const std::string target = Write("target.bin", 10);
   const std::filesystem::path link = Folder / "link.bin";
   std::filesystem::create_symlink(target, link);
-  EXPECT_TRUE(platform::ReadBoundedFile(link.string(), {100}));
-  EXPECT_FALSE(platform::ReadBoundedFile(link.string(), {100, /*NoFollow=*/true}));
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(platform::ReadBoundedFile(link.string(), {100}, bytes), Read);
+  EXPECT_EQ(platform::ReadBoundedFile(link.string(), {100, /*NoFollow=*/true}, bytes), NotReadable);
 }
 
 TEST_F(BoundedFileTest, AnInterruptedReadGoesOnAndAFailedOneGivesNothing) {
   const std::string path = Write("file.bin", 1000);
   ResetTestRead();
   gInterruptions = 3;
-  auto bytes = platform::ReadBoundedFile(path, {1000}, TestRead);
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->size(), 1000u);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(platform::ReadBoundedFile(path, {1000}, bytes, TestRead), Read);
+  EXPECT_EQ(bytes.size(), 1000u);
   EXPECT_GT(gCalls, 3);
   ResetTestRead();
   gFailAfter = 2;  // two reads of 64 bytes, then an error: never a part as the whole
-  EXPECT_FALSE(platform::ReadBoundedFile(path, {1000}, TestRead));
+  EXPECT_EQ(platform::ReadBoundedFile(path, {1000}, bytes, TestRead), NotReadable);
+  EXPECT_TRUE(bytes.empty());
   ResetTestRead();
 }
 
@@ -118,11 +127,12 @@ TEST_F(BoundedFileTest, AFileGrownPastItsCapWhileReadGivesNothing) {
   const std::string path = Write("file.bin", 950);
   ResetTestRead();
   gGrowPath = path;  // 1,050 bytes once the first read has run
-  EXPECT_FALSE(platform::ReadBoundedFile(path, {1000}, TestRead));
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(platform::ReadBoundedFile(path, {1000}, bytes, TestRead), TooLarge);
+  EXPECT_TRUE(bytes.empty());
   ResetTestRead();
   gGrowPath = path;  // 1,150 bytes now: within a larger cap it is read as it stands
-  const auto bytes = platform::ReadBoundedFile(path, {2000}, TestRead);
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->size(), 1150u);
+  EXPECT_EQ(platform::ReadBoundedFile(path, {2000}, bytes, TestRead), Read);
+  EXPECT_EQ(bytes.size(), 1150u);
   ResetTestRead();
 }

@@ -152,6 +152,7 @@ TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
     std::string File;
     std::vector<unsigned char> Bytes;
     bool Warns;
+    const char16_t* Warning = u"The specified image is not valid.";
   };
   const std::vector<TdxCase> cases = {
       {"cancelled", "", {}, false},
@@ -159,6 +160,9 @@ TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
       {"cut short", "short.png", std::vector<unsigned char>(OnePixelPng, OnePixelPng + 20), true},
       {"empty", "empty.png", {}, true},
       {"a missing file", "missing.png", {}, true},
+      // A picture whose file is past the size limit of every picture reader: never read whole.
+      {"too large", "huge.png", std::vector<unsigned char>(std::begin(OnePixelPng), std::end(OnePixelPng)),
+       true, u"The picture file is larger than 64 MB and cannot be inserted."},
   };
   Select(1, 3);
   for (const Id command : {Id::InsertFloatingPicture, Id::InsertPicture})
@@ -168,6 +172,8 @@ TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
       Window.Warnings.clear();
       Dialog.Answer = c.File.empty() ? String() : WriteFile(c.File, c.Bytes);
       if (c.File == "missing.png") std::filesystem::remove(Folder / c.File);
+      // Sparse: a valid picture at the start, the size without the disk space.
+      if (c.File == "huge.png") std::filesystem::resize_file(Folder / c.File, (uintmax_t{64} << 20) + 1);
       const std::string before = CanonicalDocumentDump(*Control);
       Run(command);
       EXPECT_EQ(CanonicalDocumentDump(*Control), before) << "not even the selected text goes";
@@ -175,7 +181,7 @@ TEST_F(TdxPictureCommandsTest, ACancelledDialogOrABadFileChangesNothing) {
       EXPECT_TRUE(Anchors().empty());
       if (c.Warns) {
         ASSERT_EQ(Window.Warnings.size(), 1u);
-        EXPECT_EQ(Window.Warnings[0], u"The specified image is not valid.");
+        EXPECT_EQ(Window.Warnings[0], c.Warning);
       } else {
         EXPECT_TRUE(Window.Warnings.empty());
       }

@@ -58,6 +58,31 @@ bool IsWrittenFloatingObject(const TdxFloatingObjectAnchorRun& ARun) {
   return dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr;
 }
 
+// A text box's text as one line: paragraphs become line breaks, and the text of the boxes it holds
+// itself stands where they are anchored (boxes nest as deep as the model lets them; the file is
+// kept from any cycle by the depth).
+void AppendTextBoxLine(const TdxPieceTable& APieceTable, String& ALine, int32_t ADepth) {
+  constexpr int32_t kMaxDepth = 64;
+  if (ADepth > kMaxDepth) return;
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  for (int32_t i = 0; i < runs.Count(); ++i) {
+    const TdxRunBase* run = runs.GetItem(i);
+    if (const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(run)) {
+      if (const auto* inner = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        AppendTextBoxLine(*inner->TextBox()->PieceTable(), ALine, ADepth + 1);
+        if (!ALine.empty() && ALine.back() != 11) ALine.push_back(11);
+      }
+      continue;
+    }
+    const int32_t start = APieceTable.GetRunLogPosition(i);
+    for (const Char c : APieceTable.GetPlainText(start, run->Length()))
+      if (c == u'\r')
+        ALine.push_back(11);
+      else if (c >= 32 || c == 9 || c == 11)
+        ALine.push_back(c);
+  }
+}
+
 int32_t CountWrittenFloatingObjects(TdxPieceTable& APieceTable) {
   int32_t count = 0;
   TdxTextRunCollection& runs = *APieceTable.Runs();
@@ -257,13 +282,8 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
     // is written into the line, a picture as an inline picture at its shown size, a text box
     // as its text, so that nothing of it is lost.
     if (textBox != nullptr) {
-      const TdxPieceTable& text = *textBox->TextBox()->PieceTable();
       String line;
-      for (const Char c : text.GetPlainText(0, text.DocumentEndLogPosition()))
-        if (c == u'\r')
-          line.push_back(11);
-        else if (c >= 32 || c == 9 || c == 11)
-          line.push_back(c);
+      AppendTextBoxLine(*textBox->TextBox()->PieceTable(), line, 0);
       while (!line.empty() && line.back() == 11) line.pop_back();
       if (!line.empty()) WriteCharacters(line, &ARun, false);
       return;

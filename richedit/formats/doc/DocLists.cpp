@@ -449,11 +449,11 @@ std::unique_ptr<TdxDocListLevel> TdxDocListsExporter::CreateDocListLevel(const T
     TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
                                                  characters.Info().Options(),
                                                  DocDefaultDoubleFontSize(FDocumentModel));
-    if (source.SuppressBulletResize()) {
-      TdxDocPictureBulletInformation bullet;
-      bullet.SuppressBulletResize = true;
-      actions.PictureBulletInformation = bullet;
-    }
+    // Every level carries the picture-bullet modifiers: no picture of its own (the model keeps
+    // no bullet pictures), and whether its bullet keeps its size.
+    TdxDocPictureBulletInformation bullet;
+    bullet.SuppressBulletResize = source.SuppressBulletResize();
+    actions.PictureBulletInformation = bullet;
     actions.CreateCharacterPropertiesModifiers(TdxDocStylesExporter::DefaultCharacterStyleIndex, 0, false);
     result->FCharacterUPX = stream.Data();
   }

@@ -5,12 +5,15 @@
 #include "platform/text/CharClass.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
+#include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/ColorString.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -118,19 +121,97 @@ void TdxDivisionTag::TitleKeyword(TdxHtmlImporter&, const String& AValue, TdxTag
   static_cast<TdxDivisionTag&>(ATag).FTitle = AValue;
 }
 
+void TdxDivisionTag::MergeBlockCssProperties(const TdxCssProperties& AProperties) {
+  TdxParagraphTagBase::MergeBlockCssProperties(AProperties);
+  TdxHtmlBoxPlacement& box = FPlacement;
+  const String position = AProperties.RawProperty(u"position");
+  if (!position.empty()) box.Absolute = position == u"absolute" || position == u"fixed";
+  if (String left = AProperties.RawProperty(u"left"); !left.empty()) FLeft = left;
+  if (String top = AProperties.RawProperty(u"top"); !top.empty()) FTop = top;
+  for (const auto& [name, field] : {std::pair{u"mso-position-horizontal-relative", &box.HorizontalRelative},
+                                    std::pair{u"mso-position-vertical-relative", &box.VerticalRelative},
+                                    std::pair{u"mso-position-horizontal", &box.HorizontalAlignment},
+                                    std::pair{u"mso-position-vertical", &box.VerticalAlignment}})
+    if (String value = AProperties.RawProperty(name); !value.empty()) *field = value;
+  const TdxHtmlImageProperties& image = AProperties.ImageProperties();
+  if (image.UseCssFloat()) box.Float = image.CssFloat();
+  // Only lengths count: a relative width has nothing to be relative to in a text box.
+  if (image.UseWidth() && image.Width().Type() == TdxWidthUnitType::ModelUnits)
+    box.Width = image.Width().Value();
+  if (image.UseHeight() && image.Height().Type() == TdxWidthUnitType::ModelUnits)
+    box.Height = image.Height().Value();
+  const TdxCellMargins& padding = *AProperties.CellProperties().CellMargins();
+  const TdxMarginUnitBase* sides[] = {padding.Top(), padding.Right(), padding.Bottom(), padding.Left()};
+  for (int i = 0; i < 4; ++i)
+    if (sides[i]->Type() == TdxWidthUnitType::ModelUnits) box.Padding[i] = std::max(0, sides[i]->Value());
+  const TdxParagraphFormattingBase& margins = AProperties.CssParagraphProperties();
+  const TdxRelativeProperties& relative = AProperties.RelativeProperties();
+  const std::pair<TParagraphOption, bool> distances[] = {
+      {TParagraphOption::UseSpacingBefore, relative.UnitRelativeSpacingBefore().empty()},
+      {TParagraphOption::UseRightIndent, relative.UnitRelativeRightIndent().empty()},
+      {TParagraphOption::UseSpacingAfter, relative.UnitRelativeSpacingAfter().empty()},
+      {TParagraphOption::UseLeftIndent, relative.UnitRelativeLeftIndent().empty()}};
+  const int32_t values[] = {margins.SpacingBefore(), margins.RightIndent(), margins.SpacingAfter(),
+                            margins.LeftIndent()};
+  for (int i = 0; i < 4; ++i)
+    if (IsParagraphOptionSet(margins, distances[i].first) && distances[i].second)
+      box.Distance[i] = std::max(0, values[i]);
+  const TdxHtmlBorderProperty& border = AProperties.BordersProperties().TopBorder();
+  if (border.UseWidth()) box.OutlineWidth = std::max(0, border.Width());
+  if (border.UseColor()) box.OutlineColor = border.Color();
+  if (border.UseLineStyle() && border.LineStyle() == TdxBorderLineStyle::Nil) box.OutlineWidth = 0;
+  if (AProperties.TableProperties().UseBackgroundColor())
+    box.FillColor = AProperties.TableProperties().BackgroundColor();
+}
+
 void TdxDivisionTag::AfterOpenTagProcess() {
   using TKind = TdxHtmlImporter::TdxHtmlStoryKind;
+  const bool ignoreFloat = FImporter->HtmlOptions().IgnoreFloatProperty();
+  if (FPlacement.IsBox() && (FPlacement.Absolute || !ignoreFloat)) {
+    const TdxDocumentModelUnitConverter& converter = *DocumentModel()->UnitConverter();
+    const auto length = [&](const String& AText) {
+      const TdxLengthValueParser parsed(AText, converter.ScreenDpi());
+      if (!parsed.IsDigit() || parsed.IsRelativeUnit()) return 0;
+      return HtmlCssValues::RoundToInt32(converter.PointsToModelUnitsF(parsed.PointsValue()));
+    };
+    FPlacement.Left = length(FLeft);
+    FPlacement.Top = length(FTop);
+    TdxHtmlInputPosition& position = FImporter->Position();
+    std::vector<TdxOpenHtmlTag>& stack = FImporter->TagsStack();
+    if (FImporter->BeginStoryDivision(*this, TKind::TextBox, String(), &FPlacement) && !stack.empty() &&
+        stack.back().Tag == this) {
+      // The block's margins, background and border are the box's; its text starts afresh.
+      const TdxHtmlInputPosition& before = *stack.back().OldPosition;
+      TdxParagraphFormattingBase& paragraph = position.ParagraphFormatting();
+      const TdxParagraphFormattingBase& old = before.ParagraphFormatting();
+      paragraph.SetSpacingBefore(old.SpacingBefore());
+      paragraph.SetSpacingAfter(old.SpacingAfter());
+      paragraph.SetLeftIndent(old.LeftIndent());
+      paragraph.SetRightIndent(old.RightIndent());
+      paragraph.SetBackColor(old.BackColor());
+      position.CharacterFormatting().SetBackColor(before.CharacterFormatting().BackColor());
+    }
+    return;
+  }
   const String title = platform::text::LowerCase(platform::Trim(FTitle));
-  if (title == u"header") return FImporter->BeginStoryDivision(*this, TKind::Header, String());
-  if (title == u"footer") return FImporter->BeginStoryDivision(*this, TKind::Footer, String());
+  if (title == u"header") {
+    FImporter->BeginStoryDivision(*this, TKind::Header, String());
+    return;
+  }
+  if (title == u"footer") {
+    FImporter->BeginStoryDivision(*this, TKind::Footer, String());
+    return;
+  }
   const String id = platform::text::LowerCase(FId);
   for (const auto& [prefix, kind] :
        {std::pair{u"sdfootnote", TKind::FootNote}, std::pair{u"sdendnote", TKind::EndNote}}) {
     const String start(prefix);
     if (id.size() > start.size() && id.rfind(start, 0) == 0 &&
         std::all_of(id.begin() + static_cast<std::ptrdiff_t>(start.size()), id.end(),
-                    [](Char c) { return c >= u'0' && c <= u'9'; }))
-      return FImporter->BeginStoryDivision(*this, kind, FId);
+                    [](Char c) { return c >= u'0' && c <= u'9'; })) {
+      FImporter->BeginStoryDivision(*this, kind, FId);
+      return;
+    }
   }
 }
 

@@ -1034,7 +1034,8 @@ std::unique_ptr<TdxOfficeImage> ResizedCopy(const TdxOfficeImage& AImage, const 
 }  // namespace
 
 TdxHtmlGenericControl* TdxHtmlContentExporter::CreateImageControl(TdxOfficeImageReference* AImage,
-                                                                  const TSize& AActualSize) {
+                                                                  const TSize& AActualSize,
+                                                                  const String& AFloat) {
   auto* span = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Span);
   if (AImage == nullptr || AImage->Image() == nullptr) return span;
   const TdxOfficeImage* image = AImage->Image();
@@ -1067,6 +1068,7 @@ TdxHtmlGenericControl* TdxHtmlContentExporter::CreateImageControl(TdxOfficeImage
     img->SetAttribute(u"width", platform::IntToStr(display.cx));
     img->SetAttribute(u"height", platform::IntToStr(display.cy));
   }
+  if (!AFloat.empty()) img->Style().Add(u"float", AFloat);
   AddChildControl(span, img);
   return span;
 }
@@ -1126,12 +1128,55 @@ void TdxHtmlContentExporter::AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& 
   }
   style.Add(u"width", Points(size.cx));
   style.Add(u"height", Points(size.cy));
-  if (placement.TextWrapType() != TdxFloatingObjectTextWrapType::Tight) {
-    if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Left)
-      style.Add(u"float", u"left");
-    else if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Right)
-      style.Add(u"float", u"right");
+  if (const String side = FloatingObjectFloat(ARun); !side.empty()) {
+    style.Add(u"float", side);
+    return;
   }
+  // A text box is a positioned block: floating at its side, or placed where the document puts
+  // it, with the model's reference frame and alignments as hints a reader of ours takes back.
+  if (dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) == nullptr) return;
+  style.Add(u"position", u"absolute");
+  style.Add(u"left", Points(placement.Offset().X));
+  style.Add(u"top", Points(placement.Offset().Y));
+  static const char16_t* const kHorizontalRelative[] = {u"page",
+                                                        u"char",
+                                                        u"text",
+                                                        u"margin",
+                                                        u"left-margin-area",
+                                                        u"right-margin-area",
+                                                        u"inner-margin-area",
+                                                        u"outer-margin-area"};
+  static const char16_t* const kVerticalRelative[] = {u"page",
+                                                      u"line",
+                                                      u"text",
+                                                      u"margin",
+                                                      u"top-margin-area",
+                                                      u"bottom-margin-area",
+                                                      u"inner-margin-area",
+                                                      u"outer-margin-area"};
+  static const char16_t* const kHorizontalAlignment[] = {u"",      u"left",   u"center",
+                                                         u"right", u"inside", u"outside"};
+  static const char16_t* const kVerticalAlignment[] = {u"",       u"top",    u"center",
+                                                       u"bottom", u"inside", u"outside"};
+  const auto name = [](const auto& ANames, auto AValue) -> String {
+    const size_t index = static_cast<size_t>(AValue);
+    return index < std::size(ANames) ? String(ANames[index]) : String();
+  };
+  style.Add(u"mso-position-horizontal-relative",
+            name(kHorizontalRelative, placement.HorizontalPositionType()));
+  style.Add(u"mso-position-vertical-relative", name(kVerticalRelative, placement.VerticalPositionType()));
+  if (String align = name(kHorizontalAlignment, placement.HorizontalPositionAlignment()); !align.empty())
+    style.Add(u"mso-position-horizontal", align);
+  if (String align = name(kVerticalAlignment, placement.VerticalPositionAlignment()); !align.empty())
+    style.Add(u"mso-position-vertical", align);
+}
+
+String TdxHtmlContentExporter::FloatingObjectFloat(TdxFloatingObjectAnchorRun& ARun) {
+  const TdxFloatingObjectProperties& placement = *ARun.FloatingObjectProperties();
+  if (placement.TextWrapType() == TdxFloatingObjectTextWrapType::Tight) return String();
+  if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Left) return u"left";
+  if (placement.HorizontalPositionAlignment() == TdxRichEditShapeHorizontalAlignment::Right) return u"right";
+  return String();
 }
 
 void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
@@ -1161,7 +1206,9 @@ void TdxHtmlContentExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnch
   platform::TryFinally(
       [&] {
         if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(ARun.Content())) {
-          AddChildControl(div, CreateImageControl(picture->Image(), size));
+          // The picture floats itself as well: a reader takes a floating block that holds only a
+          // picture for the picture's frame, and the picture's own float for its place.
+          AddChildControl(div, CreateImageControl(picture->Image(), size, FloatingObjectFloat(ARun)));
         } else if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content())) {
           if (TdxPieceTable* pieceTable = textBox->TextBox()->PieceTable())
             PerformExportPieceTable(*pieceTable, [&] {

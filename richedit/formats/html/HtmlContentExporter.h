@@ -123,6 +123,8 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   }
   void PopTo(size_t ADepth);
   void AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun, TdxHtmlControl& AControl);
+  // "left" or "right" for an object that floats at that side of the column, else empty.
+  static String FloatingObjectFloat(TdxFloatingObjectAnchorRun& ARun);
 
   TdxHtmlExporterTextProperties CreateTextProperties(TdxTextRunBase& ARun);
   void ExportTextCore(const TdxHtmlExporterTextProperties& AProperties, const String& AText);
@@ -148,7 +150,8 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
 
   String WidthToPixels(const TdxWidthUnit& AWidth) const;
   String WidthToCss(const TdxWidthUnit& AWidth) const;
-  TdxHtmlGenericControl* CreateImageControl(TdxOfficeImageReference* AImage, const TSize& AActualSize);
+  TdxHtmlGenericControl* CreateImageControl(TdxOfficeImageReference* AImage, const TSize& AActualSize,
+                                            const String& AFloat = String());
 
   void StartHyperlink(bool AWithProperties, const TdxHtmlExporterTextProperties* AProperties);
   void EndHyperlink();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/graphics/Font.h"
 #include "platform/text/Case.h"
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlTagBase.h"
@@ -91,6 +92,7 @@ const std::unordered_map<String, TdxAlphaColor>& CssColorTable() {
 struct TdxCssInstalledFontList {
   std::mutex Lock;
   std::unordered_set<String> UpperNames;
+  bool Filled = false;  // until a list is given, the font configuration answers
 };
 
 TdxCssInstalledFontList& CssInstalledFonts() {
@@ -683,8 +685,32 @@ void CssSpaceRun(TdxCssProperties& AProperties, const std::vector<String>& AValu
   AProperties.RawProperties()[u"mso-spacerun"] = AValues.empty() ? String(u"yes") : AValues[0];
 }
 
+// Kept as written for the blocks that place themselves: the division tag reads them back.
+void CssPlacement(TdxCssProperties& AProperties, const char16_t* AName, const String& AValue) {
+  String value = AValue;
+  const size_t mark = value.rfind(u'!');
+  if (mark != String::npos) value.resize(mark);
+  AProperties.RawProperties()[AName] = platform::Trim(CssLower(value));
+}
+void CssPosition(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"position", AValue);
+}
+void CssLeft(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"left", AValue);
+}
+void CssTop(TdxCssProperties& AProperties, const String& AValue) {
+  CssPlacement(AProperties, u"top", AValue);
+}
+
 void CssPageBreakAfter(TdxCssProperties& AProperties, const String& AValue) {
   if (AValue == u"avoid") AProperties.CssParagraphProperties().SetKeepWithNext(true);
+  // The break belongs to the element, not to its paragraphs: the tag reads it back when it
+  // closes. "auto" or "avoid" written later take an earlier break back.
+  const String value = platform::text::LowerCase(platform::Trim(AValue));
+  if (value == u"always" || value == u"page" || value == u"left" || value == u"right")
+    AProperties.RawProperties()[u"page-break-after"] = u"always";
+  else if (value == u"auto" || value == u"avoid")
+    AProperties.RawProperties()[u"page-break-after"] = u"auto";
 }
 void CssPageBreakBefore(TdxCssProperties& AProperties, const String& AValue) {
   // "page", "left" and "right" (and "break-before: page") start a page as "always" does.
@@ -847,16 +873,19 @@ bool ReadFontFamily(StringView AFamily, TdxCharacterFormattingBase& ACharacterPr
   while (end > start && isTrimmed(AFamily[end - 1])) --end;
   String name(AFamily.substr(start, end - start));
   const String lower = CssLower(name);
-  if (lower == u"serif")
-    name = u"Times New Roman";
-  else if (lower == u"sans-serif")
-    name = u"Arial";
-  else if (lower == u"cursive")
-    name = u"Comic Sans MS";
-  else if (lower == u"fantasy")
-    name = u"Algerian";
-  else if (lower == u"monospace")
-    name = u"Courier New";
+  static const std::pair<const char16_t*, const char16_t*> kGenericFamilies[] = {
+      {u"serif", u"Times New Roman"},
+      {u"sans-serif", u"Arial"},
+      {u"cursive", u"Comic Sans MS"},
+      {u"fantasy", u"Algerian"},
+      {u"monospace", u"Courier New"}};
+  for (const auto& [generic, fallback] : kGenericFamilies) {
+    if (lower != generic) continue;
+    // A generic family always has a face: the one the font configuration maps it to.
+    String face = platform::MatchFontFamily(lower);
+    ACharacterProperties.SetFontName(face.empty() ? String(fallback) : face);
+    return true;
+  }
   ACharacterProperties.SetFontName(name);
   return TdxHtmlInstalledFonts::Contains(name);
 }
@@ -879,13 +908,24 @@ void TdxHtmlInstalledFonts::SetFontNames(const std::vector<String>& ANames) {
   TdxCssInstalledFontList& list = CssInstalledFonts();
   std::lock_guard<std::mutex> guard(list.Lock);
   list.UpperNames = std::move(names);
+  list.Filled = true;
+}
+
+void TdxHtmlInstalledFonts::ClearFontNames() {
+  TdxCssInstalledFontList& list = CssInstalledFonts();
+  std::lock_guard<std::mutex> guard(list.Lock);
+  list.UpperNames.clear();
+  list.Filled = false;
 }
 
 bool TdxHtmlInstalledFonts::Contains(StringView AName) {
   const String name = CssUpper(AName);
   TdxCssInstalledFontList& list = CssInstalledFonts();
-  std::lock_guard<std::mutex> guard(list.Lock);
-  return list.UpperNames.count(name) != 0;
+  {
+    std::lock_guard<std::mutex> guard(list.Lock);
+    if (list.Filled) return list.UpperNames.count(name) != 0;
+  }
+  return platform::IsFontFamilyAvailable(String(AName));
 }
 
 // ---- the parser ----
@@ -940,6 +980,7 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
   add(u"padding-bottom", CssOnFirst(CssPaddingBottom));
   add(u"padding-left", CssOnFirst(CssPaddingLeft));
   add(u"page-break-after", CssOnFirst(CssPageBreakAfter));
+  add(u"break-after", CssOnFirst(CssPageBreakAfter));
   add(u"page-break-before", CssOnFirst(CssPageBreakBefore));
   add(u"break-before", CssOnFirst(CssPageBreakBefore));
   add(u"page-break-inside", CssOnFirst(CssPageBreakInside));
@@ -950,6 +991,14 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
   add(u"vertical-align", CssOnSingle(CssVerticalAlign));
   add(u"white-space", CssOnSingle(CssWhiteSpace));
   add(u"width", CssOnFirst(CssWidth));
+  add(u"position", CssOnFirst(CssPosition));
+  add(u"left", CssOnFirst(CssLeft));
+  add(u"top", CssOnFirst(CssTop));
+  for (const char16_t* name : {u"mso-position-horizontal", u"mso-position-horizontal-relative",
+                               u"mso-position-vertical", u"mso-position-vertical-relative"})
+    add(name, [name](TdxCssProperties& AProperties, const std::vector<String>& AValues) {
+      if (!AValues.empty()) CssPlacement(AProperties, name, AValues.front());
+    });
   // Recognised, so that they are known properties, and without effect on the document.
   for (const char16_t* name : {u"background-attachment",
                                u"background-image",
@@ -970,7 +1019,6 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
                                u"first-child",
                                u"focus",
                                u"hover",
-                               u"left",
                                u"letter-spacing",
                                u"link",
                                u"list-style",
@@ -986,11 +1034,9 @@ std::unique_ptr<TdxCssKeywordTranslatorTable> TdxCssParser::CreateCssKeywordTabl
                                u"outline-style",
                                u"outline-width",
                                u"overflow",
-                               u"position",
                                u"quotes",
                                u"right",
                                u"table-layout",
-                               u"top",
                                u"unicode-bidi",
                                u"visibility",
                                u"visited",

@@ -64,12 +64,14 @@ bool ReadFontFamily(StringView AFamily, TdxCharacterFormattingBase& ACharacterPr
 int32_t RoundToInt32(double AValue);
 }  // namespace HtmlCssValues
 
-// The fonts the family lookup regards as installed. The platform layer fills the list (from any
-// thread) once it has enumerated the system's fonts; until then no font counts as installed, so
-// the last family of a list stays set. Every access takes the list's lock.
+// The fonts the family lookup regards as installed. Until a caller gives a list (from any
+// thread), the font configuration answers: a family counts when it is drawn in a face of its own
+// or a substitute the configuration names for it. Every access takes the list's lock.
 class TdxHtmlInstalledFonts {
  public:
   static void SetFontNames(const std::vector<String>& ANames);
+  // Back to the font configuration's answers.
+  static void ClearFontNames();
   static bool Contains(StringView AName);  // ASCII case ignored
 };
 

@@ -28,6 +28,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/UriOfficeImage.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -36,6 +37,7 @@
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 namespace {
@@ -316,6 +318,17 @@ void TdxHtmlImporter::SetDocumentDefaults() {
   paragraph.SetLineSpacing(0);
   paragraph.SetSpacingBefore(0);
   paragraph.SetSpacingAfter(0);
+  // A page has no paper of its own: it is laid out with the margins LibreOffice gives the pages it
+  // opens (2 cm at the left, 1 cm elsewhere), not a letter's, so a long page takes as many pages
+  // here as there.
+  if (model.Sections()->Count() > 0) {
+    const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+    TdxSectionMargins& margins = *static_cast<TdxSection*>(model.Sections()->First())->Margins();
+    margins.SetLeft(units.HundredthsOfMillimeterToModelUnits(2000));
+    margins.SetRight(units.HundredthsOfMillimeterToModelUnits(1000));
+    margins.SetTop(units.HundredthsOfMillimeterToModelUnits(1000));
+    margins.SetBottom(units.HundredthsOfMillimeterToModelUnits(1000));
+  }
 }
 
 void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
@@ -324,6 +337,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FHyperlinkStart.reset();
   FUsedNumberingLists.clear();
   FOpenStories.clear();
+  FPageBreakParagraph = -1;
   FOpenNoteMark.reset();
   FOwnNoteMarks.clear();
   FFootNoteIndexes.clear();
@@ -364,6 +378,9 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   EndNoteMark();
   while (!FOpenStories.empty()) FinishStoryDivision();  // divisions the page leaves open
   RemoveUnlinkedBlockIdBookmarks();
+  // The last paragraph may never have been formatted by a tag.
+  if (FPageBreakParagraph >= 0 && FPageBreakParagraph < pieceTable.Paragraphs()->Count() - 1)
+    ApplyPendingPageBreak(*pieceTable.Paragraphs()->GetItem(FPageBreakParagraph));
   RemoveTrailingEmptyParagraphs();
   FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
@@ -590,11 +607,13 @@ bool TdxHtmlImporter::OpenTagIsFoundAndRemoved(TdxTagBase& ATag) {
 void TdxHtmlImporter::CloseUnClosedTag(TdxTagBase& ATag, int32_t AIndex) {
   const bool closesStory =
       !FOpenStories.empty() && FOpenStories.back().Tag == FTagsStack[static_cast<size_t>(AIndex)].Tag;
+  const bool pageBreakAfter = FTagsStack[static_cast<size_t>(AIndex)].Tag->PageBreakAfter();
   ATag.BeforeDeleteTagFromStack(AIndex);
   FPosition->CopyFrom(*FTagsStack[static_cast<size_t>(AIndex)].OldPosition);
   RemoveTagFromStack(AIndex);
   ATag.FunctionalTagProcess();
   ReapplyInnerTagStyles(AIndex);
+  if (pageBreakAfter) FPageBreakParagraph = FPosition->ParagraphIndex();
   if (closesStory) FinishStoryDivision();
 }
 
@@ -780,6 +799,13 @@ void TdxHtmlImporter::ProcessBookmarkEnd() {
   pieceTable.CreateBookmarkCore(info.Start, end - info.Start, false, info.Name);
 }
 
+void TdxHtmlImporter::ApplyPendingPageBreak(TdxParagraph& AParagraph) {
+  if (FPageBreakParagraph < 0 || AParagraph.Index() != FPageBreakParagraph) return;
+  // A block that closes the page leaves nothing to break before.
+  if (AParagraph.IsEmpty() && AParagraph.Index() >= PieceTable()->Paragraphs()->Count() - 1) return;
+  AParagraph.ParagraphProperties()->SetPageBreakBefore(true);
+}
+
 void TdxHtmlImporter::RemoveTrailingEmptyParagraphs() {
   TdxPieceTable& pieceTable = *PieceTable();
   for (int pass = 0; pass < 2; ++pass) {
@@ -812,10 +838,10 @@ std::optional<std::string> TdxHtmlImporter::ReadLocalFile(const String& AHref, i
       (*real)[folder->size()] != '/')
     return std::nullopt;
   // Not through a link put in place since the check above.
-  const std::optional<std::vector<uint8_t>> bytes =
-      platform::ReadBoundedFile(*real, {AMaxBytes, /*NoFollow=*/true});
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  std::vector<uint8_t> bytes;
+  if (platform::ReadBoundedFile(*real, {AMaxBytes, /*NoFollow=*/true}, bytes) != platform::BoundedRead::Read)
+    return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::optional<String> TdxHtmlImporter::ReadLinkedStyleSheet(const String& AHref) const {

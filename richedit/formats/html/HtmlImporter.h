@@ -21,13 +21,37 @@
 
 class TdxDocumentModel;
 class TdxOfficeImage;
+class TdxParagraph;
 class TdxPieceTable;
 class TdxUriOfficeImage;
 class TdxTable;
 class TdxTagBase;
+class TdxTextBoxContentType;
 class TdxHtmlTablesImportHelper;
 
 // What the tag classes see of the HTML reader.
+// Where a positioned block of the page (absolute with a width, or floating with a width) stands:
+// what the reader needs to make a text box of it. Lengths in model units.
+struct TdxHtmlBoxPlacement {
+  bool Absolute = false;
+  TdxHtmlCssFloat Float = TdxHtmlCssFloat::NotSet;
+  int32_t Width = 0;
+  int32_t Height = 0;  // 0: as tall as its text
+  int32_t Left = 0;
+  int32_t Top = 0;
+  // The mso-position hints as written, lower case; empty when the page gives none.
+  String HorizontalRelative, VerticalRelative, HorizontalAlignment, VerticalAlignment;
+  int32_t Padding[4] = {0, 0, 0, 0};   // top, right, bottom, left
+  int32_t Distance[4] = {0, 0, 0, 0};  // the block's margins, in the same order
+  int32_t OutlineWidth = 0;
+  TdxAlphaColor OutlineColor = 0;
+  TdxAlphaColor FillColor = 0;
+  // A text box is made only for a block with an absolute width that floats or is absolute.
+  bool IsBox() const {
+    return Width > 0 && (Absolute || Float == TdxHtmlCssFloat::Left || Float == TdxHtmlCssFloat::Right);
+  }
+};
+
 class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
  public:
   using TdxDocumentModelImporter::TdxDocumentModelImporter;
@@ -79,6 +103,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void SetIsEmptyListItem(bool AValue) { FIsEmptyListItem = AValue; }
   int32_t LastOpenParagraphTagIndex() const { return FLastOpenParagraphTagIndex; }
   void SetLastOpenParagraphTagIndex(int32_t AValue) { FLastOpenParagraphTagIndex = AValue; }
+  // A block that asked for a page break after it closed: the paragraph that follows it starts
+  // the next page, whenever the reader formats that paragraph.
+  void ApplyPendingPageBreak(TdxParagraph& AParagraph);
   int32_t LastOpenAnchorTagIndex() const { return FLastOpenAnchorTagIndex; }
   void SetLastOpenAnchorTagIndex(int32_t AValue) { FLastOpenAnchorTagIndex = AValue; }
   std::map<String, String>& HtmlNamespaces() { return FHtmlNamespaces; }
@@ -156,8 +183,11 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // reference with a classed anchor ("sdfootnoteanc" in the text, "sdfootnotesym" in the note).
   // A story division is read like any text and moved into its story when it closes; a reference
   // anchor becomes the note's reference in place of its number text.
-  enum class TdxHtmlStoryKind : uint8_t { FootNote, EndNote, Header, Footer };
-  void BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKind AKind, const String& AId);
+  // A positioned block becomes a text box (TextBox) in the same way, anchored where it stood.
+  enum class TdxHtmlStoryKind : uint8_t { FootNote, EndNote, Header, Footer, TextBox };
+  // False when the division stays in the text.
+  bool BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKind AKind, const String& AId,
+                          const TdxHtmlBoxPlacement* APlacement = nullptr);
   // AOwn: the mark inside the note's own text, which becomes the note's number there.
   void BeginNoteMark(bool AEndNote, bool AOwn, const String& ANoteId);
   void EndNoteMark();
@@ -208,6 +238,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     TdxHtmlStoryKind Kind = TdxHtmlStoryKind::FootNote;
     String Id;
     int32_t Start = 0;
+    TdxHtmlBoxPlacement Placement;  // of a text box
   };
   struct TNoteMark {
     bool EndNote = false;
@@ -219,6 +250,8 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // Moves the innermost open story's text into its story, once its division closed.
   void FinishStoryDivision();
   TdxPieceTable* StoryPieceTable(TdxHtmlStoryKind AKind, const String& AId);
+  // Anchors a text box with the moved text at the division's place.
+  void InsertTextBox(const TOpenStory& AStory, std::unique_ptr<TdxTextBoxContentType> AContent);
   int32_t NoteIndex(bool AEndNote, const String& AId);
   void ReplaceByNoteRun(TdxPieceTable& APieceTable, int32_t AStart, int32_t ALength, bool AEndNote,
                         int32_t ANoteIndex);
@@ -253,6 +286,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   bool FHasPreformattedTagInStack = false;
   bool FSuppressEncoding = false;
   int32_t FLastOpenParagraphTagIndex = -1;
+  int32_t FPageBreakParagraph = -1;  // the paragraph after a block with a page break after it
   int32_t FLastOpenAnchorTagIndex = -1;
   int32_t FCodePage = platform::text::CP_UTF8;
   String FBaseUri;

@@ -8,6 +8,8 @@
 #include "richedit/formats/html/HtmlTags.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -17,6 +19,8 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 
 namespace {
 
@@ -36,23 +40,41 @@ void HtmlStoriesDelete(TdxDocumentModel& AModel, TdxPieceTable& APieceTable, int
   AModel.SetForceNotifyStructureChanged(force);
 }
 
+// Whether a picture or a floating object stands in [AStart, AEnd).
+bool HtmlStoriesHasObject(TdxPieceTable& APieceTable, int32_t AStart, int32_t AEnd) {
+  const TdxDocumentModelPosition start =
+      TdxDocumentModelPosition::LogPositionToModelPosition(&APieceTable, AStart);
+  for (int32_t i = start.RunIndex(); i < APieceTable.Runs()->Count(); ++i) {
+    TdxRunBase* run = APieceTable.Runs()->GetItem(i);
+    if (APieceTable.GetRunLogPosition(i) >= AEnd) break;
+    if (dynamic_cast<TdxFloatingObjectAnchorRun*>(run) || dynamic_cast<TdxInlinePictureRun*>(run))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void TdxHtmlImporter::BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKind AKind, const String& AId) {
+bool TdxHtmlImporter::BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKind AKind, const String& AId,
+                                         const TdxHtmlBoxPlacement* APlacement) {
   // A story inside another story, or a story a table holds, stays where it is.
-  if (!FOpenStories.empty() || FTablesImportHelper->IsInTable()) return;
+  if (!FOpenStories.empty() || FTablesImportHelper->IsInTable()) return false;
   const TdxDocumentCapabilitiesOptions& capabilities = *DocumentModel()->DocumentCapabilities();
   if ((AKind == TdxHtmlStoryKind::FootNote && !capabilities.FootNotesAllowed()) ||
       (AKind == TdxHtmlStoryKind::EndNote && !capabilities.EndNotesAllowed()) ||
       ((AKind == TdxHtmlStoryKind::Header || AKind == TdxHtmlStoryKind::Footer) &&
-       !capabilities.HeadersFootersAllowed()))
-    return;
+       !capabilities.HeadersFootersAllowed()) ||
+      (AKind == TdxHtmlStoryKind::TextBox &&
+       (APlacement == nullptr || !capabilities.FloatingObjectsAllowed())))
+    return false;
   if ((AKind == TdxHtmlStoryKind::Header && FHeaderRead) ||
       (AKind == TdxHtmlStoryKind::Footer && FFooterRead))
-    return;  // a page has one of each; a second one stays in the text
+    return false;  // a page has one of each; a second one stays in the text
   ProcessHyperlinkEnd();
-  FOpenStories.push_back(TOpenStory{&ATag, AKind, AId, FPosition->LogPosition()});
+  FOpenStories.push_back(TOpenStory{&ATag, AKind, AId, FPosition->LogPosition(),
+                                    APlacement ? *APlacement : TdxHtmlBoxPlacement()});
   FOwnNoteMarks.clear();
+  return true;
 }
 
 void TdxHtmlImporter::BeginNoteMark(bool AEndNote, bool AOwn, const String& ANoteId) {
@@ -149,6 +171,8 @@ TdxPieceTable* TdxHtmlImporter::StoryPieceTable(TdxHtmlStoryKind AKind, const St
       return static_cast<TdxPieceTable*>(
           container.GetObjectCore(TdxRichEditHeaderFooterType::Odd)->PieceTable());
     }
+    case TdxHtmlStoryKind::TextBox:
+      break;  // made by the caller, with the box
   }
   return nullptr;
 }
@@ -167,7 +191,17 @@ void TdxHtmlImporter::FinishStoryDivision() {
   // paragraph the reader is in now, the last one of the text.
   const int32_t end = FPosition->LogPosition();
   if (end <= story.Start) return;
-  TdxPieceTable& target = *StoryPieceTable(story.Kind, story.Id);
+  std::unique_ptr<TdxTextBoxContentType> textBox;
+  if (story.Kind == TdxHtmlStoryKind::TextBox) {
+    // A block that only frames pictures is their frame, not a text box: the pictures stay.
+    const String text = main.GetPlainText(story.Start, end - story.Start);
+    if (std::all_of(text.begin(), text.end(),
+                    [](Char c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\b'; }) &&
+        HtmlStoriesHasObject(main, story.Start, end))
+      return;
+    textBox = std::make_unique<TdxTextBoxContentType>(DocumentModel());
+  }
+  TdxPieceTable& target = textBox ? *textBox->PieceTable() : *StoryPieceTable(story.Kind, story.Id);
   const int32_t base = target.DocumentEndLogPosition();
   {
     TdxDocumentModelCopyManager manager(&main, &target, TdxParagraphNumerationCopyOptions::CopyAlways,
@@ -191,6 +225,7 @@ void TdxHtmlImporter::FinishStoryDivision() {
   FPosition->SetParagraphIndex(
       TdxDocumentModelPosition::LogPositionToModelPosition(&main, story.Start).ParagraphIndex());
   SetIsEmptyParagraph(true);
+  if (textBox) InsertTextBox(story, std::move(textBox));
   // The note's own numbers, from the last one back so that earlier places stay where they are.
   if (story.Kind == TdxHtmlStoryKind::FootNote || story.Kind == TdxHtmlStoryKind::EndNote) {
     const bool endNote = story.Kind == TdxHtmlStoryKind::EndNote;
@@ -198,6 +233,107 @@ void TdxHtmlImporter::FinishStoryDivision() {
       if (base + mark->Start + mark->Length < target.DocumentEndLogPosition())
         ReplaceByNoteRun(target, base + mark->Start, mark->Length, endNote, -1);
   }
+}
+
+void TdxHtmlImporter::InsertTextBox(const TOpenStory& AStory,
+                                    std::unique_ptr<TdxTextBoxContentType> AContent) {
+  const TdxHtmlBoxPlacement& box = AStory.Placement;
+  TdxPieceTable& main = *PieceTable();
+  // The box anchors in the paragraph that follows it, as the writer puts it before that one.
+  TdxFloatingObjectAnchorRun* anchor =
+      main.InsertFloatingObjectAnchorCore(FPosition->ParagraphIndex(), FPosition->LogPosition());
+  anchor->ApplyFormatting(*FPosition, false);
+  FPosition->SetLogPosition(FPosition->LogPosition() + 1);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(AContent));
+  TdxTextBoxProperties& margins = *content->TextBoxProperties();
+  margins.BeginUpdate();
+  margins.SetTopMargin(box.Padding[0]);
+  margins.SetRightMargin(box.Padding[1]);
+  margins.SetBottomMargin(box.Padding[2]);
+  margins.SetLeftMargin(box.Padding[3]);
+  // Without a height the box grows with its text, as the block did on the page.
+  margins.SetResizeShapeToFitText(box.Height <= 0);
+  margins.EndUpdate();
+  anchor->SetContent(std::move(content));
+
+  TdxFloatingObjectProperties& floating = *anchor->FloatingObjectProperties();
+  floating.BeginUpdate();
+  floating.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  using THorizontal = TdxRichEditShapeRelativeHorizontalPosition;
+  using TVertical = TdxRichEditShapeRelativeVerticalPosition;
+  THorizontal horizontal = THorizontal::Column;
+  TVertical vertical = TVertical::Paragraph;
+  static const std::pair<const char16_t*, THorizontal> kHorizontal[] = {
+      {u"page", THorizontal::Page},
+      {u"char", THorizontal::Character},
+      {u"text", THorizontal::Column},
+      {u"margin", THorizontal::Margin},
+      {u"left-margin-area", THorizontal::LeftMargin},
+      {u"right-margin-area", THorizontal::RightMargin},
+      {u"inner-margin-area", THorizontal::InsideMargin},
+      {u"outer-margin-area", THorizontal::OutsideMargin}};
+  static const std::pair<const char16_t*, TVertical> kVertical[] = {
+      {u"page", TVertical::Page},
+      {u"line", TVertical::Line},
+      {u"text", TVertical::Paragraph},
+      {u"margin", TVertical::Margin},
+      {u"top-margin-area", TVertical::TopMargin},
+      {u"bottom-margin-area", TVertical::BottomMargin},
+      {u"inner-margin-area", TVertical::InsideMargin},
+      {u"outer-margin-area", TVertical::OutsideMargin}};
+  for (const auto& [name, value] : kHorizontal)
+    if (box.HorizontalRelative == name) horizontal = value;
+  for (const auto& [name, value] : kVertical)
+    if (box.VerticalRelative == name) vertical = value;
+  using THAlign = TdxRichEditShapeHorizontalAlignment;
+  using TVAlign = TdxRichEditShapeVerticalAlignment;
+  THAlign hAlign = THAlign::None;
+  TVAlign vAlign = TVAlign::None;
+  static const std::pair<const char16_t*, THAlign> kHAlign[] = {{u"left", THAlign::Left},
+                                                                {u"center", THAlign::Center},
+                                                                {u"right", THAlign::Right},
+                                                                {u"inside", THAlign::Inside},
+                                                                {u"outside", THAlign::Outside}};
+  static const std::pair<const char16_t*, TVAlign> kVAlign[] = {{u"top", TVAlign::Top},
+                                                                {u"center", TVAlign::Center},
+                                                                {u"bottom", TVAlign::Bottom},
+                                                                {u"inside", TVAlign::Inside},
+                                                                {u"outside", TVAlign::Outside}};
+  for (const auto& [name, value] : kHAlign)
+    if (box.HorizontalAlignment == name) hAlign = value;
+  for (const auto& [name, value] : kVAlign)
+    if (box.VerticalAlignment == name) vAlign = value;
+  // A float that is not absolute stands at its side of the column, beside the text that follows.
+  if (!box.Absolute) {
+    const bool left = box.Float == TdxHtmlCssFloat::Left;
+    hAlign = left ? THAlign::Left : THAlign::Right;
+    floating.SetTextWrapSide(left ? TdxFloatingObjectTextWrapSide::Right
+                                  : TdxFloatingObjectTextWrapSide::Left);
+    vertical = TVertical::Line;
+  }
+  floating.SetHorizontalPositionType(horizontal);
+  floating.SetVerticalPositionType(vertical);
+  if (hAlign != THAlign::None) floating.SetHorizontalPositionAlignment(hAlign);
+  if (vAlign != TVAlign::None) floating.SetVerticalPositionAlignment(vAlign);
+  if (box.Absolute) floating.SetOffset(TPoint{box.Left, box.Top});
+  floating.SetTopDistance(box.Distance[0]);
+  floating.SetRightDistance(box.Distance[1]);
+  floating.SetBottomDistance(box.Distance[2]);
+  floating.SetLeftDistance(box.Distance[3]);
+  floating.EndUpdate();
+  TdxShape& shape = *anchor->Shape();
+  if (box.OutlineWidth > 0) {
+    shape.SetOutlineWidth(box.OutlineWidth);
+    shape.SetOutlineColor(box.OutlineColor != 0 ? box.OutlineColor : 0xFF000000);
+  }
+  if (box.FillColor != 0) shape.SetFillColor(box.FillColor);
+  // The page's width and height are the text area's; the box adds its border and padding.
+  const int64_t width = int64_t{box.Width} + 2 * int64_t{box.OutlineWidth} + box.Padding[1] + box.Padding[3];
+  const int64_t height = box.Height > 0
+                             ? int64_t{box.Height} + box.OutlineWidth + box.Padding[0] + box.Padding[2]
+                             : int64_t{1440};
+  anchor->SetActualSize(TSize{static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                              static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))});
 }
 
 void TdxHtmlImporter::AddLinkedBookmarkName(const String& AName) {

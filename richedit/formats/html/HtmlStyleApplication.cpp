@@ -304,5 +304,6 @@ TdxUsedParagraphFormattingOptions TdxTagBaseHelper::MergeCssProperties(const Tdx
   image.CopyFrom(*AProperties.ImageProperties().MergeWith(image));
   image.SetAlignment(alignment);
   FTagBase.MergeTableCssProperties(AProperties);
+  FTagBase.MergeBlockCssProperties(AProperties);
   return AProperties.CssParagraphProperties().Options().Value();
 }

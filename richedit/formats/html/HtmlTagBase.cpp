@@ -337,6 +337,7 @@ void TdxTagBase::ApplyParagraphFormatting() {
       ->CharacterProperties()
       ->CopyFrom(position.CharacterFormatting());
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
+  importer.ApplyPendingPageBreak(*paragraph);
 }
 
 void TdxTagBase::RestoreParagraphIndents() {
@@ -399,3 +400,8 @@ std::optional<int64_t> ReadInteger(StringView AText) {
 }
 
 }  // namespace HtmlTagValues
+
+void TdxTagBase::MergeBlockCssProperties(const TdxCssProperties& AProperties) {
+  const String pageBreak = AProperties.RawProperty(u"page-break-after");
+  if (!pageBreak.empty()) FPageBreakAfter = pageBreak == u"always";
+}

@@ -69,6 +69,11 @@ class TdxTagBase {
   // The table, row and cell parts of a matching rule or of the style attribute, taken into the
   // tag's own properties before they reach the model; nothing for tags of other kinds.
   virtual void MergeTableCssProperties(const TdxCssProperties&) {}
+  // The parts of a matching rule or of the style attribute that concern the block itself rather
+  // than its text: a page break after it here, the placement of a division in its override.
+  virtual void MergeBlockCssProperties(const TdxCssProperties& AProperties);
+  // A rule or the style attribute asked for a page break after the element.
+  bool PageBreakAfter() const { return FPageBreakAfter; }
 
   void OpenTagProcess();
   const TdxTag& GetCurrentElement() const;
@@ -98,6 +103,7 @@ class TdxTagBase {
   String FStyleAttribute;
   bool FHasStyleAttribute = false;
   std::unique_ptr<TdxCssProperties> FStyleAttributeProperties;
+  bool FPageBreakAfter = false;
 
  private:
   static void StyleAttributeKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlTagBase.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/utils/Unit.h"
@@ -165,11 +166,14 @@ class TdxDivisionTag : public TdxParagraphTagBase {
   const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
   TdxRichEditParagraphAlignment GetAlignment() const override;
   void AfterOpenTagProcess() override;
+  void MergeBlockCssProperties(const TdxCssProperties& AProperties) override;
 
  private:
   static void TitleKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
 
   String FTitle;
+  TdxHtmlBoxPlacement FPlacement;
+  String FLeft, FTop;  // as written: resolved once the rules are in
 };
 
 class TdxHeadingTag : public TdxParagraphTagBase {

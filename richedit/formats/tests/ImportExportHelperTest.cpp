@@ -11,6 +11,7 @@
 #include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST_F(FormatsTest, APictureIsRecognisedByItsDataNotByTheImporterChosen) {
       helper.ImportFromFileAutodetectFormat(folder.File("bad.png", "not a picture"), &pictures),
       EdxRichEditException, u"The specified image is not valid.");
   EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.File("empty.gif", ""), &pictures),
+                       EdxRichEditException, u"The specified image is not valid.");
+}
+
+// A picture file is read within the limit of every reader of linked pictures: one past it gives a
+// clear error before a byte is read, whether it comes from the insert dialog or by name.
+TEST_F(FormatsTest, APictureFilePastTheSizeLimitIsRefusedWithItsOwnMessage) {
+  TTemporaryFolder folder;
+  const int64_t limit = TdxLinkedContentOptions{}.MaxBytes;
+  const String huge = folder.Name("huge.png");
+  {
+    std::ofstream(platform::ToUtf8(huge), std::ios::binary) << "x";
+    // Sparse: the size without the disk space.
+    std::filesystem::resize_file(platform::ToUtf8(huge), static_cast<uintmax_t>(limit) + 1);
+  }
+  const String exact = folder.Name("exact.png");
+  {
+    std::ofstream(platform::ToUtf8(exact), std::ios::binary) << "x";
+    std::filesystem::resize_file(platform::ToUtf8(exact), static_cast<uintmax_t>(limit));
+  }
+  TdxImageImportHelper helper(&Model());
+  TdxPictureFormatsManagerService pictures;
+  const String message = u"The picture file is larger than 64 MB and cannot be inserted.";
+  UserInterface().FileName = huge;
+  const auto source = helper.InvokeImportDialog(nullptr, &pictures);
+  ASSERT_NE(source, nullptr);
+  EXPECT_THROW_MESSAGE(source->GetStream(), EdxRichEditException, message);
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(huge, &pictures), EdxRichEditException, message);
+  // At the limit the file is read, and is then judged as a picture.
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(exact, &pictures), EdxRichEditException,
+                       u"The specified image is not valid.");
+  // Nothing to read is no picture either.
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.Name("missing.png"), &pictures),
+                       EdxRichEditException, u"The specified image is not valid.");
+  std::filesystem::create_directory(platform::ToUtf8(folder.Name("folder.png")));
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.Name("folder.png"), &pictures),
                        EdxRichEditException, u"The specified image is not valid.");
 }
 

@@ -183,10 +183,11 @@ std::unique_ptr<platform::Stream> TdxLocalUriStreamProvider::GetStream(const Str
   const String path = LocalPath(AUri);
   if (path.empty() || path.find(u'\0') != String::npos) return nullptr;
   if (!options.LocalFolder.empty() && !IsInsideFolder(path, options.LocalFolder)) return nullptr;
-  std::optional<std::vector<uint8_t>> bytes =
-      platform::ReadBoundedFile(platform::ToUtf8(path), {options.MaxBytes});
-  if (!bytes) return nullptr;
-  return std::make_unique<platform::MemoryStream>(std::move(*bytes));
+  std::vector<uint8_t> bytes;
+  if (platform::ReadBoundedFile(platform::ToUtf8(path), {options.MaxBytes}, bytes) !=
+      platform::BoundedRead::Read)
+    return nullptr;
+  return std::make_unique<platform::MemoryStream>(std::move(bytes));
 }
 
 // Web addresses

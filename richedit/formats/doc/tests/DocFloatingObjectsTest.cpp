@@ -1246,6 +1246,47 @@ TEST_F(DocFloatingObjectsTest, AnEndnotesTextBoxIsWrittenAsItsText) {
   EXPECT_NE(text(endBack).find("EndingEnd text"), std::string::npos) << text(endBack);
 }
 
+// A text box inside a text box has no shape of its own in DOC: its text, and that of the boxes it
+// holds in turn, stands in the outer box's line where it was anchored, in the text and in a header.
+TEST_F(DocFloatingObjectsTest, TextBoxesInsideTextBoxesAreWrittenAsTheirText) {
+  TdxDocumentModel model;
+  docdocument::LoadRtf(model, "{\\rtf1\\ansi{\\header\\pard\\plain Head\\par}Body\\par}");
+  const auto story = [](TdxFloatingObjectAnchorRun* ABox) -> TdxPieceTable& {
+    return *static_cast<TdxTextBoxFloatingObjectContent*>(ABox->Content())->TextBox()->PieceTable();
+  };
+  // The editing commands keep boxes out of boxes; readers of other formats put them there.
+  const auto nest = [&model](TdxPieceTable& AStory, int32_t APosition, const String& AText) {
+    TdxFloatingObjectAnchorRun* anchor = AStory.InsertFloatingObjectAnchorCore(0, APosition);
+    auto part = std::make_unique<TdxTextBoxContentType>(&model);
+    part->PieceTable()->InsertPlainText(0, AText);
+    anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part)));
+    return anchor;
+  };
+  TdxPieceTable& outer =
+      story(AddTextBox(model, static_cast<TdxPieceTable&>(*model.MainPieceTable()), 0, u"Outer"));
+  TdxPieceTable& inner = story(nest(outer, 5, u"Inner"));
+  inner.InsertParagraph(5);
+  inner.InsertPlainText(6, u"second");
+  nest(inner, 0, u"Deepest");
+  auto& header = *static_cast<TdxPieceTable*>(
+      model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  nest(story(AddTextBox(model, header, 0, u"Up")), 2, u"Inside up");
+
+  TdxDocumentModel back;
+  docdocument::LoadDoc(back, docdocument::SaveDoc(model));
+  const std::vector<TFloating> boxes = FloatingObjectsOf(static_cast<TdxPieceTable&>(*back.MainPieceTable()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text,
+            "Outer"
+            "Deepest\v"
+            "Inner\vsecond");
+  auto& headerBack = *static_cast<TdxPieceTable*>(
+      back.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const std::vector<TFloating> headerBoxes = FloatingObjectsOf(headerBack);
+  ASSERT_EQ(headerBoxes.size(), 1u);
+  EXPECT_EQ(headerBoxes[0].Text, "UpInside up");
+}
+
 TEST(DocDrawingContentTest, HeaderShapesStillGetTheMainDrawingFirstWithItsBackground) {
   TdxOfficeArtContentWriter writer(0xFF336699u);
   TdxOfficeArtProperties primary;

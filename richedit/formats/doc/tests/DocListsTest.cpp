@@ -639,6 +639,29 @@ TEST_F(TdxDocDocumentTest, LevelsAnRtfListLeavesOutAreWrittenWithoutAFontSize) {
   for (size_t k = 1; k < levels.size(); ++k) EXPECT_EQ(fontSize(levels[k]->FCharacterUPX), 0) << k;
 }
 
+// Every level's character modifiers end with the picture-bullet pair: bullet character 0 and the
+// flags, of which only "suppress bullet resize" can be set, as the model keeps no bullet pictures.
+TEST_F(TdxDocDocumentTest, EveryLevelEndsWithThePictureBulletModifiers) {
+  TdxDocumentModel model;
+  LoadRtf(model, "{\\rtf1 a\\par}");
+  TdxAbstractNumberingList& list = AddAbstract(model, 1);
+  list.OwnLevels().GetItem(2)->ListLevelProperties()->SetSuppressBulletResize(true);
+  TdxDocStylesExporter styles(model);
+  styles.CreateStyleSheet();
+  TdxDocListsExporter exporter(model, styles);
+  exporter.CreateLists();
+  const auto& levels = exporter.ListInfo().FListData.at(0)->FLevelsFormatting;
+  ASSERT_EQ(levels.size(), 9u);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Bytes& modifiers = levels[k]->FCharacterUPX;
+    ASSERT_GE(modifiers.size(), 10u);
+    const Bytes tail(modifiers.end() - 10, modifiers.end());
+    const uint8_t flags = k == 2 ? 2 : 0;
+    EXPECT_EQ(tail, (Bytes{0x87, 0x68, 0, 0, 0, 0, 0x88, 0x48, flags, 0}));
+  }
+}
+
 TEST_F(TdxDocDocumentTest, LevelsKeepTheirParagraphStylesAndBulletSizingAndListsTheirHybridKind) {
   TdxDocumentModel source;
   LoadRtf(source, "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b Heading 1;}{\\s2\\i Quote Block;}} a\\par}");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/graphics/Font.h"
 #include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
@@ -116,20 +117,39 @@ TEST(HtmlCssColorTest, NamedColoursWinInAnyCaseThenTheOtherForms) {
 }
 
 TEST_F(HtmlCssParserTest, FontFamiliesTrimQuotesMapGenericsAndStopAtAnInstalledOne) {
-  TdxHtmlInstalledFonts::SetFontNames({u"Verdana"});
-  const std::pair<std::string, std::string> cases[] = {
-      {"font-family: 'Times New Roman'", "Times New Roman"},
-      {"font-family: SERIF", "Times New Roman"},
-      {"font-family: monospace", "Courier New"},
-      {"font-family: NotInstalled, verdana, Arial", "verdana"},
-      {"font-family: NotInstalled, AlsoMissing", "AlsoMissing"},
+  // The test run's font configuration: serif, sans-serif and monospace are the DejaVu faces,
+  // Times New Roman and Arial the metric-compatible Liberation faces; Verdana has none.
+  const std::string serif = platform::ToUtf8(platform::MatchFontFamily(u"serif"));
+  const std::string mono = platform::ToUtf8(platform::MatchFontFamily(u"monospace"));
+  ASSERT_EQ(serif, "DejaVu Serif");
+  ASSERT_EQ(mono, "DejaVu Sans Mono");
+  const struct {
+    bool GivenList;  // with the list {Verdana}, else the font configuration
+    std::string Style;
+    std::string Font;
+  } cases[] = {
+      {true, "font-family: 'Times New Roman'", "Times New Roman"},
+      {true, "font-family: SERIF", serif},
+      {true, "font-family: monospace", mono},
+      {true, "font-family: NotInstalled, verdana, Arial", "verdana"},
+      {true, "font-family: NotInstalled, AlsoMissing", "AlsoMissing"},
+      {false, "font-family: 'Times New Roman', serif", "Times New Roman"},
+      {false, "font-family: NotInstalled, serif", serif},
+      {false, "font-family: Verdana, Arial, sans-serif", "Arial"},
+      {false, "font-family: Verdana, monospace", mono},
+      {false, "font-family: 'DejaVu Sans', serif", "DejaVu Sans"},
+      {false, "font-family: NotInstalled, AlsoMissing", "AlsoMissing"},
   };
-  for (const auto& [style, font] : cases) {
+  for (const auto& [given, style, font] : cases) {
     SCOPED_TRACE(style);
+    if (given)
+      TdxHtmlInstalledFonts::SetFontNames({u"Verdana"});
+    else
+      TdxHtmlInstalledFonts::ClearFontNames();
     auto list = Style(style);
     EXPECT_EQ(platform::ToUtf8(Only(*list).CssCharacterProperties().FontName()), font);
   }
-  TdxHtmlInstalledFonts::SetFontNames({});
+  TdxHtmlInstalledFonts::ClearFontNames();
 }
 
 TEST_F(HtmlCssParserTest, FontShorthandReadsItsPartsInOrderAndNeedsASize) {
@@ -364,9 +384,10 @@ TEST_F(HtmlCssParserTest, ListStyleTypesGiveFormatsAndBulletFonts) {
 
 TEST_F(HtmlCssParserTest, TheTableKnowsEveryRecognisedProperty) {
   const std::unique_ptr<TdxCssKeywordTranslatorTable> table = TdxCssParser::CreateCssKeywordTable();
-  EXPECT_EQ(table->Count(), 104);
+  EXPECT_EQ(table->Count(), 109);
   for (const char16_t* name :
-       {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH", u"BREAK-BEFORE"})
+       {u"FONT-SIZE", u"MSO-SPACERUN", u"WORD-SPACING", u"BORDER-TOP-WIDTH", u"BREAK-BEFORE", u"BREAK-AFTER",
+        u"POSITION", u"MSO-POSITION-VERTICAL-RELATIVE"})
     EXPECT_NE(table->Find(name), nullptr);
   EXPECT_EQ(table->Find(u"font-size"), nullptr);
 }

@@ -22,6 +22,7 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 
@@ -302,6 +303,85 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   const std::string described = Describe();
   EXPECT_EQ(described.find("Note text"), std::string::npos) << described;
   EXPECT_NE(described.find("after"), std::string::npos) << described;
+}
+
+// Text boxes go out as positioned blocks and come back as text boxes with their text, size,
+// margins, colours and placement; a floating picture comes back a floating picture.
+TEST_F(HtmlExportRoundTrip, TextBoxesAndFloatingPicturesReadBackInPlace) {
+  BuildText({u"first", u"second"});
+  const auto addBox = [this](int32_t AAt, const String& AText) {
+    TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(AAt);
+    auto story = std::make_unique<TdxTextBoxContentType>(FModel.get());
+    story->PieceTable()->InsertPlainText(0, AText);
+    auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story));
+    TdxTextBoxProperties& margins = *content->TextBoxProperties();
+    margins.SetLeftMargin(100);
+    margins.SetRightMargin(60);
+    margins.SetTopMargin(20);
+    margins.SetBottomMargin(40);
+    anchor->SetContent(std::move(content));
+    anchor->Shape()->SetOutlineWidth(20);
+    anchor->Shape()->SetOutlineColor(0xFFFF0000);
+    anchor->Shape()->SetFillColor(0xFF123456);
+    anchor->FloatingObjectProperties()->SetActualSize(TSize{2000, 1000});
+    anchor->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+    return anchor;
+  };
+  TdxFloatingObjectProperties& side = *addBox(0, u"Side box")->FloatingObjectProperties();
+  side.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Right);
+  TdxFloatingObjectProperties& placed =
+      *addBox(ParagraphAt(1).LogPosition(), u"Placed box")->FloatingObjectProperties();
+  placed.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Page);
+  placed.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Margin);
+  placed.SetOffset(TPoint{1440, 2880});
+  TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(ParagraphAt(1).LogPosition() + 3);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *Png()));
+  picture->FloatingObjectProperties()->SetActualSize(TSize{300, 300});
+  picture->FloatingObjectProperties()->SetHorizontalPositionAlignment(
+      TdxRichEditShapeHorizontalAlignment::Left);
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+
+  TdxHtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+  const std::string page = Page(&options);
+  EXPECT_NE(page.find("position:absolute;left:72pt;top:144pt;mso-position-horizontal-relative:page;"
+                      "mso-position-vertical-relative:margin;"),
+            std::string::npos)
+      << page;
+  Reload(page);
+  std::vector<TdxFloatingObjectAnchorRun*> anchors;
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(Main().Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  ASSERT_EQ(anchors.size(), 3u) << page;
+  // Each object's block stands before its paragraph, so the objects anchor at its start; the
+  // picture's frame is a block of its own.
+  EXPECT_EQ(Text(), "\bfirst\r\b\b\rsecond") << page;
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[i]->Content());
+    ASSERT_NE(box, nullptr);
+    TdxPieceTable& story = *static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+    EXPECT_EQ(platform::ToUtf8(story.GetPlainText(0, story.DocumentEndLogPosition())),
+              i == 0 ? "Side box" : "Placed box");
+    EXPECT_EQ(anchors[i]->ActualSize(), (TSize{2000, 1000}));
+    const TdxTextBoxProperties& margins = *box->TextBoxProperties();
+    EXPECT_EQ(std::vector<int32_t>(
+                  {margins.LeftMargin(), margins.RightMargin(), margins.TopMargin(), margins.BottomMargin()}),
+              std::vector<int32_t>({100, 60, 20, 40}));
+    EXPECT_EQ(anchors[i]->Shape()->OutlineWidth(), 20);
+    EXPECT_EQ(anchors[i]->Shape()->OutlineColor(), 0xFFFF0000u);
+    EXPECT_EQ(anchors[i]->Shape()->FillColor(), 0xFF123456u);
+  }
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->HorizontalPositionAlignment(),
+            TdxRichEditShapeHorizontalAlignment::Right);
+  const TdxFloatingObjectProperties& back = *anchors[1]->FloatingObjectProperties();
+  EXPECT_EQ(back.Offset(), (TPoint{1440, 2880}));
+  EXPECT_EQ(back.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Page);
+  EXPECT_EQ(back.VerticalPositionType(), TdxRichEditShapeRelativeVerticalPosition::Margin);
+  ASSERT_NE(dynamic_cast<TdxPictureFloatingObjectContent*>(anchors[2]->Content()), nullptr);
+  EXPECT_EQ(anchors[2]->FloatingObjectProperties()->HorizontalPositionAlignment(),
+            TdxRichEditShapeHorizontalAlignment::Left);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -20,7 +21,11 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -205,6 +210,99 @@ TEST_F(HtmlStoriesTest, PageBreaksBeforeTablesAndBlocks) {
     if (paragraph.ParagraphProperties()->PageBreakBefore()) breaks += platform::ToUtf8(text) + " ";
   }
   EXPECT_EQ(breaks, "cell two ");
+}
+
+// A page break after a block or a table starts the page at whatever follows it; "auto" later in
+// the cascade takes it back, and a break after the last block adds no empty page.
+TEST_F(HtmlStoriesTest, PageBreaksAfterTablesAndBlocks) {
+  const struct {
+    const char* Page;
+    const char* Breaks;
+  } cases[] = {
+      {"<p style='page-break-after: always'>one</p><p>two</p><p>three</p>", "two "},
+      {"<style>div.end { page-break-after: always }</style><div class=end><p>a</p><p>b</p></div><p>c</p>",
+       "c "},
+      {"<table style='page-break-after: always'><tr><td>cell</td></tr></table><p>after</p>", "after "},
+      {"<p>one</p><h2 style='break-after: page'>head</h2><table><tr><td>cell</td></tr></table>", "cell "},
+      {"<style>p.x { page-break-after: always }</style><p class=x style='page-break-after: auto'>one</p>"
+       "<p class=x>two</p><p>three</p>",
+       "three "},
+      {"<p>one</p><p style='page-break-after: always'>last</p>", ""},
+  };
+  for (const auto& [page, expected] : cases) {
+    SCOPED_TRACE(page);
+    Load(page);
+    TdxPieceTable& main = Main();
+    std::string breaks;
+    for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+      TdxParagraph& paragraph = *main.Paragraphs()->GetItem(p);
+      const String text = main.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1);
+      if (paragraph.ParagraphProperties()->PageBreakBefore()) breaks += platform::ToUtf8(text) + " ";
+    }
+    EXPECT_EQ(breaks, expected);
+  }
+}
+
+// A page has no paper of its own: it takes the margins LibreOffice lays opened pages out with, so
+// long pages take about as many pages in both.
+TEST_F(HtmlStoriesTest, APageTakesTheMarginsLibreOfficeOpensPagesWith) {
+  Load("<p>one</p>");
+  const TdxDocumentModelUnitConverter& units = *FModel.UnitConverter();
+  const TdxSectionMargins& margins = *static_cast<TdxSection*>(FModel.Sections()->First())->Margins();
+  EXPECT_EQ(margins.Left(), units.HundredthsOfMillimeterToModelUnits(2000));
+  for (const int32_t side : {margins.Right(), margins.Top(), margins.Bottom()})
+    EXPECT_EQ(side, units.HundredthsOfMillimeterToModelUnits(1000));
+}
+
+// Blocks that place themselves with a width become text boxes anchored where they stood; those
+// without a width of their own, or with one relative to nothing a box has, stay text.
+TEST_F(HtmlStoriesTest, PositionedBlocksWithAWidthBecomeTextBoxes) {
+  Load(
+      "<div style='position:absolute; left:72pt; top:36pt; width:144pt; padding:6pt; "
+      "background-color:#ffff00; border:1pt solid red'><p>Placed</p><p>twice</p></div>"
+      "<p>Body one</p>"
+      "<style>.side { float: right; width: 2in; height: 1in }</style><div class=side>Aside</div>"
+      "<p>Body two</p>"
+      "<div style='float:left; width:50%'>Relative</div><div style='position:absolute'>Loose</div>");
+  TdxPieceTable& main = Main();
+  std::vector<TdxFloatingObjectAnchorRun*> anchors;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  const std::string text = Text(main);
+  for (const char* kept : {"Body one", "Body two", "Relative", "Loose"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+  for (const char* moved : {"Placed", "Aside"}) EXPECT_EQ(text.find(moved), std::string::npos) << text;
+  ASSERT_EQ(anchors.size(), 2u);
+  const auto boxText = [](TdxFloatingObjectAnchorRun& AAnchor) {
+    auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(AAnchor.Content());
+    return content == nullptr ? std::string("(no box)")
+                              : Text(*static_cast<TdxPieceTable*>(content->TextBox()->PieceTable()));
+  };
+  EXPECT_EQ(boxText(*anchors[0]), "Placed\rtwice");
+  EXPECT_EQ(boxText(*anchors[1]), "Aside");
+  // The absolute box: its offset, border and padding around its width, fill and outline.
+  const TdxFloatingObjectProperties& placed = *anchors[0]->FloatingObjectProperties();
+  EXPECT_EQ(placed.Offset(), (TPoint{1440, 720}));
+  EXPECT_EQ(placed.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::None);
+  EXPECT_EQ(anchors[0]->ActualSize().cx, 2880 + 2 * 20 + 2 * 120);
+  EXPECT_EQ(anchors[0]->Shape()->FillColor(), 0xFFFFFF00u);
+  EXPECT_EQ(anchors[0]->Shape()->OutlineWidth(), 20);
+  auto* placedBox = static_cast<TdxTextBoxFloatingObjectContent*>(anchors[0]->Content());
+  EXPECT_EQ(placedBox->TextBoxProperties()->LeftMargin(), 120);
+  EXPECT_TRUE(placedBox->TextBoxProperties()->ResizeShapeToFitText());
+  // The float: at the right of the column, its size from the style sheet.
+  const TdxFloatingObjectProperties& side = *anchors[1]->FloatingObjectProperties();
+  EXPECT_EQ(side.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::Right);
+  EXPECT_EQ(side.TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  EXPECT_EQ(anchors[1]->ActualSize(), (TSize{2880, 1440}));
+  // Each box anchors in the paragraph that followed it.
+  const auto paragraphText = [&main](TdxFloatingObjectAnchorRun& AAnchor) {
+    const TdxSimpleParagraph& paragraph = *AAnchor.SimpleParagraph();
+    return platform::ToUtf8(main.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1));
+  };
+  EXPECT_EQ(paragraphText(*anchors[0]), "\bBody one");
+  EXPECT_EQ(paragraphText(*anchors[1]), "\bBody two");
 }
 
 }  // namespace

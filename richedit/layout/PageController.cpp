@@ -524,6 +524,10 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   if (!AKeepFloatingObjects) {
     FFloatingObjectsLayout->ClearFloatingObjects(APos.RunIndex);
     FParagraphFramesLayout->ClearParagraphFrames(APos.RunIndex);
+  } else {
+    // The objects stay where the restart found them; a frame that only stood where its
+    // paragraph was is placed again where the paragraph now comes, as a fresh layout places it.
+    FParagraphFramesLayout->ClearParagraphFramesPlacedInFlow(APos.RunIndex);
   }
   FTableStarted = false;
   int32_t pageIndex = Pages().BinarySearchBoxIndex(APos);

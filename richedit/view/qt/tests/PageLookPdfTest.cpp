@@ -476,3 +476,27 @@ TEST_F(PageLookPdfTest, PictureShapesPrintInHeadersAndFootersAndFromTheirColumnB
               std::string(c.Name) == "no-anchoring" ? 3u : 2u);
   }
 }
+
+TEST_F(PageLookPdfTest, CharactersNoFontHasPrintAsBoxesAndStayInTheTextLayer) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // Two private-use characters (U+E000, U+E001) and two runes (U+16A0, U+16A1), which none of
+  // the test fonts has, between words of 24 points.
+  ASSERT_FALSE(platform::Font(u"DejaVu Sans", 12, false, false).CanDrawCharacter(0xE000));
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs48 Mark \\u-8192?\\u-8191? end and "
+      "\\u5792?\\u5793? runes.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "missing")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)),
+              (std::vector<std::string>{"Mark", "\xEE\x80\x80\xEE\x80\x81", "end", "and",
+                                        "\xE1\x9A\xA0\xE1\x9A\xA1", "runes."}));
+    // Each shows as a box: ink on its outline, none inside it.
+    const auto words = Words(pdf);
+    const pdftools::WordBox* mark = Find(words, "Mark");
+    const pdftools::WordBox* end = Find(words, "end");
+    ASSERT_TRUE(mark && end);
+    const pdftools::WordBox gap{mark->Right + 4, mark->Top, end->Left - 4, mark->Bottom};
+    EXPECT_GT(DarkPixelsIn(pdf, gap), 20);
+  }
+}

@@ -49,8 +49,8 @@ uint32_t CheckSum(const QByteArray& ATable) {
 // The box: an outer rectangle drawn clockwise and an inner one counter-clockwise, the ring
 // between them filled.
 QByteArray BoxGlyph() {
-  const int32_t points[8][2] = {{50, 0},    {50, 700},  {550, 700}, {550, 0},
-                                {100, 50},  {500, 50},  {500, 650}, {100, 650}};
+  const int32_t points[8][2] = {{50, 0},   {50, 700}, {550, 700}, {550, 0},
+                                {100, 50}, {500, 50}, {500, 650}, {100, 650}};
   TWriter glyph;
   glyph.I16(2);  // contours
   glyph.I16(50);
@@ -59,7 +59,7 @@ QByteArray BoxGlyph() {
   glyph.I16(700);
   glyph.U16(3);  // the last point of each contour
   glyph.U16(7);
-  glyph.U16(0);  // no instructions
+  glyph.U16(0);                                // no instructions
   for (int i = 0; i < 8; ++i) glyph.U8(0x01);  // on the curve, coordinates as 16-bit deltas
   int32_t previous = 0;
   for (const auto& point : points) {

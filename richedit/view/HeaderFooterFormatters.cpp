@@ -216,6 +216,13 @@ int32_t TdxPageHeaderFooterFormatterBase::ToLayoutUnits(int32_t AModelUnits) con
 }
 
 void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
+  // The objects of the area laid out on the page before leave with it, whichever header or
+  // footer comes now.
+  if (TdxHeaderFooterPageAreaBase* old = GetExistingArea())
+    if (TdxCustomPieceTable* table = old->PieceTable())
+      for (TdxPageFloatingObjectList* list : detail_header_footer::PageObjectLists(*FPage))
+        for (int32_t i = list->Count() - 1; i >= 0; --i)
+          if ((*list)[i] && (*list)[i]->PieceTable() == table) list->Delete(i);
   TdxContentTypeBase* model = GetActualModelObject(AFirstPageOfSection);
   if (!model || !dynamic_cast<TdxPieceTable*>(model->PieceTable())) return;
   TdxHeaderFooterPageAreaBase* area = CreatePageArea(model);

@@ -12,6 +12,7 @@
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
@@ -192,11 +193,20 @@ void TdxPageController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASec
   // Formatting goes on on the last page: the objects it holds take part in the text flow again.
   TdxPage* last = LastPage();
   if (!last || last->IsEmpty()) return;
+  // Those of its header and footer stay with the page: the body's text does not lay them out.
+  const auto ofHeaderOrFooter = [last](const TdxFloatingObjectBox* ABox) {
+    const TdxCustomPieceTable* table = ABox->PieceTable();
+    return table != nullptr && ((last->Header() && table == last->Header()->PieceTable()) ||
+                                (last->Footer() && table == last->Footer()->PieceTable()));
+  };
   for (TdxPageFloatingObjectList* list :
        {&last->FloatingObjects(), &last->ForegroundFloatingObjects(), &last->BackgroundFloatingObjects()})
-    for (TdxFloatingObjectBox* box : *list)
-      if (auto* run = box->GetFloatingObjectRun()) FFloatingObjectsLayout->Add(run, box);
-  last->ClearFloatingObjects();
+    for (int32_t i = list->Count() - 1; i >= 0; --i) {
+      TdxFloatingObjectBox* box = (*list)[i];
+      if (box && ofHeaderOrFooter(box)) continue;
+      if (auto* run = box ? box->GetFloatingObjectRun() : nullptr) FFloatingObjectsLayout->Add(run, box);
+      list->Delete(i);
+    }
   // Its frames too: text laid out again on it flows around them, and they stay in place.
   for (TdxParagraphFrameBox* frame : last->ParagraphFrames())
     FParagraphFramesLayout->AddParagraphFrameBox(frame);
@@ -333,7 +343,20 @@ void FillPageFloatingObjects(const TdxFloatingObjectBoxList& AItems, TdxPageFloa
     const int32_t a = zOrder(A), b = zOrder(B);
     return a != b ? a < b : A->StartPos().RunIndex < B->StartPos().RunIndex;
   });
+  // The page's header and footer placed theirs on it before the body's text: they stay, under
+  // the body's objects of the same layer.
+  std::vector<TdxFloatingObjectBox*> kept;
+  for (TdxFloatingObjectBox* box : ATarget)
+    if (box && box->PieceTable() != APieceTable &&
+        std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
+      TdxReferencedObject::AddReference(box);  // held while the list is emptied
+      kept.push_back(box);
+    }
   ATarget.Clear();
+  for (TdxFloatingObjectBox* box : kept) {
+    ATarget.Add(box);
+    TdxReferencedObject::ReleaseWithoutFree(box);
+  }
   for (TdxFloatingObjectBox* box : boxes) ATarget.Add(box);
 }
 
@@ -501,6 +524,10 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   if (!AKeepFloatingObjects) {
     FFloatingObjectsLayout->ClearFloatingObjects(APos.RunIndex);
     FParagraphFramesLayout->ClearParagraphFrames(APos.RunIndex);
+  } else {
+    // The objects stay where the restart found them; a frame that only stood where its
+    // paragraph was is placed again where the paragraph now comes, as a fresh layout places it.
+    FParagraphFramesLayout->ClearParagraphFramesPlacedInFlow(APos.RunIndex);
   }
   FTableStarted = false;
   int32_t pageIndex = Pages().BinarySearchBoxIndex(APos);

@@ -85,6 +85,15 @@ void TdxParagraphFramesLayout::ProcessParagraphFrame(TdxParagraphFrameBox* APara
   if (wrap == TdxParagraphFrameTextWrapType::NotBeside) AResult.Remove(TdxTextArea(leftMost, rightMost));
 }
 
+void TdxParagraphFramesLayout::ClearParagraphFramesPlacedInFlow(int32_t ARunIndex) {
+  for (int32_t i = FItems.Count() - 1; i >= 0; --i) {
+    TdxParagraphFrameBox* box = FItems.Items(i);
+    if (box->StartPos().RunIndex < ARunIndex || box->WasRestart()) continue;
+    box->SetLockPosition(false);
+    FItems.Delete(i);
+  }
+}
+
 void TdxParagraphFramesLayout::ClearParagraphFrames(int32_t ARunIndex) {
   for (int32_t i = FItems.Count() - 1; i >= 0; --i) {
     TdxParagraphFrameBox* box = FItems.Items(i);

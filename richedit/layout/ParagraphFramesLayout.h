@@ -49,6 +49,9 @@ class TdxParagraphFramesLayout {
                                 int32_t AInitialX, const TRect& ABounds);
   // Drops (and unlocks) the frames that start at ARunIndex or later.
   void ClearParagraphFrames(int32_t ARunIndex);
+  // The frames from ARunIndex on that were placed where their paragraphs stood, not by a restart
+  // of their own: a restart that keeps the objects moves those paragraphs, and the frames follow.
+  void ClearParagraphFramesPlacedInFlow(int32_t ARunIndex);
   void Clear() { FItems.Clear(); }
 
  private:

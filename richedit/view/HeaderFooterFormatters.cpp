@@ -1,13 +1,17 @@
 #include "richedit/view/HeaderFooterFormatters.h"
 
 #include <algorithm>
+#include <array>
 
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
@@ -106,6 +110,27 @@ class TdxSingleColumnBoundsCalculator : public TdxColumnsBoundsCalculator {
   }
 };
 
+// The page lists of floating objects, in painting order.
+std::array<TdxPageFloatingObjectList*, 3> PageObjectLists(TdxPage& APage) {
+  return {&APage.BackgroundFloatingObjects(), &APage.FloatingObjects(), &APage.ForegroundFloatingObjects()};
+}
+
+// Objects placed from the text of the header or footer (relative to its paragraphs or lines)
+// move with that text when the area is moved to its final place.
+bool MovesWithText(const TdxFloatingObjectBox& ABox) {
+  const TdxFloatingObjectAnchorRun* run = ABox.GetFloatingObjectRun();
+  if (run == nullptr) return false;
+  const TdxRichEditShapeRelativeVerticalPosition type =
+      run->FloatingObjectProperties()->VerticalPositionType();
+  return type == TdxRichEditShapeRelativeVerticalPosition::Paragraph ||
+         type == TdxRichEditShapeRelativeVerticalPosition::Line;
+}
+
+int32_t ZOrder(const TdxFloatingObjectBox& ABox) {
+  const TdxFloatingObjectAnchorRun* run = ABox.GetFloatingObjectRun();
+  return run ? run->FloatingObjectProperties()->ZOrder() : 0;
+}
+
 // Taller than any page: the content is laid out without a limit, then cut where it crosses the
 // area's real bottom.
 constexpr int32_t UnboundedAreaHeight = 0x1FFFFFFF;
@@ -191,6 +216,13 @@ int32_t TdxPageHeaderFooterFormatterBase::ToLayoutUnits(int32_t AModelUnits) con
 }
 
 void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
+  // The objects of the area laid out on the page before leave with it, whichever header or
+  // footer comes now.
+  if (TdxHeaderFooterPageAreaBase* old = GetExistingArea())
+    if (TdxCustomPieceTable* table = old->PieceTable())
+      for (TdxPageFloatingObjectList* list : detail_header_footer::PageObjectLists(*FPage))
+        for (int32_t i = list->Count() - 1; i >= 0; --i)
+          if ((*list)[i] && (*list)[i]->PieceTable() == table) list->Delete(i);
   TdxContentTypeBase* model = GetActualModelObject(AFirstPageOfSection);
   if (!model || !dynamic_cast<TdxPieceTable*>(model->PieceTable())) return;
   TdxHeaderFooterPageAreaBase* area = CreatePageArea(model);
@@ -204,6 +236,11 @@ void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
   TRect final = CalculateFinalAreaBounds(*area, bottom);
   const int32_t delta = final.Top - area->Bounds().Top;
   area->MoveVertically(delta);
+  if (delta != 0)
+    for (TdxPageFloatingObjectList* list : detail_header_footer::PageObjectLists(*FPage))
+      for (TdxFloatingObjectBox* box : *list)
+        if (box->PieceTable() == model->PieceTable() && detail_header_footer::MovesWithText(*box))
+          box->MoveVerticallyCore(delta);
   area->SetContentBounds(final);
   final = AdjustAreaBounds(final);
   area->SetBounds(final);
@@ -231,6 +268,26 @@ int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AMod
   formatter.ParagraphFormatter()->SetPageNumberSource(FPage);
   formatter.ParagraphFormatter()->SetMaxHeight(ABounds.Bottom);
   formatter.FormatToEnd();
+  // The objects floating in the header or footer belong to the real page, beside the body's:
+  // the exporters and hit tests find them there by their piece table. Those of an earlier
+  // layout of the same area give way.
+  for (TdxPageFloatingObjectList* list : detail_header_footer::PageObjectLists(*FPage))
+    for (int32_t i = list->Count() - 1; i >= 0; --i)
+      if ((*list)[i] && (*list)[i]->PieceTable() == pieceTable) list->Delete(i);
+  if (const TdxFloatingObjectsLayout* placed = controller.PageController()->FloatingObjectsLayout()) {
+    const auto add = [&](const TdxFloatingObjectBoxList& AFrom, TdxPageFloatingObjectList& ATo) {
+      std::vector<TdxFloatingObjectBox*> boxes;
+      for (TdxFloatingObjectBox* box : AFrom)
+        if (box && box->PieceTable() == pieceTable) boxes.push_back(box);
+      std::stable_sort(boxes.begin(), boxes.end(), [](TdxFloatingObjectBox* A, TdxFloatingObjectBox* B) {
+        return detail_header_footer::ZOrder(*A) < detail_header_footer::ZOrder(*B);
+      });
+      for (TdxFloatingObjectBox* box : boxes) ATo.Add(box);
+    };
+    add(placed->BackgroundItems(), FPage->BackgroundFloatingObjects());
+    add(placed->Items(), FPage->FloatingObjects());
+    add(placed->ForegroundItems(), FPage->ForegroundFloatingObjects());
+  }
   TdxColumnCollection& columns = AArea->Columns();
   if (!columns.Empty() && columns.Last()->Rows().Empty()) columns.Delete(columns.Count() - 1);
   TdxRow* row = controller.RowsController()->CurrentRow();

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageSize>
@@ -13,12 +14,14 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/printing/qt/MissingGlyphFont.h"
 #include "platform/printing/qt/PdfDetails.h"
 #include "platform/printing/qt/PreviewTexts.h"
 
@@ -78,6 +81,73 @@ const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const S
   return FShaped.emplace(std::move(key), layout.glyphRuns()).first->second;
 }
 
+bool TdxReportTextCache::IsMissing(const TFontKey& AKey, char32_t ACharacter) {
+  if (ACharacter < 0x20) return false;
+  String text;
+  if (ACharacter > 0xFFFF) {
+    text += static_cast<Char>(0xD800 + ((ACharacter - 0x10000) >> 10));
+    text += static_cast<Char>(0xDC00 + ((ACharacter - 0x10000) & 0x3FF));
+  } else {
+    text += static_cast<Char>(ACharacter);
+  }
+  const QList<QGlyphRun>& runs = Shaped(AKey, text);
+  for (const QGlyphRun& run : runs)
+    for (quint32 glyph : run.glyphIndexes())
+      if (glyph != 0) return false;
+  return !runs.isEmpty();
+}
+
+const QRawFont& TdxReportTextCache::MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize) {
+  std::u32string key = ACharacters;
+  key += static_cast<char32_t>(0x110000 + std::max(1, APixelSize));  // no character has this code
+  auto found = FMissingGlyphFonts.find(key);
+  if (found != FMissingGlyphFonts.end()) return found->second.RawFont;
+  if (FMissingGlyphFonts.size() >= MaxFonts) {
+    for (auto& [characters, font] : FMissingGlyphFonts) QFontDatabase::removeApplicationFont(font.Id);
+    FMissingGlyphFonts.clear();
+  }
+  // Registered with the font database, so that the PDF writer embeds the font as text rather
+  // than drawing its glyphs as shapes (a font known by no file name is not embedded).
+  static int counter = 0;
+  const std::string family = "MissingGlyphBox" + std::to_string(++counter);
+  TMissingGlyphFont font;
+  font.Id = QFontDatabase::addApplicationFontFromData(
+      missing_glyph_font::BuildFont(std::vector<char32_t>(ACharacters.begin(), ACharacters.end()), family));
+  if (font.Id >= 0) {
+    QFont face(QString::fromStdString(family));
+    face.setPixelSize(std::max(1, APixelSize));
+    face.setStyleStrategy(QFont::NoFontMerging);
+    font.RawFont = QRawFont::fromFont(face);
+    if (font.RawFont.familyName() != QString::fromStdString(family)) font.RawFont = QRawFont();
+  }
+  return FMissingGlyphFonts.emplace(key, std::move(font)).first->second.RawFont;
+}
+
+TdxReportTextCache::~TdxReportTextCache() {
+  for (auto& [characters, font] : FMissingGlyphFonts)
+    if (font.Id >= 0) QFontDatabase::removeApplicationFont(font.Id);
+}
+
+namespace {
+
+// The code points of a text, surrogate pairs joined.
+std::u32string CodePoints(const String& AText) {
+  std::u32string result;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char32_t c = AText[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
+        AText[i + 1] <= 0xDFFF) {
+      result += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (AText[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
 // The print canvas
 
 TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi,
@@ -127,9 +197,67 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     run.setPositions(positions);
     painter.drawGlyphRun(topLeft + QPointF(0, raw.ascent()), run);
   } else {
-    for (const QGlyphRun& run : FCache->Shaped(key, *ARun.Text)) painter.drawGlyphRun(topLeft, run);
+    const QList<QGlyphRun>& runs = FCache->Shaped(key, *ARun.Text);
+    for (const QGlyphRun& run : runs) painter.drawGlyphRun(topLeft, run);
+    DrawMissingGlyphs(key, *ARun.Text, runs, topLeft);
   }
   painter.setPen(pen);
+}
+
+void TdxReportPrintCanvas::DrawMissingGlyphs(const TdxReportTextCache::TFontKey& AKey, const String& AText,
+                                             const QList<QGlyphRun>& ARuns, const QPointF& ATopLeft) {
+  // Where the shaping found no font for a character it left the empty glyph 0.
+  struct TPlace {
+    QPointF Baseline;
+    qreal Advance;
+  };
+  std::vector<TPlace> places;
+  for (const QGlyphRun& run : ARuns) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      if (glyphs[i] != 0) continue;
+      const qreal next = i + 1 < positions.size() ? positions[i + 1].x() : -1;
+      const qreal advance = next > positions[i].x()
+                                ? next - positions[i].x()
+                                : run.rawFont().advancesForGlyphIndexes(QList<quint32>{0}).value(0).x();
+      places.push_back({ATopLeft + positions[i], advance});
+    }
+  }
+  if (places.empty()) return;
+  std::stable_sort(places.begin(), places.end(),
+                   [](const TPlace& A, const TPlace& B) { return A.Baseline.x() < B.Baseline.x(); });
+  std::u32string missing;
+  for (char32_t c : CodePoints(AText))
+    if (FCache->IsMissing(AKey, c)) missing += c;
+  const size_t count = std::min(places.size(), missing.size());
+  if (count == 0) return;
+  // The boxes in a font of their own that maps each to its character, so that the text keeps it.
+  const QRawFont& font = FCache->MissingGlyphFont(missing, AKey.PixelSize);
+  const std::vector<char32_t> mapped =
+      missing_glyph_font::MappedCharacters(std::vector<char32_t>(missing.begin(), missing.end()));
+  QPainter& painter = FPrintGraphics.Painter();
+  for (size_t i = 0; i < count; ++i) {
+    const auto at = std::find(mapped.begin(), mapped.end(), missing[i]);
+    const qreal scale = places[i].Advance / (AKey.PixelSize * missing_glyph_font::Advance /
+                                             static_cast<qreal>(missing_glyph_font::UnitsPerEm));
+    if (at == mapped.end() || !font.isValid()) {
+      // A character the box font cannot name: the box alone.
+      const qreal em = AKey.PixelSize;
+      painter.drawRect(QRectF(places[i].Baseline.x() + em * 0.05 * scale, places[i].Baseline.y() - em * 0.7,
+                              em * 0.5 * scale, em * 0.7));
+      continue;
+    }
+    QGlyphRun box;
+    box.setRawFont(font);
+    box.setGlyphIndexes({static_cast<quint32>(at - mapped.begin() + 1)});
+    box.setPositions({QPointF(0, 0)});
+    painter.save();
+    painter.translate(places[i].Baseline);
+    if (scale > 0 && std::abs(scale - 1) > 0.01) painter.scale(scale, 1);
+    painter.drawGlyphRun(QPointF(0, 0), box);
+    painter.restore();
+  }
 }
 
 QPageLayout ToPageLayout(const TdxPrinterPage& APage) {

@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,9 +42,18 @@ class TdxReportTextCache {
     QRawFont RawFont;
   };
 
+  TdxReportTextCache() = default;
+  TdxReportTextCache(const TdxReportTextCache&) = delete;
+  TdxReportTextCache& operator=(const TdxReportTextCache&) = delete;
+  ~TdxReportTextCache();
+
   const TFont& Font(const TFontKey& AKey);
   // The glyph runs of AText set on one line in the font, positioned from the line's top left.
   const QList<QGlyphRun>& Shaped(const TFontKey& AKey, const String& AText);
+  // Whether no installed font has the character: set alone in the font, it gets no glyph.
+  bool IsMissing(const TFontKey& AKey, char32_t ACharacter);
+  // The box font of the characters (missing_glyph_font) at the pixel size.
+  const QRawFont& MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize);
   size_t ShapedCount() const { return FShaped.size(); }
   size_t FontCount() const { return FFonts.size(); }
 
@@ -62,6 +72,11 @@ class TdxReportTextCache {
 
   std::unordered_map<TFontKey, TFont, TFontKeyHash> FFonts;
   std::unordered_map<TTextKey, QList<QGlyphRun>, TTextKeyHash> FShaped;
+  struct TMissingGlyphFont {
+    int Id = -1;  // of the font database's application font
+    QRawFont RawFont;
+  };
+  std::unordered_map<std::u32string, TMissingGlyphFont> FMissingGlyphFonts;
 };
 
 // The canvas of a printed or exported sheet: text goes out as glyph runs, so that a PDF keeps
@@ -77,6 +92,10 @@ class TdxReportPrintCanvas : public platform::QtCanvas {
                   const TRect& ABounds) override;
 
  private:
+  // Boxes where the shaped runs of AText have characters that no font has.
+  void DrawMissingGlyphs(const TdxReportTextCache::TFontKey& AKey, const String& AText,
+                         const QList<QGlyphRun>& ARuns, const QPointF& ATopLeft);
+
   TdxGraphics& FPrintGraphics;  // not owned
   int32_t FReportDpi;
   std::unique_ptr<TdxReportTextCache> FOwnCache;

@@ -503,8 +503,12 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   TdxShape& shape = *anchor->Shape();
   // What the geometry keywords set.
   if (AInfo.FZOrder) floating.SetZOrder(*AInfo.FZOrder);
-  if (AInfo.FHorizontalPositionType) floating.SetHorizontalPositionType(*AInfo.FHorizontalPositionType);
-  if (AInfo.FVerticalPositionType) floating.SetVerticalPositionType(*AInfo.FVerticalPositionType);
+  // A shape that names no reference stands from its column and its paragraph, the format's
+  // defaults (not the page, the model's default); "posrelh" and "posrelv" below still win.
+  floating.SetHorizontalPositionType(
+      AInfo.FHorizontalPositionType.value_or(TdxRichEditShapeRelativeHorizontalPosition::Column));
+  floating.SetVerticalPositionType(
+      AInfo.FVerticalPositionType.value_or(TdxRichEditShapeRelativeVerticalPosition::Paragraph));
   // Without "shpwr" text wraps around the shape's square, as the format's default has it.
   if (AInfo.FTextWrapTypeSet)
     floating.SetTextWrapType(AInfo.FTextWrapType);

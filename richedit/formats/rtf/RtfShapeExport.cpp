@@ -176,7 +176,9 @@ void TdxRtfShapeExporter::ExportPosition(TdxFloatingObjectAnchorRun& ARun, int32
     }
     content.WriteCommand("\\shpwr", wrap);
   }
-  if (floating.UseHorizontalPositionType()) {
+  // Written whatever the model holds: a reader takes a shape without them as placed from its
+  // column and paragraph, which is not the model's default.
+  {
     using H = TdxRichEditShapeRelativeHorizontalPosition;
     const H type = floating.HorizontalPositionType();
     content.WriteCommand(type == H::Page     ? "\\shpbxpage"
@@ -184,7 +186,7 @@ void TdxRtfShapeExporter::ExportPosition(TdxFloatingObjectAnchorRun& ARun, int32
                                              : "\\shpbxmargin");
     content.WriteCommand("\\shpbxignore");
   }
-  if (floating.UseVerticalPositionType()) {
+  {
     using V = TdxRichEditShapeRelativeVerticalPosition;
     const V type = floating.VerticalPositionType();
     content.WriteCommand(type == V::Page     ? "\\shpbypage"
@@ -225,12 +227,12 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   // Placement.
   if (floating.UseHorizontalPositionAlignment())
     WriteProperty("posh", static_cast<int32_t>(floating.HorizontalPositionAlignment()));
-  if (floating.UseHorizontalPositionType())
-    WriteProperty("posrelh", HorizontalTypeValue(floating.HorizontalPositionType()));
+  // The references are always written, as the anchoring keywords are: a reader's default is
+  // not the model's.
+  WriteProperty("posrelh", HorizontalTypeValue(floating.HorizontalPositionType()));
   if (floating.UseVerticalPositionAlignment())
     WriteProperty("posv", static_cast<int32_t>(floating.VerticalPositionAlignment()));
-  if (floating.UseVerticalPositionType())
-    WriteProperty("posrelv", VerticalTypeValue(floating.VerticalPositionType()));
+  WriteProperty("posrelv", VerticalTypeValue(floating.VerticalPositionType()));
   if (floating.UseLayoutInTableCell()) WriteProperty("fLayoutInCell", floating.LayoutInTableCell() ? 1 : 0);
   if (floating.UseAllowOverlap()) WriteProperty("fAllowOverlap", floating.AllowOverlap() ? 1 : 0);
   if (floating.UseLockAspectRatio()) WriteProperty("fLockAspectRatio", floating.LockAspectRatio() ? 1 : 0);

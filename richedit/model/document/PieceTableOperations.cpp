@@ -566,7 +566,9 @@ void TdxPieceTable::ReplaceTextWithMultilineText(int32_t APosition, int32_t ALen
   TdxDocumentModel* model = DocumentModel();
   model->RunInUpdate([&] {
     DeleteContent(APosition, ALength, false);
-    InsertPlainText(APosition, AText);
+    // The deletion may take more with it (a whole field, a table's surroundings): the text goes
+    // where the range began, which is never past the end.
+    InsertPlainText(std::min(APosition, DocumentEndLogPosition()), AText);
     if (auto* selection = dynamic_cast<TdxSelection*>(model->Selection()))
       selection->SetStartCell(selection->Start());
   });
@@ -576,7 +578,7 @@ void TdxPieceTable::ReplaceTextWithPicture(int32_t APosition, int32_t ALength, c
   TdxDocumentModel* model = DocumentModel();
   model->RunInUpdate([&] {
     DeleteContent(APosition, ALength, false);
-    InsertInlinePicture(APosition, AImage, 100, 100);
+    InsertInlinePicture(std::min(APosition, DocumentEndLogPosition()), AImage, 100, 100);
     if (auto* selection = dynamic_cast<TdxSelection*>(model->Selection()))
       selection->SetStartCell(selection->Start());
   });

@@ -396,3 +396,31 @@ TEST_F(RtfShapesTest, RectanglesWithoutTextFloatWithTheirFillAndAnUnsignedColour
        Property("shapeType", "3") + "}}");
   EXPECT_TRUE(Anchors().empty());
 }
+
+// Without its anchoring keywords a shape stands from its column and paragraph; the keywords and
+// "posrelh"/"posrelv" each name another reference.
+TEST_F(RtfShapesTest, AShapeWithoutAnchoringKeywordsStandsFromItsColumnAndParagraph) {
+  using H = TdxRichEditShapeRelativeHorizontalPosition;
+  using V = TdxRichEditShapeRelativeVerticalPosition;
+  struct TCase {
+    std::string Keywords, Properties;
+    H Horizontal;
+    V Vertical;
+  };
+  const std::vector<TCase> cases = {
+      {"", "", H::Column, V::Paragraph},
+      {"\\shpbxpage", "", H::Page, V::Paragraph},
+      {"\\shpbymargin", "", H::Column, V::Margin},
+      {"\\shpbxignore\\shpbyignore", Property("posrelh", "0") + Property("posrelv", "1"), H::Margin, V::Page},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Keywords + c.Properties);
+    TdxDocumentModel model;
+    Load(model, "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000" + c.Keywords +
+                    Property("pib", PngPict()) + c.Properties + "}}b}");
+    ASSERT_EQ(Anchors(model).size(), 1u);
+    const TdxFloatingObjectProperties& floating = *Anchors(model)[0]->FloatingObjectProperties();
+    EXPECT_EQ(floating.HorizontalPositionType(), c.Horizontal);
+    EXPECT_EQ(floating.VerticalPositionType(), c.Vertical);
+  }
+}

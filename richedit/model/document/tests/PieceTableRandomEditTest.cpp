@@ -579,7 +579,10 @@ TEST(TdxPieceTableRandomEdits, ASplitParagraphReadsItsOwnIndentNotTheListParagra
 }
 
 TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
-  ForEachRandomSeed(RandomSeedRange(1, 12), [](uint32_t ASeed) {
+  // 57 replaced a stretch whose deletion took the document's end back past the stretch's start.
+  std::vector<uint32_t> seeds = RandomSeedRange(1, 12);
+  seeds.push_back(57);
+  ForEachRandomSeed(seeds, [](uint32_t ASeed) {
     TdxPieceTableRandomEditRun run(ASeed, ASeed % 2 == 0);
     run.Run(400);
     // The run must have split the text into sections, or their edits went untested; a seed the

@@ -18,12 +18,14 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/qt/DocumentPrinting.h"
@@ -203,19 +205,25 @@ TEST_F(PageLookPdfTest, TextBoxesPlacedFromThePagePrintTheirWordsInsideTheBox) {
 
 namespace {
 
-// The colour of the pixel at (AX, AY) points of page 1 rendered at 72 dots per inch.
-uint32_t PixelAt(const fs::path& APdf, int AX, int AY) {
-  const std::string ppm =
-      pdftools::RunCommand("pdftoppm -r 72 -f 1 -l 1 " + pdftools::Quoted(APdf) + " 2>/dev/null");
+// Page 1 rendered at 72 dots per inch, as a PPM picture.
+std::string RenderFirstPage(const fs::path& APdf) {
+  return pdftools::RunCommand("pdftoppm -r 72 -f 1 -l 1 " + pdftools::Quoted(APdf) + " 2>/dev/null");
+}
+
+// The colour of the pixel at (AX, AY) points of a rendered page.
+uint32_t PixelOf(const std::string& APpm, int AX, int AY) {
   int width = 0, height = 0, depth = 0, read = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &read) != 3 || AX >= width ||
-      AY >= height)
+  if (std::sscanf(APpm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &read) != 3 || AX < 0 || AY < 0 ||
+      AX >= width || AY >= height)
     return 0;
   const size_t at = static_cast<size_t>(read) + 1 + (static_cast<size_t>(AY) * width + AX) * 3;
-  if (at + 2 >= ppm.size()) return 0;
-  return (static_cast<uint8_t>(ppm[at]) << 16) | (static_cast<uint8_t>(ppm[at + 1]) << 8) |
-         static_cast<uint8_t>(ppm[at + 2]);
+  if (at + 2 >= APpm.size()) return 0;
+  return (static_cast<uint8_t>(APpm[at]) << 16) | (static_cast<uint8_t>(APpm[at + 1]) << 8) |
+         static_cast<uint8_t>(APpm[at + 2]);
 }
+
+// The colour of the pixel at (AX, AY) points of page 1.
+uint32_t PixelAt(const fs::path& APdf, int AX, int AY) { return PixelOf(RenderFirstPage(APdf), AX, AY); }
 
 }  // namespace
 
@@ -250,5 +258,245 @@ TEST_F(PageLookPdfTest, ChineseTextPrintsAndStaysInTheTextLayer) {
     EXPECT_EQ(
         pdftools::Words(pdftools::PageText(pdf)),
         (std::vector<std::string>{"Chinese:", "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97", "end."}));
+  }
+}
+
+namespace {
+
+const std::string kDrawingNamespaces =
+    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+    " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
+    " xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\"";
+
+// A letter-sized DOCX with one paragraph of text and, anchored in it, a picture of one colour
+// placed from the page's corner with wrap none; ABehind puts it behind the text.
+std::vector<uint8_t> FloatingPictureDocx(bool ABehind, int64_t AWidthEmu, int64_t AHeightEmu, int64_t AXEmu,
+                                         int64_t AYEmu, const char* AFromH = "page",
+                                         const char* AFromV = "page", bool AOwnParagraph = false) {
+  const std::vector<uint8_t> png =
+      platform::EncodeBitmap(platform::Bitmap::Filled(8, 8, 0xFF3366CCu), platform::PictureKind::Png);
+  const std::string anchor =
+      "<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
+      "relativeHeight=\"2\" behindDoc=\"" +
+      std::string(ABehind ? "1" : "0") +
+      "\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+      "<wp:positionH relativeFrom=\"" +
+      std::string(AFromH) + "\"><wp:posOffset>" + std::to_string(AXEmu) +
+      "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"" + std::string(AFromV) +
+      "\"><wp:posOffset>" + std::to_string(AYEmu) + "</wp:posOffset></wp:positionV><wp:extent cx=\"" +
+      std::to_string(AWidthEmu) + "\" cy=\"" + std::to_string(AHeightEmu) +
+      "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"1\" name=\"P\"/>"
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+      "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"P\"/><pic:cNvPicPr/></pic:nvPicPr>"
+      "<pic:blipFill><a:blip r:embed=\"rId5\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+      "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+      std::to_string(AWidthEmu) + "\" cy=\"" + std::to_string(AHeightEmu) +
+      "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+      "</a:graphic><wp14:sizeRelH relativeFrom=\"page\"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH>"
+      "<wp14:sizeRelV relativeFrom=\"page\"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV></wp:anchor>"
+      "</w:drawing></w:r>";
+  const std::string document = "<w:document" + kDrawingNamespaces + "><w:body><w:p>" + anchor +
+                               (AOwnParagraph ? "</w:p><w:p>" : "") +
+                               "<w:r><w:t>Words over the picture.</w:t></w:r></w:p><w:sectPr><w:pgSz "
+                               "w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+                               "w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr></w:body></w:document>";
+  const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  return docxtest::Package(
+      {{"[Content_Types].xml",
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+        "Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+        "Extension=\"png\" "
+        "ContentType=\"image/png\"/><Override PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "</Types>"},
+       {"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
+       {"word/document.xml", document},
+       {"word/_rels/document.xml.rels",
+        docxtest::Relationships(docxtest::Relation("rId5", kR + "/image", "media/image1.png"))},
+       {"word/media/image1.png", std::string(png.begin(), png.end())}});
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of page 1 rendered at 72 dots per inch that are darker than mid grey, in the box.
+int DarkPixelsIn(const fs::path& APdf, const pdftools::WordBox& ABox) {
+  const std::string page = RenderFirstPage(APdf);
+  int count = 0;
+  for (int y = static_cast<int>(ABox.Top); y <= static_cast<int>(ABox.Bottom); ++y)
+    for (int x = static_cast<int>(ABox.Left); x <= static_cast<int>(ABox.Right); ++x) {
+      const uint32_t pixel = PixelOf(page, x, y);
+      count += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x50 ? 1 : 0;
+    }
+  return count;
+}
+
+// The box of the pixels of the colour on page 1 rendered at 72 dots per inch, in points; an
+// empty box (all zero) when none has it.
+pdftools::WordBox ColourBox(const fs::path& APdf, uint32_t AColour) {
+  const std::string page = RenderFirstPage(APdf);
+  int width = 0, height = 0, depth = 0, read = 0;
+  pdftools::WordBox box{1e9, 1e9, -1, -1};
+  if (std::sscanf(page.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &read) != 3) return {};
+  const auto* pixels = reinterpret_cast<const uint8_t*>(page.data()) + read + 1;
+  if (page.size() < static_cast<size_t>(read) + 1 + static_cast<size_t>(width) * height * 3) return {};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* at = pixels + (static_cast<size_t>(y) * width + x) * 3;
+      if (static_cast<uint32_t>((at[0] << 16) | (at[1] << 8) | at[2]) != AColour) continue;
+      box.Left = std::min<double>(box.Left, x);
+      box.Top = std::min<double>(box.Top, y);
+      box.Right = std::max<double>(box.Right, x + 1);
+      box.Bottom = std::max<double>(box.Bottom, y + 1);
+    }
+  return box.Right < 0 ? pdftools::WordBox{} : box;
+}
+
+}  // namespace
+
+TEST_F(PageLookPdfTest, FloatingPicturesWithoutWrapPrintBehindAndInFrontOfTheText) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  struct TCase {
+    const char* Name;
+    bool Behind;
+    int64_t Width, Height, X, Y;  // EMU, 12700 a point
+    const char *FromH, *FromV;
+    bool OwnParagraph;   // the anchor alone in a paragraph before the text's
+    int ProbeX, ProbeY;  // points
+  };
+  const TCase cases[] = {
+      {"page-behind", true, 7772400, 10058400, 0, 0, "page", "page", false, 300, 400},
+      {"page-behind-own-paragraph", true, 7772400, 10058400, 0, 0, "page", "page", true, 300, 400},
+      {"page-behind-from-column", true, 7772400, 10058400, -914400, -914400, "column", "paragraph", true, 300,
+       400},
+      {"small-behind", true, 1270000, 1270000, 2540000, 3810000, "page", "page", false, 250, 350},
+      {"small-in-front", false, 1270000, 1270000, 2540000, 3810000, "page", "page", false, 250, 350},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxDocumentModel> model = NewModel();
+    platform::MemoryStream docx(
+        FloatingPictureDocx(c.Behind, c.Width, c.Height, c.X, c.Y, c.FromH, c.FromV, c.OwnParagraph));
+    ASSERT_TRUE(LoadDocument(*model, docx, TdxRichEditDocumentFormat::OpenXml));
+    const fs::path pdf = Write(ExportDocumentToPdf(*model), std::string(c.Name) + ".pdf");
+    EXPECT_EQ(pdftools::PageCount(pdf), 1);
+    // The picture's colour inside it, white outside, and the words still on the page.
+    EXPECT_EQ(PixelAt(pdf, c.ProbeX, c.ProbeY), 0x3366CCu);
+    if (c.Width < 7772400) {
+      EXPECT_EQ(PixelAt(pdf, c.ProbeX + 150, c.ProbeY), 0xFFFFFFu);
+    }
+    EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)),
+              (std::vector<std::string>{"Words", "over", "the", "picture."}));
+  }
+  // Over the words: behind them they still show, in front of them they are hidden.
+  for (const bool behind : {true, false}) {
+    SCOPED_TRACE(behind ? "over the words, behind" : "over the words, in front");
+    std::unique_ptr<TdxDocumentModel> model = NewModel();
+    platform::MemoryStream docx(FloatingPictureDocx(behind, 2540000, 1270000, 12700 * 60, 12700 * 60));
+    ASSERT_TRUE(LoadDocument(*model, docx, TdxRichEditDocumentFormat::OpenXml));
+    const fs::path pdf =
+        Write(ExportDocumentToPdf(*model), behind ? "words-behind.pdf" : "words-in-front.pdf");
+    const auto words = Words(pdf);
+    const pdftools::WordBox* first = Find(words, "Words");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PixelAt(pdf, static_cast<int>(first->Right) + 20, static_cast<int>(first->Bottom) + 20),
+              0x3366CCu);
+    if (behind)
+      EXPECT_GT(DarkPixelsIn(pdf, *first), 10);
+    else
+      EXPECT_EQ(DarkPixelsIn(pdf, *first), 0);
+  }
+}
+
+TEST_F(PageLookPdfTest, PictureShapesPrintInHeadersAndFootersAndFromTheirColumnByDefault) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::vector<uint8_t> png =
+      platform::EncodeBitmap(platform::Bitmap::Filled(4, 4, 0xFF3366CCu), platform::PictureKind::Png);
+  std::string hex;
+  for (uint8_t byte : png) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  // A picture of two inches a side, one inch from where its anchoring keywords place it.
+  const auto shape = [&](const std::string& AAnchoring, int ATop = 1440) {
+    return "{\\shp{\\*\\shpinst\\shpleft1440\\shptop" + std::to_string(ATop) + "\\shpright4320\\shpbottom" +
+           std::to_string(ATop + 2880) + AAnchoring +
+           "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv "
+           "{\\pict\\pngblip\\picw4\\pich4 " +
+           hex + "}}}}}";
+  };
+  const std::string head =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440";
+  struct TCase {
+    const char* Name;
+    std::string Rtf;
+    pdftools::WordBox Expected;  // points, as LibreOffice prints the same file
+  };
+  const TCase cases[] = {
+      {"header",
+       head + "{\\header\\pard\\plain Head." + shape("\\shpbxpage\\shpbypage") +
+           "\\par}\\pard\\plain Body.\\par}",
+       {72, 72, 216, 216}},
+      {"first-page-header",
+       head + "\\titlepg{\\headerf\\pard\\plain Head." + shape("\\shpbxpage\\shpbypage") +
+           "\\par}\\pard\\plain Body.\\par}",
+       {72, 72, 216, 216}},
+      // Placed from its paragraph, the footer's only one: with the footer's text at the foot.
+      {"footer",
+       head + "{\\footer\\pard\\plain Foot." + shape("\\shpbxmargin\\shpbypara", 0) +
+           "\\par}\\pard\\plain Body.\\par}",
+       {144, 742, 288, 792}},
+      // No anchoring keywords: from the column (the left margin) and from the top of the
+      // second paragraph, before its space of two inches.
+      {"no-anchoring",
+       head + "\\pard\\plain First paragraph.\\par\\pard\\plain\\sb2880 Second." + shape("") + "\\par}",
+       {144, 157, 288, 301}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxDocumentModel> model = NewModel();
+    platform::MemoryStream rtf(std::vector<uint8_t>(c.Rtf.begin(), c.Rtf.end()));
+    ASSERT_TRUE(LoadDocument(*model, rtf, TdxRichEditDocumentFormat::Rtf));
+    const fs::path pdf = Write(ExportDocumentToPdf(*model), std::string(c.Name) + ".pdf");
+    const pdftools::WordBox box = ColourBox(pdf, 0x3366CCu);
+    EXPECT_NEAR(box.Left, c.Expected.Left, 1.5);
+    EXPECT_NEAR(box.Top, c.Expected.Top, 1.5);
+    EXPECT_NEAR(box.Right, c.Expected.Right, 1.5);
+    EXPECT_NEAR(box.Bottom, c.Expected.Bottom, 1.5);
+    // The text stays.
+    EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)).size(),
+              std::string(c.Name) == "no-anchoring" ? 3u : 2u);
+  }
+}
+
+TEST_F(PageLookPdfTest, CharactersNoFontHasPrintAsBoxesAndStayInTheTextLayer) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // Two private-use characters (U+E000, U+E001) and two runes (U+16A0, U+16A1), which none of
+  // the test fonts has, between words of 24 points.
+  ASSERT_FALSE(platform::Font(u"DejaVu Sans", 12, false, false).CanDrawCharacter(0xE000));
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs48 Mark \\u-8192?\\u-8191? end and "
+      "\\u5792?\\u5793? runes.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "missing")) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)),
+              (std::vector<std::string>{"Mark", "\xEE\x80\x80\xEE\x80\x81", "end", "and",
+                                        "\xE1\x9A\xA0\xE1\x9A\xA1", "runes."}));
+    // Each shows as a box: ink on its outline, none inside it.
+    const auto words = Words(pdf);
+    const pdftools::WordBox* mark = Find(words, "Mark");
+    const pdftools::WordBox* end = Find(words, "end");
+    ASSERT_TRUE(mark && end);
+    const pdftools::WordBox gap{mark->Right + 4, mark->Top, end->Left - 4, mark->Bottom};
+    EXPECT_GT(DarkPixelsIn(pdf, gap), 20);
   }
 }

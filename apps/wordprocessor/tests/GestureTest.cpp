@@ -26,14 +26,7 @@ class TVellumoGestureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Scratch.isValid());
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
-    Form = std::make_unique<TFormVellumo>();
-    Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
-    Form->OnMessage = [](const QString&, QMessageBox::Icon) {};
-    Form->Recovery().OnShowModal = [](TFormRecovery&) {};
-    Form->resize(1280, 800);
-    Form->show();
+    Form = MakeTestForm(Scratch);
     Form->Prepare({});
     String text;
     for (int i = 0; i < 120; ++i)

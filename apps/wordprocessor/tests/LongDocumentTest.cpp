@@ -51,20 +51,13 @@ class TLongDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Scratch.isValid());
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
     const String path = dxFromQString(Scratch.filePath(QStringLiteral("long.docx")));
     {
       TdxRichEditControl writer;
       writer.InnerControl()->SetText(LongText(1500));
       writer.SaveDocument(path);
     }
-    Form = std::make_unique<TFormVellumo>();
-    Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
-    Form->OnMessage = [](const QString&, QMessageBox::Icon) {};
-    Form->Recovery().OnShowModal = [](TFormRecovery&) {};
-    Form->resize(1280, 800);
-    Form->show();
+    Form = MakeTestForm(Scratch);
     Form->Prepare({dxToQString(path)});
     Settle();
   }

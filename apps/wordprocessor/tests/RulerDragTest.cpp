@@ -33,14 +33,7 @@ class TVellumoRulerDragTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Scratch.isValid());
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
-    Form = std::make_unique<TFormVellumo>();
-    Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
-    Form->OnMessage = [this](const QString& AText, QMessageBox::Icon) { Messages << AText; };
-    Form->Recovery().OnShowModal = [](TFormRecovery&) {};
-    Form->resize(1280, 800);
-    Form->show();
+    Form = MakeTestForm(Scratch, [this](const QString& AText) { Messages << AText; });
     Form->Prepare({});
     static_cast<TdxPieceTable*>(Model().MainPieceTable())->InsertText(0, u"A ruled paragraph");
     Form->RichEdit().InnerControl()->SetModified(false);

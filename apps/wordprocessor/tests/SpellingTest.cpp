@@ -42,14 +42,7 @@ class TSpellingTest : public ::testing::Test {
   void SetUp() override {
     if (!HaveDictionaries()) GTEST_SKIP() << "hunspell-ru or hunspell-en-us is not installed";
     ASSERT_TRUE(Scratch.isValid());
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
-    Form = std::make_unique<TFormVellumo>();
-    Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
-    Form->OnMessage = [](const QString&, QMessageBox::Icon) {};
-    Form->Recovery().OnShowModal = [](TFormRecovery&) {};
-    Form->resize(1280, 800);
-    Form->show();
+    Form = MakeTestForm(Scratch);
     Form->Prepare({});
     Settle();
   }

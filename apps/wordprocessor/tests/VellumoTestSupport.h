@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
@@ -55,4 +58,22 @@ inline QStringList FilesIn(const QString& AFolder) {
 }
 inline QStringList FoldersIn(const QString& AFolder) {
   return QDir(AFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The main window as the offscreen tests drive it: its settings and data under AScratch, every
+// question answered No, the recovery window kept shut, messages passed to AOnMessage (or
+// dropped), shown at 1280 x 800. Prepare stays the caller's, which may open a file with it.
+inline std::unique_ptr<TFormVellumo> MakeTestForm(const QTemporaryDir& AScratch,
+                                                  std::function<void(const QString&)> AOnMessage = nullptr) {
+  qputenv("XDG_CONFIG_HOME", AScratch.filePath(QStringLiteral("config")).toUtf8());
+  qputenv("XDG_DATA_HOME", AScratch.filePath(QStringLiteral("data")).toUtf8());
+  auto form = std::make_unique<TFormVellumo>();
+  form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
+  form->OnMessage = [AOnMessage](const QString& AText, QMessageBox::Icon) {
+    if (AOnMessage) AOnMessage(AText);
+  };
+  form->Recovery().OnShowModal = [](TFormRecovery&) {};
+  form->resize(1280, 800);
+  form->show();
+  return form;
 }

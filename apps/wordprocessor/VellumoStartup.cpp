@@ -15,6 +15,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/view/qt/DocumentPrinting.h"
 
 void dxVellumoInitializeEngine() {
   static const bool initialized = [] {
@@ -25,6 +26,8 @@ void dxVellumoInitializeEngine() {
     InitializeHtmlFormat();
     RegisterRichEditCommands();
     RegisterRichEditDialogForms();
+    // The control's PDF export and printing of a document go through the toolkit's printing.
+    RegisterQtDocumentPrinting();
     dxVellumoInstallSpelling();
     return true;
   }();

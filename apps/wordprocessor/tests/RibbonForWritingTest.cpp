@@ -6,16 +6,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <memory>
 
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/testing/PdfTools.h"
 #include "richedit/control/RulerHotZones.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -45,23 +48,12 @@ class TRibbonForWritingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Scratch.isValid());
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("data")).toUtf8());
-    Form = MakeForm();
+    Form = MakeTestForm(Scratch);
     Form->Prepare({});
     Settle();
   }
   void TearDown() override { Form.reset(); }
 
-  static std::unique_ptr<TFormVellumo> MakeForm() {
-    auto form = std::make_unique<TFormVellumo>();
-    form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };
-    form->OnMessage = [](const QString&, QMessageBox::Icon) {};
-    form->Recovery().OnShowModal = [](TFormRecovery&) {};
-    form->resize(1280, 800);
-    form->show();
-    return form;
-  }
   TdxRichEditControl& Editor() const { return Form->RichEdit(); }
   TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
   TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
@@ -109,7 +101,7 @@ class TRibbonForWritingTest : public ::testing::Test {
   std::unique_ptr<TFormVellumo> SavedAndReadAgain(const char* AName) {
     const String path = dxFromQString(Scratch.filePath(QString::fromUtf8(AName)));
     Editor().SaveDocument(path);
-    auto reader = MakeForm();
+    auto reader = MakeTestForm(Scratch);
     reader->Prepare({});
     EXPECT_TRUE(reader->LoadDocumentFromFile(path));
     return reader;
@@ -300,3 +292,41 @@ TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile
 }
 
 }  // namespace
+
+// Header & Footer > Insert > Page Number in the footer of a document of several pages: each exported
+// page ends with its own number (1, 2, ...).
+TEST_F(TRibbonForWritingTest, APageNumberInTheFooterPrintsEachPagesNumber) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  String text;
+  for (int i = 0; i < 50; ++i)
+    text += u"Line " + platform::IntToStr(i + 1) + u" of a document of several pages.\r\n";
+  Editor().InnerControl()->SetText(text);
+  Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageFooter)->Execute();
+  Refresh();
+  TdxRibbonTab* tab = Form->Ribbon().FindTab(VellumoText(sVellumoContextHeaderFooter));
+  ASSERT_NE(tab, nullptr);
+  TdxRibbonGroup* fields = tab->FindGroup(VellumoText(sVellumoGroupHeaderFooterFields));
+  ASSERT_NE(fields, nullptr);
+  ASSERT_FALSE(fields->Items().empty());
+  QToolButton* pageNumber = fields->Items().front();
+  ASSERT_TRUE(pageNumber->isEnabled()) << pageNumber->text().toStdString();
+  pageNumber->click();
+  Settle();
+  Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::ClosePageHeaderFooter)->Execute();
+  Refresh();
+  const std::vector<uint8_t> pdf = Editor().ExportToPdf();
+  const std::filesystem::path file = Scratch.filePath(QStringLiteral("numbers.pdf")).toStdString();
+  {
+    QFile out(QString::fromStdString(file.string()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(pdf.data()), static_cast<qint64>(pdf.size()));
+  }
+  const int pages = pdftools::PageCount(file);
+  ASSERT_GE(pages, 2);
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<std::string> words = pdftools::Words(pdftools::PageText(file, page));
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back(), std::to_string(page));
+  }
+}

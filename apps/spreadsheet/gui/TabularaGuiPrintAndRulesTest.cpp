@@ -29,6 +29,40 @@
 namespace tabulara_gui {
 namespace {
 
+// The backstage view's Export to PDF as a user takes it: the view opened by the application
+// button, the export item clicked, the PDF's name typed into the file dialog.
+class TTabularaGuiExportTest : public TTabularaGuiTest {
+ protected:
+  // The page count of the PDF written, or -1 with a failure when no dialog or no file came.
+  int ExportFromBackstage(const TProgramWindow& AWindow, const QPoint& AApplication, const QPoint& AExport,
+                          const QString& APdf) {
+    Click(AWindow, AApplication);
+    SettledScreenshot();  // the backstage view is shown in the window
+    Click(AWindow, AExport);
+    const QString dialog = OtherWindow(AWindow.Id);
+    if (dialog.isEmpty()) {
+      ADD_FAILURE() << "no file dialog appeared";
+      return -1;
+    }
+    Focus(dialog);
+    QThread::msleep(700);
+    Key({QStringLiteral("ctrl+a")});
+    Type(dialog, APdf);
+    Key({QStringLiteral("Return")});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(APdf) && clock.elapsed() < 20000) QThread::msleep(200);
+    if (!QFile::exists(APdf)) {
+      ADD_FAILURE() << "no PDF was written";
+      return -1;
+    }
+    int pages = -1;
+    while ((pages = pdftools::PageCount(APdf.toStdString())) <= 0 && clock.elapsed() < 30000)
+      QThread::msleep(200);
+    return pages;
+  }
+};
+
 // Whether the sheet holds one conditional-formatting rule, of class TRule, on AArea alone.
 template <typename TRule>
 bool HasOnlyRule(TdxSpreadSheet& ABook, const TRect& AArea) {
@@ -244,7 +278,7 @@ TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSave
   })) << "the file does not keep only the rule that stood first";
 }
 
-TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) {
+TEST_F(TTabularaGuiExportTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) {
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
   const QString file = WriteBook(QStringLiteral("report.xlsx"), [](TdxSpreadSheet& ABook) {
     for (int32_t row = 0; row < 30; ++row)
@@ -274,25 +308,8 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
   QThread::msleep(300);
   // File > Export to PDF, the file's name typed into the file dialog.
-  Click(window, application);
-  SettledScreenshot();  // the backstage view is shown in the window
-  Click(window, exportButton);
-  const QString dialog = OtherWindow(window.Id);
-  ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
-  Focus(dialog);
-  QThread::msleep(700);
   const QString pdf = Scratch.filePath(QStringLiteral("report.pdf"));
-  Key({QStringLiteral("ctrl+a")});
-  Type(dialog, pdf);
-  Key({QStringLiteral("Return")});
-
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(pdf) && clock.elapsed() < 20000) QThread::msleep(200);
-  ASSERT_TRUE(QFile::exists(pdf)) << "no PDF was written";
-  int pages = -1;
-  while ((pages = pdftools::PageCount(pdf.toStdString())) <= 0 && clock.elapsed() < 30000)
-    QThread::msleep(200);
+  const int pages = ExportFromBackstage(window, application, exportButton, pdf);
   ASSERT_GT(pages, 0);
   const std::vector<std::pair<int, int>> sizes = pdftools::PageSizes(pdf.toStdString());
   ASSERT_FALSE(sizes.empty());
@@ -311,7 +328,7 @@ TEST_F(TTabularaGuiTest, ALandscapeSheetIsExportedToPdfThroughTheBackstageView) 
 
 // A print area of two ranges, exported to PDF through the backstage view, prints each range on a
 // page of its own, neither holding what lies between them.
-TEST_F(TTabularaGuiTest, APrintAreaOfTwoRangesExportsEachOnAPageOfItsOwn) {
+TEST_F(TTabularaGuiExportTest, APrintAreaOfTwoRangesExportsEachOnAPageOfItsOwn) {
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
   const QString file = WriteBook(QStringLiteral("areas.xlsx"), [](TdxSpreadSheet& ABook) {
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
@@ -334,25 +351,8 @@ TEST_F(TTabularaGuiTest, APrintAreaOfTwoRangesExportsEachOnAPageOfItsOwn) {
   layout.BackstageView().HideView();
   ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
 
-  Click(window, application);
-  SettledScreenshot();  // the backstage view is shown in the window
-  Click(window, exportButton);
-  const QString dialog = OtherWindow(window.Id);
-  ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
-  Focus(dialog);
-  QThread::msleep(700);
   const QString pdf = Scratch.filePath(QStringLiteral("areas.pdf"));
-  Key({QStringLiteral("ctrl+a")});
-  Type(dialog, pdf);
-  Key({QStringLiteral("Return")});
-
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(pdf) && clock.elapsed() < 20000) QThread::msleep(200);
-  ASSERT_TRUE(QFile::exists(pdf)) << "no PDF was written";
-  int pages = -1;
-  while ((pages = pdftools::PageCount(pdf.toStdString())) <= 0 && clock.elapsed() < 30000)
-    QThread::msleep(200);
+  const int pages = ExportFromBackstage(window, application, exportButton, pdf);
   ASSERT_EQ(pages, 2);
   const auto words = [&](int APage) { return pdftools::Words(pdftools::PageText(pdf.toStdString(), APage)); };
   const auto has = [](const std::vector<std::string>& AWords, const char* AWord) {

@@ -33,6 +33,18 @@ namespace {
 // button, the export item clicked, the PDF's name typed into the file dialog.
 class TTabularaGuiExportTest : public TTabularaGuiTest {
  protected:
+  // Where the backstage view's Export to PDF item stands in a window laid out like the program's;
+  // (-1, -1) when it has none.
+  static QPoint BackstageExportButton(TFormTabulara& ALayout) {
+    ALayout.BackstageView().Popup();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    QPoint at(-1, -1);
+    for (QPushButton* button : ALayout.BackstageView().findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Экспорт в PDF") && button->isVisible())
+        at = button->mapTo(&ALayout, button->rect().center());
+    ALayout.BackstageView().HideView();
+    return at;
+  }
   // The page count of the PDF written, or -1 with a failure when no dialog or no file came.
   int ExportFromBackstage(const TProgramWindow& AWindow, const QPoint& AApplication, const QPoint& AExport,
                           const QString& APdf) {
@@ -293,13 +305,7 @@ TEST_F(TTabularaGuiExportTest, ALandscapeSheetIsExportedToPdfThroughTheBackstage
                                               CaptionOf<TdxSpreadSheetPageOrientationGallery>(layout));
   const QPoint application =
       layout.Ribbon().ApplicationButton().mapTo(&layout, layout.Ribbon().ApplicationButton().rect().center());
-  layout.BackstageView().Popup();
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-  QPoint exportButton(-1, -1);
-  for (QPushButton* button : layout.BackstageView().findChildren<QPushButton*>())
-    if (button->text() == QStringLiteral("Экспорт в PDF") && button->isVisible())
-      exportButton = button->mapTo(&layout, button->rect().center());
-  layout.BackstageView().HideView();
+  const QPoint exportButton = BackstageExportButton(layout);
   ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
 
   // Page Layout > Orientation: Portrait, Landscape.
@@ -342,13 +348,7 @@ TEST_F(TTabularaGuiExportTest, APrintAreaOfTwoRangesExportsEachOnAPageOfItsOwn) 
   TFormTabulara& layout = LayoutOf(window, file, 3);
   const QPoint application =
       layout.Ribbon().ApplicationButton().mapTo(&layout, layout.Ribbon().ApplicationButton().rect().center());
-  layout.BackstageView().Popup();
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-  QPoint exportButton(-1, -1);
-  for (QPushButton* button : layout.BackstageView().findChildren<QPushButton*>())
-    if (button->text() == QStringLiteral("Экспорт в PDF") && button->isVisible())
-      exportButton = button->mapTo(&layout, button->rect().center());
-  layout.BackstageView().HideView();
+  const QPoint exportButton = BackstageExportButton(layout);
   ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
 
   const QString pdf = Scratch.filePath(QStringLiteral("areas.pdf"));

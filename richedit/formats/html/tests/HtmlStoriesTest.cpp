@@ -149,7 +149,7 @@ TEST_F(HtmlStoriesTest, OurPageOfNotesHeaderAndFooterReadsBackTheSame) {
     for (int32_t i = 0; i < AModel.EndNotes()->Count(); ++i)
       result += "|E:" + Text(*AModel.EndNotes()->GetItem(i)->PieceTable()) +
                 NoteRuns(*AModel.EndNotes()->GetItem(i)->PieceTable());
-    for (const std::string blank : {std::string("\xC2\xA0"), std::string(" ")})
+    for (const std::string& blank : {std::string("\xC2\xA0"), std::string(" ")})
       for (size_t at; (at = result.find(blank)) != std::string::npos;) result.erase(at, blank.size());
     return result;
   };

@@ -83,7 +83,7 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 build() {
   # The benchmarks compile here too (not linked, not run), so that a change that breaks one shows
   # at once; `bench` links and runs them.
-  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_WERROR=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
   cmake --build build/debug -j "$jobs"
 }
 

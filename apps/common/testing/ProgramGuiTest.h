@@ -139,12 +139,18 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   void StartDisplay(const QStringList& AArguments) {
     Server = StartTestDisplay(Xvfb, AArguments, Display);
     ASSERT_NE(Server, nullptr) << "no display could be started";
+    // Ready once a client is served: a program started before that may not connect.
+    ASSERT_TRUE(
+        WaitUntil([&] { return Run(Xdotool, {QStringLiteral("getdisplaygeometry")}).has_value(); }, 20000))
+        << "the display " << Display.toStdString() << " serves no client";
   }
-  // The programs' screen: 1280 by 800 in true colour at 96 dpi, no network clients.
+  // The programs' screen: 1280 by 800 in true colour at 96 dpi, no network clients. The server
+  // does not reset when its last client leaves: a program started while it resets (after the one
+  // before it quit, or after a tool's look) could not connect.
   void StartDisplay() {
     StartDisplay({QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
                   QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
+                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
   }
 
   // Ends a program (or the server): asked first, killed after five seconds.

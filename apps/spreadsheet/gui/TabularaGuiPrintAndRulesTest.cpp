@@ -385,13 +385,7 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
   form->close();
   const int unfolded = dialog.Bounds.height();
   const auto heightComesTo = [&](const std::function<bool(int)>& AAccept) {
-    WaitUntil(
-        [&] {
-          if (AAccept(Geometry(dialogId).height())) return true;
-          return false;
-        },
-        20000, 100);
-    return false;
+    return WaitUntil([&] { return AAccept(Geometry(dialogId).height()); }, 20000, 100);
   };
 
   // The print area box takes the focus; a press on B2 folds the dialog, the release on D4 unfolds it.

@@ -7,16 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +108,20 @@ inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
   return packed ? ReadPackedWindow(AData, AWindow) : plain;
 }
 
+// Polls ACondition until it holds or ATimeoutMs pass, a pause of APollMs (at most 100 ms) between
+// looks: whether it held. The end-to-end tests wait on what they can see (a window, a file, a
+// title, the screen's pixels), never for a fixed time.
+inline bool WaitUntil(const std::function<bool()>& ACondition, int ATimeoutMs = 20000, int APollMs = 50) {
+  QElapsedTimer clock;
+  clock.start();
+  const unsigned long pause = static_cast<unsigned long>(std::clamp(APollMs, 1, 100));
+  for (;;) {
+    if (ACondition()) return true;
+    if (clock.elapsed() >= ATimeoutMs) return false;
+    QThread::msleep(pause);
+  }
+}
+
 class TdxProgramGuiTestBase : public ::testing::Test {
  protected:
   static constexpr const char* kMissingTools =
@@ -119,6 +139,28 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   void StartDisplay(const QStringList& AArguments) {
     Server = StartTestDisplay(Xvfb, AArguments, Display);
     ASSERT_NE(Server, nullptr) << "no display could be started";
+    // Ready once a client is served: a program started before that may not connect.
+    ASSERT_TRUE(
+        WaitUntil([&] { return Run(Xdotool, {QStringLiteral("getdisplaygeometry")}).has_value(); }, 20000))
+        << "the display " << Display.toStdString() << " serves no client";
+  }
+  // The programs' screen: 1280 by 800 in true colour at 96 dpi, no network clients. The server
+  // does not reset when its last client leaves: a program started while it resets (after the one
+  // before it quit, or after a tool's look) could not connect.
+  void StartDisplay() {
+    StartDisplay({QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                  QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
+  }
+
+  // Ends a program (or the server): asked first, killed after five seconds.
+  static void StopProcess(QProcess* AProcess) {
+    if (AProcess == nullptr || AProcess->state() == QProcess::NotRunning) return;
+    AProcess->terminate();
+    if (!AProcess->waitForFinished(5000)) {
+      AProcess->kill();
+      AProcess->waitForFinished(5000);
+    }
   }
 
   virtual QProcessEnvironment Environment() const {
@@ -146,6 +188,78 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     return process.readAllStandardOutput();
   }
 
+  // --- Windows -------------------------------------------------------------------------------
+
+  // The visible windows that xdotool's search finds by ACriteria ("--name", a pattern...); none
+  // when it finds none.
+  QStringList SearchWindows(const QStringList& ACriteria) {
+    const std::optional<QByteArray> found =
+        Run(Xdotool, QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} << ACriteria);
+    return found ? QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+  }
+  // The visible windows whose name matches APattern, waited for up to ATimeoutMs; none after that.
+  QStringList WaitForWindows(const QString& APattern, int ATimeoutMs = 60000) {
+    QStringList windows;
+    WaitUntil(
+        [&] {
+          windows = SearchWindows({QStringLiteral("--name"), APattern});
+          return !windows.isEmpty();
+        },
+        ATimeoutMs, 100);
+    return windows;
+  }
+  // The first of them; empty when none came.
+  QString WaitForWindow(const QString& APattern, int ATimeoutMs = 60000) {
+    return WaitForWindows(APattern, ATimeoutMs).value(0);
+  }
+  // Whether no visible window's name matches APattern any more within ATimeoutMs.
+  bool WaitForNoWindow(const QString& APattern, int ATimeoutMs = 20000) {
+    return WaitUntil(
+        [&] {
+          return SearchWindows({QStringLiteral("--name"), APattern}).isEmpty();
+        },
+        ATimeoutMs, 100);
+  }
+  // Whether AWindow is gone from the screen within ATimeoutMs.
+  bool WaitForWindowGone(const QString& AWindow, qint64 AProcessId, int ATimeoutMs = 20000) {
+    return WaitUntil([&] { return !ProcessWindows(AProcessId).contains(AWindow); }, ATimeoutMs, 100);
+  }
+  // A window's name (its title); empty when it has none or is gone.
+  QString WindowName(const QString& AWindow) {
+    const std::optional<QByteArray> name = Run(Xdotool, {QStringLiteral("getwindowname"), AWindow});
+    return name ? QString::fromUtf8(*name).trimmed() : QString();
+  }
+  // Whether AWindow's title comes to match APattern within ATimeoutMs.
+  bool WaitForTitle(const QString& AWindow, const QString& APattern, int ATimeoutMs = 20000) {
+    const QRegularExpression pattern(APattern);
+    return WaitUntil([&] { return pattern.match(WindowName(AWindow)).hasMatch(); }, ATimeoutMs, 100);
+  }
+  // The visible windows of a process (its main window, dialogs, menus).
+  QStringList ProcessWindows(qint64 AProcessId) {
+    return SearchWindows({QStringLiteral("--pid"), QString::number(AProcessId), QStringLiteral("--class"),
+                          QStringLiteral(".")});
+  }
+  // A visible window of the process that ABefore did not list (the menu or dialog an action
+  // opened), waited for; empty after ATimeoutMs.
+  QString WaitForWindowBeyond(qint64 AProcessId, const QStringList& ABefore, int ATimeoutMs = 20000) {
+    QString found;
+    WaitUntil(
+        [&] {
+          for (const QString& id : ProcessWindows(AProcessId))
+            if (!ABefore.contains(id)) found = id;
+          return !found.isEmpty();
+        },
+        ATimeoutMs, 100);
+    return found;
+  }
+  // The names of a process's visible windows, for a failure's message.
+  QStringList WindowNames(qint64 AProcessId) {
+    QStringList names;
+    for (const QString& id : ProcessWindows(AProcessId))
+      names << QStringLiteral("\"%1\"").arg(WindowName(id));
+    return names;
+  }
+
   // A window's place and size on the display, as xdotool reports them; empty when it cannot tell.
   QRect Geometry(const QString& AWindow) {
     const std::optional<QByteArray> geometry =
@@ -163,43 +277,172 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     }
     return bounds;
   }
+  // Where a window stays once placed (a dialog is moved over its owner after it first shows),
+  // waited for until it has ASize (any size when ASize is empty) and two looks agree; its last
+  // place when it never settles so.
+  QRect SettledGeometry(const QString& AWindow, const QSize& ASize = QSize(), int ATimeoutMs = 10000) {
+    QRect at = Geometry(AWindow);
+    WaitUntil(
+        [&] {
+          const QRect again = Geometry(AWindow);
+          const bool settled = again == at && (ASize.isEmpty() || at.size() == ASize);
+          at = again;
+          return settled;
+        },
+        ATimeoutMs, 100);
+    return at;
+  }
 
-  QImage Screenshot() {
-    // xwd has been seen to fail once on a loaded machine with the display still up; only three
-    // failures in a row say the display is gone.
+  // --- Files ---------------------------------------------------------------------------------
+
+  // Whether APath exists, is not empty and AAccept (when given) takes it within ATimeoutMs (a
+  // program writes its files beside them and renames them over, so a look sees a whole file).
+  bool WaitForFile(const QString& APath, const std::function<bool(const QString&)>& AAccept = {},
+                   int ATimeoutMs = 20000) {
+    return WaitUntil([&] { return QFileInfo(APath).size() > 0 && (!AAccept || AAccept(APath)); }, ATimeoutMs,
+                     100);
+  }
+
+  // --- The screen ----------------------------------------------------------------------------
+
+  // A dump of the whole screen by xwd; none when xwd failed three times in a row (it has been seen
+  // to fail once on a loaded machine with the display still up).
+  std::optional<QByteArray> ScreenDump() {
     std::optional<QByteArray> dump;
     for (int attempt = 0; attempt < 3 && !dump; ++attempt)
       dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (!dump) {
-      ADD_FAILURE() << "xwd failed three times";
-      return {};
-    }
+    if (!dump) ADD_FAILURE() << "xwd failed three times";
+    return dump;
+  }
+
+  QImage Screenshot() {
+    const std::optional<QByteArray> dump = ScreenDump();
+    if (!dump) return {};
     QImage image = ReadXwd(*dump);
     if (image.isNull()) ADD_FAILURE() << "not a true-colour window dump: " << dump->size() << " bytes";
     return image;
   }
 
-  // The screen once two shots a moment apart agree (the window has painted what it will).
-  QImage SettledScreenshot() {
-    QImage last = Screenshot();
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      QThread::msleep(250);
-      QImage next = Screenshot();
-      if (!next.isNull() && next == last) return next;
-      last = next;
-    }
+  // The screen's dump once three looks a short while apart agree (the windows have painted what
+  // they will); the last look when the screen keeps changing for ATimeoutMs.
+  std::optional<QByteArray> SettledScreenDump(int ATimeoutMs = 10000) {
+    std::optional<QByteArray> last = ScreenDump();
+    int agreeing = 0;
+    WaitUntil(
+        [&] {
+          std::optional<QByteArray> next = ScreenDump();
+          agreeing = next && last && *next == *last ? agreeing + 1 : 0;
+          last = std::move(next);
+          return agreeing >= 2;
+        },
+        ATimeoutMs, 100);
     return last;
   }
+  // Waits until the screen has settled: what the last keys or clicks brought (a repaint, a page
+  // of a dialog, a menu) is drawn, so the program has handled them.
+  void WaitForSettledScreen() { SettledScreenDump(); }
+  QImage SettledScreenshot() {
+    const std::optional<QByteArray> dump = SettledScreenDump();
+    return dump ? ReadXwd(*dump) : QImage();
+  }
+  // A window's part of the settled screen (see ReadWindow); a null image when it cannot be read.
+  QImage WindowShot(const QRect& ABounds) {
+    const std::optional<QByteArray> dump = SettledScreenDump();
+    return dump ? ReadWindow(*dump, ABounds) : QImage();
+  }
+  // A window's part of the screen once ACondition holds of it (what an action shows, such as a
+  // colour that comes or text that goes), waited for up to ATimeoutMs and then settled; the last
+  // look (for the test's messages) when it never held, AHeld telling which.
+  QImage WaitForWindowShot(const QRect& ABounds, const std::function<bool(const QImage&)>& ACondition,
+                           bool* AHeld = nullptr, int ATimeoutMs = 20000) {
+    QImage shot;
+    const bool held = WaitUntil(
+        [&] {
+          const std::optional<QByteArray> dump = ScreenDump();
+          shot = dump ? ReadWindow(*dump, ABounds) : QImage();
+          return !shot.isNull() && ACondition(shot);
+        },
+        ATimeoutMs, 100);
+    if (held) {
+      const QImage settled = WindowShot(ABounds);
+      if (!settled.isNull() && ACondition(settled)) shot = settled;
+    }
+    if (AHeld != nullptr) *AHeld = held;
+    return shot;
+  }
 
-  void Key(const QStringList& AKeys) {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
+  // --- Keys and pointer ----------------------------------------------------------------------
+
+  // There is no window manager: the test moves the focus itself.
+  void Focus(const QString& AWindow) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}))
+        << "window " << AWindow.toStdString() << " took no focus";
+  }
+  // Keys to whatever has the focus (an open menu takes them).
+  void Key(const QStringList& AKeys, int ADelayMs = 50) {
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ADelayMs)};
     arguments << AKeys;
-    ASSERT_TRUE(Run(Xdotool, arguments)) << AKeys.join(' ').toStdString();
+    ASSERT_TRUE(Run(Xdotool, arguments, 180000)) << AKeys.join(' ').toStdString();
+  }
+  void Key(const QString& AWindow, const QStringList& AKeys) {
+    Focus(AWindow);
+    Key(AKeys);
+  }
+  void Type(const QString& AWindow, const QString& AText, int ADelayMs = -1) {
+    Focus(AWindow);
+    ASSERT_TRUE(Run(Xdotool,
+                    {QStringLiteral("type"), QStringLiteral("--delay"),
+                     QString::number(ADelayMs >= 0 ? ADelayMs : TypeDelayMs), AText},
+                    120000));
+  }
+  // The pointer to a point of a window, once the server has it there.
+  void MoveTo(const QString& AWindow, const QPoint& AAt) {
+    ASSERT_TRUE(
+        Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                      AWindow, QString::number(AAt.x()), QString::number(AAt.y())}));
+  }
+  // The pointer to a point of the screen.
+  void MoveOnScreen(const QPoint& AAt) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(AAt.x()),
+                              QString::number(AAt.y())}));
+  }
+  void Click(const QString& AWindow, const QPoint& AAt, int AButton = 1) {
+    MoveTo(AWindow, AAt);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QString::number(AButton)}));
+  }
+  void ClickOnScreen(const QPoint& AAt, int AButton = 1) {
+    MoveOnScreen(AAt);
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QString::number(AButton)}));
+  }
+  void ButtonDown(int AButton = 1) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QString::number(AButton)}));
+  }
+  void ButtonUp(int AButton = 1) {
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QString::number(AButton)}));
+  }
+  // A press at AFrom, moves in ASteps small steps to ATo and a release there, as a hand drags (a
+  // short pause between steps, so that the program sees each as a move of its own).
+  void Drag(const QString& AWindow, const QPoint& AFrom, const QPoint& ATo, int ASteps = 8) {
+    MoveTo(AWindow, AFrom);
+    ButtonDown();
+    for (int i = 1; i <= ASteps; ++i) {
+      MoveTo(AWindow, AFrom + (ATo - AFrom) * i / ASteps);
+      QThread::msleep(30);
+    }
+    ButtonUp();
+  }
+
+  // For a look at what a test saw: OFFICE_GUI_SCREENSHOTS names a folder for its shots.
+  static void SaveShot(const QImage& AImage, const QString& AName) {
+    if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
+      AImage.save(QDir(shots).filePath(AName));
   }
 
   QString Xvfb, Xdotool, Xwd, Display;
   QTemporaryDir Scratch;
   std::unique_ptr<QProcess> Server;
+  // How long xdotool waits between two typed characters.
+  int TypeDelayMs = 12;
 };
 
 }  // namespace office_testing

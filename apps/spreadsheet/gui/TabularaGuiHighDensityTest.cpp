@@ -16,7 +16,7 @@ class TTabularaHighDensityGuiTest : public TTabularaGuiTest {
     // Room for the window at twice its logical size.
     StartDisplay({QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("2560x1600x24"),
                   QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
+                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
   }
   QProcessEnvironment Environment() const override {
     QProcessEnvironment environment = TTabularaGuiTest::Environment();

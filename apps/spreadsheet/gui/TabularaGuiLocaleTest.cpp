@@ -139,11 +139,11 @@ TEST_F(TTabularaLocaleGuiTest, UndoReachesPastAnAddedSheet) {
   ASSERT_FALSE(window.Id.isEmpty());
   Type(window.Id, QStringLiteral("5"));
   Key(window.Id, {QStringLiteral("Return"), QStringLiteral("shift+F11")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+z")});
-  QThread::msleep(300);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+z")});
-  QThread::msleep(300);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
     TdxSpreadSheetCell* a1 = ABook.ActiveSheetAsTable()->GetCell(0, 0);
@@ -163,7 +163,7 @@ TEST_F(TTabularaLocaleGuiTest, ADoubleClickOnATabRenamesTheSheet) {
   const QPoint at = layout.SpreadSheetWidget().mapTo(
       &layout, QPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
   MoveTo(window, at);
-  QThread::msleep(150);
+  WaitForSettledScreen();
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
   const QString dialog = OtherWindow(window.Id);
@@ -171,11 +171,11 @@ TEST_F(TTabularaLocaleGuiTest, ADoubleClickOnATabRenamesTheSheet) {
   EXPECT_TRUE(NameOf(dialog).startsWith(QStringLiteral("Переименование листа")))
       << NameOf(dialog).toStdString();
   Focus(dialog);
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Key({QStringLiteral("ctrl+a")});
   Type(dialog, QStringLiteral("Itogi"));
   Key({QStringLiteral("Return")});
-  QThread::msleep(800);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
     return ABook.GetSheet(0)->Caption() == u"Itogi";
@@ -193,18 +193,18 @@ TEST_F(TTabularaLocaleGuiTest, ANewCommentIsTypedIntoItsNote) {
   const QString review = ToQ(platform::GetResourceString(sTabularaTabReview));
   TFormTabulara& layout = LayoutOf(window, file, 6);
   Click(window, RibbonTabCentre(layout, review));
-  QThread::msleep(400);
+  WaitForSettledScreen();
   const QString caption = CaptionOf<TdxSpreadSheetNewComment>(layout);
   ASSERT_TRUE(ClickAndWaitForWindow(
       window,
       RibbonItemCentre(layout, review, ToQ(platform::GetResourceString(sTabularaGroupComments)), caption)))
       << "New Comment opened no note";
-  QThread::msleep(500);
+  WaitForSettledScreen();
   // The note holds the keyboard while it shows.
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                             QStringLiteral("Check totals")}));
   Key({QStringLiteral("ctrl+Return")});
-  QThread::msleep(800);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();

@@ -63,10 +63,10 @@ TEST_F(TTabularaGuiTest, AHyperlinkTypedIntoTheInsertTabsDialogIsSavedWithItsPre
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no hyperlink dialog appeared";
   Focus(dialog);
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Type(dialog, QStringLiteral("www.example.com"));
   Key({QStringLiteral("Return")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   const QImage linked = Shot(window);
   SaveShot(linked, QStringLiteral("tabulara-hyperlink.png"));
   // The display text stands in B2, drawn as a link.
@@ -149,7 +149,7 @@ TEST_F(TTabularaGuiTest, APictureTurnedWithAltRightIsDrawnAndSavedTurned) {
 
   // A click selects the picture; three Alt+Right turn it 15 degrees each.
   Click(window, shown.center());
-  QThread::msleep(300);
+  WaitForSettledScreen();
   const QImage flat = Shot(window);
   ASSERT_EQ(CountPixels(flat, above, red) + CountPixels(flat, below, red), 0)
       << "the picture is not where expected";
@@ -192,12 +192,12 @@ TEST_F(TTabularaGuiTest, ACommentWrittenThroughTheReviewTabIsSavedOnItsCell) {
 
   Click(window, tab);
   ASSERT_TRUE(ClickAndWaitForWindow(window, newComment)) << "no comment note appeared";
-  QThread::msleep(500);
+  WaitForSettledScreen();
   // The note holds the keyboard with the caret after its author's line; Ctrl+Enter keeps it.
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                             QStringLiteral("Check the sums")}));
   Key({QStringLiteral("ctrl+Return")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   const QImage commented = Shot(window);
   SaveShot(commented, QStringLiteral("tabulara-comment.png"));
   // The comment mark: a red triangle in A1's top-right corner.
@@ -271,7 +271,7 @@ TEST_F(TTabularaGuiTest, ATextBoxFittedToItsTextInItsDialogGrowsToItsLine) {
   EXPECT_EQ(CountPixels(opened, beyond, blue), 0);
 
   MoveTo(window, shown.center());
-  QThread::msleep(150);
+  WaitForSettledScreen();
   const QStringList windows = VisibleWindows();
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
@@ -282,19 +282,19 @@ TEST_F(TTabularaGuiTest, ATextBoxFittedToItsTextInItsDialogGrowsToItsLine) {
   ASSERT_EQ(at.size(), size) << "the dialog is not laid out as the one made here";
   // The text has the focus; Ctrl+Tab shows the next page, the one of the box's text settings.
   Key(dialog, {QStringLiteral("ctrl+Tab")});
-  QThread::msleep(300);
+  WaitForSettledScreen();
   ClickOnScreen(at.topLeft() + fit);
-  QThread::msleep(200);
+  WaitForSettledScreen();
   Key({QStringLiteral("Return")});  // the check box has the focus: OK
-  QThread::msleep(500);
+  WaitForSettledScreen();
   const QImage fitted = Shot(window);
   SaveShot(fitted, QStringLiteral("tabulara-text-box-fitted.png"));
   EXPECT_GT(CountPixels(fitted, beyond, blue), 20) << "the box does not reach past where it ended";
   // The pointer moving on afterwards drags nothing: the double click left no drag behind.
   MoveTo(window, shown.center() + QPoint(60, 120));
-  QThread::msleep(200);
+  WaitForSettledScreen();
   MoveTo(window, shown.center() + QPoint(120, 200));
-  QThread::msleep(200);
+  WaitForSettledScreen();
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   TRect saved{};

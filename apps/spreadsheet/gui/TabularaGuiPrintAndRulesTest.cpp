@@ -57,20 +57,17 @@ class TTabularaGuiExportTest : public TTabularaGuiTest {
       return -1;
     }
     Focus(dialog);
-    QThread::msleep(700);
+    WaitForSettledScreen();
     Key({QStringLiteral("ctrl+a")});
     Type(dialog, APdf);
     Key({QStringLiteral("Return")});
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(APdf) && clock.elapsed() < 20000) QThread::msleep(200);
-    if (!QFile::exists(APdf)) {
+    if (!WaitForFile(APdf)) {
       ADD_FAILURE() << "no PDF was written";
       return -1;
     }
     int pages = -1;
-    while ((pages = pdftools::PageCount(APdf.toStdString())) <= 0 && clock.elapsed() < 30000)
-      QThread::msleep(200);
+    WaitForFile(
+        APdf, [&](const QString&) { return (pages = pdftools::PageCount(APdf.toStdString())) > 0; }, 30000);
     return pages;
   }
 };
@@ -152,14 +149,7 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
   const QStringList menu = VisibleWindows();
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
        QStringLiteral("Down"), QStringLiteral("Return")});
-  QString dialogId;
-  QElapsedTimer clock;
-  clock.start();
-  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
-    for (const QString& id : VisibleWindows())
-      if (!menu.contains(id) && id != window.Id) dialogId = id;
-    QThread::msleep(100);
-  }
+  const QString dialogId = TdxProgramGuiTestBase::WaitForWindowBeyond(Program->processId(), menu);
   ASSERT_FALSE(dialogId.isEmpty()) << "the New Rule dialog did not open";
   TProgramWindow dialog{dialogId, Geometry(dialogId)};
 
@@ -180,11 +170,9 @@ TEST_F(TTabularaGuiTest, ATwoColorScaleMadeInTheNewRuleDialogIsDrawnAndSaved) {
 
   Focus(dialogId);
   Click(dialog, scaleAt);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   Click(dialog, okAt);
-  clock.restart();
-  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
-  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+  EXPECT_TRUE(WaitForWindowGone(dialogId, Program->processId())) << "OK did not close the dialog";
 
   Key(window.Id, {QStringLiteral("ctrl+Home")});
   const QImage scaled = Shot(window);
@@ -229,14 +217,7 @@ TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSave
   ASSERT_TRUE(ClickAndWaitForWindow(window, rules)) << "nothing opened";
   const QStringList menu = VisibleWindows();
   Key({QStringLiteral("Up"), QStringLiteral("Return")});
-  QString dialogId;
-  QElapsedTimer clock;
-  clock.start();
-  while (dialogId.isEmpty() && clock.elapsed() < 20000) {
-    for (const QString& id : VisibleWindows())
-      if (!menu.contains(id) && id != window.Id) dialogId = id;
-    QThread::msleep(100);
-  }
+  const QString dialogId = TdxProgramGuiTestBase::WaitForWindowBeyond(Program->processId(), menu);
   ASSERT_FALSE(dialogId.isEmpty()) << "the rules manager did not open";
   TProgramWindow dialog{dialogId, Geometry(dialogId)};
 
@@ -269,11 +250,9 @@ TEST_F(TTabularaGuiTest, ARuleMovedDownAndAnotherDeletedInTheRulesManagerAreSave
   Focus(dialogId);
   for (const QPoint& click : {firstRow, moveDown, firstRow, remove, ok}) {
     Click(dialog, click);
-    QThread::msleep(300);
+    WaitForSettledScreen();
   }
-  clock.restart();
-  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
-  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the manager";
+  EXPECT_TRUE(WaitForWindowGone(dialogId, Program->processId())) << "OK did not close the manager";
 
   // The kept rule's column looks as before; the deleted rule's column lost its decoration.
   const QImage managed = Shot(window);
@@ -312,7 +291,7 @@ TEST_F(TTabularaGuiExportTest, ALandscapeSheetIsExportedToPdfThroughTheBackstage
   Click(window, tab);
   ASSERT_TRUE(ClickAndWaitForWindow(window, orientation)) << "nothing opened";
   Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-  QThread::msleep(300);
+  WaitForSettledScreen();
   // File > Export to PDF, the file's name typed into the file dialog.
   const QString pdf = Scratch.filePath(QStringLiteral("report.pdf"));
   const int pages = ExportFromBackstage(window, application, exportButton, pdf);
@@ -384,7 +363,7 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
   const QRect b2 = CellRect(layout, 1, 1), d4 = CellRect(layout, 3, 3), c6 = CellRect(layout, 5, 2);
 
   Click(window, tab);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   ASSERT_TRUE(ClickAndWaitForWindow(window, titles)) << "no dialog opened";
   const QString dialogId = OtherWindow(window.Id);
   ASSERT_FALSE(dialogId.isEmpty());
@@ -406,20 +385,14 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
   form->close();
   const int unfolded = dialog.Bounds.height();
   const auto heightComesTo = [&](const std::function<bool(int)>& AAccept) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-      if (AAccept(Geometry(dialogId).height())) return true;
-      QThread::msleep(100);
-    }
-    return false;
+    return WaitUntil([&] { return AAccept(Geometry(dialogId).height()); }, 20000, 100);
   };
 
   // The print area box takes the focus; a press on B2 folds the dialog, the release on D4 unfolds it.
   Focus(dialogId);
   Click(dialog, printArea);
   MoveTo(window, b2.center());
-  QThread::msleep(150);
+  WaitForSettledScreen();
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
   EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight < unfolded / 2; }))
       << "the dialog did not fold";
@@ -435,12 +408,12 @@ TEST_F(TTabularaGuiTest, PrintTitlesArePickedInTheSheetWhileThePageSetupDialogFo
   EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight < unfolded / 2; }))
       << "the button did not fold it";
   Click(window, c6.center());
-  QThread::msleep(300);
+  WaitForSettledScreen();
   EXPECT_LT(Geometry(dialogId).height(), unfolded / 2) << "the release unfolded it";
   Click(dialog, unfold);
   EXPECT_TRUE(heightComesTo([&](int AHeight) { return AHeight == unfolded; })) << "it did not unfold";
   Click(dialog, ok);
-  QThread::msleep(300);
+  WaitForSettledScreen();
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
@@ -465,7 +438,7 @@ TEST_F(TTabularaGuiTest, AHeaderPresetChosenInPageSetupIsSaved) {
 
   // Page Layout > Print Titles opens Page Setup on its Sheet tab.
   Click(window, tab);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   ASSERT_TRUE(ClickAndWaitForWindow(window, titles)) << "no dialog opened";
   const QString dialogId = OtherWindow(window.Id);
   ASSERT_FALSE(dialogId.isEmpty());
@@ -489,17 +462,14 @@ TEST_F(TTabularaGuiTest, AHeaderPresetChosenInPageSetupIsSaved) {
   // The Header/Footer tab; the header list's first preset, picked from its list with the keys.
   Focus(dialogId);
   Click(dialog, headerTab);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   const QStringList before = VisibleWindows();
   Click(dialog, header);
   ASSERT_TRUE(WaitForWindowBeyond(before)) << "the header list did not open";
   Key({QStringLiteral("Down"), QStringLiteral("Return")});
-  QThread::msleep(300);
+  WaitForSettledScreen();
   Click(dialog, ok);
-  QElapsedTimer clock;
-  clock.start();
-  while (VisibleWindows().contains(dialogId) && clock.elapsed() < 20000) QThread::msleep(100);
-  EXPECT_FALSE(VisibleWindows().contains(dialogId)) << "OK did not close the dialog";
+  EXPECT_TRUE(WaitForWindowGone(dialogId, Program->processId())) << "OK did not close the dialog";
 
   Key(window.Id, {QStringLiteral("ctrl+s")});
   String left, centre, right;

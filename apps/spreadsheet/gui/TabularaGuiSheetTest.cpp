@@ -172,11 +172,11 @@ TEST_F(TTabularaGuiTest, ASheetRenamedThroughItsTabMenuIsSavedWithItsNewName) {
     if (!withMenu.contains(id)) dialog = id;
   ASSERT_FALSE(dialog.isEmpty());
   Focus(dialog);
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Key({QStringLiteral("ctrl+a")});
   Type(dialog, QStringLiteral("Totals"));
   Key({QStringLiteral("Return")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   const QImage renamed = Shot(window);
   SaveShot(renamed, QStringLiteral("tabulara-renamed.png"));
 
@@ -220,9 +220,9 @@ TEST_F(TTabularaGuiTest, ASheetAddedWithThePlusButtonAndATabDraggedPastItAreSave
   const QImage opened = Shot(window);
 
   Click(window, plusAt);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   Drag(window, firstAt, beyond);
-  QThread::msleep(300);
+  WaitForSettledScreen();
   const QImage moved = Shot(window);
   SaveShot(moved, QStringLiteral("tabulara-tabs.png"));
   const QRect bar(widget.mapTo(&layout, QPoint(0, first.Top)),

@@ -64,12 +64,12 @@ TEST_F(TTabularaGuiTest, FormatCellsMakesACellBoldAndTheFileKeepsIt) {
   const QString dialog = OtherWindow(window.Id);
   ASSERT_FALSE(dialog.isEmpty()) << "no Format Cells window appeared";
   Focus(dialog);
-  QThread::msleep(1000);
+  WaitForSettledScreen();
   Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"),
        QStringLiteral("Down")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Key({QStringLiteral("Return")});
-  QThread::msleep(1000);
+  EXPECT_TRUE(WaitForWindowGone(dialog, Program->processId())) << "Enter left Format Cells open";
   Key(window.Id, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
     TdxSpreadSheetCell* cell = ABook.ActiveSheetAsTable()->GetCell(0, 0);
@@ -92,24 +92,24 @@ TEST_F(TTabularaGuiTest, ABoldWordTypedInTheCellEditorIsSavedAsARun) {
                   QStringLiteral("Return"), QStringLiteral("Up"), QStringLiteral("F2"),
                   QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),
                   QStringLiteral("ctrl+b"), QStringLiteral("Return")});
-  QThread::msleep(500);
+  WaitForSettledScreen();
   Key(window.Id, {QStringLiteral("ctrl+s")});
 
   TdxSpreadSheet saved;
   TdxSpreadSheetFormattedSharedString* rich = nullptr;
-  QElapsedTimer clock;
-  clock.start();
-  while (rich == nullptr && clock.elapsed() < 20000) {
-    QThread::msleep(200);
-    try {
-      saved.LoadFromFile(FromQ(file));
-      TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(1, 0);
-      if (cell != nullptr && cell->DataType() == TdxSpreadSheetCellDataType::cdtString)
-        rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(cell->AsSharedString());
-    } catch (const std::exception&) {
-      // Not written yet.
-    }
-  }
+  WaitUntil(
+      [&] {
+        try {
+          saved.LoadFromFile(FromQ(file));
+          TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(1, 0);
+          if (cell != nullptr && cell->DataType() == TdxSpreadSheetCellDataType::cdtString)
+            rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(cell->AsSharedString());
+        } catch (const std::exception&) {
+          // Not written yet.
+        }
+        return rich != nullptr;
+      },
+      20000, 100);
   ASSERT_NE(rich, nullptr) << "the file was not saved with runs in A2";
   TdxSpreadSheetCell* cell = saved.ActiveSheetAsTable()->GetCell(1, 0);
   EXPECT_EQ(ToQ(cell->AsString()), QStringLiteral("one two"));

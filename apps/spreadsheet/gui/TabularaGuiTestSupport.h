@@ -44,6 +44,8 @@
 
 namespace tabulara_gui {
 
+using office_testing::WaitUntil;
+
 inline QString ToQ(const String& AText) {
   return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
 }
@@ -122,21 +124,15 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
   void SetUp() override {
     if (!FindTools()) GTEST_SKIP() << kMissingTools;
     ASSERT_TRUE(Scratch.isValid());
-    TdxProgramGuiTestBase::StartDisplay(
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-         QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    StartDisplay();
+    // The cells' editor takes typed text at a hand's pace.
+    TypeDelayMs = 40;
   }
 
   void TearDown() override {
     Layout.reset();
-    for (QProcess* process : {Program.get(), Server.get()}) {
-      if (process == nullptr || process->state() == QProcess::NotRunning) continue;
-      process->terminate();
-      if (!process->waitForFinished(5000)) {
-        process->kill();
-        process->waitForFinished(5000);
-      }
-    }
+    StopProcess(Program.get());
+    StopProcess(Server.get());
   }
 
   QProcessEnvironment Environment() const override {
@@ -178,17 +174,14 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
         AFile.isEmpty()
             ? QStringLiteral("^%1 - Gridora$").arg(ToQ(platform::GetResourceString(sTabularaNewDocument)))
             : QStringLiteral("^%1 - Gridora$").arg(QRegularExpression::escape(QFileInfo(AFile).fileName()));
-    const std::optional<QByteArray> found =
-        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), pattern},
-            60000);
-    if (!found) {
+    TProgramWindow window;
+    window.Id = WaitForWindow(pattern);
+    if (window.Id.isEmpty()) {
       ADD_FAILURE() << "no window \"" << pattern.toStdString() << "\" appeared; the program "
                     << (Program->state() == QProcess::Running ? "runs" : "ended") << " and shows "
                     << WindowNames().join(QStringLiteral(", ")).toStdString();
       return {};
     }
-    TProgramWindow window;
-    window.Id = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
     window.Bounds = Geometry(window.Id);
     if (SettledScreenshot().isNull()) ADD_FAILURE() << "no screenshot";
     Focus(window.Id);
@@ -196,85 +189,34 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
   }
 
   // The names of the program's visible windows, for a failure's message.
-  QStringList WindowNames() {
-    QStringList names;
-    const std::optional<QByteArray> windows =
-        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".*")});
-    if (!windows) return names;
-    for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      if (const std::optional<QByteArray> name = Run(Xdotool, {QStringLiteral("getwindowname"), id}))
-        names << QStringLiteral("\"%1\"").arg(QString::fromUtf8(*name).trimmed());
-    return names;
-  }
+  QStringList WindowNames() { return TdxProgramGuiTestBase::WindowNames(Program->processId()); }
 
-  // There is no window manager: the test moves the focus itself.
-  void Focus(const QString& AWindow) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
-  }
-  using TdxProgramGuiTestBase::Key;
-  void Key(const QString& AWindow, const QStringList& AKeys) {
-    Focus(AWindow);
-    Key(AKeys);
-  }
-  void Type(const QString& AWindow, const QString& AText) {
-    Focus(AWindow);
-    ASSERT_TRUE(
-        Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), AText}));
-  }
-  void MoveTo(const TProgramWindow& AWindow, const QPoint& AAt) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow.Id,
-                              QString::number(AAt.x()), QString::number(AAt.y())}));
-  }
+  using TdxProgramGuiTestBase::Click;
+  using TdxProgramGuiTestBase::Drag;
+  using TdxProgramGuiTestBase::MoveTo;
+  void MoveTo(const TProgramWindow& AWindow, const QPoint& AAt) { MoveTo(AWindow.Id, AAt); }
   void Click(const TProgramWindow& AWindow, const QPoint& AAt, int AButton = 1) {
-    MoveTo(AWindow, AAt);
-    QThread::msleep(150);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QString::number(AButton)}));
+    Click(AWindow.Id, AAt, AButton);
   }
   // A press at AFrom, moves in small steps to ATo and a release there, as a hand drags.
   void Drag(const TProgramWindow& AWindow, const QPoint& AFrom, const QPoint& ATo) {
-    MoveTo(AWindow, AFrom);
-    QThread::msleep(150);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
-    const int steps = 8;
-    for (int i = 1; i <= steps; ++i) {
-      MoveTo(AWindow, AFrom + (ATo - AFrom) * i / steps);
-      QThread::msleep(40);
-    }
-    QThread::msleep(100);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+    Drag(AWindow.Id, AFrom, ATo);
   }
 
   // The window's part of the screen once it has settled.
-  QImage Shot(const TProgramWindow& AWindow) {
-    if (SettledScreenshot().isNull()) return {};
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    return dump ? office_testing::ReadWindow(*dump, AWindow.Bounds) : QImage();
-  }
+  QImage Shot(const TProgramWindow& AWindow) { return WindowShot(AWindow.Bounds); }
   // The window's part of the screen read both ways: plain, and as the server packs some windows'
   // pixels (a window shown over another is not black beyond its packed part, so a test that knows
   // what the window shows takes the reading that matches).
   std::pair<QImage, QImage> PlainAndPackedShots(const TProgramWindow& AWindow) {
-    if (SettledScreenshot().isNull()) return {};
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    const std::optional<QByteArray> dump = SettledScreenDump();
     if (!dump) return {};
     const QImage screen = office_testing::ReadXwd(*dump);
     if (screen.isNull() || !screen.rect().contains(AWindow.Bounds)) return {};
     return {screen.copy(AWindow.Bounds), office_testing::ReadPackedWindow(*dump, AWindow.Bounds)};
   }
-  // For a look at what a test saw: OFFICE_GUI_SCREENSHOTS names a folder for its shots.
-  static void SaveShot(const QImage& AImage, const QString& AName) {
-    if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
-      AImage.save(QDir(shots).filePath(AName));
-  }
-
   // The program's visible windows (its main window, dialogs, menus).
-  QStringList VisibleWindows() {
-    const std::optional<QByteArray> windows =
-        Run(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(Program->processId()), QStringLiteral("--class"), QStringLiteral(".")});
-    return windows ? QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-  }
+  QStringList VisibleWindows() { return ProcessWindows(Program->processId()); }
   // Clicks at AAt and waits for a window that was not there before (the menu or dialog the click
   // opens) to be shown; false when none came within 20 seconds.
   bool ClickAndWaitForWindow(const TProgramWindow& AWindow, const QPoint& AAt, int AButton = 1) {
@@ -282,74 +224,43 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     Click(AWindow, AAt, AButton);
     return WaitForWindowBeyond(before);
   }
-  // Waits for a window of the program that ABefore did not list; false after 20 seconds.
+  // Waits for a window of the program that ABefore did not list, and for the screen to settle
+  // with it (a menu takes the keyboard as it maps); false after 20 seconds.
   bool WaitForWindowBeyond(const QStringList& ABefore) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-      for (const QString& id : VisibleWindows())
-        if (!ABefore.contains(id)) {
-          QThread::msleep(150);  // the menu takes the keyboard as it maps
-          return true;
-        }
-      QThread::msleep(100);
-    }
-    return false;
+    if (TdxProgramGuiTestBase::WaitForWindowBeyond(Program->processId(), ABefore).isEmpty()) return false;
+    SettledScreenDump();
+    return true;
   }
 
   // Another visible window of the program than AExcept (a dialog or a menu), waited for.
   QString OtherWindow(const QString& AExcept, int ATimeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ATimeoutMs) {
-      const std::optional<QByteArray> windows = Run(
-          Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(Program->processId()), QStringLiteral("--name"), QStringLiteral(".")});
-      if (windows)
-        for (const QString& id : QString::fromUtf8(*windows).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-          if (id != AExcept) return id;
-      QThread::msleep(200);
-    }
-    return {};
-  }
-
-  // Where a dialog stays once placed (it is moved over the window after it first shows), waited
-  // for until it has ASize; its last place when it never settles so.
-  QRect SettledGeometry(const QString& AWindow, const QSize& ASize) {
-    QRect at = Geometry(AWindow);
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      QThread::msleep(200);
-      const QRect again = Geometry(AWindow);
-      if (again == at && at.size() == ASize) break;
-      at = again;
-    }
-    return at;
-  }
-  // A click at a point of the screen (a dialog's control, from its place and the control's place
-  // in it).
-  void ClickOnScreen(const QPoint& AAt) {
-    ASSERT_TRUE(
-        Run(Xdotool, {QStringLiteral("mousemove"), QString::number(AAt.x()), QString::number(AAt.y())}));
-    QThread::msleep(150);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
+    QString found;
+    WaitUntil(
+        [&] {
+          for (const QString& id :
+               SearchWindows({QStringLiteral("--pid"), QString::number(Program->processId()),
+                              QStringLiteral("--name"), QStringLiteral(".")}))
+            if (id != AExcept) found = id;
+          return !found.isEmpty();
+        },
+        ATimeoutMs, 100);
+    return found;
   }
 
   // Reads AFile until ACheck accepts the workbook (the program renames a complete file over the
   // old one, so a read sees either); false when it never did within 20 seconds.
   bool WaitForSaved(const QString& AFile, const std::function<bool(TdxSpreadSheet&)>& ACheck) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-      try {
-        TdxSpreadSheet book;
-        book.LoadFromFile(FromQ(AFile));
-        if (ACheck(book)) return true;
-      } catch (const std::exception&) {
-        // Not written yet.
-      }
-      QThread::msleep(200);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+          try {
+            TdxSpreadSheet book;
+            book.LoadFromFile(FromQ(AFile));
+            return ACheck(book);
+          } catch (const std::exception&) {
+            return false;  // not written yet
+          }
+        },
+        20000, 100);
   }
 
   // The program's window made here at the size of the one on the display, on the same file and

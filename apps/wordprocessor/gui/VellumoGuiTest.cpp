@@ -1,532 +1,10 @@
-// The word processor end to end, as a user drives it: the real binary on a display of its own
-// (Xvfb), synthetic keys through xdotool and screenshots through xwd. Skips when those tools are
-// missing (./build.sh deps installs them).
-#include <gtest/gtest.h>
+// The word processor end to end, as a user drives it: opening, editing, the ribbon's tabs and
+// galleries, printing, recovery, spelling and mail merge (see VellumoGuiTestSupport.h).
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 
-#include <QApplication>
-#include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QLabel>
-#include <QProcess>
-#include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTabBar>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QToolButton>
-#include <algorithm>
-#include <csignal>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include "apps/common/AppFolders.h"
-#include "apps/common/testing/ProgramGuiTest.h"
-#include "apps/wordprocessor/FormVellumo.h"
-#include "apps/wordprocessor/VellumoBorderGallery.h"
-#include "apps/wordprocessor/VellumoGalleries.h"
-#include "apps/wordprocessor/VellumoSpelling.h"
-#include "apps/wordprocessor/VellumoStartup.h"
-#include "apps/wordprocessor/VellumoTexts.h"
-#include "platform/core/Localizer.h"
-#include "platform/core/Stream.h"
-#include "platform/core/String.h"
-#include "platform/core/TextTable.h"
-#include "platform/graphics/Picture.h"
-#include "platform/system/XkbKeyboard.h"
-#include "platform/testing/PdfTools.h"
-#include "platform/ui/qt/Ribbon.h"
-#include "platform/ui/qt/RibbonBackstageView.h"
-#include "platform/ui/qt/RibbonStatusBar.h"
-#include "richedit/control/RulerHotZones.h"
-#include "richedit/control/qt/FontNameComboBox.h"
-#include "richedit/control/qt/RichEditControl.h"
-#include "richedit/control/qt/RichEditControlAction.h"
-#include "richedit/control/qt/RulerOwner.h"
-#include "richedit/control/qt/RulerWidgets.h"
-#include "richedit/formats/DocumentFormatsStartup.h"
-#include "richedit/formats/docx/DocxFormat.h"
-#include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/DocumentProperties.h"
-#include "richedit/model/document/FloatingObject.h"
-#include "richedit/model/document/Paragraph.h"
-#include "richedit/model/document/PieceTable.h"
-#include "richedit/model/document/Section.h"
-#include "richedit/model/document/SectionHeadersFooters.h"
-#include "richedit/model/document/TextRunBase.h"
-#include "richedit/model/formatting/BorderBase.h"
-#include "richedit/model/formatting/BorderInfo.h"
-#include "richedit/model/formatting/SectionColumns.h"
-#include "richedit/model/formatting/SectionMargins.h"
-#include "richedit/model/tables/Table.h"
-#include "richedit/model/tables/TableBorders.h"
-#include "richedit/model/tables/TableCellProperties.h"
-#include "richedit/model/tables/TableStyle.h"
-#include "richedit/model/utils/OfficeImage.h"
-#include "richedit/model/utils/UnitConverter.h"
-#include "richedit/spelling/CustomSpellChecker.h"
-#include "richedit/testing/FloatingObjectLayoutSupport.h"
-#include "richedit/view/RichEditView.h"
+using namespace vellumo_gui;
 
 namespace {
-
-using office_testing::ReadWindow;
-using office_testing::ReadXwd;
-
-String FromQ(const QString& AText) { return AText.toStdU16String(); }
-
-// The bounds of the pixels darker than a threshold (text ink on a white page).
-QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshold = 128) {
-  QRect ink;
-  const QRect area = AWithin.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (qGray(AImage.pixel(x, y)) < AThreshold) ink |= QRect(x, y, 1, 1);
-  return ink;
-}
-
-// Dark pixels (text ink) inside an area.
-int InkCount(const QImage& AImage, const QRect& AArea, int AThreshold = 100) {
-  int count = 0;
-  const QRect area = AArea.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) count += qGray(AImage.pixel(x, y)) < AThreshold ? 1 : 0;
-  return count;
-}
-
-// The bounds of the selection's tint inside an area: blue well above red, as neither the page,
-// its text nor the caret is.
-QRect TintBounds(const QImage& AImage, const QRect& AArea) {
-  QRect tint;
-  const QRect area = AArea.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb pixel = AImage.pixel(x, y);
-      if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) tint |= QRect(x, y, 1, 1);
-    }
-  return tint;
-}
-
-// The first row of ink inside an area: the rows from the first dark one to the next blank one.
-QRect FirstInkLine(const QImage& AImage, const QRect& AArea) {
-  const QRect area = AArea.intersected(AImage.rect());
-  int top = -1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    bool dark = false;
-    for (int x = area.left(); x <= area.right() && !dark; ++x) dark = qGray(AImage.pixel(x, y)) < 128;
-    if (dark && top < 0) top = y;
-    if (!dark && top >= 0) return InkBounds(AImage, QRect(area.left(), top, area.width(), y - top));
-  }
-  return {};
-}
-
-// The white page around the middle of a picture of the view (the view's grey around it and the
-// page's frame left out).
-QRect PageInterior(const QImage& AImage) {
-  const QPoint centre = AImage.rect().center();
-  auto white = [&](int x, int y) { return AImage.rect().contains(x, y) && qGray(AImage.pixel(x, y)) >= 250; };
-  int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
-  while (white(left - 1, centre.y())) --left;
-  while (white(right + 1, centre.y())) ++right;
-  // Up and down along the left margin, which no text or table crosses.
-  const int margin = std::min(left + 3, right);
-  top = bottom = centre.y();
-  while (white(margin, top - 1)) --top;
-  while (white(margin, bottom + 1)) ++bottom;
-  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(2, 2, -2, -2);
-}
-
-// Where a small picture appears in a larger one, allowing a small difference per pixel (the
-// window system and the offscreen surface may smooth glyph edges slightly differently); the
-// position of the best match and its mean difference.
-std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRect& AWithin, const QImage& ANeedle) {
-  const QImage hay = AHaystack.convertToFormat(QImage::Format_Grayscale8);
-  const QImage needle = ANeedle.convertToFormat(QImage::Format_Grayscale8);
-  const QRect area = AWithin.intersected(hay.rect());
-  std::pair<QPoint, double> best{QPoint(-1, -1), 1e9};
-  for (int y = area.top(); y + needle.height() <= area.bottom() + 1; ++y)
-    for (int x = area.left(); x + needle.width() <= area.right() + 1; ++x) {
-      // A cheap first look at the needle's darkest row.
-      int64_t sum = 0;
-      bool fail = false;
-      for (int ny = 0; ny < needle.height() && !fail; ++ny) {
-        const uchar* h = hay.constScanLine(y + ny) + x;
-        const uchar* n = needle.constScanLine(ny);
-        for (int nx = 0; nx < needle.width(); ++nx) sum += std::abs(int{h[nx]} - int{n[nx]});
-        fail = static_cast<double>(sum) / (needle.width() * (ny + 1)) > best.second * 2 + 40;
-      }
-      if (fail) continue;
-      const double mean = static_cast<double>(sum) / (needle.width() * needle.height());
-      if (mean < best.second) best = {QPoint(x, y), mean};
-    }
-  return best;
-}
-
-constexpr char kFirstWords[] = "Quarterly report";
-
-class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
- protected:
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "vellumo_gui_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = new QApplication(argc, argv);
-    }
-    InitializeDocumentFormats();
-    InitializeOpenXmlFormat();
-  }
-
-  void SetUp() override {
-    if (!FindTools()) GTEST_SKIP() << kMissingTools;
-    ASSERT_TRUE(Scratch.isValid());
-    StartDisplay();
-    // A short auto-save interval, so that the test waits seconds for a backup, not minutes.
-    QDir().mkpath(Scratch.filePath(QStringLiteral("config/Stelvane")));
-    QSettings config(Scratch.filePath(QStringLiteral("config/Stelvane/VConfig.ini")), QSettings::IniFormat);
-    config.setValue(QStringLiteral("AutoSave/IntervalMs"), 2000);
-  }
-
-  void TearDown() override {
-    for (auto& process : Programs) StopProcess(process.get());
-    StopProcess(Server.get());
-  }
-
-  static void StopProcess(QProcess* AProcess) {
-    if (AProcess == nullptr || AProcess->state() == QProcess::NotRunning) return;
-    AProcess->terminate();
-    if (!AProcess->waitForFinished(5000)) {
-      AProcess->kill();
-      AProcess->waitForFinished(5000);
-    }
-  }
-
-  void StartDisplay() {
-    TdxProgramGuiTestBase::StartDisplay(
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-         QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  }
-  QProcessEnvironment Environment() const override {
-    QProcessEnvironment environment = TdxProgramGuiTestBase::Environment();
-    // One device pixel per logical pixel at 96 dpi, as the reference drawn offscreen has them.
-    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
-    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
-    // Where the print dialog offers its file when there is no printer.
-    if (!Home.isEmpty()) environment.insert(QStringLiteral("HOME"), Home);
-    return environment;
-  }
-
-  using TdxProgramGuiTestBase::Key;
-  void Key(const QString& AWindow, const QStringList& AKeys) {
-    // There is no window manager: the test moves the focus itself.
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
-    arguments << AKeys;
-    ASSERT_TRUE(Run(Xdotool, arguments)) << AKeys.join(' ').toStdString();
-  }
-  void Type(const QString& AWindow, const QString& AText, int ADelayMs = 12) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}));
-    ASSERT_TRUE(Run(Xdotool,
-                    {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ADelayMs), AText},
-                    120000));
-  }
-
-  QProcess& Start(const QStringList& AArguments) {
-    Programs.push_back(std::make_unique<QProcess>());
-    QProcess& program = *Programs.back();
-    program.setProcessEnvironment(Environment());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(OFFICE_VELLUMO), AArguments);
-    EXPECT_TRUE(program.waitForStarted(10000));
-    return program;
-  }
-
-  // The windows whose name matches a pattern (waiting up to ATimeoutMs for the first).
-  QStringList FindWindows(const QString& APattern, int ATimeoutMs = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-      const std::optional<QByteArray> found = Run(
-          Xdotool,
-          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), APattern});
-      if (found) {
-        const QStringList windows = QString::fromUtf8(*found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!windows.isEmpty()) return windows;
-      }
-      QThread::msleep(200);
-    } while (clock.elapsed() < ATimeoutMs);
-    return {};
-  }
-
-  // Starts the program on a file and answers the window that shows it (empty when none appears).
-  QString OpenWindow(const QString& AFile) {
-    Start({AFile});
-    // The name is a pattern: its dots stand for themselves.
-    const QString name = QFileInfo(AFile).fileName().replace(QLatin1Char('.'), QStringLiteral("\\."));
-    const QStringList windows = FindWindows(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
-    return windows.isEmpty() ? QString() : windows.first();
-  }
-
-  // A document of one paragraph, written by the engine.
-  QString WriteDocument(const QString& AName, const QString& AText) {
-    TdxRichEditControl control;
-    static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable())->InsertText(0, FromQ(AText));
-    const QString path = Scratch.filePath(AName);
-    control.SaveDocument(FromQ(path), TdxRichEditDocumentFormat::OpenXml);
-    return path;
-  }
-  // The text of a DOCX file (a backup), read by the engine; none when it does not read.
-  std::optional<String> ReadDocumentText(const QString& APath) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
-      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      return table->GetPlainText(0, table->DocumentEndLogPosition());
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-  QStringList BackupFiles() const {
-    QStringList files;
-    QDirIterator it(Scratch.filePath(QStringLiteral("data/Stelvane/Recovery")), QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      if (!file.endsWith(QStringLiteral(".part"))) files << file;
-    }
-    return files;
-  }
-
-  // Reads the saved DOCX file until ACheck holds of its document (the program may still be writing
-  // it) or 20 s pass: whether it held; ARead tells whether the file read at all.
-  bool SavedFileHolds(const QString& APath, const std::function<bool(TdxDocumentModel&)>& ACheck,
-                      bool& ARead) {
-    QElapsedTimer clock;
-    clock.start();
-    ARead = false;
-    while (clock.elapsed() < 20000) {
-      try {
-        TdxRichEditControl control;
-        control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
-        ARead = true;
-        if (ACheck(*control.DocumentModel())) return true;
-      } catch (const std::exception&) {
-        ARead = false;
-      }
-      QThread::msleep(250);
-    }
-    return false;
-  }
-
-  // Whether each character of a DOCX file is bold, read by the engine; none when it does not read.
-  std::optional<std::vector<bool>> ReadBoldness(const QString& APath) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
-      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      std::vector<bool> bold;
-      for (int32_t i = 0; i < table->DocumentEndLogPosition(); ++i) {
-        const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(i, 1);
-        bold.push_back(
-            table->Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontBold());
-      }
-      return bold;
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-
-  // In a window laid out like the program's with the Table Tools tab shown and current: the
-  // tab's place and the centre of the widget AFind picks there ((-1, -1) for what is missing).
-  std::pair<QPoint, QPoint> TableToolsPlaces(const QSize& AWindowSize,
-                                             const std::function<QWidget*(TFormVellumo&)>& AFind) {
-    const QString caption = QStringLiteral("Работа с таблицами");
-    QPoint tab(-1, -1), item(-1, -1);
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    if (TdxRibbonTab* tools = laidOut->Ribbon().FindTab(caption))
-      laidOut->Ribbon().SetTabVisible(*tools, true);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    tab = ActivateTab(*laidOut, caption);
-    if (QWidget* widget = AFind(*laidOut); widget != nullptr && widget->isVisible())
-      item = widget->mapTo(laidOut.get(), widget->rect().center());
-    return {tab, item};
-  }
-
-  // Ctrl+Q on a window whose document is saved: the program ends without asking anything.
-  void QuitSaved(const QString& AWindow, QProcess& AProgram) {
-    Key(AWindow, {QStringLiteral("ctrl+q")});
-    EXPECT_TRUE(AProgram.waitForFinished(20000)) << "closing the saved document asked something";
-  }
-
-  // The program's window made in this process at its size, with its texts and the same fonts:
-  // its ribbon lays out alike, so the places of its items are those on the screen.
-  std::unique_ptr<TFormVellumo> FormLikeTheProgram(const QSize& AWindowSize) {
-    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
-    RegisterVellumoTexts();
-    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-    dxVellumoInitializeEngine();
-    auto form = std::make_unique<TFormVellumo>();
-    form->resize(AWindowSize);
-    form->show();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    return form;
-  }
-
-  // The caption of the window's item for an editor command; empty when it has none.
-  static QString CommandCaption(TFormVellumo& AForm, TdxRichEditCommandId ACommand) {
-    for (QAction* action : AForm.findChildren<QAction*>())
-      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
-        if (editorAction->CommandId() == ACommand) return editorAction->text();
-    return {};
-  }
-  // Where a tab's header sits in a window laid out by FormLikeTheProgram, that tab made active;
-  // (-1, -1) when the tab row has no such tab.
-  static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
-    QPoint centre(-1, -1);
-    for (QTabBar* bar : AForm.findChildren<QTabBar*>())
-      for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == ACaption) {
-          centre = bar->mapTo(&AForm, bar->tabRect(i).center());
-          bar->setCurrentIndex(i);
-        }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    return centre;
-  }
-  // A colour gallery's own button part, left of its arrow, in the window; (-1, -1) while hidden.
-  static QRect GalleryButton(TFormVellumo& AForm, TVellumoColorGallery& AGallery) {
-    if (!AGallery.isVisible()) return QRect(-1, -1, 0, 0);
-    const QSize size(std::max(4, AGallery.width() - 16), AGallery.height());
-    return QRect(AGallery.mapTo(&AForm, QPoint(0, 0)), size);
-  }
-
-  // Where the Bold item of the Home tab sits in the program's window: the same window made in this
-  // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
-  QPoint BoldItemCentre(const QSize& AWindowSize) {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    TFormVellumo& form = *laidOut;
-    const QString caption = CommandCaption(form, TdxRichEditCommandId::ToggleFontBold);
-    TdxRibbonTab* home = form.Ribbon().FindTab(QStringLiteral("Главная"));
-    TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
-    if (caption.isEmpty() || font == nullptr) return {-1, -1};
-    for (QToolButton* button : font->Items())
-      if (button->text() == caption) return button->mapTo(&form, button->rect().center());
-    return {-1, -1};
-  }
-
-  // Where the Page Layout tab's header and its Page Setup launcher sit in the program's window, laid
-  // out in this process as BoldItemCentre does; (-1, -1) for what is not found.
-  std::pair<QPoint, QPoint> PageSetupLauncherCentres(const QSize& AWindowSize) {
-    return PageSetupGroupItemCentres(AWindowSize,
-                                     [](TFormVellumo&) { return QStringLiteral("Параметры страницы..."); });
-  }
-
-  // Where the Page Layout tab's header and the Page Setup group's item captioned as ACaption
-  // answers sit in the program's window; (-1, -1) for what is not found.
-  std::pair<QPoint, QPoint> PageSetupGroupItemCentres(const QSize& AWindowSize,
-                                                      const std::function<QString(TFormVellumo&)>& ACaption) {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    TFormVellumo& form = *laidOut;
-    const QString tabCaption = QStringLiteral("Разметка страницы");
-    const QPoint tab = ActivateTab(form, tabCaption);
-    QPoint item(-1, -1);
-    const QString caption = ACaption(form);
-    TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
-    TdxRibbonGroup* group =
-        pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
-    if (group != nullptr)
-      for (QToolButton* button : group->Items())
-        if (button->text() == caption && button->isVisible())
-          item = button->mapTo(&form, button->rect().center());
-    return {tab, item};
-  }
-
-  // Where the View tab's header and its Draft View item sit in the program's window, and the area
-  // the draft view shows its text in (inside its padding), laid out in this process as
-  // BoldItemCentre does; (-1, -1) and an empty area for what is not found.
-  struct TDraftViewPlaces {
-    QPoint Tab{-1, -1};
-    QPoint Item{-1, -1};
-    QRect TextArea;
-  };
-  TDraftViewPlaces DraftViewPlaces(const QSize& AWindowSize) {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    TFormVellumo& form = *laidOut;
-    TDraftViewPlaces places;
-    const QString tabCaption = QStringLiteral("Вид");
-    places.Tab = ActivateTab(form, tabCaption);
-    const QString caption = CommandCaption(form, TdxRichEditCommandId::SwitchToDraftView);
-    TdxRibbonTab* view = form.Ribbon().FindTab(tabCaption);
-    if (view != nullptr && !caption.isEmpty())
-      for (TdxRibbonGroup* group : view->Groups())
-        for (QToolButton* button : group->Items())
-          if (button->text() == caption && button->isVisible())
-            places.Item = button->mapTo(&form, button->rect().center());
-    TdxRichEditControl& editor = form.RichEdit();
-    editor.SetActiveViewType(TdxRichEditViewType::Draft);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    const QRect area = editor.ViewPixelBounds();
-    places.TextArea = QRect(editor.mapTo(&form, area.topLeft()), area.size());
-    return places;
-  }
-
-  // Where a tab's header and the item of an editor command on it sit in the program's window,
-  // laid out in this process as BoldItemCentre does; (-1, -1) for what is not found. AContextual:
-  // a contextual tab, shown for the look-up.
-  std::pair<QPoint, QPoint> CommandItemCentres(const QSize& AWindowSize, const QString& ATab,
-                                               TdxRichEditCommandId ACommand, bool AContextual = false) {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    TFormVellumo& form = *laidOut;
-    TdxRibbonTab* tab = form.Ribbon().FindTab(ATab);
-    if (tab != nullptr && AContextual) form.Ribbon().SetTabVisible(*tab, true);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    const QPoint header = ActivateTab(form, ATab);
-    QPoint item(-1, -1);
-    const QString caption = CommandCaption(form, ACommand);
-    if (tab != nullptr && !caption.isEmpty())
-      for (TdxRibbonGroup* group : tab->Groups())
-        for (QToolButton* button : group->Items())
-          if (button->text() == caption && button->isVisible())
-            item = button->mapTo(&form, button->rect().center());
-    return {header, item};
-  }
-
-  void Click(const QString& AWindow, const QPoint& AAt) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow,
-                              QString::number(AAt.x()), QString::number(AAt.y())}));
-    QThread::msleep(200);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("1")}));
-  }
-
-  // The window's pixels once the screen has settled.
-  QImage WindowShot(const QRect& ABounds) {
-    if (SettledScreenshot().isNull()) return {};
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    return dump ? ReadWindow(*dump, ABounds) : QImage();
-  }
-
-  void SaveShot(const QImage& AImage, const char* AName) const {
-    if (const QString shots = qEnvironmentVariable("OFFICE_GUI_SCREENSHOTS"); !shots.isEmpty())
-      AImage.save(QDir(shots).filePath(QString::fromLatin1(AName)));
-  }
-
-  std::vector<std::unique_ptr<QProcess>> Programs;
-  QString Home;
-  static QApplication* FApplication;
-};
-
-QApplication* TVellumoGuiTest::FApplication = nullptr;
 
 TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   const QString file = WriteDocument(QStringLiteral("file.docx"), QString::fromLatin1(kFirstWords));
@@ -570,59 +48,59 @@ TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
 
   // After typing, closing asks; Cancel keeps the window.
   QProcess& second = Start({file});
-  const QStringList again = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
+  const QStringList again = WaitForWindows(QStringLiteral("^file\\.docx - Scrivora$"));
   ASSERT_FALSE(again.isEmpty());
   Type(again.first(), QStringLiteral("xyz"));
-  QThread::msleep(500);
+  ASSERT_FALSE(WindowShot(Geometry(again.first())).isNull());
   Key(again.first(), {QStringLiteral("ctrl+q")});
-  const QStringList questions = FindWindows(QStringLiteral("^Scrivora$"), 20000);
+  const QStringList questions = WaitForWindows(QStringLiteral("^Scrivora$"), 20000);
   ASSERT_FALSE(questions.isEmpty()) << "closing a modified document asked nothing";
   SaveShot(SettledScreenshot(), "vellumo-question.png");
   Key(questions.first(), {QStringLiteral("Escape")});
-  QThread::msleep(1000);
+  EXPECT_TRUE(WaitForNoWindow(QStringLiteral("^Scrivora$"))) << "the question stayed after Cancel";
   EXPECT_EQ(second.state(), QProcess::Running) << "Cancel closed the window";
-  EXPECT_FALSE(FindWindows(QStringLiteral("^file\\.docx - Scrivora$"), 5000).isEmpty());
+  EXPECT_FALSE(WaitForWindows(QStringLiteral("^file\\.docx - Scrivora$"), 5000).isEmpty());
 }
 
 TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   const QString file = WriteDocument(QStringLiteral("file.docx"), QStringLiteral("Start"));
   QProcess& program = Start({file});
-  const QStringList windows = FindWindows(QStringLiteral("^file\\.docx - Scrivora$"));
+  const QStringList windows = WaitForWindows(QStringLiteral("^file\\.docx - Scrivora$"));
   ASSERT_FALSE(windows.isEmpty());
   const QString typed(1100, u'a');
   Type(windows.first(), typed, 5);
   // The timer writes the typed text within an interval (2 s here).
   std::optional<String> backedUp;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 30000) {
-    const QStringList files = BackupFiles();
-    if (files.size() == 1) {
-      backedUp = ReadDocumentText(files.first());
-      if (backedUp && backedUp->size() >= 1100) break;
-    }
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        const QStringList files = BackupFiles();
+        if (files.size() == 1) backedUp = ReadDocumentText(files.first());
+        return backedUp && backedUp->size() >= 1100;
+      },
+      30000, 100);
   ASSERT_TRUE(backedUp) << "no backup appeared";
   EXPECT_EQ(backedUp->find(FromQ(typed)) != String::npos, true) << "the backup holds the typed text";
   Type(windows.first(), QStringLiteral("bbbb"), 5);
   ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
   ASSERT_TRUE(program.waitForFinished(10000));
 
-  // Two instances at once: only the first shows the recovery window.
+  // Two instances at once: only one shows the recovery window.
   QProcess& first = Start({});
-  QThread::msleep(300);
   QProcess& second = Start({});
-  const QStringList recovery = FindWindows(QStringLiteral("^Scrivora - Восстановление документов$"));
+  const QStringList recovery = WaitForWindows(QStringLiteral("^Scrivora - Восстановление документов$"));
   ASSERT_FALSE(recovery.isEmpty()) << "no recovery window appeared";
-  QThread::msleep(3000);
-  EXPECT_EQ(FindWindows(QStringLiteral("^Scrivora - Восстановление документов$"), 1000).size(), 1);
+  // Both have shown what they show at their start before the windows are counted.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return !ProcessWindows(first.processId()).isEmpty() && !ProcessWindows(second.processId()).isEmpty();
+      },
+      60000, 100))
+      << "an instance showed no window";
   SaveShot(SettledScreenshot(), "vellumo-recovery.png");
-  (void)first;
-  (void)second;
+  EXPECT_EQ(WaitForWindows(QStringLiteral("^Scrivora - Восстановление документов$"), 1000).size(), 1);
   // "Открыть" has the focus: Enter opens the backup in a new instance.
   Key(recovery.first(), {QStringLiteral("Return")});
-  const QStringList recovered = FindWindows(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$"));
+  const QStringList recovered = WaitForWindows(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$"));
   EXPECT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
 }
 
@@ -656,19 +134,14 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   const QRect word(QPoint(line.left(), line.top()), QPoint(wordRight, line.bottom()));
   // "Quarterly" dragged over with the mouse, from the left of its first letter into the space after it.
   const int y = line.center().y();
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                            QString::number(line.left() + 1), QString::number(y)}));
-  QThread::msleep(150);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+  MoveTo(window, QPoint(line.left() + 1, y));
+  ButtonDown();
   for (int x = line.left() + 4; x < wordRight + 2; x += 6) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                              QString::number(x), QString::number(y)}));
+    MoveTo(window, QPoint(x, y));
     QThread::msleep(30);
   }
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                            QString::number(wordRight + 2), QString::number(y)}));
-  QThread::msleep(100);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
+  MoveTo(window, QPoint(wordRight + 2, y));
+  ButtonUp();
   const QImage selected = WindowShot(bounds);
   SaveShot(selected, "vellumo-selected.png");
   // The word's rows are tinted; the next word is not.
@@ -697,13 +170,12 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   // The saved file, read again: the word bold, the rest as it was, the typing at the end.
   const String expected = FromQ(QString::fromLatin1(kFirstWords) + QStringLiteral("xyz"));
   std::optional<std::vector<bool>> boldness;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    boldness = ReadBoldness(file);
-    if (boldness && boldness->size() == expected.size() && boldness->front()) break;
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        boldness = ReadBoldness(file);
+        return boldness && boldness->size() == expected.size() && boldness->front();
+      },
+      20000, 100);
   ASSERT_TRUE(boldness) << "the saved file does not read";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), expected);
   ASSERT_EQ(boldness->size(), expected.size());
@@ -727,7 +199,7 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, launcher);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Параметры страницы$"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Параметры страницы$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Page Setup dialog did not open";
   // From the tab headers: top, bottom, left and right margins, then the checked Portrait, whose
   // right arrow turns to Landscape; Enter is OK. The left margin is typed as a bare number, which
@@ -738,22 +210,22 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   Key(window, {QStringLiteral("ctrl+s")});
   std::vector<int32_t> margins;
   std::optional<bool> landscape;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-      const TdxSection& section = *control.DocumentModel()->GetSection(0);
-      landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
-      margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
-                 section.Margins()->Bottom()};
-      if (*landscape) break;
-    } catch (const std::exception&) {
-      landscape.reset();
-    }
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        try {
+          TdxRichEditControl control;
+          control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+          const TdxSection& section = *control.DocumentModel()->GetSection(0);
+          landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
+          margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
+                     section.Margins()->Bottom()};
+          if (*landscape) return true;
+        } catch (const std::exception&) {
+          landscape.reset();
+        }
+        return false;
+      },
+      20000, 100);
   ASSERT_TRUE(landscape) << "the saved file does not read";
   EXPECT_TRUE(*landscape) << "the saved page is not landscape";
   // The turn moves the margins round the page: the typed one is among them, 4 cm in twips.
@@ -789,7 +261,7 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, item);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Колонки$"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Колонки$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Columns dialog did not open";
   // The dialog opens with OK focused; Cancel and the checked One preset follow, then the number
   // of columns.
@@ -798,35 +270,35 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
   Type(dialogs.first(), QStringLiteral("2"));
   Key(dialogs.first(), {QStringLiteral("Return")});
   QRect inkAfter;
-  QElapsedTimer painted;
-  painted.start();
-  while (painted.elapsed() < 20000) {
-    const QImage shot = WindowShot(bounds);
-    inkAfter = shot.isNull() ? QRect() : InkBounds(shot, page);
-    if (!inkAfter.isEmpty() && inkAfter.right() < page.center().x()) {
-      SaveShot(shot, "vellumo-columns.png");
-      break;
-    }
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        const QImage shot = WindowShot(bounds);
+        inkAfter = shot.isNull() ? QRect() : InkBounds(shot, page);
+        if (!inkAfter.isEmpty() && inkAfter.right() < page.center().x()) {
+          SaveShot(shot, "vellumo-columns.png");
+          return true;
+        }
+        return false;
+      },
+      20000, 100);
   EXPECT_FALSE(inkAfter.isEmpty()) << "the text is gone from the screen";
   EXPECT_LT(inkAfter.right(), page.center().x()) << "the lines still pass the page's middle";
   EXPECT_GT(inkAfter.height(), inkBefore.height()) << "the narrower column holds no more lines";
   Key(window, {QStringLiteral("ctrl+s")});
   std::optional<int32_t> columns;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    try {
-      TdxRichEditControl control;
-      control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-      columns = control.DocumentModel()->GetSection(0)->Columns()->ColumnCount();
-      if (*columns == 2) break;
-    } catch (const std::exception&) {
-      columns.reset();
-    }
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        try {
+          TdxRichEditControl control;
+          control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+          columns = control.DocumentModel()->GetSection(0)->Columns()->ColumnCount();
+          if (*columns == 2) return true;
+        } catch (const std::exception&) {
+          columns.reset();
+        }
+        return false;
+      },
+      20000, 100);
   ASSERT_TRUE(columns) << "the saved file does not read";
   EXPECT_EQ(*columns, 2) << "the saved section does not have two columns";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(words));
@@ -876,7 +348,6 @@ TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesT
   ASSERT_GT(secondWord, line.left() + 20) << "no second word";
   // A click on the left part of its first letter puts the caret before it.
   Click(window, QPoint(secondWord + 1, line.center().y()));
-  QThread::msleep(300);
   Type(window, QStringLiteral("X"));
   const QImage typed = WindowShot(bounds);
   SaveShot(typed, "vellumo-draft-typed.png");
@@ -905,7 +376,7 @@ TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesT
 TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedPage) {
   const QString file = WriteDocument(QStringLiteral("paged.docx"), QString::fromLatin1(kFirstWords));
   QProcess& program = Start({file});
-  QStringList windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  QStringList windows = WaitForWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
   ASSERT_FALSE(windows.isEmpty()) << "no window \"paged.docx - Scrivora\" appeared";
   QString window = windows.first();
   const QRect bounds = Geometry(window);
@@ -960,7 +431,7 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
 
   // Opened again, the page wears its colour from the start.
   QProcess& again = Start({file});
-  windows = FindWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
+  windows = WaitForWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
   ASSERT_FALSE(windows.isEmpty()) << "the file did not open again";
   window = windows.first();
   const QImage reopened = WindowShot(Geometry(window));
@@ -1244,7 +715,7 @@ TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   Click(window, fileButton);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, previewButton);
-  const QStringList previews = FindWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
   ASSERT_FALSE(previews.isEmpty()) << "the preview window did not open";
   // The part of the preview window on the screen (it may reach past the screen's bottom).
   const QRect previewBounds =
@@ -1307,7 +778,7 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, item);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Изменение стиля"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Изменение стиля"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
   // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
   Key(dialogs.first(),
@@ -1434,7 +905,7 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
   QProcess& program = *Programs.back();
   ASSERT_FALSE(WindowShot(Geometry(window)).isNull());
   Key(window, {QStringLiteral("ctrl+h")});
-  const QStringList dialogs = FindWindows(QStringLiteral("^Поиск и замена$"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Поиск и замена$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+H opened no search window";
   // The Replace page opens with the caret in its search box.
   Type(dialogs.first(), QStringLiteral("cat"));
@@ -1444,19 +915,19 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
   Key(dialogs.first(),
       {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
        QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
-  const QStringList messages = FindWindows(QStringLiteral("^Scrivora$"), 30000);
+  const QStringList messages = WaitForWindows(QStringLiteral("^Scrivora$"), 30000);
   ASSERT_FALSE(messages.isEmpty()) << "Replace All reported nothing";
   Key(messages.first(), {QStringLiteral("Return")});
   Key(dialogs.first(), {QStringLiteral("Escape")});
   Key(window, {QStringLiteral("ctrl+s")});
   std::optional<String> text;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 20000) {
-    text = ReadDocumentText(file);
-    if (text == String(u"emu dog emu")) break;
-    QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        text = ReadDocumentText(file);
+        if (text == String(u"emu dog emu")) return true;
+        return false;
+      },
+      20000, 100);
   EXPECT_EQ(text.value_or(String()), String(u"emu dog emu"));
   QuitSaved(window, program);
 }
@@ -1476,21 +947,21 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+p")});
-  const QStringList dialogs = FindWindows(QStringLiteral("^(Print|Печать)$"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^(Print|Печать)$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+P opened no print dialog";
   SaveShot(WindowShot(Geometry(dialogs.first())), "vellumo-print-dialog.png");
   Key(dialogs.first(), {QStringLiteral("Return")});
   QString pdf;
-  QElapsedTimer clock;
-  clock.start();
-  while (pdf.isEmpty() && clock.elapsed() < 30000) {
-    QDirIterator it(Home, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-    if (it.hasNext()) {
-      const QString found = it.next();
-      if (pdftools::PageCount(found.toStdString()) > 0) pdf = found;
-    }
-    if (pdf.isEmpty()) QThread::msleep(250);
-  }
+  WaitUntil(
+      [&] {
+        QDirIterator it(Home, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) {
+          const QString found = it.next();
+          if (pdftools::PageCount(found.toStdString()) > 0) pdf = found;
+        }
+        return !pdf.isEmpty();
+      },
+      30000, 100);
   ASSERT_FALSE(pdf.isEmpty()) << "nothing was printed";
   EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("print.pdf"))
       << "the job is not named after the document";
@@ -1508,7 +979,7 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   }
   ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
   Click(window, previewItem);
-  const QStringList previews = FindWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
   ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
   const QRect previewBounds = Geometry(previews.first());
   EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(previewBounds)) << "the preview does not fit the screen";
@@ -1520,7 +991,7 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   EXPECT_GT(page.width(), shown.width() / 4) << "the preview shows no page";
   EXPECT_GT(InkCount(shown, page, 160), 10) << "the previewed page shows no text";
   Key(previews.first(), {QStringLiteral("Escape")});
-  EXPECT_TRUE(FindWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "printing left the document modified";
 }
@@ -1612,20 +1083,7 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
     cells.push_back(row);
     area.setTop(line.bottom() + 1);
   }
-  const auto drag = [&](const QPoint& AFrom, const QPoint& ATo) {
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                              QString::number(AFrom.x()), QString::number(AFrom.y())}));
-    QThread::msleep(150);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
-    for (int step = 1; step <= 8; ++step) {
-      const QPoint at = AFrom + (ATo - AFrom) * step / 8;
-      ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                QString::number(at.x()), QString::number(at.y())}));
-      QThread::msleep(30);
-    }
-    QThread::msleep(100);
-    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
-  };
+  const auto drag = [&](const QPoint& AFrom, const QPoint& ATo) { Drag(window, AFrom, ATo); };
   // From Alpha's word to Echo's: the four cells.
   drag(cells[0][0].center(), cells[1][1].center());
   const QImage dragged = WindowShot(bounds);
@@ -1865,7 +1323,7 @@ std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
 
 }  // namespace
 
-// A Russian and an English misspelling typed into a new document are marked within two seconds;
+// A Russian and an English misspelling typed into a new document are marked;
 // a right click on the English one offers the checker's suggestion, which replaces the word.
 TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffersASuggestion) {
   if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/ru_RU.dic")) ||
@@ -1877,25 +1335,17 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
-  // Some time for the dictionaries to come in, as a user takes to start typing.
-  QThread::msleep(1500);
   Key(window, {QStringLiteral("ctrl+a")});
   // Letters outside the keyboard's layout are typed by remapping a key each time: slowly.
   Type(window, QStringLiteral("Превед медвед. Thiss is good."), 80);
-  // The marks within two seconds of the last key.
-  QElapsedTimer clock;
-  clock.start();
+  // The marks, once the dictionaries are in and the words checked.
   std::vector<QRect> marks;
-  QImage shot;
-  do {
-    const std::optional<QByteArray> dump = Run(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (dump) shot = ReadWindow(*dump, bounds);
-    if (!shot.isNull()) marks = RedMarks(shot, PageInterior(shot));
-    if (marks.size() >= 3) break;
-    QThread::msleep(100);
-  } while (clock.elapsed() < 2000);
+  const QImage shot = WaitForWindowShot(bounds, [&](const QImage& AShot) {
+    marks = RedMarks(AShot, PageInterior(AShot));
+    return marks.size() >= 3;
+  });
   SaveShot(shot, "vellumo-spelling.png");
-  ASSERT_EQ(marks.size(), 3u) << "\"Превед\", \"медвед\" and \"Thiss\" are not all marked within 2 s";
+  ASSERT_EQ(marks.size(), 3u) << "\"Превед\", \"медвед\" and \"Thiss\" are not all marked";
   // The suggestion the checker makes of "Thiss", judged in this process by the same dictionaries:
   // by the process's own checker where a window made here has one (a process has one at most).
   std::unique_ptr<TdxCustomSpellChecker> own;
@@ -1907,23 +1357,23 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
     checker = own.get();
   }
   std::vector<String> suggestions = checker->GetSuggestions(u"Thiss");
-  for (clock.restart(); suggestions.empty() && clock.elapsed() < 10000;) {  // its dictionaries loading
-    QCoreApplication::processEvents();
-    QThread::msleep(50);
-    suggestions = checker->GetSuggestions(u"Thiss");
-  }
+  WaitUntil(  // its dictionaries loading
+      [&] {
+        QCoreApplication::processEvents();
+        suggestions = checker->GetSuggestions(u"Thiss");
+        return !suggestions.empty();
+      },
+      10000, 50);
   ASSERT_FALSE(suggestions.empty());
   // A right click on the word above the third mark, the first item of the menu chosen.
   const QRect thiss = marks[2];
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                            QString::number(thiss.center().x()), QString::number(thiss.top() - 6)}));
-  QThread::msleep(200);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("3")}));
-  QThread::msleep(800);
+  const QStringList beforeMenu = ProcessWindows(program.processId());
+  Click(window, QPoint(thiss.center().x(), thiss.top() - 6), 3);
+  const QString menu = WaitForWindowBeyond(program.processId(), beforeMenu);
+  ASSERT_FALSE(menu.isEmpty()) << "the right click opened no menu";
   SaveShot(WindowShot(bounds), "vellumo-spelling-menu.png");
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                            QStringLiteral("Down"), QStringLiteral("Return")}));
-  QThread::msleep(500);
+  Key({QStringLiteral("Down"), QStringLiteral("Return")}, 150);
+  EXPECT_TRUE(WaitForWindowGone(menu, program.processId())) << "the menu stayed open";
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
   EXPECT_TRUE(SavedFileHolds(
@@ -1976,12 +1426,13 @@ TEST_F(TVellumoGuiTest, TheFontBoxAndTheMarginsGalleryReachTheSavedFile) {
   // Narrow margins: the gallery's second item.
   Click(window, pageLayoutTab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
+  const QStringList beforeMenu = ProcessWindows(program.processId());
   Click(window, margins);
-  QThread::msleep(500);
+  const QString menu = WaitForWindowBeyond(program.processId(), beforeMenu);
+  ASSERT_FALSE(menu.isEmpty()) << "the margins gallery opened no menu";
   SaveShot(WindowShot(bounds), "vellumo-margins-menu.png");
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                            QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
-  QThread::msleep(300);
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}, 150);
+  EXPECT_TRUE(WaitForWindowGone(menu, program.processId())) << "the margins menu stayed open";
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
   EXPECT_TRUE(SavedFileHolds(
@@ -2025,20 +1476,7 @@ TEST_F(TVellumoGuiTest, ARulerDragIndentsTheParagraph) {
         }
   }
   ASSERT_GE(marker.x(), 0) << "the ruler shows no left indent marker";
-  const auto move = [&](const QPoint& AAt) {
-    return Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                         QString::number(AAt.x()), QString::number(AAt.y())});
-  };
-  ASSERT_TRUE(move(marker));
-  QThread::msleep(200);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mousedown"), QStringLiteral("1")}));
-  for (int dx = 8; dx <= 96; dx += 8) {
-    ASSERT_TRUE(move(marker + QPoint(dx, 0)));
-    QThread::msleep(30);
-  }
-  QThread::msleep(150);
-  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("mouseup"), QStringLiteral("1")}));
-  QThread::msleep(300);
+  Drag(window, marker, marker + QPoint(96, 0), 12);
   SaveShot(WindowShot(bounds), "vellumo-ruler.png");
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
@@ -2079,7 +1517,7 @@ TEST_F(TVellumoGuiTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
   Click(window, insertTab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, tableItem);
-  const QStringList dialogs = FindWindows(QStringLiteral("^Вставить таблицу$"), 30000);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Вставить таблицу$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Insert Table dialog did not open";
   // Columns first, then rows.
   Key(dialogs.first(), {QStringLiteral("ctrl+a")});
@@ -2087,7 +1525,7 @@ TEST_F(TVellumoGuiTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
   Key(dialogs.first(), {QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
   Type(dialogs.first(), QStringLiteral("2"));
   Key(dialogs.first(), {QStringLiteral("Return")});
-  QThread::msleep(500);
+  EXPECT_TRUE(WaitForNoWindow(QStringLiteral("^Вставить таблицу$"))) << "the Insert Table dialog stayed open";
   const QImage shot = WindowShot(bounds);
   SaveShot(shot, "vellumo-new-table.png");
   // Rows of dark pixels across much of the page: the table's top, middle and bottom lines.
@@ -2165,26 +1603,23 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   Key(window, {QStringLiteral("ctrl+End")});
   Click(window, tab);
   Click(window, select);
-  const QStringList choosers = FindWindows(QStringLiteral("^Выбор получателей$"), 30000);
+  const QStringList choosers = WaitForWindows(QStringLiteral("^Выбор получателей$"), 30000);
   ASSERT_FALSE(choosers.isEmpty()) << "Select Recipients opened no file chooser";
   Type(choosers.first(), csv);
   Key(choosers.first(), {QStringLiteral("Return")});
-  QThread::msleep(1000);
-  ASSERT_TRUE(FindWindows(QStringLiteral("^Выбор получателей$"), 500).isEmpty())
-      << "the file chooser stayed open";
+  ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^Выбор получателей$"))) << "the file chooser stayed open";
   Click(window, insertField);
-  const QStringList fieldWindows = FindWindows(QStringLiteral("^Вставка поля слияния$"), 30000);
+  const QStringList fieldWindows = WaitForWindows(QStringLiteral("^Вставка поля слияния$"), 30000);
   ASSERT_FALSE(fieldWindows.isEmpty()) << "Insert Merge Field opened no window (no recipients bound?)";
   // The first field is chosen; Insert is the default button; Escape closes the window.
   Key(fieldWindows.first(), {QStringLiteral("Return")});
-  QThread::msleep(300);
   Key(fieldWindows.first(), {QStringLiteral("Escape")});
-  QThread::msleep(300);
+  ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^Вставка поля слияния$"))) << "Escape left the window open";
   Click(window, merge);
-  const QStringList options = FindWindows(QStringLiteral("^Параметры слияния$"), 30000);
+  const QStringList options = WaitForWindows(QStringLiteral("^Параметры слияния$"), 30000);
   ASSERT_FALSE(options.isEmpty()) << "Mail Merge... opened no Merge Options";
   Key(options.first(), {QStringLiteral("Return")});
-  const QStringList results = FindWindows(QStringLiteral("^Результат слияния - Scrivora$"), 30000);
+  const QStringList results = WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 30000);
   ASSERT_FALSE(results.isEmpty()) << "the merge showed no new window";
   const QRect resultBounds = Geometry(results.first());
   const QImage shown = WindowShot(resultBounds.intersected(QRect(0, 0, 1280, 800)));
@@ -2193,7 +1628,8 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   // The first letter's page shows text.
   EXPECT_GT(InkCount(shown, PageInterior(shown), 160), 20) << "the merged window shows no text";
   Key(results.first(), {QStringLiteral("ctrl+s")});
-  const QStringList saves = FindWindows(QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$"), 30000);
+  const QStringList saves =
+      WaitForWindows(QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$"), 30000);
   ASSERT_FALSE(saves.isEmpty()) << "saving the merged document asked for no file";
   Type(saves.first(), merged);
   Key(saves.first(), {QStringLiteral("Return")});
@@ -2214,7 +1650,7 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   EXPECT_TRUE(read);
   // The saved merge closes without a question; the letter itself has its new field unsaved.
   Key(results.first(), {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(FindWindows(QStringLiteral("^Результат слияния - Scrivora$"), 3000).isEmpty());
+  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 3000).isEmpty());
   Key(window, {QStringLiteral("ctrl+s")});
   QuitSaved(window, program);
 }

@@ -94,6 +94,11 @@ void TdxRibbonBackstageView::SetActiveTab(int AIndex) {
 }
 
 void TdxRibbonBackstageView::Popup() {
+  // The window's focus widget, which it keeps while another window is active too.
+  if (!isVisible()) {
+    QWidget* focused = window()->focusWidget();
+    FFocusBeforePopup = focused != nullptr && focused != this && !isAncestorOf(focused) ? focused : nullptr;
+  }
   if (parentWidget() != nullptr) setGeometry(parentWidget()->rect());
   show();
   raise();
@@ -101,7 +106,14 @@ void TdxRibbonBackstageView::Popup() {
   if (OnPopup) OnPopup();
 }
 
-void TdxRibbonBackstageView::HideView() { hide(); }
+void TdxRibbonBackstageView::HideView() {
+  QWidget* focused = window()->focusWidget();
+  const bool hadFocus = focused == this || isAncestorOf(focused);
+  hide();
+  // Hidden, the view's focus would pass to the next widget in the chain (a ribbon item).
+  if (hadFocus && FFocusBeforePopup != nullptr && FFocusBeforePopup->isVisible())
+    FFocusBeforePopup->setFocus();
+}
 
 void TdxRibbonBackstageView::keyPressEvent(QKeyEvent* AEvent) {
   if (AEvent->key() == Qt::Key_Escape) {

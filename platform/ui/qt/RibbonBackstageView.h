@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -34,6 +35,8 @@ class TdxRibbonBackstageView : public QWidget {
   QString TabCaption(int AIndex) const;
   const QLabel& CaptionPanel() const { return *FCaptionPanel; }
 
+  // Shows the view over the window with the keyboard; hiding it gives the keyboard back to the
+  // widget that had it before (the document, so that typing goes on where it was).
   void Popup();
   void HideView();
   bool IsShown() const { return isVisible(); }
@@ -56,4 +59,5 @@ class TdxRibbonBackstageView : public QWidget {
   QLabel* FCaptionPanel;
   std::vector<TTab> FTabs;
   int FActiveTab = -1;
+  QPointer<QWidget> FFocusBeforePopup;  // not owned
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -280,6 +281,36 @@ TEST_F(TRibbonTest, TheBackstageCaptionFollowsTheActiveTab) {
   newButton.click();
   EXPECT_EQ(action.Runs, 1);
   EXPECT_FALSE(backstage.IsShown());  // a command closes the view
+}
+
+// The keyboard goes back to the document once the view is closed, whichever of its widgets had it
+// (the list of recent documents clicked, a button, the view itself after Escape).
+TEST_F(TRibbonTest, TheBackstageGivesTheKeyboardBackWhenItCloses) {
+  QWidget window;
+  window.resize(800, 600);
+  auto* editor = new QLineEdit(&window);
+  TdxRibbonBackstageView backstage(Run, &window);
+  QWidget& page = backstage.AddTab(QStringLiteral("&Open"));
+  auto* list = new QLineEdit(&page);
+  // Next in the focus chain after the view: where the keyboard would go by itself.
+  new QLineEdit(&window);
+  window.show();
+  // The window's focus widget is what it gives the keyboard to when it is active (a window on a
+  // desktop without a window manager may not be).
+  editor->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.focusWidget(), editor);
+  for (const bool intoTheList : {false, true}) {
+    SCOPED_TRACE(intoTheList);
+    backstage.Popup();
+    QCoreApplication::processEvents();
+    EXPECT_NE(window.focusWidget(), editor);
+    if (intoTheList) list->setFocus();
+    QCoreApplication::processEvents();
+    backstage.HideView();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.focusWidget(), editor);
+  }
 }
 
 TEST_F(TRibbonTest, AGalleryReportsTheClickedItemsHint) {

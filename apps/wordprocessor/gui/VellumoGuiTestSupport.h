@@ -1,0 +1,473 @@
+#pragma once
+
+// What the word processor's end-to-end tests share: the real binary on a display of its own
+// (Xvfb), synthetic keys through xdotool and screenshots through xwd (the waits and the input of
+// office_testing::TdxProgramGuiTestBase), documents written and read by the engine, and the
+// program's window made in the test process at the same size, which tells where its items are.
+// The tests skip when the tools are missing (./build.sh deps installs them).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "apps/common/AppFolders.h"
+#include "apps/common/testing/ProgramGuiTest.h"
+#include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoBorderGallery.h"
+#include "apps/wordprocessor/VellumoGalleries.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
+#include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "platform/core/TextTable.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/XkbKeyboard.h"
+#include "platform/testing/PdfTools.h"
+#include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "platform/ui/qt/RibbonStatusBar.h"
+#include "richedit/control/RulerHotZones.h"
+#include "richedit/control/qt/FontNameComboBox.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/control/qt/RichEditControlAction.h"
+#include "richedit/control/qt/RulerOwner.h"
+#include "richedit/control/qt/RulerWidgets.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/view/RichEditView.h"
+
+namespace vellumo_gui {
+
+using office_testing::ReadWindow;
+using office_testing::ReadXwd;
+using office_testing::WaitUntil;
+
+inline String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+// The bounds of the pixels darker than a threshold (text ink on a white page).
+inline QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshold = 128) {
+  QRect ink;
+  const QRect area = AWithin.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(AImage.pixel(x, y)) < AThreshold) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// Dark pixels (text ink) inside an area.
+inline int InkCount(const QImage& AImage, const QRect& AArea, int AThreshold = 100) {
+  int count = 0;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += qGray(AImage.pixel(x, y)) < AThreshold ? 1 : 0;
+  return count;
+}
+
+// The bounds of the selection's tint inside an area: blue well above red, as neither the page,
+// its text nor the caret is.
+inline QRect TintBounds(const QImage& AImage, const QRect& AArea) {
+  QRect tint;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = AImage.pixel(x, y);
+      if (qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 180) tint |= QRect(x, y, 1, 1);
+    }
+  return tint;
+}
+
+// The first row of ink inside an area: the rows from the first dark one to the next blank one.
+inline QRect FirstInkLine(const QImage& AImage, const QRect& AArea) {
+  const QRect area = AArea.intersected(AImage.rect());
+  int top = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    bool dark = false;
+    for (int x = area.left(); x <= area.right() && !dark; ++x) dark = qGray(AImage.pixel(x, y)) < 128;
+    if (dark && top < 0) top = y;
+    if (!dark && top >= 0) return InkBounds(AImage, QRect(area.left(), top, area.width(), y - top));
+  }
+  return {};
+}
+
+// The white page around the middle of a picture of the view (the view's grey around it and the
+// page's frame left out).
+inline QRect PageInterior(const QImage& AImage) {
+  const QPoint centre = AImage.rect().center();
+  auto white = [&](int x, int y) { return AImage.rect().contains(x, y) && qGray(AImage.pixel(x, y)) >= 250; };
+  int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
+  while (white(left - 1, centre.y())) --left;
+  while (white(right + 1, centre.y())) ++right;
+  // Up and down along the left margin, which no text or table crosses.
+  const int margin = std::min(left + 3, right);
+  top = bottom = centre.y();
+  while (white(margin, top - 1)) --top;
+  while (white(margin, bottom + 1)) ++bottom;
+  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(2, 2, -2, -2);
+}
+
+// Where a small picture appears in a larger one, allowing a small difference per pixel (the
+// window system and the offscreen surface may smooth glyph edges slightly differently); the
+// position of the best match and its mean difference.
+inline std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRect& AWithin,
+                                             const QImage& ANeedle) {
+  const QImage hay = AHaystack.convertToFormat(QImage::Format_Grayscale8);
+  const QImage needle = ANeedle.convertToFormat(QImage::Format_Grayscale8);
+  const QRect area = AWithin.intersected(hay.rect());
+  std::pair<QPoint, double> best{QPoint(-1, -1), 1e9};
+  for (int y = area.top(); y + needle.height() <= area.bottom() + 1; ++y)
+    for (int x = area.left(); x + needle.width() <= area.right() + 1; ++x) {
+      // A cheap first look at the needle's darkest row.
+      int64_t sum = 0;
+      bool fail = false;
+      for (int ny = 0; ny < needle.height() && !fail; ++ny) {
+        const uchar* h = hay.constScanLine(y + ny) + x;
+        const uchar* n = needle.constScanLine(ny);
+        for (int nx = 0; nx < needle.width(); ++nx) sum += std::abs(int{h[nx]} - int{n[nx]});
+        fail = static_cast<double>(sum) / (needle.width() * (ny + 1)) > best.second * 2 + 40;
+      }
+      if (fail) continue;
+      const double mean = static_cast<double>(sum) / (needle.width() * needle.height());
+      if (mean < best.second) best = {QPoint(x, y), mean};
+    }
+  return best;
+}
+
+inline constexpr char kFirstWords[] = "Quarterly report";
+
+class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      static int argc = 1;
+      static char name[] = "vellumo_gui_tests";
+      static char* argv[] = {name, nullptr};
+      FApplication = new QApplication(argc, argv);
+    }
+    InitializeDocumentFormats();
+    InitializeOpenXmlFormat();
+  }
+
+  void SetUp() override {
+    if (!FindTools()) GTEST_SKIP() << kMissingTools;
+    ASSERT_TRUE(Scratch.isValid());
+    StartDisplay();
+    // A short auto-save interval, so that the test waits seconds for a backup, not minutes.
+    QDir().mkpath(Scratch.filePath(QStringLiteral("config/Stelvane")));
+    QSettings config(Scratch.filePath(QStringLiteral("config/Stelvane/VConfig.ini")), QSettings::IniFormat);
+    config.setValue(QStringLiteral("AutoSave/IntervalMs"), 2000);
+  }
+
+  void TearDown() override {
+    for (auto& process : Programs) StopProcess(process.get());
+    StopProcess(Server.get());
+  }
+
+  QProcessEnvironment Environment() const override {
+    QProcessEnvironment environment = TdxProgramGuiTestBase::Environment();
+    // One device pixel per logical pixel at 96 dpi, as the reference drawn offscreen has them.
+    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    // Where the print dialog offers its file when there is no printer.
+    if (!Home.isEmpty()) environment.insert(QStringLiteral("HOME"), Home);
+    return environment;
+  }
+
+  QProcess& Start(const QStringList& AArguments) {
+    Programs.push_back(std::make_unique<QProcess>());
+    QProcess& program = *Programs.back();
+    program.setProcessEnvironment(Environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(OFFICE_VELLUMO), AArguments);
+    EXPECT_TRUE(program.waitForStarted(10000));
+    return program;
+  }
+
+  // Starts the program on a file and answers the window that shows it (empty when none appears).
+  QString OpenWindow(const QString& AFile) {
+    Start({AFile});
+    // The name is a pattern: its dots stand for themselves.
+    const QString name = QFileInfo(AFile).fileName().replace(QLatin1Char('.'), QStringLiteral("\\."));
+    return WaitForWindow(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
+  }
+
+  // A document of one paragraph, written by the engine.
+  QString WriteDocument(const QString& AName, const QString& AText) {
+    TdxRichEditControl control;
+    static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable())->InsertText(0, FromQ(AText));
+    const QString path = Scratch.filePath(AName);
+    control.SaveDocument(FromQ(path), TdxRichEditDocumentFormat::OpenXml);
+    return path;
+  }
+  // The text of a DOCX file (a backup), read by the engine; none when it does not read.
+  std::optional<String> ReadDocumentText(const QString& APath) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      return table->GetPlainText(0, table->DocumentEndLogPosition());
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  QStringList BackupFiles() const {
+    QStringList files;
+    QDirIterator it(Scratch.filePath(QStringLiteral("data/Stelvane/Recovery")), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (!file.endsWith(QStringLiteral(".part"))) files << file;
+    }
+    return files;
+  }
+
+  // Reads the saved DOCX file until ACheck holds of its document (the program may still be writing
+  // it) or 20 s pass: whether it held; ARead tells whether the file read at all.
+  bool SavedFileHolds(const QString& APath, const std::function<bool(TdxDocumentModel&)>& ACheck,
+                      bool& ARead) {
+    ARead = false;
+    return WaitUntil(
+        [&] {
+          try {
+            TdxRichEditControl control;
+            control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+            ARead = true;
+            return ACheck(*control.DocumentModel());
+          } catch (const std::exception&) {
+            ARead = false;
+            return false;
+          }
+        },
+        20000, 100);
+  }
+
+  // Whether each character of a DOCX file is bold, read by the engine; none when it does not read.
+  std::optional<std::vector<bool>> ReadBoldness(const QString& APath) {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      std::vector<bool> bold;
+      for (int32_t i = 0; i < table->DocumentEndLogPosition(); ++i) {
+        const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(i, 1);
+        bold.push_back(
+            table->Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontBold());
+      }
+      return bold;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  // In a window laid out like the program's with the Table Tools tab shown and current: the
+  // tab's place and the centre of the widget AFind picks there ((-1, -1) for what is missing).
+  std::pair<QPoint, QPoint> TableToolsPlaces(const QSize& AWindowSize,
+                                             const std::function<QWidget*(TFormVellumo&)>& AFind) {
+    const QString caption = QStringLiteral("Работа с таблицами");
+    QPoint tab(-1, -1), item(-1, -1);
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    if (TdxRibbonTab* tools = laidOut->Ribbon().FindTab(caption))
+      laidOut->Ribbon().SetTabVisible(*tools, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    tab = ActivateTab(*laidOut, caption);
+    if (QWidget* widget = AFind(*laidOut); widget != nullptr && widget->isVisible())
+      item = widget->mapTo(laidOut.get(), widget->rect().center());
+    return {tab, item};
+  }
+
+  // Ctrl+Q on a window whose document is saved: the program ends without asking anything.
+  void QuitSaved(const QString& AWindow, QProcess& AProgram) {
+    Key(AWindow, {QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(AProgram.waitForFinished(20000)) << "closing the saved document asked something";
+  }
+
+  // The program's window made in this process at its size, with its texts and the same fonts:
+  // its ribbon lays out alike, so the places of its items are those on the screen.
+  std::unique_ptr<TFormVellumo> FormLikeTheProgram(const QSize& AWindowSize) {
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("layout-config")).toUtf8());
+    qputenv("XDG_DATA_HOME", Scratch.filePath(QStringLiteral("layout-data")).toUtf8());
+    RegisterVellumoTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+    dxVellumoInitializeEngine();
+    auto form = std::make_unique<TFormVellumo>();
+    form->resize(AWindowSize);
+    form->show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return form;
+  }
+
+  // The caption of the window's item for an editor command; empty when it has none.
+  static QString CommandCaption(TFormVellumo& AForm, TdxRichEditCommandId ACommand) {
+    for (QAction* action : AForm.findChildren<QAction*>())
+      if (auto* editorAction = dynamic_cast<TdxRichEditControlAction*>(action))
+        if (editorAction->CommandId() == ACommand) return editorAction->text();
+    return {};
+  }
+  // Where a tab's header sits in a window laid out by FormLikeTheProgram, that tab made active;
+  // (-1, -1) when the tab row has no such tab.
+  static QPoint ActivateTab(TFormVellumo& AForm, const QString& ACaption) {
+    QPoint centre(-1, -1);
+    for (QTabBar* bar : AForm.findChildren<QTabBar*>())
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == ACaption) {
+          centre = bar->mapTo(&AForm, bar->tabRect(i).center());
+          bar->setCurrentIndex(i);
+        }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return centre;
+  }
+  // A colour gallery's own button part, left of its arrow, in the window; (-1, -1) while hidden.
+  static QRect GalleryButton(TFormVellumo& AForm, TVellumoColorGallery& AGallery) {
+    if (!AGallery.isVisible()) return QRect(-1, -1, 0, 0);
+    const QSize size(std::max(4, AGallery.width() - 16), AGallery.height());
+    return QRect(AGallery.mapTo(&AForm, QPoint(0, 0)), size);
+  }
+
+  // Where the Bold item of the Home tab sits in the program's window: the same window made in this
+  // process at that size, with the program's texts and the same fonts, lays its ribbon out alike.
+  QPoint BoldItemCentre(const QSize& AWindowSize) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::ToggleFontBold);
+    TdxRibbonTab* home = form.Ribbon().FindTab(QStringLiteral("Главная"));
+    TdxRibbonGroup* font = home != nullptr ? home->FindGroup(QStringLiteral("Шрифт")) : nullptr;
+    if (caption.isEmpty() || font == nullptr) return {-1, -1};
+    for (QToolButton* button : font->Items())
+      if (button->text() == caption) return button->mapTo(&form, button->rect().center());
+    return {-1, -1};
+  }
+
+  // Where the Page Layout tab's header and its Page Setup launcher sit in the program's window, laid
+  // out in this process as BoldItemCentre does; (-1, -1) for what is not found.
+  std::pair<QPoint, QPoint> PageSetupLauncherCentres(const QSize& AWindowSize) {
+    return PageSetupGroupItemCentres(AWindowSize,
+                                     [](TFormVellumo&) { return QStringLiteral("Параметры страницы..."); });
+  }
+
+  // Where the Page Layout tab's header and the Page Setup group's item captioned as ACaption
+  // answers sit in the program's window; (-1, -1) for what is not found.
+  std::pair<QPoint, QPoint> PageSetupGroupItemCentres(const QSize& AWindowSize,
+                                                      const std::function<QString(TFormVellumo&)>& ACaption) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    const QString tabCaption = QStringLiteral("Разметка страницы");
+    const QPoint tab = ActivateTab(form, tabCaption);
+    QPoint item(-1, -1);
+    const QString caption = ACaption(form);
+    TdxRibbonTab* pageLayout = form.Ribbon().FindTab(tabCaption);
+    TdxRibbonGroup* group =
+        pageLayout != nullptr ? pageLayout->FindGroup(QStringLiteral("Параметры страницы")) : nullptr;
+    if (group != nullptr)
+      for (QToolButton* button : group->Items())
+        if (button->text() == caption && button->isVisible())
+          item = button->mapTo(&form, button->rect().center());
+    return {tab, item};
+  }
+
+  // Where the View tab's header and its Draft View item sit in the program's window, and the area
+  // the draft view shows its text in (inside its padding), laid out in this process as
+  // BoldItemCentre does; (-1, -1) and an empty area for what is not found.
+  struct TDraftViewPlaces {
+    QPoint Tab{-1, -1};
+    QPoint Item{-1, -1};
+    QRect TextArea;
+  };
+  TDraftViewPlaces DraftViewPlaces(const QSize& AWindowSize) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TDraftViewPlaces places;
+    const QString tabCaption = QStringLiteral("Вид");
+    places.Tab = ActivateTab(form, tabCaption);
+    const QString caption = CommandCaption(form, TdxRichEditCommandId::SwitchToDraftView);
+    TdxRibbonTab* view = form.Ribbon().FindTab(tabCaption);
+    if (view != nullptr && !caption.isEmpty())
+      for (TdxRibbonGroup* group : view->Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == caption && button->isVisible())
+            places.Item = button->mapTo(&form, button->rect().center());
+    TdxRichEditControl& editor = form.RichEdit();
+    editor.SetActiveViewType(TdxRichEditViewType::Draft);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QRect area = editor.ViewPixelBounds();
+    places.TextArea = QRect(editor.mapTo(&form, area.topLeft()), area.size());
+    return places;
+  }
+
+  // Where a tab's header and the item of an editor command on it sit in the program's window,
+  // laid out in this process as BoldItemCentre does; (-1, -1) for what is not found. AContextual:
+  // a contextual tab, shown for the look-up.
+  std::pair<QPoint, QPoint> CommandItemCentres(const QSize& AWindowSize, const QString& ATab,
+                                               TdxRichEditCommandId ACommand, bool AContextual = false) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TdxRibbonTab* tab = form.Ribbon().FindTab(ATab);
+    if (tab != nullptr && AContextual) form.Ribbon().SetTabVisible(*tab, true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QPoint header = ActivateTab(form, ATab);
+    QPoint item(-1, -1);
+    const QString caption = CommandCaption(form, ACommand);
+    if (tab != nullptr && !caption.isEmpty())
+      for (TdxRibbonGroup* group : tab->Groups())
+        for (QToolButton* button : group->Items())
+          if (button->text() == caption && button->isVisible())
+            item = button->mapTo(&form, button->rect().center());
+    return {header, item};
+  }
+
+  // A screenshot's name as a test gives it.
+  static void SaveShot(const QImage& AImage, const char* AName) {
+    TdxProgramGuiTestBase::SaveShot(AImage, QString::fromLatin1(AName));
+  }
+
+  std::vector<std::unique_ptr<QProcess>> Programs;
+  QString Home;
+  inline static QApplication* FApplication = nullptr;
+};
+
+}  // namespace vellumo_gui

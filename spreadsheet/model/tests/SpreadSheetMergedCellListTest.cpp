@@ -169,7 +169,9 @@ TEST(TdxSpreadSheetMergedCellList, AMergePacksItsArea) {
     sheet.Dimensions();  // known before the merge
     sheet.MergedCells().Add(String(c.Merged));
     EXPECT_EQ(sheet.Dimensions(), c.Dimensions);
-    if (c.RowGone >= 0) EXPECT_FALSE(sheet.Rows().HasItem(c.RowGone));
+    if (c.RowGone >= 0) {
+      EXPECT_FALSE(sheet.Rows().HasItem(c.RowGone));
+    }
     book.Book.History().Undo(1);
     EXPECT_EQ(sheet.Dimensions(), filled);
   }

@@ -17,6 +17,7 @@ class TdxSpreadSheetFormulaResult;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFormulaReferenceToken;
+class TdxSpreadSheetFormulaOperationToken;
 
 using TdxSpreadSheetFormulaErrorCode_t = TdxSpreadSheetFormulaErrorCode;
 
@@ -135,6 +136,12 @@ class TdxSpreadSheetFormulaToken {
   virtual bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
                             TdxSpreadSheetFormulaErrorCode& AErrorCode);
   virtual int32_t Priority() const { return -1; }
+  // The token as an operator, none for every other token: the parser asks this of every token,
+  // where a cast would cost a walk of the class tree each time.
+  virtual TdxSpreadSheetFormulaOperationToken* AsOperation() { return nullptr; }
+  const TdxSpreadSheetFormulaOperationToken* AsOperation() const {
+    return const_cast<TdxSpreadSheetFormulaToken*>(this)->AsOperation();
+  }
   // Whether AppendText places the leading blanks itself (inside its text, as an operator between
   // its operands); otherwise the chain puts them before the token's text.
   virtual bool WritesOwnBlanks() const { return false; }

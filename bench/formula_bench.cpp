@@ -1,12 +1,22 @@
 // Formulas at scale: chains of 10,000 and 100,000 formulas (each cell adds 1 to the one above it)
 // and 100,000 and 1,000,000 independent formulas of the form =A1*2+1. For each: the time to parse
 // and store the formulas, the time of a full recalculation, the time of one input cell changed
-// (which revisits only the formulas that depend on it), and the memory per formula.
+// (which revisits only the formulas that depend on it), and the memory per formula. And 200,000
+// independent formulas built and calculated once (BM_IndependentBuildAndCalculate), the process
+// to time as a whole beside another engine building the same sheet.
 //
 // The change is timed as the program makes it: the cell is written with automatic calculation
 // on, and the workbook's whole handling of the change runs inside the timing (its report of the
 // data change, its recalculation, the shown texts made stale), not the engine's recalculation
 // alone.
+//
+// Then one long formula in a small file: a workbook package and an XML Spreadsheet document
+// whose one cell holds a formula of 10,000 or 100,000 characters (a chain of additions, a
+// function of many arguments, parentheses nested far past what a formula may hold), opened as
+// the program opens it. Such a formula is over the formula length limit and the cell keeps the
+// value the file gave; what the open costs must follow the length of the text: peak_heap_MB
+// (the highest live heap of the open above the heap before it) and heap_bytes_per_char, at the
+// two sizes, show whether it does.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,11 +29,16 @@
 #include <new>
 
 #include "bench/LiveHeap.h"
+#include "bench/PeakResidentSize.h"
+#include "platform/core/Stream.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace {
 
@@ -125,6 +140,23 @@ void BM_IndependentFullRecalculation(benchmark::State& AState) {
   AState.counters["formulas"] = Independent(AState).Formulas;
 }
 
+// Building and calculating once, as a whole: the figure to put beside another engine's build of
+// the same sheet (run alone with --benchmark_filter, the process does nothing else).
+void BM_IndependentBuildAndCalculate(benchmark::State& AState) {
+  double seconds = 0;
+  for (auto _ : AState) {
+    const auto start = std::chrono::steady_clock::now();
+    TBuiltBook built = Build(false, static_cast<int32_t>(AState.range(0)));
+    built.Book->FormulaController().CalculateAll();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int32_t last = built.Formulas - 1;
+    if (built.Book->ActiveSheetAsTable()->GetCell(last, 1)->AsFloat() != last * 2 + 1)
+      AState.SkipWithError("the formulas were not calculated");
+  }
+  AState.counters["formulas"] = static_cast<double>(AState.range(0));
+  AState.counters["build_and_calculate_s"] = seconds;
+}
+
 // One formula depends on the changed cell: the time must not grow with the formulas.
 void BM_IndependentChangeOfOneInput(benchmark::State& AState) {
   TdxSpreadSheet& book = *Independent(AState).Book;
@@ -149,6 +181,75 @@ void BM_IndependentTypingOneFormula(benchmark::State& AState) {
   AState.counters["formulas"] = Independent(AState).Formulas;
 }
 
+// The formula text (without "=") of about AChars characters in one of three shapes.
+std::string LongFormula(int64_t AShape, int64_t AChars) {
+  std::string text;
+  switch (AShape) {
+    case 0:  // 1+1+...+1
+      while (static_cast<int64_t>(text.size()) + 2 < AChars) text += "1+";
+      text += "1";
+      break;
+    case 1:  // SUM(1,1,...,1)
+      text = "SUM(";
+      while (static_cast<int64_t>(text.size()) + 3 < AChars) text += "1,";
+      text += "1)";
+      break;
+    default: {  // ((...(1)...))
+      const auto depth = static_cast<size_t>((AChars - 1) / 2);
+      text = std::string(depth, '(') + "1" + std::string(depth, ')');
+      break;
+    }
+  }
+  return text;
+}
+
+// A file whose cell A1 holds the formula, with 7 as its saved value: a package (AFormat 0) or an
+// XML Spreadsheet document (1).
+std::vector<uint8_t> LongFormulaFile(int64_t AFormat, const std::string& AFormula) {
+  if (AFormat == 0)
+    return xlsxtest::SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f>)" + AFormula +
+                                  "</f><v>7</v></c></row></sheetData>");
+  const std::string text =
+      R"(<?xml version="1.0"?><Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" )"
+      R"(xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet ss:Name="S"><Table><Row>)"
+      R"(<Cell ss:Formula="=)" +
+      AFormula + R"("><Data ss:Type="Number">7</Data></Cell></Row></Table></Worksheet></Workbook>)";
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Args: the formula's length in characters, its shape (0 additions, 1 arguments, 2 nesting) and
+// the file's format (0 package, 1 XML Spreadsheet).
+void BM_LongFormulaInASmallFile(benchmark::State& AState) {
+  dxSpreadSheetFormulaEngineInitialize();
+  dxSpreadSheetRegisterXLSXFormats();
+  const int64_t chars = AState.range(0);
+  const std::string formula = LongFormula(AState.range(1), chars);
+  const std::vector<uint8_t> file = LongFormulaFile(AState.range(2), formula);
+  const TdxSpreadSheetCustomFormat* format =
+      AState.range(2) == 0 ? static_cast<const TdxSpreadSheetCustomFormat*>(xlsxtest::XLSX())
+                           : dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>();
+  int64_t peak = 0;
+  bool kept = true;
+  for (auto _ : AState) {
+    platform::MemoryStream stream(file);
+    malloc_trim(0);
+    LiveHeapPeakSampler sampler;
+    {
+      TdxSpreadSheet book;
+      book.LoadFromStream(stream, format);
+      const TdxSpreadSheetCell* cell = book.ActiveSheetAsTable()->GetCell(0, 0);
+      kept = kept && cell != nullptr && !cell->IsFormula() && cell->AsFloat() == 7;
+    }
+    peak = std::max(peak, sampler.Stop());
+  }
+  if (!kept) AState.SkipWithError("the cell lost the value the file gave");
+  AState.counters["formula_chars"] = static_cast<double>(formula.size());
+  AState.counters["file_bytes"] = static_cast<double>(file.size());
+  AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
+  AState.counters["heap_bytes_per_char"] = static_cast<double>(peak) / static_cast<double>(formula.size());
+  AState.counters["process_peak_rss_MB"] = PeakRssMB();
+}
+
 }  // namespace
 
 // The small sizes first, so that each book is built once and the large ones last.
@@ -156,8 +257,14 @@ BENCHMARK(BM_ChainParse)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark
 BENCHMARK(BM_ChainFullRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainChangeOfItsInput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentParse)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndependentBuildAndCalculate)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentFullRecalculation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentChangeOfOneInput)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndependentTypingOneFormula)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongFormulaInASmallFile)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"chars", "shape", "xmlss"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -9,12 +9,18 @@
 // - commit_ms: Enter commits a number into the cell the 1,000 formulas read (the recalculation
 //   included).
 // The first two must stay under 16 ms.
+//
+// Then the same keystroke and commit in sheets of 100,000 and 1,000,000 rows of two numbers
+// (char_ms and commit_ms per size, the editor's text change handled as the editor window
+// reports it; editor_ms the keystroke without the repaint): what one keystroke or commit costs
+// must not depend on the sheet's size.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 
 #include "PeakResidentSize.h"
@@ -162,21 +168,118 @@ void BM_EnterCommitsANumberFormulasRead(benchmark::State& AState) {
   AState.counters["commit_ms"] = seconds * 1e3 / static_cast<double>(commits);
 }
 
+// A sheet of ARows rows of two numbers, shown and painted once, with the editor installed.
+std::map<int32_t, TInputBook>& RowsBooks() {
+  static std::map<int32_t, TInputBook> books;
+  return books;
+}
+
+TInputBook& RowsBook(int32_t ARows) {
+  TInputBook& book = RowsBooks()[ARows];
+  if (book.Book) return book;
+  platform::EnsureGuiApplication();
+  book.Book = std::make_unique<TdxSpreadSheet>();
+  book.Book->OptionsBehavior().SetHistory(false);
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  book.Book->BeginUpdate();
+  for (int32_t row = 0; row < ARows; ++row) {
+    sheet.CreateCell(row, 0)->SetAsFloat(row % 1000 / 4.0);
+    sheet.CreateCell(row, 1)->SetAsFloat(row);
+  }
+  book.Book->EndUpdate();
+  book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
+  const int32_t bar = book.Control->ScrollBarSize();
+  book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
+  book.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
+  book.Control->TableViewController().EditingController().SetEditor(&book.Editor);
+  book.Control->Paint(*book.Canvas);
+  return book;
+}
+
+// Arg: the rows. A character typed into the editor open on a cell near the middle of the sheet.
+void BM_CharacterInTheEditorBySheetSize(benchmark::State& AState) {
+  TInputBook& book = RowsBook(static_cast<int32_t>(AState.range(0)));
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  TdxSpreadSheetTableViewEditingController& editing = book.Control->TableViewController().EditingController();
+  sheet.Selection().SetFocused(static_cast<int32_t>(AState.range(0) / 2), 3);
+  book.Control->TableViewController().KeyPress(u'1');
+  Repaint(book);
+  double seconds = 0, editorSeconds = 0;
+  int64_t chars = 0;
+  for (auto _ : AState) {
+    if (book.Editor.EditorText().size() > 40) book.Editor.SetEditorText(u"1");
+    const double start = ThreadSeconds();
+    book.Editor.Type(u'2');
+    editing.EditorTextChanged();
+    benchmark::DoNotOptimize(editing.EditorBounds());
+    editorSeconds += ThreadSeconds() - start;
+    Repaint(book);
+    seconds += ThreadSeconds() - start;
+    ++chars;
+  }
+  editing.HideEdit(false);
+  AState.counters["rows"] = static_cast<double>(AState.range(0));
+  AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
+  // The editor's own part, without the repaint of the screen under it.
+  AState.counters["editor_ms"] = editorSeconds * 1e3 / static_cast<double>(chars);
+}
+
+// Arg: the rows. Enter commits a number into a cell near the middle of the sheet.
+void BM_EnterCommitsANumberBySheetSize(benchmark::State& AState) {
+  TInputBook& book = RowsBook(static_cast<int32_t>(AState.range(0)));
+  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
+  TdxSpreadSheetTableViewController& controller = book.Control->TableViewController();
+  const auto row = static_cast<int32_t>(AState.range(0) / 2);
+  double seconds = 0;
+  int64_t commits = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    sheet.Selection().SetFocused(row, 0);
+    controller.KeyPress(u'4');
+    book.Editor.SetEditorText(platform::Format(u"%d", {static_cast<int32_t>(commits % 1000)}));
+    AState.ResumeTiming();
+    const double start = ThreadSeconds();
+    controller.EditingController().EditorKeyDown(dxSpreadSheetKey::Return, {});
+    Repaint(book);
+    seconds += ThreadSeconds() - start;
+    ++commits;
+  }
+  AState.counters["rows"] = static_cast<double>(AState.range(0));
+  AState.counters["commit_ms"] = seconds * 1e3 / static_cast<double>(commits);
+}
+
+void ReleaseBooks() {
+  for (auto& [rows, book] : RowsBooks()) {
+    book.Control.reset();
+    book.Book.reset();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ArrowKey)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_CharacterInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EnterCommitsANumberFormulasRead)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CharacterInTheEditorBySheetSize)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
+BENCHMARK(BM_EnterCommitsANumberBySheetSize)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (BookHolder().Book) {
-    BookHolder().Control.reset();
-    BookHolder().Book.reset();
-    platform::ReleaseGuiApplication();
-  }
+  const bool made = BookHolder().Book || !RowsBooks().empty();
+  ReleaseBooks();
+  BookHolder().Control.reset();
+  BookHolder().Book.reset();
+  if (made) platform::ReleaseGuiApplication();
   return 0;
 }

@@ -237,29 +237,21 @@ bool TdxSpreadSheetFormulaOperationToken::CheckNeighbors() {
 }
 
 void TdxSpreadSheetFormulaOperationToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
-  auto pop = [&AStack]() {
-    if (AStack.empty()) return String();
-    String text = std::move(AStack.back());
-    AStack.pop_back();
-    return text;
-  };
-  const String text = LeadingBlanks() + FormatSettings().Operation(FOperation);
+  String text = LeadingBlanks() + FormatSettings().Operation(FOperation);
   switch (FOperation) {
     case Op::opUplus:
     case Op::opUminus:
-      AStack.push_back(text + pop());
+      AStack.PrependToTop(std::move(text));
       return;
     case Op::opPercent:
-      AStack.push_back(pop() + text);
+      AStack.AppendToTop(std::move(text));
       return;
     case Op::opParen:
-      AStack.push_back(LeadingBlanks() + u"(" + pop() + ClosingBlanks() + u")");
+      AStack.PrependToTop(LeadingBlanks() + u"(");
+      AStack.AppendToTop(ClosingBlanks() + u")");
       return;
-    default: {
-      String right = pop();
-      String left = pop();
-      AStack.push_back(left + text + right);
-    }
+    default:
+      AStack.JoinTopTwo(std::move(text));
   }
 }
 

@@ -14,6 +14,7 @@ class TdxSpreadSheetFormulaOperationToken : public TdxSpreadSheetFormulaToken {
   void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
   void Evaluate(TdxSpreadSheetFormulaResult& AResult) override;
   int32_t Priority() const override;
+  TdxSpreadSheetFormulaOperationToken* AsOperation() override { return this; }
   bool WritesOwnBlanks() const override { return true; }
   // Number of operands: one for the signs, the percent sign and parentheses, else two.
   int32_t OperandCount() const;

@@ -113,31 +113,43 @@ String AddFormulaEqualSign(const String& AText) {
 // --- set-up -------------------------------------------------------------------------------------
 
 TdxSpreadSheetCustomFormulaParser::TdxSpreadSheetCustomFormulaParser(
-    const TdxSpreadSheetFormatSettings& AFormatSettings) {
-  FFormatSettings.Assign(AFormatSettings);
-}
+    const TdxSpreadSheetFormatSettings& AFormatSettings)
+    : FFormatSettings(TdxSpreadSheetFormatSettings::AssignedFrom{AFormatSettings}) {}
 
 void TdxSpreadSheetCustomFormulaParser::InitializeParser() {
   FParserInitialized = true;
-  FKnownOperations.clear();
-  for (int32_t i = 0; i < dxSpreadSheetFormulaOperationCount; ++i) {
-    const String& text = FFormatSettings.Operations[static_cast<size_t>(i)];
-    if (text.empty()) continue;
-    const auto op = static_cast<Op>(i);
-    if (std::none_of(FKnownOperations.begin(), FKnownOperations.end(),
-                     [&](const auto& AItem) { return AItem.first == text; }))
-      FKnownOperations.emplace_back(platform::text::AnsiUpperCase(text), op);
+  static constexpr std::array<EC, 7> kErrors{EC::ecDivByZero, EC::ecNA,     EC::ecName, EC::ecNull,
+                                             EC::ecNUM,       EC::ecRefErr, EC::ecValue};
+  std::array<String, 7> errors;
+  for (size_t i = 0; i < kErrors.size(); ++i) errors[i] = dxSpreadSheetErrorCodeToString(kErrors[i]);
+  // A workbook makes a parser for every formula it is given; they share the settings, so the
+  // tables of the last texts seen are kept for the next parser.
+  static thread_local std::shared_ptr<const TKnownTexts> last;
+  if (last == nullptr || last->Operations != FFormatSettings.Operations || last->Errors != errors) {
+    auto texts = std::make_shared<TKnownTexts>();
+    texts->Operations = FFormatSettings.Operations;
+    texts->Errors = errors;
+    for (int32_t i = 0; i < dxSpreadSheetFormulaOperationCount; ++i) {
+      const String& text = FFormatSettings.Operations[static_cast<size_t>(i)];
+      if (text.empty()) continue;
+      const auto op = static_cast<Op>(i);
+      if (std::none_of(texts->KnownOperations.begin(), texts->KnownOperations.end(),
+                       [&](const auto& AItem) { return AItem.first == text; }))
+        texts->KnownOperations.emplace_back(platform::text::AnsiUpperCase(text), op);
+    }
+    std::stable_sort(texts->KnownOperations.begin(), texts->KnownOperations.end(),
+                     [](const auto& A, const auto& B) { return A.first.size() > B.first.size(); });
+    for (size_t i = 0; i < kErrors.size(); ++i)
+      texts->KnownErrors.emplace_back(platform::text::AnsiUpperCase(errors[i]), kErrors[i]);
+    std::stable_sort(texts->KnownErrors.begin(), texts->KnownErrors.end(),
+                     [](const auto& A, const auto& B) { return A.first.size() > B.first.size(); });
+    last = std::move(texts);
   }
-  std::stable_sort(FKnownOperations.begin(), FKnownOperations.end(),
-                   [](const auto& A, const auto& B) { return A.first.size() > B.first.size(); });
-  FKnownErrors.clear();
-  for (EC code : {EC::ecDivByZero, EC::ecNA, EC::ecName, EC::ecNull, EC::ecNUM, EC::ecRefErr, EC::ecValue})
-    FKnownErrors.emplace_back(platform::text::AnsiUpperCase(dxSpreadSheetErrorCodeToString(code)), code);
-  std::stable_sort(FKnownErrors.begin(), FKnownErrors.end(),
-                   [](const auto& A, const auto& B) { return A.first.size() > B.first.size(); });
-  FCanSpaceBeSignificant = std::any_of(FKnownOperations.begin(), FKnownOperations.end(),
+  FKnownTexts = last;
+  const auto& operations = FKnownTexts->KnownOperations;
+  FCanSpaceBeSignificant = std::any_of(operations.begin(), operations.end(),
                                        [](const auto& AItem) { return AItem.first == u" "; });
-  FIsRangeOperatorSupported = std::any_of(FKnownOperations.begin(), FKnownOperations.end(),
+  FIsRangeOperatorSupported = std::any_of(operations.begin(), operations.end(),
                                           [](const auto& AItem) { return AItem.first == u":"; });
 }
 
@@ -332,7 +344,7 @@ bool TdxSpreadSheetCustomFormulaParser::ValidateInfix(
   // the counts of operands and operators would fit.
   bool expectOperand = true;
   for (const TdxSpreadSheetFormulaToken* token : ATokens) {
-    auto* operation = dynamic_cast<const TdxSpreadSheetFormulaOperationToken*>(token);
+    const TdxSpreadSheetFormulaOperationToken* operation = token->AsOperation();
     if (operation == nullptr) {
       if (!expectOperand) return false;
       expectOperand = false;
@@ -362,8 +374,8 @@ bool TdxSpreadSheetCustomFormulaParser::ValidatePostfix(
   int64_t needed = 1;
   while (index >= 0 && needed > 0) {
     --needed;
-    if (auto* operation =
-            dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(ATokens[static_cast<size_t>(index)]))
+    if (const TdxSpreadSheetFormulaOperationToken* operation =
+            ATokens[static_cast<size_t>(index)]->AsOperation())
       needed += operation->OperandCount();
     --index;
   }
@@ -412,7 +424,7 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
   TdxSpreadSheetFormulaToken* chain = LinkChain(ATokens);
   for (TdxSpreadSheetFormulaToken* token = chain; token != nullptr;) {
     TdxSpreadSheetFormulaToken* next = token->Next();
-    auto* operation = dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(token);
+    TdxSpreadSheetFormulaOperationToken* operation = token->AsOperation();
     if (operation == nullptr) {
       token = next;
       continue;
@@ -656,7 +668,7 @@ bool TdxSpreadSheetCustomFormulaParser::ReadQuoted(int32_t& APos, int32_t AFinis
 bool TdxSpreadSheetCustomFormulaParser::ReadErrorLiteral(int32_t& APos, int32_t AFinish,
                                                          TPiece& APiece) const {
   if (APos >= AFinish || FFormulaText[APos] != u'#') return false;
-  for (const auto& [text, code] : FKnownErrors) {
+  for (const auto& [text, code] : FKnownTexts->KnownErrors) {
     if (APos + static_cast<int32_t>(text.size()) > AFinish) continue;
     if (FFormulaText.compare(static_cast<size_t>(APos), text.size(), text) != 0) continue;
     APiece = TPiece{code == EC::ecRefErr ? idRefError : idError, static_cast<int64_t>(code), 0, APos,
@@ -668,7 +680,7 @@ bool TdxSpreadSheetCustomFormulaParser::ReadErrorLiteral(int32_t& APos, int32_t 
 }
 
 bool TdxSpreadSheetCustomFormulaParser::ReadOperator(int32_t& APos, int32_t AFinish, TPiece& APiece) const {
-  for (const auto& [text, operation] : FKnownOperations) {
+  for (const auto& [text, operation] : FKnownTexts->KnownOperations) {
     if (APos + static_cast<int32_t>(text.size()) > AFinish) continue;
     if (FFormulaText.compare(static_cast<size_t>(APos), text.size(), text) != 0) continue;
     APiece = TPiece{idOperator, static_cast<int64_t>(operation), 0, APos,
@@ -788,10 +800,11 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::TryBuildRange(
     TdxSpreadSheetFormulaToken* AFirst, int32_t& APos, int32_t AFinish) {
   TdxSpreadSheetReference row1, column1, row2, column2;
   TdxSpreadSheet3DReferenceCustomLink *link1 = nullptr, *link2 = nullptr;
-  if (!TokenToReferenceParts(AFirst, row1, column1, link1)) return AFirst;
+  // The ":" first: most tokens have none after them, and asking a token for its parts is dearer.
   int32_t pos = APos;
   SkipBlanks(pos, AFinish);
   if (pos >= AFinish || FFormulaText[pos] != u':') return AFirst;
+  if (!TokenToReferenceParts(AFirst, row1, column1, link1)) return AFirst;
   const int32_t colon = pos;
   ++pos;
   SkipBlanks(pos, AFinish);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,8 +165,15 @@ class TdxSpreadSheetCustomFormulaParser {
   String FFormulaText;
   String FTrailingBlanks;  // typed after the last token of the expression read last
   int32_t FDepth = 0;
-  std::vector<std::pair<String, TdxSpreadSheetFormulaOperation>> FKnownOperations;  // longest first
-  std::vector<std::pair<String, TdxSpreadSheetFormulaErrorCode>> FKnownErrors;      // longest first
+  // The operator and error texts of the settings, upper case, each list longest first; shared
+  // by every parser made with the same texts.
+  struct TKnownTexts {
+    std::array<String, dxSpreadSheetFormulaOperationCount> Operations;  // the settings' texts, as given
+    std::array<String, 7> Errors;                                       // the error texts, as given
+    std::vector<std::pair<String, TdxSpreadSheetFormulaOperation>> KnownOperations;
+    std::vector<std::pair<String, TdxSpreadSheetFormulaErrorCode>> KnownErrors;
+  };
+  std::shared_ptr<const TKnownTexts> FKnownTexts;
 };
 
 // The parser bound to a workbook: sheets by caption, the default link of formulas without a

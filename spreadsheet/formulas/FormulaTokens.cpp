@@ -317,17 +317,61 @@ void TdxSpreadSheetFormulaToken::SetClosingBlanks(const String& AValue) {
   FBlanks->Closing = AValue;
 }
 
+// --- TdxSpreadSheetFormulaTextStack -------------------------------------------------------
+
+int32_t TdxSpreadSheetFormulaTextStack::AddPiece(String AText) {
+  FPieces.push_back(TPiece{std::move(AText), -1});
+  return static_cast<int32_t>(FPieces.size()) - 1;
+}
+
+void TdxSpreadSheetFormulaTextStack::push_back(String AText) {
+  const int32_t piece = AddPiece(std::move(AText));
+  FEntries.push_back(TEntry{piece, piece});
+}
+
+void TdxSpreadSheetFormulaTextStack::PrependToTop(String AText) {
+  if (FEntries.empty()) return push_back(std::move(AText));
+  const int32_t piece = AddPiece(std::move(AText));
+  FPieces[static_cast<size_t>(piece)].Next = FEntries.back().First;
+  FEntries.back().First = piece;
+}
+
+void TdxSpreadSheetFormulaTextStack::AppendToTop(String AText) {
+  if (FEntries.empty()) return push_back(std::move(AText));
+  const int32_t piece = AddPiece(std::move(AText));
+  FPieces[static_cast<size_t>(FEntries.back().Last)].Next = piece;
+  FEntries.back().Last = piece;
+}
+
+void TdxSpreadSheetFormulaTextStack::JoinTopTwo(String ASeparator) {
+  if (FEntries.size() < 2) return PrependToTop(std::move(ASeparator));
+  const TEntry right = FEntries.back();
+  FEntries.pop_back();
+  AppendToTop(std::move(ASeparator));
+  FPieces[static_cast<size_t>(FEntries.back().Last)].Next = right.First;
+  FEntries.back().Last = right.Last;
+}
+
+String TdxSpreadSheetFormulaTextStack::Text() const {
+  size_t length = 0;
+  for (const TPiece& piece : FPieces) length += piece.Text.size();
+  String result;
+  result.reserve(length);
+  for (const TEntry& entry : FEntries)
+    for (int32_t piece = entry.First; piece >= 0; piece = FPieces[static_cast<size_t>(piece)].Next)
+      result += FPieces[static_cast<size_t>(piece)].Text;
+  return result;
+}
+
 String TdxSpreadSheetFormulaToken::ChainText(TdxSpreadSheetFormulaToken* AChain) {
   TdxSpreadSheetFormulaTextStack stack;
   for (TdxSpreadSheetFormulaToken* token = AChain; token != nullptr; token = token->FNext) {
     token->AppendText(stack);
     // An operand's text starts with its own piece; an operation places its blanks itself.
     if (!token->WritesOwnBlanks() && !stack.empty() && !token->LeadingBlanks().empty())
-      stack.back().insert(0, token->LeadingBlanks());
+      stack.PrependToTop(token->LeadingBlanks());
   }
-  String result;
-  for (const String& text : stack) result += text;
-  return result;
+  return stack.Text();
 }
 
 // --- TdxSpreadSheetFormulaToken: default behaviour -------------------------------------------

@@ -17,9 +17,41 @@ class TdxSpreadSheetFormulaResult;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFormulaReferenceToken;
+class TdxSpreadSheetFormulaOperationToken;
 
 using TdxSpreadSheetFormulaErrorCode_t = TdxSpreadSheetFormulaErrorCode;
-using TdxSpreadSheetFormulaTextStack = std::vector<String>;
+
+// The texts of a chain's operands while the chain's text is written: one entry per operand no
+// operation has taken yet. An entry is a list of pieces, so that an operation joins or wraps its
+// operands without copying them: the text of a long chain costs its length, not its square.
+class TdxSpreadSheetFormulaTextStack {
+ public:
+  // A new entry holding AText.
+  void push_back(String AText);
+  bool empty() const { return FEntries.empty(); }
+  size_t size() const { return FEntries.size(); }
+  // AText before, or after, the top entry's text; a new entry holding it when there is none.
+  void PrependToTop(String AText);
+  void AppendToTop(String AText);
+  // The top two entries become one with ASeparator between them; a missing one is empty.
+  void JoinTopTwo(String ASeparator);
+  // Every entry's text, in order.
+  String Text() const;
+
+ private:
+  struct TPiece {
+    String Text;
+    int32_t Next = -1;
+  };
+  struct TEntry {
+    int32_t First;
+    int32_t Last;
+  };
+  int32_t AddPiece(String AText);
+
+  std::vector<TPiece> FPieces;
+  std::vector<TEntry> FEntries;
+};
 
 // Where a walked value came from: a cell of a sheet (none for constants).
 struct TdxSpreadSheetCellPositionInfo {
@@ -104,6 +136,12 @@ class TdxSpreadSheetFormulaToken {
   virtual bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
                             TdxSpreadSheetFormulaErrorCode& AErrorCode);
   virtual int32_t Priority() const { return -1; }
+  // The token as an operator, none for every other token: the parser asks this of every token,
+  // where a cast would cost a walk of the class tree each time.
+  virtual TdxSpreadSheetFormulaOperationToken* AsOperation() { return nullptr; }
+  const TdxSpreadSheetFormulaOperationToken* AsOperation() const {
+    return const_cast<TdxSpreadSheetFormulaToken*>(this)->AsOperation();
+  }
   // Whether AppendText places the leading blanks itself (inside its text, as an operator between
   // its operands); otherwise the chain puts them before the token's text.
   virtual bool WritesOwnBlanks() const { return false; }

@@ -49,6 +49,12 @@ TdxSpreadSheetFormatSettings::TdxSpreadSheetFormatSettings()
 TdxSpreadSheetFormatSettings::TdxSpreadSheetFormatSettings(NoUpdate)
     : TdxSpreadSheetCustomFormatSettings(NoUpdate{}) {}
 
+TdxSpreadSheetFormatSettings::TdxSpreadSheetFormatSettings(AssignedFrom ASource)
+    : TdxSpreadSheetCustomFormatSettings(NoUpdate{}) {
+  // Assign sets every value the locale would have given.
+  TdxSpreadSheetFormatSettings::Assign(ASource.Source);
+}
+
 void TdxSpreadSheetFormatSettings::Assign(const TdxSpreadSheetCustomFormatSettings& ASource) {
   TdxSpreadSheetCustomFormatSettings::Assign(ASource);
   if (const auto* source = dynamic_cast<const TdxSpreadSheetFormatSettings*>(&ASource)) {

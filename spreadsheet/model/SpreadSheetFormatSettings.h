@@ -62,6 +62,11 @@ class TdxSpreadSheetCustomFormatSettings {
 class TdxSpreadSheetFormatSettings : public TdxSpreadSheetCustomFormatSettings {
  public:
   TdxSpreadSheetFormatSettings();
+  // ASource's values, as Assign gives them, without reading a locale first.
+  struct AssignedFrom {
+    const TdxSpreadSheetFormatSettings& Source;
+  };
+  explicit TdxSpreadSheetFormatSettings(AssignedFrom ASource);
 
   void Assign(const TdxSpreadSheetCustomFormatSettings& ASource) override;
   void UpdateSettings() override;

@@ -490,6 +490,11 @@ bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadShe
 }
 
 bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadSheetCell* ACell) {
+  // The text after the prefix becomes the formula's source text, which Validate refuses when it
+  // is over the length limit: such a text is refused before it is parsed at all.
+  if (!AText.empty() && AText.front() == FFormulaPrefix &&
+      static_cast<int64_t>(AText.size()) - 1 > dxSpreadSheetMaxFormulaLength)
+    throw EdxSpreadSheetFormulaIsTooLongError(AText.substr(1));
   auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
   formula->SetPendingCell(ACell);
   if (!ParseFormula(AText, *formula)) return false;

@@ -346,7 +346,7 @@ void TdxSpreadSheetTableRow::ApplyBestFit() {
 
 void TdxSpreadSheetTableRow::SetBestFitIsDirty(bool AValue) {
   FBestFitIsDirty = AValue;
-  if (AValue) static_cast<TdxSpreadSheetTableRows*>(Owner())->NoteBestFitDirty();
+  if (AValue) static_cast<TdxSpreadSheetTableRows*>(Owner())->NoteBestFitDirty(Index());
 }
 
 void TdxSpreadSheetTableRow::BestFitChanged() {
@@ -434,6 +434,7 @@ TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::MakeRowItem(TdxSpreadSheetTab
 }
 
 void TdxSpreadSheetTableItems::SetEntryIndex(TdxSpreadSheetTableItem* AEntry, int32_t AIndex) {
+  EntryIndexChanging();
   if (IsLoneCell(AEntry)) {
     LoneCell(AEntry)->FRowIndex = static_cast<uint32_t>(AIndex);
     return;
@@ -724,6 +725,8 @@ void TdxSpreadSheetTableRows::MoveCell(TdxSpreadSheetCell* ACell, int32_t ARow, 
     throw platform::InvalidOperationException(u"Cell is not in its row");
   ACell->FRowIndex = static_cast<uint32_t>(ARow);
   ACell->FIndex = static_cast<uint16_t>(AColumn);
+  // A cell that waits for its row's best fit waits in its new row.
+  if (ACell->FRowBestFitIsDirty) NoteBestFitDirty(ARow);
   // The list owns the cell again from here on, also when an insert fails.
   if (TdxSpreadSheetTableItem* target = Entries().Find(ARow))
     static_cast<TdxSpreadSheetTableRow*>(Resolve(target))
@@ -737,34 +740,67 @@ void TdxSpreadSheetTableRows::CellBestFitDirty(TdxSpreadSheetCell* ACell) {
   TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
   if (entry != nullptr && IsLoneCell(entry)) {
     ACell->FRowBestFitIsDirty = 1;
-    NoteBestFitDirty();
+    NoteBestFitDirty(ACell->RowIndex());
   } else if (auto* row = static_cast<TdxSpreadSheetTableRow*>(entry); row != nullptr && !row->CustomSize()) {
     row->SetBestFitIsDirty(true);
   }
 }
 
+void TdxSpreadSheetTableRows::NoteBestFitDirty(int32_t ARow) {
+  FHasDirtyBestFit = true;
+  if (FAllRowsMayWait) return;
+  // Past a few thousand rows one walk over all of them costs less than the list.
+  if (FDirtyBestFitRows.size() >= 4096) {
+    FAllRowsMayWait = true;
+    FDirtyBestFitRows.clear();
+    return;
+  }
+  FDirtyBestFitRows.push_back(ARow);
+}
+
+void TdxSpreadSheetTableRows::EntryIndexChanging() {
+  // The noted indexes would name other rows once the rows move.
+  if (FDirtyBestFitRows.empty()) return;
+  FAllRowsMayWait = true;
+  FDirtyBestFitRows.clear();
+}
+
+void TdxSpreadSheetTableRows::CheckEntryBestFit(TdxSpreadSheetTableItem* AEntry) {
+  if (IsLoneCell(AEntry)) {
+    TdxSpreadSheetCell* cell = LoneCell(AEntry);
+    if (!cell->FRowBestFitIsDirty) return;
+    cell->FRowBestFitIsDirty = 0;
+    // A row without an item has the default size; it needs one only when its cell is taller.
+    if (Sheet().MeasureCellSize(cell, true) > GetDefaultSize()) Resolve(AEntry)->ApplyBestFit();
+    return;
+  }
+  auto* row = static_cast<TdxSpreadSheetTableRow*>(AEntry);
+  if (!row->BestFitIsDirty()) return;
+  row->SetBestFitIsDirty(false);
+  if (!row->CustomSize()) row->ApplyBestFit();
+}
+
 void TdxSpreadSheetTableRows::CheckBestFit() {
   if (!FHasDirtyBestFit || !Sheet().GetCellAutoHeight() || Sheet().IsUndoRedoInProgress()) return;
   FHasDirtyBestFit = false;
-  for (int32_t i = 0; i < Count(); ++i) {
-    TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
-    if (IsLoneCell(entry)) {
-      TdxSpreadSheetCell* cell = LoneCell(entry);
-      if (!cell->FRowBestFitIsDirty) continue;
-      cell->FRowBestFitIsDirty = 0;
-      // A row without an item has the default size; it needs one only when its cell is taller.
-      if (Sheet().MeasureCellSize(cell, true) > GetDefaultSize()) Resolve(entry)->ApplyBestFit();
-      continue;
-    }
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(entry);
-    if (!row->BestFitIsDirty()) continue;
-    row->SetBestFitIsDirty(false);
-    if (!row->CustomSize()) row->ApplyBestFit();
+  const bool all = FAllRowsMayWait;
+  std::vector<int32_t> rows;
+  rows.swap(FDirtyBestFitRows);
+  FAllRowsMayWait = false;
+  if (all) {
+    for (int32_t i = 0; i < Count(); ++i) CheckEntryBestFit(Entries().ItemAt(i));
+    return;
   }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (int32_t index : rows)
+    if (TdxSpreadSheetTableItem* entry = Entries().Find(index)) CheckEntryBestFit(entry);
 }
 
 void TdxSpreadSheetTableRows::SetBestFitDirty() {
   FHasDirtyBestFit = true;
+  FAllRowsMayWait = true;
+  FDirtyBestFitRows.clear();
   for (int32_t i = 0; i < Count(); ++i) {
     TdxSpreadSheetTableItem* entry = Entries().ItemAt(i);
     if (IsLoneCell(entry))

@@ -389,6 +389,8 @@ class TdxSpreadSheetTableItems {
   // Gives an entry another index; a row's cells take it too (ItemIndexChanged).
   void SetEntryIndex(TdxSpreadSheetTableItem* AEntry, int32_t AIndex);
   virtual void ItemIndexChanged(TdxSpreadSheetTableItem* /*AItem*/) {}
+  // Any entry, an item or a lone cell, is about to take another index.
+  virtual void EntryIndexChanging() {}
 
   struct TEntryKey {
     int32_t operator()(const TdxSpreadSheetTableItem* AEntry) const { return EntryIndex(AEntry); }
@@ -476,11 +478,13 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // The cell's row waits for its best fit (unless its size was set by hand).
   void CellBestFitDirty(TdxSpreadSheetCell* ACell);
 
-  // Fits the rows whose cells changed; walks the rows only when one of them waits, so that a
-  // layout of a large sheet does not visit every row.
+  // Fits the rows whose cells changed. The rows that wait are noted by their index, so that an
+  // edit of one cell visits its row alone, not every row of a large sheet; after every row was
+  // marked, or once rows moved while some waited, all rows are walked.
   void CheckBestFit();
   void SetBestFitDirty();
-  void NoteBestFitDirty() { FHasDirtyBestFit = true; }
+  // The row at ARow waits for its best fit.
+  void NoteBestFitDirty(int32_t ARow);
   // AProc for each existing cell of the area, rows top to bottom (bottom to top when not AGoForward).
   void ForEachCell(const TRect& AArea, const std::function<void(TdxSpreadSheetCell*)>& AProc,
                    bool AGoForward = true);
@@ -501,9 +505,16 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
  protected:
   std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) override;
   void ItemIndexChanged(TdxSpreadSheetTableItem* AItem) override;
+  void EntryIndexChanging() override;
 
  private:
+  // Fits the row of AEntry when it waits.
+  void CheckEntryBestFit(TdxSpreadSheetTableItem* AEntry);
+
   bool FHasDirtyBestFit = false;
+  // The rows that wait, by index (repeats allowed), unless FAllRowsMayWait says to walk them all.
+  std::vector<int32_t> FDirtyBestFitRows;
+  bool FAllRowsMayWait = false;
 };
 
 class TdxSpreadSheetTableColumns : public TdxSpreadSheetTableItems {

@@ -176,6 +176,56 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaThatDoesNotParseKeepsItsValueAndTh
   }
 }
 
+// A formula over the length limit in a small file: the text is read and refused as any formula
+// that cannot be used, in one pass over it (a chain of 50,000 additions, a function of 50,000
+// arguments, parentheses nested 50,000 deep); one at the limit is still a formula.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaOverTheLengthLimitKeepsItsValueAndOneAtTheLimitReads) {
+  auto repeat = [](const std::string& APart, size_t ACount) {
+    std::string result;
+    for (size_t i = 0; i < ACount; ++i) result += APart;
+    return result;
+  };
+  const struct {
+    const char* Name;
+    std::string Formula;
+  } cases[] = {{"additions", repeat("1+", 50000) + "1"},
+               {"arguments", "SUM(" + repeat("1,", 50000) + "1)"},
+               {"nesting", std::string(50000, '(') + "1" + std::string(50000, ')')}};
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Name);
+    const std::vector<uint8_t> package =
+        SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f>)" + item.Formula +
+                     R"(</f><v>7</v></c><c r="B1"><f>A1*2</f><v>14</v></c></row></sheetData>)");
+    EXPECT_LT(package.size(), 4096u);
+    TdxSpreadSheet book;
+    Load(book, package);
+    TdxSpreadSheetTableView* view = Sheet(book, 0);
+    EXPECT_FALSE(view->GetCell(0, 0)->IsFormula());
+    EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 7);
+    EXPECT_EQ(Utf8(FormulaText(view, 0, 1)), "=A1*2");
+
+    TdxSpreadSheet strict;
+    platform::MemoryStream stream(package);
+    TdxSpreadSheetXLSXReader reader(&strict, stream);
+    reader.IgnoreMessages = {};
+    try {
+      reader.ReadData();
+      ADD_FAILURE() << "a warning was expected";
+    } catch (const EdxSpreadSheetError& e) {
+      EXPECT_EQ(e.Message(), u"The \"=" + platform::FromUtf8(item.Formula) + u"\" formula is invalid");
+    }
+  }
+  // 8192 characters after the "=" are within the limit.
+  const std::string atLimit = repeat("1+", 4095) + "11";
+  ASSERT_EQ(atLimit.size(), 8192u);
+  TdxSpreadSheet book;
+  Load(book, SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f>)" + atLimit + "</f></c></row></sheetData>"));
+  TdxSpreadSheetCell* cell = Sheet(book, 0)->GetCell(0, 0);
+  ASSERT_TRUE(cell->IsFormula());
+  EXPECT_EQ(cell->AsFormula()->AsText(), u"=" + platform::FromUtf8(atLimit));
+  EXPECT_EQ(cell->AsFloat(), 4095 + 11);
+}
+
 TEST_F(TdxSpreadSheetXLSXFormulaTest, FormulasAreWrittenBackWithTheirTextsAndCachedValues) {
   TdxSpreadSheet book;
   Load(book, FormulaBook());

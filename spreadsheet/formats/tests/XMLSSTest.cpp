@@ -498,6 +498,27 @@ TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsTheValueOrItsText
   EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"The \"=1+\" formula is invalid");
 }
 
+// A formula over the length limit in a small document is refused as any formula that cannot be
+// used; the cell keeps its value and the formulas beside it read.
+TEST(TdxSpreadSheetXMLSSReader, AFormulaOverTheLengthLimitKeepsItsValue) {
+  dxSpreadSheetFormulaEngineInitialize();
+  std::string chain;
+  for (int i = 0; i < 50000; ++i) chain += "R1C2+";
+  chain += "1";
+  const std::string text = XmlssHead() + R"(<Worksheet ss:Name="S"><Table><Row>)" + R"(<Cell ss:Formula="=)" +
+                           chain + R"("><Data ss:Type="Number">7</Data></Cell>)" +
+                           R"(<Cell ss:Formula="=RC[-1]*2"><Data ss:Type="Number">14</Data></Cell>)" +
+                           R"(</Row></Table></Worksheet></Workbook>)";
+  TdxSpreadSheet book;
+  XmlssLoad(book, text);
+  ASSERT_NE(XmlssCell(book, 0, 0), nullptr);
+  EXPECT_FALSE(XmlssCell(book, 0, 0)->IsFormula());
+  EXPECT_EQ(XmlssCell(book, 0, 0)->AsFloat(), 7);
+  ASSERT_NE(XmlssCell(book, 0, 1), nullptr);
+  ASSERT_TRUE(XmlssCell(book, 0, 1)->IsFormula());
+  EXPECT_EQ(XmlssCell(book, 0, 1)->AsFormula()->AsText(), u"=A1*2");
+}
+
 TEST(TdxSpreadSheetXMLSSReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {
   xlsxtest::TEngineInstalled engine;
   TdxSpreadSheet source;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
@@ -461,6 +462,11 @@ TEST(TdxSpreadSheetFormula, LimitsRaiseTooLong) {
   // Absurd nesting is refused before it can exhaust the stack.
   EXPECT_THROW(book.Cell(u"A6")->SetText(u"=" + repeat(u"(", 4000) + u"1" + repeat(u")", 4000), true),
                EdxSpreadSheetFormulaIsTooLongError);
+  // Far over the limit: refused with the text after the "=" as the message, the cell untouched.
+  const String huge = repeat(u"1+", 50000) + u"1";
+  EXPECT_THROW_MESSAGE(book.Cell(u"A7")->SetText(u"=" + huge, true), EdxSpreadSheetFormulaIsTooLongError,
+                       huge);
+  EXPECT_TRUE(book.Cell(u"A7")->IsEmpty());
 }
 
 TEST(TdxSpreadSheetFormula, OperatorsOverRangesInAnArrayArgumentWorkElementByElement) {

@@ -184,6 +184,35 @@ TEST(TdxSpreadSheetTableItems, EveryRowChangedAfterAFitIsFittedByTheNextCheck) {
   EXPECT_EQ(first->Size(), 20);
 }
 
+// The check visits only the rows noted as waiting, by index: rows that moved while they waited,
+// a cell moved into another row and more rows than the note keeps are all fitted all the same.
+TEST(TdxSpreadSheetTableItems, RowsThatWaitForTheirFitAreFittedWhereverTheyWent) {
+  TTestSheet sheet;
+  sheet.Rows.CreateCell(10, 0)->SetAsString(u"abcdefg");
+  sheet.Rows.CreateItem(20)->CreateCell(0)->SetAsString(u"abcdef");
+  sheet.Rows.ShiftIndexes(5, 3);
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(sheet.Rows.GetItemSize(13), 70);
+  EXPECT_EQ(sheet.Rows.GetItemSize(23), 60);
+  EXPECT_EQ(sheet.Rows.GetItemSize(10), 20);
+
+  TdxSpreadSheetCell* moved = sheet.Rows.CreateCell(40, 1);
+  moved->SetAsString(u"abcdefgh");
+  sheet.Rows.MoveCell(moved, 50, 1);
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(sheet.Rows.GetItemSize(50), 80);
+
+  for (int32_t row = 100; row < 5100; ++row) sheet.Rows.CreateCell(row, 0)->SetAsString(u"abcdefghi");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(sheet.Rows.GetItemSize(100), 90);
+  EXPECT_EQ(sheet.Rows.GetItemSize(5099), 90);
+  // A cell of a lone row edited after all that is fitted by the next check, alone.
+  sheet.Rows.GetItem(3000)->GetCell(0)->SetAsString(u"ab");
+  sheet.Rows.CheckBestFit();
+  EXPECT_EQ(sheet.Rows.GetItemSize(3000), 20);
+  EXPECT_EQ(sheet.Rows.GetItemSize(3001), 90);
+}
+
 TEST(TdxSpreadSheetTableItems, ForEachCellVisitsTheAreaInBothDirections) {
   TTestSheet sheet;
   for (int32_t r : {0, 2, 4})

@@ -6,8 +6,18 @@
 // layout's microseconds per item, so that a cost that grows with the document shows as a ratio
 // above one between the two sizes, and the peak heap per item of the load.
 //
-// Figures (Release, shared machine; load / layout microseconds per item at the two sizes):
-// see the commit messages that changed them.
+// Figures (Release, shared machine; load / layout microseconds per item at the two sizes, or at
+// all three for DOCX paragraphs):
+// - NestedFields 1,000 / 10,000: load 1,460 / over 10,000 before, 38 / 42 after; layout 29 / 201
+//   (the innermost field of a run is found by a walk up the parents of a field found first).
+// - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
+//   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
+// - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
+// - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
+// - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
+//   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
+// - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character: flat, but 217 s for
+//   the 10 MB word.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,7 +80,9 @@ std::vector<uint8_t> DocxPackage(const std::string& ABody) {
                 {"word/_rels/document.xml.rels", Rels("")}});
 }
 
-std::vector<uint8_t> Bytes(const std::string& AText) { return std::vector<uint8_t>(AText.begin(), AText.end()); }
+std::vector<uint8_t> Bytes(const std::string& AText) {
+  return std::vector<uint8_t>(AText.begin(), AText.end());
+}
 
 std::string Num(int64_t AValue) { return std::to_string(AValue); }
 
@@ -128,6 +140,14 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   InitializeOpenXmlFormat();
   InitializeRtfFormat();
   platform::EnsureGuiApplication();
+  // The first layout of the run starts the fonts and their caches: not a cost of the first case.
+  static const bool warm = [] {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(DocxPackage("<w:p><w:r><w:t>warm</w:t></w:r></w:p>"));
+    LoadDocumentOpenXmlContent(model, stream);
+    return LayOut(model) > 0;
+  }();
+  benchmark::DoNotOptimize(warm);
   const int64_t items = AState.range(0);
   const std::vector<uint8_t> file = ACase.Build(items);
   double loadSeconds = 0, layoutSeconds = 0;
@@ -168,23 +188,24 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
 }
 
 // Fields nested ACount deep in one paragraph: every field's code holds the next field whole.
-const TCase NestedFields{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
-                           std::string body = "<w:p>";
-                           for (int64_t i = 0; i < ACount; ++i)
-                             body +=
-                                 "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> NOSUCH " +
-                                 Num(i) + " </w:instrText></w:r>";
-                           for (int64_t i = 0; i < ACount; ++i)
-                             body +=
-                                 "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>x</w:t></w:r><w:r>"
-                                 "<w:fldChar w:fldCharType=\"end\"/></w:r>";
-                           return DocxPackage(body + "</w:p>");
-                         }};
+const TCase NestedFields{
+    TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:p>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> NOSUCH " + Num(i) +
+                " </w:instrText></w:r>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body +=
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>x</w:t></w:r><w:r>"
+            "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+      return DocxPackage(body + "</w:p>");
+    }};
 
 const TCase DocxParagraphs{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                              std::string body;
                              for (int64_t i = 0; i < ACount; ++i)
-                               body += "<w:p><w:r><w:t>" + Word(i) + " " + Word(i + ACount) + "</w:t></w:r></w:p>";
+                               body += "<w:p><w:r><w:t>" + Word(i) + " " + Word(i + ACount) +
+                                       "</w:t></w:r></w:p>";
                              return DocxPackage(body);
                            }};
 
@@ -197,7 +218,8 @@ const TCase RtfParagraphs{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
 // Tab characters in one paragraph, a short word before each.
 const TCase DocxTabCharacters{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                                 std::string body = "<w:p><w:r>";
-                                for (int64_t i = 0; i < ACount; ++i) body += "<w:t>" + Word(i) + "</w:t><w:tab/>";
+                                for (int64_t i = 0; i < ACount; ++i)
+                                  body += "<w:t>" + Word(i) + "</w:t><w:tab/>";
                                 return DocxPackage(body + "</w:r></w:p>");
                               }};
 

@@ -150,8 +150,9 @@ void ReadCodeByMarks(const TdxSimplePieceTable& APieceTable, const TdxField& AFi
 
 // The code through the field tree: the runs of AField's code outside its children, and of each
 // child its result read the same way, in run order. A stack of its own, since fields nest as deep
-// as a file makes them.
-void ReadCodeByFields(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
+// as a file makes them. False, with part of the code read, where a field's start mark is not that
+// of a field the collection nests there.
+bool ReadCodeByFields(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
                       const std::function<void(int32_t)>& AAppend) {
   struct TFrame {
     int32_t Next;  // the next run to read
@@ -160,6 +161,7 @@ void ReadCodeByFields(const TdxSimplePieceTable& APieceTable, const TdxField& AF
     size_t Child = 0;
   };
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
   std::vector<TFrame> stack;
   const int32_t codeEnd = AField.Code().End();
   stack.push_back({AField.Code().Start() + 1, codeEnd,
@@ -179,8 +181,10 @@ void ReadCodeByFields(const TdxSimplePieceTable& APieceTable, const TdxField& AF
       stack.push_back({resultStart, resultEnd, DirectChildFields(fields, child, resultStart, resultEnd - 1)});
       continue;
     }
+    if (dynamic_cast<const TdxFieldCodeStartRun*>(runs.GetItem(frame.Next))) return false;
     AAppend(frame.Next++);
   }
+  return true;
 }
 
 }  // namespace
@@ -202,10 +206,11 @@ TdxFieldCodeText TdxFieldCodeText::FromField(const TdxSimplePieceTable& APieceTa
     previous = ARunIndex;
     previousEnd = start + APieceTable.Runs()->GetItem(ARunIndex)->Length();
   };
-  if (APieceTable.Fields().IndexOf(&AField) >= 0)
-    ReadCodeByFields(APieceTable, AField, append);
-  else
+  if (APieceTable.Fields().IndexOf(&AField) < 0 || !ReadCodeByFields(APieceTable, AField, append)) {
+    result = TdxFieldCodeText();
+    previous = -2;
     ReadCodeByMarks(APieceTable, AField, append);
+  }
   result.FEndPosition = positionOf(AField.Code().End());
   return result;
 }

@@ -99,6 +99,7 @@ struct TdxFieldCalculationContext {
   const TdxField* Field = nullptr;            // not owned
   TdxMailMergeDataMode MailMergeDataMode = TdxMailMergeDataMode::None;
   TdxSequentialFieldManager* Sequences = nullptr;  // not owned; none outside an updater
+  TdxRunLogPositions* Positions = nullptr;         // not owned; none outside an updater
 };
 
 // Base of every field type that can be recalculated: captures the format switches, asks the

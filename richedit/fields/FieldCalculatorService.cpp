@@ -50,8 +50,9 @@ bool IsFormulaOrEquation(const IdxToken& AToken) {
 
 // The class of the code with its instructions; none for formulas, equations and unknown types.
 std::unique_ptr<TdxCalculatedFieldBase> CreateAndParseField(TdxSimplePieceTable& APieceTable,
-                                                            const TdxField& AField) {
-  TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField));
+                                                            const TdxField& AField,
+                                                            TdxRunLogPositions* APositions) {
+  TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField, APositions));
   const TdxTokenPtr first = scanner.Scan();
   if (IsFormulaOrEquation(*first)) return nullptr;
   std::unique_ptr<TdxCalculatedFieldBase> field = TdxFieldCalculatorService::CreateField(first->Value());
@@ -69,9 +70,9 @@ std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::CreateField(c
 }
 
 std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::ParseField(
-    TdxSimplePieceTable& APieceTable, const TdxField& AField) {
+    TdxSimplePieceTable& APieceTable, const TdxField& AField, TdxRunLogPositions* APositions) {
   try {
-    return CreateAndParseField(APieceTable, AField);
+    return CreateAndParseField(APieceTable, AField, APositions);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -79,12 +80,12 @@ std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::ParseField(
 
 std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::PrepareField(
     TdxSimplePieceTable& APieceTable, const TdxField& AField, TdxUpdateFieldOperationType AUpdateType,
-    const TdxFieldUpdateOnLoadOptions* AOptions) {
+    const TdxFieldUpdateOnLoadOptions* AOptions, TdxRunLogPositions* APositions) {
   // A locked field is not recalculated, so its preparation (a walk of the whole document that
   // adds bookmarks, a layout) would only cost.
   if (AField.Locked()) return nullptr;
   try {
-    TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField));
+    TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField, APositions));
     const TdxTokenPtr first = scanner.Scan();
     if (IsFormulaOrEquation(*first)) return nullptr;
     std::unique_ptr<TdxCalculatedFieldBase> field = CreateField(first->Value());
@@ -105,7 +106,7 @@ std::optional<TdxCalculateFieldResult> TdxFieldCalculatorService::CalculateField
   TdxSimplePieceTable& pieceTable = *AContext.PieceTable;
   // Formula and equation fields keep the result they were written with, in every update.
   std::unique_ptr<TdxCalculatedFieldBase> field =
-      APrepared ? std::move(APrepared) : CreateAndParseField(pieceTable, *AContext.Field);
+      APrepared ? std::move(APrepared) : CreateAndParseField(pieceTable, *AContext.Field, AContext.Positions);
   if (!field) return std::nullopt;
   if (AContext.Field->Locked() && !dynamic_cast<TdxShapeField*>(field.get())) return std::nullopt;
   if (!field->GetAllowedUpdateFieldTypes(AOptions).Contains(AUpdateType)) return std::nullopt;

@@ -20,8 +20,10 @@ class TdxFieldCalculatorService : public IdxFieldCalculatorService {
   static std::unique_ptr<TdxCalculatedFieldBase> CreateField(const String& AFieldType);
   // The field's code scanned, parsed and taken by its class; none for formula and equation
   // fields, types without a class and codes that fail to parse.
+  // APositions: the run positions of a caller that reads many codes, none to walk to them.
   static std::unique_ptr<TdxCalculatedFieldBase> ParseField(TdxSimplePieceTable& APieceTable,
-                                                            const TdxField& AField);
+                                                            const TdxField& AField,
+                                                            TdxRunLogPositions* APositions = nullptr);
   // None when the field keeps its result: formula and equation fields (never evaluated), types
   // without a class, update types the class does not recalculate in, and DOCVARIABLE fields the
   // document's policy holds back. A locked field keeps its result too. Errors of the
@@ -39,7 +41,8 @@ class TdxFieldCalculatorService : public IdxFieldCalculatorService {
   static std::unique_ptr<TdxCalculatedFieldBase> PrepareField(TdxSimplePieceTable& APieceTable,
                                                               const TdxField& AField,
                                                               TdxUpdateFieldOperationType AUpdateType,
-                                                              const TdxFieldUpdateOnLoadOptions* AOptions);
+                                                              const TdxFieldUpdateOnLoadOptions* AOptions,
+                                                              TdxRunLogPositions* APositions = nullptr);
 
   std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& APieceTable) override;
   TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,

@@ -1,5 +1,7 @@
 #include "richedit/fields/FieldScanner.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -70,8 +72,57 @@ TdxFieldCodeText::TdxFieldCodeText(StringView AText, int32_t AFirstPosition) {
   FEndPosition = AFirstPosition + static_cast<int32_t>(AText.size());
 }
 
-TdxFieldCodeText TdxFieldCodeText::FromField(const TdxSimplePieceTable& APieceTable, const TdxField& AField) {
-  TdxFieldCodeText result;
+std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, const TdxField& AField,
+                                         int32_t AFirst, int32_t ALast) {
+  std::vector<TdxField*> result;
+  const int32_t index = AFields.IndexOf(&AField);
+  if (index < 0) return result;
+  const int32_t start = AField.FirstRunIndex();
+  for (int32_t i = index - 1; i >= 0;) {
+    TdxField* field = AFields[i];
+    if (field->LastRunIndex() <= start) break;  // ends before AField: no descendant of it
+    if (field->Parent() != &AField) {
+      --i;  // not nested as the runs say: looked at one by one
+      continue;
+    }
+    if (field->FirstRunIndex() >= AFirst && field->LastRunIndex() <= ALast) result.push_back(field);
+    // The child's descendants end within it, after its first run: they are the fields from the
+    // first one that ends at or after that run up to the child.
+    const int32_t found = AFields.BinarySearch(field->FirstRunIndex());
+    i = std::min(found >= 0 ? found : ~found, i) - 1;
+  }
+  std::reverse(result.begin(), result.end());
+  return result;
+}
+
+int32_t TdxRunLogPositions::Of(int32_t ARunIndex) {
+  const TdxTextRunCollection& runs = *FPieceTable.Runs();
+  const int32_t textLength = FPieceTable.TextBuffer().Length();
+  if (static_cast<int32_t>(FStarts.size()) != runs.Count() || FTextLength != textLength) {
+    FStarts.assign(static_cast<size_t>(runs.Count()), 0);
+    FTextLength = textLength;
+    // A run's position is its paragraph's plus the runs of that paragraph before it.
+    const TdxParagraphBase* paragraph = nullptr;
+    int32_t position = 0;
+    for (int32_t i = 0; i < runs.Count(); ++i) {
+      const TdxRunBase* run = runs.GetItem(i);
+      if (run->Paragraph() != paragraph) {
+        paragraph = run->Paragraph();
+        position = paragraph->LogPosition();
+      }
+      FStarts[static_cast<size_t>(i)] = position;
+      position += run->Length();
+    }
+  }
+  return FStarts[static_cast<size_t>(ARunIndex)];
+}
+
+namespace {
+
+// The code as its runs' marks say, for a field outside its piece table's collection: every nested
+// field is passed over run by run.
+void ReadCodeByMarks(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                     const std::function<void(int32_t)>& AAppend) {
   const TdxTextRunCollection& runs = *APieceTable.Runs();
   const int32_t last = AField.Code().End();
   int32_t nested = 0;
@@ -93,11 +144,74 @@ TdxFieldCodeText TdxFieldCodeText::FromField(const TdxSimplePieceTable& APieceTa
       --nested;
       continue;
     }
-    const String text = APieceTable.GetRunText(i);
-    const int32_t start = APieceTable.GetRunLogPosition(i);
-    for (size_t k = 0; k < text.size(); ++k) result.Append(text[k], start + static_cast<int32_t>(k));
+    AAppend(i);
   }
-  result.FEndPosition = APieceTable.GetRunLogPosition(last);
+}
+
+// The code through the field tree: the runs of AField's code outside its children, and of each
+// child its result read the same way, in run order. A stack of its own, since fields nest as deep
+// as a file makes them. False, with part of the code read, where a field's start mark is not that
+// of a field the collection nests there.
+bool ReadCodeByFields(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                      const std::function<void(int32_t)>& AAppend) {
+  struct TFrame {
+    int32_t Next;  // the next run to read
+    int32_t End;   // the first run past the range
+    std::vector<TdxField*> Children;
+    size_t Child = 0;
+  };
+  const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  std::vector<TFrame> stack;
+  const int32_t codeEnd = AField.Code().End();
+  stack.push_back({AField.Code().Start() + 1, codeEnd,
+                   DirectChildFields(fields, AField, AField.Code().Start() + 1, codeEnd - 1)});
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    if (frame.Next >= frame.End) {
+      stack.pop_back();
+      continue;
+    }
+    if (frame.Child < frame.Children.size() && frame.Children[frame.Child]->Code().Start() == frame.Next) {
+      // A nested field reads as its result, without the mark that ends it.
+      const TdxField& child = *frame.Children[frame.Child++];
+      const int32_t resultStart = child.Code().End() + 1;
+      const int32_t resultEnd = std::min(child.Result().End(), frame.End);
+      frame.Next = child.Result().End() + 1;
+      stack.push_back({resultStart, resultEnd, DirectChildFields(fields, child, resultStart, resultEnd - 1)});
+      continue;
+    }
+    if (dynamic_cast<const TdxFieldCodeStartRun*>(runs.GetItem(frame.Next))) return false;
+    AAppend(frame.Next++);
+  }
+  return true;
+}
+
+}  // namespace
+
+TdxFieldCodeText TdxFieldCodeText::FromField(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                                             TdxRunLogPositions* APositions) {
+  TdxFieldCodeText result;
+  // Runs read one after another have their positions by addition; a run after a nested field is
+  // looked up.
+  int32_t previous = -2, previousEnd = 0;
+  const auto positionOf = [&](int32_t ARunIndex) {
+    if (ARunIndex == previous + 1) return previousEnd;
+    return APositions ? APositions->Of(ARunIndex) : APieceTable.GetRunLogPosition(ARunIndex);
+  };
+  const auto append = [&](int32_t ARunIndex) {
+    const String text = APieceTable.GetRunText(ARunIndex);
+    const int32_t start = positionOf(ARunIndex);
+    for (size_t k = 0; k < text.size(); ++k) result.Append(text[k], start + static_cast<int32_t>(k));
+    previous = ARunIndex;
+    previousEnd = start + APieceTable.Runs()->GetItem(ARunIndex)->Length();
+  };
+  if (APieceTable.Fields().IndexOf(&AField) < 0 || !ReadCodeByFields(APieceTable, AField, append)) {
+    result = TdxFieldCodeText();
+    previous = -2;
+    ReadCodeByMarks(APieceTable, AField, append);
+  }
+  result.FEndPosition = positionOf(AField.Code().End());
   return result;
 }
 

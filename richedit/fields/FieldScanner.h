@@ -11,6 +11,7 @@
 #include "richedit/model/utils/Token.h"
 
 class TdxField;
+class TdxFieldCollectionBase;
 class TdxSimplePieceTable;
 
 enum class TdxTokenKind : uint8_t {
@@ -53,6 +54,28 @@ using TdxTokenPtr = std::shared_ptr<IdxToken>;
 
 inline TdxTokenKind KindOf(const IdxToken& AToken) { return static_cast<TdxTokenKind>(AToken.Kind()); }
 
+// The fields of AFields whose parent is AField (a member) and which lie within the runs AFirst to
+// ALast, in the collection's order. Each child's own descendants, which stand right before it, are
+// passed over by a search, so that the cost follows the children, not the depth of the nesting.
+std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, const TdxField& AField,
+                                         int32_t AFirst, int32_t ALast);
+
+// The log position of every run of a piece table, summed once when first asked. The piece table
+// finds a run's position by a walk from its paragraph's start, which reading the codes of many
+// fields nested in one long paragraph would repeat for each. Whoever changes the runs while one is
+// kept calls Invalidate; a change of the run count or of the text buffer's length shows by itself.
+class TdxRunLogPositions {
+ public:
+  explicit TdxRunLogPositions(const TdxSimplePieceTable& APieceTable) : FPieceTable(APieceTable) {}
+  int32_t Of(int32_t ARunIndex);
+  void Invalidate() { FStarts.clear(); }
+
+ private:
+  const TdxSimplePieceTable& FPieceTable;
+  std::vector<int32_t> FStarts;
+  int32_t FTextLength = -1;
+};
+
 // The characters of one field code as the scanner reads them: every nested field stands for its
 // current result, so its marks and its own code never appear. Each character keeps its log
 // position in the piece table.
@@ -62,7 +85,11 @@ class TdxFieldCodeText {
   // A detached code (tests, codes built in memory): positions count from AFirstPosition.
   explicit TdxFieldCodeText(StringView AText, int32_t AFirstPosition = 0);
   // The code of AField in APieceTable, read through the results of the fields nested in it.
-  static TdxFieldCodeText FromField(const TdxSimplePieceTable& APieceTable, const TdxField& AField);
+  // The nested fields are passed over by their bounds, so a code costs its own runs and the
+  // results read, whatever it holds; APositions (kept by a caller that reads many codes) gives the
+  // positions behind them, which are otherwise walked to.
+  static TdxFieldCodeText FromField(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                                    TdxRunLogPositions* APositions = nullptr);
 
   int32_t Count() const { return static_cast<int32_t>(FChars.size()); }
   Char CharAt(int32_t AIndex) const { return FChars[static_cast<size_t>(AIndex)]; }

@@ -49,18 +49,10 @@ TdxFieldScanner MakeScanner(const TdxSimplePieceTable& APieceTable, const TdxFie
 }
 
 // The fields whose parent is AField and which lie between AFirst and ALast (run indices), in
-// collection order. Descendants come right before their ancestor in the collection.
+// collection order.
 std::vector<TdxField*> DirectChildren(const TdxSimplePieceTable& APieceTable, const TdxField& AField,
                                       int32_t AFirst, int32_t ALast) {
-  std::vector<TdxField*> result;
-  const TdxFieldCollectionBase& fields = APieceTable.Fields();
-  for (int32_t i = AField.Index() - 1; i >= 0 && fields[i]->LastRunIndex() > AField.FirstRunIndex(); --i) {
-    TdxField* child = fields[i];
-    if (child->Parent() == &AField && child->FirstRunIndex() >= AFirst && child->LastRunIndex() <= ALast)
-      result.push_back(child);
-  }
-  std::reverse(result.begin(), result.end());
-  return result;
+  return DirectChildFields(APieceTable.Fields(), AField, AFirst, ALast);
 }
 
 bool IsRunFormattingKeyword(const String& AKeyword) {
@@ -274,7 +266,7 @@ bool HasControlCharacters(const String& AText) {
 }  // namespace
 
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
-    : FPieceTable(APieceTable), FSequences(APieceTable) {}
+    : FPieceTable(APieceTable), FSequences(APieceTable), FRunPositions(APieceTable) {}
 
 TdxMailMergeDataMode TdxFieldUpdater::MailMergeDataMode() const {
   if (FMailMergeDataMode) return *FMailMergeDataMode;
@@ -290,7 +282,7 @@ const TdxFieldUpdateOnLoadOptions* TdxFieldUpdater::UpdateOnLoadOptions() const 
 }
 
 TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
-  return TdxFieldCalculationContext{&FPieceTable, &AField, MailMergeDataMode(), &FSequences};
+  return TdxFieldCalculationContext{&FPieceTable, &AField, MailMergeDataMode(), &FSequences, &FRunPositions};
 }
 
 std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
@@ -300,8 +292,8 @@ std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
   const platform::ScopeExit endPass([this] { EndPass(); });
   std::unique_ptr<TdxCalculatedFieldBase> prepared = TakePreparedField(AField, AUpdateType);
   if (!prepared)
-    prepared =
-        TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, UpdateOnLoadOptions());
+    prepared = TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType,
+                                                       UpdateOnLoadOptions(), &FRunPositions);
   std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
       Context(AField), AUpdateType, UpdateOnLoadOptions(), std::move(prepared));
   if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
@@ -390,9 +382,12 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
       std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
           Context(*AField), AUpdateType, UpdateOnLoadOptions(), TakePreparedField(*AField, AUpdateType));
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
+      // A new result moves the runs behind it.
+      FRunPositions.Invalidate();
       return InsertResult(AField, *result->Value);
     });
   } catch (const std::exception&) {
+    FRunPositions.Invalidate();
     // Take the partial change back so the old result stays; inside a caller's transaction the
     // caller's own failure handling owns the items.
     if (level == 0 && history->CurrentIndex() > before) {
@@ -405,7 +400,11 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
 }
 
 void TdxFieldUpdater::BeginPass() {
-  if (FPassDepth++ == 0) FSequences.ClearCounters();
+  // The document may have changed since the last pass.
+  if (FPassDepth++ == 0) {
+    FSequences.ClearCounters();
+    FRunPositions.Invalidate();
+  }
 }
 
 void TdxFieldUpdater::EndPass() {
@@ -413,7 +412,7 @@ void TdxFieldUpdater::EndPass() {
 }
 
 String TdxFieldUpdater::CodeOf(const TdxField& AField) const {
-  const TdxFieldCodeText code = TdxFieldCodeText::FromField(FPieceTable, AField);
+  const TdxFieldCodeText code = TdxFieldCodeText::FromField(FPieceTable, AField, &FRunPositions);
   String result;
   result.reserve(static_cast<size_t>(code.Count()));
   for (int32_t i = 0; i < code.Count(); ++i) result += code.CharAt(i);
@@ -427,13 +426,14 @@ std::unique_ptr<TdxCalculatedFieldBase> TdxFieldUpdater::TakePreparedField(
   TPreparedField prepared = std::move(found->second);
   FPreparedFields.erase(found);
   if (prepared.Code == CodeOf(AField)) return std::move(prepared.Field);
-  return TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, UpdateOnLoadOptions());
+  return TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, UpdateOnLoadOptions(),
+                                                 &FRunPositions);
 }
 
 void TdxFieldUpdater::PrepareFieldUpdate(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
   if (!AField || AField->DisableUpdate()) return;
-  std::unique_ptr<TdxCalculatedFieldBase> prepared =
-      TdxFieldCalculatorService::PrepareField(FPieceTable, *AField, AUpdateType, UpdateOnLoadOptions());
+  std::unique_ptr<TdxCalculatedFieldBase> prepared = TdxFieldCalculatorService::PrepareField(
+      FPieceTable, *AField, AUpdateType, UpdateOnLoadOptions(), &FRunPositions);
   if (!prepared) {
     FPreparedFields.erase(AField);
     return;
@@ -511,7 +511,7 @@ int32_t TdxFieldUpdater::UpdateFieldRecursive(TdxField* AField, TdxUpdateFieldOp
       for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if ((*it)->DisableUpdate()) continue;
         const std::unique_ptr<TdxCalculatedFieldBase> parsed =
-            TdxFieldCalculatorService::ParseField(FPieceTable, **it);
+            TdxFieldCalculatorService::ParseField(FPieceTable, **it, &FRunPositions);
         if (parsed && !dynamic_cast<const TdxPageRefField*>(parsed.get())) stack.push_back({*it, false});
       }
     }

@@ -124,4 +124,6 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   std::optional<TdxMailMergeDataMode> FMailMergeDataMode;
   int32_t FPassDepth = 0;
   std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
+  // The runs' positions for reading codes; dropped whenever a field's update may have changed runs.
+  mutable TdxRunLogPositions FRunPositions;
 };

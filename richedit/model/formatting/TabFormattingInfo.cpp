@@ -65,7 +65,19 @@ void TdxTabFormattingInfo::Add(const TdxTabInfo& AItem) {
     FTabInfos.push_back(AItem);
     return;
   }
-  FAscending = false;
+  if (FAscending) {
+    // In a list known to ascend, the stop's place is found by a search and taken in place, so the
+    // list still ascends and needs no sort: a file's stops that repeat a position (as many do
+    // once cut to the largest position) cost no walk and no sort each.
+    const auto place = std::lower_bound(
+        FTabInfos.begin(), FTabInfos.end(), AItem.FPosition,
+        [](const TdxTabInfo& ATab, int32_t APosition) { return ATab.FPosition < APosition; });
+    if (place != FTabInfos.end() && place->FPosition == AItem.FPosition)
+      *place = AItem;
+    else
+      FTabInfos.insert(place, AItem);
+    return;
+  }
   const int32_t index = FindTabItemIndexByPosition(AItem.FPosition);
   if (index >= 0) {
     SetItem(index, AItem);

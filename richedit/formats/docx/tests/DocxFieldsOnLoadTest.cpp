@@ -8,6 +8,7 @@
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/fields/FieldScanner.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
@@ -15,6 +16,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/FieldTestSupport.h"
 
 namespace docx_fields_on_load_test {
 
@@ -122,6 +124,88 @@ TEST(DocxFieldsOnLoad, AHyperlinkFieldIsALinkAgainAfterASaveAndALoad) {
   auto& reopenedTable = static_cast<TdxPieceTable&>(*reopened.MainPieceTable());
   ASSERT_EQ(reopenedTable.Fields().Count(), 1);
   EXPECT_TRUE(reopenedTable.HyperlinkInfos().IsHyperlink(0));
+}
+
+}  // namespace docx_fields_on_load_test
+
+namespace docx_fields_on_load_test {
+
+std::vector<uint8_t> BodyDocx(const std::string& ABody) {
+  return docxtest::Package(
+      {{"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
+       {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + kW +
+                                 "\" xmlns:r=\"" + kR + "\"><w:body><w:p>" + ABody +
+                                 "</w:p></w:body></w:document>"}});
+}
+
+std::string Begin(const std::string& ACode) {
+  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + ACode +
+         "</w:instrText></w:r>";
+}
+std::string Instr(const std::string& ACode) {
+  return "<w:r><w:instrText xml:space=\"preserve\">" + ACode + "</w:instrText></w:r>";
+}
+std::string Separate(const std::string& AResult) {
+  return "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>" + AResult + "</w:t></w:r>";
+}
+const std::string kEnd = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+
+// A field's code as the field engine reads it: every character where its position says.
+std::string CodeOf(TdxSimplePieceTable& ATable, const TdxField& AField) {
+  const TdxFieldCodeText code = TdxFieldCodeText::FromField(ATable, AField);
+  String text;
+  for (int32_t i = 0; i < code.Count(); ++i) {
+    EXPECT_EQ(ATable.GetPlainText(code.PositionAt(i), 1), String(1, code.CharAt(i))) << "character " << i;
+    text += code.CharAt(i);
+  }
+  EXPECT_EQ(code.EndPosition(), ATable.GetRunLogPosition(AField.Code().End()));
+  return platform::ToUtf8(text);
+}
+
+// Fields in a code and in a nested result read as their results; fields nested hundreds deep, each
+// in the code of the one around it, keep their nesting and read the same way.
+TEST(DocxFieldsOnLoad, NestedFieldsKeepTheirTreeAndReadAsTheirResults) {
+  InitializeOpenXmlFormat();
+  {
+    TdxDocumentModel model;
+    AddFieldServices(model);
+    const std::vector<uint8_t> bytes = BodyDocx(
+        Begin(" OUTER ") + Begin(" ONE ") + Separate("a") + kEnd + Instr(" = ") + Begin(" TWO ") +
+        Separate("b") + Begin(" THREE ") + Separate("g") + kEnd + kEnd + Instr(" x ") + Separate("r") + kEnd);
+    platform::MemoryStream stream(bytes);
+    LoadDocumentOpenXmlContent(model, stream);
+    auto& table = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    ExpectFieldsConsistent(table);
+    ASSERT_EQ(table.Fields().Count(), 4);
+    // Inner fields first: ONE, THREE (in TWO's result), TWO, OUTER.
+    EXPECT_EQ(CodeOf(table, *table.Fields()[3]), " OUTER a = bg x ");
+    EXPECT_EQ(CodeOf(table, *table.Fields()[2]), " TWO ");
+    EXPECT_EQ(table.Fields()[1]->Parent(), table.Fields()[2]);
+    EXPECT_EQ(DirectChildFields(table.Fields(), *table.Fields()[3], 0, table.Runs()->Count() - 1),
+              (std::vector<TdxField*>{table.Fields()[0], table.Fields()[2]}));
+  }
+  TdxDocumentModel model;
+  AddFieldServices(model);
+  constexpr int32_t Depth = 300;
+  std::string body;
+  for (int32_t i = 0; i < Depth; ++i) body += Begin(" NOSUCH " + std::to_string(i) + " ");
+  for (int32_t i = 0; i < Depth; ++i) body += Separate(std::to_string(i)) + kEnd;
+  platform::MemoryStream stream(BodyDocx(body));
+  LoadDocumentOpenXmlContent(model, stream);
+  auto& table = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  ExpectFieldsConsistent(table);
+  ASSERT_EQ(table.Fields().Count(), Depth);
+  EXPECT_EQ(table.Paragraphs()->Count(), 1);
+  // The innermost field comes first, and the result of field i is its number: the field after it
+  // holds it in its code and reads it there.
+  for (int32_t i = 0; i < Depth; ++i) {
+    const TdxField& field = *table.Fields()[i];
+    ASSERT_EQ(field.Parent(), i + 1 < Depth ? table.Fields()[i + 1] : nullptr) << i;
+    std::string expected = " NOSUCH " + std::to_string(Depth - 1 - i) + " ";
+    if (i > 0) expected += std::to_string(i - 1);
+    ASSERT_EQ(CodeOf(table, field), expected) << i;
+  }
 }
 
 }  // namespace docx_fields_on_load_test

@@ -225,6 +225,23 @@ TEST_F(OpenXmlReading, TabStopsAreSortedAndBounded) {
   EXPECT_INVALID(ReadTabs("<w:tab w:pos=\"wide\"/>"));
 }
 
+// Thousands of stops, the later ones past the largest position (so that they all land on it):
+// one stop per position, ascending, the last of those at the bound being the last given.
+TEST_F(OpenXmlReading, ManyStopsKeepOneStopPerPosition) {
+  using A = TdxRichEditTabAlignmentType;
+  std::string stops;
+  constexpr int32_t Inside = 3000;
+  for (int32_t i = 1; i <= Inside; ++i)
+    stops += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(i * 10) + "\"/>";
+  for (int32_t i = 0; i < 2000; ++i)
+    stops += std::string("<w:tab w:val=\"") + (i == 1999 ? "right" : "center") + "\" w:pos=\"" +
+             std::to_string(40000 + i) + "\"/>";
+  const TdxTabFormattingInfo& tabs = ReadTabs(stops);
+  ASSERT_EQ(tabs.Count(), Inside + 1);
+  for (int32_t i = 0; i < Inside; ++i) ASSERT_EQ(tabs.GetItem(i), TdxTabInfo(FromTwips((i + 1) * 10))) << i;
+  EXPECT_EQ(tabs.GetItem(Inside), TdxTabInfo(FromTwips(31680), A::Right));
+}
+
 // Every stop the paragraph writer puts out is read back as it was, apart from two losses of the
 // markup: it has no equal-sign fill (written as hyphens), and a cleared stop is only "clear", so
 // it comes back left-aligned.

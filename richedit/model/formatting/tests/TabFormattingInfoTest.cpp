@@ -67,6 +67,34 @@ TEST(TdxTabFormattingInfo, AddAfterEveryKindOfChangeKeepsTheStopsSorted) {
   EXPECT_EQ(changed.GetItem(3).Alignment(), Align::Center);
 }
 
+// A reader's stops that repeat the last position (a file's positions cut to the largest one), fall
+// back between stops or come in descending order: one stop per position, ascending, the last one
+// given for a position kept.
+TEST(TdxTabFormattingInfo, RepeatedAndFallingPositionsKeepOneSortedStopEach) {
+  TdxTabFormattingInfo repeated;
+  for (int32_t i = 1; i <= 100; ++i) repeated.Add(Stop(i * 10));
+  for (int32_t i = 0; i < 1000; ++i) repeated.Add(Stop(1000, i % 2 ? Align::Right : Align::Center));
+  ASSERT_EQ(repeated.Count(), 100);
+  EXPECT_EQ(repeated.GetItem(99).Position(), 1000);
+  EXPECT_EQ(repeated.GetItem(99).Alignment(), Align::Right);
+  repeated.Add(Stop(15));
+  repeated.Add(Stop(20, Align::Decimal));
+  repeated.Add(Stop(1005));
+  ASSERT_EQ(repeated.Count(), 102);
+  EXPECT_EQ(repeated.GetItem(0).Position(), 10);
+  EXPECT_EQ(repeated.GetItem(1).Position(), 15);
+  EXPECT_EQ(repeated.GetItem(2).Alignment(), Align::Decimal);
+  EXPECT_EQ(repeated.GetItem(101).Position(), 1005);
+
+  TdxTabFormattingInfo descending;
+  for (int32_t i = 50; i >= 1; --i) descending.Add(Stop(i * 7));
+  descending.Add(Stop(7, Align::Right));
+  std::vector<int32_t> expected;
+  for (int32_t i = 1; i <= 50; ++i) expected.push_back(i * 7);
+  EXPECT_EQ(Positions(descending), expected);
+  EXPECT_EQ(descending.GetItem(0).Alignment(), Align::Right);
+}
+
 TEST(TdxTabFormattingInfo, MergeAppliesOwnStopsOverInheritedOnes) {
   struct Case {
     const char* Name;

@@ -1,0 +1,275 @@
+// The cost of one item of a document as the readers load it and the layout puts it on pages, at
+// two sizes ten times apart: DOCX complex fields nested deep, DOCX paragraphs, RTF paragraphs,
+// DOCX tab characters in one paragraph and DOCX tab stops of one paragraph, and one word of
+// megabytes. Each file is built in memory, loaded into a new document and laid out with the
+// system's fonts (headless: run with QT_QPA_PLATFORM=offscreen). Prints the load's and the
+// layout's microseconds per item, so that a cost that grows with the document shows as a ratio
+// above one between the two sizes, and the peak heap per item of the load.
+//
+// Figures (Release, shared machine; load / layout microseconds per item at the two sizes, or at
+// all three for DOCX paragraphs):
+// - NestedFields 1,000 / 10,000: load 1,460 / 21,600 before (1.5 / 216 s), 36 / 39 after; layout
+//   11 / 192, still growing (the innermost field of a run is found by a walk up the parents of
+//   the field found first).
+// - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
+//   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
+// - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
+// - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
+// - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
+//   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
+// - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character: flat, but 217 s for
+//   the 10 MB word.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
+#include "platform/zip/Zip.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
+
+namespace {
+
+const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::vector<uint8_t> ZipOf(const std::vector<std::pair<std::string, std::string>>& AEntries) {
+  platform::MemoryStream stream;
+  platform::ZipWriter writer(stream);
+  for (const auto& [name, text] : AEntries)
+    writer.Add(platform::FromUtf8(name), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  writer.Finish();
+  return stream.Data();
+}
+
+std::string Rels(const std::string& ARelations) {
+  return "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+         ARelations + "</Relationships>";
+}
+
+// A package of one main part holding ABody.
+std::vector<uint8_t> DocxPackage(const std::string& ABody) {
+  return ZipOf({{"[Content_Types].xml",
+                 "<?xml version=\"1.0\"?><Types "
+                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+                {"_rels/.rels", Rels("<Relationship Id=\"rId1\" Type=\"" + kR +
+                                     "/officeDocument\" Target=\"word/document.xml\"/>")},
+                {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" +
+                                          kR + "\"><w:body>" + ABody + "</w:body></w:document>"},
+                {"word/_rels/document.xml.rels", Rels("")}});
+}
+
+std::vector<uint8_t> Bytes(const std::string& AText) {
+  return std::vector<uint8_t>(AText.begin(), AText.end());
+}
+
+std::string Num(int64_t AValue) { return std::to_string(AValue); }
+
+// A word of its own for every item, so that the package deflates as a real document does rather
+// than past the ratio a package may inflate to.
+std::string Word(int64_t AIndex) {
+  std::string result;
+  uint32_t seed = static_cast<uint32_t>(AIndex) * 2654435761u + 1u;
+  for (int c = 0; c < 6; ++c) {
+    seed = seed * 1103515245u + 12345u;
+    result += static_cast<char>('a' + (seed >> 16) % 26);
+  }
+  return result;
+}
+
+struct TCase {
+  TdxRichEditDocumentFormat Format;
+  std::function<std::vector<uint8_t>(int64_t)> Build;
+};
+
+// Lays the main text out on pages with the system's fonts; the number of pages.
+int32_t LayOut(TdxDocumentModel& AModel) {
+  const double dpi = LayoutUnitDpi(AModel);
+  AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
+  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+  TdxScreenBoxMeasurer measurer(&AModel, &graphics);
+  measurer.SetPieceTable(AModel.MainPieceTable());
+  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
+  TdxPrintLayoutViewDocumentFormattingController controller(
+      &layout, static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  return layout.Pages().Count();
+}
+
+// Into a new document with the field services, as the editor opens a file: read once (the document
+// goes should the load fail, so no trial read keeps it safe), its fields updated on load.
+void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_t>& AFile) {
+  AddFieldServices(AModel);
+  SetDiscardedOnFailedLoad(AModel, true);
+  platform::MemoryStream stream(AFile);
+  if (ACase.Format == TdxRichEditDocumentFormat::OpenXml)
+    LoadDocumentOpenXmlContent(AModel, stream);
+  else
+    LoadDocumentRtfContent(AModel, stream);
+}
+
+double Seconds(std::chrono::steady_clock::time_point AStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
+}
+
+// Loads and lays out the case's file once for the times, and loads it once more under the heap
+// sampler, whose polling of the allocator would slow the timed load.
+void Measure(benchmark::State& AState, const TCase& ACase) {
+  InitializeOpenXmlFormat();
+  InitializeRtfFormat();
+  platform::EnsureGuiApplication();
+  // The first layout of the run starts the fonts and their caches: not a cost of the first case.
+  static const bool warm = [] {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(DocxPackage("<w:p><w:r><w:t>warm</w:t></w:r></w:p>"));
+    LoadDocumentOpenXmlContent(model, stream);
+    return LayOut(model) > 0;
+  }();
+  benchmark::DoNotOptimize(warm);
+  const int64_t items = AState.range(0);
+  const std::vector<uint8_t> file = ACase.Build(items);
+  double loadSeconds = 0, layoutSeconds = 0;
+  int64_t peak = 0, paragraphs = 0, runs = 0;
+  int32_t pages = 0;
+  for (auto _ : AState) {
+    {
+      TdxDocumentModel model;
+      auto start = std::chrono::steady_clock::now();
+      try {
+        Load(ACase, model, file);
+      } catch (const std::exception& E) {
+        AState.SkipWithError(E.what());
+        return;
+      }
+      loadSeconds = Seconds(start);
+      paragraphs = model.MainPieceTable()->Paragraphs()->Count();
+      runs = model.MainPieceTable()->Runs()->Count();
+      start = std::chrono::steady_clock::now();
+      pages = LayOut(model);
+      layoutSeconds = Seconds(start);
+    }
+    TdxDocumentModel model;
+    LiveHeapPeakSampler sampler;
+    Load(ACase, model, file);
+    peak = std::max(peak, sampler.Stop());
+  }
+  const double perItem = 1e6 / static_cast<double>(items);
+  AState.counters["load_s"] = loadSeconds;
+  AState.counters["layout_s"] = layoutSeconds;
+  AState.counters["load_us_per_item"] = loadSeconds * perItem;
+  AState.counters["layout_us_per_item"] = layoutSeconds * perItem;
+  AState.counters["heap_B_per_item"] = static_cast<double>(peak) / static_cast<double>(items);
+  AState.counters["paragraphs"] = static_cast<double>(paragraphs);
+  AState.counters["runs"] = static_cast<double>(runs);
+  AState.counters["pages"] = pages;
+  AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
+}
+
+// Fields nested ACount deep in one paragraph: every field's code holds the next field whole.
+const TCase NestedFields{
+    TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:p>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> NOSUCH " + Num(i) +
+                " </w:instrText></w:r>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body +=
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>x</w:t></w:r><w:r>"
+            "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+      return DocxPackage(body + "</w:p>");
+    }};
+
+const TCase DocxParagraphs{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+                             std::string body;
+                             for (int64_t i = 0; i < ACount; ++i)
+                               body += "<w:p><w:r><w:t>" + Word(i) + " " + Word(i + ACount) +
+                                       "</w:t></w:r></w:p>";
+                             return DocxPackage(body);
+                           }};
+
+const TCase RtfParagraphs{TdxRichEditDocumentFormat::Rtf, [](int64_t ACount) {
+                            std::string rtf = "{\\rtf1\\ansi\\deff0";
+                            for (int64_t i = 0; i < ACount; ++i) rtf += Word(i) + "\\par ";
+                            return Bytes(rtf + "}");
+                          }};
+
+// Tab characters in one paragraph, a short word before each.
+const TCase DocxTabCharacters{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+                                std::string body = "<w:p><w:r>";
+                                for (int64_t i = 0; i < ACount; ++i)
+                                  body += "<w:t>" + Word(i) + "</w:t><w:tab/>";
+                                return DocxPackage(body + "</w:r></w:p>");
+                              }};
+
+// Tab stops of one paragraph, and a few tabs in its text.
+const TCase DocxTabStops{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+                           std::string body = "<w:p><w:pPr><w:tabs>";
+                           for (int64_t i = 0; i < ACount; ++i)
+                             body += "<w:tab w:val=\"left\" w:pos=\"" + Num(i + 1) + "\"/>";
+                           body += "</w:tabs></w:pPr><w:r>";
+                           for (int i = 0; i < 20; ++i) body += "<w:t>" + Word(i) + "</w:t><w:tab/>";
+                           return DocxPackage(body + "</w:r></w:p>");
+                         }};
+
+// One word of ACount letters, no space anywhere: the layout breaks it by characters.
+const TCase LongWord{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+                       std::string word;
+                       word.reserve(static_cast<size_t>(ACount));
+                       uint32_t seed = 1;
+                       while (static_cast<int64_t>(word.size()) < ACount) {
+                         seed = seed * 1103515245u + 12345u;
+                         word += static_cast<char>('a' + (seed >> 16) % 26);
+                       }
+                       return DocxPackage("<w:p><w:r><w:t>" + word + "</w:t></w:r></w:p>");
+                     }};
+
+void BM_NestedFields(benchmark::State& AState) { Measure(AState, NestedFields); }
+void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, DocxParagraphs); }
+void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, RtfParagraphs); }
+void BM_DocxTabCharacters(benchmark::State& AState) { Measure(AState, DocxTabCharacters); }
+void BM_DocxTabStops(benchmark::State& AState) { Measure(AState, DocxTabStops); }
+void BM_LongWord(benchmark::State& AState) { Measure(AState, LongWord); }
+
+}  // namespace
+
+#define OFFICE_LOAD_COST_BENCH(NAME) BENCHMARK(NAME)->Unit(benchmark::kMillisecond)->Iterations(1)
+OFFICE_LOAD_COST_BENCH(BM_NestedFields)->Arg(1000)->Arg(10000);
+// The third size is the large document a user opens: its load and layout times are the figures.
+OFFICE_LOAD_COST_BENCH(BM_DocxParagraphs)->Arg(10000)->Arg(100000)->Arg(300000);
+OFFICE_LOAD_COST_BENCH(BM_RtfParagraphs)->Arg(20000)->Arg(200000);
+OFFICE_LOAD_COST_BENCH(BM_DocxTabCharacters)->Arg(10000)->Arg(100000);
+OFFICE_LOAD_COST_BENCH(BM_DocxTabStops)->Arg(10000)->Arg(100000);
+// Characters of the word: 1 MB and 10 MB.
+OFFICE_LOAD_COST_BENCH(BM_LongWord)->Arg(1 << 20)->Arg(10 << 20);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::ReleaseGuiApplication();
+  return 0;
+}

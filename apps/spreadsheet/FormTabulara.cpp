@@ -32,6 +32,7 @@
 #include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/BackstageLocations.h"
+#include "apps/common/DocumentFlow.h"
 #include "apps/common/QtFileDialogFilter.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/common/SplashScreen.h"
@@ -108,13 +109,6 @@ bool SavesActiveSheetOnly(const String& APath) {
 bool CanWriteTo(const String& APath) {
   const TdxSpreadSheetCustomFormat* format = nullptr;
   return dxSpreadSheetFormatsRepository().Find(APath, format) && format->GetWriter() != nullptr;
-}
-
-// A reader's or writer's own words, for the line under the program's message.
-QString ErrorText(const std::exception& AError) {
-  if (const auto* error = dynamic_cast<const platform::Exception*>(&AError))
-    return dxToQString(error->Message());
-  return QString::fromLocal8Bit(AError.what());
 }
 
 // A run's look as the font actions edit it.
@@ -227,6 +221,22 @@ TFormTabulara::TFormTabulara()
   dxSpreadSheetRegisterDialogs();
   // Rich cells are laid out and drawn run by run.
   dxSpreadSheetRegisterFormattedTextService();
+  ConfigureWorkbook();
+  InstallDialogs();
+  InstallDocumentFlow();
+  CreateWidgets();
+  fConfigFolder = dxAppConfigFolder();
+  CreateUpdater();
+  CreateRecentLists();
+  SubscribeToWorkbook();
+  StartIdleRefresh();
+  SetCurrentFilePath(String());
+  NewDocument();
+  FAboutBrowser->ShowPage({Text(sTabularaProductName), Text(sTabularaAboutDescription),
+                           Text(sTabularaAboutTerms), QString(), QString()});
+}
+
+void TFormTabulara::ConfigureWorkbook() {
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
   // Encrypted files and protection with a password ask through the same dialog.
@@ -236,6 +246,9 @@ TFormTabulara::TFormTabulara()
     APassword = dxFromQString(password);
     return true;
   };
+}
+
+void TFormTabulara::InstallDialogs() {
   OnAskPassword = [this](QString& APassword) {
     String password;
     if (!ShowPasswordDialog(this, TdxPasswordDialogFormMode::pdmQuery, password)) return false;
@@ -243,15 +256,10 @@ TFormTabulara::TFormTabulara()
     return true;
   };
   OnAsk = [this](const QString& AText, const QString& ACaption) {
-    QMessageBox box(QMessageBox::Question, ACaption, AText,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return dxAskYesNoCancel(this, AText, ACaption);
   };
   OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
-    QMessageBox box(AIcon, Text(sTabularaProductName), AText, QMessageBox::Ok, isVisible() ? this : nullptr);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    dxShowMessage(isVisible() ? this : nullptr, Text(sTabularaProductName), AText, AIcon);
   };
   OnChooseFile = [this](bool ASave, const QString& AFilter, const QString& AInitialFolder) {
     if (!ASave) return QFileDialog::getOpenFileName(this, QString(), AInitialFolder, AFilter);
@@ -271,7 +279,17 @@ TFormTabulara::TFormTabulara()
     if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
     return FKeyboard->CapsLockOn();
   };
+}
 
+void TFormTabulara::InstallDocumentFlow() {
+  // Through the replaceable dialogs, so that a test's answers reach the flow too.
+  FFlow.OnAsk = [this](const QString& AText, const QString& ACaption) { return Ask(AText, ACaption); };
+  FFlow.OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) { Message(AText, AIcon); };
+  FFlow.OnModified = [this] { return Modified(); };
+  FFlow.OnSave = [this] { SaveDocument(); };
+}
+
+void TFormTabulara::CreateWidgets() {
   auto* client = new QWidget(this);
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -292,8 +310,9 @@ TFormTabulara::TFormTabulara()
   InstallSheetCommands();
   setMinimumSize(640, 480);
   resize(1024, 720);
+}
 
-  fConfigFolder = dxAppConfigFolder();
+void TFormTabulara::CreateUpdater() {
   FUpdater = std::make_unique<TUpdater>(
       kTabularaProductNumber, ConfigFile(),
       dxParseVersionText(dxFromQString(QApplication::applicationVersion())).value_or(0));
@@ -311,13 +330,18 @@ TFormTabulara::TFormTabulara()
     Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::NoIcon);
   };
   FUpdater->OnOpenDownloadPage = [](const String& AUrl) { OpenUrlInShell(dxToQString(AUrl)); };
+}
+
+void TFormTabulara::CreateRecentLists() {
   FRecentDocumentsController->SetMaxCount(19);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   LoadConfig();
   FillRecentGalleries();
   FRecentDocumentsController->OnChanged.Subscribe(
       [this](TdxRibbonRecentDocumentsController&) { FillRecentGalleries(); });
+}
 
+void TFormTabulara::SubscribeToWorkbook() {
   FHistoryToken = FSpreadSheet->OnHistoryChanged.Subscribe([this](TdxCustomSpreadSheet&) {
     SetModified(true);
     ScheduleActionUpdate();
@@ -337,16 +361,14 @@ TFormTabulara::TFormTabulara()
     UpdateCellReference();
     ScheduleActionUpdate();
   });
+}
+
+void TFormTabulara::StartIdleRefresh() {
   // What no event reports (zoom, protection, the cell editor) is caught by an idle refresh.
   FActionUpdateTimer = new QTimer(this);
   FActionUpdateTimer->setInterval(250);
   connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
   FActionUpdateTimer->start();
-
-  SetCurrentFilePath(String());
-  NewDocument();
-  FAboutBrowser->ShowPage({Text(sTabularaProductName), Text(sTabularaAboutDescription),
-                           Text(sTabularaAboutTerms), QString(), QString()});
 }
 
 TFormTabulara::~TFormTabulara() {
@@ -467,14 +489,7 @@ void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAc
   AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
   connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {
     const platform::Variant value = AToValue(AText);
-    if (value.IsEmpty()) return;
-    try {
-      AAction.SetValue(value);
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
-    FSpreadSheetWidget->update();
-    UpdateActions();
+    if (!value.IsEmpty()) RunEdit([&] { AAction.SetValue(value); });
   });
 }
 
@@ -488,13 +503,7 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);
   const auto choose = [this, &AAction](TColor AColor) {
-    try {
-      AAction.SetValue(platform::Variant(int32_t{AColor}));
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
-    FSpreadSheetWidget->update();
-    UpdateActions();
+    RunEdit([&] { AAction.SetValue(platform::Variant(int32_t{AColor})); });
   };
   connect(menu->addAction(Text(AAutomaticText)), &QAction::triggered, this, [choose] { choose(clDefault); });
   // The standard colours of the palette, as blue-green-red values.
@@ -528,15 +537,8 @@ void TFormTabulara::AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalle
     entry->setToolTip(dxToQString(item.Description));
     choices->addAction(entry);
     const platform::Variant value = item.Value;
-    connect(entry, &QAction::triggered, this, [this, &AAction, value] {
-      try {
-        AAction.ApplyGalleryValue(value);
-      } catch (const std::exception& AError) {
-        Message(ErrorText(AError), QMessageBox::Critical);
-      }
-      FSpreadSheetWidget->update();
-      UpdateActions();
-    });
+    connect(entry, &QAction::triggered, this,
+            [this, &AAction, value] { RunEdit([&] { AAction.ApplyGalleryValue(value); }); });
   }
   connect(&menu, &QMenu::aboutToShow, this, [&AAction, &menu, values = items.Items] {
     platform::Variant current;
@@ -601,13 +603,7 @@ void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAc
     entry->setEnabled(AGallery.Enabled());
     const platform::Variant value = item.Value;
     connect(entry, &QAction::triggered, this, [this, &AGallery, value] {
-      try {
-        ApplyConditionalFormattingGalleryValue(AGallery, value);
-      } catch (const std::exception& AError) {
-        Message(ErrorText(AError), QMessageBox::Critical);
-      }
-      FSpreadSheetWidget->update();
-      UpdateActions();
+      RunEdit([&] { ApplyConditionalFormattingGalleryValue(AGallery, value); });
     });
     AMenu.insertAction(before, entry);
   }
@@ -1105,7 +1101,7 @@ void TFormTabulara::InstallSheetCommands() {
   };
   FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t AArgument) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
-    try {
+    FFlow.Run([&] {
       if (dxSpreadSheetIsViewOwnCommand(ACommand)) {
         dxSpreadSheetRunViewOwnCommand(sheet, ACommand);
       } else if (ACommand == VC::vcFindDialog || ACommand == VC::vcReplaceDialog) {
@@ -1144,9 +1140,7 @@ void TFormTabulara::InstallSheetCommands() {
       } else if (ACommand == VC::vcPasteSpecialDialog) {
         ShowPasteSpecialDialog(&*FSpreadSheet, this);
       }
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
+    });
     FSpreadSheetWidget->update();
     ScheduleActionUpdate();
   };
@@ -1239,22 +1233,28 @@ void TFormTabulara::HideSheetHints() {
 
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
   HideSheetHints();
-  try {
+  FFlow.Run([&] {
     if (dynamic_cast<TdxSpreadSheetCustomSortAction*>(&AAction) != nullptr) SelectRegionToSort();
     AAction.Execute(FActionTarget.get());
-  } catch (const platform::AbortException&) {
-    // A cancelled prompt: nothing to report.
-  } catch (const std::exception& AError) {
-    Message(ErrorText(AError), QMessageBox::Critical);
-  }
+  });
   if (FSpreadSheetWidget != nullptr) FSpreadSheetWidget->update();
   UpdateActions();
 }
 
+void TFormTabulara::RunEdit(const std::function<void()>& AEdit) {
+  FFlow.Run(AEdit);
+  FSpreadSheetWidget->update();
+  UpdateActions();
+}
+
+bool TFormTabulara::MayReplaceDocument() {
+  bool continueReplace = true;
+  QuerySaveChanges(continueReplace);
+  return continueReplace;
+}
+
 bool TFormTabulara::OpenRecentDocument(const String& APath) {
-  bool continueOpen = true;
-  if (Modified()) QuerySaveChanges(continueOpen);
-  return continueOpen && LoadDocumentFromFile(APath);
+  return MayReplaceDocument() && LoadDocumentFromFile(APath);
 }
 
 void TFormTabulara::SetCurrentFilePath(const String& AValue) {
@@ -1311,20 +1311,20 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   const int32_t modifications = fDocumentModifications;
   // The password that opened the previous file must never open, or encrypt, an unrelated one.
   const String previousPassword = FSpreadSheet->Password();
-  FSpreadSheet->SetPassword(String());
-  try {
-    FSpreadSheet->LoadFromFile(APath);
-  } catch (const platform::AbortException&) {
-    // The user cancelled the password prompt: nothing to report.
-    FSpreadSheet->SetPassword(previousPassword);
-    RestoreModifications(modifications);
-    return false;
-  } catch (const std::exception& AError) {
-    FSpreadSheet->SetPassword(previousPassword);
-    RestoreModifications(modifications);
-    Message(Text(sTabularaNotADocument) + QLatin1String("\n\n") + ErrorText(AError), QMessageBox::Critical);
-    return false;
-  }
+  const bool loaded = FFlow.Run(
+      [&] {
+        // A failed load, or a cancelled password prompt, keeps the workbook with its password and
+        // its modified state, given back before the failure shows.
+        platform::ScopeExit restore([&] {
+          FSpreadSheet->SetPassword(previousPassword);
+          RestoreModifications(modifications);
+        });
+        FSpreadSheet->SetPassword(String());
+        FSpreadSheet->LoadFromFile(APath);
+        restore.Dismiss();
+      },
+      Text(sTabularaNotADocument));
+  if (!loaded) return false;
   SetCurrentFilePath(APath);
   FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
   SetModified(false);
@@ -1336,9 +1336,7 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
 }
 
 bool TFormTabulara::OpenDocumentWithDialog(const String& AInitialFolder) {
-  bool continueOpen = true;
-  if (Modified()) QuerySaveChanges(continueOpen);
-  if (!continueOpen || !OnChooseFile) return false;
+  if (!MayReplaceDocument() || !OnChooseFile) return false;
   const QString fileName =
       OnChooseFile(false, dxFileDialogFilterToQt(dxSpreadSheetFormatsRepository().GetOpenDialogFilter()),
                    dxToQString(AInitialFolder));
@@ -1346,9 +1344,7 @@ bool TFormTabulara::OpenDocumentWithDialog(const String& AInitialFolder) {
 }
 
 void TFormTabulara::NewDocument() {
-  bool continueNew = true;
-  if (Modified()) QuerySaveChanges(continueNew);
-  if (!continueNew) return;
+  if (!MayReplaceDocument()) return;
   dxSpreadSheetUpdate(*FSpreadSheet, [this] {
     FSpreadSheet->ClearAll();
     FSpreadSheet->AddSheet();
@@ -1369,12 +1365,8 @@ bool TFormTabulara::SaveTo(const String& APath) {
     Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
     fOneSheetWarnedPath = APath;
   }
-  try {
-    FSpreadSheet->SaveToFile(APath);
-  } catch (const std::exception& AError) {
-    Message(Text(sTabularaSaveFailed) + QLatin1String("\n\n") + ErrorText(AError), QMessageBox::Critical);
-    return false;
-  }
+  // A failed save keeps the workbook modified, its path and its caption.
+  if (!FFlow.Run([&] { FSpreadSheet->SaveToFile(APath); }, Text(sTabularaSaveFailed))) return false;
   SetModified(false);
   return true;
 }
@@ -1407,18 +1399,7 @@ bool TFormTabulara::ExportToPdf() {
 }
 
 void TFormTabulara::QuerySaveChanges(bool& AContinue) {
-  if (!Modified()) return;
-  switch (Ask(Text(sTabularaQuerySaveChanges), Text(sTabularaProductName))) {
-    case QMessageBox::Yes:
-      SaveDocument();
-      AContinue = !Modified();
-      break;
-    case QMessageBox::No:
-      break;
-    default:
-      AContinue = false;
-      break;
-  }
+  if (!FFlow.AskToSave(Text(sTabularaQuerySaveChanges), Text(sTabularaProductName))) AContinue = false;
 }
 
 void TFormTabulara::CloseSplashScreen() {
@@ -1457,21 +1438,9 @@ void TFormTabulara::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TFormTabulara::closeEvent(QCloseEvent* AEvent) {
-  if (Modified()) {
-    switch (Ask(Text(sTabularaQueryCloseSave), Text(sTabularaCloseCaption))) {
-      case QMessageBox::Yes:
-        SaveDocument();
-        if (Modified()) {
-          AEvent->ignore();
-          return;
-        }
-        break;
-      case QMessageBox::No:
-        break;
-      default:
-        AEvent->ignore();
-        return;
-    }
-  }
-  AEvent->accept();
+  // The question of closing has words of its own; Yes whose save fails keeps the window open.
+  if (FFlow.AskToSave(Text(sTabularaQueryCloseSave), Text(sTabularaCloseCaption)))
+    AEvent->accept();
+  else
+    AEvent->ignore();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/DocumentFlow.h"
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 
@@ -150,6 +151,15 @@ class TFormTabulara : public QMainWindow {
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  // The constructor's steps, in the order it runs them.
+  void ConfigureWorkbook();
+  void InstallDialogs();
+  void InstallDocumentFlow();
+  void CreateWidgets();
+  void CreateUpdater();
+  void CreateRecentLists();
+  void SubscribeToWorkbook();
+  void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();
   void CreateRibbon();
@@ -186,6 +196,10 @@ class TFormTabulara : public QMainWindow {
   void SelectRegionToSort();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
+  // The save question before the workbook is replaced: true to go on.
+  bool MayReplaceDocument();
+  // An edit of a ribbon box, menu or gallery: errors shown, the sheet repainted, the actions updated.
+  void RunEdit(const std::function<void()>& AEdit);
   void ScheduleActionUpdate();
   void CloseSplashScreen();
   void ReadLockKeys();
@@ -229,6 +243,8 @@ class TFormTabulara : public QMainWindow {
   String fOneSheetWarnedPath;
   int32_t fDocumentModifications = 0;
   String fConfigFolder;
+  // The save questions, loading and saving with their failures shown, the ribbon's commands.
+  TDocumentFlow FFlow;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FHistoryToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FActiveSheetToken = 0;

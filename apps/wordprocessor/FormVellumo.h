@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "apps/common/DocumentFlow.h"
 #include "platform/core/String.h"
 
 class QLabel;
@@ -259,6 +260,19 @@ class TFormVellumo : public QMainWindow {
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  // The constructor's steps, in the order it runs them.
+  void InstallDialogs();
+  void InstallDocumentFlow();
+  void LoadDictionaries();
+  void CreateAutoSave(const String& ARecoverFolder);
+  void CreateWidgets();
+  void CreateEditor(QWidget& AClient);
+  void CreateRecovery();
+  void CreateUpdater();
+  void CreateRecentLists();
+  void StartAutoSaveTimer();
+  void SubscribeToEditor();
+  void StartIdleRefresh();
   void CreateActions();
   // The window a merge into a window writes into: a new one of the program's, owned by this one.
   TFormVellumo* CreateMergedWindow();
@@ -285,6 +299,9 @@ class TFormVellumo : public QMainWindow {
   void FlushChangeCount();
   void DocumentSaved(const String& APath);
   bool SaveTo(const String& APath);
+  // Runs a reader that replaces the document (its failure shown, the document kept); true when
+  // it loaded, and then the backups of the document it replaced are gone.
+  bool ReplaceDocument(const std::function<void()>& ALoad);
   std::vector<uint8_t> TakeDocumentImage() const;
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 
@@ -368,6 +385,8 @@ class TFormVellumo : public QMainWindow {
   String fRecoverFolder;
   TdxDocumentModel* FMergeTargetModel = nullptr;  // not owned: the model the handler is on
   uint64_t FMergeTargetToken = 0;
+  // The save question, loading and saving with their failures shown, the ribbon's commands.
+  TDocumentFlow FFlow;
   std::vector<std::function<void()>> FSubscriptions;
   TdxRichEditView* FZoomView = nullptr;
   uint64_t FZoomToken = 0;

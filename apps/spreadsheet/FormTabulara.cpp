@@ -722,11 +722,25 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
 }
 
 void TFormTabulara::CreateRibbon() {
-  TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
   ribbon.ApplicationButton().setText(Text(sTabularaApplicationButton));
   ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
+  CreateFileTab();
+  CreateHomeTab();
+  CreateInsertTab();
+  CreatePageLayoutTab();
+  CreateFunctionLibrary(
+      ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
+  CreateDataTab();
+  CreateReviewTab();
+  CreateViewTab();
+  ribbon.SetActiveTab(1);
+  CreateQuickAccessBar();
+}
 
+void TFormTabulara::CreateFileTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& file = ribbon.AddTab(Text(sTabularaTabFile), false);
   TdxRibbonGroup& common = file.AddGroup(Text(sTabularaGroupCommon));
   common.AddLargeButton(Make<TdxSpreadSheetNewDocument>(list));
@@ -739,7 +753,11 @@ void TFormTabulara::CreateRibbon() {
   print.AddLargeButton(Make<TdxSpreadSheetShowPageSetupForm>(list));
   print.AddLargeButton(*FExportToPdfAction);
   print.AddLargeButton(*FReportPreviewAction);
+}
 
+void TFormTabulara::CreateHomeTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& home = ribbon.AddTab(Text(sTabularaTabHome));
   TdxRibbonGroup& undo = home.AddGroup(Text(sTabularaGroupUndo));
   undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
@@ -748,7 +766,59 @@ void TFormTabulara::CreateRibbon() {
   AddLargeButton(clipboard, Make<TdxSpreadSheetPasteSelection>(list));
   AddSmallButton(clipboard, Make<TdxSpreadSheetCutSelection>(list));
   AddSmallButton(clipboard, Make<TdxSpreadSheetCopySelection>(list));
-  TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
+  CreateFontGroup(home.AddGroup(Text(sTabularaGroupFont)));
+  TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
+  QMenu& merge =
+      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
+  TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
+  QMenu& insert =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
+  QMenu& remove =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
+  QMenu& format =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
+  QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideSheet>(list));
+  visibility.addSeparator();
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
+  TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
+  QMenu& clear =
+      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
+  editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
+  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
+}
+
+void TFormTabulara::CreateFontGroup(TdxRibbonGroup& AGroup) {
+  TdxActionList& list = *FActionList;
+  TdxRibbonGroup& font = AGroup;
   auto* fontName = new QFontComboBox(&font);
   BindValueBox(
       *fontName, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontName>(list)),
@@ -804,60 +874,21 @@ void TFormTabulara::CreateRibbon() {
                  sdxFormatCellsDialogNoColor);
   AddColorButton(font, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontColor>(list)),
                  sdxFormatCellsDialogAuto);
+}
 
-  TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
-  QMenu& merge =
-      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
-  TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
-  QMenu& insert =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
-  QMenu& remove =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
-  QMenu& format =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
-  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
-  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
-  QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideRows>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideColumns>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideSheet>(list));
-  visibility.addSeparator();
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideRows>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
-  TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
-  QMenu& clear =
-      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
-  editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
-  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
-
+void TFormTabulara::CreateInsertTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
   AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupIllustrations)),
                  Make<TdxSpreadSheetInsertPicture>(list));
   AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupLinks)),
                  Make<TdxSpreadSheetShowHyperlinkEditor>(list));
+}
+
+void TFormTabulara::CreatePageLayoutTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonGroup& pageSetup =
       ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
   AddGallery(pageSetup,
@@ -881,9 +912,11 @@ void TFormTabulara::CreateRibbon() {
   breaks.addSeparator();
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetResetAllPageBreaks>(list));
   AddLargeButton(pageSetup, Make<TdxSpreadSheetPrintTitles>(list));
-  CreateFunctionLibrary(
-      ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
+}
 
+void TFormTabulara::CreateDataTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& data = ribbon.AddTab(Text(sTabularaTabData));
   TdxRibbonGroup& sort = data.AddGroup(Text(sTabularaGroupSortAndFilter));
   sort.AddLargeButton(Make<TdxSpreadSheetSortAscending>(list));
@@ -897,7 +930,11 @@ void TFormTabulara::CreateRibbon() {
       *WithPicture(outline.AddDropDown(Text(sTabularaMenuUngroup), true), u"Outline\\Ungroup.png").menu();
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupColumns>(list));
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
+}
 
+void TFormTabulara::CreateReviewTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
   TdxRibbonGroup& comments = review.AddGroup(Text(sTabularaGroupComments));
   AddLargeButton(comments, Make<TdxSpreadSheetNewComment>(list));
@@ -909,7 +946,11 @@ void TFormTabulara::CreateRibbon() {
   TdxRibbonGroup& protection = review.AddGroup(Text(sTabularaGroupProtection));
   AddLargeButton(protection, Make<TdxSpreadSheetProtectSheet>(list));
   AddLargeButton(protection, Make<TdxSpreadSheetProtectWorkbook>(list));
+}
 
+void TFormTabulara::CreateViewTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
   TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));
   AddLargeButton(zoom, Make<TdxSpreadSheetZoomOut>(list));
@@ -929,8 +970,11 @@ void TFormTabulara::CreateRibbon() {
         caption == platform::GetResourceString(sTabularaActionGridLines))
       show.AddSmallButton(*action);
   }
-  ribbon.SetActiveTab(1);
+}
 
+void TFormTabulara::CreateQuickAccessBar() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   ribbon.AddQuickAccessItem(Make<TdxSpreadSheetNewDocument>(list));
   ribbon.AddQuickAccessItem(*FOpenAction);
   ribbon.AddQuickAccessItem(*FSaveAction);

@@ -163,6 +163,17 @@ class TFormTabulara : public QMainWindow {
   void CreateActions();
   void HideSheetHints();
   void CreateRibbon();
+  // The tabs in the order the ribbon shows them (Formulas is CreateFunctionLibrary), and the
+  // quick-access bar with the ribbon's context menu.
+  void CreateFileTab();
+  void CreateHomeTab();
+  void CreateFontGroup(TdxRibbonGroup& AGroup);
+  void CreateInsertTab();
+  void CreatePageLayoutTab();
+  void CreateDataTab();
+  void CreateReviewTab();
+  void CreateViewTab();
+  void CreateQuickAccessBar();
   // The font name and size boxes and the colour buttons of the font group, bound to their actions.
   void BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAction,
                     const std::function<platform::Variant(const QString&)>& AToValue,

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class TdxRibbon;
 class TdxRibbonTab;
 class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
+class TdxRibbonGroup;
+class TdxRichEditControlCustomGalleryAction;
+enum class TdxRichEditCommandId : uint16_t;
 class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
 class TdxRichEditActionUpdater;
@@ -42,6 +46,7 @@ class TFormRecovery;
 class TUpdater;
 namespace platform {
 class XkbKeyboard;
+struct ResourceString;
 }  // namespace platform
 
 class QMenu;
@@ -281,6 +286,29 @@ class TFormVellumo : public QMainWindow {
   void UnhookMergeTarget();
   // The ribbon's tabs, groups and buttons (VellumoRibbon.cpp).
   void CreateRibbon();
+  // Its steps: one per tab and contextual tab, the quick-access bar; the items of the editor's
+  // commands (EditorCommand), its colour galleries and its galleries of presets.
+  void CreateFileTab();
+  void CreateHomeTab();
+  void CreateFontGroup(TdxRibbonGroup& AFont);
+  void CreateInsertTab();
+  void CreatePageLayoutTab();
+  void CreateReferencesTab();
+  void CreateMailingsTab();
+  void CreateReviewTab();
+  void CreateViewTab();
+  void CreateTableToolsTab();
+  void CreateHeaderFooterTab();
+  void CreatePictureToolsTab();
+  void CreateQuickAccessBar();
+  TdxBasicAction& EditorCommand(TdxRichEditCommandId AId);
+  TVellumoColorGallery* AddColorGallery(TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
+                                        const platform::ResourceString& ACaption, const char* ALetter,
+                                        const QColor& AInitial, const platform::ResourceString& ANoColor,
+                                        const std::vector<QColor>& APalette);
+  TVellumoGalleryButton* AddGalleryButton(TdxRibbonGroup& AGroup,
+                                          TdxRichEditControlCustomGalleryAction* AAction,
+                                          const platform::ResourceString& ACaption);
   void CreateBackstageView();
   void ArrangeBackstageTab();
   void CreateStatusBar();
@@ -337,6 +365,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FNewAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
   TdxBasicAction* FSaveAction = nullptr;
+  TdxBasicAction* FUndoAction = nullptr;  // the editor's, on the Home tab and the quick-access bar
+  TdxBasicAction* FRedoAction = nullptr;
   TdxBasicAction* FSaveAsAction = nullptr;
   TdxBasicAction* FFontAction = nullptr;
   TdxBasicAction* FParagraphAction = nullptr;

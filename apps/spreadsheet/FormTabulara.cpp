@@ -1012,30 +1012,24 @@ void TFormTabulara::CreateBackstageView() {
   });
 
   // The locations panel moves between the Open and Save As tabs (ArrangeBackstageTab).
-  const TBackstageLocations locations = CreateBackstageLocations(
+  FLocations = CreateBackstageLocations(
       &open, {platform::GetResourceString(sTabularaLocationRecent),
               platform::GetResourceString(sTabularaLocationComputer), Text(sTabularaRecentDocumentsPane),
               Text(sTabularaLocationComputer), Text(sTabularaRecentFoldersPane), Text(sTabularaBrowse)});
-  FLocationsPanel = locations.Panel;
-  FLocationsGallery = locations.Places;
-  FRecentDocumentsPane = locations.RecentDocumentsPane;
-  FRecentDocumentsGallery = locations.RecentDocuments;
-  FRecentFoldersPane = locations.RecentFoldersPane;
-  FRecentFoldersGallery = locations.RecentFolders;
-  QPushButton* browse = locations.Browse;
+  QPushButton* browse = FLocations.Browse;
   for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
-  open.layout()->addWidget(FLocationsPanel);
+  open.layout()->addWidget(FLocations.Panel);
 
-  FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
-    if (fPrepared) locations.ShowPlace(AIndex);
+  FLocations.Places->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (fPrepared) FLocations.ShowPlace(AIndex);
   };
-  FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentDocuments->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     // The file replaces the workbook: unsaved changes are asked about first.
     OpenRecentDocument(AItem.Hint);
     FBackstageView->HideView();
   };
-  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentFolders->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     if (FBackstageView->ActiveTab() == 1) {
       RunAction(*FSaveAsAction);
@@ -1059,23 +1053,7 @@ void TFormTabulara::CreateBackstageView() {
 
 void TFormTabulara::ArrangeBackstageTab() {
   const int tab = FBackstageView->ActiveTab();
-  if (tab != 0 && tab != 1) return;
-  const bool openTab = tab == 0;
-  // The recent documents are a place to open from, never to save to.
-  FLocationsGallery->item(0)->setHidden(!openTab);
-  if (openTab && FLocationsGallery->CheckedIndex() != 1)
-    FLocationsGallery->SetCheckedIndex(0);
-  else
-    FLocationsGallery->SetCheckedIndex(1);
-  const int checked = FLocationsGallery->CheckedIndex();
-  FRecentDocumentsPane->setVisible(checked == 0);
-  FRecentFoldersPane->setVisible(checked == 1);
-  QWidget& page = FBackstageView->TabPage(tab);
-  if (FLocationsPanel->parentWidget() != &page) {
-    FLocationsPanel->setParent(&page);
-    page.layout()->addWidget(FLocationsPanel);
-    FLocationsPanel->show();
-  }
+  if (tab == 0 || tab == 1) FLocations.ArrangeOnTab(FBackstageView->TabPage(tab), tab == 0);
 }
 
 void TFormTabulara::CreateStatusBar() {
@@ -1212,16 +1190,7 @@ void TFormTabulara::SaveConfig() const {
   settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
 }
 
-void TFormTabulara::FillRecentGalleries() {
-  std::vector<TdxRibbonGalleryItem> documents;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
-    documents.push_back({item.Caption, item.Description, item.Hint});
-  FRecentDocumentsGallery->SetItems(documents);
-  std::vector<TdxRibbonGalleryItem> folders;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
-    folders.push_back({item.Caption, item.Description, item.Hint});
-  FRecentFoldersGallery->SetItems(folders);
-}
+void TFormTabulara::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }
 
 void TFormTabulara::UpdateActions() {
   FActionUpdatePending = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/BackstageLocations.h"
 #include "apps/common/DocumentFlow.h"
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
@@ -105,11 +106,11 @@ class TFormTabulara : public QMainWindow {
   // The ribbon, its backstage view and galleries, and the actions their items run.
   TdxRibbon& Ribbon() const { return *FRibbon; }
   TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
-  TdxRibbonGalleryGroup& LocationsGallery() const { return *FLocationsGallery; }
-  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
-  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
-  QWidget& RecentDocumentsPane() const { return *FRecentDocumentsPane; }
-  QWidget& RecentFoldersPane() const { return *FRecentFoldersPane; }
+  TdxRibbonGalleryGroup& LocationsGallery() const { return *FLocations.Places; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FLocations.RecentDocuments; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FLocations.RecentFolders; }
+  QWidget& RecentDocumentsPane() const { return *FLocations.RecentDocumentsPane; }
+  QWidget& RecentFoldersPane() const { return *FLocations.RecentFoldersPane; }
   TdxAboutBrowser& AboutBrowser() const { return *FAboutBrowser; }
   TdxActionList& ActionList() const { return *FActionList; }
   TdxSpreadSheetActionTarget& ActionTarget() const { return *FActionTarget; }
@@ -226,12 +227,7 @@ class TFormTabulara : public QMainWindow {
   TdxSpreadSheetWidget* FSpreadSheetWidget;
   TdxRibbon* FRibbon = nullptr;
   TdxRibbonBackstageView* FBackstageView = nullptr;
-  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
-  QWidget* FLocationsPanel = nullptr;
-  QWidget* FRecentDocumentsPane = nullptr;
-  QWidget* FRecentFoldersPane = nullptr;
+  TBackstageLocations FLocations;  // the widgets are the backstage view's
   TdxAboutBrowser* FAboutBrowser = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;
   QLabel* FCellReferencePanel = nullptr;

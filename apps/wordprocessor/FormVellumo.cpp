@@ -511,22 +511,16 @@ void TFormVellumo::CreateBackstageView() {
     close();
   });
 
-  const TBackstageLocations locations = CreateBackstageLocations(
+  FLocations = CreateBackstageLocations(
       &open, {platform::GetResourceString(sVellumoLocationRecent),
               platform::GetResourceString(sVellumoLocationComputer), VellumoText(sVellumoRecentDocumentsPane),
               QString(), VellumoText(sVellumoRecentFoldersPane), VellumoText(sVellumoBrowse)});
-  FLocationsPanel = locations.Panel;
-  FLocationsGallery = locations.Places;
-  FRecentDocumentsPane = locations.RecentDocumentsPane;
-  FRecentDocumentsGallery = locations.RecentDocuments;
-  FRecentFoldersPane = locations.RecentFoldersPane;
-  FRecentFoldersGallery = locations.RecentFolders;
-  QPushButton* browse = locations.Browse;
+  QPushButton* browse = FLocations.Browse;
   for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
-  open.layout()->addWidget(FLocationsPanel);
+  open.layout()->addWidget(FLocations.Panel);
 
-  FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
-    if (fPrepared) locations.ShowPlace(AIndex);
+  FLocations.Places->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (fPrepared) FLocations.ShowPlace(AIndex);
   };
   // A click, a double click or Return opens the entry. The gallery is filled again as the document
   // loads (it goes to the top of the list): the opening waits until the gallery's own handling of
@@ -536,14 +530,14 @@ void TFormVellumo::CreateBackstageView() {
     FBackstageView->HideView();
     QTimer::singleShot(0, this, [this, APath] { OpenRecentDocument(APath); });
   };
-  FRecentDocumentsGallery->OnItemClick = [openRecent](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentDocuments->OnItemClick = [openRecent](int, const TdxRibbonGalleryItem& AItem) {
     openRecent(AItem.Hint);
   };
-  connect(FRecentDocumentsGallery, &QListWidget::itemActivated, this,
+  connect(FLocations.RecentDocuments, &QListWidget::itemActivated, this,
           [this, openRecent](QListWidgetItem* AItem) {
-            openRecent(FRecentDocumentsGallery->Item(FRecentDocumentsGallery->row(AItem)).Hint);
+            openRecent(FLocations.RecentDocuments->Item(FLocations.RecentDocuments->row(AItem)).Hint);
           });
-  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentFolders->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     const bool ran =
         FBackstageView->ActiveTab() == 1 ? SaveDocumentAs() : OpenDocumentWithDialog(dxToQString(AItem.Hint));
@@ -575,23 +569,7 @@ void TFormVellumo::CreateBackstageView() {
 
 void TFormVellumo::ArrangeBackstageTab() {
   const int tab = FBackstageView->ActiveTab();
-  if (tab != 0 && tab != 1) return;
-  const bool openTab = tab == 0;
-  // The recent documents are a place to open from, never to save to.
-  FLocationsGallery->item(0)->setHidden(!openTab);
-  if (openTab && FLocationsGallery->CheckedIndex() != 1)
-    FLocationsGallery->SetCheckedIndex(0);
-  else
-    FLocationsGallery->SetCheckedIndex(1);
-  const int checked = FLocationsGallery->CheckedIndex();
-  FRecentDocumentsPane->setVisible(checked == 0);
-  FRecentFoldersPane->setVisible(checked == 1);
-  QWidget& page = FBackstageView->TabPage(tab);
-  if (FLocationsPanel->parentWidget() != &page) {
-    FLocationsPanel->setParent(&page);
-    page.layout()->addWidget(FLocationsPanel);
-    FLocationsPanel->show();
-  }
+  if (tab == 0 || tab == 1) FLocations.ArrangeOnTab(FBackstageView->TabPage(tab), tab == 0);
 }
 
 void TFormVellumo::CreateStatusBar() {
@@ -737,16 +715,7 @@ void TFormVellumo::SaveConfig() const {
   settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
 }
 
-void TFormVellumo::FillRecentGalleries() {
-  std::vector<TdxRibbonGalleryItem> documents;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
-    documents.push_back({item.Caption, item.Description, item.Hint});
-  FRecentDocumentsGallery->SetItems(documents);
-  std::vector<TdxRibbonGalleryItem> folders;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
-    folders.push_back({item.Caption, item.Description, item.Hint});
-  FRecentFoldersGallery->SetItems(folders);
-}
+void TFormVellumo::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }
 
 bool TFormVellumo::Modified() const {
   const TdxInnerRichEditControl* inner = FRichEdit != nullptr ? FRichEdit->InnerControl() : nullptr;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "apps/common/BackstageLocations.h"
 #include "apps/common/DocumentFlow.h"
 #include "platform/core/String.h"
 
@@ -113,8 +114,8 @@ class TFormVellumo : public QMainWindow {
   TFormRecovery& Recovery() const { return *FRecovery; }
   TdxRibbon& Ribbon() const { return *FRibbon; }
   TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
-  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
-  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FLocations.RecentDocuments; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FLocations.RecentFolders; }
   TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
     return *FRecentDocumentsController;
   }
@@ -345,12 +346,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbonTab* FPicturesTab = nullptr;      // owned by the ribbon
   TdxRibbonTab* FMailingsTab = nullptr;      // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
-  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
-  QWidget* FLocationsPanel = nullptr;
-  QWidget* FRecentDocumentsPane = nullptr;
-  QWidget* FRecentFoldersPane = nullptr;
+  TBackstageLocations FLocations;  // the widgets are the backstage view's
   TdxAboutBrowser* FAboutBrowser = nullptr;
   TFormRecovery* FRecovery = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "apps/common/RecentDocumentController.h"
 #include "platform/ui/qt/RibbonGallery.h"
 
 TBackstageLocations CreateBackstageLocations(QWidget* APage, const TBackstageLocationTexts& ATexts) {
@@ -43,4 +45,32 @@ void TBackstageLocations::ShowPlace(int AIndex) const {
   Places->SetCheckedIndex(AIndex);
   RecentDocumentsPane->setVisible(AIndex == 0);
   RecentFoldersPane->setVisible(AIndex == 1);
+}
+
+void TBackstageLocations::ArrangeOnTab(QWidget& APage, bool AOpenTab) const {
+  // The recent documents are a place to open from, never to save to.
+  Places->item(0)->setHidden(!AOpenTab);
+  if (AOpenTab && Places->CheckedIndex() != 1)
+    Places->SetCheckedIndex(0);
+  else
+    Places->SetCheckedIndex(1);
+  const int checked = Places->CheckedIndex();
+  RecentDocumentsPane->setVisible(checked == 0);
+  RecentFoldersPane->setVisible(checked == 1);
+  if (Panel->parentWidget() != &APage) {
+    Panel->setParent(&APage);
+    APage.layout()->addWidget(Panel);
+    Panel->show();
+  }
+}
+
+void TBackstageLocations::FillRecent(const TdxRibbonRecentDocumentsController& AController) const {
+  std::vector<TdxRibbonGalleryItem> documents;
+  for (const TdxRecentDocumentItem& item : AController.RecentDocuments())
+    documents.push_back({item.Caption, item.Description, item.Hint});
+  RecentDocuments->SetItems(documents);
+  std::vector<TdxRibbonGalleryItem> folders;
+  for (const TdxRecentDocumentItem& item : AController.RecentPaths())
+    folders.push_back({item.Caption, item.Description, item.Hint});
+  RecentFolders->SetItems(folders);
 }

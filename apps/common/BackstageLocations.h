@@ -7,6 +7,7 @@
 class QPushButton;
 class QWidget;
 class TdxRibbonGalleryGroup;
+class TdxRibbonRecentDocumentsController;
 
 // The texts of the locations panel; each program has its own.
 struct TBackstageLocationTexts {
@@ -33,6 +34,11 @@ struct TBackstageLocations {
 
   // Shows the pane of place AIndex (0 recent documents, 1 this computer) and checks it.
   void ShowPlace(int AIndex) const;
+  // Moves the panel onto APage, the page of the Open tab (AOpenTab) or of the Save As tab. Save As
+  // shows this computer; Open keeps this computer when it was chosen, else the recent documents.
+  void ArrangeOnTab(QWidget& APage, bool AOpenTab) const;
+  // Fills the recent galleries from the lists of AController, newest first.
+  void FillRecent(const TdxRibbonRecentDocumentsController& AController) const;
 };
 
 // Makes the panel in APage, recent documents shown.

@@ -32,6 +32,7 @@
 #include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/BackstageLocations.h"
+#include "apps/common/DocumentFlow.h"
 #include "apps/common/QtFileDialogFilter.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/common/SplashScreen.h"
@@ -108,13 +109,6 @@ bool SavesActiveSheetOnly(const String& APath) {
 bool CanWriteTo(const String& APath) {
   const TdxSpreadSheetCustomFormat* format = nullptr;
   return dxSpreadSheetFormatsRepository().Find(APath, format) && format->GetWriter() != nullptr;
-}
-
-// A reader's or writer's own words, for the line under the program's message.
-QString ErrorText(const std::exception& AError) {
-  if (const auto* error = dynamic_cast<const platform::Exception*>(&AError))
-    return dxToQString(error->Message());
-  return QString::fromLocal8Bit(AError.what());
 }
 
 // A run's look as the font actions edit it.
@@ -227,6 +221,22 @@ TFormTabulara::TFormTabulara()
   dxSpreadSheetRegisterDialogs();
   // Rich cells are laid out and drawn run by run.
   dxSpreadSheetRegisterFormattedTextService();
+  ConfigureWorkbook();
+  InstallDialogs();
+  InstallDocumentFlow();
+  CreateWidgets();
+  fConfigFolder = dxAppConfigFolder();
+  CreateUpdater();
+  CreateRecentLists();
+  SubscribeToWorkbook();
+  StartIdleRefresh();
+  SetCurrentFilePath(String());
+  NewDocument();
+  FAboutBrowser->ShowPage({Text(sTabularaProductName), Text(sTabularaAboutDescription),
+                           Text(sTabularaAboutTerms), QString(), QString()});
+}
+
+void TFormTabulara::ConfigureWorkbook() {
   FSpreadSheet->OptionsBehavior().SetHistory(true);
   FSpreadSheet->OptionsBehavior().IterativeCalculation = true;
   // Encrypted files and protection with a password ask through the same dialog.
@@ -236,6 +246,9 @@ TFormTabulara::TFormTabulara()
     APassword = dxFromQString(password);
     return true;
   };
+}
+
+void TFormTabulara::InstallDialogs() {
   OnAskPassword = [this](QString& APassword) {
     String password;
     if (!ShowPasswordDialog(this, TdxPasswordDialogFormMode::pdmQuery, password)) return false;
@@ -243,15 +256,10 @@ TFormTabulara::TFormTabulara()
     return true;
   };
   OnAsk = [this](const QString& AText, const QString& ACaption) {
-    QMessageBox box(QMessageBox::Question, ACaption, AText,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return dxAskYesNoCancel(this, AText, ACaption);
   };
   OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
-    QMessageBox box(AIcon, Text(sTabularaProductName), AText, QMessageBox::Ok, isVisible() ? this : nullptr);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    dxShowMessage(isVisible() ? this : nullptr, Text(sTabularaProductName), AText, AIcon);
   };
   OnChooseFile = [this](bool ASave, const QString& AFilter, const QString& AInitialFolder) {
     if (!ASave) return QFileDialog::getOpenFileName(this, QString(), AInitialFolder, AFilter);
@@ -271,7 +279,17 @@ TFormTabulara::TFormTabulara()
     if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
     return FKeyboard->CapsLockOn();
   };
+}
 
+void TFormTabulara::InstallDocumentFlow() {
+  // Through the replaceable dialogs, so that a test's answers reach the flow too.
+  FFlow.OnAsk = [this](const QString& AText, const QString& ACaption) { return Ask(AText, ACaption); };
+  FFlow.OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) { Message(AText, AIcon); };
+  FFlow.OnModified = [this] { return Modified(); };
+  FFlow.OnSave = [this] { SaveDocument(); };
+}
+
+void TFormTabulara::CreateWidgets() {
   auto* client = new QWidget(this);
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -292,8 +310,9 @@ TFormTabulara::TFormTabulara()
   InstallSheetCommands();
   setMinimumSize(640, 480);
   resize(1024, 720);
+}
 
-  fConfigFolder = dxAppConfigFolder();
+void TFormTabulara::CreateUpdater() {
   FUpdater = std::make_unique<TUpdater>(
       kTabularaProductNumber, ConfigFile(),
       dxParseVersionText(dxFromQString(QApplication::applicationVersion())).value_or(0));
@@ -311,13 +330,18 @@ TFormTabulara::TFormTabulara()
     Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::NoIcon);
   };
   FUpdater->OnOpenDownloadPage = [](const String& AUrl) { OpenUrlInShell(dxToQString(AUrl)); };
+}
+
+void TFormTabulara::CreateRecentLists() {
   FRecentDocumentsController->SetMaxCount(19);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   LoadConfig();
   FillRecentGalleries();
   FRecentDocumentsController->OnChanged.Subscribe(
       [this](TdxRibbonRecentDocumentsController&) { FillRecentGalleries(); });
+}
 
+void TFormTabulara::SubscribeToWorkbook() {
   FHistoryToken = FSpreadSheet->OnHistoryChanged.Subscribe([this](TdxCustomSpreadSheet&) {
     SetModified(true);
     ScheduleActionUpdate();
@@ -337,16 +361,14 @@ TFormTabulara::TFormTabulara()
     UpdateCellReference();
     ScheduleActionUpdate();
   });
+}
+
+void TFormTabulara::StartIdleRefresh() {
   // What no event reports (zoom, protection, the cell editor) is caught by an idle refresh.
   FActionUpdateTimer = new QTimer(this);
   FActionUpdateTimer->setInterval(250);
   connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
   FActionUpdateTimer->start();
-
-  SetCurrentFilePath(String());
-  NewDocument();
-  FAboutBrowser->ShowPage({Text(sTabularaProductName), Text(sTabularaAboutDescription),
-                           Text(sTabularaAboutTerms), QString(), QString()});
 }
 
 TFormTabulara::~TFormTabulara() {
@@ -467,14 +489,7 @@ void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAc
   AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
   connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {
     const platform::Variant value = AToValue(AText);
-    if (value.IsEmpty()) return;
-    try {
-      AAction.SetValue(value);
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
-    FSpreadSheetWidget->update();
-    UpdateActions();
+    if (!value.IsEmpty()) RunEdit([&] { AAction.SetValue(value); });
   });
 }
 
@@ -488,13 +503,7 @@ void TFormTabulara::AddColorButton(TdxRibbonGroup& AGroup, TdxSpreadSheetValueAc
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);
   const auto choose = [this, &AAction](TColor AColor) {
-    try {
-      AAction.SetValue(platform::Variant(int32_t{AColor}));
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
-    FSpreadSheetWidget->update();
-    UpdateActions();
+    RunEdit([&] { AAction.SetValue(platform::Variant(int32_t{AColor})); });
   };
   connect(menu->addAction(Text(AAutomaticText)), &QAction::triggered, this, [choose] { choose(clDefault); });
   // The standard colours of the palette, as blue-green-red values.
@@ -528,15 +537,8 @@ void TFormTabulara::AddGallery(TdxRibbonGroup& AGroup, TdxSpreadSheetCustomGalle
     entry->setToolTip(dxToQString(item.Description));
     choices->addAction(entry);
     const platform::Variant value = item.Value;
-    connect(entry, &QAction::triggered, this, [this, &AAction, value] {
-      try {
-        AAction.ApplyGalleryValue(value);
-      } catch (const std::exception& AError) {
-        Message(ErrorText(AError), QMessageBox::Critical);
-      }
-      FSpreadSheetWidget->update();
-      UpdateActions();
-    });
+    connect(entry, &QAction::triggered, this,
+            [this, &AAction, value] { RunEdit([&] { AAction.ApplyGalleryValue(value); }); });
   }
   connect(&menu, &QMenu::aboutToShow, this, [&AAction, &menu, values = items.Items] {
     platform::Variant current;
@@ -601,13 +603,7 @@ void TFormTabulara::FillGalleryItems(QMenu& AMenu, TdxSpreadSheetCustomGalleryAc
     entry->setEnabled(AGallery.Enabled());
     const platform::Variant value = item.Value;
     connect(entry, &QAction::triggered, this, [this, &AGallery, value] {
-      try {
-        ApplyConditionalFormattingGalleryValue(AGallery, value);
-      } catch (const std::exception& AError) {
-        Message(ErrorText(AError), QMessageBox::Critical);
-      }
-      FSpreadSheetWidget->update();
-      UpdateActions();
+      RunEdit([&] { ApplyConditionalFormattingGalleryValue(AGallery, value); });
     });
     AMenu.insertAction(before, entry);
   }
@@ -726,11 +722,25 @@ void TFormTabulara::CreateFunctionLibrary(TdxRibbonGroup& AGroup) {
 }
 
 void TFormTabulara::CreateRibbon() {
-  TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
   ribbon.ApplicationButton().setText(Text(sTabularaApplicationButton));
   ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
+  CreateFileTab();
+  CreateHomeTab();
+  CreateInsertTab();
+  CreatePageLayoutTab();
+  CreateFunctionLibrary(
+      ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
+  CreateDataTab();
+  CreateReviewTab();
+  CreateViewTab();
+  ribbon.SetActiveTab(1);
+  CreateQuickAccessBar();
+}
 
+void TFormTabulara::CreateFileTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& file = ribbon.AddTab(Text(sTabularaTabFile), false);
   TdxRibbonGroup& common = file.AddGroup(Text(sTabularaGroupCommon));
   common.AddLargeButton(Make<TdxSpreadSheetNewDocument>(list));
@@ -743,7 +753,11 @@ void TFormTabulara::CreateRibbon() {
   print.AddLargeButton(Make<TdxSpreadSheetShowPageSetupForm>(list));
   print.AddLargeButton(*FExportToPdfAction);
   print.AddLargeButton(*FReportPreviewAction);
+}
 
+void TFormTabulara::CreateHomeTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& home = ribbon.AddTab(Text(sTabularaTabHome));
   TdxRibbonGroup& undo = home.AddGroup(Text(sTabularaGroupUndo));
   undo.AddSmallButton(Make<TdxSpreadSheetUndo>(list));
@@ -752,7 +766,59 @@ void TFormTabulara::CreateRibbon() {
   AddLargeButton(clipboard, Make<TdxSpreadSheetPasteSelection>(list));
   AddSmallButton(clipboard, Make<TdxSpreadSheetCutSelection>(list));
   AddSmallButton(clipboard, Make<TdxSpreadSheetCopySelection>(list));
-  TdxRibbonGroup& font = home.AddGroup(Text(sTabularaGroupFont));
+  CreateFontGroup(home.AddGroup(Text(sTabularaGroupFont)));
+  TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
+  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
+  QMenu& merge =
+      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
+  alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
+  TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
+  QMenu& insert =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
+  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
+  QMenu& remove =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
+  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
+  QMenu& format =
+      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
+  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
+  QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideSheet>(list));
+  visibility.addSeparator();
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideRows>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
+  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
+  TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
+  QMenu& clear =
+      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
+  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
+  editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
+  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
+}
+
+void TFormTabulara::CreateFontGroup(TdxRibbonGroup& AGroup) {
+  TdxActionList& list = *FActionList;
+  TdxRibbonGroup& font = AGroup;
   auto* fontName = new QFontComboBox(&font);
   BindValueBox(
       *fontName, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontName>(list)),
@@ -808,60 +874,21 @@ void TFormTabulara::CreateRibbon() {
                  sdxFormatCellsDialogNoColor);
   AddColorButton(font, static_cast<TdxSpreadSheetValueAction&>(Make<TdxSpreadSheetChangeFontColor>(list)),
                  sdxFormatCellsDialogAuto);
+}
 
-  TdxRibbonGroup& alignment = home.AddGroup(Text(sTabularaGroupAlignment));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalTop>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalCenter>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignVerticalBottom>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalLeft>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalCenter>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetAlignHorizontalRight>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentDecrease>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextIndentIncrease>(list));
-  AddPictureButton(alignment, Make<TdxSpreadSheetTextWrap>(list));
-  QMenu& merge =
-      *AsPicture(alignment.AddDropDown(Text(sTabularaMenuMergeCells), false), u"Cells\\Merge.png").menu();
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAndCenter>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCellsAcross>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetMergeCells>(list));
-  alignment.AddMenuItem(merge, Make<TdxSpreadSheetUnmergeCells>(list));
-  TdxRibbonGroup& cells = home.AddGroup(Text(sTabularaGroupCells));
-  QMenu& insert =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuInsert), false), u"Cells\\Insert.png").menu();
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertRows>(list));
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertColumns>(list));
-  cells.AddMenuItem(insert, Make<TdxSpreadSheetInsertSheet>(list));
-  QMenu& remove =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuDelete), false), u"Cells\\Delete.png").menu();
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteRows>(list));
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteColumns>(list));
-  cells.AddMenuItem(remove, Make<TdxSpreadSheetDeleteSheet>(list));
-  QMenu& format =
-      *WithPicture(cells.AddDropDown(Text(sTabularaMenuFormat), false), u"Cells\\Format.png").menu();
-  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitRowHeight>(list));
-  cells.AddMenuItem(format, Make<TdxSpreadSheetAutoFitColumnWidth>(list));
-  QMenu& visibility = *format.addMenu(Text(sTabularaMenuHideUnhide));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideRows>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideColumns>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetHideSheet>(list));
-  visibility.addSeparator();
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideRows>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideColumns>(list));
-  cells.AddMenuItem(visibility, Make<TdxSpreadSheetUnhideSheet>(list));
-  TdxRibbonGroup& editing = home.AddGroup(Text(sTabularaGroupEditing));
-  QMenu& clear =
-      *WithPicture(editing.AddDropDown(Text(sTabularaMenuClear), false), u"Edit\\Clear.png").menu();
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearAll>(list));
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearFormats>(list));
-  editing.AddMenuItem(clear, Make<TdxSpreadSheetClearContents>(list));
-  editing.AddSmallButton(Make<TdxSpreadSheetFindAndReplace>(list));
-  CreateConditionalFormattingMenu(home.AddGroup(Text(sTabularaGroupTables)));
-
+void TFormTabulara::CreateInsertTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& insertTab = ribbon.AddTab(Text(sTabularaTabInsert));
   AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupIllustrations)),
                  Make<TdxSpreadSheetInsertPicture>(list));
   AddLargeButton(insertTab.AddGroup(Text(sTabularaGroupLinks)),
                  Make<TdxSpreadSheetShowHyperlinkEditor>(list));
+}
+
+void TFormTabulara::CreatePageLayoutTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonGroup& pageSetup =
       ribbon.AddTab(Text(sTabularaTabPageLayout)).AddGroup(Text(sTabularaGroupPageSetup));
   AddGallery(pageSetup,
@@ -885,9 +912,11 @@ void TFormTabulara::CreateRibbon() {
   breaks.addSeparator();
   pageSetup.AddMenuItem(breaks, Make<TdxSpreadSheetResetAllPageBreaks>(list));
   AddLargeButton(pageSetup, Make<TdxSpreadSheetPrintTitles>(list));
-  CreateFunctionLibrary(
-      ribbon.AddTab(Text(sTabularaTabFormulas)).AddGroup(Text(sTabularaGroupFunctionLibrary)));
+}
 
+void TFormTabulara::CreateDataTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& data = ribbon.AddTab(Text(sTabularaTabData));
   TdxRibbonGroup& sort = data.AddGroup(Text(sTabularaGroupSortAndFilter));
   sort.AddLargeButton(Make<TdxSpreadSheetSortAscending>(list));
@@ -901,7 +930,11 @@ void TFormTabulara::CreateRibbon() {
       *WithPicture(outline.AddDropDown(Text(sTabularaMenuUngroup), true), u"Outline\\Ungroup.png").menu();
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupColumns>(list));
   outline.AddMenuItem(ungroup, Make<TdxSpreadSheetUngroupRows>(list));
+}
 
+void TFormTabulara::CreateReviewTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& review = ribbon.AddTab(Text(sTabularaTabReview));
   TdxRibbonGroup& comments = review.AddGroup(Text(sTabularaGroupComments));
   AddLargeButton(comments, Make<TdxSpreadSheetNewComment>(list));
@@ -913,7 +946,11 @@ void TFormTabulara::CreateRibbon() {
   TdxRibbonGroup& protection = review.AddGroup(Text(sTabularaGroupProtection));
   AddLargeButton(protection, Make<TdxSpreadSheetProtectSheet>(list));
   AddLargeButton(protection, Make<TdxSpreadSheetProtectWorkbook>(list));
+}
 
+void TFormTabulara::CreateViewTab() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& view = ribbon.AddTab(Text(sTabularaTabView));
   TdxRibbonGroup& zoom = view.AddGroup(Text(sTabularaGroupZoom));
   AddLargeButton(zoom, Make<TdxSpreadSheetZoomOut>(list));
@@ -933,8 +970,11 @@ void TFormTabulara::CreateRibbon() {
         caption == platform::GetResourceString(sTabularaActionGridLines))
       show.AddSmallButton(*action);
   }
-  ribbon.SetActiveTab(1);
+}
 
+void TFormTabulara::CreateQuickAccessBar() {
+  TdxActionList& list = *FActionList;
+  TdxRibbon& ribbon = *FRibbon;
   ribbon.AddQuickAccessItem(Make<TdxSpreadSheetNewDocument>(list));
   ribbon.AddQuickAccessItem(*FOpenAction);
   ribbon.AddQuickAccessItem(*FSaveAction);
@@ -972,30 +1012,24 @@ void TFormTabulara::CreateBackstageView() {
   });
 
   // The locations panel moves between the Open and Save As tabs (ArrangeBackstageTab).
-  const TBackstageLocations locations = CreateBackstageLocations(
+  FLocations = CreateBackstageLocations(
       &open, {platform::GetResourceString(sTabularaLocationRecent),
               platform::GetResourceString(sTabularaLocationComputer), Text(sTabularaRecentDocumentsPane),
               Text(sTabularaLocationComputer), Text(sTabularaRecentFoldersPane), Text(sTabularaBrowse)});
-  FLocationsPanel = locations.Panel;
-  FLocationsGallery = locations.Places;
-  FRecentDocumentsPane = locations.RecentDocumentsPane;
-  FRecentDocumentsGallery = locations.RecentDocuments;
-  FRecentFoldersPane = locations.RecentFoldersPane;
-  FRecentFoldersGallery = locations.RecentFolders;
-  QPushButton* browse = locations.Browse;
+  QPushButton* browse = FLocations.Browse;
   for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
-  open.layout()->addWidget(FLocationsPanel);
+  open.layout()->addWidget(FLocations.Panel);
 
-  FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
-    if (fPrepared) locations.ShowPlace(AIndex);
+  FLocations.Places->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (fPrepared) FLocations.ShowPlace(AIndex);
   };
-  FRecentDocumentsGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentDocuments->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     // The file replaces the workbook: unsaved changes are asked about first.
     OpenRecentDocument(AItem.Hint);
     FBackstageView->HideView();
   };
-  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentFolders->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     if (FBackstageView->ActiveTab() == 1) {
       RunAction(*FSaveAsAction);
@@ -1019,23 +1053,7 @@ void TFormTabulara::CreateBackstageView() {
 
 void TFormTabulara::ArrangeBackstageTab() {
   const int tab = FBackstageView->ActiveTab();
-  if (tab != 0 && tab != 1) return;
-  const bool openTab = tab == 0;
-  // The recent documents are a place to open from, never to save to.
-  FLocationsGallery->item(0)->setHidden(!openTab);
-  if (openTab && FLocationsGallery->CheckedIndex() != 1)
-    FLocationsGallery->SetCheckedIndex(0);
-  else
-    FLocationsGallery->SetCheckedIndex(1);
-  const int checked = FLocationsGallery->CheckedIndex();
-  FRecentDocumentsPane->setVisible(checked == 0);
-  FRecentFoldersPane->setVisible(checked == 1);
-  QWidget& page = FBackstageView->TabPage(tab);
-  if (FLocationsPanel->parentWidget() != &page) {
-    FLocationsPanel->setParent(&page);
-    page.layout()->addWidget(FLocationsPanel);
-    FLocationsPanel->show();
-  }
+  if (tab == 0 || tab == 1) FLocations.ArrangeOnTab(FBackstageView->TabPage(tab), tab == 0);
 }
 
 void TFormTabulara::CreateStatusBar() {
@@ -1105,7 +1123,7 @@ void TFormTabulara::InstallSheetCommands() {
   };
   FSpreadSheetWidget->OnRunCommand = [this](VC ACommand, int32_t AArgument) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
-    try {
+    FFlow.Run([&] {
       if (dxSpreadSheetIsViewOwnCommand(ACommand)) {
         dxSpreadSheetRunViewOwnCommand(sheet, ACommand);
       } else if (ACommand == VC::vcFindDialog || ACommand == VC::vcReplaceDialog) {
@@ -1144,9 +1162,7 @@ void TFormTabulara::InstallSheetCommands() {
       } else if (ACommand == VC::vcPasteSpecialDialog) {
         ShowPasteSpecialDialog(&*FSpreadSheet, this);
       }
-    } catch (const std::exception& AError) {
-      Message(ErrorText(AError), QMessageBox::Critical);
-    }
+    });
     FSpreadSheetWidget->update();
     ScheduleActionUpdate();
   };
@@ -1174,16 +1190,7 @@ void TFormTabulara::SaveConfig() const {
   settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
 }
 
-void TFormTabulara::FillRecentGalleries() {
-  std::vector<TdxRibbonGalleryItem> documents;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
-    documents.push_back({item.Caption, item.Description, item.Hint});
-  FRecentDocumentsGallery->SetItems(documents);
-  std::vector<TdxRibbonGalleryItem> folders;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
-    folders.push_back({item.Caption, item.Description, item.Hint});
-  FRecentFoldersGallery->SetItems(folders);
-}
+void TFormTabulara::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }
 
 void TFormTabulara::UpdateActions() {
   FActionUpdatePending = false;
@@ -1239,22 +1246,28 @@ void TFormTabulara::HideSheetHints() {
 
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
   HideSheetHints();
-  try {
+  FFlow.Run([&] {
     if (dynamic_cast<TdxSpreadSheetCustomSortAction*>(&AAction) != nullptr) SelectRegionToSort();
     AAction.Execute(FActionTarget.get());
-  } catch (const platform::AbortException&) {
-    // A cancelled prompt: nothing to report.
-  } catch (const std::exception& AError) {
-    Message(ErrorText(AError), QMessageBox::Critical);
-  }
+  });
   if (FSpreadSheetWidget != nullptr) FSpreadSheetWidget->update();
   UpdateActions();
 }
 
+void TFormTabulara::RunEdit(const std::function<void()>& AEdit) {
+  FFlow.Run(AEdit);
+  FSpreadSheetWidget->update();
+  UpdateActions();
+}
+
+bool TFormTabulara::MayReplaceDocument() {
+  bool continueReplace = true;
+  QuerySaveChanges(continueReplace);
+  return continueReplace;
+}
+
 bool TFormTabulara::OpenRecentDocument(const String& APath) {
-  bool continueOpen = true;
-  if (Modified()) QuerySaveChanges(continueOpen);
-  return continueOpen && LoadDocumentFromFile(APath);
+  return MayReplaceDocument() && LoadDocumentFromFile(APath);
 }
 
 void TFormTabulara::SetCurrentFilePath(const String& AValue) {
@@ -1311,20 +1324,20 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   const int32_t modifications = fDocumentModifications;
   // The password that opened the previous file must never open, or encrypt, an unrelated one.
   const String previousPassword = FSpreadSheet->Password();
-  FSpreadSheet->SetPassword(String());
-  try {
-    FSpreadSheet->LoadFromFile(APath);
-  } catch (const platform::AbortException&) {
-    // The user cancelled the password prompt: nothing to report.
-    FSpreadSheet->SetPassword(previousPassword);
-    RestoreModifications(modifications);
-    return false;
-  } catch (const std::exception& AError) {
-    FSpreadSheet->SetPassword(previousPassword);
-    RestoreModifications(modifications);
-    Message(Text(sTabularaNotADocument) + QLatin1String("\n\n") + ErrorText(AError), QMessageBox::Critical);
-    return false;
-  }
+  const bool loaded = FFlow.Run(
+      [&] {
+        // A failed load, or a cancelled password prompt, keeps the workbook with its password and
+        // its modified state, given back before the failure shows.
+        platform::ScopeExit restore([&] {
+          FSpreadSheet->SetPassword(previousPassword);
+          RestoreModifications(modifications);
+        });
+        FSpreadSheet->SetPassword(String());
+        FSpreadSheet->LoadFromFile(APath);
+        restore.Dismiss();
+      },
+      Text(sTabularaNotADocument));
+  if (!loaded) return false;
   SetCurrentFilePath(APath);
   FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
   SetModified(false);
@@ -1336,9 +1349,7 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
 }
 
 bool TFormTabulara::OpenDocumentWithDialog(const String& AInitialFolder) {
-  bool continueOpen = true;
-  if (Modified()) QuerySaveChanges(continueOpen);
-  if (!continueOpen || !OnChooseFile) return false;
+  if (!MayReplaceDocument() || !OnChooseFile) return false;
   const QString fileName =
       OnChooseFile(false, dxFileDialogFilterToQt(dxSpreadSheetFormatsRepository().GetOpenDialogFilter()),
                    dxToQString(AInitialFolder));
@@ -1346,9 +1357,7 @@ bool TFormTabulara::OpenDocumentWithDialog(const String& AInitialFolder) {
 }
 
 void TFormTabulara::NewDocument() {
-  bool continueNew = true;
-  if (Modified()) QuerySaveChanges(continueNew);
-  if (!continueNew) return;
+  if (!MayReplaceDocument()) return;
   dxSpreadSheetUpdate(*FSpreadSheet, [this] {
     FSpreadSheet->ClearAll();
     FSpreadSheet->AddSheet();
@@ -1369,12 +1378,8 @@ bool TFormTabulara::SaveTo(const String& APath) {
     Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
     fOneSheetWarnedPath = APath;
   }
-  try {
-    FSpreadSheet->SaveToFile(APath);
-  } catch (const std::exception& AError) {
-    Message(Text(sTabularaSaveFailed) + QLatin1String("\n\n") + ErrorText(AError), QMessageBox::Critical);
-    return false;
-  }
+  // A failed save keeps the workbook modified, its path and its caption.
+  if (!FFlow.Run([&] { FSpreadSheet->SaveToFile(APath); }, Text(sTabularaSaveFailed))) return false;
   SetModified(false);
   return true;
 }
@@ -1407,18 +1412,7 @@ bool TFormTabulara::ExportToPdf() {
 }
 
 void TFormTabulara::QuerySaveChanges(bool& AContinue) {
-  if (!Modified()) return;
-  switch (Ask(Text(sTabularaQuerySaveChanges), Text(sTabularaProductName))) {
-    case QMessageBox::Yes:
-      SaveDocument();
-      AContinue = !Modified();
-      break;
-    case QMessageBox::No:
-      break;
-    default:
-      AContinue = false;
-      break;
-  }
+  if (!FFlow.AskToSave(Text(sTabularaQuerySaveChanges), Text(sTabularaProductName))) AContinue = false;
 }
 
 void TFormTabulara::CloseSplashScreen() {
@@ -1457,21 +1451,9 @@ void TFormTabulara::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TFormTabulara::closeEvent(QCloseEvent* AEvent) {
-  if (Modified()) {
-    switch (Ask(Text(sTabularaQueryCloseSave), Text(sTabularaCloseCaption))) {
-      case QMessageBox::Yes:
-        SaveDocument();
-        if (Modified()) {
-          AEvent->ignore();
-          return;
-        }
-        break;
-      case QMessageBox::No:
-        break;
-      default:
-        AEvent->ignore();
-        return;
-    }
-  }
-  AEvent->accept();
+  // The question of closing has words of its own; Yes whose save fails keeps the window open.
+  if (FFlow.AskToSave(Text(sTabularaQueryCloseSave), Text(sTabularaCloseCaption)))
+    AEvent->accept();
+  else
+    AEvent->ignore();
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/BackstageLocations.h"
+#include "apps/common/DocumentFlow.h"
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 
@@ -104,11 +106,11 @@ class TFormTabulara : public QMainWindow {
   // The ribbon, its backstage view and galleries, and the actions their items run.
   TdxRibbon& Ribbon() const { return *FRibbon; }
   TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
-  TdxRibbonGalleryGroup& LocationsGallery() const { return *FLocationsGallery; }
-  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
-  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
-  QWidget& RecentDocumentsPane() const { return *FRecentDocumentsPane; }
-  QWidget& RecentFoldersPane() const { return *FRecentFoldersPane; }
+  TdxRibbonGalleryGroup& LocationsGallery() const { return *FLocations.Places; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FLocations.RecentDocuments; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FLocations.RecentFolders; }
+  QWidget& RecentDocumentsPane() const { return *FLocations.RecentDocumentsPane; }
+  QWidget& RecentFoldersPane() const { return *FLocations.RecentFoldersPane; }
   TdxAboutBrowser& AboutBrowser() const { return *FAboutBrowser; }
   TdxActionList& ActionList() const { return *FActionList; }
   TdxSpreadSheetActionTarget& ActionTarget() const { return *FActionTarget; }
@@ -150,9 +152,29 @@ class TFormTabulara : public QMainWindow {
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  // The constructor's steps, in the order it runs them.
+  void ConfigureWorkbook();
+  void InstallDialogs();
+  void InstallDocumentFlow();
+  void CreateWidgets();
+  void CreateUpdater();
+  void CreateRecentLists();
+  void SubscribeToWorkbook();
+  void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();
   void CreateRibbon();
+  // The tabs in the order the ribbon shows them (Formulas is CreateFunctionLibrary), and the
+  // quick-access bar with the ribbon's context menu.
+  void CreateFileTab();
+  void CreateHomeTab();
+  void CreateFontGroup(TdxRibbonGroup& AGroup);
+  void CreateInsertTab();
+  void CreatePageLayoutTab();
+  void CreateDataTab();
+  void CreateReviewTab();
+  void CreateViewTab();
+  void CreateQuickAccessBar();
   // The font name and size boxes and the colour buttons of the font group, bound to their actions.
   void BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAction,
                     const std::function<platform::Variant(const QString&)>& AToValue,
@@ -186,6 +208,10 @@ class TFormTabulara : public QMainWindow {
   void SelectRegionToSort();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
+  // The save question before the workbook is replaced: true to go on.
+  bool MayReplaceDocument();
+  // An edit of a ribbon box, menu or gallery: errors shown, the sheet repainted, the actions updated.
+  void RunEdit(const std::function<void()>& AEdit);
   void ScheduleActionUpdate();
   void CloseSplashScreen();
   void ReadLockKeys();
@@ -201,12 +227,7 @@ class TFormTabulara : public QMainWindow {
   TdxSpreadSheetWidget* FSpreadSheetWidget;
   TdxRibbon* FRibbon = nullptr;
   TdxRibbonBackstageView* FBackstageView = nullptr;
-  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
-  QWidget* FLocationsPanel = nullptr;
-  QWidget* FRecentDocumentsPane = nullptr;
-  QWidget* FRecentFoldersPane = nullptr;
+  TBackstageLocations FLocations;  // the widgets are the backstage view's
   TdxAboutBrowser* FAboutBrowser = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;
   QLabel* FCellReferencePanel = nullptr;
@@ -229,6 +250,8 @@ class TFormTabulara : public QMainWindow {
   String fOneSheetWarnedPath;
   int32_t fDocumentModifications = 0;
   String fConfigFolder;
+  // The save questions, loading and saving with their failures shown, the ribbon's commands.
+  TDocumentFlow FFlow;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FHistoryToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&>::Token FSelectionToken = 0;
   platform::MulticastEvent<TdxCustomSpreadSheet&>::Token FActiveSheetToken = 0;

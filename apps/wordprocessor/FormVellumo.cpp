@@ -34,6 +34,7 @@
 #include "apps/common/AppCommonTexts.h"
 #include "apps/common/AppFolders.h"
 #include "apps/common/BackstageLocations.h"
+#include "apps/common/DocumentFlow.h"
 #include "apps/common/RecentDocumentController.h"
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
@@ -100,12 +101,6 @@ QString VellumoText(const platform::ResourceString& AText) {
   return dxToQString(platform::GetResourceString(AText));
 }
 
-QString LoadErrorText(const std::exception& AError) {
-  if (const auto* error = dynamic_cast<const platform::Exception*>(&AError))
-    return dxToQString(error->Message());
-  return QString::fromLocal8Bit(AError.what());
-}
-
 // A command of the window itself: its texts are the window's.
 class TVellumoAction : public TdxBasicAction {
  public:
@@ -137,17 +132,30 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   RegisterVellumoTexts();
   dxRegisterAppCommonTexts();
   setWindowTitle(VellumoText(sVellumoProductName));
+  InstallDialogs();
+  InstallDocumentFlow();
+  LoadDictionaries();
+  // Folders first: the recent lists, the settings and the backups live there.
+  CreateAutoSave(ARecoverFolder);
+  CreateWidgets();
+  CreateRecovery();
+  CreateUpdater();
+  CreateRecentLists();
+  StartAutoSaveTimer();
+  SubscribeToEditor();
+  StartIdleRefresh();
+  FAboutBrowser->ShowPage({VellumoText(sVellumoProductName), VellumoText(sVellumoAboutDescription),
+                           VellumoText(sVellumoAboutTerms), QString(), QString()});
+  SetDocumentName(VellumoText(sVellumoNewDocument));
+  SyncZoomTrackBar();
+}
+
+void TFormVellumo::InstallDialogs() {
   OnAsk = [this](const QString& AText, const QString& ACaption) {
-    QMessageBox box(QMessageBox::Question, ACaption, AText,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return dxAskYesNoCancel(this, AText, ACaption);
   };
   OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
-    QMessageBox box(AIcon, VellumoText(sVellumoProductName), AText, QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    dxShowMessage(isVisible() ? this : nullptr, VellumoText(sVellumoProductName), AText, AIcon);
   };
   OnChooseFile = [this](bool ASave, const QString& AInitialFolder) {
     const QString filter = VellumoText(sVellumoFileFilter);
@@ -190,7 +198,17 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     if (FKeyboard == nullptr) FKeyboard = std::make_unique<platform::XkbKeyboard>();
     return FKeyboard->CapsLockOn();
   };
+}
 
+void TFormVellumo::InstallDocumentFlow() {
+  // Through the replaceable dialogs, so that a test's answers reach the flow too.
+  FFlow.OnAsk = [this](const QString& AText, const QString& ACaption) { return OnAsk(AText, ACaption); };
+  FFlow.OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) { Message(AText, AIcon); };
+  FFlow.OnModified = [this] { return Modified(); };
+  FFlow.OnSave = [this] { SaveDocument(); };
+}
+
+void TFormVellumo::LoadDictionaries() {
   // The spell checker's dictionaries: loaded by the spelling support once it hooks in.
   if (const auto& loadDictionaries = dxVellumoLoadDictionariesHook()) {
     const String folder = dxVellumoDictionaryFolder(dxFromQString(QCoreApplication::applicationDirPath()));
@@ -198,7 +216,9 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
         std::vector<TVellumoDictionary>(std::begin(kVellumoDictionaries), std::end(kVellumoDictionaries)),
         folder);
   }
-  // Folders first: the recent lists, the settings and the backups live there.
+}
+
+void TFormVellumo::CreateAutoSave(const String& ARecoverFolder) {
   fConfigFolder = dxAppConfigFolder();
   String recoverFolder = ARecoverFolder;
   if (recoverFolder.empty()) {
@@ -208,27 +228,14 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   fRecoverFolder = recoverFolder;
   FAutoSave = std::make_unique<TAutoSaveThread>(recoverFolder);
   FAutoSave->OnTakeImage = [this] { return TakeDocumentImage(); };
+}
 
+void TFormVellumo::CreateWidgets() {
   auto* client = new QWidget(this);
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  FRichEdit = new TdxRichEditControl(client);
-  TdxDocumentModel* model = FRichEdit->DocumentModel();
-  if (model != nullptr)
-    TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
-        TdxRichEditDocumentFormat::OpenXml);
-  // A merge into a window writes into a new window of the program; a loaded document is a new
-  // model, which gets the handler anew.
-  HookMergeTarget();
-  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
-    const auto token = inner->DocumentModelReplaced.Subscribe([this] { HookMergeTarget(); });
-    FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
-  }
-  // The document's programming interface measures in centimetres; the native document outlives
-  // every New and Open, so this holds for each document the window shows.
-  if (const std::shared_ptr<TdxNativeDocument> document = FRichEdit->NativeDocument())
-    document->SetUnit(TdxRichEditDocumentUnit::Centimeter);
+  CreateEditor(*client);
   CreateActions();
   FRibbon = new TdxRibbon([this](TdxBasicAction& AAction) { RunAction(AAction); }, client);
   layout->addWidget(FRibbon);
@@ -244,6 +251,28 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
   // Up to 1280 x 800, within the screen: at that width every ribbon tab shows its groups whole.
   const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
   resize(std::clamp(room.width(), 640, 1280), std::clamp(room.height(), 480, 800));
+}
+
+void TFormVellumo::CreateEditor(QWidget& AClient) {
+  FRichEdit = new TdxRichEditControl(&AClient);
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model != nullptr)
+    TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
+        TdxRichEditDocumentFormat::OpenXml);
+  // A merge into a window writes into a new window of the program; a loaded document is a new
+  // model, which gets the handler anew.
+  HookMergeTarget();
+  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
+    const auto token = inner->DocumentModelReplaced.Subscribe([this] { HookMergeTarget(); });
+    FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
+  }
+  // The document's programming interface measures in centimetres; the native document outlives
+  // every New and Open, so this holds for each document the window shows.
+  if (const std::shared_ptr<TdxNativeDocument> document = FRichEdit->NativeDocument())
+    document->SetUnit(TdxRichEditDocumentUnit::Centimeter);
+}
+
+void TFormVellumo::CreateRecovery() {
   FRecovery = new TFormRecovery(*FAutoSave, this);
   // A backup opened while this window holds an untouched new document takes this window; else it
   // opens in a program of its own, as the recovery window does.
@@ -255,7 +284,9 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     }
     return startInstance ? startInstance(AFile) : false;
   };
+}
 
+void TFormVellumo::CreateUpdater() {
   FUpdater = std::make_unique<TUpdater>(
       kVellumoProductNumber, ConfigFile(),
       dxParseVersionText(dxFromQString(QApplication::applicationVersion())).value_or(0));
@@ -273,7 +304,9 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
     Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::NoIcon);
   };
   FUpdater->OnOpenDownloadPage = [](const String& AUrl) { OpenUrlInShell(dxToQString(AUrl)); };
+}
 
+void TFormVellumo::CreateRecentLists() {
   FRecentDocumentsController->SetMaxCount(19);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   FillRecentGalleries();
@@ -281,55 +314,58 @@ TFormVellumo::TFormVellumo(const String& ARecoverFolder)
       [this](TdxRibbonRecentDocumentsController&) { FillRecentGalleries(); });
   FSubscriptions.push_back(
       [this, recentToken] { FRecentDocumentsController->OnChanged.Unsubscribe(recentToken); });
+}
 
+void TFormVellumo::StartAutoSaveTimer() {
   FAutoSaveTimer = new QTimer(this);
   FAutoSaveTimer->setInterval(kAutoSaveIntervalMs);
   connect(FAutoSaveTimer, &QTimer::timeout, this, [this] {
     FlushChangeCount();
     FAutoSave->Run();
   });
+  // VConfig.ini may set another interval (and the ribbon's state).
   LoadConfig();
   FAutoSaveTimer->start();
+}
 
-  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
-    const auto content = inner->ContentChanged.Subscribe([this](const TdxDocumentContentChangedEventArgs&) {
-      // A new or loaded document reports its content too, possibly later: only what leaves the
-      // document modified is an edit.
-      if (!FLoading && Modified()) CountChange();
-      // A table made or removed around the caret changes what the selection is in.
-      UpdateContextTabs();
-    });
-    const auto modified = inner->ModifiedChanged.Subscribe([this] {
-      TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
-      UpdateActions();
-    });
-    const auto view = inner->OnActiveViewChanged.Subscribe([this] {
-      WatchActiveViewZoom();
-      SyncZoomTrackBar();
-    });
-    const auto selection = inner->SelectionChanged.Subscribe([this] { UpdateContextTabs(); });
-    const auto pieceTable = inner->ActivePieceTableChanged.Subscribe([this] { UpdateContextTabs(); });
-    FSubscriptions.push_back([this, inner, content, modified, view, selection, pieceTable] {
-      inner->ContentChanged.Unsubscribe(content);
-      inner->ModifiedChanged.Unsubscribe(modified);
-      inner->OnActiveViewChanged.Unsubscribe(view);
-      inner->SelectionChanged.Unsubscribe(selection);
-      inner->ActivePieceTableChanged.Unsubscribe(pieceTable);
-      if (FZoomView != nullptr) FZoomView->OnZoomChanged.Unsubscribe(FZoomToken);
-      FZoomView = nullptr;
-    });
+void TFormVellumo::SubscribeToEditor() {
+  TdxInnerRichEditControl* inner = FRichEdit->InnerControl();
+  if (inner == nullptr) return;
+  const auto content = inner->ContentChanged.Subscribe([this](const TdxDocumentContentChangedEventArgs&) {
+    // A new or loaded document reports its content too, possibly later: only what leaves the
+    // document modified is an edit.
+    if (!FLoading && Modified()) CountChange();
+    // A table made or removed around the caret changes what the selection is in.
+    UpdateContextTabs();
+  });
+  const auto modified = inner->ModifiedChanged.Subscribe([this] {
+    TdxRibbonStatusBar::SetIndicatorState(*FModifiedPanel, Modified());
+    UpdateActions();
+  });
+  const auto view = inner->OnActiveViewChanged.Subscribe([this] {
     WatchActiveViewZoom();
-  }
+    SyncZoomTrackBar();
+  });
+  const auto selection = inner->SelectionChanged.Subscribe([this] { UpdateContextTabs(); });
+  const auto pieceTable = inner->ActivePieceTableChanged.Subscribe([this] { UpdateContextTabs(); });
+  FSubscriptions.push_back([this, inner, content, modified, view, selection, pieceTable] {
+    inner->ContentChanged.Unsubscribe(content);
+    inner->ModifiedChanged.Unsubscribe(modified);
+    inner->OnActiveViewChanged.Unsubscribe(view);
+    inner->SelectionChanged.Unsubscribe(selection);
+    inner->ActivePieceTableChanged.Unsubscribe(pieceTable);
+    if (FZoomView != nullptr) FZoomView->OnZoomChanged.Unsubscribe(FZoomToken);
+    FZoomView = nullptr;
+  });
+  WatchActiveViewZoom();
+}
+
+void TFormVellumo::StartIdleRefresh() {
   // What no event reports (the selection's commands, the clipboard) is caught by an idle refresh.
   FActionUpdateTimer = new QTimer(this);
   FActionUpdateTimer->setInterval(250);
   connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
   FActionUpdateTimer->start();
-
-  FAboutBrowser->ShowPage({VellumoText(sVellumoProductName), VellumoText(sVellumoAboutDescription),
-                           VellumoText(sVellumoAboutTerms), QString(), QString()});
-  SetDocumentName(VellumoText(sVellumoNewDocument));
-  SyncZoomTrackBar();
 }
 
 TFormVellumo::~TFormVellumo() {
@@ -475,22 +511,16 @@ void TFormVellumo::CreateBackstageView() {
     close();
   });
 
-  const TBackstageLocations locations = CreateBackstageLocations(
+  FLocations = CreateBackstageLocations(
       &open, {platform::GetResourceString(sVellumoLocationRecent),
               platform::GetResourceString(sVellumoLocationComputer), VellumoText(sVellumoRecentDocumentsPane),
               QString(), VellumoText(sVellumoRecentFoldersPane), VellumoText(sVellumoBrowse)});
-  FLocationsPanel = locations.Panel;
-  FLocationsGallery = locations.Places;
-  FRecentDocumentsPane = locations.RecentDocumentsPane;
-  FRecentDocumentsGallery = locations.RecentDocuments;
-  FRecentFoldersPane = locations.RecentFoldersPane;
-  FRecentFoldersGallery = locations.RecentFolders;
-  QPushButton* browse = locations.Browse;
+  QPushButton* browse = FLocations.Browse;
   for (QWidget* page : {&open, &saveAs}) new QVBoxLayout(page);
-  open.layout()->addWidget(FLocationsPanel);
+  open.layout()->addWidget(FLocations.Panel);
 
-  FLocationsGallery->OnItemClick = [this, locations](int AIndex, const TdxRibbonGalleryItem&) {
-    if (fPrepared) locations.ShowPlace(AIndex);
+  FLocations.Places->OnItemClick = [this](int AIndex, const TdxRibbonGalleryItem&) {
+    if (fPrepared) FLocations.ShowPlace(AIndex);
   };
   // A click, a double click or Return opens the entry. The gallery is filled again as the document
   // loads (it goes to the top of the list): the opening waits until the gallery's own handling of
@@ -500,14 +530,14 @@ void TFormVellumo::CreateBackstageView() {
     FBackstageView->HideView();
     QTimer::singleShot(0, this, [this, APath] { OpenRecentDocument(APath); });
   };
-  FRecentDocumentsGallery->OnItemClick = [openRecent](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentDocuments->OnItemClick = [openRecent](int, const TdxRibbonGalleryItem& AItem) {
     openRecent(AItem.Hint);
   };
-  connect(FRecentDocumentsGallery, &QListWidget::itemActivated, this,
+  connect(FLocations.RecentDocuments, &QListWidget::itemActivated, this,
           [this, openRecent](QListWidgetItem* AItem) {
-            openRecent(FRecentDocumentsGallery->Item(FRecentDocumentsGallery->row(AItem)).Hint);
+            openRecent(FLocations.RecentDocuments->Item(FLocations.RecentDocuments->row(AItem)).Hint);
           });
-  FRecentFoldersGallery->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
+  FLocations.RecentFolders->OnItemClick = [this](int, const TdxRibbonGalleryItem& AItem) {
     if (!fPrepared) return;
     const bool ran =
         FBackstageView->ActiveTab() == 1 ? SaveDocumentAs() : OpenDocumentWithDialog(dxToQString(AItem.Hint));
@@ -539,23 +569,7 @@ void TFormVellumo::CreateBackstageView() {
 
 void TFormVellumo::ArrangeBackstageTab() {
   const int tab = FBackstageView->ActiveTab();
-  if (tab != 0 && tab != 1) return;
-  const bool openTab = tab == 0;
-  // The recent documents are a place to open from, never to save to.
-  FLocationsGallery->item(0)->setHidden(!openTab);
-  if (openTab && FLocationsGallery->CheckedIndex() != 1)
-    FLocationsGallery->SetCheckedIndex(0);
-  else
-    FLocationsGallery->SetCheckedIndex(1);
-  const int checked = FLocationsGallery->CheckedIndex();
-  FRecentDocumentsPane->setVisible(checked == 0);
-  FRecentFoldersPane->setVisible(checked == 1);
-  QWidget& page = FBackstageView->TabPage(tab);
-  if (FLocationsPanel->parentWidget() != &page) {
-    FLocationsPanel->setParent(&page);
-    page.layout()->addWidget(FLocationsPanel);
-    FLocationsPanel->show();
-  }
+  if (tab == 0 || tab == 1) FLocations.ArrangeOnTab(FBackstageView->TabPage(tab), tab == 0);
 }
 
 void TFormVellumo::CreateStatusBar() {
@@ -701,16 +715,7 @@ void TFormVellumo::SaveConfig() const {
   settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
 }
 
-void TFormVellumo::FillRecentGalleries() {
-  std::vector<TdxRibbonGalleryItem> documents;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentDocuments())
-    documents.push_back({item.Caption, item.Description, item.Hint});
-  FRecentDocumentsGallery->SetItems(documents);
-  std::vector<TdxRibbonGalleryItem> folders;
-  for (const TdxRecentDocumentItem& item : FRecentDocumentsController->RecentPaths())
-    folders.push_back({item.Caption, item.Description, item.Hint});
-  FRecentFoldersGallery->SetItems(folders);
-}
+void TFormVellumo::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }
 
 bool TFormVellumo::Modified() const {
   const TdxInnerRichEditControl* inner = FRichEdit != nullptr ? FRichEdit->InnerControl() : nullptr;
@@ -731,13 +736,7 @@ void TFormVellumo::UpdateActions() {
 }
 
 void TFormVellumo::RunAction(TdxBasicAction& AAction) {
-  try {
-    AAction.Execute(nullptr);
-  } catch (const platform::AbortException&) {
-    // A cancelled prompt: nothing to report.
-  } catch (const std::exception& AError) {
-    Message(LoadErrorText(AError), QMessageBox::Critical);
-  }
+  FFlow.Run([&AAction] { AAction.Execute(nullptr); });
   UpdateActions();
 }
 
@@ -785,20 +784,14 @@ bool TFormVellumo::ExportToPdf() {
   const QString path = OnChooseExportFile ? OnChooseExportFile(initial) : QString();
   if (path.isEmpty()) return false;
   std::vector<uint8_t> bytes;
-  try {
-    bytes = FRichEdit->ExportToPdf();
-  } catch (const std::exception& AError) {
-    Message(VellumoText(sVellumoExportFailed) + QStringLiteral("\n") + LoadErrorText(AError),
-            QMessageBox::Critical);
-    return false;
-  }
+  if (!FFlow.Run([&] { bytes = FRichEdit->ExportToPdf(); }, VellumoText(sVellumoExportFailed))) return false;
   // Written beside the target first, so that a failed write leaves a file of that name as it was.
   QSaveFile file(path);
   if (bytes.empty() || !file.open(QIODevice::WriteOnly) ||
       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size()) ||
       !file.commit()) {
-    Message(VellumoText(sVellumoExportFailed) + QStringLiteral("\n") + file.errorString(),
+    Message(VellumoText(sVellumoExportFailed) + QStringLiteral("\n\n") + file.errorString(),
             QMessageBox::Critical);
     return false;
   }
@@ -845,17 +838,7 @@ std::vector<uint8_t> TFormVellumo::TakeDocumentImage() const {
 }
 
 bool TFormVellumo::ConfirmDocumentSave() {
-  if (!Modified()) return true;
-  switch (OnAsk(VellumoText(sVellumoQuerySaveChanges), VellumoText(sVellumoProductName))) {
-    case QMessageBox::No:
-      return true;
-    case QMessageBox::Yes:
-      // A cancelled or failed save keeps everything as it was.
-      SaveDocument();
-      return !Modified();
-    default:
-      return false;
-  }
+  return FFlow.AskToSave(VellumoText(sVellumoQuerySaveChanges), VellumoText(sVellumoProductName));
 }
 
 void TFormVellumo::CountChange() {
@@ -881,10 +864,12 @@ bool TFormVellumo::NewDocument() {
   if (fPrepared && !ConfirmDocumentSave()) return false;
   FlushChangeCount();
   FAutoSave->CloseDocUnsaved();
-  FLoading = true;
-  FRichEdit->CreateNewDocument();
-  AddQuickStyles();
-  FLoading = false;
+  {
+    FLoading = true;
+    const platform::ScopeExit loaded([this] { FLoading = false; });
+    FRichEdit->CreateNewDocument();
+    AddQuickStyles();
+  }
   fCurrentFilePath.clear();
   FRecoveredDocument = false;
   const QString name = VellumoText(sVellumoNewDocument);
@@ -930,21 +915,26 @@ bool TFormVellumo::OpenRecentDocument(const String& APath) {
   return LoadDocumentFromFile(APath);
 }
 
-bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
-  FLoading = true;
-  try {
-    FRichEdit->LoadDocument(APath, TdxRichEditDocumentFormat::Undefined);
-  } catch (const std::exception& AError) {
-    FLoading = false;
-    // The control keeps the document it had; so do the backups.
-    Message(VellumoText(sVellumoLoadFailed) + QStringLiteral("\n") + LoadErrorText(AError),
-            QMessageBox::Critical);
-    return false;
-  }
-  FLoading = false;
+bool TFormVellumo::ReplaceDocument(const std::function<void()>& ALoad) {
+  // A reader that fails leaves the control the document it had; so are the backups.
+  const bool loaded = FFlow.Run(
+      [&] {
+        FLoading = true;
+        const platform::ScopeExit done([this] { FLoading = false; });
+        ALoad();
+      },
+      // A document given up at its password prompt did not open, and the window says so.
+      VellumoText(sVellumoLoadFailed), TDocumentFlow::TCancelledPrompt::Reported);
+  if (!loaded) return false;
   // The document that was open is gone without being saved.
   FlushChangeCount();
   FAutoSave->CloseDocUnsaved();
+  return true;
+}
+
+bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
+  if (!ReplaceDocument([&] { FRichEdit->LoadDocument(APath, TdxRichEditDocumentFormat::Undefined); }))
+    return false;
   FRecoveredDocument = false;
   DocumentLoaded(APath);
   UpdateActions();
@@ -958,18 +948,9 @@ bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
   if (file.size() > platform::MemoryStream::MaxSize) return false;
   const QByteArray bytes = file.readAll();
   platform::MemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  FLoading = true;
-  try {
-    FRichEdit->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml);
-  } catch (const std::exception& AError) {
-    FLoading = false;
-    Message(VellumoText(sVellumoLoadFailed) + QStringLiteral("\n") + LoadErrorText(AError),
-            QMessageBox::Critical);
+  if (!ReplaceDocument(
+          [&] { FRichEdit->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml); }))
     return false;
-  }
-  FLoading = false;
-  FlushChangeCount();
-  FAutoSave->CloseDocUnsaved();
   fCurrentFilePath.clear();
   if (TdxDocumentModel* model = FRichEdit->DocumentModel())
     TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetCurrentFileName(String());
@@ -985,13 +966,8 @@ bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
 }
 
 bool TFormVellumo::SaveTo(const String& APath) {
-  try {
-    FRichEdit->SaveDocument(APath);
-  } catch (const std::exception& AError) {
-    Message(VellumoText(sVellumoSaveFailed) + QStringLiteral("\n") + LoadErrorText(AError),
-            QMessageBox::Critical);
-    return false;
-  }
+  // A failed save keeps the document modified.
+  if (!FFlow.Run([&] { FRichEdit->SaveDocument(APath); }, VellumoText(sVellumoSaveFailed))) return false;
   FRichEdit->InnerControl()->SetModified(false);
   DocumentSaved(APath);
   UpdateActions();
@@ -1119,7 +1095,7 @@ bool TFormVellumo::BindMergeRecipients(const String& APath) {
   try {
     records = dxVellumoReadMergeRecords(APath);
   } catch (const std::exception& AError) {
-    Message(VellumoText(sVellumoMergeSourceFailed) + QLatin1Char('\n') + LoadErrorText(AError),
+    Message(VellumoText(sVellumoMergeSourceFailed) + QLatin1Char('\n') + dxExceptionText(AError),
             QMessageBox::Warning);
     return false;
   }

@@ -4,11 +4,14 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "apps/common/BackstageLocations.h"
+#include "apps/common/DocumentFlow.h"
 #include "platform/core/String.h"
 
 class QLabel;
@@ -25,6 +28,9 @@ class TdxRibbon;
 class TdxRibbonTab;
 class TdxRibbonBackstageView;
 class TdxRibbonGalleryGroup;
+class TdxRibbonGroup;
+class TdxRichEditControlCustomGalleryAction;
+enum class TdxRichEditCommandId : uint16_t;
 class TdxRibbonRecentDocumentsController;
 class TdxRibbonStatusBar;
 class TdxRichEditActionUpdater;
@@ -41,6 +47,7 @@ class TFormRecovery;
 class TUpdater;
 namespace platform {
 class XkbKeyboard;
+struct ResourceString;
 }  // namespace platform
 
 class QMenu;
@@ -107,8 +114,8 @@ class TFormVellumo : public QMainWindow {
   TFormRecovery& Recovery() const { return *FRecovery; }
   TdxRibbon& Ribbon() const { return *FRibbon; }
   TdxRibbonBackstageView& BackstageView() const { return *FBackstageView; }
-  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FRecentDocumentsGallery; }
-  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FRecentFoldersGallery; }
+  TdxRibbonGalleryGroup& RecentDocumentsGallery() const { return *FLocations.RecentDocuments; }
+  TdxRibbonGalleryGroup& RecentFoldersGallery() const { return *FLocations.RecentFolders; }
   TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
     return *FRecentDocumentsController;
   }
@@ -259,6 +266,19 @@ class TFormVellumo : public QMainWindow {
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  // The constructor's steps, in the order it runs them.
+  void InstallDialogs();
+  void InstallDocumentFlow();
+  void LoadDictionaries();
+  void CreateAutoSave(const String& ARecoverFolder);
+  void CreateWidgets();
+  void CreateEditor(QWidget& AClient);
+  void CreateRecovery();
+  void CreateUpdater();
+  void CreateRecentLists();
+  void StartAutoSaveTimer();
+  void SubscribeToEditor();
+  void StartIdleRefresh();
   void CreateActions();
   // The window a merge into a window writes into: a new one of the program's, owned by this one.
   TFormVellumo* CreateMergedWindow();
@@ -267,6 +287,29 @@ class TFormVellumo : public QMainWindow {
   void UnhookMergeTarget();
   // The ribbon's tabs, groups and buttons (VellumoRibbon.cpp).
   void CreateRibbon();
+  // Its steps: one per tab and contextual tab, the quick-access bar; the items of the editor's
+  // commands (EditorCommand), its colour galleries and its galleries of presets.
+  void CreateFileTab();
+  void CreateHomeTab();
+  void CreateFontGroup(TdxRibbonGroup& AFont);
+  void CreateInsertTab();
+  void CreatePageLayoutTab();
+  void CreateReferencesTab();
+  void CreateMailingsTab();
+  void CreateReviewTab();
+  void CreateViewTab();
+  void CreateTableToolsTab();
+  void CreateHeaderFooterTab();
+  void CreatePictureToolsTab();
+  void CreateQuickAccessBar();
+  TdxBasicAction& EditorCommand(TdxRichEditCommandId AId);
+  TVellumoColorGallery* AddColorGallery(TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
+                                        const platform::ResourceString& ACaption, const char* ALetter,
+                                        const QColor& AInitial, const platform::ResourceString& ANoColor,
+                                        const std::vector<QColor>& APalette);
+  TVellumoGalleryButton* AddGalleryButton(TdxRibbonGroup& AGroup,
+                                          TdxRichEditControlCustomGalleryAction* AAction,
+                                          const platform::ResourceString& ACaption);
   void CreateBackstageView();
   void ArrangeBackstageTab();
   void CreateStatusBar();
@@ -285,6 +328,9 @@ class TFormVellumo : public QMainWindow {
   void FlushChangeCount();
   void DocumentSaved(const String& APath);
   bool SaveTo(const String& APath);
+  // Runs a reader that replaces the document (its failure shown, the document kept); true when
+  // it loaded, and then the backups of the document it replaced are gone.
+  bool ReplaceDocument(const std::function<void()>& ALoad);
   std::vector<uint8_t> TakeDocumentImage() const;
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 
@@ -300,12 +346,7 @@ class TFormVellumo : public QMainWindow {
   TdxRibbonTab* FPicturesTab = nullptr;      // owned by the ribbon
   TdxRibbonTab* FMailingsTab = nullptr;      // owned by the ribbon
   TdxRibbonBackstageView* FBackstageView = nullptr;
-  TdxRibbonGalleryGroup* FLocationsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentDocumentsGallery = nullptr;
-  TdxRibbonGalleryGroup* FRecentFoldersGallery = nullptr;
-  QWidget* FLocationsPanel = nullptr;
-  QWidget* FRecentDocumentsPane = nullptr;
-  QWidget* FRecentFoldersPane = nullptr;
+  TBackstageLocations FLocations;  // the widgets are the backstage view's
   TdxAboutBrowser* FAboutBrowser = nullptr;
   TFormRecovery* FRecovery = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;
@@ -320,6 +361,8 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction* FNewAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
   TdxBasicAction* FSaveAction = nullptr;
+  TdxBasicAction* FUndoAction = nullptr;  // the editor's, on the Home tab and the quick-access bar
+  TdxBasicAction* FRedoAction = nullptr;
   TdxBasicAction* FSaveAsAction = nullptr;
   TdxBasicAction* FFontAction = nullptr;
   TdxBasicAction* FParagraphAction = nullptr;
@@ -368,6 +411,8 @@ class TFormVellumo : public QMainWindow {
   String fRecoverFolder;
   TdxDocumentModel* FMergeTargetModel = nullptr;  // not owned: the model the handler is on
   uint64_t FMergeTargetToken = 0;
+  // The save question, loading and saving with their failures shown, the ribbon's commands.
+  TDocumentFlow FFlow;
   std::vector<std::function<void()>> FSubscriptions;
   TdxRichEditView* FZoomView = nullptr;
   uint64_t FZoomToken = 0;

@@ -271,62 +271,123 @@ void TVellumoColorGallery::RepaintGlyph() {
   setIcon(QIcon(QPixmap::fromImage(dxPaintColorBarGlyph(image, FColor.value_or(QColor(Qt::white))))));
 }
 
+namespace {
+
+using Id = TdxRichEditCommandId;
+
+// The glyphs of the ribbon's commands that name none of their own.
+TdxBasicAction& WithCommandGlyph(TdxBasicAction& AAction, TdxRichEditCommandId AId) {
+  static const std::pair<TdxRichEditCommandId, const char16_t*> kGlyphs[] = {
+      {Id::ClearFormatting, u"Actions\\ClearFormatting.png"},
+      {Id::ToggleShowTableGridLines, u"Rich Edit\\ViewTableGridlines.png"},
+      {Id::ProtectDocument, u"Review\\ProtectDocument.png"},
+      {Id::UnprotectDocument, u"Review\\UnprotectDocument.png"},
+      {Id::EncryptDocument, u"Review\\EncryptDocument.png"},
+      {Id::ShowColumnsSetupForm, u"Rich Edit\\ColumnsTwo.png"},
+      {Id::ShowLineNumberingForm, u"Rich Edit\\LineNumbering.png"},
+      {Id::ShowSymbolForm, u"Rich Edit\\Symbol.png"},
+      {Id::ShowBookmarkForm, u"Actions\\Bookmark.png"},
+      {Id::Find, u"Find\\Find.png"},
+      {Id::Replace, u"Find\\Replace.png"},
+      {Id::ShowNumberingListForm, u"Format\\ListNumbers.png"},
+      {Id::ShowInsertTableCellsForm, u"Rich Edit\\InsertTableCells.png"},
+      {Id::ShowDeleteTableCellsForm, u"Rich Edit\\DeleteTableCells.png"},
+      {Id::ShowSplitTableCellsForm, u"Rich Edit\\SplitTableCells.png"},
+      {Id::SelectTable, u"Rich Edit\\SelectTable.png"},
+      {Id::ShowTablePropertiesForm, u"Rich Edit\\TableProperties.png"},
+      {Id::ShowEditStyleForm, u"Rich Edit\\ModifyStyle.png"},
+      {Id::InsertTableOfContents, u"Rich Edit\\InsertTableOfContents.png"},
+      {Id::UpdateTableOfContents, u"Rich Edit\\UpdateTableOfContents.png"},
+      {Id::InsertPageNumberField, u"Rich Edit\\InsertPageNumberField.png"},
+      {Id::InsertPageCountField, u"Rich Edit\\InsertPageCountField.png"},
+  };
+  if (AAction.ImageName().empty() || dxActionIcon(AAction.ImageName()).isNull())
+    for (const auto& [id, glyph] : kGlyphs)
+      if (id == AId) AAction.SetImageName(glyph);
+  return AAction;
+}
+
+}  // namespace
+
 void TFormVellumo::CreateRibbon() {
   // The items' glyphs: the desktop theme's pictures where it has them, the programs' own drawings.
   dxSetGlyphProvider(dxCommonGlyph);
-  TdxActionList& list = *FActionList;
   TdxRibbon& ribbon = *FRibbon;
   ribbon.ApplicationButton().setText(RibbonText(sVellumoApplicationButton));
   ribbon.OnApplicationButtonClick = [this] { FBackstageView->Popup(); };
   // The editor's own action where it has one for the command, refreshed by the one updater;
-  // else an item that runs the command by its identifier.
+  // else an item that runs the command by its identifier (EditorCommand).
   FActionUpdater = new TdxRichEditActionUpdater(this);
-  using Id = TdxRichEditCommandId;
-  // The glyphs of the ribbon's commands that name none of their own.
-  const auto withGlyph = [](TdxBasicAction& AAction, TdxRichEditCommandId AId) -> TdxBasicAction& {
-    static const std::pair<TdxRichEditCommandId, const char16_t*> kGlyphs[] = {
-        {Id::ClearFormatting, u"Actions\\ClearFormatting.png"},
-        {Id::ToggleShowTableGridLines, u"Rich Edit\\ViewTableGridlines.png"},
-        {Id::ProtectDocument, u"Review\\ProtectDocument.png"},
-        {Id::UnprotectDocument, u"Review\\UnprotectDocument.png"},
-        {Id::EncryptDocument, u"Review\\EncryptDocument.png"},
-        {Id::ShowColumnsSetupForm, u"Rich Edit\\ColumnsTwo.png"},
-        {Id::ShowLineNumberingForm, u"Rich Edit\\LineNumbering.png"},
-        {Id::ShowSymbolForm, u"Rich Edit\\Symbol.png"},
-        {Id::ShowBookmarkForm, u"Actions\\Bookmark.png"},
-        {Id::Find, u"Find\\Find.png"},
-        {Id::Replace, u"Find\\Replace.png"},
-        {Id::ShowNumberingListForm, u"Format\\ListNumbers.png"},
-        {Id::ShowInsertTableCellsForm, u"Rich Edit\\InsertTableCells.png"},
-        {Id::ShowDeleteTableCellsForm, u"Rich Edit\\DeleteTableCells.png"},
-        {Id::ShowSplitTableCellsForm, u"Rich Edit\\SplitTableCells.png"},
-        {Id::SelectTable, u"Rich Edit\\SelectTable.png"},
-        {Id::ShowTablePropertiesForm, u"Rich Edit\\TableProperties.png"},
-        {Id::ShowEditStyleForm, u"Rich Edit\\ModifyStyle.png"},
-        {Id::InsertTableOfContents, u"Rich Edit\\InsertTableOfContents.png"},
-        {Id::UpdateTableOfContents, u"Rich Edit\\UpdateTableOfContents.png"},
-        {Id::InsertPageNumberField, u"Rich Edit\\InsertPageNumberField.png"},
-        {Id::InsertPageCountField, u"Rich Edit\\InsertPageCountField.png"},
-    };
-    if (AAction.ImageName().empty() || dxActionIcon(AAction.ImageName()).isNull())
-      for (const auto& [id, glyph] : kGlyphs)
-        if (id == AId) AAction.SetImageName(glyph);
-    return AAction;
-  };
-  auto command = [&](TdxRichEditCommandId AId) -> TdxBasicAction& {
-    if (TdxRichEditControlAction* action = CreateRichEditControlAction(AId, this)) {
-      FActionUpdater->AddAction(action);
-      return withGlyph(list.Add<TVellumoEditorAction>(*action), AId);
-    }
-    return withGlyph(list.Add<TVellumoCommandAction>(*FRichEdit, AId), AId);
-  };
   for (const auto& [action, glyph] :
        {std::pair<TdxBasicAction*, const char16_t*>{FFontAction, u"Format\\FontDialog.png"},
         {FParagraphAction, u"Format\\ParagraphDialog.png"},
         {FBordersShadingAction, u"Rich Edit\\BordersAndShading.png"},
         {FModifyTableStyleAction, u"Actions\\FormatAsTable.png"}})
     if (action != nullptr && action->ImageName().empty()) action->SetImageName(glyph);
+  CreateFileTab();
+  CreateHomeTab();
+  CreateInsertTab();
+  CreatePageLayoutTab();
+  CreateReferencesTab();
+  CreateMailingsTab();
+  CreateReviewTab();
+  CreateViewTab();
+  // The contextual tabs, shown while the selection calls for them (UpdateContextTabs), in their
+  // colours.
+  CreateTableToolsTab();
+  CreateHeaderFooterTab();
+  CreatePictureToolsTab();
+  ribbon.SetTabContextColor(*FTablesTab, QColor(255, 255, 0));
+  ribbon.SetTabContextColor(*FHeaderFooterTab, QColor(255, 0, 255));
+  ribbon.SetTabContextColor(*FPicturesTab, QColor(0, 255, 255));
+  CreateQuickAccessBar();
+  FActionUpdater->SetControl(FRichEdit);
+}
 
+TdxBasicAction& TFormVellumo::EditorCommand(TdxRichEditCommandId AId) {
+  if (TdxRichEditControlAction* action = CreateRichEditControlAction(AId, this)) {
+    FActionUpdater->AddAction(action);
+    return WithCommandGlyph(FActionList->Add<TVellumoEditorAction>(*action), AId);
+  }
+  return WithCommandGlyph(FActionList->Add<TVellumoCommandAction>(*FRichEdit, AId), AId);
+}
+
+TVellumoColorGallery* TFormVellumo::AddColorGallery(TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
+                                                    const platform::ResourceString& ACaption,
+                                                    const char* ALetter, const QColor& AInitial,
+                                                    const platform::ResourceString& ANoColor,
+                                                    const std::vector<QColor>& APalette) {
+  // Over the editor's colour action; the shading commands have no action of the table and get
+  // one of their own.
+  auto* action =
+      dynamic_cast<TdxRichEditControlAlphaColorValueAction*>(CreateRichEditControlAction(AId, this));
+  if (action == nullptr) {
+    action = new TdxRichEditControlAlphaColorValueAction(AId, this);
+    action->RefreshTexts();
+  }
+  FActionUpdater->AddAction(action);
+  auto* gallery = new TVellumoColorGallery(*action, QString::fromUtf8(ALetter), AInitial,
+                                           RibbonText(ANoColor), APalette, &AGroup);
+  gallery->setToolTip(RibbonText(ACaption));
+  gallery->setAccessibleName(RibbonText(ACaption));
+  gallery->setEnabled(action->isEnabled());
+  QObject::connect(action, &QAction::changed, gallery,
+                   [gallery, action] { gallery->setEnabled(action->isEnabled()); });
+  AGroup.AddWidget(*gallery);
+  return gallery;
+}
+
+TVellumoGalleryButton* TFormVellumo::AddGalleryButton(TdxRibbonGroup& AGroup,
+                                                      TdxRichEditControlCustomGalleryAction* AAction,
+                                                      const platform::ResourceString& ACaption) {
+  FActionUpdater->AddAction(AAction);
+  auto* button = new TVellumoGalleryButton(*AAction, RibbonText(ACaption), &AGroup);
+  AGroup.AddWidget(*button);
+  return button;
+}
+
+void TFormVellumo::CreateFileTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& file = ribbon.AddTab(RibbonText(sVellumoTabFile), false);
   TdxRibbonGroup& common = file.AddGroup(RibbonText(sVellumoGroupCommon));
   common.AddLargeButton(*FNewAction);
@@ -337,22 +398,52 @@ void TFormVellumo::CreateRibbon() {
   print.AddLargeButton(*FPrintAction);
   print.AddSmallButton(*FQuickPrintAction);
   print.AddSmallButton(*FPrintPreviewAction);
+}
 
+void TFormVellumo::CreateHomeTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& home = ribbon.AddTab(RibbonText(sVellumoTabHome));
   TdxRibbonGroup& undo = home.AddGroup(RibbonText(sVellumoGroupUndo));
-  TdxBasicAction& undoAction = command(Id::Undo);
-  TdxBasicAction& redoAction = command(Id::Redo);
+  TdxBasicAction& undoAction = EditorCommand(Id::Undo);
+  TdxBasicAction& redoAction = EditorCommand(Id::Redo);
+  FUndoAction = &undoAction;
+  FRedoAction = &redoAction;
   // Undo, Redo, Cut and Copy as their pictures alone, as the formatting items below: the Home tab
   // then keeps its Font and Paragraph groups whole on a small screen.
   ShowAsPicture(undo.AddSmallButton(undoAction), undoAction.ImageName());
   ShowAsPicture(undo.AddSmallButton(redoAction), redoAction.ImageName());
   TdxRibbonGroup& clipboard = home.AddGroup(RibbonText(sVellumoGroupClipboard));
-  clipboard.AddLargeButton(command(Id::PasteSelection));
+  clipboard.AddLargeButton(EditorCommand(Id::PasteSelection));
   for (const Id id : {Id::CutSelection, Id::CopySelection}) {
-    TdxBasicAction& action = command(id);
+    TdxBasicAction& action = EditorCommand(id);
     ShowAsPicture(clipboard.AddSmallButton(action), action.ImageName());
   }
-  TdxRibbonGroup& font = home.AddGroup(RibbonText(sVellumoGroupFont));
+  CreateFontGroup(home.AddGroup(RibbonText(sVellumoGroupFont)));
+  TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
+  for (const Id id :
+       {Id::ToggleBulletedListItem, Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
+        Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace}) {
+    TdxBasicAction& action = EditorCommand(id);
+    ShowAsPicture(paragraph.AddSmallButton(action), action.ImageName());
+  }
+  paragraph.AddSmallButton(*FParagraphAction);
+  paragraph.AddSmallButton(EditorCommand(Id::ShowNumberingListForm));
+  FParagraphShadingGallery =
+      AddColorGallery(paragraph, Id::ChangeParagraphBackColor, sVellumoShading, "\u00B6",
+                      QColor(255, 242, 204), sVellumoNoColor, ShadingPalette());
+  // The quick styles of the document, and the dialog that changes the selection's style.
+  TdxRibbonGroup& styles = home.AddGroup(RibbonText(sVellumoGroupStyles));
+  FStylesGallery =
+      AddGalleryButton(styles, new TdxRichEditControlQuickStylesGallery(this), sVellumoStylesGallery);
+  styles.AddSmallButton(EditorCommand(Id::ShowEditStyleForm));
+  TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
+  editing.AddSmallButton(EditorCommand(Id::Find));
+  editing.AddSmallButton(EditorCommand(Id::Replace));
+  editing.AddSmallButton(EditorCommand(Id::SelectAll));
+}
+
+void TFormVellumo::CreateFontGroup(TdxRibbonGroup& AFont) {
+  TdxRibbonGroup& font = AFont;
   // The font's name and size boxes over the editor's value actions.
   if (auto* name = dynamic_cast<TdxRichEditControlStringValueAction*>(
           CreateRichEditControlAction(Id::ChangeFontName, this))) {
@@ -371,186 +462,167 @@ void TFormVellumo::CreateRibbon() {
   for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
                       Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting}) {
-    TdxBasicAction& action = command(id);
+    TdxBasicAction& action = EditorCommand(id);
     ShowAsPicture(font.AddSmallButton(action), action.ImageName());
   }
-  // The colour galleries, over the editor's colour actions; the shading commands have no action
-  // of the table and get one of their own.
-  const auto colorGallery = [&](TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
-                                const platform::ResourceString& ACaption, const char* ALetter,
-                                const QColor& AInitial, const platform::ResourceString& ANoColor,
-                                const std::vector<QColor>& APalette) {
-    auto* action =
-        dynamic_cast<TdxRichEditControlAlphaColorValueAction*>(CreateRichEditControlAction(AId, this));
-    if (action == nullptr) {
-      action = new TdxRichEditControlAlphaColorValueAction(AId, this);
-      action->RefreshTexts();
-    }
-    FActionUpdater->AddAction(action);
-    auto* gallery = new TVellumoColorGallery(*action, QString::fromUtf8(ALetter), AInitial,
-                                             RibbonText(ANoColor), APalette, &AGroup);
-    gallery->setToolTip(RibbonText(ACaption));
-    gallery->setAccessibleName(RibbonText(ACaption));
-    gallery->setEnabled(action->isEnabled());
-    QObject::connect(action, &QAction::changed, gallery,
-                     [gallery, action] { gallery->setEnabled(action->isEnabled()); });
-    AGroup.AddWidget(*gallery);
-    return gallery;
-  };
-  FFontColorGallery = colorGallery(font, Id::ChangeFontForeColor, sVellumoFontColor, "A", QColor(255, 0, 0),
-                                   sVellumoAutomaticColor, FontColorPalette());
-  FHighlightGallery = colorGallery(font, Id::ChangeFontBackColor, sVellumoTextHighlight, "ab",
-                                   QColor(255, 255, 0), sVellumoNoColor, HighlightPalette());
+  FFontColorGallery = AddColorGallery(font, Id::ChangeFontForeColor, sVellumoFontColor, "A",
+                                      QColor(255, 0, 0), sVellumoAutomaticColor, FontColorPalette());
+  FHighlightGallery = AddColorGallery(font, Id::ChangeFontBackColor, sVellumoTextHighlight, "ab",
+                                      QColor(255, 255, 0), sVellumoNoColor, HighlightPalette());
   // The dialog launcher.
   font.AddSmallButton(*FFontAction);
-  TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
-  for (const Id id :
-       {Id::ToggleBulletedListItem, Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
-        Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace}) {
-    TdxBasicAction& action = command(id);
-    ShowAsPicture(paragraph.AddSmallButton(action), action.ImageName());
-  }
-  paragraph.AddSmallButton(*FParagraphAction);
-  paragraph.AddSmallButton(command(Id::ShowNumberingListForm));
-  FParagraphShadingGallery = colorGallery(paragraph, Id::ChangeParagraphBackColor, sVellumoShading, "\u00B6",
-                                          QColor(255, 242, 204), sVellumoNoColor, ShadingPalette());
-  // The quick styles of the document, and the dialog that changes the selection's style.
-  TdxRibbonGroup& styles = home.AddGroup(RibbonText(sVellumoGroupStyles));
-  const auto gallery = [&](TdxRibbonGroup& AGroup, TdxRichEditControlCustomGalleryAction* AAction,
-                           const platform::ResourceString& ACaption) {
-    FActionUpdater->AddAction(AAction);
-    auto* button = new TVellumoGalleryButton(*AAction, RibbonText(ACaption), &AGroup);
-    AGroup.AddWidget(*button);
-    return button;
-  };
-  FStylesGallery = gallery(styles, new TdxRichEditControlQuickStylesGallery(this), sVellumoStylesGallery);
-  styles.AddSmallButton(command(Id::ShowEditStyleForm));
-  TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
-  editing.AddSmallButton(command(Id::Find));
-  editing.AddSmallButton(command(Id::Replace));
-  editing.AddSmallButton(command(Id::SelectAll));
+}
 
+void TFormVellumo::CreateInsertTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
-  insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(command(Id::InsertPageBreak));
+  insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(EditorCommand(Id::InsertPageBreak));
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
   TdxRibbonGroup& illustrations = insert.AddGroup(RibbonText(sVellumoGroupIllustrations));
-  illustrations.AddLargeButton(command(Id::InsertPicture));
-  illustrations.AddSmallButton(command(Id::InsertFloatingPicture));
+  illustrations.AddLargeButton(EditorCommand(Id::InsertPicture));
+  illustrations.AddSmallButton(EditorCommand(Id::InsertFloatingPicture));
   TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
-  links.AddLargeButton(command(Id::ShowHyperlinkForm));
-  links.AddSmallButton(command(Id::ShowBookmarkForm));
-  insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(command(Id::ShowSymbolForm));
+  links.AddLargeButton(EditorCommand(Id::ShowHyperlinkForm));
+  links.AddSmallButton(EditorCommand(Id::ShowBookmarkForm));
+  insert.AddGroup(RibbonText(sVellumoGroupSymbols)).AddLargeButton(EditorCommand(Id::ShowSymbolForm));
   TdxRibbonGroup& headerFooter = insert.AddGroup(RibbonText(sVellumoGroupHeaderFooter));
-  headerFooter.AddLargeButton(command(Id::EditPageHeader));
-  headerFooter.AddLargeButton(command(Id::EditPageFooter));
+  headerFooter.AddLargeButton(EditorCommand(Id::EditPageHeader));
+  headerFooter.AddLargeButton(EditorCommand(Id::EditPageFooter));
+}
 
+void TFormVellumo::CreatePageLayoutTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& pageLayout = ribbon.AddTab(RibbonText(sVellumoTabPageLayout));
   TdxRibbonGroup& pageSetup = pageLayout.AddGroup(RibbonText(sVellumoGroupPageSetup));
   // Margins, orientation and paper size: the presets of the galleries, the two orientations.
   FMarginsGallery =
-      gallery(pageSetup, new TdxRichEditControlPageMarginsGallery(this), sVellumoMarginsGallery);
+      AddGalleryButton(pageSetup, new TdxRichEditControlPageMarginsGallery(this), sVellumoMarginsGallery);
   {
     QToolButton& orientation = pageSetup.AddDropDown(RibbonText(sVellumoOrientationGallery), false);
     orientation.setIcon(dxActionIcon(u"Pages\\PageOrientation.png"));
     for (const Id id : {Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation})
-      pageSetup.AddMenuItem(*orientation.menu(), command(id));
+      pageSetup.AddMenuItem(*orientation.menu(), EditorCommand(id));
   }
   FPaperSizeGallery =
-      gallery(pageSetup, new TdxRichEditControlPaperSizeGallery(this), sVellumoPaperSizeGallery);
-  pageSetup.AddSmallButton(command(Id::ShowColumnsSetupForm));
-  pageSetup.AddSmallButton(command(Id::ShowLineNumberingForm));
+      AddGalleryButton(pageSetup, new TdxRichEditControlPaperSizeGallery(this), sVellumoPaperSizeGallery);
+  pageSetup.AddSmallButton(EditorCommand(Id::ShowColumnsSetupForm));
+  pageSetup.AddSmallButton(EditorCommand(Id::ShowLineNumberingForm));
   // The dialog launcher.
   pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonGroup& pageBackground = pageLayout.AddGroup(RibbonText(sVellumoGroupPageBackground));
-  FPageColorGallery = colorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
-                                   QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
+  FPageColorGallery = AddColorGallery(pageBackground, Id::ChangePageColor, sVellumoPageColor, "\u25AD",
+                                      QColor(222, 235, 246), sVellumoNoColor, ShadingPalette());
+}
+
+void TFormVellumo::CreateReferencesTab() {
+  TdxRibbon& ribbon = *FRibbon;
   // The contents: the table of the headings with their pages, kept up to date, and the levels
   // that put a paragraph in it.
   TdxRibbonTab& references = ribbon.AddTab(RibbonText(sVellumoTabReferences));
   TdxRibbonGroup& contents = references.AddGroup(RibbonText(sVellumoGroupTableOfContents));
-  contents.AddLargeButton(command(Id::InsertTableOfContents));
-  contents.AddSmallButton(command(Id::UpdateTableOfContents));
+  contents.AddLargeButton(EditorCommand(Id::InsertTableOfContents));
+  contents.AddSmallButton(EditorCommand(Id::UpdateTableOfContents));
   {
     QToolButton& levels = contents.AddDropDown(RibbonText(sVellumoAddText), false);
     levels.setIcon(dxActionIcon(u"Rich Edit\\AddParagraphToTableOfContents.png"));
     for (const Id id : {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level,
                         Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
-      contents.AddMenuItem(*levels.menu(), command(id));
+      contents.AddMenuItem(*levels.menu(), EditorCommand(id));
   }
+}
+
+void TFormVellumo::CreateMailingsTab() {
+  TdxRibbon& ribbon = *FRibbon;
   // Mail merge: the recipients from a CSV file, the fields they name, the merged view and the
   // merge itself.
   FMailingsTab = &ribbon.AddTab(RibbonText(sVellumoTabMailings));
   FMailingsTab->AddGroup(RibbonText(sVellumoGroupStartMailMerge)).AddLargeButton(*FSelectRecipientsAction);
   FMailingsTab->AddGroup(RibbonText(sVellumoGroupWriteInsertFields))
-      .AddLargeButton(command(Id::ShowInsertMergeFieldForm));
+      .AddLargeButton(EditorCommand(Id::ShowInsertMergeFieldForm));
   FMailingsTab->AddGroup(RibbonText(sVellumoGroupPreviewResults))
-      .AddLargeButton(command(Id::ToggleViewMergedData));
+      .AddLargeButton(EditorCommand(Id::ToggleViewMergedData));
   FMailingsTab->AddGroup(RibbonText(sVellumoGroupFinish))
-      .AddLargeButton(command(Id::ShowMergeDatabaseRecordsForm));
+      .AddLargeButton(EditorCommand(Id::ShowMergeDatabaseRecordsForm));
+}
+
+void TFormVellumo::CreateReviewTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& review = ribbon.AddTab(RibbonText(sVellumoTabReview));
   TdxRibbonGroup& proofing = review.AddGroup(RibbonText(sVellumoGroupProofing));
-  proofing.AddLargeButton(command(Id::CheckSpelling));
+  proofing.AddLargeButton(EditorCommand(Id::CheckSpelling));
   proofing.AddSmallButton(*FSpellingOptionsAction);
   proofing.AddSmallButton(*FCheckAsYouTypeAction);
   TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
   for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
-    protect.AddSmallButton(command(id));
+    protect.AddSmallButton(EditorCommand(id));
+}
 
+void TFormVellumo::CreateViewTab() {
+  TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& view = ribbon.AddTab(RibbonText(sVellumoTabView));
   TdxRibbonGroup& views = view.AddGroup(RibbonText(sVellumoGroupDocumentViews));
   for (const Id id : {Id::SwitchToSimpleView, Id::SwitchToDraftView, Id::SwitchToPrintLayoutView})
-    views.AddLargeButton(command(id));
-  view.AddGroup(RibbonText(sVellumoGroupShow)).AddSmallButton(command(Id::ToggleShowWhitespace));
+    views.AddLargeButton(EditorCommand(id));
+  view.AddGroup(RibbonText(sVellumoGroupShow)).AddSmallButton(EditorCommand(Id::ToggleShowWhitespace));
   TdxRibbonGroup& zoom = view.AddGroup(RibbonText(sVellumoGroupZoom));
-  zoom.AddSmallButton(command(Id::ZoomIn));
-  zoom.AddSmallButton(command(Id::ZoomOut));
+  zoom.AddSmallButton(EditorCommand(Id::ZoomIn));
+  zoom.AddSmallButton(EditorCommand(Id::ZoomOut));
   zoom.AddSmallButton(*FZoom100Action);
   zoom.AddSmallButton(*FPageWidthAction);
+}
 
-  // The contextual tabs, shown while the selection calls for them (UpdateContextTabs).
+void TFormVellumo::CreateTableToolsTab() {
+  TdxRibbon& ribbon = *FRibbon;
   FTablesTab = &ribbon.AddTab(RibbonText(sVellumoContextTables), false);
   TdxRibbonGroup& rowsColumns = FTablesTab->AddGroup(RibbonText(sVellumoGroupRowsColumns));
   for (const Id id :
        {Id::InsertTableRowAbove, Id::InsertTableRowBelow, Id::InsertTableColumnToTheLeft,
         Id::InsertTableColumnToTheRight, Id::DeleteTableRows, Id::DeleteTableColumns, Id::DeleteTable})
-    rowsColumns.AddSmallButton(command(id));
-  rowsColumns.AddSmallButton(command(Id::ShowInsertTableCellsForm));
-  rowsColumns.AddSmallButton(command(Id::ShowDeleteTableCellsForm));
+    rowsColumns.AddSmallButton(EditorCommand(id));
+  rowsColumns.AddSmallButton(EditorCommand(Id::ShowInsertTableCellsForm));
+  rowsColumns.AddSmallButton(EditorCommand(Id::ShowDeleteTableCellsForm));
   TdxRibbonGroup& merge = FTablesTab->AddGroup(RibbonText(sVellumoGroupMerge));
-  merge.AddLargeButton(command(Id::MergeTableCells));
-  merge.AddSmallButton(command(Id::ShowSplitTableCellsForm));
+  merge.AddLargeButton(EditorCommand(Id::MergeTableCells));
+  merge.AddSmallButton(EditorCommand(Id::ShowSplitTableCellsForm));
   TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
-  table.AddSmallButton(command(Id::SelectTable));
-  table.AddSmallButton(command(Id::ToggleShowTableGridLines));
+  table.AddSmallButton(EditorCommand(Id::SelectTable));
+  table.AddSmallButton(EditorCommand(Id::ToggleShowTableGridLines));
   FBorderGallery = new TVellumoBorderGallery(*FRichEdit, &table);
   table.AddWidget(*FBorderGallery);
   table.AddSmallButton(*FBordersShadingAction);
   table.AddSmallButton(*FModifyTableStyleAction);
-  table.AddSmallButton(command(Id::ShowTablePropertiesForm));
-  FCellShadingGallery = colorGallery(table, Id::ChangeTableCellsShading, sVellumoShading, "\u25A6",
-                                     QColor(226, 239, 218), sVellumoNoColor, ShadingPalette());
+  table.AddSmallButton(EditorCommand(Id::ShowTablePropertiesForm));
+  FCellShadingGallery = AddColorGallery(table, Id::ChangeTableCellsShading, sVellumoShading, "\u25A6",
+                                        QColor(226, 239, 218), sVellumoNoColor, ShadingPalette());
+}
+
+void TFormVellumo::CreateHeaderFooterTab() {
+  TdxRibbon& ribbon = *FRibbon;
   FHeaderFooterTab = &ribbon.AddTab(RibbonText(sVellumoContextHeaderFooter), false);
   TdxRibbonGroup& navigation = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupNavigation));
   for (const Id id : {Id::GoToPageHeader, Id::GoToPageFooter, Id::GoToPreviousHeaderFooter,
                       Id::GoToNextHeaderFooter, Id::ToggleHeaderFooterLinkToPrevious})
-    navigation.AddSmallButton(command(id));
+    navigation.AddSmallButton(EditorCommand(id));
   // The page's number and the count of pages, filled in on every page.
   TdxRibbonGroup& fields = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupHeaderFooterFields));
-  fields.AddSmallButton(command(Id::InsertPageNumberField));
-  fields.AddSmallButton(command(Id::InsertPageCountField));
+  fields.AddSmallButton(EditorCommand(Id::InsertPageNumberField));
+  fields.AddSmallButton(EditorCommand(Id::InsertPageCountField));
   TdxRibbonGroup& options = FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupOptions));
-  options.AddSmallButton(command(Id::ToggleDifferentFirstPage));
-  options.AddSmallButton(command(Id::ToggleDifferentOddAndEvenPages));
+  options.AddSmallButton(EditorCommand(Id::ToggleDifferentFirstPage));
+  options.AddSmallButton(EditorCommand(Id::ToggleDifferentOddAndEvenPages));
   FHeaderFooterTab->AddGroup(RibbonText(sVellumoGroupClose))
-      .AddLargeButton(command(Id::ClosePageHeaderFooter));
+      .AddLargeButton(EditorCommand(Id::ClosePageHeaderFooter));
+}
 
+void TFormVellumo::CreatePictureToolsTab() {
+  TdxRibbon& ribbon = *FRibbon;
   FPicturesTab = &ribbon.AddTab(RibbonText(sVellumoContextPictures), false);
   TdxRibbonGroup& arrange = FPicturesTab->AddGroup(RibbonText(sVellumoGroupArrange));
   const auto dropDown = [&](TdxRibbonGroup& AGroup, const platform::ResourceString& ACaption,
                             std::initializer_list<Id> AIds, const char16_t* AGlyph) {
     QToolButton& button = AGroup.AddDropDown(RibbonText(ACaption), false);
     button.setIcon(dxActionIcon(AGlyph));
-    for (const Id id : AIds) AGroup.AddMenuItem(*button.menu(), command(id));
+    for (const Id id : AIds) AGroup.AddMenuItem(*button.menu(), EditorCommand(id));
   };
   dropDown(arrange, sVellumoWrapText,
            {Id::SetFloatingObjectSquareTextWrapType, Id::SetFloatingObjectTightTextWrapType,
@@ -567,23 +639,22 @@ void TFormVellumo::CreateRibbon() {
   for (const Id id :
        {Id::FloatingObjectBringForward, Id::FloatingObjectBringToFront, Id::FloatingObjectBringInFrontOfText,
         Id::FloatingObjectSendBackward, Id::FloatingObjectSendToBack, Id::FloatingObjectSendBehindText})
-    arrange.AddSmallButton(command(id));
+    arrange.AddSmallButton(EditorCommand(id));
   TdxRibbonGroup& shapeStyles = FPicturesTab->AddGroup(RibbonText(sVellumoGroupShapeStyles));
-  FShapeFillGallery = colorGallery(shapeStyles, Id::ChangeFloatingObjectFillColor, sVellumoShapeFill,
-                                   "\u25A0", QColor(0, 112, 192), sVellumoNoColor, FontColorPalette());
-  FShapeOutlineGallery = colorGallery(shapeStyles, Id::ChangeFloatingObjectOutlineColor, sVellumoShapeOutline,
-                                      "\u25A1", QColor(0, 0, 0), sVellumoNoColor, FontColorPalette());
-  // The contextual tabs wear their colours.
-  ribbon.SetTabContextColor(*FTablesTab, QColor(255, 255, 0));
-  ribbon.SetTabContextColor(*FHeaderFooterTab, QColor(255, 0, 255));
-  ribbon.SetTabContextColor(*FPicturesTab, QColor(0, 255, 255));
+  FShapeFillGallery = AddColorGallery(shapeStyles, Id::ChangeFloatingObjectFillColor, sVellumoShapeFill,
+                                      "\u25A0", QColor(0, 112, 192), sVellumoNoColor, FontColorPalette());
+  FShapeOutlineGallery =
+      AddColorGallery(shapeStyles, Id::ChangeFloatingObjectOutlineColor, sVellumoShapeOutline, "\u25A1",
+                      QColor(0, 0, 0), sVellumoNoColor, FontColorPalette());
+}
 
+void TFormVellumo::CreateQuickAccessBar() {
+  TdxRibbon& ribbon = *FRibbon;
   ribbon.AddQuickAccessItem(*FNewAction);
   ribbon.AddQuickAccessItem(*FOpenAction);
   ribbon.AddQuickAccessItem(*FSaveAction);
-  ribbon.AddQuickAccessItem(undoAction);
-  ribbon.AddQuickAccessItem(redoAction);
+  ribbon.AddQuickAccessItem(*FUndoAction);
+  ribbon.AddQuickAccessItem(*FRedoAction);
   ribbon.AddQuickAccessItem(*FQuickPrintAction);
   ribbon.AddQuickAccessItem(*FPrintPreviewAction);
-  FActionUpdater->SetControl(FRichEdit);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/TryFinally.h"
@@ -407,6 +408,237 @@ void SetModelUnitsWidth(TdxWidthUnit& AWidth, int32_t AValue) {
   AWidth.SetValue(AValue);
 }
 
+// A layout distance in model units, kept within 32 bits first.
+int32_t ModelUnitsOf(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t ALayout) {
+  return AConverter.ToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(ALayout, INT32_MIN, INT32_MAX)));
+}
+
+// The elements of every row whose right border stands on the same grid line as AStart's, AStart
+// first, walking up and down from AStartRow over rows of its alignment. With cells of this table
+// selected and the border at their edge, only the selected boundaries move.
+std::vector<TdxElementPtr> ElementsOnBorderLine(TdxTable& ATable, TdxTableRow& AStartRow,
+                                                TdxElementPtr AStart,
+                                                const TdxSelectedCellsCollection* ASelected) {
+  const int32_t modelBorder = AStart->GetEndColumnIndex();
+  const TdxRichEditTableRowAlignment alignment = AStartRow.TableRowAlignment();
+  const bool selectedOnly = ASelected != nullptr && IsRightBoundarySelected(*ASelected, *AStart);
+  const bool skipGaps = selectedOnly || AStartRow.IsFirstRowInTable();
+  std::vector<TdxElementPtr> elements;
+  elements.push_back(std::move(AStart));
+  for (const int32_t step : {-1, 1}) {
+    const int32_t rowCount = ATable.Rows()->Count();
+    for (int32_t r = AStartRow.IndexInTable() + step; r >= 0 && r < rowCount; r += step) {
+      TdxTableRow* row = ATable.Rows()->Items(r);
+      TdxElementPtr element =
+          row->TableRowAlignment() == alignment ? FindTableElementEndingAtColumn(row, modelBorder) : nullptr;
+      if (element == nullptr) {
+        if (skipGaps) continue;
+        break;
+      }
+      if (selectedOnly && !IsRightBoundarySelected(*ASelected, *element)) continue;
+      elements.push_back(std::move(element));
+    }
+  }
+  return elements;
+}
+
+// Each element with the cells a vertical merge joins it with, once each, and the element right
+// of each.
+std::vector<TdxTableElementPair> WithMergedCellsAndNeighbours(const std::vector<TdxElementPtr>& AElements) {
+  std::vector<TdxTableElementPair> pairs;
+  std::vector<TdxElementPtr> seen;
+  for (const TdxElementPtr& element : AElements)
+    for (TdxElementPtr& span : element->GetVerticalSpanElements()) {
+      if (ContainsElement(seen, *span)) continue;
+      seen.push_back(span->Clone());
+      TdxElementPtr next = span->GetNextElement();
+      pairs.push_back({std::move(span), std::move(next)});
+    }
+  return pairs;
+}
+
+// The rows share one alignment, and a cell right of the border that a vertical merge joins with
+// cells of other rows is right of the border in all of them: else the border stays.
+bool MergesLetTheBorderMove(const std::vector<TdxTableElementPair>& APairs,
+                            TdxRichEditTableRowAlignment AAlignment) {
+  std::vector<TdxElementPtr> mergedRight;
+  for (const TdxTableElementPair& pair : APairs) {
+    if (pair.Element->Row()->TableRowAlignment() != AAlignment) return false;
+    if (pair.NextElement)
+      for (TdxElementPtr& span : pair.NextElement->GetVerticalSpanElements())
+        if (!ContainsElement(mergedRight, *span)) mergedRight.push_back(std::move(span));
+  }
+  for (const TdxTableElementPair& pair : APairs)
+    if (pair.NextElement)
+      std::erase_if(mergedRight,
+                    [&](const TdxElementPtr& AItem) { return AItem->Equals(*pair.NextElement); });
+  return mergedRight.empty();
+}
+
+// The table's grid lines in layout units, its automatic widths made real first; none when the
+// elements' grid lines are not among them (a table laid out from another grid is left alone).
+std::optional<std::vector<int32_t>> LayoutGridLines(
+    const TdxTableViewInfo& AInfo, const TdxDocumentModelUnitToLayoutUnitConverter& AConverter,
+    const std::vector<TdxTableElementPair>& APairs) {
+  TdxFromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(AInfo, AConverter);
+  std::vector<int32_t> positions = AInfo.VerticalBorderPositions()->InitialPositions();
+  if (AInfo.TextAreaOffset() != 0) {
+    for (int32_t& position : positions) position -= AInfo.TextAreaOffset();
+    std::sort(positions.begin(), positions.end());
+  }
+  const auto count = static_cast<int32_t>(positions.size());
+  const auto inPositions = [count](int32_t AIndex) { return AIndex >= 0 && AIndex < count; };
+  for (const TdxTableElementPair& pair : APairs)
+    if (!inPositions(pair.Element->GetStartColumnIndex()) ||
+        !inPositions(pair.Element->GetEndColumnIndex()) ||
+        (pair.NextElement && !inPositions(pair.NextElement->GetEndColumnIndex())))
+      return std::nullopt;
+  return positions;
+}
+
+// Where the border goes on the scale of the grid lines APositions: the page position
+// AColumnRight seen from the first element's row, no closer than 14 twips to the borders left
+// and right of its elements. None when that row's grid is not the layout's, or when those
+// limits cross and the border cannot move.
+std::optional<int32_t> BorderTarget(const TdxTableViewInfo& AInfo,
+                                    const TdxDocumentModelUnitToLayoutUnitConverter& AConverter,
+                                    const std::vector<TdxTableElementPair>& APairs,
+                                    const std::vector<int32_t>& APositions, int32_t AColumnRight) {
+  if (APairs.empty()) return std::nullopt;
+  const std::vector<int32_t>& aligned = AInfo.VerticalBorderPositions()->AlignedPosition();
+  TdxTableRow* firstRow = APairs.front().Element->Row();
+  const int32_t layoutGridBefore = firstRow->LayoutProperties()->GridBefore();
+  if (layoutGridBefore < 0 || layoutGridBefore >= static_cast<int32_t>(aligned.size()) ||
+      firstRow->GridBefore() < 0 || firstRow->GridBefore() >= static_cast<int32_t>(APositions.size()))
+    return std::nullopt;
+  const auto at = [&](int32_t AIndex) { return int64_t{APositions[static_cast<size_t>(AIndex)]}; };
+  const int32_t columnLeft = AInfo.Column() ? AInfo.Column()->Bounds().Left : 0;
+  int64_t position = static_cast<int64_t>(AColumnRight) - columnLeft -
+                     aligned[static_cast<size_t>(layoutGridBefore)] + at(firstRow->GridBefore());
+
+  const int32_t minDistance = AConverter.ToLayoutUnits(14);
+  int64_t leftLimit = INT64_MIN, rightLimit = INT64_MAX;
+  for (const TdxTableElementPair& pair : APairs) {
+    if (pair.Element->Cell())
+      leftLimit = std::max(leftLimit, at(pair.Element->GetStartColumnIndex()) + minDistance);
+    if (pair.NextElement && pair.NextElement->Cell())
+      rightLimit = std::min(rightLimit, at(pair.NextElement->GetEndColumnIndex()) - minDistance);
+  }
+  if (leftLimit > rightLimit) return std::nullopt;
+  position = std::clamp(position, leftLimit, rightLimit);
+  return static_cast<int32_t>(std::clamp<int64_t>(position, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+// The index of the border's grid line: an existing one at APosition, or a new one between two,
+// which splits the grid column it falls in.
+int32_t BorderGridLine(TdxTable& ATable, std::vector<int32_t>& APositions, int32_t APosition) {
+  const auto found = std::lower_bound(APositions.begin(), APositions.end(), APosition);
+  const auto index = static_cast<int32_t>(found - APositions.begin());
+  if (found != APositions.end() && *found == APosition) return index;
+  InsertGridColumn(ATable, index - 1);
+  APositions.insert(found, APosition);
+  return index;
+}
+
+// The new spans and widths of each element and its right neighbour with the border on grid line
+// ALine; true when one of them is now narrower than its content.
+bool SetSpansAndWidths(const std::vector<TdxTableElementPair>& APairs, int32_t ALine,
+                       const std::vector<int32_t>& APositions,
+                       const TdxDocumentModelUnitToLayoutUnitConverter& AConverter) {
+  const auto at = [&](int32_t AIndex) { return int64_t{APositions[static_cast<size_t>(AIndex)]}; };
+  const auto model = [&](int64_t ALayout) { return ModelUnitsOf(AConverter, ALayout); };
+  bool narrowerThanContent = false;
+  for (const TdxTableElementPair& pair : APairs) {
+    TdxTableElementAccessorBase& element = *pair.Element;
+    const int32_t s = element.GetStartColumnIndex();
+    const int32_t width = model(at(ALine) - at(s));
+    if (pair.NextElement) {
+      TdxTableElementAccessorBase& next = *pair.NextElement;
+      const int32_t e = next.GetEndColumnIndex();
+      const int32_t nextWidth = ALine == s || ALine == e ? std::max(0, model(at(e) - at(ALine)))
+                                                         : element.ModelWidth() + next.ModelWidth() - width;
+      element.SetModelColumnSpan(ALine - s);
+      element.SetPreferredWidth(width);
+      next.SetModelColumnSpan(e - ALine);
+      next.SetPreferredWidth(nextWidth);
+      if (nextWidth < model(next.GetMinContentWidth())) narrowerThanContent = true;
+    } else {
+      element.SetModelColumnSpan(ALine - s);
+      element.SetPreferredWidth(width);
+    }
+    if (width < model(element.GetMinContentWidth())) narrowerThanContent = true;
+  }
+  return narrowerThanContent;
+}
+
+void SetTableIndent(TdxTable& ATable, const TdxTableViewInfo& AInfo, int32_t AValue) {
+  if (AInfo.IsNested()) AValue = std::max(0, AValue);
+  SetModelUnitsWidth(*ATable.TableProperties()->TableIndent(), AValue);
+}
+
+// A border moved onto the table's left edge moves the indent, and the rows that begin later grow
+// their room before by the new column; onto the right edge, the rows that end earlier grow their
+// room after.
+void FollowTheTableEdge(TdxTable& ATable, const TdxTableViewInfo& AInfo, int32_t ALine,
+                        const std::vector<int32_t>& APositions,
+                        const TdxDocumentModelUnitToLayoutUnitConverter& AConverter) {
+  const auto at = [&](int32_t AIndex) { return int64_t{APositions[static_cast<size_t>(AIndex)]}; };
+  const auto model = [&](int64_t ALayout) { return ModelUnitsOf(AConverter, ALayout); };
+  const int32_t last = static_cast<int32_t>(APositions.size()) - 1;
+  if (ALine == 0 && last >= 1) {
+    SetTableIndent(ATable, AInfo, model(at(0)) - AInfo.ModelRelativeIndent());
+    for (TdxTableRow* row : *ATable.Rows())
+      if (row->GridBefore() > 0)
+        SetModelUnitsWidth(*row->Properties()->WidthBefore(),
+                           ModelWidthOf(row->WidthBefore()) + model(at(1) - at(0)));
+  } else if (ALine == last && last >= 1) {
+    for (TdxTableRow* row : *ATable.Rows())
+      if (row->GridAfter() > 0)
+        SetModelUnitsWidth(*row->Properties()->WidthAfter(),
+                           ModelWidthOf(row->WidthAfter()) + model(at(last) - at(last - 1)));
+  }
+}
+
+// Room every row leaves before or after its cells is the table's indent and width instead.
+void MoveCommonRoomIntoTheTable(TdxTable& ATable, const TdxTableViewInfo& AInfo,
+                                const std::vector<int32_t>& APositions,
+                                const TdxDocumentModelUnitToLayoutUnitConverter& AConverter) {
+  int32_t minBefore = INT32_MAX, minAfter = INT32_MAX, widthBefore = 0, widthAfter = 0;
+  for (TdxTableRow* row : *ATable.Rows()) {
+    if (row->GridBefore() < minBefore) {
+      minBefore = row->GridBefore();
+      widthBefore = ModelWidthOf(row->WidthBefore());
+    }
+    if (row->GridAfter() < minAfter) {
+      minAfter = row->GridAfter();
+      widthAfter = ModelWidthOf(row->WidthAfter());
+    }
+  }
+  if (minBefore > 0 && minBefore != INT32_MAX) {
+    SetTableIndent(ATable, AInfo,
+                   ModelUnitsOf(AConverter, APositions.front()) + widthBefore - AInfo.ModelRelativeIndent());
+    for (TdxTableRow* row : *ATable.Rows())
+      SetModelUnitsWidth(*row->Properties()->WidthBefore(), ModelWidthOf(row->WidthBefore()) - widthBefore);
+  }
+  if (minAfter > 0 && minAfter != INT32_MAX)
+    for (TdxTableRow* row : *ATable.Rows())
+      SetModelUnitsWidth(*row->Properties()->WidthAfter(), ModelWidthOf(row->WidthAfter()) - widthAfter);
+}
+
+// A table with a width of its own keeps the width its first row now adds up to.
+void KeepTheTablesOwnWidth(TdxTable& ATable, const TdxDocumentModelUnitToLayoutUnitConverter& AConverter) {
+  const TdxWidthUnit& preferred = ATable.PreferredWidth();
+  if (preferred.Type() == TdxWidthUnitType::Nil || preferred.Type() == TdxWidthUnitType::Auto) return;
+  TdxTableRow* first = ATable.Rows()->First();
+  int64_t sum = int64_t{ModelWidthOf(first->WidthBefore())} + ModelWidthOf(first->WidthAfter());
+  for (TdxTableCell* cell : *first->Cells()) sum += ModelWidthOf(cell->PreferredWidth());
+  const auto total = static_cast<int32_t>(std::clamp<int64_t>(sum, 1, INT32_MAX));
+  const bool differs =
+      !ATable.TableProperties()->UsePreferredWidth() || preferred.Type() != TdxWidthUnitType::ModelUnits ||
+      std::abs(AConverter.ToLayoutUnits(preferred.Value()) - AConverter.ToLayoutUnits(total)) > 2;
+  if (differs) SetModelUnitsWidth(*ATable.TableProperties()->PreferredWidth(), total);
+}
+
 }  // namespace
 
 void TdxChangeTableVirtualColumnRightCommand::SetVirtualColumn(const TdxVirtualTableColumn& AValue) {
@@ -486,200 +718,30 @@ void TdxChangeTableVirtualColumnRightCommand::PerformModifyModel() {
 void TdxChangeTableVirtualColumnRightCommand::MoveBorder(const TdxBorder& ABorder) {
   TdxTableViewInfo& info = *ABorder.TableViewInfo;
   TdxTable& table = *info.Table();
-  TdxTableRow* startRow = ABorder.Row;
+  TdxTableRow& startRow = *ABorder.Row;
   const TdxDocumentModelUnitToLayoutUnitConverter& converter =
       *GetDocumentModel()->ToDocumentLayoutUnitConverter();
-  TdxElementPtr start = FindTableElementEndingAtLayoutColumn(startRow, ABorder.LayoutBorderIndex);
+  TdxElementPtr start = FindTableElementEndingAtLayoutColumn(&startRow, ABorder.LayoutBorderIndex);
   if (start == nullptr) return;
 
-  // The elements of every row whose right border stands on the same grid line. With cells of this
-  // table selected and the border at their edge, only the selected boundaries move.
-  const int32_t modelBorder = start->GetEndColumnIndex();
-  const TdxRichEditTableRowAlignment alignment = startRow->TableRowAlignment();
-  const TdxSelectedCellsCollection* selected = SelectedCellsOf(DocumentSelection(), table);
-  const bool selectedOnly = selected != nullptr && IsRightBoundarySelected(*selected, *start);
-  const bool skipGaps = selectedOnly || startRow->IsFirstRowInTable();
-  std::vector<TdxElementPtr> elements;
-  elements.push_back(std::move(start));
-  for (const int32_t step : {-1, 1}) {
-    const int32_t rowCount = table.Rows()->Count();
-    for (int32_t r = startRow->IndexInTable() + step; r >= 0 && r < rowCount; r += step) {
-      TdxTableRow* row = table.Rows()->Items(r);
-      TdxElementPtr element =
-          row->TableRowAlignment() == alignment ? FindTableElementEndingAtColumn(row, modelBorder) : nullptr;
-      if (element == nullptr) {
-        if (skipGaps) continue;
-        break;
-      }
-      if (selectedOnly && !IsRightBoundarySelected(*selected, *element)) continue;
-      elements.push_back(std::move(element));
-    }
-  }
+  // What moves: the elements on the border's grid line, with the cells merged with them.
+  const std::vector<TdxTableElementPair> pairs = WithMergedCellsAndNeighbours(
+      ElementsOnBorderLine(table, startRow, std::move(start), SelectedCellsOf(DocumentSelection(), table)));
+  if (!MergesLetTheBorderMove(pairs, startRow.TableRowAlignment())) return;
 
-  // Each element with the cells a vertical merge joins it with, once each.
-  std::vector<TdxTableElementPair> pairs;
-  std::vector<TdxElementPtr> seen;
-  for (const TdxElementPtr& element : elements)
-    for (TdxElementPtr& span : element->GetVerticalSpanElements()) {
-      if (ContainsElement(seen, *span)) continue;
-      seen.push_back(span->Clone());
-      TdxElementPtr next = span->GetNextElement();
-      pairs.push_back({std::move(span), std::move(next)});
-    }
+  // Where it moves to, on the layout's grid lines.
+  std::optional<std::vector<int32_t>> positions = LayoutGridLines(info, converter, pairs);
+  if (!positions) return;
+  const std::optional<int32_t> target = BorderTarget(info, converter, pairs, *positions, ABorder.ColumnRight);
+  if (!target) return;
+  const int32_t line = BorderGridLine(table, *positions, *target);
 
-  // A cell right of the border that a vertical merge joins with cells of other rows must be right
-  // of the border in all of them, and the rows must share one alignment.
-  std::vector<TdxElementPtr> mergedRight;
-  for (const TdxTableElementPair& pair : pairs) {
-    if (pair.Element->Row()->TableRowAlignment() != alignment) return;
-    if (pair.NextElement)
-      for (TdxElementPtr& span : pair.NextElement->GetVerticalSpanElements())
-        if (!ContainsElement(mergedRight, *span)) mergedRight.push_back(std::move(span));
-  }
-  for (const TdxTableElementPair& pair : pairs)
-    if (pair.NextElement)
-      std::erase_if(mergedRight,
-                    [&](const TdxElementPtr& AItem) { return AItem->Equals(*pair.NextElement); });
-  if (!mergedRight.empty()) return;
-
-  TdxFromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(info, converter);
-  std::vector<int32_t> positions = info.VerticalBorderPositions()->InitialPositions();
-  if (info.TextAreaOffset() != 0) {
-    for (int32_t& position : positions) position -= info.TextAreaOffset();
-    std::sort(positions.begin(), positions.end());
-  }
-  const std::vector<int32_t>& aligned = info.VerticalBorderPositions()->AlignedPosition();
-  const auto count = static_cast<int32_t>(positions.size());
-  const auto inPositions = [count](int32_t AIndex) { return AIndex >= 0 && AIndex < count; };
-  // The model's grid lines must be the layout's: a table laid out from another grid is left alone.
-  for (const TdxTableElementPair& pair : pairs)
-    if (!inPositions(pair.Element->GetStartColumnIndex()) ||
-        !inPositions(pair.Element->GetEndColumnIndex()) ||
-        (pair.NextElement && !inPositions(pair.NextElement->GetEndColumnIndex())))
-      return;
-  TdxTableRow* firstRow = pairs.front().Element->Row();
-  const int32_t layoutGridBefore = firstRow->LayoutProperties()->GridBefore();
-  if (layoutGridBefore < 0 || layoutGridBefore >= static_cast<int32_t>(aligned.size()) ||
-      !inPositions(firstRow->GridBefore()))
-    return;
-  const int32_t columnLeft = info.Column() ? info.Column()->Bounds().Left : 0;
-  int64_t position = static_cast<int64_t>(ABorder.ColumnRight) - columnLeft -
-                     aligned[static_cast<size_t>(layoutGridBefore)] +
-                     positions[static_cast<size_t>(firstRow->GridBefore())];
-
-  // No border comes closer than 14 twips to the borders left and right of its elements; when
-  // those limits cross, the border cannot move.
-  const int32_t minDistance = converter.ToLayoutUnits(14);
-  int64_t leftLimit = INT64_MIN, rightLimit = INT64_MAX;
-  for (const TdxTableElementPair& pair : pairs) {
-    if (pair.Element->Cell())
-      leftLimit = std::max<int64_t>(
-          leftLimit,
-          int64_t{positions[static_cast<size_t>(pair.Element->GetStartColumnIndex())]} + minDistance);
-    if (pair.NextElement && pair.NextElement->Cell())
-      rightLimit = std::min<int64_t>(
-          rightLimit,
-          int64_t{positions[static_cast<size_t>(pair.NextElement->GetEndColumnIndex())]} - minDistance);
-  }
-  if (leftLimit > rightLimit) return;
-  position = std::clamp(position, leftLimit, rightLimit);
-  position = std::clamp<int64_t>(position, INT32_MIN / 2, INT32_MAX / 2);
-  const auto p = static_cast<int32_t>(position);
-
-  // The border's grid line: an existing one, or a new one between two.
-  int32_t k = 0;
-  const auto found = std::lower_bound(positions.begin(), positions.end(), p);
-  if (found != positions.end() && *found == p) {
-    k = static_cast<int32_t>(found - positions.begin());
-  } else {
-    const auto i = static_cast<int32_t>(found - positions.begin());
-    InsertGridColumn(table, i - 1);
-    positions.insert(found, p);
-    k = i;
-  }
-  const auto at = [&](int32_t AIndex) { return positions[static_cast<size_t>(AIndex)]; };
-  const auto model = [&](int64_t ALayout) {
-    return converter.ToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(ALayout, INT32_MIN, INT32_MAX)));
-  };
-
-  // The new spans and widths of each element and its right neighbour.
-  bool narrowerThanContent = false;
-  for (const TdxTableElementPair& pair : pairs) {
-    TdxTableElementAccessorBase& element = *pair.Element;
-    const int32_t s = element.GetStartColumnIndex();
-    const int32_t width = model(int64_t{at(k)} - at(s));
-    if (pair.NextElement) {
-      TdxTableElementAccessorBase& next = *pair.NextElement;
-      const int32_t e = next.GetEndColumnIndex();
-      const int32_t nextWidth = k == s || k == e ? std::max(0, model(int64_t{at(e)} - at(k)))
-                                                 : element.ModelWidth() + next.ModelWidth() - width;
-      element.SetModelColumnSpan(k - s);
-      element.SetPreferredWidth(width);
-      next.SetModelColumnSpan(e - k);
-      next.SetPreferredWidth(nextWidth);
-      if (nextWidth < model(next.GetMinContentWidth())) narrowerThanContent = true;
-    } else {
-      element.SetModelColumnSpan(k - s);
-      element.SetPreferredWidth(width);
-    }
-    if (width < model(element.GetMinContentWidth())) narrowerThanContent = true;
-  }
-
-  const auto setIndent = [&](int32_t AValue) {
-    if (info.IsNested()) AValue = std::max(0, AValue);
-    SetModelUnitsWidth(*table.TableProperties()->TableIndent(), AValue);
-  };
-  const int32_t last = static_cast<int32_t>(positions.size()) - 1;
-  if (k == 0 && last >= 1) {
-    // The table's left edge moved: the indent follows, and the rows that begin later grow their
-    // room before by the new column.
-    setIndent(model(at(0)) - info.ModelRelativeIndent());
-    for (TdxTableRow* row : *table.Rows())
-      if (row->GridBefore() > 0)
-        SetModelUnitsWidth(*row->Properties()->WidthBefore(),
-                           ModelWidthOf(row->WidthBefore()) + model(int64_t{at(1)} - at(0)));
-  } else if (k == last && last >= 1) {
-    for (TdxTableRow* row : *table.Rows())
-      if (row->GridAfter() > 0)
-        SetModelUnitsWidth(*row->Properties()->WidthAfter(),
-                           ModelWidthOf(row->WidthAfter()) + model(int64_t{at(last)} - at(last - 1)));
-  }
-
-  // Room every row leaves before or after its cells is the table's indent and width instead.
-  int32_t minBefore = INT32_MAX, minAfter = INT32_MAX, widthBefore = 0, widthAfter = 0;
-  for (TdxTableRow* row : *table.Rows()) {
-    if (row->GridBefore() < minBefore) {
-      minBefore = row->GridBefore();
-      widthBefore = ModelWidthOf(row->WidthBefore());
-    }
-    if (row->GridAfter() < minAfter) {
-      minAfter = row->GridAfter();
-      widthAfter = ModelWidthOf(row->WidthAfter());
-    }
-  }
-  if (minBefore > 0 && minBefore != INT32_MAX) {
-    setIndent(model(at(0)) + widthBefore - info.ModelRelativeIndent());
-    for (TdxTableRow* row : *table.Rows())
-      SetModelUnitsWidth(*row->Properties()->WidthBefore(), ModelWidthOf(row->WidthBefore()) - widthBefore);
-  }
-  if (minAfter > 0 && minAfter != INT32_MAX)
-    for (TdxTableRow* row : *table.Rows())
-      SetModelUnitsWidth(*row->Properties()->WidthAfter(), ModelWidthOf(row->WidthAfter()) - widthAfter);
+  // The model follows: spans and widths, the table's edges and the room its rows leave.
+  const bool narrowerThanContent = SetSpansAndWidths(pairs, line, *positions, converter);
+  FollowTheTableEdge(table, info, line, *positions, converter);
+  MoveCommonRoomIntoTheTable(table, info, *positions, converter);
   table.NormalizeCellColumnSpans();
-
   if (narrowerThanContent && table.TableLayout() == TdxRichEditTableLayoutType::Autofit)
     table.SetTableLayout(TdxRichEditTableLayoutType::Fixed);
-
-  // A table with a width of its own keeps the width its first row now adds up to.
-  const TdxWidthUnit& preferred = table.PreferredWidth();
-  if (preferred.Type() != TdxWidthUnitType::Nil && preferred.Type() != TdxWidthUnitType::Auto) {
-    TdxTableRow* first = table.Rows()->First();
-    int64_t sum = int64_t{ModelWidthOf(first->WidthBefore())} + ModelWidthOf(first->WidthAfter());
-    for (TdxTableCell* cell : *first->Cells()) sum += ModelWidthOf(cell->PreferredWidth());
-    const auto total = static_cast<int32_t>(std::clamp<int64_t>(sum, 1, INT32_MAX));
-    const bool differs =
-        !table.TableProperties()->UsePreferredWidth() || preferred.Type() != TdxWidthUnitType::ModelUnits ||
-        std::abs(converter.ToLayoutUnits(preferred.Value()) - converter.ToLayoutUnits(total)) > 2;
-    if (differs) SetModelUnitsWidth(*table.TableProperties()->PreferredWidth(), total);
-  }
+  KeepTheTablesOwnWidth(table, converter);
 }

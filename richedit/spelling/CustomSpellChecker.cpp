@@ -56,9 +56,19 @@ bool TdxSpellCheckerSingleWordParser::WordExists(const String& AWord) {
 
 // --- the component ------------------------------------------------------------------------------
 
+namespace {
+
+// Any helper let go, any change of the options and any checker made or destroyed starts a new
+// generation of the rules threads keep, so that no kept rule outlives its helper or reads old
+// options.
+std::atomic<uint64_t> gRulesGeneration{1};
+
+}  // namespace
+
 TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
                                              platform::UiThreadQueue* AQueue)
     : FDialogs(ADialogs), FQueue(AQueue != nullptr ? AQueue : &platform::UiThreadQueue::Default()) {
+  ++gRulesGeneration;
   TdxCustomSpellChecker* expected = nullptr;
   if (!gSpellChecker.compare_exchange_strong(expected, this))
     throw EdxSpellCheckerException(SpellingText(sdxSpellCheckerMoreThanOne));
@@ -81,6 +91,7 @@ TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
 }
 
 TdxCustomSpellChecker::~TdxCustomSpellChecker() {
+  ++gRulesGeneration;
   TdxSpellCheckerInstance::SetInstance(nullptr);
   for (const auto& dictionary : FDictionaryItems) dictionary->Terminate();
   for (const auto& dictionary : FDictionaryItems) {
@@ -160,6 +171,16 @@ namespace {
 // again does not take the lock a second time (a writer waiting between the two would stop it).
 thread_local int32_t tCheckingDepth = 0;
 
+// Each thread keeps the rules of its last check for its next one with the same checker and
+// helper (gRulesGeneration tells when they are out of date).
+struct TKeptRules {
+  const TdxCustomSpellChecker* Checker = nullptr;
+  IdxSpellCheckerCheckModeHelper* Helper = nullptr;
+  uint64_t Generation = 0;
+  TdxSpellCheckerRules Rules;
+};
+thread_local TKeptRules tKeptRules;
+
 }  // namespace
 
 TdxCustomSpellChecker::TCheckingLock::TCheckingLock(const TdxCustomSpellChecker& AChecker) {
@@ -171,9 +192,7 @@ TdxCustomSpellChecker::TCheckingLock::TCheckingLock(const TdxCustomSpellChecker&
 
 TdxCustomSpellChecker::TCheckingLock::~TCheckingLock() { --tCheckingDepth; }
 
-void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper*) {
-  // Rules are made for each check and let go at its end: no check keeps a helper.
-}
+void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper*) { ++gRulesGeneration; }
 
 bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellCheckerRules& ARules,
                                             TdxSpellCheckerSpellingCode& ACode) {
@@ -194,10 +213,25 @@ bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellChecker
 bool TdxCustomSpellChecker::ValidateWord(const String& AWord, IdxSpellCheckerCheckModeHelper* AHelper,
                                          TdxSpellCheckerSpellingCode* ACode) {
   const TCheckingLock lock(*this);
-  TdxSpellCheckerRules rules;
-  FSpellingOptions->PopulateRules(rules, AHelper);
+  TdxSpellCheckerRules own;
+  TdxSpellCheckerRules* rules = &own;
+  // A check inside a check (from OnCheckWord) makes its own: the kept ones are in use.
+  if (tCheckingDepth == 1) {
+    const uint64_t generation = gRulesGeneration.load();
+    TKeptRules& kept = tKeptRules;
+    if (kept.Checker != this || kept.Helper != AHelper || kept.Generation != generation) {
+      kept.Rules.Clear();
+      FSpellingOptions->PopulateRules(kept.Rules, AHelper);
+      kept.Checker = this;
+      kept.Helper = AHelper;
+      kept.Generation = generation;
+    }
+    rules = &kept.Rules;
+  } else {
+    FSpellingOptions->PopulateRules(own, AHelper);
+  }
   TdxSpellCheckerSpellingCode code = TdxSpellCheckerSpellingCode::scNoError;
-  const bool valid = IsValidWordCore(AWord, rules, code);
+  const bool valid = IsValidWordCore(AWord, *rules, code);
   if (ACode != nullptr) *ACode = code;
   return valid;
 }
@@ -333,6 +367,7 @@ void TdxCustomSpellChecker::SpellingChanged(TdxChangeType AChangeType) {
   {
     // The checks under way finish with the options they began with; later ones see the new.
     const std::unique_lock lock(FCheckingLock);
+    ++gRulesGeneration;
   }
   FOnSpellingOptionsChanged.Invoke(this);
   if (FEditorsManager != nullptr) FEditorsManager->Refresh(AChangeType);

@@ -623,7 +623,8 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     for (int32_t i = pages.Count() - 1; i >= 0; --i) {
       if (pages[i]->IsEmpty()) continue;
       const TdxDocumentModelPosition last = pages[i]->GetLastPosition(FPieceTable);
-      if (AFrom.LogPosition() > last.LogPosition())
+      // Right after the last position laid out nothing lies between the two.
+      if (AFrom.LogPosition() > last.LogPosition() + 1)
         AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
       break;
     }

@@ -1,5 +1,6 @@
 // Spelling: words judged per second per language, dictionary load times, the time of one
-// suggestion request, and the UI thread's worst wait to judge a word while four threads check.
+// suggestion request, and the UI thread's worst wait to judge a word while four threads check
+// and while a thread makes suggestions.
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,45 @@ void BM_UiWaitWhileFourThreadsCheck(benchmark::State& AState) {
   AState.counters["p99_wait_ms"] = waits[waits.size() * 99 / 100];
 }
 BENCHMARK(BM_UiWaitWhileFourThreadsCheck)->Iterations(20000)->UseRealTime();
+
+// The UI thread judges a word while a check-as-you-type worker fills the suggestion cache: each
+// request of the worker is a new misspelling (the cache never answers it), which the library takes
+// tens of milliseconds to answer. The UI thread's worst and 99th-percentile waits.
+void BM_UiWaitWhileAThreadSuggests(benchmark::State& AState) {
+  if (!Installed()) return AState.SkipWithError("dictionaries not installed");
+  platform::UiThreadQueue queue;
+  TdxCustomSpellChecker checker(nullptr, &queue);
+  checker.AddDefaultDictionaries(kSettings);
+  checker.LoadDictionaries(false);
+  checker.GetSuggestionList(u"превет");  // whatever a first request loads is loaded before the count
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> suggested{0};
+  std::thread worker([&] {
+    const String letters = u"абвгдежзиклмнопрстуф";
+    for (size_t i = 0; !stop; ++i) {
+      String word = u"превет";
+      for (size_t n = i; n > 0; n /= letters.size()) word += letters[n % letters.size()];
+      checker.GetSuggestionList(word);
+      ++suggested;
+    }
+  });
+  std::vector<double> waits;
+  waits.reserve(static_cast<size_t>(AState.max_iterations));
+  for (auto _ : AState) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(checker.IsValidWord(u"привет"));
+    waits.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // a keystroke's pace, not a spin
+  }
+  stop = true;
+  worker.join();
+  std::sort(waits.begin(), waits.end());
+  AState.counters["worst_wait_ms"] = waits.back();
+  AState.counters["p99_wait_ms"] = waits[waits.size() * 99 / 100];
+  AState.counters["suggestion_requests"] = static_cast<double>(suggested.load());
+}
+BENCHMARK(BM_UiWaitWhileAThreadSuggests)->Iterations(5000)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -593,12 +593,42 @@ void TdxDocumentFormattingController::DropKeptPages() {
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
+  // An edit before the layout met the pages an earlier edit kept aside (a key typed before the
+  // page of the last one was laid out again) keeps them too, shifted as a restore would have
+  // shifted them. Pages with objects, frames or notes are not carried: their states were saved
+  // against the layout they were kept from.
+  TdxPageCollection carried;
+  std::vector<int32_t> carriedLines;
+  std::vector<std::vector<TdxKeptObjectState>> carriedStates;
+  const bool carry = !FDroppedPages.Empty() && !KeptFootNotesFrom(0) &&
+                     std::all_of(FDroppedObjectStates.begin(), FDroppedObjectStates.end(),
+                                 [](const auto& AStates) { return AStates.empty(); });
+  if (carry) {
+    for (int32_t i = 0; i < FDroppedPages.Count(); ++i) FDroppedPages[i]->OffsetRunIndices(FDroppedRunDelta);
+    FDroppedPages.MoveTailTo(0, carried);
+    carriedLines = std::move(FDroppedPreviousLineNumbers);
+    carriedStates = std::move(FDroppedObjectStates);
+  }
   DropKeptPages();
   FRestoredPageCount = 0;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   // Only a finished layout can be completed by its old tail, and only when the model still has
-  // the runs the tail refers to once shifted.
-  const bool complete = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
+  // the runs the tail refers to once shifted; a layout under way is completed by the pages it
+  // still keeps.
+  const bool complete = !pages.Empty() && (pages.Last()->PrimaryFormattingComplete() || carry);
+  if (!pages.Empty() && !pages.Last()->PrimaryFormattingComplete()) {
+    // An edit the layout under way has not reached yet (one in the pages kept aside): the layout
+    // goes on from the paragraph it is in, never from the edit, which would pass over the text
+    // between the two.
+    for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+      if (pages[i]->IsEmpty()) continue;
+      const TdxDocumentModelPosition last = pages[i]->GetLastPosition(FPieceTable);
+      // Right after the last position laid out nothing lies between the two.
+      if (AFrom.LogPosition() > last.LogPosition() + 1)
+        AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
+      break;
+    }
+  }
   std::vector<int32_t> lastLines;
   if (complete)
     for (int32_t i = 0; i < pages.Count(); ++i) lastLines.push_back(pages[i]->LastLineNumber());
@@ -616,12 +646,31 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   FPageController->SetDroppedPagesReceiver(nullptr);
   FDroppedRunDelta = runDelta;
   FDroppedParagraphDelta = paragraphDelta;
+  // The page the layout was still formatting is not finished: neither it nor any page after it
+  // among those just dropped can come back.
+  for (int32_t i = 0; i < FDroppedPages.Count(); ++i)
+    if (!FDroppedPages[i]->PrimaryFormattingComplete()) {
+      FDroppedPages.DeleteRange(i, FDroppedPages.Count() - i);
+      break;
+    }
   for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
     const int32_t index = FDroppedPages[i]->PageIndex();
     FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
                                               ? lastLines[static_cast<size_t>(index - 1)]
                                               : 0);
     FDroppedObjectStates.push_back(SaveKeptObjectStates(*FDroppedPages[i]));
+  }
+  if (carry) {
+    // The pages laid out since the earlier edit lead up to the page still under way, not to the
+    // carried ones (else those would have come back already): they go, and the carried pages
+    // are the ones kept.
+    FDroppedPages.Clear();
+    FDroppedPreviousLineNumbers.clear();
+    FDroppedObjectStates.clear();
+    carried.MoveTailTo(0, FDroppedPages);
+    FDroppedPreviousLineNumbers.insert(FDroppedPreviousLineNumbers.end(), carriedLines.begin(),
+                                       carriedLines.end());
+    for (auto& states : carriedStates) FDroppedObjectStates.push_back(std::move(states));
   }
   // A kept page that begins inside the changed range shows text that changed; one that begins
   // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,

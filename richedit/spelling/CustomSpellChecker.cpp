@@ -56,9 +56,19 @@ bool TdxSpellCheckerSingleWordParser::WordExists(const String& AWord) {
 
 // --- the component ------------------------------------------------------------------------------
 
+namespace {
+
+// Any helper let go, any change of the options and any checker made or destroyed starts a new
+// generation of the rules threads keep, so that no kept rule outlives its helper or reads old
+// options.
+std::atomic<uint64_t> gRulesGeneration{1};
+
+}  // namespace
+
 TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
                                              platform::UiThreadQueue* AQueue)
     : FDialogs(ADialogs), FQueue(AQueue != nullptr ? AQueue : &platform::UiThreadQueue::Default()) {
+  ++gRulesGeneration;
   TdxCustomSpellChecker* expected = nullptr;
   if (!gSpellChecker.compare_exchange_strong(expected, this))
     throw EdxSpellCheckerException(SpellingText(sdxSpellCheckerMoreThanOne));
@@ -81,6 +91,7 @@ TdxCustomSpellChecker::TdxCustomSpellChecker(IdxSpellCheckerDialogs* ADialogs,
 }
 
 TdxCustomSpellChecker::~TdxCustomSpellChecker() {
+  ++gRulesGeneration;
   TdxSpellCheckerInstance::SetInstance(nullptr);
   for (const auto& dictionary : FDictionaryItems) dictionary->Terminate();
   for (const auto& dictionary : FDictionaryItems) {
@@ -156,43 +167,35 @@ bool TdxCustomSpellChecker::HasWordInDictionaries(const String& AWord) const {
 
 namespace {
 
-// How deep the calling thread is inside the checking lock; a thread that holds it already never
-// steps aside (it would wait for itself).
+// How deep the calling thread is inside a check; a handler of OnCheckWord that checks a word
+// again does not take the lock a second time (a writer waiting between the two would stop it).
 thread_local int32_t tCheckingDepth = 0;
+
+// Each thread keeps the rules of its last check for its next one with the same checker and
+// helper (gRulesGeneration tells when they are out of date).
+struct TKeptRules {
+  const TdxCustomSpellChecker* Checker = nullptr;
+  IdxSpellCheckerCheckModeHelper* Helper = nullptr;
+  uint64_t Generation = 0;
+  TdxSpellCheckerRules Rules;
+};
+thread_local TKeptRules tKeptRules;
 
 }  // namespace
 
 TdxCustomSpellChecker::TCheckingLock::TCheckingLock(const TdxCustomSpellChecker& AChecker) {
-  // The checking threads step aside while the UI thread waits: a plain mutex lets four busy
-  // threads take it again and again before the window gets its turn.
-  if (tCheckingDepth == 0 && std::this_thread::get_id() == AChecker.FUiThread) {
-    ++AChecker.FUiWaiting;
-    FLock = std::unique_lock(AChecker.FCheckingLock);
-    --AChecker.FUiWaiting;
-  } else {
-    while (tCheckingDepth == 0 && AChecker.FUiWaiting.load() > 0) std::this_thread::yield();
-    FLock = std::unique_lock(AChecker.FCheckingLock);
-  }
+  // Checks share the lock: each brings its own rules, so no thread, the UI thread above all,
+  // waits for another one judging a word. Only a change of the options takes it alone.
+  if (tCheckingDepth == 0) FLock = std::shared_lock(AChecker.FCheckingLock);
   ++tCheckingDepth;
 }
 
 TdxCustomSpellChecker::TCheckingLock::~TCheckingLock() { --tCheckingDepth; }
 
-void TdxCustomSpellChecker::SetCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
-  const TCheckingLock lock(*this);
-  if (AHelper == FCheckModeHelper) return;
-  FRules.Clear();
-  FCheckModeHelper = AHelper;
-  FSpellingOptions->PopulateRules(FRules, AHelper);
-}
+void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper*) { ++gRulesGeneration; }
 
-void TdxCustomSpellChecker::ReleaseCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper) {
-  const TCheckingLock lock(*this);
-  if (AHelper == FCheckModeHelper) SetCheckModeHelper(nullptr);
-}
-
-bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellCheckerSpellingCode& ACode) {
-  const TCheckingLock lock(*this);
+bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellCheckerRules& ARules,
+                                            TdxSpellCheckerSpellingCode& ACode) {
   if (OnCheckWord) {
     bool valid = true;
     bool handled = false;
@@ -202,17 +205,33 @@ bool TdxCustomSpellChecker::IsValidWordCore(const String& AWord, TdxSpellChecker
       return valid;
     }
   }
-  const bool valid = FRules.IsValid(AWord);
-  ACode = FRules.ErrorCode();
+  const bool valid = ARules.IsValid(AWord);
+  ACode = ARules.ErrorCode();
   return valid;
 }
 
 bool TdxCustomSpellChecker::ValidateWord(const String& AWord, IdxSpellCheckerCheckModeHelper* AHelper,
                                          TdxSpellCheckerSpellingCode* ACode) {
   const TCheckingLock lock(*this);
-  SetCheckModeHelper(AHelper);
+  TdxSpellCheckerRules own;
+  TdxSpellCheckerRules* rules = &own;
+  // A check inside a check (from OnCheckWord) makes its own: the kept ones are in use.
+  if (tCheckingDepth == 1) {
+    const uint64_t generation = gRulesGeneration.load();
+    TKeptRules& kept = tKeptRules;
+    if (kept.Checker != this || kept.Helper != AHelper || kept.Generation != generation) {
+      kept.Rules.Clear();
+      FSpellingOptions->PopulateRules(kept.Rules, AHelper);
+      kept.Checker = this;
+      kept.Helper = AHelper;
+      kept.Generation = generation;
+    }
+    rules = &kept.Rules;
+  } else {
+    FSpellingOptions->PopulateRules(own, AHelper);
+  }
   TdxSpellCheckerSpellingCode code = TdxSpellCheckerSpellingCode::scNoError;
-  const bool valid = IsValidWordCore(AWord, code);
+  const bool valid = IsValidWordCore(AWord, *rules, code);
   if (ACode != nullptr) *ACode = code;
   return valid;
 }
@@ -345,7 +364,11 @@ void TdxCustomSpellChecker::RemoveSpellingOptionsChangedListener(TListenerToken 
 // --- notifications ------------------------------------------------------------------------------
 
 void TdxCustomSpellChecker::SpellingChanged(TdxChangeType AChangeType) {
-  ReleaseCheckModeHelper(FCheckModeHelper);
+  {
+    // The checks under way finish with the options they began with; later ones see the new.
+    const std::unique_lock lock(FCheckingLock);
+    ++gRulesGeneration;
+  }
   FOnSpellingOptionsChanged.Invoke(this);
   if (FEditorsManager != nullptr) FEditorsManager->Refresh(AChangeType);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -333,8 +334,7 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
   std::function<void(TdxCustomSpellChecker& ASender, bool& AHandled)> OnSpellingComplete;
 
  private:
-  void SetCheckModeHelper(IdxSpellCheckerCheckModeHelper* AHelper);
-  bool IsValidWordCore(const String& AWord, TdxSpellCheckerSpellingCode& ACode);
+  bool IsValidWordCore(const String& AWord, TdxSpellCheckerRules& ARules, TdxSpellCheckerSpellingCode& ACode);
   void SpellingCompleteNotice();
   void RunDialogCheck(IdxSpellCheckerAdapter& AAdapter);
   void DoDialogCheckModeChanged();
@@ -358,13 +358,9 @@ class TdxCustomSpellChecker : public IdxSpellChecker, public IdxSpellChecker2, p
     TCheckingLock& operator=(const TCheckingLock&) = delete;
 
    private:
-    std::unique_lock<std::recursive_mutex> FLock;
+    std::shared_lock<std::shared_mutex> FLock;
   };
-  mutable std::recursive_mutex FCheckingLock;
-  std::thread::id FUiThread = std::this_thread::get_id();  // the creating thread
-  mutable std::atomic<int32_t> FUiWaiting{0};
-  IdxSpellCheckerCheckModeHelper* FCheckModeHelper = nullptr;  // not owned
-  TdxSpellCheckerRules FRules;
+  mutable std::shared_mutex FCheckingLock;
   // The check-as-you-type worker fills the cache while the UI thread reads it.
   std::mutex FSuggestionCacheLock;
   TdxSpellCheckerSuggestionCache FSuggestionCache{256};

@@ -106,8 +106,7 @@ TdxHunspellDictionary::TdxHunspellDictionary(TdxCustomSpellChecker* ASpellChecke
 
 TdxHunspellDictionary::~TdxHunspellDictionary() {
   StopLoading();
-  std::lock_guard lock(FHandleLock);
-  FHandle.reset();
+  DoUnload();
 }
 
 void TdxHunspellDictionary::Assign(const TdxCustomSpellCheckerDictionary& ASource) {
@@ -163,6 +162,10 @@ bool TdxHunspellDictionary::DoLoad() {
 }
 
 bool TdxHunspellDictionary::DoUnload() {
+  {
+    std::lock_guard lock(FSuggestionLock);
+    FSuggestionHandle.reset();
+  }
   std::lock_guard lock(FHandleLock);
   FHandle.reset();
   return true;
@@ -197,9 +200,17 @@ std::vector<String> TdxHunspellDictionary::Suggest(const String& AWord) {
   if (!Encode(AWord, bytes)) return {};
   std::vector<std::string> suggestions;
   {
-    std::lock_guard lock(FHandleLock);
-    if (FHandle == nullptr) return {};
-    suggestions = FHandle->suggest(bytes);
+    // Suggestions take the library tens of milliseconds a word: they are made by a handle of
+    // their own, so that a word judged meanwhile (the UI thread's above all) never waits for them.
+    std::lock_guard lock(FSuggestionLock);
+    {
+      std::lock_guard handle(FHandleLock);
+      if (FHandle == nullptr) return {};
+    }
+    if (FSuggestionHandle == nullptr)
+      FSuggestionHandle = std::make_unique<Hunspell>(platform::ToUtf8(FGrammarPath).c_str(),
+                                                     platform::ToUtf8(FDictionaryPath).c_str());
+    suggestions = FSuggestionHandle->suggest(bytes);
   }
   std::vector<String> result;
   result.reserve(suggestions.size());

@@ -51,6 +51,10 @@ class TdxHunspellDictionary : public TdxCustomSpellCheckerDictionary {
   bool FSuggestionsLiteMode = true;
   mutable std::mutex FHandleLock;
   std::unique_ptr<Hunspell> FHandle;  // guarded by FHandleLock
+  // The suggestions' own handle, loaded at the first request; FSuggestionLock is taken before
+  // FHandleLock, never after it.
+  mutable std::mutex FSuggestionLock;
+  std::unique_ptr<Hunspell> FSuggestionHandle;  // guarded by FSuggestionLock
   String FTryCharacters;
   String FWordCharacters;
 };

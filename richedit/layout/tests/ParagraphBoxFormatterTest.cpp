@@ -283,6 +283,58 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
   });
 }
 
+// Typing as a user types: keystrokes at a caret that moves with them (letters, spaces, now and
+// then a backspace, an Enter or a click elsewhere), each reset as the editing control resets,
+// and between two keystrokes only a few rows laid out, as a worker gets to before the next key.
+// The pages the first keystroke kept aside stay kept through the keystrokes that follow. At each
+// pause the layout is formatted to its end and must be what a fresh layout of the text is.
+TEST_F(TdxParagraphBoxFormatterTest, TypingFasterThanTheLayoutLaysOutAsAFreshLayout) {
+  int32_t carriedRestores = 0;
+  ForEachRandomSeed({7u, 31u, 53u}, [&](uint32_t ASeed) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+    SetText(edits.Words(24, 8, 6));
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    int32_t caret = edits.Pick(0, Main().DocumentEndLogPosition());
+    int32_t keysSinceIdle = 0;
+    for (int32_t step = 0; step < 80 && !::testing::Test::HasFatalFailure(); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(caret));
+      const int32_t key = edits.Pick(0, 19);
+      if (key == 0) caret = edits.Pick(0, Main().DocumentEndLogPosition());
+      int32_t at = caret;
+      int32_t changeEnd = caret;
+      if (key == 1 && caret > 0) {
+        at = --caret;
+        Main().DeleteContent(caret, 1, false);
+      } else if (key == 2) {
+        Main().InsertParagraph(caret);
+        changeEnd = ++caret;
+      } else {
+        Main().InsertText(caret, String(1, key < 6 ? u' ' : static_cast<Char>(u'a' + key)));
+        changeEnd = ++caret;
+      }
+      PlainParagraphs();
+      RelayoutAfterEdit(*run, Main(), at, changeEnd, 0);
+      bool finished = false;
+      for (int32_t rows = edits.Pick(0, 12); rows > 0 && !finished; --rows)
+        finished = run->Formatter.FormatNextRow().FormattingProcess == TdxFormattingProcess::Finish;
+      ++keysSinceIdle;
+      if (step % 7 != 6 && step != 79) continue;
+      if (!finished) run->Formatter.FormatToEnd();
+      if (keysSinceIdle > 1 && run->Controller.RestoredPageCount() > 0) ++carriedRestores;
+      keysSinceIdle = 0;
+      EXPECT_EQ(run->Controller.DroppedPageCount(), 0);
+      TdxPageCollection& pages = run->Layout.Pages();
+      for (int32_t i = 0; i < pages.Count(); ++i) ASSERT_EQ(pages[i]->PageIndex(), i);
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectSameLayout(DumpRows(run->Layout, true), DumpRows(edits.FormatFresh()->Layout, true)));
+    }
+  });
+  // Pages kept by one keystroke came back after several.
+  EXPECT_GT(carriedRestores, 0);
+}
+
 TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
   SetPage(250, 100);  // twenty-five characters a row, five rows a page
   SetText(RepeatedWordParagraphs(30, 8));

@@ -21,8 +21,10 @@
 // What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
 // touched are marked for measuring again, the layout is reset from the edit with the change's
 // end, and formatted to the end. Answers the number of old pages the re-layout put back.
+// With ARows at 0 or more, only that many rows are formatted after the reset, as a worker that
+// the next keystroke interrupts; the answer is then that of the formatting so far.
 inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, int32_t AAt,
-                                 int32_t AChangeEnd) {
+                                 int32_t AChangeEnd, int32_t ARows = -1) {
   const int32_t end = ATable.DocumentEndLogPosition();
   const TdxDocumentModelPosition first =
       TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, std::min(AAt, end));
@@ -33,8 +35,23 @@ inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, 
   TdxDocumentModelPosition from = first;
   ARun.Controller.ResetFrom(from, false, last);
   ARun.Formatter.RestartFromParagraph(from.ParagraphIndex());
-  ARun.Formatter.FormatToEnd();
+  if (ARows < 0)
+    ARun.Formatter.FormatToEnd();
+  else
+    for (int32_t i = 0; i < ARows; ++i)
+      if (ARun.Formatter.FormatNextRow().FormattingProcess == TdxFormattingProcess::Finish) break;
   return ARun.Controller.RestoredPageCount();
+}
+
+// Fails, showing where they part, when the incremental layout's description is not the fresh one's.
+inline void ExpectSameLayout(const std::string& AIncremental, const std::string& AFresh) {
+  if (AIncremental == AFresh) return;
+  size_t differ = 0;
+  while (differ < AIncremental.size() && differ < AFresh.size() && AIncremental[differ] == AFresh[differ])
+    ++differ;
+  const size_t shown = differ > 200 ? differ - 200 : 0;
+  FAIL() << "the layouts differ at " << differ << ":\n  incremental " << AIncremental.substr(shown, 400)
+         << "\n  fresh       " << AFresh.substr(shown, 400);
 }
 
 // Random edits of a laid-out piece table, each followed by the re-layout of RelayoutAfterEdit.
@@ -118,16 +135,7 @@ class TdxRandomLayoutEdits {
       if (AfterRelayout) AfterRelayout(ARun);
       if ((AStep + 1) % FreshEvery != 0 && AStep + 1 < ASteps) return;
       const std::string incremental = ADescribe(ARun.Layout);
-      const std::string expected = ADescribe(FormatFresh()->Layout);
-      if (incremental != expected) {
-        size_t differ = 0;
-        while (differ < incremental.size() && differ < expected.size() &&
-               incremental[differ] == expected[differ])
-          ++differ;
-        const size_t shown = differ > 200 ? differ - 200 : 0;
-        FAIL() << "the layouts differ at " << differ << ":\n  incremental " << incremental.substr(shown, 400)
-               << "\n  fresh       " << expected.substr(shown, 400);
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectSameLayout(incremental, ADescribe(FormatFresh()->Layout)));
       TdxPageCollection& pages = ARun.Layout.Pages();
       for (int32_t i = 0; i < pages.Count(); ++i) ASSERT_EQ(pages[i]->PageIndex(), i);
       ASSERT_GT(pages.Count(), 0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "platform/testing/TextTableChecks.h"
@@ -155,6 +158,40 @@ TEST(TdxCustomSpellChecker, CheckWordHandlerDecides) {
   };
   EXPECT_FALSE(words.Checker.IsValidWord(u"cat"));
   EXPECT_FALSE(words.Checker.IsValidWord(u"dgo"));
+}
+
+// A thread stays inside the check of one word until the UI thread has judged another: the UI
+// thread must not wait for it. Were the checks to exclude each other, the UI thread's word would
+// wait out the other thread's bound and the order below would come out the other way.
+TEST(TdxCustomSpellChecker, TheUiThreadJudgesAWordWhileAnotherThreadIsInACheck) {
+  TWordListChecker words({u"cat", u"dog"});
+  std::mutex lock;
+  std::condition_variable changed;
+  bool inside = false, judged = false, releasedByUi = false;
+  words.Checker.OnCheckWord = [&](TdxCustomSpellChecker&, const String& AWord, bool&, bool&) {
+    if (AWord != u"dog") return;
+    std::unique_lock guard(lock);
+    inside = true;
+    changed.notify_all();
+    releasedByUi = changed.wait_for(guard, std::chrono::seconds(20), [&] { return judged; });
+  };
+  std::thread other([&] {
+    TdxSpellCheckerSingleWordParser helper(words.Checker);
+    EXPECT_TRUE(words.Checker.ValidateWord(u"dog", &helper));
+  });
+  {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return inside; });
+  }
+  EXPECT_TRUE(words.Checker.IsValidWord(u"cat"));
+  EXPECT_FALSE(words.Checker.IsValidWord(u"cta"));
+  {
+    const std::lock_guard guard(lock);
+    judged = true;
+  }
+  changed.notify_all();
+  other.join();
+  EXPECT_TRUE(releasedByUi);
 }
 
 TEST(TdxCustomSpellChecker, SuggestionsAreRankedCachedAndCased) {

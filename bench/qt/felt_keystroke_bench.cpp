@@ -1,0 +1,191 @@
+// One keystroke as the user feels it, in the editor control offscreen: the insert-text command,
+// the paint of the visible page, then the background layout that the keystroke leaves, run until
+// the layout is idle again (every page laid out and given its final formatting), before the next
+// key. The document flows (no page breaks) in paragraphs of about six lines, 100 or 500 pages
+// long, plain or a report (page numbers in the footers, small tables, a landscape second half);
+// the caret is on page 10, on the middle page or on the last page.
+//
+// Printed, per keystroke in milliseconds: key_to_paint (command and paint) and background (the
+// layout to idle, wall time; the UI thread does it, formatting as the worker would), each as
+// median and 99th percentile; background_cpu is the process's processor time of that part (the
+// worker included, should it have taken the baton). A keystroke that changes no line break below
+// its paragraph should cost the same background work on any page of any length of document.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/qt/EditorBenchSupport.h"
+#include "platform/core/Stream.h"
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/RichEditView.h"
+
+namespace {
+
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// AParagraphs paragraphs of about six lines each, flowing from page to page. A report has, besides,
+// bold and Cyrillic words in every sentence (a few runs a line), a page number in every footer, a
+// table of two rows every 40 paragraphs and a landscape section from its middle on.
+std::string FlowingRtf(int32_t AParagraphs, bool AReport) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
+  if (AReport) rtf += "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+  for (int32_t p = 0; p < AParagraphs; ++p) {
+    if (AReport && p == AParagraphs / 2) rtf += "\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 ";
+    if (AReport && p % 40 == 5)
+      rtf +=
+          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl one\\cell two\\cell\\row"
+          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl three\\cell four\\cell\\row";
+    rtf += "\\pard\\sa120 ";
+    for (int32_t s = 0; s < 6; ++s)
+      rtf +=
+          AReport
+              ? "A sentence of {\\b bold} prose with a \\u1089?\\u1083?\\u1086?\\u1074?\\u1086? that fills "
+                "most of a line, as a report does. "
+              : "A sentence of ordinary prose that fills most of a line of the page, as a report does. ";
+    rtf += "\\par";
+  }
+  return rtf + "}";
+}
+
+void Load(TdxRichEditControl& AControl, int32_t AParagraphs, bool AReport) {
+  const std::string rtf = FlowingRtf(AParagraphs, AReport);
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  AControl.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+  AControl.InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+}
+
+// FELT_KEYSTROKE_DOCX names a document of one's own to type into instead (its own length).
+void LoadDocx(TdxRichEditControl& AControl, const char* AFileName) {
+  platform::FileStream stream(platform::FromUtf8(AFileName), platform::FileMode::OpenRead);
+  AControl.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml);
+  AControl.InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+}
+
+int32_t PageCount(TdxRichEditControl& AControl) {
+  return AControl.InnerControl()->DocumentLayout()->Pages().Count();
+}
+
+double Percentile(std::vector<double> AValues, int32_t APercent) {
+  if (AValues.empty()) return 0;
+  std::sort(AValues.begin(), AValues.end());
+  return AValues[std::min(AValues.size() - 1, AValues.size() * static_cast<size_t>(APercent) / 100)];
+}
+
+// Args: the document's pages; the caret's page: 0 for page 10, 1 for the middle, 2 for the last;
+// 1 for a report (footers, tables, two sections), 0 for plain paragraphs.
+void BM_FeltKeystroke(benchmark::State& AState) {
+  EditorBenchApplication();
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  InitializeOpenXmlFormat();
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+  const auto pages = static_cast<int32_t>(AState.range(0));
+  TdxRichEditControl control;
+  control.resize(900, 700);
+  if (control.InnerControl()->BackgroundFormatter() == nullptr) {
+    AState.SkipWithError("the control has no layout");
+    return;
+  }
+  // The paragraphs that fill the pages asked for: estimated from 20 pages' worth.
+  const bool report = AState.range(2) != 0;
+  if (const char* docx = std::getenv("FELT_KEYSTROKE_DOCX")) {
+    LoadDocx(control, docx);
+  } else {
+    int32_t paragraphs = 200;
+    Load(control, paragraphs, report);
+    paragraphs =
+        static_cast<int32_t>(static_cast<int64_t>(paragraphs) * pages / std::max(PageCount(control), 1));
+    Load(control, paragraphs, report);
+  }
+  const int32_t laidOutPages = PageCount(control);
+  const int32_t caretPage = AState.range(1) == 0   ? 9
+                            : AState.range(1) == 1 ? laidOutPages / 2
+                                                   : laidOutPages - 1;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  TdxBackgroundFormatter& formatter = *control.InnerControl()->BackgroundFormatter();
+  // The second paragraph that begins on the caret's page, a few words in.
+  const TdxPage& page = *control.InnerControl()->DocumentLayout()->Pages()[caretPage];
+  int32_t paragraph =
+      std::min(page.GetFirstPosition(&table).ParagraphIndex() + 1, table.Paragraphs()->Count() - 1);
+  while (paragraph + 1 < table.Paragraphs()->Count() && table.TableCellsManager()->GetCell(paragraph))
+    ++paragraph;
+  const int32_t start = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 20;
+  model.Selection()->SetStart(start);
+  model.Selection()->SetEnd(start);
+  control.InnerControl()->BeginDocumentRendering();
+  control.ActiveView()->ScrollToPage(caretPage);
+  control.InnerControl()->EndDocumentRendering();
+  QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+  control.render(&image);
+  formatter.BeginDocumentRendering();
+  formatter.EndDocumentRendering();
+
+  const String typed = u"The quick brown fox jumps over the lazy dog. ";
+  std::vector<double> keyToPaint;
+  std::vector<double> background;
+  std::vector<double> backgroundCpu;
+  int32_t i = 0;
+  for (auto _ : AState) {
+    const auto begin = std::chrono::steady_clock::now();
+    std::unique_ptr<TdxControlCommand> command =
+        control.InnerControl()->CreateCommand(TdxInsertTextCommandId);
+    dynamic_cast<IdxTextCommand&>(*command).SetText(
+        String(1, typed[static_cast<size_t>(i++) % typed.size()]));
+    command->Execute();
+    control.render(&image);
+    const auto painted = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpuMilliseconds();
+    // The whole document laid out and finally formatted: what the worker does before it idles.
+    formatter.BeginDocumentRendering();
+    formatter.EndDocumentRendering();
+    const auto idle = std::chrono::steady_clock::now();
+    backgroundCpu.push_back(ProcessCpuMilliseconds() - cpu);
+    keyToPaint.push_back(EditorBenchMilliseconds(begin, painted));
+    background.push_back(EditorBenchMilliseconds(painted, idle));
+  }
+  AState.counters["pages"] = laidOutPages;
+  AState.counters["pages_after_typing"] = PageCount(control);
+  AState.counters["caret_page"] = caretPage + 1;
+  AState.counters["key_to_paint_median_ms"] = Percentile(keyToPaint, 50);
+  AState.counters["key_to_paint_p99_ms"] = Percentile(keyToPaint, 99);
+  AState.counters["background_median_ms"] = Percentile(background, 50);
+  AState.counters["background_p99_ms"] = Percentile(background, 99);
+  AState.counters["background_cpu_median_ms"] = Percentile(backgroundCpu, 50);
+}
+BENCHMARK(BM_FeltKeystroke)
+    ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

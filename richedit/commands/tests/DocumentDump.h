@@ -54,7 +54,8 @@ inline std::string CanonicalDocumentDump(const TdxInnerRichEditDocumentServer& A
     result.append(rtf, i, textEnd - i);
     size_t next = textEnd + 1;
     for (;;) {
-      const bool continues = next < rtf.size() && rtf[next] == '{' && ControlWordsLength(rtf, next + 1) == words &&
+      const bool continues = next < rtf.size() && rtf[next] == '{' &&
+                             ControlWordsLength(rtf, next + 1) == words &&
                              rtf.compare(next + 1, words, rtf, i + 1, words) == 0;
       if (!continues) {
         result += '}';

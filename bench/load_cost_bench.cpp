@@ -38,6 +38,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -51,34 +52,20 @@
 
 namespace {
 
-const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-std::vector<uint8_t> ZipOf(const std::vector<std::pair<std::string, std::string>>& AEntries) {
-  platform::MemoryStream stream;
-  platform::ZipWriter writer(stream);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  writer.Finish();
-  return stream.Data();
-}
-
-std::string Rels(const std::string& ARelations) {
-  return "<?xml version=\"1.0\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-         ARelations + "</Relationships>";
-}
+using docxtest::kR;
+using docxtest::kW;
 
 // A package of one main part holding ABody.
 std::vector<uint8_t> DocxPackage(const std::string& ABody) {
-  return ZipOf({{"[Content_Types].xml",
-                 "<?xml version=\"1.0\"?><Types "
-                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-                {"_rels/.rels", Rels("<Relationship Id=\"rId1\" Type=\"" + kR +
-                                     "/officeDocument\" Target=\"word/document.xml\"/>")},
-                {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" +
-                                          kR + "\"><w:body>" + ABody + "</w:body></w:document>"},
-                {"word/_rels/document.xml.rels", Rels("")}});
+  return docxtest::Package(
+      {{"[Content_Types].xml",
+        "<?xml version=\"1.0\"?><Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+       {"_rels/.rels", docxtest::Relationships("<Relationship Id=\"rId1\" Type=\"" + kR +
+                                               "/officeDocument\" Target=\"word/document.xml\"/>")},
+       {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
+                                 "\"><w:body>" + ABody + "</w:body></w:document>"},
+       {"word/_rels/document.xml.rels", docxtest::Relationships("")}});
 }
 
 std::vector<uint8_t> Bytes(const std::string& AText) {

@@ -55,6 +55,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -71,8 +72,8 @@
 
 namespace {
 
-const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+using docxtest::kR;
+using docxtest::kW;
 
 // What the user had open before the load: text, a table and a header.
 void FillOpenDocument(TdxDocumentModel& AModel) {
@@ -127,25 +128,6 @@ std::vector<uint8_t> SaveDocx(TdxDocumentModel& AModel) {
   return stream.Data();
 }
 
-std::vector<uint8_t> ZipOf(const std::vector<std::pair<std::string, std::string>>& AEntries) {
-  platform::MemoryStream stream;
-  platform::ZipWriter writer(stream);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  writer.Finish();
-  return stream.Data();
-}
-
-std::string Rels(const std::string& ARelations) {
-  return "<?xml version=\"1.0\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-         ARelations + "</Relationships>";
-}
-
-std::string Relation(const std::string& AId, const std::string& AType, const std::string& ATarget) {
-  return "<Relationship Id=\"" + AId + "\" Type=\"" + AType + "\" Target=\"" + ATarget + "\"/>";
-}
-
 // A package of a main part, its relations and the parts beside it.
 std::vector<uint8_t> DocxPackage(const std::string& ABody, const std::string& ADocumentRelations = "",
                                  std::vector<std::pair<std::string, std::string>> AParts = {}) {
@@ -154,11 +136,12 @@ std::vector<uint8_t> DocxPackage(const std::string& ABody, const std::string& AD
       {{"[Content_Types].xml",
         "<?xml version=\"1.0\"?><Types "
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-       {"_rels/.rels", Rels(Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
+       {"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
        {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
                                  "\"><w:body>" + ABody + "</w:body></w:document>"},
-       {"word/_rels/document.xml.rels", Rels(ADocumentRelations)}});
-  return ZipOf(AParts);
+       {"word/_rels/document.xml.rels", docxtest::Relationships(ADocumentRelations)}});
+  return docxtest::Package(AParts);
 }
 
 std::string Repeat(int64_t ACount, const std::function<std::string(int64_t)>& AItem) {
@@ -428,7 +411,7 @@ const TCase DocxAbstractNumberings{
       return DocxPackage(
           "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
           "<w:r><w:t>a</w:t></w:r></w:p>",
-          Relation("n1", kR + "/numbering", "numbering.xml"), {{"word/numbering.xml", numbering}});
+          docxtest::Relation("n1", kR + "/numbering", "numbering.xml"), {{"word/numbering.xml", numbering}});
     }};
 
 const TCase DocxStyleChain{
@@ -445,7 +428,7 @@ const TCase DocxStyleChain{
           "</w:styles>";
       return DocxPackage(
           "<w:p><w:pPr><w:pStyle w:val=\"s" + Num(ACount - 1) + "\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>",
-          Relation("s1", kR + "/styles", "styles.xml"), {{"word/styles.xml", styles}});
+          docxtest::Relation("s1", kR + "/styles", "styles.xml"), {{"word/styles.xml", styles}});
     }};
 
 // The package holds a copy of itself (without that copy) as the part every chunk names.
@@ -454,7 +437,7 @@ const TCase DocxSelfAltChunks{
       const std::string body = "<w:p><w:r><w:t>a</w:t></w:r></w:p>" + Repeat(ACount, [](int64_t) {
                                  return std::string("<w:altChunk r:id=\"c\"/>");
                                });
-      const std::string relations = Relation("c", kR + "/aFChunk", "self.docx");
+      const std::string relations = docxtest::Relation("c", kR + "/aFChunk", "self.docx");
       const std::vector<uint8_t> inner = DocxPackage(body, relations);
       return DocxPackage(body, relations, {{"word/self.docx", std::string(inner.begin(), inner.end())}});
     }};

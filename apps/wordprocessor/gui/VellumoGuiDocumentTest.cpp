@@ -302,18 +302,13 @@ TEST_F(TVellumoGuiTest, ARecentDocumentOpensByAClickInTheBackstagesList) {
   QFile::remove(Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini")));
   ASSERT_TRUE(QFile::copy(recentList,
                           Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini"))));
-  QPoint fileButton(-1, -1), entry(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    QToolButton& application = laidOut->Ribbon().ApplicationButton();
-    fileButton = application.mapTo(laidOut.get(), application.rect().center());
-    laidOut->BackstageView().Popup();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    TdxRibbonGalleryGroup& recent = laidOut->RecentDocumentsGallery();
-    if (recent.isVisible() && recent.ItemCount() > 0 &&
-        QFileInfo(QString::fromStdU16String(recent.Item(0).Hint)) == QFileInfo(file))
-      entry = recent.viewport()->mapTo(laidOut.get(), recent.visualItemRect(recent.item(0)).center());
-  }
+  const auto [fileButton, entry] = BackstagePlaces(bounds.size(), [&](TFormVellumo& AForm) {
+    TdxRibbonGalleryGroup& recent = AForm.RecentDocumentsGallery();
+    if (!recent.isVisible() || recent.ItemCount() == 0 ||
+        QFileInfo(QString::fromStdU16String(recent.Item(0).Hint)) != QFileInfo(file))
+      return QPoint(-1, -1);
+    return recent.viewport()->mapTo(&AForm, recent.visualItemRect(recent.item(0)).center());
+  });
   ASSERT_GE(entry.x(), 0) << "the backstage view does not show the document first in its recent list";
   Click(window, fileButton);
   const QImage backstage = WaitForWindowShot(bounds, [&](const QImage& AShot) { return AShot != empty; });

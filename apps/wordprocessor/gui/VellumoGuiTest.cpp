@@ -701,16 +701,10 @@ TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   QProcess& program = *Programs.back();
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
-  QPoint fileButton(-1, -1), previewButton(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    QToolButton& application = laidOut->Ribbon().ApplicationButton();
-    fileButton = application.mapTo(laidOut.get(), application.rect().center());
-    laidOut->BackstageView().Popup();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    QPushButton& preview = laidOut->PrintPreviewButton();
-    if (preview.isVisible()) previewButton = preview.mapTo(laidOut.get(), preview.rect().center());
-  }
+  const auto [fileButton, previewButton] = BackstagePlaces(bounds.size(), [](TFormVellumo& AForm) {
+    QPushButton& preview = AForm.PrintPreviewButton();
+    return preview.isVisible() ? preview.mapTo(&AForm, preview.rect().center()) : QPoint(-1, -1);
+  });
   ASSERT_GE(previewButton.x(), 0) << "the backstage view has no Print Preview button";
   Click(window, fileButton);
   ASSERT_FALSE(WindowShot(bounds).isNull());

@@ -321,6 +321,18 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {tab, item};
   }
 
+  // In a window laid out like the program's with its backstage view shown: the File button's
+  // place and the place AFind gives in the backstage ((-1, -1) for what it does not see).
+  std::pair<QPoint, QPoint> BackstagePlaces(const QSize& AWindowSize,
+                                            const std::function<QPoint(TFormVellumo&)>& AFind) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    QToolButton& application = laidOut->Ribbon().ApplicationButton();
+    const QPoint fileButton = application.mapTo(laidOut.get(), application.rect().center());
+    laidOut->BackstageView().Popup();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    return {fileButton, AFind(*laidOut)};
+  }
+
   // Ctrl+Q on a window whose document is saved: the program ends without asking anything.
   void QuitSaved(const QString& AWindow, QProcess& AProgram) {
     Key(AWindow, {QStringLiteral("ctrl+q")});

@@ -38,6 +38,7 @@
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
+#include "apps/common/WindowAction.h"
 #include "apps/spreadsheet/TabularaGlyphs.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
@@ -172,17 +173,6 @@ class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
 
  private:
   TdxSpreadSheetWidget& FWidget;
-};
-
-// A command of the window itself: its texts are the window's.
-class TTabularaAction : public TdxBasicAction {
- public:
-  TTabularaAction(const platform::ResourceString& ACaption, const platform::ResourceString* AHint,
-                  const char16_t* AImageName = u"") {
-    FDefaultCaptionResString = &ACaption;
-    FDefaultHintResString = AHint != nullptr ? AHint : &ACaption;
-    FDefaultImageNameInIconLibrary = AImageName;
-  }
 };
 
 // Export to PDF: the active sheet as its print options page it. Off while the cell editor is
@@ -394,23 +384,23 @@ void TFormTabulara::CreateActions() {
   list.Add<TdxSpreadSheetNewDocument>().OnExecute = [this](TdxBasicAction&) { NewDocument(); };
   FOpenAction = &list.Add<TdxSpreadSheetOpenDocument>();
   FOpenAction->OnExecute = [this](TdxBasicAction&) { OpenDocumentWithDialog({}); };
-  FSaveAction = &list.Add<TTabularaAction>(sTabularaActionSave, &sTabularaActionSaveHint, u"Save\\Save.png");
+  FSaveAction = &list.Add<TWindowAction>(sTabularaActionSave, &sTabularaActionSaveHint, u"Save\\Save.png");
   FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
   FSaveAsAction = &list.Add<TdxSpreadSheetSaveDocumentAs>();
   FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
-  TdxBasicAction& headers = list.Add<TTabularaAction>(sTabularaActionHeaders, nullptr, u"View\\Headings.png");
+  TdxBasicAction& headers = list.Add<TWindowAction>(sTabularaActionHeaders, nullptr, u"View\\Headings.png");
   headers.SetAutoCheck(true);
   headers.SetChecked(true);
   headers.OnExecute = [this](TdxBasicAction& AAction) {
     FSpreadSheet->OptionsView().SetHeaders(AAction.Checked());
   };
-  TdxBasicAction& grids = list.Add<TTabularaAction>(sTabularaActionGridLines, nullptr, u"Grid\\Grid.png");
+  TdxBasicAction& grids = list.Add<TWindowAction>(sTabularaActionGridLines, nullptr, u"Grid\\Grid.png");
   grids.SetAutoCheck(true);
   grids.SetChecked(true);
   grids.OnExecute = [this](TdxBasicAction& AAction) {
     FSpreadSheet->OptionsView().SetGridLines(AAction.Checked());
   };
-  list.Add<TTabularaAction>(sTabularaActionExit, nullptr).OnExecute = [this](TdxBasicAction&) { close(); };
+  list.Add<TWindowAction>(sTabularaActionExit, nullptr).OnExecute = [this](TdxBasicAction&) { close(); };
   FExportToPdfAction = &list.Add<TTabularaExportToPdfAction>();
   FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
   FSpreadSheetLink = std::make_unique<TdxSpreadSheetReportLnk>(FSpreadSheet.get());

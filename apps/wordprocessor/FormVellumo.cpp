@@ -39,6 +39,7 @@
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
+#include "apps/common/WindowAction.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/VellumoMailMerge.h"
@@ -100,17 +101,6 @@ int ZoomPercent(float AZoom) { return static_cast<int>(std::lround(AZoom * 100.0
 QString VellumoText(const platform::ResourceString& AText) {
   return dxToQString(platform::GetResourceString(AText));
 }
-
-// A command of the window itself: its texts are the window's.
-class TVellumoAction : public TdxBasicAction {
- public:
-  TVellumoAction(const platform::ResourceString& ACaption, const platform::ResourceString* AHint,
-                 const char16_t* AImageName = u"") {
-    FDefaultCaptionResString = &ACaption;
-    FDefaultHintResString = AHint != nullptr ? AHint : &ACaption;
-    FDefaultImageNameInIconLibrary = AImageName;
-  }
-};
 
 // The document of a window that a merge into a window writes into.
 class TVellumoMergeTarget : public IdxMailMergeTargetDocument {
@@ -386,17 +376,17 @@ TFormVellumo::~TFormVellumo() {
 
 void TFormVellumo::CreateActions() {
   TdxActionList& list = *FActionList;
-  FNewAction = &list.Add<TVellumoAction>(sVellumoActionNew, nullptr, u"Actions\\New.png");
+  FNewAction = &list.Add<TWindowAction>(sVellumoActionNew, nullptr, u"Actions\\New.png");
   FNewAction->OnExecute = [this](TdxBasicAction&) { NewDocument(); };
-  FOpenAction = &list.Add<TVellumoAction>(sVellumoActionOpen, nullptr, u"Actions\\Open.png");
+  FOpenAction = &list.Add<TWindowAction>(sVellumoActionOpen, nullptr, u"Actions\\Open.png");
   FOpenAction->OnExecute = [this](TdxBasicAction&) { OpenDocumentWithDialog(); };
-  FSaveAction = &list.Add<TVellumoAction>(sVellumoActionSave, &sVellumoActionSaveHint, u"Save\\Save.png");
+  FSaveAction = &list.Add<TWindowAction>(sVellumoActionSave, &sVellumoActionSaveHint, u"Save\\Save.png");
   FSaveAction->OnExecute = [this](TdxBasicAction&) { SaveDocument(); };
-  FSaveAsAction = &list.Add<TVellumoAction>(sVellumoActionSaveAs, nullptr, u"Save\\SaveAs.png");
+  FSaveAsAction = &list.Add<TWindowAction>(sVellumoActionSaveAs, nullptr, u"Save\\SaveAs.png");
   FSaveAsAction->OnExecute = [this](TdxBasicAction&) { SaveDocumentAs(); };
   // The font, paragraph and page setup launchers run the editor's dialog commands.
-  FFontAction = &list.Add<TVellumoAction>(sVellumoActionFont, nullptr);
-  FParagraphAction = &list.Add<TVellumoAction>(sVellumoActionParagraph, nullptr);
+  FFontAction = &list.Add<TWindowAction>(sVellumoActionFont, nullptr);
+  FParagraphAction = &list.Add<TWindowAction>(sVellumoActionParagraph, nullptr);
   const auto runCommand = [this](TdxRichEditCommandId AId) {
     return [this, AId](TdxBasicAction&) {
       TdxInnerRichEditControl* inner = FRichEdit ? FRichEdit->InnerControl() : nullptr;
@@ -414,23 +404,23 @@ void TFormVellumo::CreateActions() {
     };
   };
   FInsertTableAction =
-      &list.Add<TVellumoAction>(sVellumoActionInsertTable, nullptr, u"Rich Edit\\InsertTable.png");
+      &list.Add<TWindowAction>(sVellumoActionInsertTable, nullptr, u"Rich Edit\\InsertTable.png");
   FInsertTableAction->OnExecute = runClass(TdxShowInsertTableFormCommand::ClassInfo());
-  FBordersShadingAction = &list.Add<TVellumoAction>(sVellumoActionBordersShading, nullptr);
+  FBordersShadingAction = &list.Add<TWindowAction>(sVellumoActionBordersShading, nullptr);
   FBordersShadingAction->OnExecute = runClass(TdxShowBorderShadingFormCommand::ClassInfo());
-  FModifyTableStyleAction = &list.Add<TVellumoAction>(sVellumoActionModifyTableStyle, nullptr);
+  FModifyTableStyleAction = &list.Add<TWindowAction>(sVellumoActionModifyTableStyle, nullptr);
   FModifyTableStyleAction->OnExecute = runClass(TdxShowTableStyleFormCommand::ClassInfo());
   // The spell checker's options, and checking as you type switched on and off.
   FSpellingOptionsAction =
-      &list.Add<TVellumoAction>(sVellumoActionSpellingOptions, nullptr, u"Rich Edit\\SpellingOptions.png");
+      &list.Add<TWindowAction>(sVellumoActionSpellingOptions, nullptr, u"Rich Edit\\SpellingOptions.png");
   FSpellingOptionsAction->OnExecute = [this](TdxBasicAction&) {
     TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
     if (checker == nullptr) return;
     TfmSpellCheckerSpellingOptionsForm form(*checker, this);
     TdxRichEditDialogForms::Runner()(form);
   };
-  FCheckAsYouTypeAction = &list.Add<TVellumoAction>(sVellumoActionCheckAsYouType, nullptr,
-                                                    u"Rich Edit\\CheckSpellingAsYouType.png");
+  FCheckAsYouTypeAction = &list.Add<TWindowAction>(sVellumoActionCheckAsYouType, nullptr,
+                                                   u"Rich Edit\\CheckSpellingAsYouType.png");
   FCheckAsYouTypeAction->SetAutoCheck(true);
   FCheckAsYouTypeAction->OnExecute = [this](TdxBasicAction& AAction) {
     if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {
@@ -441,31 +431,31 @@ void TFormVellumo::CreateActions() {
     }
     UpdateActions();
   };
-  FPageSetupAction = &list.Add<TVellumoAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
+  FPageSetupAction = &list.Add<TWindowAction>(sVellumoActionPageSetup, nullptr, u"Setup\\PageSetup.png");
   FPageSetupAction->OnExecute = runCommand(TdxRichEditCommandId::ShowPageSetupForm);
-  FRecoverAction = &list.Add<TVellumoAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
+  FRecoverAction = &list.Add<TWindowAction>(sVellumoActionRecover, &sVellumoActionRecoverHint);
   FRecoverAction->OnExecute = [this](TdxBasicAction&) { FRecovery->Offer(true); };
   FPrintAction =
-      &list.Add<TVellumoAction>(sVellumoActionPrint, &sVellumoActionPrintHint, u"Print\\PrintDialog.png");
+      &list.Add<TWindowAction>(sVellumoActionPrint, &sVellumoActionPrintHint, u"Print\\PrintDialog.png");
   FPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(false); };
   FQuickPrintAction =
-      &list.Add<TVellumoAction>(sVellumoActionQuickPrint, &sVellumoActionQuickPrintHint, u"Print\\Print.png");
+      &list.Add<TWindowAction>(sVellumoActionQuickPrint, &sVellumoActionQuickPrintHint, u"Print\\Print.png");
   FQuickPrintAction->OnExecute = [this](TdxBasicAction&) { PrintDocument(true); };
-  FPrintPreviewAction = &list.Add<TVellumoAction>(sVellumoActionPrintPreview, &sVellumoActionPrintPreviewHint,
-                                                  u"Print\\Preview.png");
+  FPrintPreviewAction = &list.Add<TWindowAction>(sVellumoActionPrintPreview, &sVellumoActionPrintPreviewHint,
+                                                 u"Print\\Preview.png");
   FPrintPreviewAction->OnExecute = [this](TdxBasicAction&) { ShowPrintPreview(); };
-  FZoom100Action = &list.Add<TVellumoAction>(sVellumoActionZoom100, nullptr, u"Zoom\\Zoom100.png");
+  FZoom100Action = &list.Add<TWindowAction>(sVellumoActionZoom100, nullptr, u"Zoom\\Zoom100.png");
   FZoom100Action->OnExecute = [this](TdxBasicAction&) { SetZoom(1.0f); };
-  FPageWidthAction = &list.Add<TVellumoAction>(sVellumoActionPageWidth, nullptr, u"Zoom\\PageWidth.png");
+  FPageWidthAction = &list.Add<TWindowAction>(sVellumoActionPageWidth, nullptr, u"Zoom\\PageWidth.png");
   FPageWidthAction->OnExecute = [this](TdxBasicAction&) { FitPageWidth(); };
-  FExportToPdfAction = &list.Add<TVellumoAction>(sVellumoActionExportToPdf, &sVellumoActionExportToPdfHint,
-                                                 u"Export\\ExportToPDF.png");
+  FExportToPdfAction = &list.Add<TWindowAction>(sVellumoActionExportToPdf, &sVellumoActionExportToPdfHint,
+                                                u"Export\\ExportToPDF.png");
   FExportToPdfAction->OnExecute = [this](TdxBasicAction&) { ExportToPdf(); };
   FSelectRecipientsAction =
-      &list.Add<TVellumoAction>(sVellumoActionSelectRecipients, &sVellumoActionSelectRecipientsHint,
-                                u"Rich Edit\\SelectRecipients.png");
+      &list.Add<TWindowAction>(sVellumoActionSelectRecipients, &sVellumoActionSelectRecipientsHint,
+                               u"Rich Edit\\SelectRecipients.png");
   FSelectRecipientsAction->OnExecute = [this](TdxBasicAction&) { SelectMergeRecipients(); };
-  TdxBasicAction& exitAction = list.Add<TVellumoAction>(sVellumoActionExit, nullptr);
+  TdxBasicAction& exitAction = list.Add<TWindowAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
   // The file commands' shortcuts reach the window wherever the focus is.

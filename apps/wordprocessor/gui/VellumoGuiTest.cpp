@@ -69,17 +69,18 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   ASSERT_FALSE(windows.isEmpty());
   const QString typed(1100, u'a');
   Type(windows.first(), typed, 5);
-  // The timer writes the typed text within an interval (2 s here).
+  // The timer writes the typed text within an interval (2 s here); a backup written while the keys
+  // were still coming holds only part of it, and the next one holds it all.
   std::optional<String> backedUp;
-  WaitUntil(
+  const bool whole = WaitUntil(
       [&] {
         const QStringList files = BackupFiles();
         if (files.size() == 1) backedUp = ReadDocumentText(files.first());
-        return backedUp && backedUp->size() >= 1100;
+        return backedUp && backedUp->find(FromQ(typed)) != String::npos;
       },
       30000, 100);
   ASSERT_TRUE(backedUp) << "no backup appeared";
-  EXPECT_EQ(backedUp->find(FromQ(typed)) != String::npos, true) << "the backup holds the typed text";
+  EXPECT_TRUE(whole) << "the backup holds the typed text";
   Type(windows.first(), QStringLiteral("bbbb"), 5);
   ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
   ASSERT_TRUE(program.waitForFinished(10000));

@@ -2,12 +2,13 @@
 // the per-item cost must stay flat as the table grows (headless: run with
 // QT_QPA_PLATFORM=offscreen).
 //
-// BM_BorderedTable: N cells with borders in ten rows: every crossing of borders gets a corner,
-// and each row lines as many of them up as it has cells. BM_WideRow: one row of N cells.
-// BM_UnclosedNestedTables: N tables, each opened in the first cell of the one before and none closed.
-// BM_TableWithoutGrid: N cells in rows of 10, no widths anywhere, so every column is sized from its content.
-// Each prints the microseconds per item of the load and of the layout from scratch (the two sizes of each
-// show the ratio), the tables and cells read and the pages laid out.
+// BM_BorderedTable: N cells with borders and no cell spacing in ten rows: every crossing of
+// borders gets a corner, and each row lines up as many of them as it has cells. BM_WideRow: one
+// row of N cells. BM_UnclosedNestedTables: N tables, each opened in the first cell of the one
+// before and none closed (the reader nests the first 64; the others add rows to the deepest).
+// BM_TableWithoutGrid: N cells in rows of 10 and no widths anywhere, so every column is sized
+// from its content. Each prints the microseconds per item of the load and of the layout from
+// scratch (the two sizes of each show the ratio), the tables and cells read and the pages.
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +108,7 @@ std::string TablePage(int64_t ACells, int64_t AColumns, const std::string& ATabl
 
 void BM_BorderedTable(benchmark::State& AState) {
   const int64_t cells = AState.range(0);
-  LoadAndLayOut(AState, TablePage(cells, cells / 10, " border=1"), cells);
+  LoadAndLayOut(AState, TablePage(cells, cells / 10, " border=1 cellspacing=0"), cells);
 }
 BENCHMARK(BM_BorderedTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +124,7 @@ void BM_UnclosedNestedTables(benchmark::State& AState) {
   for (int64_t i = 0; i < tables; ++i) page += "<table><tr><td>x";
   LoadAndLayOut(AState, page, tables);
 }
-BENCHMARK(BM_UnclosedNestedTables)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnclosedNestedTables)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_TableWithoutGrid(benchmark::State& AState) {
   const int64_t cells = AState.range(0);

@@ -413,7 +413,9 @@ TEST_F(HtmlTableTagsTest, WideBorderedAndDeeplyNestedTablesKeepTheirStructure) {
     for (int32_t t = 0; t < Main().Tables()->Count(); ++t) {
       const TdxTable& table = Table(t);
       if (table.NestedLevel() > deepest->NestedLevel()) deepest = &table;
-      if (t > 0) EXPECT_EQ(table.NestedLevel(), table.ParentCell()->Table()->NestedLevel() + 1);
+      if (table.ParentCell() != nullptr) {
+        EXPECT_EQ(table.NestedLevel(), table.ParentCell()->Table()->NestedLevel() + 1);
+      }
       for (const TdxTableRow* row : *table.Rows())
         for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
           EXPECT_EQ(row->Cells()->Items(c)->IndexInRow(), c);

@@ -341,11 +341,20 @@ TdxTableCellViewInfo* TdxTableViewInfoManager::AddCellViewInfo(
     if (rowIndex < 0 || rowIndex >= table->Rows()->Count()) continue;
     TdxTableRowViewInfoBase* row =
         EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex);
-    // Each row's cells stay sorted by their left edge, whatever order the cells start in.
+    // Each row's cells stay sorted by their left edge, whatever order the cells start in: a new one
+    // goes after every cell not right of it; cells mostly come left to right, so usually at the end.
     TdxTableCellViewInfoCollection& cells = row->Cells();
-    int32_t position = 0;
-    while (position < cells.Count() && cells.Items(position)->Left() <= cell->Left()) ++position;
-    cells.Insert(position, cell);
+    int32_t low = 0;
+    int32_t high = cells.Count();
+    if (high > 0 && cells.Items(high - 1)->Left() <= cell->Left()) low = high;
+    while (low < high) {
+      const int32_t middle = low + (high - low) / 2;
+      if (cells.Items(middle)->Left() <= cell->Left())
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    cells.Insert(low, cell);
   }
   return cell;
 }
@@ -523,6 +532,7 @@ TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const
   AMaxRight = baseWidth;
   TdxTableWidthsCalculator widths(ATable->PieceTable(), FRowsController->ColumnController()->Measurer(),
                                   maxWidth);
+  widths.SetNestedTableWidthsCache(&TopLevelTableViewInfoManager()->FNestedTableWidths);
   std::unique_ptr<TdxTableGridCalculator> calculator =
       FRowsController->CreateTableGridCalculator(ATable->DocumentModel(), &widths, maxWidth);
   std::unique_ptr<TdxTableGrid> ownedGrid;
@@ -923,12 +933,19 @@ void TdxTableCellColumnController::StartNewCell(TdxColumn* ACurrentParentColumn,
 }
 
 void TdxTableCellColumnController::SetCurrentParentColumn(TdxColumn* AColumn) {
-  auto found = std::find(FGeneratedColumns.begin(), FGeneratedColumns.end(), AColumn);
-  if (found == FGeneratedColumns.end()) TdxRichEditExceptions::RaiseInternalError();
-  FCurrentColumnIndex = static_cast<int32_t>(found - FGeneratedColumns.begin());
+  // Every cell start comes here, and a long table has a column per page: the column is nearly
+  // always the current one or one of the latest, so look there first.
+  const auto current = static_cast<size_t>(FCurrentColumnIndex);
+  if (FCurrentColumnIndex < 0 || current >= FGeneratedColumns.size() ||
+      FGeneratedColumns[current] != AColumn) {
+    auto found = std::find(FGeneratedColumns.rbegin(), FGeneratedColumns.rend(), AColumn);
+    if (found == FGeneratedColumns.rend()) TdxRichEditExceptions::RaiseInternalError();
+    FCurrentColumnIndex = static_cast<int32_t>(FGeneratedColumns.rend() - found) - 1;
+  }
   if (FCurrentParentColumn != AColumn) {
     FCurrentParentColumn = AColumn;
-    if (std::find(FColumns.begin(), FColumns.end(), AColumn) == FColumns.end()) FColumns.push_back(AColumn);
+    if (std::find(FColumns.rbegin(), FColumns.rend(), AColumn) == FColumns.rend())
+      FColumns.push_back(AColumn);
   }
   // An enclosing cell's controller follows to the column that holds this one.
   if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent))

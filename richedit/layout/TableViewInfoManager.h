@@ -11,6 +11,7 @@
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/tables/TableGrid.h"
+#include "richedit/model/tables/TableWidthsCalculator.h"
 
 class TdxPageController;
 class TdxRowsController;
@@ -262,6 +263,9 @@ class TdxTableViewInfoManager {
   TdxCustomColumnController* FColumnController = nullptr;     // counted
   TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
   std::vector<int32_t> FGridWidths;
+  // Kept by the top-level table's manager for all the tables inside it: each nested table is
+  // measured once however deep the nesting, while the text stays as it is during the layout.
+  TdxNestedTableWidthsCache FNestedTableWidths;
 };
 
 // The simple view's table parts: its page does not end, so no part is cut at a column's bottom,

@@ -19,6 +19,38 @@
 
 namespace TableViewInfoDetail {
 
+// Finds a row's vertical borders by layout index as FindVerticalBorderByLayoutIndex does, for
+// indices that mostly rise: the corners of an anchor ask for them left to right, so the walk over
+// the row's cells goes on from where the last look-up stopped instead of from the row's start.
+class TVerticalBorderCursor {
+ public:
+  explicit TVerticalBorderCursor(const TdxTableRowViewInfoBase* ARow) : FRow(ARow) { Restart(); }
+  TdxTableCellVerticalBorderViewInfo* Find(int32_t ALayoutBorderIndex) {
+    if (FRow == nullptr) return nullptr;
+    // The walk stops at the first cell boundary at or past the index; for a higher index that
+    // boundary lies no earlier, so the walk may go on; for a lower one it starts again.
+    if (ALayoutBorderIndex < FTarget) Restart();
+    FTarget = ALayoutBorderIndex;
+    const TdxTableCellCollection& cells = *FRow->Row()->Cells();
+    while (FIndex < ALayoutBorderIndex && FPassed < cells.Count())
+      FIndex += cells.Items(FPassed++)->LayoutProperties()->ColumnSpan();
+    const auto& borders = FRow->VerticalBorders();
+    if (FIndex != ALayoutBorderIndex || FPassed >= static_cast<int32_t>(borders.size())) return nullptr;
+    return borders[static_cast<size_t>(FPassed)].get();
+  }
+
+ private:
+  void Restart() {
+    FIndex = FRow ? FRow->Row()->LayoutProperties()->GridBefore() : 0;
+    FPassed = 0;
+    FTarget = INT32_MIN;
+  }
+  const TdxTableRowViewInfoBase* FRow;  // not owned
+  int64_t FIndex = 0;
+  int32_t FPassed = 0;
+  int32_t FTarget = INT32_MIN;
+};
+
 [[noreturn]] void RaiseListIndex(int32_t AIndex) {
   throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
 }
@@ -654,6 +686,8 @@ void TdxTableViewInfo::BuildAnchorCorners(TdxTableCellVerticalAnchor& AAnchor,
   const TdxHorizontalCellBordersInfoList* segments = AAnchor.CellBorders();
   if (segments == nullptr) return;
   const int32_t n = static_cast<int32_t>(segments->size());
+  TableViewInfoDetail::TVerticalBorderCursor above(AAbove);
+  TableViewInfoDetail::TVerticalBorderCursor below(ABelow);
   for (int32_t k = -1; k < n; ++k) {
     const TdxHorizontalCellBordersInfo* left = k >= 0 ? &(*segments)[static_cast<size_t>(k)] : nullptr;
     const TdxHorizontalCellBordersInfo* right =
@@ -663,8 +697,8 @@ void TdxTableViewInfo::BuildAnchorCorners(TdxTableCellVerticalAnchor& AAnchor,
       e = left->EndColumnIndex() + 1;
     else if (right)
       e = right->StartColumnIndex();
-    TdxTableCellVerticalBorderViewInfo* upper = AAbove ? AAbove->FindVerticalBorderByLayoutIndex(e) : nullptr;
-    TdxTableCellVerticalBorderViewInfo* lower = ABelow ? ABelow->FindVerticalBorderByLayoutIndex(e) : nullptr;
+    TdxTableCellVerticalBorderViewInfo* upper = above.Find(e);
+    TdxTableCellVerticalBorderViewInfo* lower = below.Find(e);
     auto corner = TdxCornerViewInfoBase::CreateCorner(
         Converter(), TableViewInfoDetail::SegmentBorder(*segments, k), upper ? upper->Border() : nullptr,
         TableViewInfoDetail::SegmentBorder(*segments, k + 1), lower ? lower->Border() : nullptr, 0);

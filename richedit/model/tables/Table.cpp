@@ -67,9 +67,19 @@ std::unique_ptr<TdxTableCell> TdxTableCellCollection::ExtractInternal(TdxTableCe
 }
 
 int32_t TdxTableCellCollection::IndexOf(const TdxTableCell* ACell) const {
-  for (int32_t i = 0; i < FItems.Count(); ++i)
-    if (FItems.Get(i) == ACell) return i;
-  return -1;
+  if (ACell == nullptr) return -1;
+  const int32_t count = FItems.Count();
+  const int32_t hint = ACell->FIndexInRowHint.load(std::memory_order_relaxed);
+  if (hint >= 0 && hint < count && FItems.Get(hint) == ACell) return hint;
+  // The row changed since the cell was last found (or the cell is not in it): numbering every cell
+  // once costs what a search would, and the next look-ups of the others are direct again.
+  int32_t result = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    const TdxTableCell* cell = FItems.Get(i);
+    cell->FIndexInRowHint.store(i, std::memory_order_relaxed);
+    if (cell == ACell) result = i;
+  }
+  return result;
 }
 
 TdxTableRowCollection::TdxTableRowCollection(TdxTable* AOwner, int32_t ARowCount, int32_t ACellCount)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,6 +121,8 @@ class TdxTableCellCollection : public TdxTableItemCollectionCore<TdxTableCell, T
   void AddInternal(std::unique_ptr<TdxTableCell> ACell);
   void DeleteInternal(TdxTableCell* ACell);
   std::unique_ptr<TdxTableCell> ExtractInternal(TdxTableCell* ACell);
+  // Constant time while the row keeps its cells: each cell remembers where it was last found, and
+  // a cell found elsewhere makes the row number all its cells again.
   int32_t IndexOf(const TdxTableCell* ACell) const;
 };
 
@@ -566,6 +569,10 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   std::unique_ptr<TdxTableCellProperties> FProperties;
   std::unique_ptr<TdxTableCellLayoutProperties> FLayoutProperties;
   TdxConditionalColumnType FConditionalType = TdxConditionalColumnType::Unknown;
+  friend class TdxTableCellCollection;
+  // Where its row's collection last found it, checked at every use; atomic because a reader on
+  // the layout thread may renumber a row another reader walks.
+  mutable std::atomic<int32_t> FIndexInRowHint{-1};
   int32_t OwedShift() const { return FParagraphIndexShift ? FParagraphIndexShift->Delta : 0; }
 
   int32_t FStartParagraphIndex = -1;                                 // less the owed shift

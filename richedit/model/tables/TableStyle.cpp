@@ -822,8 +822,21 @@ void ResetAllTablesCachedFormatting(TdxCustomDocumentModel* ADocumentModel) {
   for (TdxCustomPieceTable* part : ADocumentModel->GetPieceTables(true)) {
     auto* pieceTable = dynamic_cast<TdxPieceTable*>(part);
     if (pieceTable == nullptr || pieceTable->Tables() == nullptr) continue;
-    pieceTable->Tables()->ForEach(
-        [](TdxTable* ATable) { TdxTableCachedFormattingResetter{ATable}.ResetFromRow(0); });
+    pieceTable->Tables()->ForEach([](TdxTable* ATable) {
+      // A nested table's paragraphs lie in its parent cell, and the outermost table resets them
+      // all: each paragraph once however deep the nesting, not once per enclosing table. A
+      // table outside its parent cell's range resets its own.
+      const TdxTableCell* parent = ATable->ParentCell();
+      if (parent == nullptr || ATable->StartParagraphIndex() < parent->StartParagraphIndex() ||
+          ATable->EndParagraphIndex() > parent->EndParagraphIndex()) {
+        TdxTableCachedFormattingResetter{ATable}.ResetFromRow(0);
+        return;
+      }
+      for (TdxTableRow* row : *ATable->Rows()) {
+        row->ResetConditionalType();
+        for (TdxTableCell* cell : *row->Cells()) cell->ResetConditionalType();
+      }
+    });
   }
 }
 

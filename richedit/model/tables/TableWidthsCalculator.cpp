@@ -198,6 +198,14 @@ void TdxTableWidthsCalculatorBase::CalculateCellContentWidths(TdxTableCell* ACel
 
 TdxWidthsContentInfo TdxTableWidthsCalculatorBase::CalculateNestedTableWidths(TdxTable* ATable,
                                                                               bool ASimpleView) {
+  if (FNestedTableWidthsCache != nullptr)
+    if (const TdxWidthsContentInfo* known = FNestedTableWidthsCache->Find(ATable, ASimpleView)) return *known;
+  const TdxWidthsContentInfo result = MeasureNestedTable(ATable, ASimpleView);
+  if (FNestedTableWidthsCache != nullptr) FNestedTableWidthsCache->Add(ATable, ASimpleView, result);
+  return result;
+}
+
+TdxWidthsContentInfo TdxTableWidthsCalculatorBase::MeasureNestedTable(TdxTable* ATable, bool ASimpleView) {
   TdxColumnWidthInfoDictionary dictionary;
   bool any = false;
   for (TdxTableRow* row : *ATable->Rows()) {

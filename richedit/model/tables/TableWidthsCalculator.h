@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "richedit/model/tables/TableGrid.h"
 
@@ -44,6 +45,36 @@ class TdxColumnWidthInfoDictionary {
 };
 
 // How narrow a cell can become and how wide it wants to be, in layout units.
+// The content widths of nested tables as one run of grid calculations found them. The grid of
+// every table of a nesting chain measures all the tables below it, so calculators that lay out
+// the tables of one tree share one cache and measure each nested table once. Valid only while
+// the tables and their measured text stay as they are: the layout keeps one for the laying out
+// of one top-level table.
+class TdxNestedTableWidthsCache {
+ public:
+  const TdxWidthsContentInfo* Find(const TdxTable* ATable, bool ASimpleView) const {
+    const auto it = FWidths.find(Key{ATable, ASimpleView});
+    return it == FWidths.end() ? nullptr : &it->second;
+  }
+  void Add(const TdxTable* ATable, bool ASimpleView, const TdxWidthsContentInfo& AWidths) {
+    FWidths[Key{ATable, ASimpleView}] = AWidths;
+  }
+  void Clear() { FWidths.clear(); }
+
+ private:
+  struct Key {
+    const TdxTable* Table;
+    bool SimpleView;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& AKey) const {
+      return std::hash<const TdxTable*>{}(AKey.Table) * 2 + (AKey.SimpleView ? 1 : 0);
+    }
+  };
+  std::unordered_map<Key, TdxWidthsContentInfo, KeyHash> FWidths;
+};
+
 class TdxTableWidthsCalculatorBase {
  public:
   TdxTableWidthsCalculatorBase(const TdxDocumentModelUnitToLayoutUnitConverter* AConverter,
@@ -77,6 +108,9 @@ class TdxTableWidthsCalculatorBase {
   // The content widths of measured boxes: the longest word and the longest line.
   static TdxWidthsContentInfo CalculateBoxesWidths(const TdxSimpleParagraphBoxCollection& ABoxes);
 
+  // Nested tables are measured through the cache when one is given (not owned; none by default).
+  void SetNestedTableWidthsCache(TdxNestedTableWidthsCache* ACache) { FNestedTableWidthsCache = ACache; }
+
  protected:
   int32_t ToLayoutUnits(int64_t AModelValue) const;
   // A cell's preferred width in layout units: model units converted, percents of the base.
@@ -84,9 +118,11 @@ class TdxTableWidthsCalculatorBase {
 
  private:
   TdxWidthsContentInfo CalculateNestedTableWidths(TdxTable* ATable, bool ASimpleView);
+  TdxWidthsContentInfo MeasureNestedTable(TdxTable* ATable, bool ASimpleView);
 
   const TdxDocumentModelUnitToLayoutUnitConverter* FConverter;  // not owned
   int32_t FPercentBaseWidth;
+  TdxNestedTableWidthsCache* FNestedTableWidthsCache = nullptr;  // not owned
 };
 
 // The paragraph boxes of a piece table as the layout keeps them: valid boxes, formatting the

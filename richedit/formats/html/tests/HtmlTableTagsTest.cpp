@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 #include "platform/testing/InputCuts.h"
+#include "richedit/formats/html/HtmlCorrector.h"
 #include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -15,6 +16,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 #include "richedit/testing/TableTestSupport.h"
 
 namespace {
@@ -373,4 +375,66 @@ TEST_F(HtmlTableTagsTest, RowsInsideACaptionEndTheCaption) {
   Load("<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption><tr><td>w</table>");
   ExpectTablesConsistent(Main());
   EXPECT_EQ(Cells(), "x|y|z|w");
+}
+
+// The shapes whose reading and layout must cost the same per cell however large they grow keep
+// their structure: every cell in its row in order, the nesting held to the corrector's limit, the
+// borders on every table; and each lays out.
+TEST_F(HtmlTableTagsTest, WideBorderedAndDeeplyNestedTablesKeepTheirStructure) {
+  const auto numberedCells = [](int32_t ACells, int32_t AColumns, const std::string& AAttributes) {
+    std::string page = "<table" + AAttributes + ">";
+    for (int32_t i = 0; i < ACells; ++i)
+      page += (i % AColumns == 0 ? "<tr>" : "") + std::string("<td>") + std::to_string(i) + "</td>";
+    return page + "</table>";
+  };
+  std::string unclosed;
+  for (int32_t i = 0; i < 100; ++i) unclosed += "<table border=1><tr><td>x";
+  const struct {
+    const char* Name;
+    std::string Page;
+    int32_t Tables;
+    int32_t Cells;
+    int32_t DeepestLevel;
+    int32_t DeepestRows;
+  } cases[] = {
+      {"one row of 300 cells", numberedCells(300, 300, ""), 1, 300, 0, 1},
+      {"30 rows of 10 bordered cells", numberedCells(300, 10, " border=1"), 1, 300, 0, 30},
+      // Past the limit a table's tags count as absent: its rows join the deepest table.
+      {"100 tables opened in each other's first cell", unclosed, TdxHtmlCorrector::MaxTableNesting, 100,
+       TdxHtmlCorrector::MaxTableNesting - 1, 100 - TdxHtmlCorrector::MaxTableNesting + 1},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Load(test.Page);
+    ExpectTablesConsistent(Main());
+    ASSERT_EQ(Main().Tables()->Count(), test.Tables);
+    int32_t cells = 0;
+    const TdxTable* deepest = &Table();
+    for (int32_t t = 0; t < Main().Tables()->Count(); ++t) {
+      const TdxTable& table = Table(t);
+      if (table.NestedLevel() > deepest->NestedLevel()) deepest = &table;
+      if (table.ParentCell() != nullptr) {
+        EXPECT_EQ(table.NestedLevel(), table.ParentCell()->Table()->NestedLevel() + 1);
+      }
+      for (const TdxTableRow* row : *table.Rows())
+        for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+          EXPECT_EQ(row->Cells()->Items(c)->IndexInRow(), c);
+          ++cells;
+        }
+    }
+    EXPECT_EQ(cells, test.Cells);
+    EXPECT_EQ(deepest->NestedLevel(), test.DeepestLevel);
+    EXPECT_EQ(deepest->Rows()->Count(), test.DeepestRows);
+    EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+  }
+  // Cell text in order along the wide row and down the bordered table, whose borders are set.
+  Load(numberedCells(300, 300, ""));
+  EXPECT_EQ(Cells().substr(0, 8), "0 1 2 3 ");
+  EXPECT_EQ(Cell(0, 299).StartParagraphIndex() - Cell(0, 0).StartParagraphIndex(), 299);
+  Load(numberedCells(300, 10, " border=1"));
+  EXPECT_EQ(Cells().substr(0, 22), "0 1 2 3 4 5 6 7 8 9|10");
+  const TdxTableBorders& borders = *Table().TableProperties()->Borders();
+  EXPECT_EQ(borders.InsideVerticalBorder()->Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(borders.InsideHorizontalBorder()->Width(), Pixels(1));
+  EXPECT_EQ(Cell(29, 9).GetActualRightCellBorder().Width(), Pixels(1));
 }

@@ -171,6 +171,35 @@ TEST_F(TdxTableModelTest, RowIndexSearchAroundThirtyTwoRows) {
   EXPECT_EQ(empty.Rows()->Items(20)->IndexInTable(), 20);  // a row without cells is searched linearly
 }
 
+TEST_F(TdxTableModelTest, CellIndexFollowsInsertsDeletesAndMovesBetweenRows) {
+  TdxTable table(&Table(), nullptr, 2, 5);
+  TdxTableCellCollection& first = *table.Rows()->Items(0)->Cells();
+  TdxTableCellCollection& second = *table.Rows()->Items(1)->Cells();
+  const auto expectPositions = [](const TdxTableCellCollection& ACells) {
+    for (int32_t i = 0; i < ACells.Count(); ++i) EXPECT_EQ(ACells.Items(i)->IndexInRow(), i);
+  };
+  expectPositions(first);
+  // Every cell was found once; an insert at the front moves all of them.
+  first.AddCellCore(0, std::make_unique<TdxTableCell>(table.Rows()->Items(0)));
+  expectPositions(first);
+  TdxTableCell* third = first.Items(2);
+  first.DeleteInternal(first.Items(1));
+  EXPECT_EQ(third->IndexInRow(), 1);
+  expectPositions(first);
+  // A cell taken out is in no row; moved to the other row it is found there only.
+  std::unique_ptr<TdxTableCell> moved = first.ExtractInternal(first.Items(0));
+  TdxTableCell* raw = moved.get();
+  EXPECT_EQ(first.IndexOf(raw), -1);
+  second.AddCellCore(3, std::move(moved));
+  EXPECT_EQ(raw->IndexInRow(), 3);
+  EXPECT_EQ(first.IndexOf(raw), -1);
+  EXPECT_EQ(first.IndexOf(nullptr), -1);
+  expectPositions(first);
+  expectPositions(second);
+  EXPECT_EQ(first.Count(), 4);
+  EXPECT_EQ(second.Count(), 6);
+}
+
 TEST_F(TdxTableModelTest, CellsByGridColumn) {
   // Row 0: three cells; row 1: one cell of span 2 after one grid column.
   TdxTable standalone(&Table(), nullptr, 2, 3);

@@ -31,6 +31,10 @@ packages=(
 #   benchmarks compiled without linking, 170 test entries (interop ones included, LibreOffice
 #   installed); the other 13 cores busy with four builds throughout
 #     2 cores                                2           3,953 [7,607]   1,226 [2,070]  5,182
+#   tree of 616,950 lines; test drivers with ASan alone (no UBSan), benchmarks compiled without
+#   instrumentation or line tables, a one-pass document dump in the commands tests; warnings
+#   as errors; the other 11 cores busy with six builds and their tests throughout
+#     2 cores                                -           3,008 [5,944]     856 [1,341]  3,864
 #
 # An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
 # (the model's tests): relocations of a position-independent binary and the sanitizers' globals

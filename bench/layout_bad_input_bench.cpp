@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/BenchmarkMain.h"
 #include "bench/LiveHeap.h"
 #include "platform/graphics/Font.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -106,11 +107,4 @@ BENCHMARK(BM_LayOutPageWithoutRoom)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

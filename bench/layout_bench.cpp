@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchmarkMain.h"
 #include "platform/graphics/Font.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
@@ -291,11 +292,4 @@ BENCHMARK(BM_TypeOnPageWithTables)->Arg(100)->Arg(500)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -30,7 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchmarkMain.h"
 #include "bench/LiveHeap.h"
+#include "bench/ScreenLayout.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/zip/Zip.h"
@@ -91,21 +93,6 @@ struct TCase {
   std::function<std::vector<uint8_t>(int64_t)> Build;
 };
 
-// Lays the main text out on pages with the system's fonts; the number of pages.
-int32_t LayOut(TdxDocumentModel& AModel) {
-  const double dpi = LayoutUnitDpi(AModel);
-  AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
-  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
-  TdxScreenBoxMeasurer measurer(&AModel, &graphics);
-  measurer.SetPieceTable(AModel.MainPieceTable());
-  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
-  TdxPrintLayoutViewDocumentFormattingController controller(
-      &layout, static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
-  TdxDocumentFormatter formatter(&controller);
-  formatter.FormatToEnd();
-  return layout.Pages().Count();
-}
-
 // Into a new document with the field services, as the editor opens a file: read once (the document
 // goes should the load fail, so no trial read keeps it safe), its fields updated on load.
 void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_t>& AFile) {
@@ -133,7 +120,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
     TdxDocumentModel model;
     platform::MemoryStream stream(DocxPackage("<w:p><w:r><w:t>warm</w:t></w:r></w:p>"));
     LoadDocumentOpenXmlContent(model, stream);
-    return LayOut(model) > 0;
+    return LayOutWithScreenFonts(model) > 0;
   }();
   benchmark::DoNotOptimize(warm);
   const int64_t items = AState.range(0);
@@ -155,7 +142,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       paragraphs = model.MainPieceTable()->Paragraphs()->Count();
       runs = model.MainPieceTable()->Runs()->Count();
       start = std::chrono::steady_clock::now();
-      pages = LayOut(model);
+      pages = LayOutWithScreenFonts(model);
       layoutSeconds = Seconds(start);
     }
     TdxDocumentModel model;
@@ -252,11 +239,4 @@ OFFICE_LOAD_COST_BENCH(BM_DocxTabStops)->Arg(10000)->Arg(100000);
 // Characters of the word: 1 MB and 10 MB.
 OFFICE_LOAD_COST_BENCH(BM_LongWord)->Arg(1 << 20)->Arg(10 << 20);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchmarkMain.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -134,11 +135,4 @@ BENCHMARK(BM_TableWithoutGrid)->Args({10000, 10})->Args({100000, 10})->Unit(benc
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

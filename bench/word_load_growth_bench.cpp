@@ -48,7 +48,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchmarkMain.h"
 #include "bench/LiveHeap.h"
+#include "bench/ScreenLayout.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/zip/Zip.h"
@@ -158,21 +160,6 @@ struct TCase {
   bool LaidOut = false;  // the loaded document is laid out too, and its time printed apart
 };
 
-// Lays the main text out on pages with the system's fonts; the number of pages.
-int32_t LayOut(TdxDocumentModel& AModel) {
-  const double dpi = LayoutUnitDpi(AModel);
-  AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
-  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
-  TdxScreenBoxMeasurer measurer(&AModel, &graphics);
-  measurer.SetPieceTable(AModel.MainPieceTable());
-  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
-  TdxPrintLayoutViewDocumentFormattingController controller(
-      &layout, static_cast<TdxPieceTable*>(AModel.MainPieceTable()));
-  TdxDocumentFormatter formatter(&controller);
-  formatter.FormatToEnd();
-  return layout.Pages().Count();
-}
-
 // Loads the file into a document that holds text, a table and a header, and lays it out when the
 // case asks; false when refused.
 bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile, double* ALayoutSeconds = nullptr,
@@ -191,7 +178,7 @@ bool LoadCase(const TCase& ACase, const std::vector<uint8_t>& AFile, double* ALa
   }
   if (ACase.LaidOut) {
     const auto start = std::chrono::steady_clock::now();
-    const int32_t pages = LayOut(model);
+    const int32_t pages = LayOutWithScreenFonts(model);
     if (APages != nullptr) *APages = pages;
     if (ALayoutSeconds != nullptr)
       *ALayoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -508,11 +495,4 @@ OFFICE_GROWTH_BENCH(BM_DocxSelfAltChunks, 500, 1000, 2000);
 // Megabytes of the main part: the last is past the total cap of a package of its size.
 OFFICE_GROWTH_BENCH(BM_DocxLargePart, 16, 32, 400);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

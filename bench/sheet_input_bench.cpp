@@ -71,6 +71,16 @@ struct TInputBook {
   TBenchEditor Editor;
 };
 
+// The workbook's control at the client size, with the editor attached, painted once.
+void ShowControl(TInputBook& ABook) {
+  ABook.Control = std::make_unique<TdxSpreadSheetControl>(*ABook.Book);
+  const int32_t bar = ABook.Control->ScrollBarSize();
+  ABook.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
+  ABook.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
+  ABook.Control->TableViewController().EditingController().SetEditor(&ABook.Editor);
+  ABook.Control->Paint(*ABook.Canvas);
+}
+
 TInputBook& BookHolder() {
   static TInputBook book;
   return book;
@@ -95,12 +105,7 @@ TInputBook& Book() {
     sheet.CreateCell(row, kColumns + 1)->SetText(text, true);
   }
   book.Book->EndUpdate();
-  book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
-  const int32_t bar = book.Control->ScrollBarSize();
-  book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
-  book.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
-  book.Control->TableViewController().EditingController().SetEditor(&book.Editor);
-  book.Control->Paint(*book.Canvas);
+  ShowControl(book);
   return book;
 }
 
@@ -187,12 +192,7 @@ TInputBook& RowsBook(int32_t ARows) {
     sheet.CreateCell(row, 1)->SetAsFloat(row);
   }
   book.Book->EndUpdate();
-  book.Control = std::make_unique<TdxSpreadSheetControl>(*book.Book);
-  const int32_t bar = book.Control->ScrollBarSize();
-  book.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
-  book.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
-  book.Control->TableViewController().EditingController().SetEditor(&book.Editor);
-  book.Control->Paint(*book.Canvas);
+  ShowControl(book);
   return book;
 }
 

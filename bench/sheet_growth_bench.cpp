@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "LiveHeap.h"
+#include "bench/BenchmarkMain.h"
 #include "platform/graphics/Font.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -152,10 +153,5 @@ int main(int argc, char** argv) {
         ->Arg(rows)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::ReleaseGuiApplication();
-  return 0;
+  return RunBenchmarksThenReleaseGui(argc, argv);
 }

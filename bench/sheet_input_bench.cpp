@@ -152,25 +152,31 @@ void BM_CharacterInTheEditor(benchmark::State& AState) {
   AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
 }
 
-void BM_EnterCommitsANumberFormulasRead(benchmark::State& AState) {
-  TInputBook& book = Book();
-  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
-  TdxSpreadSheetTableViewController& controller = book.Control->TableViewController();
+// Each iteration types a number into the cell at ARow of column A and times Enter, the commit
+// and the repaint that follows; prints the milliseconds a commit.
+void CommitNumbers(benchmark::State& AState, TInputBook& ABook, int32_t ARow) {
+  TdxSpreadSheetTableView& sheet = *ABook.Book->ActiveSheetAsTable();
+  TdxSpreadSheetTableViewController& controller = ABook.Control->TableViewController();
   double seconds = 0;
   int64_t commits = 0;
   for (auto _ : AState) {
     AState.PauseTiming();
-    sheet.Selection().SetFocused(0, 0);
+    sheet.Selection().SetFocused(ARow, 0);
     controller.KeyPress(u'4');
-    book.Editor.SetEditorText(platform::Format(u"%d", {static_cast<int32_t>(commits % 1000)}));
+    ABook.Editor.SetEditorText(platform::Format(u"%d", {static_cast<int32_t>(commits % 1000)}));
     AState.ResumeTiming();
     const double start = ThreadSeconds();
     controller.EditingController().EditorKeyDown(dxSpreadSheetKey::Return, {});
-    Repaint(book);
+    Repaint(ABook);
     seconds += ThreadSeconds() - start;
     ++commits;
   }
   AState.counters["commit_ms"] = seconds * 1e3 / static_cast<double>(commits);
+}
+
+void BM_EnterCommitsANumberFormulasRead(benchmark::State& AState) {
+  TInputBook& book = Book();
+  CommitNumbers(AState, book, 0);
 }
 
 // A sheet of ARows rows of two numbers, shown and painted once, with the editor installed.
@@ -227,25 +233,8 @@ void BM_CharacterInTheEditorBySheetSize(benchmark::State& AState) {
 // Arg: the rows. Enter commits a number into a cell near the middle of the sheet.
 void BM_EnterCommitsANumberBySheetSize(benchmark::State& AState) {
   TInputBook& book = RowsBook(static_cast<int32_t>(AState.range(0)));
-  TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
-  TdxSpreadSheetTableViewController& controller = book.Control->TableViewController();
-  const auto row = static_cast<int32_t>(AState.range(0) / 2);
-  double seconds = 0;
-  int64_t commits = 0;
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    sheet.Selection().SetFocused(row, 0);
-    controller.KeyPress(u'4');
-    book.Editor.SetEditorText(platform::Format(u"%d", {static_cast<int32_t>(commits % 1000)}));
-    AState.ResumeTiming();
-    const double start = ThreadSeconds();
-    controller.EditingController().EditorKeyDown(dxSpreadSheetKey::Return, {});
-    Repaint(book);
-    seconds += ThreadSeconds() - start;
-    ++commits;
-  }
   AState.counters["rows"] = static_cast<double>(AState.range(0));
-  AState.counters["commit_ms"] = seconds * 1e3 / static_cast<double>(commits);
+  CommitNumbers(AState, book, static_cast<int32_t>(AState.range(0) / 2));
 }
 
 void ReleaseBooks() {

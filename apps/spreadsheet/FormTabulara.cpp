@@ -39,6 +39,7 @@
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
 #include "apps/common/WindowAction.h"
+#include "apps/common/WindowSettings.h"
 #include "apps/spreadsheet/TabularaGlyphs.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
@@ -1167,17 +1168,12 @@ void TFormTabulara::LoadConfig() {
   if (fConfigFolder.empty()) return;
   // A missing file is the designed layout.
   const QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
-  FRibbon->SetActiveTab(settings.value(QStringLiteral("Ribbon/ActiveTab"), 1).toInt());
-  FRibbon->SetMinimized(settings.value(QStringLiteral("Ribbon/Minimized"), false).toBool());
+  ReadRibbonSettings(settings, *FRibbon);
 }
 
 void TFormTabulara::SaveConfig() const {
   QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("Ribbon/ActiveTab"), FRibbon->ActiveTab());
-  settings.setValue(QStringLiteral("Ribbon/Minimized"), FRibbon->Minimized());
-  // The update check stays as the user set it; written out so that it can be found and changed.
-  settings.setValue(QStringLiteral("Updates/Automatic"), FUpdater->AutomaticCheck());
-  settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
+  WriteWindowSettings(settings, *FRibbon, *FUpdater);
 }
 
 void TFormTabulara::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }

@@ -40,6 +40,7 @@
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
 #include "apps/common/WindowAction.h"
+#include "apps/common/WindowSettings.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/VellumoMailMerge.h"
@@ -687,8 +688,7 @@ void TFormVellumo::LoadConfig() {
   if (fConfigFolder.empty()) return;
   // A missing file is the designed layout.
   const QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
-  FRibbon->SetActiveTab(settings.value(QStringLiteral("Ribbon/ActiveTab"), 1).toInt());
-  FRibbon->SetMinimized(settings.value(QStringLiteral("Ribbon/Minimized"), false).toBool());
+  ReadRibbonSettings(settings, *FRibbon);
   // The backup interval, for users who want it shorter (at least a second).
   bool ok = false;
   const int interval = settings.value(QStringLiteral("AutoSave/IntervalMs")).toInt(&ok);
@@ -697,12 +697,8 @@ void TFormVellumo::LoadConfig() {
 
 void TFormVellumo::SaveConfig() const {
   QSettings settings(dxToQString(ConfigFile()), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("Ribbon/ActiveTab"), FRibbon->ActiveTab());
-  settings.setValue(QStringLiteral("Ribbon/Minimized"), FRibbon->Minimized());
+  WriteWindowSettings(settings, *FRibbon, *FUpdater);
   settings.setValue(QStringLiteral("AutoSave/IntervalMs"), FAutoSaveTimer->interval());
-  // The update check stays as the user set it; written out so that it can be found and changed.
-  settings.setValue(QStringLiteral("Updates/Automatic"), FUpdater->AutomaticCheck());
-  settings.setValue(QStringLiteral("Updates/Host"), dxToQString(FUpdater->Host()));
 }
 
 void TFormVellumo::FillRecentGalleries() { FLocations.FillRecent(*FRecentDocumentsController); }

@@ -95,6 +95,14 @@ run_tests() {
   deps
   build
   export QT_QPA_PLATFORM=offscreen
+  # A first run knows no test's length and would start them in the order they are declared, the
+  # longest (the programs' end-to-end tests, the DOC damage tests) last: seed CTest's record of
+  # lengths so that they start first. Later runs keep what they measure.
+  local costs=build/debug/Testing/Temporary/CTestCostData.txt
+  if [ ! -s "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    cp platform/testing/ctest-costs.txt "$costs"
+  fi
   ctest --test-dir build/debug --output-on-failure -j "$jobs"
 }
 

@@ -1013,8 +1013,11 @@ void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, Td
         FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
     }
   } else {
+    // Nothing is kept on the page above: numbers restarting with every page start there again.
     FLineNumber = FInitialLineNumber;
-    if (FParagraph && FParagraph->Index() > 0) {
+    const bool pageRestarts = ASection && GetEffectiveLineNumberingRestartType(ASection) ==
+                                              TdxRichEditLineNumberingRestart::NewPage;
+    if (!pageRestarts && FParagraph && FParagraph->Index() > 0) {
       TdxParagraph* before = FPieceTable->Paragraphs()->GetItem(FParagraph->Index() - 1);
       if (!before->MergedParagraphFormatting().SuppressLineNumbers() &&
           FPieceTable->GetParagraphTableCell(before->Index()) == nullptr)

@@ -9,8 +9,9 @@
 // Figures (Release, shared machine; load / layout microseconds per item at the two sizes, or at
 // all three for DOCX paragraphs):
 // - NestedFields 1,000 / 10,000: load 1,460 / 21,600 before (1.5 / 216 s), 36 / 39 after; layout
-//   11 / 192, still growing (the innermost field of a run is found by a walk up the parents of
-//   the field found first).
+//   11 / 192 while the innermost field of a run was found by a walk up the parents of the field
+//   found first, 2.2 / 3.2 since it is found down the field tree (12 / 180 to 240 before on the
+//   same machine).
 // - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
 //   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.

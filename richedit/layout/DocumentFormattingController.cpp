@@ -295,6 +295,10 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFr
     for (TdxParagraphFrameBox* frame : page->ParagraphFramesAsLaidOut())
       if (frame->PieceTable() == FPieceTable && frame->ParagraphIndex() <= paragraph &&
           paragraph <= frame->LastParagraphIndex()) {
+        // A page that reaches the paragraph holds the edit: its boxes from there on still count
+        // the runs of before it, and the position of its last box may name a run the edit took
+        // away, so only its run index is read.
+        if (page->GetLastFormatterPosition().RunIndex >= fromRun) return AFrom;
         const TdxDocumentModelPosition last = page->GetLastPosition(FPieceTable);
         if (last.RunIndex() >= fromRun) return AFrom;
         const TdxDocumentModelPosition start =

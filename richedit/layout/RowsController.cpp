@@ -994,20 +994,35 @@ void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, Td
   TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection);
   FInitialLineNumber =
       numbering ? detail_rows_controller::StartingLineNumber(*numbering) : FInitialLineNumber;
-  if (last) {
-    FLineNumber = std::abs(last->LineNumber());
-  } else {
+  TdxRow* numbered = last;
+  if (!numbered) {
     TdxColumn* previous = AColumn ? FColumnController->GetPreviousColumn(AColumn) : nullptr;
-    if (previous && !previous->Rows().Empty())
-      FLineNumber = std::abs(previous->Rows().Last()->LineNumber());
-    else
-      FLineNumber = FInitialLineNumber;
+    if (previous && !previous->Rows().Empty()) numbered = previous->Rows().Last();
   }
-  if (FParagraph && FParagraph->Index() > 0) {
-    TdxParagraph* before = FPieceTable->Paragraphs()->GetItem(FParagraph->Index() - 1);
-    if (!before->MergedParagraphFormatting().SuppressLineNumbers() &&
-        FPieceTable->GetParagraphTableCell(before->Index()) == nullptr)
-      FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
+  if (numbered) {
+    // The number after the last row kept, as formatting on from it would have counted: one more
+    // when that row counted, which its own paragraph says. A restart from the start of a row in
+    // the middle of a paragraph keeps rows of that paragraph, so the paragraph before the one
+    // formatting goes on with is not the one to ask (the first paragraph has none at all).
+    FLineNumber = std::abs(numbered->LineNumber());
+    const int32_t index = numbered->Paragraph() ? numbered->Paragraph()->Index() : -1;
+    if (index >= 0 && index < FPieceTable->Paragraphs()->Count()) {
+      TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
+      if (!paragraph->MergedParagraphFormatting().SuppressLineNumbers() &&
+          FPieceTable->GetParagraphTableCell(index) == nullptr)
+        FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
+    }
+  } else {
+    // Nothing is kept on the page above: numbers restarting with every page start there again.
+    FLineNumber = FInitialLineNumber;
+    const bool pageRestarts = ASection && GetEffectiveLineNumberingRestartType(ASection) ==
+                                              TdxRichEditLineNumberingRestart::NewPage;
+    if (!pageRestarts && FParagraph && FParagraph->Index() > 0) {
+      TdxParagraph* before = FPieceTable->Paragraphs()->GetItem(FParagraph->Index() - 1);
+      if (!before->MergedParagraphFormatting().SuppressLineNumbers() &&
+          FPieceTable->GetParagraphTableCell(before->Index()) == nullptr)
+        FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
+    }
   }
   if (numbering) FLineNumberStep = std::max(1, numbering->Step());
   CreateNewCurrentRow(last, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "richedit/commands/TableInsertionCommands.h"
@@ -183,6 +184,47 @@ TEST_F(TdxTableInsertionCommandsTest, InsertColumnsAndRowsOnEitherSide) {
     EXPECT_EQ(TableAt(0)->FirstRow()->Cells()->Count(), c.Cells);
     EXPECT_EQ(Body().GetPlainText(CellStart(0, c.TextRow, c.TextCell), 1), u"a");
     ExpectOneUndoStep(before);
+  }
+}
+
+// Rows of different reach: the first row starts two grid columns right of the rows below (its
+// cells at columns 2 to 4, theirs at 0 to 2). A column inserted in the rows below is selected
+// there, as in a regular table: its new cells and nothing else, and the redo selects them again.
+TEST_F(TdxTableInsertionCommandsTest, ColumnInsertedBesideACellThatAShortFirstRowDoesNotReachIsSelected) {
+  for (const Id command : {Id::InsertTableColumnToTheLeft, Id::InsertTableColumnToTheRight}) {
+    SCOPED_TRACE(static_cast<int>(command));
+    Load(
+        u"{\\rtf1 before\\par"
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row "
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl d\\cell e\\cell f\\cell\\row "
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl g\\cell h\\cell i\\cell\\row "
+        u"\\pard after\\par}");
+    TableAt(0)->FirstRow()->SetGridBefore(2);
+    Model().History()->Clear();
+    // "h" for a column to its left, "g" for one to its right: either way the new cells stand at
+    // grid column 1 of the two lower rows, which the first row does not reach.
+    const int32_t pattern = command == Id::InsertTableColumnToTheLeft ? 1 : 0;
+    Select(CellStart(0, 2, pattern), CellStart(0, 2, pattern));
+    Run(command);
+    const auto selected = [&] {
+      const auto* cells = dynamic_cast<TdxSelectedCellsCollection*>(Selection().SelectedCells());
+      std::string result;
+      for (int32_t i = 0; cells != nullptr && i < cells->RowsCount(); ++i) {
+        const TdxSelectedCellsIntervalInRow& row = *cells->GetItem(i);
+        result += std::to_string(row.Row()->IndexInTable()) + ":" +
+                  std::to_string(row.NormalizedStartCellIndex()) + "-" +
+                  std::to_string(row.NormalizedEndCellIndex()) + " ";
+      }
+      return result;
+    };
+    EXPECT_EQ(selected(), "1:1-1 2:1-1 ");
+    for (const int32_t row : {1, 2}) {
+      EXPECT_EQ(TableAt(0)->Rows()->Items(row)->Cells()->Items(1)->GetStartColumnIndexConsiderRowGrid(), 1);
+      EXPECT_EQ(Body().GetPlainText(CellStart(0, row, 1), 1), u"\r") << "a new, empty cell";
+    }
+    Model().History()->Undo();
+    Model().History()->Redo();
+    EXPECT_EQ(selected(), "1:1-1 2:1-1 ");
   }
 }
 

@@ -157,9 +157,12 @@ TEST_F(TdxFloatingObjectFlowTest, ARelayoutStopsAtTheOldLayoutOfPagesWithTablesO
 // wherever the restarts that placed the objects happened on the way.
 TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOutAsAFreshLayout) {
   int32_t restarted = 0, boxes = 0, frames = 0, restores = 0;
-  // Among them the seeds whose edits once laid objects out by the history of their restarts, and
-  // one (6) whose frame kept the place a restart had moved its paragraph from.
-  ForEachRandomSeed({0u, 3u, 4u, 5u, 6u, 11u, 49u, 112u, 140u, 177u}, [&](uint32_t ASeed) {
+  // Among them the seeds whose edits once laid objects out by the history of their restarts, one
+  // (6) whose frame kept the place a restart had moved its paragraph from, one (12) whose restart
+  // from a row of the first paragraph numbered the next row as the row it kept, one (52) whose
+  // restart at the top of a page numbered on from the page before, and one (88) whose reset read
+  // the last box of the page holding a deletion, past the runs that were left.
+  ForEachRandomSeed({0u, 3u, 4u, 5u, 6u, 11u, 12u, 49u, 52u, 88u, 112u, 140u, 177u}, [&](uint32_t ASeed) {
     SetPage(300, 200);  // thirty characters a row, ten rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     SetText(edits.Words(20, 7, 7));

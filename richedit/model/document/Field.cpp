@@ -420,6 +420,31 @@ void TdxFieldCollectionBase::CollectStartsBefore(const TdxField* ANode, int32_t 
   CollectStartsBefore(ANode->FTreeRight, ABase + left + 1, above, AFrom, ARunIndex, AResult);
 }
 
+int32_t TdxFieldCollectionBase::FirstStartingAtOrBefore(int32_t AFrom, int32_t ARunIndex) const {
+  const int32_t from = std::max(AFrom, 0);
+  if (FLeastStartsStale) {
+    // Bounds are being set on many fields and the least starts are worked out at the end: read
+    // the fields themselves meanwhile.
+    for (int32_t i = from; i < Count(); ++i)
+      if (FInnerList.Get(i)->FirstRunIndex() <= ARunIndex) return i;
+    return -1;
+  }
+  return FindStartAtOrBefore(FRoot, 0, 0, from, ARunIndex);
+}
+
+// A subtree wholly behind AFrom whose least start is at or before the run holds the answer, so
+// the search goes into at most one such subtree besides the path along AFrom.
+int32_t TdxFieldCollectionBase::FindStartAtOrBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove,
+                                                    int32_t AFrom, int32_t ARunIndex) const {
+  if (!ANode || ABase + ANode->FTreeSize <= AFrom || ANode->FTreeLeastStart + AAbove > ARunIndex) return -1;
+  const int64_t above = AAbove + ANode->FTreeShift;
+  const int32_t left = SizeOf(ANode->FTreeLeft);
+  const int32_t found = FindStartAtOrBefore(ANode->FTreeLeft, ABase, above, AFrom, ARunIndex);
+  if (found >= 0) return found;
+  if (ABase + left >= AFrom && ANode->FCode.FStart + above <= ARunIndex) return ABase + left;
+  return FindStartAtOrBefore(ANode->FTreeRight, ABase + left + 1, above, AFrom, ARunIndex);
+}
+
 // Noted run shifts
 
 void TdxFieldCollectionBase::SetRunShiftsDeferrable(bool AValue) {

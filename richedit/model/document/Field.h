@@ -205,6 +205,12 @@ class TdxFieldCollectionBase {
   // behind the first field that ends at or after a run, those are the fields that hold it, so
   // there are as many as fields nest there.
   std::vector<TdxField*> FieldsStartingBefore(int32_t AFrom, int32_t ARunIndex) const;
+  // The first index at or after AFrom whose field's code starts at or before ARunIndex; -1 when
+  // there is none. With AFrom the first field that ends at or after the run, that is the
+  // innermost field holding it: the fields there that start no later than the run hold it, and
+  // nested fields come before those holding them. Found down the tree by its least starts, so
+  // it costs a logarithm of the number of fields however deep they nest.
+  int32_t FirstStartingAtOrBefore(int32_t AFrom, int32_t ARunIndex) const;
 
   // Moves the fields from AFrom on (the first field whose last run index is at or after
   // ARunIndex) for ADelta runs inserted or removed at ARunIndex: a field that starts at or after
@@ -254,6 +260,8 @@ class TdxFieldCollectionBase {
   void AddShiftFrom(TdxField* ANode, int32_t AFrom, int64_t ADelta);
   void CollectStartsBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove, int32_t AFrom,
                            int32_t ARunIndex, std::vector<TdxField*>& AResult) const;
+  int32_t FindStartAtOrBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove, int32_t AFrom,
+                              int32_t ARunIndex) const;
   // Takes a field into the tree at AIndex (the list holds it already), or lets it go up to date.
   void Adopt(TdxField* AItem, int32_t AIndex);
   void Release(TdxField* AItem);

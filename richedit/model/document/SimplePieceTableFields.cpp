@@ -59,10 +59,14 @@ int32_t TdxSimplePieceTable::FindFieldIndexByRunIndex(int32_t ARunIndex,
                                                       const TdxFieldPredicate& APredicate) const {
   const int32_t core = FindFieldIndexByRunIndexCore(ARunIndex);
   if (core < 0) return core;
-  TdxField* field = Fields()[core];
-  while (field && (ARunIndex < field->FirstRunIndex() || (APredicate && !APredicate(*field))))
-    field = field->Parent();
-  return field ? field->Index() : ~core;
+  // Not up the parents of the field found first: in front of a field nested deep, that field is
+  // the innermost one, and the walk up to the field holding the run would cross every level.
+  const int32_t innermost = Fields().FirstStartingAtOrBefore(core, ARunIndex);
+  if (innermost < 0) return ~core;
+  if (!APredicate) return innermost;
+  for (TdxField* field = Fields()[innermost]; field; field = field->Parent())
+    if (APredicate(*field)) return field->Index();
+  return ~core;
 }
 
 TdxField* TdxSimplePieceTable::FindFieldByRunIndex(int32_t ARunIndex) const {

@@ -223,7 +223,11 @@ std::unique_ptr<TdxSelectedCellsCollection> TdxTableStructureBySelectionCalculat
   const int32_t endColumn = AEndCell->GetStartColumnIndexConsiderRowGrid();
   const int32_t startRow = AStartCell->RowIndex();
   int32_t endRow = AEndCell->RowIndex();
-  const bool forward = startRow == endRow ? endColumn >= startColumn : endRow >= startRow;
+  // Columns run from the start cell's row down to the last row whatever row the end cell was
+  // found in: a short row above may have given it, and the rows would then be walked upwards
+  // from the start to the last row, that is not at all.
+  const bool forward =
+      AIsColumnSelected || (startRow == endRow ? endColumn >= startColumn : endRow >= startRow);
   const int32_t left = std::min(startColumn, endColumn);
   const int64_t anchor = std::max(startColumn, endColumn);
   if (AIsColumnSelected) endRow = table->Rows()->Count() - 1;

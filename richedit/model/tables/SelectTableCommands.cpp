@@ -76,8 +76,12 @@ TdxTableCell* TdxSelectTableColumnsCommand::FindStartCell() const {
 }
 
 TdxTableCell* TdxSelectTableColumnsCommand::FindEndCell() const {
+  // From the last row up: the columns run down to the table's last row, so the end is the lowest
+  // row that reaches the end column. Searched from the top, a short upper row whose cells begin
+  // right of the column (its grid before covers it) would give a cell of another column above
+  // the start cell's row, and the rows from the start down would select nothing or too much.
   TdxTable* table = FRows->Table();
-  for (int32_t r = 0; r < FRows->Count(); ++r) {
+  for (int32_t r = FRows->Count() - 1; r >= 0; --r) {
     TdxTableRow* row = FRows->Items(r);
     if (TdxTableCell* cell = TdxTableCellVerticalBorderCalculator::GetCellByColumnIndex(row, FEndColumnIndex))
       return table->GetFirstCellInVerticalMergingGroup(cell);

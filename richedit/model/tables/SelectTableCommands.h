@@ -32,9 +32,9 @@ class TdxSelectTableColumnsCommand {
   void Execute();
 
   TdxTableCell* FindStartCell() const;
-  // From the first row: the cell covering the end column (the top of its vertical merge), the
+  // From the last row: the cell covering the end column (the top of its vertical merge), the
   // row's first cell when the column lies left of it; a row without either hands the search
-  // on to the rows below.
+  // on to the row above.
   TdxTableCell* FindEndCell() const;
 
  private:

@@ -533,3 +533,106 @@ TEST_F(TdxFieldsTest, FieldsTakenInAndLetGoAmongHeldShiftsKeepEveryOtherFieldRig
   }
   sameAsTwin("after redoing everything");
 }
+
+namespace {
+
+// The innermost field holding a run as the parent walk finds it: up from the first field that
+// ends at or after the run to the first one that starts at or before it and that APredicate
+// accepts.
+int32_t InnermostFieldByParentWalk(const TdxSimplePieceTable& APieceTable, int32_t ARunIndex,
+                                   const TdxSimplePieceTable::TdxFieldPredicate& APredicate) {
+  const int32_t core = APieceTable.FindFieldIndexByRunIndexCore(ARunIndex);
+  if (core < 0) return core;
+  TdxField* field = APieceTable.Fields()[core];
+  while (field && (ARunIndex < field->FirstRunIndex() || (APredicate && !APredicate(*field))))
+    field = field->Parent();
+  return field ? field->Index() : ~core;
+}
+
+}  // namespace
+
+// Every run of documents of nested and sibling fields finds the innermost field that holds it
+// (and the innermost one a predicate accepts) as the walk up the parents does, also while the
+// fields behind typed text hold noted shifts.
+TEST_F(TdxFieldsTest, TheInnermostFieldOfEveryRunIsTheOneTheParentWalkFinds) {
+  // Wraps the whole text in a field: its code when AInResult is false, its result (after a code
+  // of one letter typed in front) otherwise.
+  const auto wrap = [](TdxSimplePieceTable& AMain, bool AInResult) {
+    if (!AInResult) return AMain.CreateField(0, AMain.DocumentEndLogPosition());
+    AMain.InsertText(0, u"c");
+    return AMain.CreateFieldWithResult(0, 1, AMain.DocumentEndLogPosition() - 1);
+  };
+  // Fields of one letter each over "w0 w1 ... ", from the back so that positions stay put.
+  const auto siblings = [](TdxSimplePieceTable& AMain, int32_t ACount) {
+    const int32_t start = AMain.DocumentEndLogPosition();
+    for (int32_t i = 0; i < ACount; ++i) AMain.InsertText(AMain.DocumentEndLogPosition(), u"w ");
+    for (int32_t i = ACount - 1; i >= 0; --i) AMain.CreateField(start + 2 * i, 1);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TdxSimplePieceTable&)> Build;
+  };
+  const std::vector<TCase> cases = {
+      {"flat", [&](TdxSimplePieceTable& AMain) { siblings(AMain, 30); }},
+      {"deep in codes",
+       [&](TdxSimplePieceTable& AMain) {
+         AMain.InsertText(0, u"x");
+         for (int32_t i = 0; i < 60; ++i) wrap(AMain, false);
+       }},
+      {"results holding fields",
+       [&](TdxSimplePieceTable& AMain) {
+         AMain.InsertText(0, u"x");
+         for (int32_t i = 0; i < 60; ++i) wrap(AMain, true);
+       }},
+      {"siblings inside a deep one",
+       [&](TdxSimplePieceTable& AMain) {
+         siblings(AMain, 12);
+         for (int32_t i = 0; i < 40; ++i) wrap(AMain, i % 3 == 1);
+         AMain.InsertText(AMain.DocumentEndLogPosition(), u"tail ");
+         siblings(AMain, 4);
+       }},
+      {"deep ones side by side",
+       [&](TdxSimplePieceTable& AMain) {
+         AMain.InsertText(0, u"x");
+         for (int32_t i = 0; i < 25; ++i) wrap(AMain, i % 2 == 0);
+         AMain.InsertText(AMain.DocumentEndLogPosition(), u" y ");
+         const int32_t second = AMain.DocumentEndLogPosition();
+         AMain.InsertText(second, u"q");
+         for (int32_t i = 0; i < 25; ++i) AMain.CreateField(second, AMain.DocumentEndLogPosition() - second);
+         AMain.InsertText(AMain.DocumentEndLogPosition(), u" z");
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    TdxSimplePieceTable& main = *model.MainPieceTable();
+    main.Fields().SetFewestFieldsToDefer(0);
+    c.Build(main);
+    ASSERT_GT(main.Fields().Count(), 0);
+    ExpectFieldsConsistent(main);
+    const TdxSimplePieceTable::TdxFieldPredicate everyThird = [](const TdxField& AField) {
+      return AField.Index() % 3 == 0;
+    };
+    const auto compare = [&](const char* AWhen) {
+      SCOPED_TRACE(AWhen);
+      int32_t inside = 0;
+      for (int32_t run = 0; run < main.Runs()->Count(); ++run) {
+        const int32_t expected = InnermostFieldByParentWalk(main, run, nullptr);
+        ASSERT_EQ(main.FindFieldIndexByRunIndex(run), expected) << "run " << run;
+        ASSERT_EQ(main.FindFieldIndexByRunIndex(run, everyThird),
+                  InnermostFieldByParentWalk(main, run, everyThird))
+            << "run " << run;
+        inside += expected >= 0;
+      }
+      EXPECT_GT(inside, main.Fields().Count()) << "the runs of the fields were looked up";
+    };
+    compare("as built");
+    // Typing in front and in the middle notes the shifts of the fields behind.
+    for (const int32_t at : {0, main.DocumentEndLogPosition() / 2, 0}) {
+      main.InsertText(at, u"t");
+      model.ResetMerging();
+    }
+    EXPECT_TRUE(main.Fields().HoldsRunShifts());
+    compare("with noted shifts");
+  }
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -184,4 +185,24 @@ TEST_F(TdxSelectTableHistoryItemsTest, ColumnsPastAShortFirstRowAreSelectedFromT
   ASSERT_NE(dynamic_cast<TdxSelectedCellsCollection*>(Selection().SelectedCells()), nullptr);
   EXPECT_TRUE(SelectedCollection().IsNotEmpty());
   EXPECT_EQ(SelectedCollection().FirstSelectedCell(), Table->Rows()->Items(2)->Cells()->Items(3));
+}
+
+// A first row moved two grid columns right (its cells at columns 2 to 4, the rows below at 0 to
+// 2): columns that the first row does not reach start in the rows below, and an end column that
+// only the first row reaches still selects from the start cell's row down.
+TEST_F(TdxSelectTableHistoryItemsTest, ColumnsOfATableWhoseFirstRowStartsFurtherRightSelectTheirCells) {
+  Table->Rows()->Items(0)->SetGridBefore(2);
+  struct TCase {
+    int32_t First, Last;
+    const char* Selected;
+  };
+  for (const TCase& c : std::vector<TCase>{{1, 1, "1:1-1 2:1-1"},  // left of the first row's cells
+                                           {1, 3, "1:1-2 2:1-2"},  // the end only in the first row
+                                           {3, 3, "0:1-1"},
+                                           {2, 2, "0:0-0 1:2-2 2:2-2"}}) {
+    SCOPED_TRACE(std::to_string(c.First) + "-" + std::to_string(c.Last));
+    Caret(Start(0));
+    TdxSelectTableColumnsHistoryItem(&Pieces(), 0, c.First, c.Last).Execute();
+    EXPECT_EQ(SelectedCells(), c.Selected);
+  }
 }

@@ -382,7 +382,7 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
   int32_t deepest = 0;
   int32_t merges = 0;
   int32_t selected = 0;
-  ForEachRandomSeed({3u, 17u, 28u, 29u, 101u}, [&](uint32_t ASeed) {
+  ForEachRandomSeed({3u, 17u, 28u, 29u, 30u, 101u}, [&](uint32_t ASeed) {
     TdxTableRandomEditRun run(ASeed);
     run.Run(250);
     if (::testing::Test::HasFatalFailure()) return;

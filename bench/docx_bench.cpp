@@ -18,7 +18,8 @@
 // Figures (-O2, loaded shared machine), 100,000 paragraphs, peak heap and main-part reads: in place
 // 353.7 MB, 2 reads before the property objects and paragraphs were made smaller, 272.7 MB, 2
 // reads after; through the server 437.7 MB, 1 read before, 378.8 MB, 1 read after; through the
-// API document of a server 357.8 MB, 1 read (it went the in-place way with 2 reads before).
+// API document of a server 357.8 MB, 1 read (it went the in-place way with 2 reads before); read
+// once with the field services, no server, 357.6 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
@@ -160,6 +162,22 @@ void BM_DocxOpen(benchmark::State& AState) {
   });
 }
 
+// Into a document that goes should the load fail, with the field services and no server: read
+// once, as the server reads. The field services alone add about 85 MB to the peak of 100,000
+// paragraphs (357.6 MB with them, 272.6 without, and 273.6 in place with the trial read without
+// them): the fields' update on load, not the reads, is what the server's route costs more.
+void BM_DocxOpenOnce(benchmark::State& AState) {
+  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    AddFieldServices(model);
+    SetDiscardedOnFailedLoad(model, true);
+    CountDocxMainPartReads(model);
+    LoadDocument(model, AStream, TdxRichEditDocumentFormat::OpenXml);
+    return model.MainPieceTable()->Paragraphs()->Count();
+  });
+}
+
 // The editor's route: a document server opens the package into a new document, read once, and
 // swaps it in (the document it replaces goes too, within the time).
 void BM_DocxOpenInServer(benchmark::State& AState) {
@@ -193,6 +211,7 @@ void BM_DocxOpenThroughApi(benchmark::State& AState) {
 
 BENCHMARK(BM_DocxSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxOpenOnce)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpenInServer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpenThroughApi)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {

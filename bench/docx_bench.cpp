@@ -14,6 +14,12 @@
 // time (1.3-1.9 / 11.5-13.4 s, half of it the trial read that keeps the open document safe). The
 // heap sampler once read the allocator's count every 100 microseconds, which stalled the load's
 // allocations: the 100,000-paragraph open took 29.5 s under it.
+//
+// Figures (-O2, loaded shared machine), 100,000 paragraphs, peak heap and main-part reads: in place
+// 353.7 MB, 2 reads before the property objects and paragraphs were made smaller, 272.7 MB, 2
+// reads after; through the server 437.7 MB, 1 read before, 378.8 MB, 1 read after; through the
+// API document of a server 357.8 MB, 1 read (it went the in-place way with 2 reads before); read
+// once with the field services, no server, 357.6 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +30,10 @@
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
+#include "richedit/api/NativeDocument.h"
+#include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
@@ -36,6 +45,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/testing/DocxLoadSupport.h"
 
 namespace {
 
@@ -136,6 +146,8 @@ void MeasureOpen(benchmark::State& AState, const TOpen& AOpen) {
   AState.counters["seconds"] = seconds;
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   AState.counters["paragraphs"] = static_cast<double>(paragraphs);
+  // How often the open read the main part (the counting reader of richedit/testing).
+  AState.counters["main_part_reads"] = DocxMainPartReads();
 }
 
 // Into a document as into the open one: the reader reads a trial first, which keeps the document
@@ -143,7 +155,25 @@ void MeasureOpen(benchmark::State& AState, const TOpen& AOpen) {
 void BM_DocxOpen(benchmark::State& AState) {
   MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
     TdxDocumentModel model;
-    LoadDocumentOpenXmlContent(model, AStream);
+    AddDocumentFormatServices(model);
+    CountDocxMainPartReads(model);
+    LoadDocument(model, AStream, TdxRichEditDocumentFormat::OpenXml);
+    return model.MainPieceTable()->Paragraphs()->Count();
+  });
+}
+
+// Into a document that goes should the load fail, with the field services and no server: read
+// once, as the server reads. The field services alone add about 85 MB to the peak of 100,000
+// paragraphs (357.6 MB with them, 272.6 without, and 273.6 in place with the trial read without
+// them): the fields' update on load, not the reads, is what the server's route costs more.
+void BM_DocxOpenOnce(benchmark::State& AState) {
+  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    AddFieldServices(model);
+    SetDiscardedOnFailedLoad(model, true);
+    CountDocxMainPartReads(model);
+    LoadDocument(model, AStream, TdxRichEditDocumentFormat::OpenXml);
     return model.MainPieceTable()->Paragraphs()->Count();
   });
 }
@@ -157,7 +187,22 @@ void BM_DocxOpenInServer(benchmark::State& AState) {
   MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
     TdxInternalRichEditDocumentServer server;
     AddDocumentFormatServices(*server.DocumentModel());
+    CountDocxMainPartReads(*server.DocumentModel());
     server.LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
+    return server.DocumentModel()->MainPieceTable()->Paragraphs()->Count();
+  });
+}
+
+// A program's route: the API document of a server opens the package. It read a trial first, as
+// into the open document, before it went through the server.
+void BM_DocxOpenThroughApi(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  RegisterScreenMeasurementFactories();
+  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+    TdxInternalRichEditDocumentServer server;
+    AddDocumentFormatServices(*server.DocumentModel());
+    CountDocxMainPartReads(*server.DocumentModel());
+    NativeDocumentOf(*server.InnerServer())->LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
     return server.DocumentModel()->MainPieceTable()->Paragraphs()->Count();
   });
 }
@@ -166,7 +211,9 @@ void BM_DocxOpenInServer(benchmark::State& AState) {
 
 BENCHMARK(BM_DocxSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxOpenOnce)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocxOpenInServer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxOpenThroughApi)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -20,6 +20,12 @@
 //   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
 // - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character: flat, but 217 s for
 //   the 10 MB word.
+// - Peak heap per loaded paragraph (heap_B_per_item): DocxParagraphs 10,000 / 100,000 989 / 1,059
+//   bytes before, 637 / 697 after; RtfParagraphs 20,000 1,373 before, 969 after. The live model was
+//   896 bytes a DOCX paragraph (heaptrack), 575 after: every property object lost an event that
+//   only styles and tables listen to (now made on the first subscription) and two bracket
+//   interfaces nothing called through, and a paragraph makes its tab-stop object and its layout
+//   boxes only when first asked for them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -227,6 +227,14 @@ void TdxNativeDocument::LoadDocument(platform::Stream& AStream, TdxRichEditDocum
   TdxDocumentModel& model = *DocumentModel();
   if (!GetImportManagerService(model))
     throw platform::InvalidOperationException(u"Could not find service: IdxDocumentImportManagerService");
+  // The document server reads a file of its own document into a new document, once, and swaps it
+  // in only when the load succeeded (this document then follows it onto the new main text); a
+  // document nobody serves is loaded in place, where the reader keeps it safe by a trial read.
+  if (TdxInnerRichEditDocumentServer* server = Server()->InnerServer();
+      server != nullptr && server->DocumentModel() == &model) {
+    server->LoadDocument(AStream, AFormat, ASourceUri);
+    return;
+  }
   ::LoadDocument(model, AStream, AFormat, std::nullopt, ASourceUri);
 }
 

@@ -176,6 +176,10 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   // format when no importer lists the extension). A template keeps the current file name.
   void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) override;
   void LoadDocumentTemplate(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat) override;
+  // The same, relative links resolving against ASourceUri (the API document's loads).
+  void LoadDocument(platform::Stream& AStream, TdxRichEditDocumentFormat AFormat, const String& ASourceUri) {
+    LoadDocumentCore(AStream, AFormat, ASourceUri);
+  }
   void LoadDocument(const String& AFileName,
                     TdxRichEditDocumentFormat AFormat = TdxRichEditDocumentFormat::Undefined);
   void LoadDocumentTemplate(const String& AFileName,

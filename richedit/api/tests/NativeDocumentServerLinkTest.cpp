@@ -14,10 +14,14 @@
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/DocxLoadSupport.h"
+#include "richedit/testing/PageBreakDocx.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ class TdxNativeDocumentServerLinkTest : public ::testing::Test {
   static void SetUpTestSuite() {
     InitializeDocumentFormats();
     InitializeRtfFormat();
+    InitializeOpenXmlFormat();
     RegisterScreenMeasurementFactories();
   }
   static void Prepare(TdxInternalRichEditDocumentServer& AServer) {
@@ -171,6 +176,64 @@ TEST_F(TdxNativeDocumentServerLinkTest, VariablesHeldByAProgramReachTheDocumentA
   }
   EXPECT_THROW_MESSAGE(variables->Count(), platform::InvalidOperationException,
                        u"Error: this document is no longer valid");
+}
+
+// The API document of a server opens a DOCX as the editor does: into a new document, its main
+// part read once, swapped in only on success. A file that fails at any depth of the reader leaves
+// the open document as it was: its text, its undo history and modified flag, and the API document
+// still on it with its paragraphs.
+TEST_F(TdxNativeDocumentServerLinkTest, ADocxLoadReadsTheMainPartOnceAndAFailedOneChangesNothing) {
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  const std::shared_ptr<TdxNativeDocument> document = NativeDocumentOf(*server.InnerServer());
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(CountDocxMainPartReads(*server.DocumentModel()));
+  platform::MemoryStream good(PageBreakDocx(3));
+  document->LoadDocument(good, TdxRichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(DocxMainPartReads(), 1);
+  EXPECT_EQ(document->DocumentModel(), server.DocumentModel());
+  EXPECT_NE(document->Text().find(u"Page 3"), String::npos);
+
+  for (const auto& [name, bytes] : BrokenDocxFiles()) {
+    SCOPED_TRACE(name);
+    document->CreateNewDocument();
+    document->AppendText(u"first words");
+    server.DocumentModel()->ResetMerging();
+    document->AppendText(u" and more");
+    TdxDocumentModel* model = server.DocumentModel();
+    ASSERT_TRUE(model->Modified());
+    const auto paragraph = document->Paragraphs()->Items(0);
+    DocxMainPartReads() = 0;
+    platform::MemoryStream in(bytes);
+    EXPECT_ANY_THROW(document->LoadDocument(in, TdxRichEditDocumentFormat::OpenXml));
+    EXPECT_LE(DocxMainPartReads(), 1);
+    EXPECT_EQ(server.DocumentModel(), model);
+    ASSERT_TRUE(document->IsValid());
+    EXPECT_EQ(document->DocumentModel(), model);
+    EXPECT_EQ(platform::ToUtf8(document->Text()), "first words and more");
+    ASSERT_NE(paragraph->Range(), nullptr);
+    EXPECT_EQ(paragraph->Range()->Start()->ToInt(), 0);
+    EXPECT_TRUE(model->Modified());
+    ASSERT_TRUE(model->History()->CanUndo());
+    model->Undo();
+    EXPECT_EQ(platform::ToUtf8(document->Text()), "first words");
+  }
+}
+
+// A document handed to the API without a server is loaded in place: a file that fails still
+// leaves it as it was.
+TEST_F(TdxNativeDocumentServerLinkTest, ADocumentWithoutAServerKeepsItsTextWhenADocxFails) {
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  const auto document = TdxNativeDocument::Create(model, std::make_shared<TdxNativeDocumentServer>());
+  for (const auto& [name, bytes] : BrokenDocxFiles()) {
+    SCOPED_TRACE(name);
+    document->SetText(u"kept");
+    platform::MemoryStream in(bytes);
+    EXPECT_ANY_THROW(document->LoadDocument(in, TdxRichEditDocumentFormat::OpenXml));
+    ASSERT_TRUE(document->IsValid());
+    EXPECT_EQ(platform::ToUtf8(document->Text()), "kept");
+  }
 }
 
 }  // namespace

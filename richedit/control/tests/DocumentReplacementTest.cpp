@@ -23,6 +23,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocxLoadSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/testing/PageBreakDocx.h"
@@ -41,56 +42,6 @@ class TdxFollowingControlDouble : public TdxRichEditControlDouble {
   TdxDocumentModel* DocumentModel() const override { return Control ? Control->DocumentModel() : nullptr; }
   TdxInnerRichEditControl* Control = nullptr;  // not owned
 };
-
-// How often a DOCX main part was read: each read prepares the import of the main part, and each
-// trial read is made by an importer of its own, which the reader asks for.
-int32_t& MainPartReads() {
-  static int32_t count = 0;
-  return count;
-}
-
-class TdxCountingOpenXmlImporter : public TdxOpenXmlImporter {
- public:
-  using TdxOpenXmlImporter::TdxOpenXmlImporter;
-  std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> CreateTrialImporter(
-      TdxDocumentModel* AModel) const override {
-    ++MainPartReads();
-    return TdxOpenXmlImporter::CreateTrialImporter(AModel);
-  }
-
- protected:
-  void PrepareImport() override {
-    ++MainPartReads();
-    TdxOpenXmlImporter::PrepareImport();
-  }
-};
-
-class TdxCountingOpenXmlDocumentImporter : public TdxOpenXmlDocumentImporter {
- public:
-  bool LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
-                    IdxImporterOptions* AOptions) override {
-    TdxCountingOpenXmlImporter importer(ADocumentModel, AOptions);
-    importer.Import(&AStream);
-    return true;
-  }
-};
-
-// DOCX files that fail at each depth of the reader: before the package, in the package, and in
-// the main part after the reader began to fill its document.
-std::vector<std::pair<std::string, std::vector<uint8_t>>> BrokenDocxFiles() {
-  using namespace docxtest;
-  const std::vector<uint8_t> good = PageBreakDocx(2);
-  const std::string rels = Relationships(Relation("r1", kR + "/officeDocument", "word/document.xml"));
-  const std::string cutOff =
-      "<w:document xmlns:w=\"" + kW +
-      "\"><w:body><w:p><w:r><w:t>read and lost</w:t></w:r></w:p><w:p><w:r><w:t>cut off";
-  return {
-      {"not a package", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'}},
-      {"truncated package", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
-      {"no main part", Package({{"_rels/.rels", rels}})},
-      {"main part cut off", Package({{"_rels/.rels", rels}, {"word/document.xml", cutOff}})},
-  };
-}
 
 // An editor control that owns its document and shows it in a print layout view, measured by the
 // fixed-width measurer on the formatting thread.
@@ -119,14 +70,7 @@ class TdxDocumentReplacementTest : public ::testing::Test {
   TdxDocumentModel& Model() { return *Control->DocumentModel(); }
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   String Text() { return DocumentText(Model()); }
-  void CountDocxReads() {
-    const auto manager =
-        std::dynamic_pointer_cast<TdxDocumentImportManagerService>(GetImportManagerService(Model()));
-    ASSERT_NE(manager, nullptr);
-    manager->UnregisterImporter(manager->GetImporter(F::OpenXml));
-    manager->RegisterImporter(std::make_shared<TdxCountingOpenXmlDocumentImporter>());
-    MainPartReads() = 0;
-  }
+  void CountDocxReads() { ASSERT_TRUE(CountDocxMainPartReads(Model())); }
   // The page's text as the layout API gives it.
   String PageText(TdxPage* APage) {
     TdxRichEditLayoutPage page(APage, &Model());
@@ -147,15 +91,15 @@ TEST_F(TdxDocumentReplacementTest, OpeningADocxReadsItsMainPartOnce) {
   const std::vector<uint8_t> docx = PageBreakDocx(3);
   platform::MemoryStream in(docx);
   Control->LoadDocument(in, F::OpenXml);
-  EXPECT_EQ(MainPartReads(), 1);
+  EXPECT_EQ(DocxMainPartReads(), 1);
   EXPECT_NE(Text().find(u"Page 3"), String::npos);
 
   // The loaded document kept the control's readers. A load into the open document in place, past
   // the control, still reads a trial first: that is what the counter sees when a part is read twice.
-  MainPartReads() = 0;
+  DocxMainPartReads() = 0;
   platform::MemoryStream again(docx);
   ASSERT_TRUE(LoadDocument(Model(), again, F::OpenXml));
-  EXPECT_EQ(MainPartReads(), 2);
+  EXPECT_EQ(DocxMainPartReads(), 2);
 }
 
 TEST_F(TdxDocumentReplacementTest, AFailedLoadLeavesTheDocumentItsUndoSelectionModifiedFlagAndLayout) {

@@ -11,11 +11,35 @@
 
 TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable) : TdxCustomParagraph(APieceTable) {
   FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);
-  FTabs = std::make_unique<TdxTabProperties>(this);
-  FBoxCollection = std::make_unique<TdxSimpleParagraphBoxCollection>();
 }
 
 TdxSimpleParagraph::~TdxSimpleParagraph() = default;
+
+TdxSimpleParagraphBoxCollection& TdxSimpleParagraph::BoxCollection() const {
+  if (!FBoxCollection) FBoxCollection = std::make_unique<TdxSimpleParagraphBoxCollection>();
+  return *FBoxCollection;
+}
+
+TdxTabProperties* TdxSimpleParagraph::Tabs() const {
+  // The object's owner is the paragraph, which hands it out from const readers too.
+  if (!FTabs) FTabs = std::make_unique<TdxTabProperties>(const_cast<TdxSimpleParagraph*>(this));
+  return FTabs.get();
+}
+
+const TdxTabFormattingInfo& TdxSimpleParagraph::OwnTabsInfo() const {
+  if (FTabs) return FTabs->Info();
+  return SimpleDocumentCacheOf(DocumentModel()).TabFormattingInfoCache()->GetItem(0);
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetOwnTabs() const {
+  return TdxTabFormattingInfo::CloneOf(&OwnTabsInfo());
+}
+
+void TdxSimpleParagraph::SetOwnTabs(const TdxTabFormattingInfo& ATabs) {
+  // No stops onto no stops changes nothing, and needs no object.
+  if (!FTabs && ATabs.Count() == 0) return;
+  Tabs()->SetTabs(ATabs);
+}
 
 TdxSimplePieceTable* TdxSimpleParagraph::SimplePieceTable() const {
   return static_cast<TdxSimplePieceTable*>(PieceTable());
@@ -102,7 +126,7 @@ std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetParentTabs() const 
 }
 
 std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
-  return TdxTabFormattingInfo::Merge(FTabs->Info(), *GetParentTabs());
+  return TdxTabFormattingInfo::Merge(OwnTabsInfo(), *GetParentTabs());
 }
 
 const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting() {
@@ -160,7 +184,10 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* A
   FParagraphStyleIndex = AParagraph->FParagraphStyleIndex;
   FParagraphProperties->SetIndexInitial(AParagraph->FParagraphProperties->Index());
   FMergedParagraphFormattingCacheIndex = InheritableMergedFormattingCacheIndex(*this, *AParagraph);
-  FTabs->SetIndexInitial(AParagraph->FTabs->Index());
+  if (AParagraph->FTabs)
+    Tabs()->SetIndexInitial(AParagraph->FTabs->Index());
+  else if (FTabs)
+    FTabs->SetIndexInitial(0);
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore>

@@ -29,8 +29,9 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   TdxSimplePieceTable* SimplePieceTable() const;
   TdxCustomDocumentModel* DocumentModel() const;
   TdxParagraphProperties* ParagraphProperties() const { return FParagraphProperties.get(); }
-  // The measured boxes of the paragraph, kept between formatting passes; valid or not.
-  TdxSimpleParagraphBoxCollection& BoxCollection() const { return *FBoxCollection; }
+  // The measured boxes of the paragraph, kept between formatting passes; valid or not. Made when
+  // the layout first asks for them: a document that is loaded and never laid out holds none.
+  TdxSimpleParagraphBoxCollection& BoxCollection() const;
 
   int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
   // Undoable: recorded as a style-index change of this paragraph.
@@ -58,11 +59,13 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
   // The stops the paragraph inherits: its style's; the caller owns the result.
   virtual std::unique_ptr<TdxTabFormattingInfo> GetParentTabs() const;
-  TdxTabProperties* Tabs() const { return FTabs.get(); }
+  // The own stops as a property object, made at the first call: most paragraphs have no stops of
+  // their own, and until then they read the cache's first item, the empty list, as the object would.
+  TdxTabProperties* Tabs() const;
   // A copy of the own stops (deleted ones included); the caller owns it.
-  std::unique_ptr<TdxTabFormattingInfo> GetOwnTabs() const { return FTabs->GetTabs(); }
+  std::unique_ptr<TdxTabFormattingInfo> GetOwnTabs() const;
   // Replaces the own stops, undoably.
-  void SetOwnTabs(const TdxTabFormattingInfo& ATabs) { FTabs->SetTabs(ATabs); }
+  void SetOwnTabs(const TdxTabFormattingInfo& ATabs);
   // Clears on every run of the paragraph the own character settings that the paragraph style
   // also makes (all but NoProof), undoably, so that the style's values show.
   void ResetRunsCharacterFormatting();
@@ -100,10 +103,13 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override;
 
  private:
+  // The own stops: the object's, or the cache's first item while there is none.
+  const TdxTabFormattingInfo& OwnTabsInfo() const;
+
   std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
-  std::unique_ptr<TdxTabProperties> FTabs;
+  mutable std::unique_ptr<TdxTabProperties> FTabs;  // none until Tabs() is first called
   std::unique_ptr<TdxFrameProperties> FFrameProperties;
-  std::unique_ptr<TdxSimpleParagraphBoxCollection> FBoxCollection;
+  mutable std::unique_ptr<TdxSimpleParagraphBoxCollection> FBoxCollection;  // none until laid out
   int32_t FParagraphStyleIndex = 0;
   int32_t FListLevelIndex = 0;
   int32_t FMergedParagraphFormattingCacheIndex = -1;

@@ -239,13 +239,14 @@ class TdxUndoableIndexBasedObjectCore : public TdxIndexBasedObject<> {
 };
 
 // A property object over cached values of type T: reads go to the cache item at the index,
-// writes intern a changed clone and move the index through the history.
+// writes intern a changed clone and move the index through the history. Its update and init
+// brackets are its own methods rather than the bracket interfaces: nothing reaches a property
+// object through them, and every paragraph and run holds such objects, each a pointer larger for
+// every interface.
 template <typename T>
 class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
                                     public IdxBatchUpdateHandler,
-                                    public IdxBatchInitHandler,
-                                    public IdxBatchUpdatable,
-                                    public IdxBatchInit {
+                                    public IdxBatchInitHandler {
  public:
   explicit TdxUndoableIndexBasedObject(TdxCustomPieceTable* ADocumentModelPart)
       : TdxUndoableIndexBasedObjectCore(ADocumentModelPart) {}
@@ -261,8 +262,8 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
   }
   const T& InfoCore() const { return GetCache(DocumentModel()).GetItem(Index()); }
 
-  bool IsUpdateLocked() const override { return FBatchUpdateHelper && FBatchUpdateHelper->IsUpdateLocked(); }
-  TdxBatchUpdateHelper<>* BatchUpdateHelper() const override { return FBatchUpdateHelper.get(); }
+  virtual bool IsUpdateLocked() const { return FBatchUpdateHelper && FBatchUpdateHelper->IsUpdateLocked(); }
+  virtual TdxBatchUpdateHelper<>* BatchUpdateHelper() const { return FBatchUpdateHelper.get(); }
 
   // True when the index changed; inside a bracket the caller has written the batch copy itself.
   bool ReplaceInfo(const T& ANewValue, const TdxDocumentModelChangeActions& AChangeActions) {
@@ -291,20 +292,20 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
     if (ASource.Index() != Index()) SetIndex(ASource.Index(), BatchUpdateChangeActions());
   }
 
-  void BeginUpdate() override {
+  virtual void BeginUpdate() {
     if (!FBatchUpdateHelper)
       FBatchUpdateHelper = std::make_unique<TdxBatchUpdateHelper<T>>(
           this, TdxBatchUpdateHelper<>::TLifetimeStrategy::FreeAfterTransaction);
     OpenBracket();
   }
-  void EndUpdate() override { CloseBracket(false); }
-  void CancelUpdate() override { CloseBracket(true); }
-  void BeginInit() override {
+  virtual void EndUpdate() { CloseBracket(false); }
+  virtual void CancelUpdate() { CloseBracket(true); }
+  virtual void BeginInit() {
     if (!FBatchUpdateHelper) FBatchUpdateHelper = std::make_unique<TdxBatchInitHelper<T>>(this);
     OpenBracket();
   }
-  void EndInit() override { CloseBracket(false); }
-  void CancelInit() override { CloseBracket(true); }
+  virtual void EndInit() { CloseBracket(false); }
+  virtual void CancelInit() { CloseBracket(true); }
 
   void SuppressDirectNotifications() {
     if (FBatchUpdateHelper) FBatchUpdateHelper->SuppressDirectNotifications();
@@ -408,9 +409,16 @@ template <typename T>
 class TdxRichEditIndexBasedObject : public TdxUndoableIndexBasedObject<T> {
  public:
   using TdxUndoableIndexBasedObject<T>::TdxUndoableIndexBasedObject;
-  ~TdxRichEditIndexBasedObject() override { FOnObtainAffectedRange.Clear(); }
+  ~TdxRichEditIndexBasedObject() override {
+    if (FOnObtainAffectedRange) FOnObtainAffectedRange->Clear();
+  }
 
-  TdxObtainAffectedRangeEvent& OnObtainAffectedRange() { return FOnObtainAffectedRange; }
+  // Made on the first subscription: only the properties of styles and tables listen, and a
+  // document holds several property objects for every paragraph and run.
+  TdxObtainAffectedRangeEvent& OnObtainAffectedRange() {
+    if (!FOnObtainAffectedRange) FOnObtainAffectedRange = std::make_unique<TdxObtainAffectedRangeEvent>();
+    return *FOnObtainAffectedRange;
+  }
 
   // Every property setter asks first.
   virtual bool CanChangeProperty() const { return true; }
@@ -440,12 +448,13 @@ class TdxRichEditIndexBasedObject : public TdxUndoableIndexBasedObject<T> {
     if (args.Start() >= 0) this->ApplyChangesToRange(AChangeActions, args.Start(), args.End());
   }
   virtual void RaiseObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) {
-    if (!FOnObtainAffectedRange.Empty()) FOnObtainAffectedRange.Invoke(this, AArgs);
+    if (FOnObtainAffectedRange && !FOnObtainAffectedRange->Empty())
+      FOnObtainAffectedRange->Invoke(this, AArgs);
   }
   virtual IdxObtainAffectedRangeListener* GetObtainAffectedRangeListener() const { return nullptr; }
 
  private:
-  TdxObtainAffectedRangeEvent FOnObtainAffectedRange;
+  std::unique_ptr<TdxObtainAffectedRangeEvent> FOnObtainAffectedRange;  // owned; none until subscribed
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -42,14 +42,14 @@ packages=(
 # -O1 (-27%), g++'s later garbage collection (-9%). Earlier steps, per 1,000 lines at 47k lines:
 # unity batches with the shared test header and lld took CPU from 13.5 to 9.1 s; batches of 8 with
 # line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
-# Parallel jobs: one per core, and no more than one per 2 GB of available memory (a unity batch of
-# the engine takes up to 1.8 GB at -O2), unless JOBS says otherwise.
+# Parallel jobs: one per core, and no more than one per 3 GB of available memory (a unity batch of
+# the engine takes up to 3.3 GB in the sanitizer build), unless JOBS says otherwise.
 default_jobs() {
   local cores memory_kb
   cores="$(nproc)"
   memory_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)"
   if [ -n "$memory_kb" ]; then
-    local by_memory=$((memory_kb / (2 * 1024 * 1024)))
+    local by_memory=$((memory_kb / (3 * 1024 * 1024)))
     [ "$by_memory" -lt 1 ] && by_memory=1
     [ "$by_memory" -lt "$cores" ] && cores="$by_memory"
   fi

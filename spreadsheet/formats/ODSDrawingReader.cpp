@@ -34,16 +34,14 @@ using dxods::kSvgNamespace;
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kDefaultStrokeColor = 0xFF41719C;
 
-uint32_t ToArgb(TColor AColor, int32_t AAlpha = 255) {
+uint32_t ArgbOrNone(TColor AColor, int32_t AAlpha = 255) {
   if (AColor == clDefault || AColor == clNone) return 0;
   const uint32_t c = static_cast<uint32_t>(AColor);
   return (static_cast<uint32_t>(std::clamp(AAlpha, 0, 255)) << 24) | ((c & 0xFF) << 16) | (c & 0xFF00) |
          ((c >> 16) & 0xFF);
 }
 
-std::string_view AttrOr(const std::string* AValue) {
-  return AValue != nullptr ? std::string_view(*AValue) : "";
-}
+using dxods::AttrOr;
 
 bool ParseDouble(std::string_view AText, double& AValue) {
   while (!AText.empty() && AText.front() == ' ') AText.remove_prefix(1);
@@ -90,13 +88,13 @@ TColor WithIntensity(TColor AColor, const std::string* AIntensity) {
   return static_cast<TColor>(result);
 }
 
-struct TPatternBitmap {
+struct THatchBitmap {
   int32_t Size;
   const char* Rows;  // row after row from the top, "#" for the hatch colour
 };
 
 // The pattern pictures of the hatches, by pattern.
-const TPatternBitmap kPatterns[] = {
+const THatchBitmap kPatterns[] = {
     {3,
      "..#"
      "..#"
@@ -217,11 +215,12 @@ TdxGPBrushGradientMode TdxSpreadSheetODSDrawingHelper::AngleToDirection(double A
 
 std::vector<uint8_t> TdxSpreadSheetODSDrawingHelper::PatternPicture(TdxSpreadSheetODSBrushPattern APattern,
                                                                     TColor AFillColor, TColor AHatchColor) {
-  const TPatternBitmap& pattern = kPatterns[static_cast<size_t>(APattern)];
+  const THatchBitmap& pattern = kPatterns[static_cast<size_t>(APattern)];
   const int32_t size = pattern.Size;
   platform::Bitmap bitmap =
-      platform::Bitmap::Filled(size, size, AFillColor == clNone ? 0 : ToArgb(AFillColor));
-  const uint32_t hatch = AHatchColor == clNone || AHatchColor == clDefault ? 0xFF000000 : ToArgb(AHatchColor);
+      platform::Bitmap::Filled(size, size, AFillColor == clNone ? 0 : ArgbOrNone(AFillColor));
+  const uint32_t hatch =
+      AHatchColor == clNone || AHatchColor == clDefault ? 0xFF000000 : ArgbOrNone(AHatchColor);
   for (int32_t y = 0; y < size; ++y)
     for (int32_t x = 0; x < size; ++x) {
       const bool mark = pattern.Rows != nullptr ? pattern.Rows[y * size + x] == '#' : x == size - 1 - y;
@@ -238,14 +237,14 @@ void TdxSpreadSheetODSReaderGraphicStyle::ApplyToBrush(const TdxSpreadSheetODSRe
   switch (FillMode) {
     case FM::sofmSolid:
       if (FillColor == clDefault) return;
-      ABrush.SetColor(ToArgb(FillColor));
+      ABrush.SetColor(ArgbOrNone(FillColor));
       ABrush.SetStyle(TdxGPBrushStyle::gpbsSolid);
       break;
     case FM::sofmGradient:
       if (const TdxSpreadSheetODSReaderGradientStyle* gradient = AStyles.FindGradient(FillGradient)) {
         ABrush.ClearGradientPoints();
-        ABrush.AddGradientPoint(0, ToArgb(gradient->Color1) | 0xFF000000);
-        ABrush.AddGradientPoint(1, ToArgb(gradient->Color2) | 0xFF000000);
+        ABrush.AddGradientPoint(0, ArgbOrNone(gradient->Color1) | 0xFF000000);
+        ABrush.AddGradientPoint(1, ArgbOrNone(gradient->Color2) | 0xFF000000);
         ABrush.SetGradientMode(gradient->Mode);
         ABrush.SetStyle(TdxGPBrushStyle::gpbsGradient);
       }
@@ -349,8 +348,8 @@ void TdxSpreadSheetODSReaderDrawingStyles::ReadGraphicStyle(const Node& AStyle, 
     if (const std::string* color = svg("stroke-color")) {
       const int32_t opacity =
           svg("stroke-opacity") != nullptr ? Helper::StringToPercents(*svg("stroke-opacity")) : 100;
-      style.StrokeColor = ToArgb(Helper::StringToColor(*color),
-                                 static_cast<int32_t>(std::lround(std::min(opacity, 100) * 255 / 100.0)));
+      style.StrokeColor = ArgbOrNone(Helper::StringToColor(*color),
+                                     static_cast<int32_t>(std::lround(std::min(opacity, 100) * 255 / 100.0)));
     } else {
       style.StrokeColor = kDefaultStrokeColor;
     }

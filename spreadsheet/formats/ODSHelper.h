@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "spreadsheet/model/CellStyles.h"
@@ -25,6 +26,11 @@ constexpr std::string_view kCalcExtNamespace =
 // bound of their own.
 constexpr int32_t kMaxRowHeight = 546;
 constexpr int32_t kMaxColumnWidth = 4096;
+
+// An attribute's text, or ADefault where the element has no such attribute.
+inline std::string_view AttrOr(const std::string* AValue, std::string_view ADefault = {}) {
+  return AValue != nullptr ? std::string_view(*AValue) : ADefault;
+}
 
 }  // namespace dxods
 

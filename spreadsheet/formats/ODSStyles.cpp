@@ -32,10 +32,6 @@ const std::string* FoAttr(const Node& ANode, std::string_view AName) {
   return ANode.FindAttrNs(AName, kFoNamespace);
 }
 
-std::string_view AttrOr(const std::string* AValue, std::string_view ADefault = {}) {
-  return AValue != nullptr ? std::string_view(*AValue) : ADefault;
-}
-
 std::vector<std::string_view> Words(std::string_view AText) {
   std::vector<std::string_view> result;
   size_t at = 0;

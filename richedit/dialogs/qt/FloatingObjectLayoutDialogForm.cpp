@@ -34,7 +34,7 @@ void SelectValue(QComboBox* ABox, std::optional<T> AValue) {
 }
 
 template <typename T>
-std::optional<T> SelectedValue(const QComboBox* ABox) {
+std::optional<T> SelectedItemData(const QComboBox* ABox) {
   if (ABox->currentIndex() < 0) return std::nullopt;
   return static_cast<T>(ABox->currentData().toInt());
 }
@@ -280,27 +280,28 @@ void TdxFloatingObjectLayoutDialogForm::InitializeForm() {
   connect(FVerticalAbsolute, &QRadioButton::clicked, this, [this] { VerticalRadioClick(); });
   connect(FHorizontalAlignment, &QComboBox::currentIndexChanged, this, [this] {
     if (!IsUpdating())
-      Controller()->HorizontalPositionAlignment = SelectedValue<THAlign>(FHorizontalAlignment);
+      Controller()->HorizontalPositionAlignment = SelectedItemData<THAlign>(FHorizontalAlignment);
   });
   connect(FHorizontalType, &QComboBox::currentIndexChanged, this, [this] {
-    if (!IsUpdating()) Controller()->HorizontalPositionType = SelectedValue<THType>(FHorizontalType);
+    if (!IsUpdating()) Controller()->HorizontalPositionType = SelectedItemData<THType>(FHorizontalType);
   });
   connect(FVerticalAlignment, &QComboBox::currentIndexChanged, this, [this] {
-    if (!IsUpdating()) Controller()->VerticalPositionAlignment = SelectedValue<TVAlign>(FVerticalAlignment);
+    if (!IsUpdating())
+      Controller()->VerticalPositionAlignment = SelectedItemData<TVAlign>(FVerticalAlignment);
   });
   connect(FVerticalType, &QComboBox::currentIndexChanged, this, [this] {
-    if (!IsUpdating()) Controller()->VerticalPositionType = SelectedValue<TVType>(FVerticalType);
+    if (!IsUpdating()) Controller()->VerticalPositionType = SelectedItemData<TVType>(FVerticalType);
   });
   connect(FHorizontalRightOf, &QComboBox::currentIndexChanged, this, [this] {
     if (IsUpdating()) return;
-    const std::optional<THType> type = SelectedValue<THType>(FHorizontalRightOf);
+    const std::optional<THType> type = SelectedItemData<THType>(FHorizontalRightOf);
     if (!type) return;
     const std::optional<int32_t> offset = Controller()->ChangeHorizontalAbsoluteReference(*type);
     if (offset) SetMeasurementValue(FHorizontalPosition, offset);
   });
   connect(FVerticalBelow, &QComboBox::currentIndexChanged, this, [this] {
     if (IsUpdating()) return;
-    const std::optional<TVType> type = SelectedValue<TVType>(FVerticalBelow);
+    const std::optional<TVType> type = SelectedItemData<TVType>(FVerticalBelow);
     if (!type) return;
     const std::optional<int32_t> offset = Controller()->ChangeVerticalAbsoluteReference(*type);
     if (offset) SetMeasurementValue(FVerticalPosition, offset);
@@ -474,11 +475,11 @@ void TdxFloatingObjectLayoutDialogForm::HorizontalRadioClick() {
   Controller()->IsHorizontalAbsolutePosition = FHorizontalAbsolute->isChecked();
   EnableHorizontal();
   if (FHorizontalAlignmentItem->isChecked()) {
-    Controller()->HorizontalPositionAlignment = SelectedValue<THAlign>(FHorizontalAlignment);
-    Controller()->HorizontalPositionType = SelectedValue<THType>(FHorizontalType);
+    Controller()->HorizontalPositionAlignment = SelectedItemData<THAlign>(FHorizontalAlignment);
+    Controller()->HorizontalPositionType = SelectedItemData<THType>(FHorizontalType);
   } else {
     HorizontalPositionChanged();
-    if (const std::optional<THType> type = SelectedValue<THType>(FHorizontalRightOf))
+    if (const std::optional<THType> type = SelectedItemData<THType>(FHorizontalRightOf))
       Controller()->HorizontalPositionType = type;
   }
 }
@@ -488,11 +489,11 @@ void TdxFloatingObjectLayoutDialogForm::VerticalRadioClick() {
   Controller()->IsVerticalAbsolutePosition = FVerticalAbsolute->isChecked();
   EnableVertical();
   if (FVerticalAlignmentItem->isChecked()) {
-    Controller()->VerticalPositionAlignment = SelectedValue<TVAlign>(FVerticalAlignment);
-    Controller()->VerticalPositionType = SelectedValue<TVType>(FVerticalType);
+    Controller()->VerticalPositionAlignment = SelectedItemData<TVAlign>(FVerticalAlignment);
+    Controller()->VerticalPositionType = SelectedItemData<TVType>(FVerticalType);
   } else {
     VerticalPositionChanged();
-    if (const std::optional<TVType> type = SelectedValue<TVType>(FVerticalBelow))
+    if (const std::optional<TVType> type = SelectedItemData<TVType>(FVerticalBelow))
       Controller()->VerticalPositionType = type;
   }
 }

@@ -27,7 +27,7 @@ bool IsHeightKind(std::optional<TdxRichEditParagraphLineSpacing> AType) {
 }
 
 template <typename T>
-std::optional<T> SelectedValue(const QComboBox* ABox) {
+std::optional<T> ValueAtSelectedIndex(const QComboBox* ABox) {
   if (ABox->currentIndex() < 0) return std::nullopt;
   return static_cast<T>(ABox->currentIndex());
 }
@@ -209,12 +209,12 @@ void TdxRichEditParagraphDialogForm::SetupAtSpacing(std::optional<TdxRichEditPar
 }
 
 std::optional<TdxRichEditParagraphLineSpacing> TdxRichEditParagraphDialogForm::SelectedLineSpacing() const {
-  return SelectedValue<TdxRichEditParagraphLineSpacing>(FLineSpacing);
+  return ValueAtSelectedIndex<TdxRichEditParagraphLineSpacing>(FLineSpacing);
 }
 
 std::optional<TdxRichEditParagraphFirstLineIndent>
 TdxRichEditParagraphDialogForm::SelectedFirstLineIndentType() const {
-  return SelectedValue<TdxRichEditParagraphFirstLineIndent>(FFirstLineIndentType);
+  return ValueAtSelectedIndex<TdxRichEditParagraphFirstLineIndent>(FFirstLineIndentType);
 }
 
 void TdxRichEditParagraphDialogForm::UpdateFormCore() {
@@ -312,7 +312,7 @@ void TdxRichEditParagraphDialogForm::AtSpacingTextChanged() {
 void TdxRichEditParagraphDialogForm::ReadControls() {
   TdxHandlerLock lock(FLockCount);
   TdxParagraphFormController& c = *Controller();
-  c.Alignment = SelectedValue<TdxRichEditParagraphAlignment>(FAlignment);
+  c.Alignment = ValueAtSelectedIndex<TdxRichEditParagraphAlignment>(FAlignment);
   auto readBox = [](const QCheckBox* ABox, TdxNullableValue<bool>& AValue) {
     if (ABox->isTristate() && ABox->checkState() == Qt::PartiallyChecked) return;
     AValue = ABox->checkState() == Qt::Checked;

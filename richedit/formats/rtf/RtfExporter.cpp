@@ -56,8 +56,6 @@ int32_t TruncateToInt32(double AValue) {
   return static_cast<int32_t>(AValue);
 }
 
-bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
-
 bool IsAscii(StringView AText) {
   for (Char ch : AText)
     if (ch > 127) return false;
@@ -288,7 +286,7 @@ void TdxRtfDocumentExporterOptions::DoReset() {
 TdxRtfExportHelper::TdxRtfExportHelper() : FColors{0} { GetFontNameIndex(u"Calibri"); }
 
 int32_t TdxRtfExportHelper::GetColorIndex(TdxAlphaColor AColor) {
-  if (IsNoColor(AColor)) return 0;
+  if (RtfIsNoColor(AColor)) return 0;
   auto [found, added] = FColorIndexes.try_emplace(AColor, static_cast<int32_t>(FColors.size()));
   if (added) FColors.push_back(AColor);
   return found->second;
@@ -386,7 +384,7 @@ std::string TdxRtfExporter::ExportToBytes() {
   const TdxCharacterFormattingInfo& defaultCharacters =
       *DocumentModel()->DefaultCharacterProperties()->Info().Info();
   const TdxAlphaColor defaultFore = defaultCharacters.ForeColor();
-  if (!IsNoColor(defaultFore) && defaultFore != 0xFF000000) FHelper.GetColorIndex(0xFF000000);
+  if (!RtfIsNoColor(defaultFore) && defaultFore != 0xFF000000) FHelper.GetColorIndex(0xFF000000);
   ExportCharacterProperties(defaultCharacters, true);
   const std::string defaultCharacterText = FContent.ExtractRtfContent();
   FContent.Clear();
@@ -804,7 +802,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
   ExportCharacterPropertiesCore(markFormatting, mark);
-  if (!IsNoColor(markFormatting.ForeColor()))
+  if (!RtfIsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
   // A cell's paragraph is ended by the table writer.
@@ -1119,13 +1117,13 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
   const int32_t foreIndex =
       fore == 0 ? 0 : FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(fore));
   if (foreIndex != 0 || !ANoAutoForeColor) FContent.WriteCommand("\\cf", foreIndex);
-  if (!IsNoColor(AInfo.BackColor())) {
+  if (!RtfIsNoColor(AInfo.BackColor())) {
     const int32_t index = FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.BackColor()));
     const TdxRtfRunBackColorExportMode mode = FOptions->Compatibility().BackColorExportMode();
     if (mode != TdxRtfRunBackColorExportMode::Chcbpat) FContent.WriteCommand("\\highlight", index);
     if (mode != TdxRtfRunBackColorExportMode::Highlight) FContent.WriteCommand("\\chcbpat", index);
   }
-  if (!IsNoColor(AInfo.UnderlineColor()))
+  if (!RtfIsNoColor(AInfo.UnderlineColor()))
     FContent.WriteCommand(
         "\\ulc", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.UnderlineColor())));
 }
@@ -1179,7 +1177,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
   if (!AInfo.WidowOrphanControl()) FContent.WriteCommand("\\nowidctlpar");
   if (AInfo.OutlineLevel() >= 1 && AInfo.OutlineLevel() <= 9)
     FContent.WriteCommand("\\outlinelevel", AInfo.OutlineLevel() - 1);
-  if (!IsNoColor(AInfo.BackColor()))
+  if (!RtfIsNoColor(AInfo.BackColor()))
     FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(AInfo.BackColor()));
   ExportLineSpacing(AInfo.LineSpacingType(), AInfo.LineSpacing(), false);
   if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
@@ -1308,9 +1306,9 @@ void TdxRtfExporter::ExportOwnParagraphProperties(const TdxSimpleParagraph& APar
       FContent.WriteCommand("\\outlinelevel", 9);
   }
   if (use.GetValue(TOption::UseBackColor)) {
-    if (!IsNoColor(own.BackColor()))
+    if (!RtfIsNoColor(own.BackColor()))
       FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(own.BackColor()));
-    else if (!IsNoColor(inherited().BackColor()))
+    else if (!RtfIsNoColor(inherited().BackColor()))
       FContent.WriteCommand("\\cbpat", 0);
   }
   if (use.GetValue(TOption::UseLineSpacing))
@@ -1454,3 +1452,5 @@ void SaveDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& 
   const std::string bytes = exporter.ExportToBytes();
   AStream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
+
+bool RtfIsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }

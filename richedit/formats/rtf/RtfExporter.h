@@ -18,6 +18,10 @@
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
 
+// A colour the writer leaves out: none set (0) or white without its alpha (the model's "no
+// colour" of a shading).
+bool RtfIsNoColor(TdxAlphaColor AColor);
+
 class TdxBorderInfo;
 class TdxInlinePictureRun;
 class TdxField;

@@ -31,9 +31,6 @@ using TParaUse = TdxRichEditUsedParagraphFormattingOption;
 TdxParagraphFormattingInfo& ParaInfo(TdxRtfImporter& AImporter, TParaUse AOption) {
   return Para(AImporter).Set(AOption);
 }
-TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
-  return AImporter.DocumentProperties().FColors.GetRtfColorById(AIndex);
-}
 
 // --- character keywords ---------------------------------------------------------------------
 
@@ -107,13 +104,13 @@ void UnderlineWordsHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas)
   Chars(AImporter, TUse::UseUnderlineWordsOnly).SetUnderlineWordsOnly(on);
 }
 void UnderlineColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Chars(AImporter).SetUnderlineColor(Color(AImporter, AValue));
+  Chars(AImporter).SetUnderlineColor(RtfColorById(AImporter, AValue));
 }
 void ForeColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Chars(AImporter).SetForeColor(Color(AImporter, AValue));
+  Chars(AImporter).SetForeColor(RtfColorById(AImporter, AValue));
 }
 void BackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Chars(AImporter).SetBackColor(Color(AImporter, AValue));
+  Chars(AImporter).SetBackColor(RtfColorById(AImporter, AValue));
 }
 // Clamped to the model's largest size, so that the value fits the formatting's size field.
 void FontSizeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
@@ -237,7 +234,7 @@ void OutlineLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
       .SetOutlineLevel(AHas && AValue >= 0 && AValue <= 8 ? AValue + 1 : 0);
 }
 void ParagraphBackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter, TParaUse::UseBackColor).SetBackColor(Color(AImporter, AValue));
+  ParaInfo(AImporter, TParaUse::UseBackColor).SetBackColor(RtfColorById(AImporter, AValue));
 }
 
 // --- paragraph borders ----------------------------------------------------------------------
@@ -325,7 +322,7 @@ void BorderWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 }
 void BorderColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (!AHas || AValue < 0 || AValue >= AImporter.DocumentProperties().FColors.Count()) return;
-  const TdxAlphaColor color = Color(AImporter, AValue);
+  const TdxAlphaColor color = RtfColorById(AImporter, AValue);
   ChangeBorder(AImporter, [color](TdxBorderInfo& ABorder) { ABorder.SetColor(color); });
 }
 void BorderFrameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
@@ -640,4 +637,8 @@ void AddBorderDescriptionKeywords(TdxKeywordTranslatorTable& ATable) {
     ATable.Add("brdremboss", BorderStyleHandler<B::ThreeDEmboss>);
     ATable.Add("brdrengrave", BorderStyleHandler<B::ThreeDEngrave>);
   }
+}
+
+TdxAlphaColor RtfColorById(TdxRtfImporter& AImporter, int32_t AIndex) {
+  return AImporter.DocumentProperties().FColors.GetRtfColorById(AIndex);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/core/AlphaColor.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 
 // The keyword families of the destinations whose content is text: character formatting,
@@ -14,3 +17,5 @@ void AddBorderDescriptionKeywords(TdxKeywordTranslatorTable& ATable);
 // paragraph formatting back to none of its own.
 void ResetRtfCharacterFormatting(TdxRtfImporter& AImporter);
 void ResetRtfParagraphFormatting(TdxRtfImporter& AImporter);
+// The colour table's entry AIndex; no colour (0) for an index outside the table.
+TdxAlphaColor RtfColorById(TdxRtfImporter& AImporter, int32_t AIndex);

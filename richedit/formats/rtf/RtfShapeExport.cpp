@@ -21,7 +21,7 @@
 namespace {
 
 // A colour whose alpha is 0 stands for no colour.
-bool IsNoColor(TdxAlphaColor AColor) { return (AColor >> 24) == 0; }
+bool IsTransparent(TdxAlphaColor AColor) { return (AColor >> 24) == 0; }
 
 // The file's colour value: red + green * 256 + blue * 65536.
 int32_t RtfColor(TdxAlphaColor AColor) {
@@ -212,13 +212,13 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
                                  ? RtfTextBoxShapeType
                                  : RtfRectangleShapeType);
   if (shape.UseRotation()) WriteProperty("rotation", AAngle);
-  if (IsNoColor(shape.OutlineColor())) WriteProperty("fLine", 0);
+  if (IsTransparent(shape.OutlineColor())) WriteProperty("fLine", 0);
   if (shape.UseOutlineWidth() && shape.OutlineWidth() > 0) {
     WriteProperty("lineWidth", emu(shape.OutlineWidth()));
-    if (shape.UseOutlineColor() && !IsNoColor(shape.OutlineColor()))
+    if (shape.UseOutlineColor() && !IsTransparent(shape.OutlineColor()))
       WriteProperty("lineColor", RtfColor(shape.OutlineColor()));
   }
-  if (shape.UseFillColor() && !IsNoColor(shape.FillColor())) {
+  if (shape.UseFillColor() && !IsTransparent(shape.FillColor())) {
     WriteProperty("fFilled", 1);
     WriteProperty("fillColor", RtfColor(shape.FillColor()));
   } else {
@@ -312,7 +312,7 @@ void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
 
 void TdxRtfShapeExporter::ExportPageBackground() {
   const TdxAlphaColor color = FExporter.DocumentModel()->DocumentProperties()->PageBackColor();
-  if (IsNoColor(color)) return;
+  if (IsTransparent(color)) return;
   TdxRtfBuilder& content = FExporter.FContent;
   content.OpenGroup();
   content.WriteCommand("\\*\\background");

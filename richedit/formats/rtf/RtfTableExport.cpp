@@ -29,8 +29,6 @@ std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
 
 constexpr int32_t DefaultColumnWidth = 1440;
 
-bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
-
 }  // namespace
 
 const char* RtfCellTextDirectionKeyword(TdxTextDirection ADirection) {
@@ -449,11 +447,11 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
       break;
   }
   TdxAlphaColor background = ACell.BackgroundColor();
-  if (IsNoColor(background)) background = FTable.BackgroundColor();
-  if (!IsNoColor(background))
+  if (RtfIsNoColor(background)) background = FTable.BackgroundColor();
+  if (!RtfIsNoColor(background))
     builder.WriteCommand("\\clcbpat",
                          helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(background)));
-  if (!IsNoColor(ACell.ForegroundColor()))
+  if (!RtfIsNoColor(ACell.ForegroundColor()))
     builder.WriteCommand(
         "\\clcfpat", helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(ACell.ForegroundColor())));
   if (ACell.Shading() != TdxShadingPattern::Clear)

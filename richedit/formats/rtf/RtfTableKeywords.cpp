@@ -53,9 +53,6 @@ void SetMarginType(TdxRtfWidthUnit& AUnit, int32_t AValue) {
     AUnit.SetType(TdxWidthUnitType::Nil);
 }
 bool Toggle(int32_t AValue, bool AHas) { return !AHas || AValue != 0; }
-TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
-  return AImporter.DocumentProperties().FColors.GetRtfColorById(AIndex);
-}
 bool ColorInRange(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   return AHas && AValue < AImporter.DocumentProperties().FColors.Count();
 }
@@ -290,12 +287,12 @@ void TextDirectionHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 }
 void CellBackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (!ColorInRange(AImporter, AValue, AHas)) return;
-  const TdxAlphaColor color = Color(AImporter, AValue);
+  const TdxAlphaColor color = RtfColorById(AImporter, AValue);
   WithCell(AImporter, [&](TdxRtfTableCellProperties& A) { A.FBackgroundColor = color; });
 }
 void CellForeColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (!ColorInRange(AImporter, AValue, AHas)) return;
-  const TdxAlphaColor color = Color(AImporter, AValue);
+  const TdxAlphaColor color = RtfColorById(AImporter, AValue);
   WithCell(AImporter, [&](TdxRtfTableCellProperties& A) { A.FForegroundColor = color; });
 }
 void CellShadingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {

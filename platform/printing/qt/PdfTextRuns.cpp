@@ -42,13 +42,6 @@ struct TToken {
   double Value = 0;  // of a number
 };
 
-// One operator with its operands: tokens [OperandsBegin, OperatorToken) and the operator.
-struct TOperation {
-  size_t OperandsBegin = 0;
-  size_t OperatorToken = 0;
-  std::string_view Name;
-};
-
 // The classes of the bytes: white space, delimiters, and what else may make a word.
 enum : uint8_t { kRegular = 0, kSpace = 1, kDelimiter = 2 };
 
@@ -69,6 +62,15 @@ int HexValue(char AChar) {
   if (AChar >= 'a' && AChar <= 'f') return AChar - 'a' + 10;
   if (AChar >= 'A' && AChar <= 'F') return AChar - 'A' + 10;
   return -1;
+}
+
+// An operator's name of up to three characters as one number, for comparing it at once; 0 for a
+// longer one.
+constexpr uint32_t NameCode(std::string_view AName) {
+  if (AName.empty() || AName.size() > 3) return 0;
+  uint32_t code = static_cast<uint32_t>(AName.size());
+  for (char c : AName) code = code << 8 | static_cast<unsigned char>(c);
+  return code;
 }
 
 // A PDF number ("-12.5", ".3", "4."); false for anything else. The digits are read into an
@@ -102,94 +104,121 @@ bool ParseNumber(std::string_view AText, double& AValue) {
   return true;
 }
 
-// The tokens of a content stream; false where it does not read as one (an unclosed string, an
-// inline image, whose data is not made of tokens).
+// The token from AAt on (1), the end of the text (0), or text that does not read as a content
+// stream (-1: an unclosed string, a stray bracket, an inline image, whose data is not made of
+// tokens).
+int ReadToken(std::string_view AText, size_t& AAt, TToken& AToken) {
+  const size_t size = AText.size();
+  size_t at = AAt;
+  while (true) {
+    while (at < size && IsSpace(AText[at])) ++at;
+    if (at >= size) {
+      AAt = at;
+      return 0;
+    }
+    if (AText[at] != '%') break;
+    while (at < size && AText[at] != '\n' && AText[at] != '\r') ++at;
+  }
+  const char c = AText[at];
+  AToken.Start = at;
+  if (c == '/') {
+    ++at;
+    while (at < size && !IsDelimiter(AText[at])) ++at;
+    AToken.Kind = TTokenKind::Name;
+  } else if (c == '(') {
+    int depth = 0;
+    for (; at < size; ++at) {
+      if (AText[at] == '\\') {
+        ++at;
+      } else if (AText[at] == '(') {
+        ++depth;
+      } else if (AText[at] == ')' && --depth == 0) {
+        break;
+      }
+    }
+    if (at >= size) return -1;
+    ++at;
+    AToken.Kind = TTokenKind::String;
+  } else if (c == '<' && at + 1 < size && AText[at + 1] == '<') {
+    at += 2;
+    AToken.Kind = TTokenKind::Open;
+  } else if (c == '>' && at + 1 < size && AText[at + 1] == '>') {
+    at += 2;
+    AToken.Kind = TTokenKind::Close;
+  } else if (c == '<') {
+    ++at;
+    while (at < size && AText[at] != '>') {
+      if (HexValue(AText[at]) < 0 && !IsSpace(AText[at])) return -1;
+      ++at;
+    }
+    if (at >= size) return -1;
+    ++at;
+    AToken.Kind = TTokenKind::HexString;
+  } else if (c == '[' || c == '{') {
+    ++at;
+    AToken.Kind = TTokenKind::Open;
+  } else if (c == ']' || c == '}') {
+    ++at;
+    AToken.Kind = TTokenKind::Close;
+  } else if (c == ')' || c == '>') {
+    return -1;
+  } else {
+    while (at < size && !IsDelimiter(AText[at])) ++at;
+    const std::string_view word = AText.substr(AToken.Start, at - AToken.Start);
+    if (((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') && ParseNumber(word, AToken.Value)) {
+      AToken.Kind = TTokenKind::Number;
+    } else {
+      AToken.Kind = TTokenKind::Operator;
+      const uint32_t name = NameCode(word);
+      if (name == NameCode("BI") || name == NameCode("ID")) return -1;
+    }
+  }
+  AToken.End = at;
+  AAt = at;
+  return 1;
+}
+
 bool Tokenize(std::string_view AText, std::vector<TToken>& ATokens) {
   size_t at = 0;
-  const size_t size = AText.size();
-  ATokens.reserve(ATokens.size() + size / 5);
-  while (at < size) {
-    const char c = AText[at];
-    if (IsSpace(c)) {
-      ++at;
-      continue;
-    }
-    TToken token;
-    token.Start = at;
-    if (c == '%') {
-      while (at < size && AText[at] != '\n' && AText[at] != '\r') ++at;
-      continue;
-    }
-    if (c == '/') {
-      ++at;
-      while (at < size && !IsDelimiter(AText[at])) ++at;
-      token.Kind = TTokenKind::Name;
-    } else if (c == '(') {
-      int depth = 0;
-      for (; at < size; ++at) {
-        if (AText[at] == '\\') {
-          ++at;
-        } else if (AText[at] == '(') {
-          ++depth;
-        } else if (AText[at] == ')' && --depth == 0) {
-          break;
-        }
-      }
-      if (at >= size) return false;
-      ++at;
-      token.Kind = TTokenKind::String;
-    } else if (c == '<' && at + 1 < size && AText[at + 1] == '<') {
-      at += 2;
-      token.Kind = TTokenKind::Open;
-    } else if (c == '>' && at + 1 < size && AText[at + 1] == '>') {
-      at += 2;
-      token.Kind = TTokenKind::Close;
-    } else if (c == '<') {
-      ++at;
-      while (at < size && AText[at] != '>') {
-        if (HexValue(AText[at]) < 0 && !IsSpace(AText[at])) return false;
-        ++at;
-      }
-      if (at >= size) return false;
-      ++at;
-      token.Kind = TTokenKind::HexString;
-    } else if (c == '[' || c == '{') {
-      ++at;
-      token.Kind = TTokenKind::Open;
-    } else if (c == ']' || c == '}') {
-      ++at;
-      token.Kind = TTokenKind::Close;
-    } else if (c == ')' || c == '>') {
+  TToken token;
+  int read;
+  while ((read = ReadToken(AText, at, token)) > 0) ATokens.push_back(token);
+  return read == 0;
+}
+
+bool SetsTextSpacing(uint32_t AName) {
+  switch (AName) {
+    case NameCode("Tc"):
+    case NameCode("Tw"):
+    case NameCode("Tz"):
+    case NameCode("TL"):
+    case NameCode("Ts"):
+    case NameCode("\""):
+      return true;
+    default:
       return false;
-    } else {
-      while (at < size && !IsDelimiter(AText[at])) ++at;
-      const std::string_view word = AText.substr(token.Start, at - token.Start);
-      const char first = word[0];
-      if (((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.') &&
-          ParseNumber(word, token.Value)) {
-        token.Kind = TTokenKind::Number;
-      } else {
-        token.Kind = TTokenKind::Operator;
-        // The bytes of an inline image are no tokens.
-        if (word == "BI" || word == "ID") return false;
-      }
-    }
-    token.End = at;
-    ATokens.push_back(token);
   }
-  return true;
 }
 
-bool SetsTextSpacing(std::string_view AName) {
-  return AName == "Tc" || AName == "Tw" || AName == "Tz" || AName == "TL" || AName == "Ts" || AName == "\"";
-}
-
-bool IsColourOrState(std::string_view AName) {
-  static constexpr std::string_view kNames[] = {"cs", "CS", "sc", "SC", "scn", "SCN", "g",
-                                                "G",  "rg", "RG", "k",  "K",   "gs"};
-  for (std::string_view name : kNames)
-    if (AName == name) return true;
-  return false;
+bool IsColourOrState(uint32_t AName) {
+  switch (AName) {
+    case NameCode("cs"):
+    case NameCode("CS"):
+    case NameCode("sc"):
+    case NameCode("SC"):
+    case NameCode("scn"):
+    case NameCode("SCN"):
+    case NameCode("g"):
+    case NameCode("G"):
+    case NameCode("rg"):
+    case NameCode("RG"):
+    case NameCode("k"):
+    case NameCode("K"):
+    case NameCode("gs"):
+      return true;
+    default:
+      return false;
+  }
 }
 
 // One text item of the writer: the glyphs with their places in the space of its text matrix.
@@ -199,17 +228,39 @@ struct TGlyph {
   double Y = 0;
 };
 
+// An operator with its first operands (Count of them, past kMaxOperands only counted) and the
+// bytes from its first operand to its end.
+constexpr size_t kMaxOperands = 6;
+struct TOperation {
+  size_t Start = 0;
+  size_t End = 0;
+  std::string_view Name;
+  uint32_t Code = 0;  // NameCode(Name)
+  TToken Operands[kMaxOperands];
+  size_t Count = 0;
+};
+
+constexpr size_t kMaxStateOperations = 8;
+
 struct TTextItem {
-  size_t FirstOperation = 0;
-  size_t LastOperation = 0;    // its Q
+  size_t Start = 0;            // of its q
+  size_t End = 0;              // after its Q
   std::string_view Transform;  // the cm operation, or empty
   std::string_view State;      // the colour and state operations, or empty
-  std::string Signature;       // the names of those operations
-  std::string_view Font;       // the font's resource name, without the slash
+  std::string_view StateNames[kMaxStateOperations];
+  size_t StateCount = 0;
+  std::string_view Font;  // the font's resource name, without the slash
   std::string_view FontOperation;
   double FontSize = 0;
   std::string_view TextMatrix;
-  std::vector<TGlyph> Glyphs;
+  size_t FirstGlyph = 0;  // its glyphs in the reader's list
+  size_t GlyphEnd = 0;
+  bool SameShape(const TTextItem& AOther) const {
+    if (Transform != AOther.Transform || StateCount != AOther.StateCount) return false;
+    for (size_t i = 0; i < StateCount; ++i)
+      if (StateNames[i] != AOther.StateNames[i]) return false;
+    return true;
+  }
 };
 
 class TRewriter {
@@ -217,105 +268,166 @@ class TRewriter {
   TRewriter(std::string_view AText, const TPdfPageFonts& AFonts) : FText(AText), FFonts(AFonts) {}
 
   bool Run(std::string& AResult);
-  // The text items of the stream, each handed to AVisit; false where the stream does not read.
+  // The text items of the stream, each handed to AVisit with its glyphs; false where the stream
+  // does not read or sets the text spacing.
   template <typename TVisit>
   bool VisitItems(TVisit&& AVisit);
 
  private:
-  bool ReadOperations();
-  std::string_view Span(size_t AFirstToken, size_t ALastToken) const {
-    return FText.substr(FTokens[AFirstToken].Start, FTokens[ALastToken].End - FTokens[AFirstToken].Start);
+  // The operation from AAt on; false at the end or where the stream cannot be rewritten (FFailed).
+  bool Next(size_t& AAt, TOperation& AOperation);
+  bool AllNumbers(const TOperation& AOperation, size_t ACount) const;
+  std::string_view Text(const TOperation& AOperation) const {
+    return FText.substr(AOperation.Start, AOperation.End - AOperation.Start);
   }
-  std::string_view TokenText(size_t AToken) const { return Span(AToken, AToken); }
-  size_t OperandCount(const TOperation& AOperation) const {
-    return AOperation.OperatorToken - AOperation.OperandsBegin;
-  }
-  bool NumbersOperands(const TOperation& AOperation, size_t ACount) const;
-  bool ReadItem(size_t AFirst, TTextItem& AItem) const;
+  // One "dx dy Td <code> Tj" from AAt on, AAt after it; false, AAt as it was, for anything else.
+  bool ReadGlyphLine(size_t& AAt, double& ADx, double& ADy, uint32_t& ACode) const;
+  // The text item whose q has just been read, AAt after it; on success AAt is after its Q.
+  bool ReadItem(size_t& AAt, TTextItem& AItem);
   void WriteGroup(const std::vector<TTextItem>& AItems, std::string& AOut) const;
 
   std::string_view FText;
   const TPdfPageFonts& FFonts;
-  std::vector<TToken> FTokens;
-  std::vector<TOperation> FOperations;
+  std::vector<TGlyph> FGlyphs;
+  TOperation FOperation;
+  bool FFailed = false;
 };
 
-bool TRewriter::NumbersOperands(const TOperation& AOperation, size_t ACount) const {
-  if (OperandCount(AOperation) != ACount) return false;
-  for (size_t i = AOperation.OperandsBegin; i < AOperation.OperatorToken; ++i)
-    if (FTokens[i].Kind != TTokenKind::Number) return false;
+bool TRewriter::Next(size_t& AAt, TOperation& AOperation) {
+  AOperation.Count = 0;
+  TToken token;
+  int read;
+  bool first = true;
+  while ((read = ReadToken(FText, AAt, token)) > 0) {
+    if (first) AOperation.Start = token.Start;
+    first = false;
+    if (token.Kind == TTokenKind::Operator) {
+      AOperation.Name = FText.substr(token.Start, token.End - token.Start);
+      AOperation.End = token.End;
+      AOperation.Code = NameCode(AOperation.Name);
+      // The spacing of the text changes the advances a TJ array moves by, not a Td's place.
+      if (SetsTextSpacing(AOperation.Code)) break;
+      return true;
+    }
+    if (AOperation.Count < kMaxOperands) AOperation.Operands[AOperation.Count] = token;
+    ++AOperation.Count;
+  }
+  // Operands with no operator at the end are as bad as a stream that does not read.
+  if (read != 0 || !first || AOperation.Count != 0) FFailed = true;
+  return false;
+}
+
+bool TRewriter::AllNumbers(const TOperation& AOperation, size_t ACount) const {
+  if (AOperation.Count != ACount) return false;
+  for (size_t i = 0; i < ACount; ++i)
+    if (AOperation.Operands[i].Kind != TTokenKind::Number) return false;
   return true;
 }
 
-bool TRewriter::ReadItem(size_t AFirst, TTextItem& AItem) const {
-  const auto& ops = FOperations;
-  size_t at = AFirst;
-  auto is = [&](size_t AAt, std::string_view AName) { return AAt < ops.size() && ops[AAt].Name == AName; };
-  if (!is(at, "q") || OperandCount(ops[at]) != 0) return false;
-  AItem.FirstOperation = at++;
-  if (is(at, "cm")) {
-    if (!NumbersOperands(ops[at], 6)) return false;
-    // Turned or sheared text is left as the writer drew it.
-    const size_t first = ops[at].OperandsBegin;
-    if (FTokens[first + 1].Value != 0 || FTokens[first + 2].Value != 0) return false;
-    AItem.Transform = Span(first, ops[at].OperatorToken);
-    ++at;
-  }
-  const size_t stateFirst = at;
-  while (at < ops.size() && IsColourOrState(ops[at].Name)) {
-    AItem.Signature += ops[at].Name;
-    AItem.Signature += ' ';
-    ++at;
-  }
-  if (at > stateFirst) AItem.State = Span(ops[stateFirst].OperandsBegin, ops[at - 1].OperatorToken);
-  if (!is(at, "BT") || OperandCount(ops[at]) != 0) return false;
+bool TRewriter::ReadGlyphLine(size_t& AAt, double& ADx, double& ADy, uint32_t& ACode) const {
+  const std::string_view text = FText;
+  size_t at = AAt;
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  auto number = [&](double& AValue) {
+    const size_t start = at;
+    while (at < text.size() && !IsDelimiter(text[at])) ++at;
+    return at < text.size() && text[at] == ' ' && ParseNumber(text.substr(start, at - start), AValue);
+  };
+  if (!number(ADx)) return false;
   ++at;
-  if (!is(at, "Tf") || OperandCount(ops[at]) != 2) return false;
-  {
-    const size_t first = ops[at].OperandsBegin;
-    if (FTokens[first].Kind != TTokenKind::Name || FTokens[first + 1].Kind != TTokenKind::Number)
-      return false;
-    AItem.Font = TokenText(first).substr(1);
-    AItem.FontSize = FTokens[first + 1].Value;
-    AItem.FontOperation = Span(first, ops[at].OperatorToken);
-    if (!(AItem.FontSize > 0) || AItem.FontSize > 1e6) return false;
+  if (!number(ADy)) return false;
+  // " Td <hhhh> Tj" and a delimiter
+  if (at + 14 > text.size() || text.compare(at, 5, " Td <") != 0 || text[at + 9] != '>' ||
+      text.compare(at + 10, 3, " Tj") != 0 || !IsDelimiter(text[at + 13]))
+    return false;
+  uint32_t code = 0;
+  for (size_t i = at + 5; i < at + 9; ++i) {
+    const int value = HexValue(text[i]);
+    if (value < 0) return false;
+    code = code * 16 + static_cast<uint32_t>(value);
   }
+  ACode = code;
+  AAt = at + 13;
+  return true;
+}
+
+bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
+  TOperation& op = FOperation;
+  AItem.FirstGlyph = AItem.GlyphEnd = FGlyphs.size();
+  if (!Next(AAt, op)) return false;
+  if (op.Code == NameCode("cm")) {
+    if (!AllNumbers(op, 6)) return false;
+    // Turned or sheared text is left as the writer drew it.
+    if (op.Operands[1].Value != 0 || op.Operands[2].Value != 0) return false;
+    AItem.Transform = Text(op);
+    if (!Next(AAt, op)) return false;
+  }
+  size_t stateStart = op.Start;
+  while (IsColourOrState(op.Code)) {
+    if (AItem.StateCount == kMaxStateOperations) return false;
+    AItem.StateNames[AItem.StateCount++] = op.Name;
+    AItem.State = FText.substr(stateStart, op.End - stateStart);
+    if (!Next(AAt, op)) return false;
+  }
+  if (op.Code != NameCode("BT") || op.Count != 0 || !Next(AAt, op)) return false;
+  if (op.Code != NameCode("Tf") || op.Count != 2 || op.Operands[0].Kind != TTokenKind::Name ||
+      op.Operands[1].Kind != TTokenKind::Number)
+    return false;
+  AItem.Font = FText.substr(op.Operands[0].Start + 1, op.Operands[0].End - op.Operands[0].Start - 1);
+  AItem.FontSize = op.Operands[1].Value;
+  AItem.FontOperation = Text(op);
+  if (!(AItem.FontSize > 0) || AItem.FontSize > 1e6) return false;
   const auto font = FFonts.find(AItem.Font);
   if (font == FFonts.end()) return false;
-  ++at;
-  if (!is(at, "Tm") || !NumbersOperands(ops[at], 6)) return false;
-  AItem.TextMatrix = Span(ops[at].OperandsBegin, ops[at].OperatorToken);
-  ++at;
+  if (!Next(AAt, op) || op.Code != NameCode("Tm") || !AllNumbers(op, 6)) return false;
+  AItem.TextMatrix = Text(op);
   double lineX = 0, lineY = 0;
-  while (is(at, "Td") && is(at + 1, "Tj")) {
-    if (!NumbersOperands(ops[at], 2) || OperandCount(ops[at + 1]) != 1) return false;
-    const TToken& codes = FTokens[ops[at + 1].OperandsBegin];
-    if (codes.Kind != TTokenKind::HexString) return false;
-    lineX += FTokens[ops[at].OperandsBegin].Value;
-    lineY += FTokens[ops[at].OperandsBegin + 1].Value;
+  // The writer's lines of one glyph each ("dx dy Td <code> Tj") read without tokens; anything
+  // else goes the general way.
+  double dx = 0, dy = 0;
+  uint32_t fastCode = 0;
+  while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
+    lineX += dx;
+    lineY += dy;
+    FGlyphs.push_back({fastCode, lineX, lineY});
+  }
+  if (!Next(AAt, op)) return false;
+  while (op.Code == NameCode("Td")) {
+    if (!AllNumbers(op, 2)) return false;
+    lineX += op.Operands[0].Value;
+    lineY += op.Operands[1].Value;
+    if (!Next(AAt, op) || op.Code != NameCode("Tj") || op.Count != 1 ||
+        op.Operands[0].Kind != TTokenKind::HexString)
+      return false;
     // Two hex digits a byte, two bytes a code; white space inside is allowed and skipped.
     uint32_t code = 0;
     int digits = 0;
     double x = lineX;
-    for (size_t i = codes.Start + 1; i + 1 < codes.End; ++i) {
+    for (size_t i = op.Operands[0].Start + 1; i + 1 < op.Operands[0].End; ++i) {
       const int value = HexValue(FText[i]);
       if (value < 0) continue;
       code = code * 16 + static_cast<uint32_t>(value);
       if (++digits == 4) {
-        AItem.Glyphs.push_back({code, x, lineY});
+        FGlyphs.push_back({code, x, lineY});
         x += font->second.Width(code) * AItem.FontSize / 1000;
         code = 0;
         digits = 0;
       }
     }
     if (digits != 0) return false;
-    at += 2;
+    while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
+      lineX += dx;
+      lineY += dy;
+      FGlyphs.push_back({fastCode, lineX, lineY});
+    }
+    if (!Next(AAt, op)) return false;
   }
-  if (AItem.Glyphs.empty()) return false;
-  if (!is(at, "ET") || OperandCount(ops[at]) != 0) return false;
-  ++at;
-  if (!is(at, "Q") || OperandCount(ops[at]) != 0) return false;
-  AItem.LastOperation = at;
+  AItem.GlyphEnd = FGlyphs.size();
+  if (AItem.GlyphEnd == AItem.FirstGlyph) return false;
+  if (op.Code != NameCode("ET") || op.Count != 0 || !Next(AAt, op) || op.Code != NameCode("Q") ||
+      op.Count != 0)
+    return false;
+  AItem.End = op.End;
   return true;
 }
 
@@ -340,6 +452,27 @@ void AppendNumber(std::string& AOut, double AValue, int ADecimals) {
   AOut += '.';
   AOut.append(static_cast<size_t>(decimals) - digits.size(), '0');
   AOut += digits;
+}
+
+// A byte of a literal string; those a reader would take for the string's end, an escape or a
+// line end (which it may turn into another) escaped.
+void AppendStringByte(std::string& AOut, uint8_t AByte) {
+  switch (AByte) {
+    case '(':
+    case ')':
+    case '\\':
+      AOut += '\\';
+      AOut += static_cast<char>(AByte);
+      break;
+    case '\r':
+      AOut += "\\r";
+      break;
+    case '\n':
+      AOut += "\\n";
+      break;
+    default:
+      AOut += static_cast<char>(AByte);
+  }
 }
 
 constexpr double kDecimalScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
@@ -379,7 +512,7 @@ void TRewriter::WriteGroup(const std::vector<TTextItem>& AItems, std::string& AO
   // and where the next glyph would go without an adjustment.
   double lineX = 0, lineY = 0, baseline = 0, pen = 0;
   auto closeArray = [&] {
-    if (inCodes) AOut += '>';
+    if (inCodes) AOut += ')';
     if (inArray) AOut += "]TJ\n";
     inArray = inCodes = false;
   };
@@ -407,7 +540,8 @@ void TRewriter::WriteGroup(const std::vector<TTextItem>& AItems, std::string& AO
       lineX = lineY = 0;
       lineOpen = false;
     }
-    for (const TGlyph& glyph : item.Glyphs) {
+    for (size_t g = item.FirstGlyph; g < item.GlyphEnd; ++g) {
+      const TGlyph& glyph = FGlyphs[g];
       if (!lineOpen || glyph.Y != baseline) {
         closeArray();
         const double dx = Rounded(glyph.X - lineX, kPositionDecimals);
@@ -432,18 +566,16 @@ void TRewriter::WriteGroup(const std::vector<TTextItem>& AItems, std::string& AO
                                     ? 0
                                     : Rounded((pen - glyph.X) * 1000 / size, decimals);
       if (adjustment != 0) {
-        if (inCodes) AOut += '>';
+        if (inCodes) AOut += ')';
         inCodes = false;
         AppendNumber(AOut, adjustment, decimals);
         pen -= adjustment * size / 1000;
       }
-      if (!inCodes) AOut += '<';
+      if (!inCodes) AOut += '(';
       inCodes = true;
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      AOut += kHex[(glyph.Code >> 12) & 15];
-      AOut += kHex[(glyph.Code >> 8) & 15];
-      AOut += kHex[(glyph.Code >> 4) & 15];
-      AOut += kHex[glyph.Code & 15];
+      // The codes as bytes in a literal string, half the size of hexadecimal.
+      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code >> 8));
+      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code));
       pen += widths->Width(glyph.Code) * size / 1000;
     }
   }
@@ -451,37 +583,26 @@ void TRewriter::WriteGroup(const std::vector<TTextItem>& AItems, std::string& AO
   AOut += "ET\nQ\n";
 }
 
-bool TRewriter::ReadOperations() {
-  if (!Tokenize(FText, FTokens)) return false;
-  size_t operands = 0;
-  FOperations.reserve(FTokens.size() / 3);
-  for (size_t i = 0; i < FTokens.size(); ++i) {
-    if (FTokens[i].Kind != TTokenKind::Operator) continue;
-    const std::string_view name = TokenText(i);
-    if (SetsTextSpacing(name)) return false;
-    FOperations.push_back({operands, i, name});
-    operands = i + 1;
-  }
-  return true;
-}
-
 template <typename TVisit>
 bool TRewriter::VisitItems(TVisit&& AVisit) {
-  if (!ReadOperations()) return false;
-  for (size_t at = 0; at < FOperations.size();) {
+  TOperation op;
+  size_t at = 0;
+  while (Next(at, op)) {
+    if (op.Code != NameCode("q") || op.Count != 0) continue;
+    size_t after = at;
     TTextItem item;
-    if (FOperations[at].Name != "q" || !ReadItem(at, item)) {
-      ++at;
-      continue;
+    item.Start = op.Start;
+    if (ReadItem(after, item)) {
+      at = after;
+      AVisit(item, FGlyphs.data() + item.FirstGlyph, FGlyphs.data() + item.GlyphEnd);
     }
-    at = item.LastOperation + 1;
-    AVisit(item);
+    FGlyphs.clear();
+    if (FFailed) return false;
   }
-  return true;
+  return !FFailed;
 }
 
 bool TRewriter::Run(std::string& AResult) {
-  if (!ReadOperations()) return false;
   std::string out;
   out.reserve(FText.size() / 2);
   size_t copied = 0;  // the bytes of the stream written so far
@@ -489,30 +610,46 @@ bool TRewriter::Run(std::string& AResult) {
   std::vector<TTextItem> group;
   auto flush = [&] {
     if (group.empty()) return;
-    const size_t start = FTokens[FOperations[group.front().FirstOperation].OperatorToken].Start;
-    const size_t end = FTokens[FOperations[group.back().LastOperation].OperatorToken].End;
-    out.append(FText, copied, start - copied);
+    out.append(FText, copied, group.front().Start - copied);
     WriteGroup(group, out);
     // What followed the last Q (its line end) is copied with what comes next.
-    copied = end;
+    copied = group.back().End;
     while (copied < FText.size() && (FText[copied] == '\n' || FText[copied] == '\r')) ++copied;
     group.clear();
+    FGlyphs.clear();
     changed = true;
   };
-  for (size_t at = 0; at < FOperations.size();) {
-    TTextItem item;
-    if (FOperations[at].Name != "q" || !ReadItem(at, item)) {
-      flush();
-      ++at;
-      continue;
+  TOperation op;
+  size_t at = 0;
+  bool adjacent = false;  // whether the last operation read closed a text item
+  while (Next(at, op)) {
+    if (op.Code == NameCode("q") && op.Count == 0) {
+      size_t after = at;
+      TTextItem item;
+      item.Start = op.Start;
+      const size_t glyphs = FGlyphs.size();
+      if (ReadItem(after, item)) {
+        if (!group.empty() && (!adjacent || !group.back().SameShape(item))) {
+          // The glyphs of the new item are kept over the flush.
+          std::vector<TGlyph> kept(FGlyphs.begin() + static_cast<std::ptrdiff_t>(glyphs), FGlyphs.end());
+          FGlyphs.resize(glyphs);
+          flush();
+          item.FirstGlyph = FGlyphs.size();
+          FGlyphs.insert(FGlyphs.end(), kept.begin(), kept.end());
+          item.GlyphEnd = FGlyphs.size();
+        }
+        at = after;
+        group.push_back(item);
+        adjacent = true;
+        continue;
+      }
+      FGlyphs.resize(glyphs);
+      if (FFailed) return false;
     }
-    if (!group.empty() &&
-        (group.back().LastOperation + 1 != item.FirstOperation || group.back().Transform != item.Transform ||
-         group.back().Signature != item.Signature))
-      flush();
-    at = item.LastOperation + 1;
-    group.push_back(std::move(item));
+    flush();
+    adjacent = false;
   }
+  if (FFailed) return false;
   flush();
   if (!changed) return false;
   out.append(FText, copied, FText.size() - copied);
@@ -560,13 +697,13 @@ void TPdfGlyphAdvances::Collect(std::string_view AContent, const TPdfPageFonts& 
   if (Full()) return;
   FSorted = false;
   detail_pdf_text_runs::TRewriter reader(AContent, AFonts);
-  reader.VisitItems([&](const detail_pdf_text_runs::TTextItem& AItem) {
+  reader.VisitItems([&](const detail_pdf_text_runs::TTextItem& AItem,
+                        const detail_pdf_text_runs::TGlyph* AFirst,
+                        const detail_pdf_text_runs::TGlyph* AEnd) {
     const int64_t font = AFonts.find(AItem.Font)->second.Key;
-    for (size_t i = 0; i + 1 < AItem.Glyphs.size(); ++i) {
-      const auto& glyph = AItem.Glyphs[i];
-      const auto& next = AItem.Glyphs[i + 1];
-      if (next.Y == glyph.Y) FSamples.push_back({font, AItem.FontSize, glyph.Code, next.X - glyph.X});
-    }
+    for (const auto* glyph = AFirst; glyph + 1 < AEnd; ++glyph)
+      if (glyph[1].Y == glyph->Y)
+        FSamples.push_back({font, AItem.FontSize, glyph->Code, glyph[1].X - glyph->X});
   });
 }
 

@@ -52,6 +52,22 @@ std::vector<std::string> ContentWords(const std::string& AText) {
       const size_t end = AText.find('>', i);
       words.push_back(AText.substr(i, end - i + 1));
       i = end;
+    } else if (c == '(') {
+      // A literal string, as the hexadecimal one of its bytes.
+      push();
+      std::string hex = "<";
+      for (++i; i < AText.size() && AText[i] != ')'; ++i) {
+        char b = AText[i];
+        if (b == '\\') {
+          b = AText[++i];
+          if (b == 'n') b = '\n';
+          if (b == 'r') b = '\r';
+        }
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b));
+        hex += digits;
+      }
+      words.push_back(hex + ">");
     } else if (c == '/' || (c == '-' && !word.empty())) {
       push();
       word += c;
@@ -223,6 +239,8 @@ TEST(PdfTextRuns, GlyphsKeepTheirPlacesInFewerOperators) {
        1, 3},
       // A code past the font's /W gets its default width, and a size of its own.
       {"default width and size", Item("F9", 21.5, {{7, 10}, {8, 20.75}, {9, 31.5}}, -50), 1, 1},
+      // Codes whose bytes a string escapes: brackets, the backslash, line ends.
+      {"escaped bytes", Item("F7", 16, {{0x0A28, 10}, {0x5C0D, 26}, {0x2929, 42}, {0x0D0A, 58}}, -50), 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

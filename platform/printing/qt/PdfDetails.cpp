@@ -144,15 +144,90 @@ void MendMediaBox(std::string& AHeader, const std::pair<double, double>& ASize) 
       "[0 " + FormatPoints(top - height) + " " + FormatPoints(width) + " " + FormatPoints(top) + "]");
 }
 
-// The object number of the reference after AKey ("/Contents 10 0 R"), or -1.
-int64_t ReferenceAfter(const std::string& AHeader, std::string_view AKey) {
+// The object number of the reference after AKey ("/Contents 10 0 R"), or -1; AEnd after its R.
+int64_t ReferenceAfter(const std::string& AHeader, std::string_view AKey, size_t* AStart = nullptr,
+                       size_t* AEnd = nullptr) {
   const size_t key = AHeader.find(AKey);
   if (key == std::string::npos) return -1;
   size_t at = key + AKey.size();
   int64_t number = 0, generation = 0;
   if (!ReadNumber(AHeader, at, number) || !ReadNumber(AHeader, at, generation) || generation != 0) return -1;
   at = SkipSpaces(AHeader, at);
-  return at < AHeader.size() && AHeader[at] == 'R' ? number : -1;
+  if (at >= AHeader.size() || AHeader[at] != 'R') return -1;
+  if (AStart != nullptr) *AStart = key;
+  if (AEnd != nullptr) *AEnd = at + 1;
+  return number;
+}
+
+// How often each object is referred to ("12 0 R") from the dictionaries of the file.
+std::map<int64_t, size_t> CountReferences(const std::vector<std::string>& AHeaders) {
+  std::map<int64_t, size_t> counts;
+  for (const std::string& header : AHeaders) {
+    for (size_t r = header.find('R'); r != std::string::npos; r = header.find('R', r + 1)) {
+      if (r + 1 < header.size() && !IsDelimiter(header[r + 1])) continue;
+      // Back over " 0 " to the number.
+      size_t at = r;
+      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
+      size_t generation = at;
+      while (generation > 0 && std::isdigit(static_cast<unsigned char>(header[generation - 1]))) --generation;
+      if (generation == at || generation == 0) continue;
+      at = generation;
+      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
+      size_t number = at;
+      while (number > 0 && std::isdigit(static_cast<unsigned char>(header[number - 1]))) --number;
+      if (number == at || at - number > 15 || (number > 0 && !IsDelimiter(header[number - 1]))) continue;
+      ++counts[std::strtoll(header.c_str() + number, nullptr, 10)];
+    }
+  }
+  return counts;
+}
+
+// The text of an object without a stream after its "N 0 obj": its value and "endobj".
+std::string_view ObjectValue(const std::string& AWhole) {
+  const size_t obj = AWhole.find(" obj");
+  return obj == std::string::npos ? std::string_view() : std::string_view(AWhole).substr(obj + 4);
+}
+
+// The objects the writer makes for every page though pages could share them, or need none: the
+// same resources over and over, an empty list of annotations. The pages then refer to the first
+// of the same resources and to no annotations; what nothing refers to any more is dropped, with
+// the length objects of the streams that now give their lengths themselves (ADroppable).
+void DropRepeatedObjects(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
+                         const std::map<int64_t, size_t>& APageIndex, std::vector<size_t> ADroppable,
+                         std::vector<bool>& ADropped) {
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+  std::map<std::string_view, int64_t> resources;
+  for (const auto& [number, index] : APageIndex) {
+    const auto page = byNumber.find(number);
+    if (page == byNumber.end()) continue;
+    std::string& header = AHeaders[page->second];
+    size_t start = 0, end = 0;
+    const auto shared = byNumber.find(ReferenceAfter(header, "/Resources", &start, &end));
+    if (shared != byNumber.end() && AObjects[shared->second].HeaderEnd == AObjects[shared->second].End) {
+      const auto [first, added] = resources.emplace(ObjectValue(AHeaders[shared->second]), shared->first);
+      if (!added) {
+        header.replace(start, end - start, "/Resources " + std::to_string(first->second) + " 0 R");
+        ADroppable.push_back(shared->second);
+      }
+    }
+    const auto annotations = byNumber.find(ReferenceAfter(header, "/Annots", &start, &end));
+    if (annotations != byNumber.end() &&
+        AObjects[annotations->second].HeaderEnd == AObjects[annotations->second].End) {
+      std::string value(ObjectValue(AHeaders[annotations->second]));
+      value.erase(std::remove_if(value.begin(), value.end(),
+                                 [](char C) { return std::isspace(static_cast<unsigned char>(C)); }),
+                  value.end());
+      if (value == "[]endobj") {
+        while (end < header.size() && (header[end] == '\n' || header[end] == '\r')) ++end;
+        header.erase(start, end - start);
+        ADroppable.push_back(annotations->second);
+      }
+    }
+  }
+  const std::map<int64_t, size_t> references = CountReferences(AHeaders);
+  for (size_t index : ADroppable)
+    if (references.count(AObjects[index].Number) == 0) ADropped[index] = true;
 }
 
 // The text of the array after AKey ("/W [...]"), brackets included; empty when there is none or it
@@ -277,7 +352,7 @@ struct TPageStream {
 // the fonts' headers. A stream that does not read as the writer's own stays as it is.
 void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& AObjects,
                       std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
-                      std::map<size_t, std::string>& ABodies) {
+                      std::map<size_t, std::string>& ABodies, std::vector<size_t>& ADroppable) {
   std::map<int64_t, size_t> byNumber;
   for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
   std::vector<TPageStream> pages;
@@ -352,8 +427,13 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
     if (compact.size() == page.Inflated.size() || !Deflate(compact, packed)) continue;
     std::string().swap(page.Inflated);
     ABodies[page.Contents] = "stream\n" + packed + "\nendstream\nendobj\n";
-    ABodies[page.Length] = std::to_string(AObjects[page.Length].Number) + " 0 obj\n" +
-                           std::to_string(packed.size()) + "\nendobj\n";
+    // The length in the stream's own dictionary; its length object is dropped.
+    size_t start = 0, end = 0;
+    std::string& header = AHeaders[page.Contents];
+    if (ReferenceAfter(header, "/Length", &start, &end) >= 0) {
+      header.replace(start, end - start, "/Length " + std::to_string(packed.size()));
+      ADroppable.push_back(page.Length);
+    }
   }
 }
 
@@ -420,17 +500,25 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
 
   // Each page's text compacted in its content stream; the stream's length object follows it.
   std::map<size_t, std::string> bodies;  // what follows the header, by object index
-  CompactPageTexts(text, objects, headers, pageIndex, bodies);
+  std::vector<size_t> droppable;
+  CompactPageTexts(text, objects, headers, pageIndex, bodies, droppable);
+  // Objects are dropped only where the table lists no free object but the first, whose list of
+  // free objects the dropped ones then make.
+  std::vector<bool> dropped(objects.size(), false);
+  const bool freeListEmpty = std::count_if(xref.Lines.begin() + 1, xref.Lines.end(),
+                                           [](const std::string& ALine) { return ALine[17] != 'n'; }) == 0;
+  if (freeListEmpty) DropRepeatedObjects(objects, headers, pageIndex, droppable, dropped);
 
   std::string result = text.substr(0, objects.front().Offset);
   std::map<int64_t, size_t> offsets;
+  std::vector<int64_t> freed;
   for (size_t i = 0; i < objects.size(); ++i) {
-    offsets[objects[i].Number] = result.size();
-    const auto body = bodies.find(i);
-    if (body != bodies.end() && objects[i].HeaderEnd == objects[i].End) {
-      result += body->second;  // a length object: its whole text
+    if (dropped[i]) {
+      freed.push_back(objects[i].Number);
       continue;
     }
+    offsets[objects[i].Number] = result.size();
+    const auto body = bodies.find(i);
     result += headers[i];
     if (body != bodies.end())
       result += body->second;
@@ -439,10 +527,25 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   }
   const size_t xrefAt = result.size();
   result.append(text, xref.Offset, xref.EntriesAt - xref.Offset);
+  std::sort(freed.begin(), freed.end());
+  // Each free entry names the next free object, the last object 0; a freed object's generation
+  // is one more than it was.
+  std::map<int64_t, int64_t> nextFree;
+  for (size_t i = 0; i < freed.size(); ++i) nextFree[freed[i]] = i + 1 < freed.size() ? freed[i + 1] : 0;
   for (size_t i = 0; i < xref.Lines.size(); ++i) {
     const auto offset = offsets.find(static_cast<int64_t>(i));
     if (offset == offsets.end()) {
-      result += xref.Lines[i] + "\n";
+      const auto next = nextFree.find(static_cast<int64_t>(i));
+      char entry[32];
+      if (i == 0 && !freed.empty()) {
+        std::snprintf(entry, sizeof entry, "%010lld", static_cast<long long>(freed.front()));
+        result += entry + xref.Lines[i].substr(10) + "\n";
+      } else if (next != nextFree.end()) {
+        std::snprintf(entry, sizeof entry, "%010lld 00001 f", static_cast<long long>(next->second));
+        result += entry + xref.Lines[i].substr(18) + "\n";
+      } else {
+        result += xref.Lines[i] + "\n";
+      }
       continue;
     }
     char entry[32];

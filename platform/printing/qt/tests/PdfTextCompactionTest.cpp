@@ -163,6 +163,11 @@ TEST_F(PdfTextCompactionTest, TheFinishedFileLooksAndReadsAsTheWritersOwn) {
   const std::vector<uint8_t> raw = RawPdf(report, 2);
   const std::vector<uint8_t> finished = FinishPdfDetails(raw, {});
   EXPECT_LT(finished.size(), raw.size());
+  // The second sheet shares the first one's resources, neither keeps its empty annotations, and
+  // the content streams give their lengths themselves.
+  const std::string rawText(raw.begin(), raw.end()), finishedText(finished.begin(), finished.end());
+  EXPECT_EQ(CountOf(finishedText, " 0 obj"), CountOf(rawText, " 0 obj") - 5);
+  EXPECT_EQ(CountOf(finishedText, "/Annots"), 0u);
   const fs::path before = Save(raw, "before.pdf"), after = Save(finished, "after.pdf");
   EXPECT_EQ(pdftools::PageText(after), pdftools::PageText(before));
   EXPECT_NE(pdftools::PageText(after).find("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"),

@@ -240,6 +240,15 @@ struct TOperation {
   size_t Count = 0;
 };
 
+// Places and sizes a page can have: past them a position cannot be written in fixed decimals, and
+// the item is left as it is.
+constexpr double kMaxCoordinate = 1e9;
+constexpr double kMinFontSize = 1e-3;
+
+bool WithinPage(double AX, double AY) {
+  return std::fabs(AX) <= kMaxCoordinate && std::fabs(AY) <= kMaxCoordinate;
+}
+
 constexpr size_t kMaxStateOperations = 8;
 
 struct TTextItem {
@@ -376,7 +385,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
   AItem.Font = FText.substr(op.Operands[0].Start + 1, op.Operands[0].End - op.Operands[0].Start - 1);
   AItem.FontSize = op.Operands[1].Value;
   AItem.FontOperation = Text(op);
-  if (!(AItem.FontSize > 0) || AItem.FontSize > 1e6) return false;
+  if (!(AItem.FontSize >= kMinFontSize) || AItem.FontSize > kMaxCoordinate) return false;
   const auto font = FFonts.find(AItem.Font);
   if (font == FFonts.end()) return false;
   if (!Next(AAt, op) || op.Code != NameCode("Tm") || !AllNumbers(op, 6)) return false;
@@ -389,6 +398,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
   while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
     lineX += dx;
     lineY += dy;
+    if (!WithinPage(lineX, lineY)) return false;
     FGlyphs.push_back({fastCode, lineX, lineY});
   }
   if (!Next(AAt, op)) return false;
@@ -396,6 +406,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
     if (!AllNumbers(op, 2)) return false;
     lineX += op.Operands[0].Value;
     lineY += op.Operands[1].Value;
+    if (!WithinPage(lineX, lineY)) return false;
     if (!Next(AAt, op) || op.Code != NameCode("Tj") || op.Count != 1 ||
         op.Operands[0].Kind != TTokenKind::HexString)
       return false;
@@ -418,6 +429,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
     while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
       lineX += dx;
       lineY += dy;
+      if (!WithinPage(lineX, lineY)) return false;
       FGlyphs.push_back({fastCode, lineX, lineY});
     }
     if (!Next(AAt, op)) return false;

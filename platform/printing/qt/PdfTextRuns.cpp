@@ -76,22 +76,23 @@ constexpr uint32_t NameCode(std::string_view AName) {
 // A PDF number ("-12.5", ".3", "4."); false for anything else. The digits are read into an
 // integer and divided once by a power of ten, which rounds as a full decimal conversion does.
 bool ParseNumber(std::string_view AText, double& AValue) {
-  size_t at = 0;
+  const char* at = AText.data();
+  const char* const end = at + AText.size();
   bool negative = false;
-  if (at < AText.size() && (AText[at] == '-' || AText[at] == '+')) negative = AText[at++] == '-';
-  int64_t mantissa = 0;
-  int32_t digits = 0, fraction = 0;
-  bool point = false, sawDigit = false;
-  for (; at < AText.size(); ++at) {
-    const char c = AText[at];
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      if (digits >= 17) return false;
-      mantissa = mantissa * 10 + (c - '0');
+  if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+  uint64_t mantissa = 0;
+  int32_t digits = 0, fraction = -1;  // significant digits; decimals, -1 before the point
+  bool sawDigit = false;
+  for (; at < end; ++at) {
+    const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(*at) - '0');
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      digits += mantissa != 0;
+      fraction += fraction >= 0;
       sawDigit = true;
-      if (mantissa != 0) ++digits;
-      if (point) ++fraction;
+      if (digits > 17) return false;
+    } else if (*at == '.' && fraction < 0) {
+      fraction = 0;
     } else {
       return false;
     }
@@ -99,7 +100,8 @@ bool ParseNumber(std::string_view AText, double& AValue) {
   if (!sawDigit || fraction > 22) return false;
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  AValue = static_cast<double>(mantissa) / kPowers[fraction];
+  AValue = static_cast<double>(mantissa);
+  if (fraction > 0) AValue /= kPowers[fraction];
   if (negative) AValue = -AValue;
   return true;
 }
@@ -346,8 +348,10 @@ bool TRewriter::ReadGlyphLine(size_t& AAt, double& ADx, double& ADy, uint32_t& A
   ++at;
   if (!number(ADy)) return false;
   // " Td <hhhh> Tj" and a delimiter
-  if (at + 14 > text.size() || text.compare(at, 5, " Td <") != 0 || text[at + 9] != '>' ||
-      text.compare(at + 10, 3, " Tj") != 0 || !IsDelimiter(text[at + 13]))
+  if (at + 14 > text.size()) return false;
+  const char* c = text.data() + at;
+  if (c[1] != 'T' || c[2] != 'd' || c[3] != ' ' || c[4] != '<' || c[9] != '>' || c[10] != ' ' ||
+      c[11] != 'T' || c[12] != 'j' || !IsDelimiter(c[13]))
     return false;
   uint32_t code = 0;
   for (size_t i = at + 5; i < at + 9; ++i) {
@@ -620,6 +624,8 @@ bool TRewriter::Run(std::string& AResult) {
   size_t copied = 0;  // the bytes of the stream written so far
   bool changed = false;
   std::vector<TTextItem> group;
+  group.reserve(256);
+  FGlyphs.reserve(4096);
   auto flush = [&] {
     if (group.empty()) return;
     out.append(FText, copied, group.front().Start - copied);

@@ -57,7 +57,7 @@ std::string CompactPdfTextRuns(std::string_view AContent, const TPdfPageFonts& A
 class TPdfGlyphAdvances {
  public:
   // Glyphs enough to know a document's fonts; past them Collect takes no more.
-  static constexpr size_t MaxSamples = 200000;
+  static constexpr size_t MaxSamples = 60000;
 
   void Collect(std::string_view AContent, const TPdfPageFonts& AFonts);
   bool Full() const { return FSamples.size() >= MaxSamples; }

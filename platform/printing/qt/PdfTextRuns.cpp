@@ -295,12 +295,19 @@ class TRewriter {
   bool ReadGlyphLine(size_t& AAt, double& ADx, double& ADy, uint32_t& ACode) const;
   // The text item whose q has just been read, AAt after it; on success AAt is after its Q.
   bool ReadItem(size_t& AAt, TTextItem& AItem);
+  // What comes before its glyphs: the transformation and state, BT, Tf and Tm.
+  bool ReadItemPrefix(size_t& AAt, TTextItem& AItem);
   void WriteGroup(const std::vector<TTextItem>& AItems, std::string& AOut) const;
 
   std::string_view FText;
   const TPdfPageFonts& FFonts;
   std::vector<TGlyph> FGlyphs;
   TOperation FOperation;
+  // The last prefix read, from after its q to its Tm, and what it was read as: the writer repeats
+  // it item after item.
+  std::string_view FPrefix;
+  TTextItem FPrefixItem;
+  const TPdfFontWidths* FPrefixFont = nullptr;
   bool FFailed = false;
 };
 
@@ -367,33 +374,24 @@ bool TRewriter::ReadGlyphLine(size_t& AAt, double& ADx, double& ADy, uint32_t& A
 bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
   TOperation& op = FOperation;
   AItem.FirstGlyph = AItem.GlyphEnd = FGlyphs.size();
-  if (!Next(AAt, op)) return false;
-  if (op.Code == NameCode("cm")) {
-    if (!AllNumbers(op, 6)) return false;
-    // Turned or sheared text is left as the writer drew it.
-    if (op.Operands[1].Value != 0 || op.Operands[2].Value != 0) return false;
-    AItem.Transform = Text(op);
-    if (!Next(AAt, op)) return false;
+  const size_t prefixStart = AAt;
+  const TPdfFontWidths* font = nullptr;
+  if (!FPrefix.empty() && FText.compare(prefixStart, FPrefix.size(), FPrefix) == 0 &&
+      (prefixStart + FPrefix.size() == FText.size() || IsDelimiter(FText[prefixStart + FPrefix.size()]))) {
+    // The same bytes read the same.
+    const size_t start = AItem.Start;
+    AItem = FPrefixItem;
+    AItem.Start = start;
+    AItem.FirstGlyph = AItem.GlyphEnd = FGlyphs.size();
+    font = FPrefixFont;
+    AAt = prefixStart + FPrefix.size();
+  } else {
+    if (!ReadItemPrefix(AAt, AItem)) return false;
+    font = &FFonts.find(AItem.Font)->second;
+    FPrefix = FText.substr(prefixStart, AAt - prefixStart);
+    FPrefixItem = AItem;
+    FPrefixFont = font;
   }
-  size_t stateStart = op.Start;
-  while (IsColourOrState(op.Code)) {
-    if (AItem.StateCount == kMaxStateOperations) return false;
-    AItem.StateNames[AItem.StateCount++] = op.Name;
-    AItem.State = FText.substr(stateStart, op.End - stateStart);
-    if (!Next(AAt, op)) return false;
-  }
-  if (op.Code != NameCode("BT") || op.Count != 0 || !Next(AAt, op)) return false;
-  if (op.Code != NameCode("Tf") || op.Count != 2 || op.Operands[0].Kind != TTokenKind::Name ||
-      op.Operands[1].Kind != TTokenKind::Number)
-    return false;
-  AItem.Font = FText.substr(op.Operands[0].Start + 1, op.Operands[0].End - op.Operands[0].Start - 1);
-  AItem.FontSize = op.Operands[1].Value;
-  AItem.FontOperation = Text(op);
-  if (!(AItem.FontSize >= kMinFontSize) || AItem.FontSize > kMaxCoordinate) return false;
-  const auto font = FFonts.find(AItem.Font);
-  if (font == FFonts.end()) return false;
-  if (!Next(AAt, op) || op.Code != NameCode("Tm") || !AllNumbers(op, 6)) return false;
-  AItem.TextMatrix = Text(op);
   double lineX = 0, lineY = 0;
   // The writer's lines of one glyph each ("dx dy Td <code> Tj") read without tokens; anything
   // else goes the general way.
@@ -424,7 +422,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
       code = code * 16 + static_cast<uint32_t>(value);
       if (++digits == 4) {
         FGlyphs.push_back({code, x, lineY});
-        x += font->second.Width(code) * AItem.FontSize / 1000;
+        x += font->Width(code) * AItem.FontSize / 1000;
         code = 0;
         digits = 0;
       }
@@ -444,6 +442,37 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
       op.Count != 0)
     return false;
   AItem.End = op.End;
+  return true;
+}
+
+bool TRewriter::ReadItemPrefix(size_t& AAt, TTextItem& AItem) {
+  TOperation& op = FOperation;
+  if (!Next(AAt, op)) return false;
+  if (op.Code == NameCode("cm")) {
+    if (!AllNumbers(op, 6)) return false;
+    // Turned or sheared text is left as the writer drew it.
+    if (op.Operands[1].Value != 0 || op.Operands[2].Value != 0) return false;
+    AItem.Transform = Text(op);
+    if (!Next(AAt, op)) return false;
+  }
+  size_t stateStart = op.Start;
+  while (IsColourOrState(op.Code)) {
+    if (AItem.StateCount == kMaxStateOperations) return false;
+    AItem.StateNames[AItem.StateCount++] = op.Name;
+    AItem.State = FText.substr(stateStart, op.End - stateStart);
+    if (!Next(AAt, op)) return false;
+  }
+  if (op.Code != NameCode("BT") || op.Count != 0 || !Next(AAt, op)) return false;
+  if (op.Code != NameCode("Tf") || op.Count != 2 || op.Operands[0].Kind != TTokenKind::Name ||
+      op.Operands[1].Kind != TTokenKind::Number)
+    return false;
+  AItem.Font = FText.substr(op.Operands[0].Start + 1, op.Operands[0].End - op.Operands[0].Start - 1);
+  AItem.FontSize = op.Operands[1].Value;
+  AItem.FontOperation = Text(op);
+  if (!(AItem.FontSize >= kMinFontSize) || AItem.FontSize > kMaxCoordinate) return false;
+  if (FFonts.find(AItem.Font) == FFonts.end()) return false;
+  if (!Next(AAt, op) || op.Code != NameCode("Tm") || !AllNumbers(op, 6)) return false;
+  AItem.TextMatrix = Text(op);
   return true;
 }
 

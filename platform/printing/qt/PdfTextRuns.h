@@ -11,7 +11,7 @@
 // content stream so that the glyphs of one baseline go out as one TJ array, the glyph advances
 // taken from the font's widths and the differences as numeric adjustments, and the text items of
 // one transformation share one text object that names a font, a colour or a text matrix only where
-// it changes.
+// it changes. The codes go as the bytes of literal strings, half the size of hexadecimal ones.
 //
 // Every glyph keeps its place within MaxPositionError text-space units. Only the writer's own text
 // items are rewritten: a saved state holding a transformation and colour operators alone, one text

@@ -1,13 +1,18 @@
 #include "platform/printing/qt/PdfDetails.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/printing/qt/PdfTextRuns.h"
 
 namespace detail_pdf_details {
 
@@ -139,6 +144,299 @@ void MendMediaBox(std::string& AHeader, const std::pair<double, double>& ASize) 
       "[0 " + FormatPoints(top - height) + " " + FormatPoints(width) + " " + FormatPoints(top) + "]");
 }
 
+// The object number of the reference after AKey ("/Contents 10 0 R"), or -1; AEnd after its R.
+int64_t ReferenceAfter(const std::string& AHeader, std::string_view AKey, size_t* AStart = nullptr,
+                       size_t* AEnd = nullptr) {
+  const size_t key = AHeader.find(AKey);
+  if (key == std::string::npos) return -1;
+  size_t at = key + AKey.size();
+  int64_t number = 0, generation = 0;
+  if (!ReadNumber(AHeader, at, number) || !ReadNumber(AHeader, at, generation) || generation != 0) return -1;
+  at = SkipSpaces(AHeader, at);
+  if (at >= AHeader.size() || AHeader[at] != 'R') return -1;
+  if (AStart != nullptr) *AStart = key;
+  if (AEnd != nullptr) *AEnd = at + 1;
+  return number;
+}
+
+// How often each object is referred to ("12 0 R") from the dictionaries of the file.
+std::map<int64_t, size_t> CountReferences(const std::vector<std::string>& AHeaders) {
+  std::map<int64_t, size_t> counts;
+  for (const std::string& header : AHeaders) {
+    for (size_t r = header.find('R'); r != std::string::npos; r = header.find('R', r + 1)) {
+      if (r + 1 < header.size() && !IsDelimiter(header[r + 1])) continue;
+      // Back over " 0 " to the number.
+      size_t at = r;
+      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
+      size_t generation = at;
+      while (generation > 0 && std::isdigit(static_cast<unsigned char>(header[generation - 1]))) --generation;
+      if (generation == at || generation == 0) continue;
+      at = generation;
+      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
+      size_t number = at;
+      while (number > 0 && std::isdigit(static_cast<unsigned char>(header[number - 1]))) --number;
+      if (number == at || at - number > 15 || (number > 0 && !IsDelimiter(header[number - 1]))) continue;
+      ++counts[std::strtoll(header.c_str() + number, nullptr, 10)];
+    }
+  }
+  return counts;
+}
+
+// The text of an object without a stream after its "N 0 obj": its value and "endobj".
+std::string_view ObjectValue(const std::string& AWhole) {
+  const size_t obj = AWhole.find(" obj");
+  return obj == std::string::npos ? std::string_view() : std::string_view(AWhole).substr(obj + 4);
+}
+
+// The objects the writer makes for every page though pages could share them, or need none: the
+// same resources over and over, an empty list of annotations. The pages then refer to the first
+// of the same resources and to no annotations; what nothing refers to any more is dropped, with
+// the length objects of the streams that now give their lengths themselves (ADroppable).
+void DropRepeatedObjects(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
+                         const std::map<int64_t, size_t>& APageIndex, std::vector<size_t> ADroppable,
+                         std::vector<bool>& ADropped) {
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+  std::map<std::string_view, int64_t> resources;
+  for (const auto& [number, index] : APageIndex) {
+    const auto page = byNumber.find(number);
+    if (page == byNumber.end()) continue;
+    std::string& header = AHeaders[page->second];
+    size_t start = 0, end = 0;
+    const auto shared = byNumber.find(ReferenceAfter(header, "/Resources", &start, &end));
+    if (shared != byNumber.end() && AObjects[shared->second].HeaderEnd == AObjects[shared->second].End) {
+      const auto [first, added] = resources.emplace(ObjectValue(AHeaders[shared->second]), shared->first);
+      if (!added) {
+        header.replace(start, end - start, "/Resources " + std::to_string(first->second) + " 0 R");
+        ADroppable.push_back(shared->second);
+      }
+    }
+    const auto annotations = byNumber.find(ReferenceAfter(header, "/Annots", &start, &end));
+    if (annotations != byNumber.end() &&
+        AObjects[annotations->second].HeaderEnd == AObjects[annotations->second].End) {
+      std::string value(ObjectValue(AHeaders[annotations->second]));
+      value.erase(std::remove_if(value.begin(), value.end(),
+                                 [](char C) { return std::isspace(static_cast<unsigned char>(C)); }),
+                  value.end());
+      if (value == "[]endobj") {
+        while (end < header.size() && (header[end] == '\n' || header[end] == '\r')) ++end;
+        header.erase(start, end - start);
+        ADroppable.push_back(annotations->second);
+      }
+    }
+  }
+  const std::map<int64_t, size_t> references = CountReferences(AHeaders);
+  for (size_t index : ADroppable)
+    if (references.count(AObjects[index].Number) == 0) ADropped[index] = true;
+}
+
+// The text of the array after AKey ("/W [...]"), brackets included; empty when there is none or it
+// does not close.
+std::string_view ArrayAfter(const std::string& AHeader, std::string_view AKey) {
+  const size_t key = AHeader.find(AKey);
+  if (key == std::string::npos) return {};
+  const size_t open = SkipSpaces(AHeader, key + AKey.size());
+  if (open >= AHeader.size() || AHeader[open] != '[') return {};
+  int depth = 0;
+  for (size_t at = open; at < AHeader.size(); ++at) {
+    if (AHeader[at] == '[') ++depth;
+    if (AHeader[at] == ']' && --depth == 0) return std::string_view(AHeader).substr(open, at - open + 1);
+  }
+  return {};
+}
+
+// A page's content stream is the writer's own, a few hundred kilobytes at most; one that inflates
+// past this is left as it is.
+constexpr size_t kMaxContentSize = 64 * 1024 * 1024;
+
+bool Inflate(std::string_view AData, std::string& AResult) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.data()));
+  zs.avail_in = static_cast<uInt>(AData.size());
+  AResult.resize(std::min(std::max<size_t>(AData.size() * 16, 4096), kMaxContentSize));
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (zs.total_out == AResult.size()) {
+      if (AResult.size() >= kMaxContentSize) break;
+      AResult.resize(std::min(AResult.size() * 2, kMaxContentSize));
+    }
+    zs.next_out = reinterpret_cast<Bytef*>(AResult.data() + zs.total_out);
+    zs.avail_out = static_cast<uInt>(AResult.size() - zs.total_out);
+    status = inflate(&zs, Z_NO_FLUSH);
+  }
+  AResult.resize(zs.total_out);
+  inflateEnd(&zs);
+  return status == Z_STREAM_END;
+}
+
+bool Deflate(const std::string& AData, std::string& AResult) {
+  uLongf size = compressBound(static_cast<uLong>(AData.size()));
+  AResult.resize(size);
+  if (compress2(reinterpret_cast<Bytef*>(AResult.data()), &size, reinterpret_cast<const Bytef*>(AData.data()),
+                static_cast<uLong>(AData.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return false;
+  AResult.resize(size);
+  return true;
+}
+
+// The widths of the page's fonts that show two-byte codes, by resource name.
+TPdfPageFonts PageFonts(const std::string& APageHeader, const std::map<int64_t, size_t>& AByNumber,
+                        const std::vector<std::string>& AHeaders,
+                        std::map<int64_t, std::optional<TPdfFontWidths>>& AFontCache) {
+  TPdfPageFonts fonts;
+  const auto resources = AByNumber.find(ReferenceAfter(APageHeader, "/Resources"));
+  if (resources == AByNumber.end()) return fonts;
+  const std::string& dictionary = AHeaders[resources->second];
+  const size_t key = dictionary.find("/Font");
+  const size_t open = key == std::string::npos ? std::string::npos : dictionary.find("<<", key);
+  const size_t close = open == std::string::npos ? std::string::npos : dictionary.find(">>", open);
+  if (close == std::string::npos) return fonts;
+  size_t at = open + 2;
+  while (true) {
+    at = SkipSpaces(dictionary, at);
+    if (at >= close || dictionary[at] != '/') break;
+    const size_t nameEnd = std::find_if(dictionary.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                        dictionary.end(), IsDelimiter) -
+                           dictionary.begin();
+    const std::string name = dictionary.substr(at + 1, nameEnd - at - 1);
+    at = nameEnd;
+    int64_t number = 0, generation = 0;
+    if (!ReadNumber(dictionary, at, number) || !ReadNumber(dictionary, at, generation)) break;
+    at = SkipSpaces(dictionary, at);
+    if (at >= close || dictionary[at] != 'R') break;
+    ++at;
+    auto cached = AFontCache.find(number);
+    if (cached == AFontCache.end()) {
+      std::optional<TPdfFontWidths> widths;
+      const auto font = AByNumber.find(number);
+      if (font != AByNumber.end() &&
+          AHeaders[font->second].find("/Encoding /Identity-H") != std::string::npos) {
+        const std::string_view descendants = ArrayAfter(AHeaders[font->second], "/DescendantFonts");
+        const auto descendant =
+            AByNumber.find(ReferenceAfter(std::string(descendants.empty() ? "" : descendants.substr(1)), ""));
+        if (descendant != AByNumber.end()) {
+          const std::string& cid = AHeaders[descendant->second];
+          TPdfFontWidths read;
+          read.Key = descendant->first;
+          size_t dw = cid.find("/DW");
+          int64_t defaultWidth = 0;
+          if (dw != std::string::npos && (dw += 3, ReadNumber(cid, dw, defaultWidth)))
+            read.DefaultWidth = static_cast<double>(defaultWidth);
+          // No /W at all: every glyph has the default width.
+          const std::string_view array = ArrayAfter(cid, "/W");
+          if (array.empty() ? cid.find("/W") == std::string::npos
+                            : ReadPdfWidths(array.substr(1, array.size() - 2), read))
+            widths = std::move(read);
+        }
+      }
+      cached = AFontCache.emplace(number, std::move(widths)).first;
+    }
+    if (cached->second) fonts.emplace(name, *cached->second);
+  }
+  return fonts;
+}
+
+// A page's content stream as the writer wrote it: one Flate stream, its length an object of its own.
+struct TPageStream {
+  size_t Page = 0;  // the indices of the objects
+  size_t Contents = 0;
+  size_t Length = 0;
+  std::string_view Data;
+  std::string Inflated;
+  bool Read = false;
+};
+
+// The text of every page compacted (CompactPdfTextRuns), the fonts' widths first made the advances
+// their glyphs mostly have; the new streams and their lengths into ABodies, the new widths into
+// the fonts' headers. A stream that does not read as the writer's own stays as it is.
+void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& AObjects,
+                      std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
+                      std::map<size_t, std::string>& ABodies, std::vector<size_t>& ADroppable) {
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+  std::vector<TPageStream> pages;
+  std::vector<bool> taken(AObjects.size(), false);
+  for (const auto& [number, index] : APageIndex) {
+    const auto page = byNumber.find(number);
+    if (page == byNumber.end()) continue;
+    const auto contents = byNumber.find(ReferenceAfter(AHeaders[page->second], "/Contents"));
+    if (contents == byNumber.end() || taken[contents->second]) continue;
+    const TPdfObject& stream = AObjects[contents->second];
+    const std::string& header = AHeaders[contents->second];
+    const auto length = byNumber.find(ReferenceAfter(header, "/Length"));
+    if (length == byNumber.end() || taken[length->second] ||
+        header.find("/Filter /FlateDecode") == std::string::npos ||
+        header.find("/DecodeParms") != std::string::npos)
+      continue;
+    size_t at = 0;
+    int64_t size = 0;
+    const std::string& lengthBody = AHeaders[length->second];  // the whole object: it has no stream
+    const size_t objAt = lengthBody.find(" obj");
+    if (objAt == std::string::npos || (at = objAt + 4, !ReadNumber(lengthBody, at, size))) continue;
+    size_t dataAt = stream.HeaderEnd + 6;  // "stream"
+    if (AText.compare(dataAt, 2, "\r\n") == 0)
+      dataAt += 2;
+    else if (AText.compare(dataAt, 1, "\n") == 0)
+      ++dataAt;
+    else
+      continue;
+    if (size < 0 || dataAt + static_cast<size_t>(size) + 10 > stream.End ||
+        AText.compare(SkipSpaces(AText, dataAt + static_cast<size_t>(size)), 9, "endstream") != 0)
+      continue;
+    taken[contents->second] = taken[length->second] = true;
+    TPageStream entry;
+    entry.Page = page->second;
+    entry.Contents = contents->second;
+    entry.Length = length->second;
+    entry.Data = std::string_view(AText).substr(dataAt, static_cast<size_t>(size));
+    pages.push_back(std::move(entry));
+  }
+
+  // The advances of the first pages' glyphs, enough to know the fonts' widths.
+  std::map<int64_t, std::optional<TPdfFontWidths>> fontCache;
+  TPdfGlyphAdvances advances;
+  for (TPageStream& page : pages) {
+    if (advances.Full()) break;
+    page.Read = Inflate(page.Data, page.Inflated);
+    if (page.Read)
+      advances.Collect(page.Inflated, PageFonts(AHeaders[page.Page], byNumber, AHeaders, fontCache));
+  }
+  // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
+  // within half of.
+  constexpr double kMaxWidthChange = 1.0;
+  for (auto& [number, widths] : fontCache) {
+    if (!widths) continue;
+    const auto descendant = byNumber.find(widths->Key);
+    if (descendant == byNumber.end()) continue;
+    std::string& header = AHeaders[descendant->second];
+    const std::string_view array = ArrayAfter(header, "/W");
+    if (array.empty()) continue;
+    TPdfFontWidths chosen = advances.Widths(*widths, kMaxWidthChange);
+    const size_t arrayAt = static_cast<size_t>(array.data() - header.data());
+    header.replace(arrayAt, array.size(), "[" + chosen.ArrayText() + "]");
+    widths = std::move(chosen);
+  }
+
+  for (TPageStream& page : pages) {
+    if (!page.Read && !Inflate(page.Data, page.Inflated)) continue;
+    const TPdfPageFonts fonts = PageFonts(AHeaders[page.Page], byNumber, AHeaders, fontCache);
+    if (fonts.empty()) continue;
+    const std::string compact = CompactPdfTextRuns(page.Inflated, fonts);
+    std::string packed;
+    if (compact.size() == page.Inflated.size() || !Deflate(compact, packed)) continue;
+    std::string().swap(page.Inflated);
+    ABodies[page.Contents] = "stream\n" + packed + "\nendstream\nendobj\n";
+    // The length in the stream's own dictionary; its length object is dropped.
+    size_t start = 0, end = 0;
+    std::string& header = AHeaders[page.Contents];
+    if (ReferenceAfter(header, "/Length", &start, &end) >= 0) {
+      header.replace(start, end - start, "/Length " + std::to_string(packed.size()));
+      ADroppable.push_back(page.Length);
+    }
+  }
+}
+
 }  // namespace detail_pdf_details
 
 std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
@@ -200,19 +498,54 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     }
   }
 
+  // Each page's text compacted in its content stream; the stream's length object follows it.
+  std::map<size_t, std::string> bodies;  // what follows the header, by object index
+  std::vector<size_t> droppable;
+  CompactPageTexts(text, objects, headers, pageIndex, bodies, droppable);
+  // Objects are dropped only where the table lists no free object but the first, whose list of
+  // free objects the dropped ones then make.
+  std::vector<bool> dropped(objects.size(), false);
+  const bool freeListEmpty = std::count_if(xref.Lines.begin() + 1, xref.Lines.end(),
+                                           [](const std::string& ALine) { return ALine[17] != 'n'; }) == 0;
+  if (freeListEmpty) DropRepeatedObjects(objects, headers, pageIndex, droppable, dropped);
+
   std::string result = text.substr(0, objects.front().Offset);
   std::map<int64_t, size_t> offsets;
+  std::vector<int64_t> freed;
   for (size_t i = 0; i < objects.size(); ++i) {
+    if (dropped[i]) {
+      freed.push_back(objects[i].Number);
+      continue;
+    }
     offsets[objects[i].Number] = result.size();
+    const auto body = bodies.find(i);
     result += headers[i];
-    result.append(text, objects[i].HeaderEnd, objects[i].End - objects[i].HeaderEnd);
+    if (body != bodies.end())
+      result += body->second;
+    else
+      result.append(text, objects[i].HeaderEnd, objects[i].End - objects[i].HeaderEnd);
   }
   const size_t xrefAt = result.size();
   result.append(text, xref.Offset, xref.EntriesAt - xref.Offset);
+  std::sort(freed.begin(), freed.end());
+  // Each free entry names the next free object, the last object 0; a freed object's generation
+  // is one more than it was.
+  std::map<int64_t, int64_t> nextFree;
+  for (size_t i = 0; i < freed.size(); ++i) nextFree[freed[i]] = i + 1 < freed.size() ? freed[i + 1] : 0;
   for (size_t i = 0; i < xref.Lines.size(); ++i) {
     const auto offset = offsets.find(static_cast<int64_t>(i));
     if (offset == offsets.end()) {
-      result += xref.Lines[i] + "\n";
+      const auto next = nextFree.find(static_cast<int64_t>(i));
+      char entry[32];
+      if (i == 0 && !freed.empty()) {
+        std::snprintf(entry, sizeof entry, "%010lld", static_cast<long long>(freed.front()));
+        result += entry + xref.Lines[i].substr(10) + "\n";
+      } else if (next != nextFree.end()) {
+        std::snprintf(entry, sizeof entry, "%010lld 00001 f", static_cast<long long>(next->second));
+        result += entry + xref.Lines[i].substr(18) + "\n";
+      } else {
+        result += xref.Lines[i] + "\n";
+      }
       continue;
     }
     char entry[32];

@@ -9,7 +9,14 @@
 //   asked for (595.28 x 841.89), its top edge kept where the content hangs from;
 // - an embedded subset font names its subset tag ("ABCDEF+Name") in its descriptor only: the
 //   fonts that refer to it take the same name, as the format asks of a subset.
-// Only the dictionaries of the objects change, never a stream; the cross-reference table is
-// written anew. A file that does not read as the writer's own comes back as it was.
+// and what makes it larger than it needs to be:
+// - each page's text is compacted (PdfTextRuns.h): a TJ run a line, a text object per run of
+//   items, the fonts' widths made the advances their glyphs mostly have so that few glyphs need
+//   an adjustment; a content stream that does not inflate or read as the writer's stays as it is;
+// - pages with the same resources share one dictionary, an empty list of annotations goes, and a
+//   rewritten stream gives its length itself; the objects nothing refers to then are dropped
+//   (free entries of the cross-reference table).
+// The cross-reference table is written anew. A file that does not read as the writer's own comes
+// back as it was.
 std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
                                       const std::vector<std::pair<double, double>>& APageSizesInPoints);

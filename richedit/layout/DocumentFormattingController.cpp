@@ -5,6 +5,7 @@
 
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
@@ -306,10 +307,22 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFr
   return AFrom;
 }
 
+TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeJoinedBorders(
+    const TdxDocumentModelPosition& AFrom) const {
+  // A bordered paragraph's bottom border, and the space it takes, depend on whether the next
+  // paragraph joins its box: an edit in a paragraph lays the bordered one before it out again.
+  const int32_t index = AFrom.ParagraphIndex();
+  if (index <= 0 || index > FPieceTable->Paragraphs()->Count()) return AFrom;
+  TdxParagraph* previous = FPieceTable->Paragraphs()->GetItem(index - 1);
+  if (!TdxParagraphBorders::HasBorders(*previous)) return AFrom;
+  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, index - 1);
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
   AFrom = EnsurePositionVisible(AFrom);
+  AFrom = MoveBeforeJoinedBorders(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
   AFrom = EnsureTopLevelParagraph(MoveToPageOfTrailingFrame(AFrom));

@@ -11,9 +11,11 @@
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -814,6 +816,17 @@ void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
       if (counter->Count() == 0 && settings != nullptr) counter->SetLastValue(settings->StartingNumber());
 }
 
+bool TdxDocumentFormattingController::BorderedParagraphStartsAt(int32_t ALogPosition) const {
+  // Whether its box's top side joins the paragraph before (and takes no room) was decided
+  // against the paragraph before as it was when the page was laid out.
+  const TdxDocumentModelPosition at =
+      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition);
+  const int32_t index = at.ParagraphIndex();
+  if (index < 0 || index >= FPieceTable->Paragraphs()->Count()) return false;
+  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
+  return paragraph->LogPosition() == ALogPosition && TdxParagraphBorders::HasBorders(*paragraph);
+}
+
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
@@ -861,7 +874,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
         candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
         (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
          previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
-        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first);
+        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first) && !BorderedParagraphStartsAt(next);
     if (same) break;
   }
   RestoreKeptObjectStates(first);
@@ -874,9 +887,16 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     // marks move with the boxes, so the pages stay finished. A frame names its paragraphs, which
     // are few: they move at once.
     pages[i]->OffsetRunIndices(FDroppedRunDelta);
-    if (FDroppedParagraphDelta != 0)
+    if (FDroppedParagraphDelta != 0) {
       for (TdxParagraphFrameBox* frame : pages[i]->ParagraphFramesAsLaidOut())
         if (frame->PieceTable() == FPieceTable) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
+      // So do the frames that shade and box paragraphs in the columns.
+      TdxPageAreaCollection& areas = pages[i]->Areas();
+      for (int32_t a = 0; a < areas.Count(); ++a)
+        for (int32_t c = 0; c < areas[a]->Columns().Count(); ++c)
+          if (TdxParagraphFrameBoxCollection* frames = areas[a]->Columns()[c]->InnerParagraphFrames())
+            for (TdxParagraphFrameBox* frame : *frames) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
+    }
     pages[i]->SetPageIndex(i);
   }
   FRestoredPageCount = pages.Count() - restoredFrom;

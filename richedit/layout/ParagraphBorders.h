@@ -8,9 +8,10 @@ class TdxParagraph;
 class TdxParagraphFrameBox;
 class TdxPieceTable;
 
-// The sides of one laid-out piece of a bordered paragraph: a paragraph that runs on into the
-// next column or page has no bottom side on its first piece and no top side on the next one,
-// and a paragraph joined to its neighbours in one box has neither where it meets them.
+// Where one laid-out piece of a bordered paragraph closes its box (and shows the top or bottom
+// border there, when the paragraph has one): a paragraph that runs on into the next column or
+// page is open at the bottom of its first piece and at the top of the next one, and a paragraph
+// joined to its neighbours in one box is open where it meets them.
 struct TdxParagraphBorderSides {
   bool Top = false;
   bool Bottom = false;

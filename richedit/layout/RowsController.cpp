@@ -747,8 +747,9 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
       FTabsController->CalcLastTabWidth(*FCurrentRow));
   FCurrentRow->SetParagraph(AParagraph);
   if (ShouldAddParagraphBackgroundFrameBox(AParagraph)) {
-    // One background frame per paragraph and column; the final pass sizes it over the rows.
-    TdxParagraphFrameBoxCollection& frames = FCurrentColumn->ParagraphFrames();
+    // One background frame per paragraph and column; the final pass sizes it over the rows. A
+    // cell's rows are its page column's, and so are its frames.
+    TdxParagraphFrameBoxCollection& frames = FCurrentColumn->TopLevelColumn()->ParagraphFrames();
     if (frames.Empty() || frames.Last()->ParagraphIndex() != AParagraph->Index())
       frames.Add(std::make_unique<TdxParagraphFrameBox>(*AParagraph));
   }

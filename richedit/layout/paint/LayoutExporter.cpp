@@ -849,7 +849,31 @@ void TdxBoundedDocumentLayoutExporter::DrawParagraphBorderBox(TdxParagraphFrameB
   TRect bounds = AFrame->Bounds();
   bounds.Right = std::max(bounds.Left, bounds.Right - width(info.RightBorder()));
   bounds.Bottom = std::max(bounds.Top, bounds.Bottom - width(bottom));
-  DrawParagraphBordersWithCorners(bounds, info.LeftBorder(), top, info.RightBorder(), bottom);
+  // Each side runs between the corners, which join the lines of two sides (a double box's inner
+  // and outer lines meet there instead of crossing): the top and bottom sides start right of the
+  // left line, the left and right sides below the top line.
+  const TdxBorderInfo& left = info.LeftBorder();
+  const TdxBorderInfo& right = info.RightBorder();
+  const auto corner = [&](int32_t AWidth, int32_t AHeight) {
+    return TdxSingleLineCornerViewInfo(&left, &right, &top, &bottom, static_cast<float>(AWidth),
+                                       static_cast<float>(AHeight), TdxCornerViewInfoType::InnerTopLeft);
+  };
+  TdxSingleLineCornerViewInfo atEnd = corner(0, 0);
+  TdxSingleLineCornerViewInfo belowTop = corner(0, width(top));
+  TdxSingleLineCornerViewInfo rightOfLeft = corner(width(left), 0);
+  TdxTableCellVerticalBorderViewInfo rightSide(nullptr, &right, 0, 0, converter);
+  rightSide.SetCornerAtTop(&belowTop);
+  rightSide.SetCornerAtBottom(&atEnd);
+  ExportTableBorder(&rightSide, {bounds.Right, bounds.Top, bounds.Right, bounds.Bottom});
+  TdxTableCellVerticalBorderViewInfo leftSide(nullptr, &left, 0, 0, converter);
+  leftSide.SetCornerAtTop(&belowTop);
+  leftSide.SetCornerAtBottom(&atEnd);
+  ExportTableBorder(&leftSide, {bounds.Left, bounds.Top, bounds.Left, bounds.Bottom});
+  TdxParagraphHorizontalBorderViewInfo topSide(&top, converter, &rightOfLeft, &atEnd);
+  ExportTableBorder(&topSide, {bounds.Left, bounds.Top, bounds.Right, bounds.Top});
+  TdxParagraphHorizontalBorderViewInfo bottomSide(&bottom, converter, &rightOfLeft, &atEnd);
+  ExportTableBorder(&bottomSide, {bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom});
+  DrawParagraphBordersCorners(bounds, left, top, right, bottom);
 }
 
 bool TdxBoundedDocumentLayoutExporter::ExportParagraphFrameShapeWithLayout(TdxParagraphFrameBox* AFrame) {

@@ -233,6 +233,39 @@ TEST_F(TdxParagraphBordersTest, TheBoxIsPaintedAlongItsEdges) {
   EXPECT_EQ(bottom, static_cast<float>(box.Bottom));
 }
 
+// A double box's lines meet at the corners: the inner top line starts at the inner left line
+// and the inner left line below the inner top line, none crossing the gap between the other
+// side's lines.
+TEST_F(TdxParagraphBordersTest, ADoubleBoxsInnerLinesMeetAtTheCorners) {
+  SetText(u"a\rb");
+  Box(0, Border(TdxBorderLineStyle::Double, 10, 40, Red));  // lines 10 wide, 10 apart
+  Model.ResetMerging();
+  const std::vector<TBoxPiece> pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 1u);
+  const TRect& box = pieces[0].Bounds;
+  TdxRecordingLayoutPainter painter;
+  TdxGraphicsDocumentLayoutExporter exporter(&Model, TdxTextColors::Default(), {0, 0, 1000, 2000}, nullptr,
+                                             &painter);
+  exporter.ExportPage(Run->Layout.Pages()[0]);
+  const auto left = static_cast<float>(box.Left), top = static_cast<float>(box.Top);
+  int32_t innerTop = 0, innerLeft = 0;
+  for (const auto& call : painter.Recorder.Calls()) {
+    if (call.Operation != "FillRectangle" || call.Color != Red) continue;
+    EXPECT_GE(call.Left, left);
+    EXPECT_GE(call.Top, top);
+    if (call.Top == top + 20 && call.Bottom - call.Top == 10 && call.Right - call.Left > 100) {
+      ++innerTop;
+      EXPECT_GE(call.Left, left + 20) << painter.Recorder.Operations();
+    }
+    if (call.Left == left + 20 && call.Right - call.Left == 10 && call.Bottom - call.Top > 50) {
+      ++innerLeft;
+      EXPECT_GE(call.Top, top + 20) << painter.Recorder.Operations();
+    }
+  }
+  EXPECT_EQ(innerTop, 1) << painter.Recorder.Operations();
+  EXPECT_EQ(innerLeft, 1) << painter.Recorder.Operations();
+}
+
 // Edits of boxed paragraphs (joined, split, merged into others) laid out again from the edit
 // must give the layout and the boxes a fresh layout gives.
 TEST_F(TdxParagraphBordersTest, RandomEditsOfBoxedParagraphsLayOutAsAFreshLayout) {

@@ -5,14 +5,17 @@
 
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -310,10 +313,22 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFr
   return AFrom;
 }
 
+TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeJoinedBorders(
+    const TdxDocumentModelPosition& AFrom) const {
+  // A bordered paragraph's bottom border, and the space it takes, depend on whether the next
+  // paragraph joins its box: an edit in a paragraph lays the bordered one before it out again.
+  const int32_t index = AFrom.ParagraphIndex();
+  if (index <= 0 || index > FPieceTable->Paragraphs()->Count()) return AFrom;
+  TdxParagraph* previous = FPieceTable->Paragraphs()->GetItem(index - 1);
+  if (!TdxParagraphBorders::HasBorders(*previous)) return AFrom;
+  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, index - 1);
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
   AFrom = EnsurePositionVisible(AFrom);
+  AFrom = MoveBeforeJoinedBorders(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
   AFrom = EnsureTopLevelParagraph(MoveToPageOfTrailingFrame(AFrom));
@@ -805,6 +820,17 @@ void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
       if (counter->Count() == 0 && settings != nullptr) counter->SetLastValue(settings->StartingNumber());
 }
 
+bool TdxDocumentFormattingController::BorderedParagraphStartsAt(int32_t ALogPosition) const {
+  // Whether its box's top side joins the paragraph before (and takes no room) was decided
+  // against the paragraph before as it was when the page was laid out.
+  const TdxDocumentModelPosition at =
+      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition);
+  const int32_t index = at.ParagraphIndex();
+  if (index < 0 || index >= FPieceTable->Paragraphs()->Count()) return false;
+  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
+  return paragraph->LogPosition() == ALogPosition && TdxParagraphBorders::HasBorders(*paragraph);
+}
+
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
@@ -852,7 +878,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
         candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
         (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
          previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
-        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first);
+        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first) && !BorderedParagraphStartsAt(next);
     if (same) break;
   }
   RestoreKeptObjectStates(first);
@@ -865,9 +891,16 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     // marks move with the boxes, so the pages stay finished. A frame names its paragraphs, which
     // are few: they move at once.
     pages[i]->OffsetRunIndices(FDroppedRunDelta);
-    if (FDroppedParagraphDelta != 0)
+    if (FDroppedParagraphDelta != 0) {
       for (TdxParagraphFrameBox* frame : pages[i]->ParagraphFramesAsLaidOut())
         if (frame->PieceTable() == FPieceTable) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
+      // So do the frames that shade and box paragraphs in the columns.
+      TdxPageAreaCollection& areas = pages[i]->Areas();
+      for (int32_t a = 0; a < areas.Count(); ++a)
+        for (int32_t c = 0; c < areas[a]->Columns().Count(); ++c)
+          if (TdxParagraphFrameBoxCollection* frames = areas[a]->Columns()[c]->InnerParagraphFrames())
+            for (TdxParagraphFrameBox* frame : *frames) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
+    }
     pages[i]->SetPageIndex(i);
   }
   FRestoredPageCount = pages.Count() - restoredFrom;

@@ -123,6 +123,10 @@ class TdxDocumentFormattingController {
   TdxColumn* LastColumn() const;
   TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
   TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
+  // A bordered paragraph starts at the position: a kept page that begins there is laid out again.
+  bool BorderedParagraphStartsAt(int32_t ALogPosition) const;
+  // AFrom, or the start of the paragraph before it when that one is bordered.
+  TdxDocumentModelPosition MoveBeforeJoinedBorders(const TdxDocumentModelPosition& AFrom) const;
   TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
   // The start of the page that holds AFrom when an object anchored at or after AFrom was placed
   // there by a restart, so that the text it made flow before AFrom flows again; else AFrom.

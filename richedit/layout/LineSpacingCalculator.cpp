@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/graphics/Font.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/CustomDocumentModel.h"
@@ -93,13 +94,29 @@ TdxLineSpacingCalculatorBase::CreateRowSpacingParametersCalculator(IdxRowSpacing
 }
 
 void TdxLineSpacingCalculatorBase::FormatRow(IdxRowSpacingFormatter& AFormatter, TdxRow& ARow) {
-  const std::vector<TdxBox*> boxes = GetRowBoxes(ARow);
+  std::vector<TdxBox*> boxes = GetRowBoxes(ARow);
+  // A bullet in a symbol font is drawn in a text face standing in for it: its ascent does not
+  // set the row's base line, as its height does not set the row's (the box formatter); it
+  // stands on the base line of the text.
+  TdxBox* standIn = nullptr;
+  if (boxes.size() > 1 && boxes[0] == ARow.NumberingListBox() &&
+      platform::IsSymbolFontFamily(boxes[0]->GetFontInfo(AFormatter.PieceTable()).Name())) {
+    standIn = boxes[0];
+    boxes.erase(boxes.begin());
+  }
   if (boxes.empty()) return;
   std::unique_ptr<TdxRowSpacingParametersCalculatorBase> calculator =
       CreateRowSpacingParametersCalculator(AFormatter, static_cast<int32_t>(boxes.size()));
   for (size_t i = 0; i < boxes.size(); ++i) calculator->ProcessBox(*boxes[i], static_cast<int32_t>(i));
   ARow.SetBaseLineOffset(calculator->CalculateRowBaseLineOffset(ARow) + ARow.SpacingBefore());
   ApplyBoxTops(AFormatter, ARow, boxes, *calculator);
+  if (standIn == nullptr) return;
+  TRect& bounds = standIn->Bounds();
+  const int32_t height = bounds.Height();
+  bounds.Top = ARow.BaseLineOffset() + ARow.Bounds().Top -
+               standIn->GetFontInfo(AFormatter.PieceTable()).AscentAndFree() +
+               AFormatter.CalculateSubscriptOrSuperScriptOffset(*standIn);
+  bounds.Bottom = bounds.Top + height;
 }
 
 void TdxLineSpacingCalculatorBase::ApplyBoxTops(IdxRowSpacingFormatter& AFormatter, TdxRow& ARow,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/FastCast.h"
+#include "platform/graphics/Font.h"
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/ColumnController.h"
@@ -401,7 +402,11 @@ void TdxBoxFormatterStateBase::AppendNumberingListBox() {
   info.Box = box;
   info.Size = TSize{box->InitialBounds().Width(), box->InitialBounds().Height()};
   box->SetBounds(box->InitialBounds());
-  Rows().UpdateCurrentRowHeight(info);
+  // A bullet in a symbol font (Symbol, Wingdings) is drawn in a text face standing in for it,
+  // often taller than the paragraph's text: like the symbol face itself it leaves the row the
+  // height of its text.
+  if (!platform::IsSymbolFontFamily(info.GetFontInfo(Formatter()->PieceTable()).Name()))
+    Rows().UpdateCurrentRowHeight(info);
   Rows().AddNumberingListBox(box, *level->ListLevelProperties(), Formatter());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/LayoutDependentText.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/Column.h"
@@ -757,6 +758,12 @@ bool TdxParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(TdxParagraphFram
       const_cast<TdxParagraph&>(AFrame.GetParagraph()).MergedParagraphFormatting();
   const TdxParagraphFormattingInfo& next =
       const_cast<TdxParagraph&>(ANextFrame->GetParagraph()).MergedParagraphFormatting();
+  auto& first = const_cast<TdxParagraph&>(AFrame.GetParagraph());
+  auto& second = const_cast<TdxParagraph&>(ANextFrame->GetParagraph());
+  // A bordered paragraph joins only the next one with the same borders, one without borders
+  // never joins a bordered one.
+  if (TdxParagraphBorders::HasBorders(first) || TdxParagraphBorders::HasBorders(second))
+    return TdxParagraphBorders::JoinsNext(first);
   return paragraph.LeftIndent() == next.LeftIndent() && paragraph.RightIndent() == next.RightIndent();
 }
 
@@ -773,6 +780,10 @@ void TdxParagraphFinalFormatter::FormatParagraphFrame(TdxColumn& AColumn, TdxPar
   if (firstIndex < 0) return;
   TdxRow& first = *rows[firstIndex];
   AFrame.SetFirstRow(&first);
+  if (TdxParagraphBorders::HasBorders(const_cast<TdxParagraph&>(AFrame.GetParagraph()))) {
+    FormatBorderedParagraphFrame(AColumn, AFrame, ANextFrame, firstIndex);
+    return;
+  }
   const int32_t top = CalculateRowBoxesTop(first);
   const int32_t bottom =
       ShouldMergeParagraphFrameBoxes(AFrame, ANextFrame, first)
@@ -795,4 +806,51 @@ void TdxParagraphFinalFormatter::FormatParagraphFrame(TdxColumn& AColumn, TdxPar
   AFrame.SetBounds(bounds);
   const TRect& content = AFrame.ContentBounds();
   if (content.IsEmpty()) AFrame.SetContentBounds(bounds);
+}
+
+void TdxParagraphFinalFormatter::FormatBorderedParagraphFrame(TdxColumn& AColumn,
+                                                              TdxParagraphFrameBox& AFrame,
+                                                              TdxParagraphFrameBox* ANextFrame,
+                                                              int32_t AFirstRowIndex) {
+  TdxRowCollection& rows = AColumn.Rows();
+  TdxRow& first = *rows[AFirstRowIndex];
+  int32_t lastIndex = AFirstRowIndex;
+  while (lastIndex + 1 < rows.Count() && rows[lastIndex + 1]->Paragraph() == first.Paragraph()) ++lastIndex;
+  TdxRow& last = *rows[lastIndex];
+  auto& paragraph = const_cast<TdxParagraph&>(AFrame.GetParagraph());
+  const TdxParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  TdxPieceTable& table = *paragraph.PieceTableFull();
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      table.DocumentModel()->ToDocumentLayoutUnitConverter();
+  const TdxParagraphBorderSides sides = TdxParagraphBorders::GetSides(AColumn, AFrame);
+  // The box is the borders' outside edge: the top one above the text by its width and distance,
+  // inside the spacing before; a piece that goes on in the next column is open at its bottom.
+  const int32_t top = first.Bounds().Top + first.SpacingBefore() -
+                      (sides.Top ? TdxParagraphBorders::SpaceBefore(paragraph) : 0);
+  int32_t bottom = last.Bounds().Bottom;
+  if (ShouldMergeParagraphFrameBoxes(AFrame, ANextFrame, first))
+    bottom = ANextFrame->Bounds().Top;
+  else if (last.IsLastParagraphRow())
+    bottom = last.Bounds().Top + last.LastParagraphRowOriginalHeight() +
+             (sides.Bottom ? TdxParagraphBorders::SpaceAfter(paragraph) : 0);
+  // The paragraph's edges from its rows, which lie between its indents in a cell as outside one.
+  const int32_t firstLine = converter->ToLayoutUnits(info.FirstLineIndent());
+  int32_t firstRowIndent = 0;
+  if (first.IsFirstParagraphRow()) {
+    if (info.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Indented)
+      firstRowIndent = firstLine;
+    if (info.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging)
+      firstRowIndent = -firstLine;
+  }
+  int32_t left = first.Bounds().Left - firstRowIndent;
+  // A hanging first line starts left of the paragraph's indent: the box starts with it.
+  if (info.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging && firstLine > 0)
+    left -= firstLine;
+  int32_t right = first.Bounds().Right;
+  // The side borders stand outside the indents, their distance away from the text.
+  left -= TdxParagraphBorders::SideSpace(table, info.LeftBorder());
+  right += TdxParagraphBorders::SideSpace(table, info.RightBorder());
+  const TRect bounds{left, top, std::max(left, right), std::max(top, bottom)};
+  AFrame.SetBounds(bounds);
+  AFrame.SetContentBounds(bounds);
 }

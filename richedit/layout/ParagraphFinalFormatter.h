@@ -109,8 +109,11 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   void FormatParagraphFrames(TdxColumn& AColumn, TdxParagraphFrameBoxCollection& AFrames);
   void FormatParagraphFrame(TdxColumn& AColumn, TdxParagraphFrameBox& AFrame,
                             TdxParagraphFrameBox* ANextFrame);
+  // A bordered paragraph's box: its borders' outside edges over the rows of its piece.
+  void FormatBorderedParagraphFrame(TdxColumn& AColumn, TdxParagraphFrameBox& AFrame,
+                                    TdxParagraphFrameBox* ANextFrame, int32_t AFirstRowIndex);
   // Whether a frame reaches down to the next one: the next paragraph's frame, in the same cell,
-  // with the same left and right indents.
+  // with the same left and right indents (and, for bordered paragraphs, the same borders).
   bool ShouldMergeParagraphFrameBoxes(TdxParagraphFrameBox& AFrame, TdxParagraphFrameBox* ANextFrame,
                                       TdxRow& AFirstRow) const;
   // The first row of the paragraph in the rows, or -1.

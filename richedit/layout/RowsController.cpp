@@ -8,6 +8,7 @@
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/Box.h"
@@ -259,6 +260,8 @@ void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFrom
     FTablesController->LeaveCurrentTableCore();
   PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
   int32_t offset = CalculateSpacingBefore();
+  // The top border and its distance from the text lie between the spacing and the first row.
+  if (ABeginFromParagraphStart) offset += TdxParagraphBorders::SpaceBefore(*AParagraph);
   FInvisibleEmptyParagraphInCellAfterNestedTable = ShouldIgnoreParagraphHeight(AParagraph);
   if (FInvisibleEmptyParagraphInCellAfterNestedTable) {
     AddFlag(*FCurrentRow, TdxRowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable);
@@ -691,9 +694,16 @@ bool TdxRowsController::CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize
 
 int32_t TdxRowsController::GetMaxBoxWidth() const { return FHorizontalPositionController->GetMaxBoxWidth(); }
 
+int32_t TdxRowsController::CurrentRowBorderSpaceBefore() const {
+  if (!FParagraph || !FCurrentRow || !FCurrentRow->IsFirstParagraphRow()) return 0;
+  return std::min(FCurrentRow->SpacingBefore(), TdxParagraphBorders::SpaceBefore(*FParagraph));
+}
+
 void TdxRowsController::ResetSpacingBefore() {
-  OffsetCurrentRow(-FCurrentRow->SpacingBefore());
-  FCurrentRow->SetSpacingBefore(0);
+  // The spacing goes, the paragraph's top border stays above its text.
+  const int32_t border = CurrentRowBorderSpaceBefore();
+  OffsetCurrentRow(border - FCurrentRow->SpacingBefore());
+  FCurrentRow->SetSpacingBefore(border);
   FHorizontalPositionController->OnCurrentRowHeightChanged(false);
 }
 
@@ -724,6 +734,7 @@ void TdxRowsController::OnRowFinished() {
 
 bool TdxRowsController::ShouldAddParagraphBackgroundFrameBox(TdxParagraph* AParagraph) const {
   const TdxAlphaColor color = AParagraph->MergedParagraphFormatting().BackColor();
+  if (TdxParagraphBorders::HasBorders(*AParagraph)) return true;
   if (color == 0 || color == 0x00FFFFFF) return false;
   const bool inCell = FPieceTable->GetParagraphTableCell(AParagraph->Index()) != nullptr;
   return inCell || AParagraph->GetMergedFrameProperties() == nullptr;
@@ -736,8 +747,9 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
       FTabsController->CalcLastTabWidth(*FCurrentRow));
   FCurrentRow->SetParagraph(AParagraph);
   if (ShouldAddParagraphBackgroundFrameBox(AParagraph)) {
-    // One background frame per paragraph and column; the final pass sizes it over the rows.
-    TdxParagraphFrameBoxCollection& frames = FCurrentColumn->ParagraphFrames();
+    // One background frame per paragraph and column; the final pass sizes it over the rows. A
+    // cell's rows are its page column's, and so are its frames.
+    TdxParagraphFrameBoxCollection& frames = FCurrentColumn->TopLevelColumn()->ParagraphFrames();
     if (frames.Empty() || frames.Last()->ParagraphIndex() != AParagraph->Index())
       frames.Add(std::make_unique<TdxParagraphFrameBox>(*AParagraph));
   }
@@ -808,12 +820,17 @@ void TdxRowsController::CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfter
 void TdxRowsController::EndParagraph() {
   const int32_t spacing =
       FInvisibleEmptyParagraphInCellAfterNestedTable ? 0 : CalculateSpacingAfter(FParagraph);
-  if (TdxRow* last = IncreaseLastRowHeight(spacing)) {
-    last->SetLastParagraphRowOriginalHeight(last->Height() - spacing);
+  // The bottom border and its distance from the text lie between the last row and the spacing;
+  // only the spacing meets the next paragraph's spacing before.
+  const int32_t below =
+      spacing +
+      (FInvisibleEmptyParagraphInCellAfterNestedTable ? 0 : TdxParagraphBorders::SpaceAfter(*FParagraph));
+  if (TdxRow* last = IncreaseLastRowHeight(below)) {
+    last->SetLastParagraphRowOriginalHeight(last->Height() - below);
     AddFlag(*last, TdxRowProcessingFlag::LastParagraphRow);
     FTablesController->EndParagraph(last);
   }
-  OffsetCurrentRow(spacing);
+  OffsetCurrentRow(below);
   FSpacingAfterPrevParagraph = spacing;
   FIsSpacingAfterPrevParagraphValid = true;
 }
@@ -852,10 +869,14 @@ void TdxRowsController::MoveCurrentRowToNextColumnCore() {
   ApplyCurrentColumnBounds(FCurrentColumn->Bounds());
   const int32_t spaceBefore = FCurrentRow->SpacingBefore();
   FCurrentRow->SetBounds(CalcDefaultRowBounds(FCurrentColumn->Bounds().Top));
-  if (FColumnController->ShouldZeroSpacingBeforeWhenMoveRowToNextColumn())
-    FCurrentRow->SetSpacingBefore(0);
-  else
+  if (FColumnController->ShouldZeroSpacingBeforeWhenMoveRowToNextColumn()) {
+    // A paragraph that moves whole keeps its top border above its text.
+    const int32_t border = CurrentRowBorderSpaceBefore();
+    FCurrentRow->SetSpacingBefore(border);
+    OffsetCurrentRow(border);
+  } else {
     OffsetCurrentRow(spaceBefore);
+  }
   FHorizontalPositionController->OnCurrentRowHeightChanged(false);
   if (TdxBox* numbering = FCurrentRow->NumberingListBox()) {
     numbering->SetBounds(FCurrentParagraphNumberingListBounds);

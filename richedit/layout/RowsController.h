@@ -170,6 +170,8 @@ class TdxRowsController {
   int32_t GetMaxBoxWidth() const;
   // A paragraph that starts with a page or column break moves on without its spacing before.
   void ResetSpacingBefore();
+  // What of the current row's spacing before is its paragraph's top border and distance.
+  int32_t CurrentRowBorderSpaceBefore() const;
   virtual bool CurrentColumnHasRows() const;
   virtual TdxCompleteFormattingResult CompleteCurrentColumnFormatting();
   bool IsPositionOutsideRightParagraphBound(int32_t APos) const { return APos > FParagraphRight; }

@@ -513,6 +513,7 @@ void TdxPrintingDocumentExporter::ExportParagraphFrameShape(TdxParagraphFrameBox
   const TRect bounds = GetDrawingBounds(AFrame->Bounds());
   SetBackColor(color, bounds);
   PrintRectangle(color, bounds);
+  DrawParagraphBorderBox(AFrame);
 }
 
 void TdxPrintingDocumentExporter::ExportParagraphFrameTextBox(TdxParagraphFrameBox*,

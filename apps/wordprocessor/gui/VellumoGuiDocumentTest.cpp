@@ -1,6 +1,7 @@
 // The word processor end to end on what a document is made of and where it comes from: a picture
 // chosen in the program's file dialog, a table of contents from the References tab, a document
-// opened again from the backstage view's recent list (see VellumoGuiTestSupport.h).
+// opened again from the backstage view's recent list, a boxed paragraph on the page (see
+// VellumoGuiTestSupport.h).
 #include <QBuffer>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -10,7 +11,10 @@
 #include "platform/zip/Zip.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 using namespace vellumo_gui;
 
@@ -342,4 +346,59 @@ TEST_F(TVellumoGuiTest, ARecentDocumentOpensByAClickInTheBackstagesList) {
       << "the saved file holds \"" << platform::ToUtf8(ReadDocumentText(file).value_or(String())) << "\"";
   EXPECT_TRUE(read);
   QuitSaved(window, program);
+}
+
+// A DOCX file whose one paragraph has a red box 3 pt wide, 6 pt from its text: the page shows
+// the box around the words, clear of them by the distance on each side.
+TEST_F(TVellumoGuiTest, ABoxedParagraphShowsItsBoxAroundItsWordsOnThePage) {
+  const QColor red(255, 0, 0);
+  const QString file = Scratch.filePath(QStringLiteral("boxed.docx"));
+  {
+    TdxRichEditControl control;
+    auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    table->InsertText(0, u"Words inside a red box");
+    const TdxDocumentModelUnitConverter& units = *control.DocumentModel()->UnitConverter();
+    TdxBorderInfo border;
+    border.SetStyle(TdxBorderLineStyle::Single);
+    border.SetColor(0xFFFF0000);
+    border.SetWidth(units.PointsToModelUnits(3));
+    border.SetOffset(units.PointsToModelUnits(6));
+    TdxParagraphProperties* properties = table->Paragraphs()->GetItem(0)->ParagraphProperties();
+    properties->SetTopBorder(border);
+    properties->SetLeftBorder(border);
+    properties->SetBottomBorder(border);
+    properties->SetRightBorder(border);
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"boxed.docx - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  bool boxed = false;
+  const QImage shot = WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return PixelsNear(AShot, PageInterior(AShot), red, 90) > 400; },
+      &boxed);
+  SaveShot(shot, "vellumo-boxed-paragraph.png");
+  ASSERT_TRUE(boxed) << "the page shows no red box";
+  // The box: the red pixels' bounds; the words: the dark ones inside it, clear of its lines.
+  const QRect page = PageInterior(shot);
+  QRect box;
+  for (int y = page.top(); y <= page.bottom(); ++y)
+    for (int x = page.left(); x <= page.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 90 && c.blue() < 90) box |= QRect(x, y, 1, 1);
+    }
+  const QRect words = FirstInkLine(shot, box.adjusted(6, 6, -6, -6));
+  ASSERT_FALSE(words.isEmpty()) << "no words inside the box";
+  EXPECT_GT(box.width(), page.width() / 2) << "the box does not span the paragraph's width";
+  // 6 pt of distance plus 3 of line at the screen's scale: a few pixels at least on each side.
+  EXPECT_GE(words.left() - box.left(), 6);
+  EXPECT_GE(words.top() - box.top(), 6);
+  EXPECT_GE(box.bottom() - words.bottom(), 6);
+  // The lines are there along each side: red in the middle of every edge.
+  for (const QPoint at :
+       {QPoint(box.center().x(), box.top() + 1), QPoint(box.center().x(), box.bottom() - 1),
+        QPoint(box.left() + 1, box.center().y()), QPoint(box.right() - 1, box.center().y())})
+    EXPECT_GT(PixelsNear(shot, QRect(at - QPoint(1, 1), QSize(3, 3)), red, 90), 0)
+        << "no line at " << at.x() << "," << at.y();
+  QuitSaved(window, *Programs.back());
 }

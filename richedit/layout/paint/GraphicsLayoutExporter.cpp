@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
@@ -475,7 +476,10 @@ void TdxGraphicsDocumentLayoutExporter::ExportParagraphFrameShape(TdxParagraphFr
   // Text on the frame resolves its colours against the shading, both where they are drawn.
   SetBackColor(properties.BackColor(), GetDrawingBounds(content));
   FillRectangle(properties.BackColor(), GetDrawingBounds(content));
-  DrawParagraphBordersWithCorners(content, properties);
+  if (TdxParagraphBorders::HasBorders(paragraph))
+    DrawParagraphBorderBox(AFrame);
+  else
+    DrawParagraphBordersWithCorners(content, properties);
 }
 
 // --- tables ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/FootNotesLayout.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/TabsController.h"
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
@@ -21,6 +22,7 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/SimpleRow.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/boxes/TableViewInfo.h"
@@ -247,8 +249,14 @@ void TdxDocumentLayoutExporter::ExportParagraphFrames(TdxPage* APage, TdxCustomP
 void TdxDocumentLayoutExporter::ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell) {
   TdxParagraphFrameBoxCollection* frames = AColumn->InnerParagraphFrames();
   if (frames == nullptr) return;
-  for (TdxParagraphFrameBox* frame : *frames)
-    if (frame->IsInCell() == AInTableCell) ExportColumnParagraphFrame(frame);
+  TdxColumn* kept = FFramesColumn;
+  FFramesColumn = AColumn;
+  platform::TryFinally(
+      [&] {
+        for (TdxParagraphFrameBox* frame : *frames)
+          if (frame->IsInCell() == AInTableCell) ExportColumnParagraphFrame(frame);
+      },
+      [&] { FFramesColumn = kept; });
 }
 
 void TdxDocumentLayoutExporter::ExportColumnParagraphFrame(TdxParagraphFrameBox* AFrame) {
@@ -762,51 +770,110 @@ void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersWithoutTableBounds(
 
 void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersWithCorners(
     const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
-  DrawParagraphBorders(ABounds, AParagraph);
-  DrawParagraphBordersCorners(ABounds, AParagraph);
+  DrawParagraphBordersWithCorners(ABounds, AParagraph.LeftBorder(), AParagraph.TopBorder(),
+                                  AParagraph.RightBorder(), AParagraph.BottomBorder());
 }
 
-void TdxBoundedDocumentLayoutExporter::DrawParagraphBorders(const TRect& ABounds,
-                                                            const TdxParagraphFormattingInfo& AParagraph) {
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersWithCorners(const TRect& ABounds,
+                                                                       const TdxBorderInfo& ALeft,
+                                                                       const TdxBorderInfo& ATop,
+                                                                       const TdxBorderInfo& ARight,
+                                                                       const TdxBorderInfo& ABottom) {
+  DrawParagraphBorders(ABounds, ALeft, ATop, ARight, ABottom);
+  DrawParagraphBordersCorners(ABounds, ALeft, ATop, ARight, ABottom);
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBorders(const TRect& ABounds, const TdxBorderInfo& ALeft,
+                                                            const TdxBorderInfo& ATop,
+                                                            const TdxBorderInfo& ARight,
+                                                            const TdxBorderInfo& ABottom) {
   const TdxDocumentModelUnitToLayoutUnitConverter* converter =
       PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
   // The sides through the table border drawing, so that frames and cells share one look.
-  TdxTableCellVerticalBorderViewInfo right(nullptr, &AParagraph.RightBorder(), 0, 0, converter);
+  TdxTableCellVerticalBorderViewInfo right(nullptr, &ARight, 0, 0, converter);
   ExportTableBorder(&right, {ABounds.Right, ABounds.Top, ABounds.Right, ABounds.Bottom});
-  TdxTableCellVerticalBorderViewInfo left(nullptr, &AParagraph.LeftBorder(), 0, 0, converter);
+  TdxTableCellVerticalBorderViewInfo left(nullptr, &ALeft, 0, 0, converter);
   ExportTableBorder(&left, {ABounds.Left, ABounds.Top, ABounds.Left, ABounds.Bottom});
   // The horizontal sides start and end at the vertical ones.
-  const TdxBorderInfo* l = &AParagraph.LeftBorder();
-  const TdxBorderInfo* r = &AParagraph.RightBorder();
-  const TdxBorderInfo* t = &AParagraph.TopBorder();
-  const TdxBorderInfo* b = &AParagraph.BottomBorder();
-  TdxSingleLineCornerViewInfo start(l, r, t, b, 0, 0, TdxCornerViewInfoType::OuterVerticalStart);
-  TdxSingleLineCornerViewInfo end(l, r, t, b, 0, 0, TdxCornerViewInfoType::OuterVerticalEnd);
-  TdxParagraphHorizontalBorderViewInfo top(t, converter, &start, &end);
+  TdxSingleLineCornerViewInfo start(&ALeft, &ARight, &ATop, &ABottom, 0, 0,
+                                    TdxCornerViewInfoType::OuterVerticalStart);
+  TdxSingleLineCornerViewInfo end(&ALeft, &ARight, &ATop, &ABottom, 0, 0,
+                                  TdxCornerViewInfoType::OuterVerticalEnd);
+  TdxParagraphHorizontalBorderViewInfo top(&ATop, converter, &start, &end);
   ExportTableBorder(&top, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top});
-  TdxParagraphHorizontalBorderViewInfo bottom(b, converter, &start, &end);
+  TdxParagraphHorizontalBorderViewInfo bottom(&ABottom, converter, &start, &end);
   ExportTableBorder(&bottom, {ABounds.Left, ABounds.Bottom, ABounds.Right, ABounds.Bottom});
 }
 
-void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersCorners(
-    const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersCorners(const TRect& ABounds,
+                                                                   const TdxBorderInfo& ALeft,
+                                                                   const TdxBorderInfo& ATop,
+                                                                   const TdxBorderInfo& ARight,
+                                                                   const TdxBorderInfo& ABottom) {
   const TdxDocumentModelUnitToLayoutUnitConverter* converter =
       PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
   struct Corner {
     int32_t X, Y;
     const TdxBorderInfo *AtLeft, *AtTop, *AtRight, *AtBottom;
   };
-  const Corner corners[] = {
-      {ABounds.Left, ABounds.Top, nullptr, nullptr, &AParagraph.TopBorder(), &AParagraph.LeftBorder()},
-      {ABounds.Right, ABounds.Top, &AParagraph.TopBorder(), nullptr, nullptr, &AParagraph.RightBorder()},
-      {ABounds.Left, ABounds.Bottom, nullptr, &AParagraph.LeftBorder(), &AParagraph.BottomBorder(), nullptr},
-      {ABounds.Right, ABounds.Bottom, &AParagraph.BottomBorder(), &AParagraph.RightBorder(), nullptr,
-       nullptr}};
+  const Corner corners[] = {{ABounds.Left, ABounds.Top, nullptr, nullptr, &ATop, &ALeft},
+                            {ABounds.Right, ABounds.Top, &ATop, nullptr, nullptr, &ARight},
+                            {ABounds.Left, ABounds.Bottom, nullptr, &ALeft, &ABottom, nullptr},
+                            {ABounds.Right, ABounds.Bottom, &ABottom, &ARight, nullptr, nullptr}};
   for (const Corner& c : corners) {
     std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
         TdxCornerViewInfoType::OuterHorizontalEnd, *converter, c.AtLeft, c.AtTop, c.AtRight, c.AtBottom, 0);
     ExportTableBorderCorner(corner.get(), c.X, c.Y);
   }
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBorderBox(TdxParagraphFrameBox* AFrame) {
+  // Merging is a cache lookup on the paragraph; the paragraph itself is not changed.
+  auto& paragraph = const_cast<TdxParagraph&>(AFrame->GetParagraph());
+  if (FramesColumn() == nullptr || !TdxParagraphBorders::HasBorders(paragraph)) return;
+  const TdxParagraphBorderSides sides = TdxParagraphBorders::GetSides(*FramesColumn(), *AFrame);
+  const TdxParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  const TdxBorderInfo none;
+  const TdxBorderInfo& top = sides.Top ? info.TopBorder() : none;
+  const TdxBorderInfo& bottom = sides.Bottom ? info.BottomBorder() : none;
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const TdxTableBorderCalculator calculator;
+  auto width = [&](const TdxBorderInfo& ABorder) {
+    return TdxParagraphBorders::IsVisible(ABorder)
+               ? converter->ToLayoutUnits(calculator.GetActualWidth(&ABorder))
+               : 0;
+  };
+  // The right and bottom lines are drawn right of and below their edges: the edges move in by
+  // the lines' widths so that the lines end where the box does.
+  TRect bounds = AFrame->Bounds();
+  bounds.Right = std::max(bounds.Left, bounds.Right - width(info.RightBorder()));
+  bounds.Bottom = std::max(bounds.Top, bounds.Bottom - width(bottom));
+  // Each side runs between the corners, which join the lines of two sides (a double box's inner
+  // and outer lines meet there instead of crossing): the top and bottom sides start right of the
+  // left line, the left and right sides below the top line.
+  const TdxBorderInfo& left = info.LeftBorder();
+  const TdxBorderInfo& right = info.RightBorder();
+  const auto corner = [&](int32_t AWidth, int32_t AHeight) {
+    return TdxSingleLineCornerViewInfo(&left, &right, &top, &bottom, static_cast<float>(AWidth),
+                                       static_cast<float>(AHeight), TdxCornerViewInfoType::InnerTopLeft);
+  };
+  TdxSingleLineCornerViewInfo atEnd = corner(0, 0);
+  TdxSingleLineCornerViewInfo belowTop = corner(0, width(top));
+  TdxSingleLineCornerViewInfo rightOfLeft = corner(width(left), 0);
+  TdxTableCellVerticalBorderViewInfo rightSide(nullptr, &right, 0, 0, converter);
+  rightSide.SetCornerAtTop(&belowTop);
+  rightSide.SetCornerAtBottom(&atEnd);
+  ExportTableBorder(&rightSide, {bounds.Right, bounds.Top, bounds.Right, bounds.Bottom});
+  TdxTableCellVerticalBorderViewInfo leftSide(nullptr, &left, 0, 0, converter);
+  leftSide.SetCornerAtTop(&belowTop);
+  leftSide.SetCornerAtBottom(&atEnd);
+  ExportTableBorder(&leftSide, {bounds.Left, bounds.Top, bounds.Left, bounds.Bottom});
+  TdxParagraphHorizontalBorderViewInfo topSide(&top, converter, &rightOfLeft, &atEnd);
+  ExportTableBorder(&topSide, {bounds.Left, bounds.Top, bounds.Right, bounds.Top});
+  TdxParagraphHorizontalBorderViewInfo bottomSide(&bottom, converter, &rightOfLeft, &atEnd);
+  ExportTableBorder(&bottomSide, {bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom});
+  DrawParagraphBordersCorners(bounds, left, top, right, bottom);
 }
 
 bool TdxBoundedDocumentLayoutExporter::ExportParagraphFrameShapeWithLayout(TdxParagraphFrameBox* AFrame) {

@@ -119,6 +119,8 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual TRect GetRowBounds(TdxRow* ARow) const;
   virtual int32_t GetLastRowBoxIndex(TdxRow* ARow) const;
   TRectF ColumnClipBounds() const { return FColumnClipBounds; }
+  // The column whose paragraph frames are being visited, none outside that visit.
+  TdxColumn* FramesColumn() const { return FFramesColumn; }
   TdxTableCellViewInfo* CurrentCell() const { return FCurrentCell; }
   virtual void SetCurrentCell(TdxTableCellViewInfo* ACell) { FCurrentCell = ACell; }
   // Rows of a table cell draw inside the cell and on its colour; a row outside tables leaves
@@ -254,6 +256,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   TdxCustomPieceTable* FPieceTable;        // not owned
   int32_t FMinReadableTextHeight = 0;
   TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
+  TdxColumn* FFramesColumn = nullptr;            // not owned; set while a column's frames are visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned
   TRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;
@@ -338,15 +341,26 @@ class TdxBoundedDocumentLayoutExporter : public TdxDocumentLayoutExporter,
   // The shading and borders of a frame with a layout of its own, behind its rows (a bordered
   // rectangle per run of rows outside tables); false when the frame has no such layout.
   bool ExportParagraphFrameShapeWithLayout(TdxParagraphFrameBox* AFrame);
+  // The borders of a bordered paragraph outside a frame over its box (the frame's bounds): the
+  // sides its piece in the current column shows, the lines inside the box.
+  void DrawParagraphBorderBox(TdxParagraphFrameBox* AFrame);
   void DrawParagraphBackground(const TRect& AFrameBounds, TdxRowCollection& ARows,
                                const TdxParagraphFormattingInfo& AParagraph);
   void DrawParagraphBordersWithoutTableBounds(const TRect& AFrameBounds,
                                               const TdxParagraphFormattingInfo& AParagraph,
                                               TdxRowCollection& ARows);
   void DrawParagraphBordersWithCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  // The four sides of a box, each line's outside edge at the rectangle's left, top, right edge
+  // plus the right line's width, and bottom plus the bottom line's width.
+  void DrawParagraphBordersWithCorners(const TRect& ABounds, const TdxBorderInfo& ALeft,
+                                       const TdxBorderInfo& ATop, const TdxBorderInfo& ARight,
+                                       const TdxBorderInfo& ABottom);
   // The sides and corners through the table border export, so that frames and cells share one look.
-  void DrawParagraphBorders(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
-  void DrawParagraphBordersCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  void DrawParagraphBorders(const TRect& ABounds, const TdxBorderInfo& ALeft, const TdxBorderInfo& ATop,
+                            const TdxBorderInfo& ARight, const TdxBorderInfo& ABottom);
+  void DrawParagraphBordersCorners(const TRect& ABounds, const TdxBorderInfo& ALeft,
+                                   const TdxBorderInfo& ATop, const TdxBorderInfo& ARight,
+                                   const TdxBorderInfo& ABottom);
   // The height a row of a frame's layout covers: the first row reaches up to the frame's top and
   // the last down to its bottom.
   static int32_t GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows, int32_t AIndex);

@@ -23,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
+#include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
@@ -195,4 +197,112 @@ TEST_F(LineHeightInterop, AFourHundredPageDocxFillsLibreOfficesPageCount) {
             << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
   EXPECT_GT(theirPages, 350) << "the document is meant to fill about four hundred pages";
   EXPECT_EQ(ourPages, theirPages);
+}
+
+// A hand-made DOCX as a word processor writes one: plain paragraphs and one bulleted paragraph
+// of several lines, Liberation Serif 12 pt at 1.15 lines without spacing, the bullet the code
+// U+F0B7 in Symbol, which no face of the system has. We draw the bullet in a text face standing
+// in for Symbol, taller than the paragraph's text, and LibreOffice in its own symbol face; the
+// bullet's line must be as high as the paragraph's other lines, as LibreOffice's is.
+namespace {
+
+void WriteBulletDocx(const fs::path& AFile) {
+  const std::string run =
+      "<w:rPr><w:rFonts w:ascii=\"Liberation Serif\" w:hAnsi=\"Liberation Serif\"/>"
+      "<w:sz w:val=\"24\"/></w:rPr>";
+  const auto paragraph = [&](const std::string& AText, bool ABulleted) {
+    return "<w:p><w:pPr>" +
+           std::string(ABulleted ? "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>" : "") +
+           "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>" + run +
+           "</w:pPr><w:r>" + run + "<w:t xml:space=\"preserve\">" + AText + "</w:t></w:r></w:p>";
+  };
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "lorem ipsum ";
+  std::string body;
+  for (int i = 0; i < 4; ++i)
+    body += paragraph("Plain line", false) + paragraph(words, true) + paragraph("Plain line", false);
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+  const std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml",
+       declaration + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                     "<Default Extension=\"rels\" "
+                     "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                     "<Override PartName=\"/word/document.xml\" "
+                     "ContentType=\"application/"
+                     "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                     "<Override PartName=\"/word/numbering.xml\" "
+                     "ContentType=\"application/"
+                     "vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/></Types>"},
+      {"_rels/.rels",
+       declaration +
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+           "Target=\"word/document.xml\"/></Relationships>"},
+      {"word/_rels/document.xml.rels",
+       declaration + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId2\" "
+                     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+                     "Target=\"numbering.xml\"/></Relationships>"},
+      {"word/numbering.xml",
+       declaration + "<w:numbering " + w +
+           "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+           "<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\xEF\x82\xB7\"/><w:lvlJc w:val=\"left\"/>"
+           "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr>"
+           "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\" w:hint=\"default\"/></w:rPr></w:lvl>"
+           "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"},
+      {"word/document.xml",
+       declaration + "<w:document " + w + "><w:body>" + body +
+           "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+           "w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
+           "</w:body></w:document>"},
+  };
+  platform::FileStream file(platform::FromUtf8(AFile.string()), platform::FileMode::Create);
+  platform::ZipWriter zip(file);
+  for (const auto& [name, text] : parts)
+    zip.Add(platform::FromUtf8(name), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  zip.Finish();
+}
+
+}  // namespace
+
+TEST_F(LineHeightInterop, ABulletInASymbolFontLeavesItsLineAsHighAsTheText) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("lineheight-bullet");
+  const fs::path docx = scratch.Folder / "bullets.docx";
+  WriteBulletDocx(docx);
+  ASSERT_TRUE(officeinterop::Convert(scratch, docx, "pdf", scratch.Folder / "office"));
+  const fs::path theirs = scratch.Folder / "office" / "bullets.pdf";
+  const fs::path ours = scratch.Folder / "ours.pdf";
+  ourpdf::PrintOurs(docx, ours);
+  // The tops of the lines' words, the bullets (narrower than any word, their faces' boxes
+  // standing apart) left out.
+  const auto wordTops = [](const fs::path& APdf) {
+    std::vector<double> tops;
+    for (const pdftools::WordBox& word : pdftools::WordBoxes(APdf, 1))
+      if (word.Right - word.Left > 6) tops.push_back(word.Top);
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end(), [](double A, double B) { return B - A < 0.5; }),
+               tops.end());
+    return tops;
+  };
+  const std::vector<double> theirTops = wordTops(theirs);
+  const std::vector<double> ourTops = wordTops(ours);
+  ASSERT_GT(theirTops.size(), 20u);
+  ASSERT_EQ(ourTops.size(), theirTops.size());
+  // LibreOffice draws the bullet in its own symbol face where it sees it, and its lines are then
+  // all one pitch; under the tests' font configuration it does not, and its bullet lines grow
+  // by its stand-in face. So its pitch is the most common one, that of its lines without a
+  // bullet; every one of ours, the bullet lines' included, must be that pitch, to a twip and
+  // LibreOffice's alternation of its rounding. A bullet line 0.2 pt higher, as the stand-in
+  // face would make it, or text set 0.2 pt lower in it, fails.
+  std::vector<double> theirPitches;
+  for (size_t i = 1; i < theirTops.size(); ++i) theirPitches.push_back(theirTops[i] - theirTops[i - 1]);
+  std::sort(theirPitches.begin(), theirPitches.end());
+  const double pitch = theirPitches[theirPitches.size() / 2];
+  for (size_t i = 1; i < ourTops.size(); ++i)
+    EXPECT_NEAR(ourTops[i] - ourTops[i - 1], pitch, 0.11) << "line " << i;
 }

@@ -934,21 +934,13 @@ TdxStateContinueFormatResult TdxStateParagraphFrame::FormatParagraphFrame() {
   if (!paragraph) TdxRichEditExceptions::RaiseInternalError();
   // The frame takes no room in the text: its box stands for the whole paragraph, and the
   // paragraph's own boxes are laid out inside the frame.
-  TdxParagraphFrameBox* frame = new TdxParagraphFrameBox(*paragraph);
-  TdxReferencedObject::AddReference(frame);  // alive for the step; the frames layout keeps its own
+  // Alive for the step; the frames layout keeps its own reference.
+  const auto frame = TdxRefPtr<TdxParagraphFrameBox>::Make(*paragraph);
   TdxBoxInfo info;
   info.StartPos = iterator->GetCurrentPosition();
   info.EndPos = info.StartPos;
-  info.Box = frame;
-  TdxStateContinueFormatResult result;
-  try {
-    result = DispatchAddBoxResult(info, CanAddBox(info));
-  } catch (...) {
-    TdxReferencedObject::Release(frame);
-    throw;
-  }
-  TdxReferencedObject::Release(frame);
-  return result;
+  info.Box = frame.Get();
+  return DispatchAddBoxResult(info, CanAddBox(info));
 }
 
 TdxAddBoxResult TdxStateParagraphFrame::CanAddBox(TdxBoxInfo& ABoxInfo) {

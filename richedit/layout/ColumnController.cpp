@@ -112,7 +112,7 @@ int32_t TdxColumnController::PageLastRunIndex() const {
   return FPageAreaController->PageController()->PageLastRunIndex();
 }
 
-TdxRow* TdxColumnController::CreateRow() { return new TdxRow(); }
+TdxRefPtr<TdxRow> TdxColumnController::CreateRow() { return TdxRefPtr<TdxRow>::Make(); }
 
 TdxColumn* TdxColumnController::GetPreviousColumn(TdxColumn* AColumn) const {
   TdxColumnCollection& columns = Columns();

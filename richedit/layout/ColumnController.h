@@ -57,7 +57,7 @@ class TdxCustomColumnController : public TdxReferencedObject {
   virtual int32_t TopLevelColumnsCount() const = 0;
   virtual void AddInnerTable(TdxTableViewInfo* ATableViewInfo) = 0;
   virtual TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn* AColumn) = 0;
-  virtual TdxRow* CreateRow() = 0;
+  virtual TdxRefPtr<TdxRow> CreateRow() = 0;
   virtual TdxColumn* GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) = 0;
   virtual TdxColumn* GetPreviousColumn(TdxColumn* AColumn) const = 0;
   virtual void Reset(TdxSection* ASection);
@@ -92,7 +92,7 @@ class TdxColumnController : public TdxCustomColumnController {
   int32_t TopLevelColumnsCount() const override { return static_cast<int32_t>(FColumnsBounds.size()); }
   void AddInnerTable(TdxTableViewInfo*) override {}
   TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn* AColumn) override;
-  TdxRow* CreateRow() override;
+  TdxRefPtr<TdxRow> CreateRow() override;
   TdxColumn* GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) override;
   TdxColumn* GetPreviousColumn(TdxColumn* AColumn) const override;
   void Reset(TdxSection* ASection) override;

@@ -46,7 +46,7 @@ TdxDocumentFormattingController::~TdxDocumentFormattingController() {
 void TdxDocumentFormattingController::Initialize() {
   FPageController = CreatePageController();
   FPageAreaController = CreatePageAreaController();
-  SetColumnController(CreateColumnController());
+  SetColumnController(CreateColumnController().Get());
   FRowsController = CreateRowController();
   Reset(false);
   FPageController->PageFormattingStarted.Subscribe(
@@ -73,11 +73,7 @@ TdxDocumentModel* TdxDocumentFormattingController::DocumentModel() const {
 }
 
 void TdxDocumentFormattingController::SetColumnController(TdxColumnController* AValue) {
-  if (FColumnController == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  TdxColumnController* old = FColumnController;
-  FColumnController = AValue;
-  TdxReferencedObject::Release(old);
+  FColumnController.Reset(AValue);
 }
 
 std::unique_ptr<TdxPageAreaController> TdxDocumentFormattingController::CreatePageAreaController() {
@@ -186,10 +182,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxes(
     TdxPageArea* area = page->Areas().Last();
     TdxColumn* column = area->Columns().Last();
     if (column && column->IsEmpty()) {
-      column->AddReference(column);
+      const TdxRefPtr<TdxColumn> held(column);
       area->Columns().Delete(area->Columns().Count() - 1);
       FColumnController->CleanupEmptyBoxes(column);
-      TdxReferencedObject::Release(column);
     }
     if (!area->Columns().Empty()) return AFrom;
     page->Areas().Delete(page->Areas().Count() - 1);

@@ -49,7 +49,7 @@ class TdxDocumentFormattingController {
   TdxDocumentModel* DocumentModel() const;
   TdxPageController* PageController() const { return FPageController.get(); }
   TdxPageAreaController* PageAreaController() const { return FPageAreaController.get(); }
-  TdxColumnController* ColumnController() const { return FColumnController; }
+  TdxColumnController* ColumnController() const { return FColumnController.Get(); }
   void SetColumnController(TdxColumnController* AValue);
   TdxRowsController* RowsController() const { return FRowsController.get(); }
   int32_t PageCount() const { return FPageController->PageCount(); }
@@ -106,7 +106,7 @@ class TdxDocumentFormattingController {
  protected:
   virtual std::unique_ptr<TdxPageController> CreatePageController() = 0;
   virtual std::unique_ptr<TdxPageAreaController> CreatePageAreaController();
-  virtual TdxColumnController* CreateColumnController() = 0;
+  virtual TdxRefPtr<TdxColumnController> CreateColumnController() = 0;
   virtual std::unique_ptr<TdxRowsController> CreateRowController() = 0;
   virtual void RaisePageFormattingStarted(TdxPage* APage);
   virtual void RaisePageFormattingComplete(TdxPage* APage, bool ADocumentFormattingComplete);
@@ -161,7 +161,7 @@ class TdxDocumentFormattingController {
   std::unique_ptr<TdxPageController> FPageController;
   std::unique_ptr<TdxRowsController> FRowsController;
   std::unique_ptr<TdxPageAreaController> FPageAreaController;
-  TdxColumnController* FColumnController = nullptr;  // counted
+  TdxRefPtr<TdxColumnController> FColumnController;
   int32_t FPageCountSinceLastResetSecondaryFormatting = 0;
   int32_t FDocumentPageCount = 0;
   // The model's extent the layout's run indexes refer to, and the pages kept aside by the last

@@ -57,28 +57,10 @@ TdxParagraphFrameVerticalPositionType TdxMergedFrameLocation::VerticalPositionTy
 int32_t TdxMergedFrameLocation::Width() const { return HeldFrameSize(FProperties.Width()); }
 int32_t TdxMergedFrameLocation::Height() const { return HeldFrameSize(FProperties.Height()); }
 
-// TdxFloatingObjectHorizontalPositionCalculator
+// The axes' own rules
 
-int32_t TdxFloatingObjectHorizontalPositionCalculator::CalculateAlignedX(
-    TdxRichEditShapeHorizontalAlignment AAlignment, const TRect& ABounds, int32_t AWidth) const {
-  switch (AAlignment) {
-    case TdxRichEditShapeHorizontalAlignment::Left:
-    case TdxRichEditShapeHorizontalAlignment::Inside:
-      return ABounds.Left;
-    case TdxRichEditShapeHorizontalAlignment::Center:
-      return SaturateToInt32((static_cast<double>(ABounds.Left) + ABounds.Right) / 2.0 -
-                             static_cast<double>(FUnitConverter->ToLayoutUnits(AWidth)) / 2.0);
-    case TdxRichEditShapeHorizontalAlignment::Right:
-    case TdxRichEditShapeHorizontalAlignment::Outside:
-      return Difference(ABounds.Right, FUnitConverter->ToLayoutUnits(AWidth));
-    default:
-      TdxRichEditExceptions::RaiseInternalError();
-  }
-}
-
-int32_t TdxFloatingObjectHorizontalPositionCalculator::GetHorizontalOrigin(
-    TdxRichEditShapeRelativeHorizontalPosition AType,
-    const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectHorizontalAxis::Origin(TPositionType AType,
+                                                const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeHorizontalPosition;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -101,9 +83,8 @@ int32_t TdxFloatingObjectHorizontalPositionCalculator::GetHorizontalOrigin(
   }
 }
 
-TRect TdxFloatingObjectHorizontalPositionCalculator::GetAlignBounds(
-    TdxRichEditShapeRelativeHorizontalPosition AType,
-    const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+TRect TdxFloatingObjectHorizontalAxis::AlignBounds(TPositionType AType,
+                                                   const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeHorizontalPosition;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -127,9 +108,8 @@ TRect TdxFloatingObjectHorizontalPositionCalculator::GetAlignBounds(
   }
 }
 
-int32_t TdxFloatingObjectHorizontalPositionCalculator::GetPercentBaseWidth(
-    TdxRichEditShapeRelativeHorizontalPosition AType,
-    const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectHorizontalAxis::PercentBaseExtent(
+    TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeHorizontalPosition;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -155,11 +135,11 @@ int32_t TdxFloatingObjectHorizontalPositionCalculator::GetPercentBaseWidth(
     default:
       TdxRichEditExceptions::RaiseInternalError();
   }
-  return FUnitConverter->ToModelUnits(extent);
+  return extent;
 }
 
-int32_t TdxFloatingObjectHorizontalPositionCalculator::GetRelativeBaseWidth(
-    TdxFloatingObjectRelativeFromHorizontal AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectHorizontalAxis::RelativeBaseExtent(
+    TRelativeFrom AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using F = TdxFloatingObjectRelativeFromHorizontal;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -182,60 +162,11 @@ int32_t TdxFloatingObjectHorizontalPositionCalculator::GetRelativeBaseWidth(
     default:
       TdxRichEditExceptions::RaiseInternalError();
   }
-  return FUnitConverter->ToModelUnits(extent);
+  return extent;
 }
 
-int32_t TdxFloatingObjectHorizontalPositionCalculator::CalculateAbsoluteFloatingObjectWidth(
-    const IdxFloatingObjectLocation& ALocation,
-    const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
-  const TdxFloatingObjectRelativeWidth relative = ALocation.RelativeWidth();
-  if (ALocation.UseRelativeWidth() && relative.FWidth != 0)
-    return RelativeSize(GetRelativeBaseWidth(relative.FFrom, APlacementInfo), relative.FWidth);
-  return ALocation.ActualWidth();
-}
-
-int32_t TdxFloatingObjectHorizontalPositionCalculator::CalculateAbsoluteFloatingObjectX(
-    const IdxFloatingObjectLocation& ALocation, const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
-    int32_t AActualWidth) const {
-  const TdxRichEditShapeRelativeHorizontalPosition type = ALocation.HorizontalPositionType();
-  if (ALocation.HorizontalPositionAlignment() != TdxRichEditShapeHorizontalAlignment::None)
-    return CalculateAlignedX(ALocation.HorizontalPositionAlignment(), GetAlignBounds(type, APlacementInfo),
-                             AActualWidth);
-  int32_t offset = ALocation.OffsetX();
-  if (ALocation.PercentOffsetX() != 0)
-    offset = PercentOf(GetPercentBaseWidth(type, APlacementInfo), ALocation.PercentOffsetX());
-  return SaturateToInt32(static_cast<int64_t>(FUnitConverter->ToLayoutUnits(offset)) +
-                         GetHorizontalOrigin(type, APlacementInfo));
-}
-
-int32_t TdxFloatingObjectHorizontalPositionCalculator::CalculateFloatingObjectOffsetX(
-    TdxRichEditShapeRelativeHorizontalPosition AHorizontalPositionType, int32_t X,
-    const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
-  return FUnitConverter->ToModelUnits(
-      Difference(X, GetHorizontalOrigin(AHorizontalPositionType, APlacementInfo)));
-}
-
-// TdxFloatingObjectVerticalPositionCalculator
-
-int32_t TdxFloatingObjectVerticalPositionCalculator::CalculateAlignedY(
-    TdxRichEditShapeVerticalAlignment AAlignment, const TRect& ABounds, int32_t AHeight) const {
-  switch (AAlignment) {
-    case TdxRichEditShapeVerticalAlignment::Top:
-    case TdxRichEditShapeVerticalAlignment::Inside:
-      return ABounds.Top;
-    case TdxRichEditShapeVerticalAlignment::Center:
-      return SaturateToInt32((static_cast<double>(ABounds.Top) + ABounds.Bottom) / 2.0 -
-                             static_cast<double>(FUnitConverter->ToLayoutUnits(AHeight)) / 2.0);
-    case TdxRichEditShapeVerticalAlignment::Bottom:
-    case TdxRichEditShapeVerticalAlignment::Outside:
-      return Difference(ABounds.Bottom, FUnitConverter->ToLayoutUnits(AHeight));
-    default:
-      TdxRichEditExceptions::RaiseInternalError();
-  }
-}
-
-int32_t TdxFloatingObjectVerticalPositionCalculator::GetVerticalOrigin(
-    TdxRichEditShapeRelativeVerticalPosition AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectVerticalAxis::Origin(TPositionType AType,
+                                              const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeVerticalPosition;
   switch (AType) {
     case T::Page:
@@ -255,8 +186,8 @@ int32_t TdxFloatingObjectVerticalPositionCalculator::GetVerticalOrigin(
   }
 }
 
-TRect TdxFloatingObjectVerticalPositionCalculator::GetAlignBounds(
-    TdxRichEditShapeRelativeVerticalPosition AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+TRect TdxFloatingObjectVerticalAxis::AlignBounds(TPositionType AType,
+                                                 const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeVerticalPosition;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -279,8 +210,8 @@ TRect TdxFloatingObjectVerticalPositionCalculator::GetAlignBounds(
   }
 }
 
-int32_t TdxFloatingObjectVerticalPositionCalculator::GetPercentBaseHeight(
-    TdxRichEditShapeRelativeVerticalPosition AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectVerticalAxis::PercentBaseExtent(TPositionType AType,
+                                                         const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using T = TdxRichEditShapeRelativeVerticalPosition;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -306,11 +237,11 @@ int32_t TdxFloatingObjectVerticalPositionCalculator::GetPercentBaseHeight(
     default:
       TdxRichEditExceptions::RaiseInternalError();
   }
-  return FUnitConverter->ToModelUnits(extent);
+  return extent;
 }
 
-int32_t TdxFloatingObjectVerticalPositionCalculator::GetRelativeBaseHeight(
-    TdxFloatingObjectRelativeFromVertical AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+int32_t TdxFloatingObjectVerticalAxis::RelativeBaseExtent(TRelativeFrom AFrom,
+                                                          const TdxFloatingObjectTargetPlacementInfo& AInfo) {
   using F = TdxFloatingObjectRelativeFromVertical;
   const TRect& page = AInfo.FPageBounds;
   const TRect& client = AInfo.FPageClientBounds;
@@ -333,38 +264,69 @@ int32_t TdxFloatingObjectVerticalPositionCalculator::GetRelativeBaseHeight(
     default:
       TdxRichEditExceptions::RaiseInternalError();
   }
-  return FUnitConverter->ToModelUnits(extent);
+  return extent;
 }
 
-int32_t TdxFloatingObjectVerticalPositionCalculator::CalculateAbsoluteFloatingObjectHeight(
+// TdxFloatingObjectAxisPositionCalculator
+
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::CalculateAligned(TAlignment AAlignment,
+                                                                         const TRect& ABounds,
+                                                                         int32_t ASize) const {
+  if (TAxis::AlignsToStart(AAlignment)) return TAxis::Start(ABounds);
+  if (AAlignment == TAlignment::Center)
+    return SaturateToInt32((static_cast<double>(TAxis::Start(ABounds)) + TAxis::End(ABounds)) / 2.0 -
+                           static_cast<double>(FUnitConverter->ToLayoutUnits(ASize)) / 2.0);
+  if (TAxis::AlignsToEnd(AAlignment))
+    return Difference(TAxis::End(ABounds), FUnitConverter->ToLayoutUnits(ASize));
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::GetPercentBase(
+    TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+  return FUnitConverter->ToModelUnits(TAxis::PercentBaseExtent(AType, AInfo));
+}
+
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::GetRelativeBase(
+    TRelativeFrom AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+  return FUnitConverter->ToModelUnits(TAxis::RelativeBaseExtent(AFrom, AInfo));
+}
+
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::CalculateAbsoluteSize(
     const IdxFloatingObjectLocation& ALocation,
     const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
-  const TdxFloatingObjectRelativeHeight relative = ALocation.RelativeHeight();
-  if (ALocation.UseRelativeHeight() && relative.FHeight != 0)
-    return RelativeSize(GetRelativeBaseHeight(relative.FFrom, APlacementInfo), relative.FHeight);
-  return ALocation.ActualHeight();
+  const int32_t share = TAxis::RelativeShare(ALocation);
+  if (TAxis::UseRelativeSize(ALocation) && share != 0)
+    return RelativeSize(GetRelativeBase(TAxis::RelativeFrom(ALocation), APlacementInfo), share);
+  return TAxis::ActualSize(ALocation);
 }
 
-int32_t TdxFloatingObjectVerticalPositionCalculator::CalculateAbsoluteFloatingObjectY(
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::CalculateAbsolutePosition(
     const IdxFloatingObjectLocation& ALocation, const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
-    int32_t AActualHeight) const {
-  const TdxRichEditShapeRelativeVerticalPosition type = ALocation.VerticalPositionType();
-  if (ALocation.VerticalPositionAlignment() != TdxRichEditShapeVerticalAlignment::None)
-    return CalculateAlignedY(ALocation.VerticalPositionAlignment(), GetAlignBounds(type, APlacementInfo),
-                             AActualHeight);
-  int32_t offset = ALocation.OffsetY();
-  if (ALocation.PercentOffsetY() != 0)
-    offset = PercentOf(GetPercentBaseHeight(type, APlacementInfo), ALocation.PercentOffsetY());
+    int32_t AActualSize) const {
+  const TPositionType type = TAxis::PositionType(ALocation);
+  if (TAxis::Alignment(ALocation) != TAlignment::None)
+    return CalculateAligned(TAxis::Alignment(ALocation), GetAlignBounds(type, APlacementInfo), AActualSize);
+  int32_t offset = TAxis::Offset(ALocation);
+  if (TAxis::PercentOffset(ALocation) != 0)
+    offset = PercentOf(GetPercentBase(type, APlacementInfo), TAxis::PercentOffset(ALocation));
   return SaturateToInt32(static_cast<int64_t>(FUnitConverter->ToLayoutUnits(offset)) +
-                         GetVerticalOrigin(type, APlacementInfo));
+                         GetOrigin(type, APlacementInfo));
 }
 
-int32_t TdxFloatingObjectVerticalPositionCalculator::CalculateFloatingObjectOffsetY(
-    TdxRichEditShapeRelativeVerticalPosition AVerticalPositionType, int32_t Y,
+template <typename TAxis>
+int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::CalculateOffset(
+    TPositionType AType, int32_t APosition,
     const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
-  return FUnitConverter->ToModelUnits(
-      Difference(Y, GetVerticalOrigin(AVerticalPositionType, APlacementInfo)));
+  return FUnitConverter->ToModelUnits(Difference(APosition, GetOrigin(AType, APlacementInfo)));
 }
+
+template class TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectHorizontalAxis>;
+template class TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectVerticalAxis>;
 
 // TdxParagraphFrameHorizontalPositionCalculator
 

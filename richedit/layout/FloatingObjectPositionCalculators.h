@@ -57,72 +57,192 @@ class TdxMergedFrameLocation : public IdxParagraphFrameLocation {
   const TdxMergedFrameProperties& FProperties;  // not owned
 };
 
-// Position values to page coordinates and back, for floating objects. Coordinates are layout
-// units; offsets, sizes and widths are model units; percents are thousandths of a percent.
-class TdxFloatingObjectHorizontalPositionCalculator {
+// The two axes a floating object is placed along: the types of each axis's values, how they are
+// read from a location, and the rules in which the axes differ (which rectangle an origin, an
+// alignment or a percent refers to). The calculation over them is one, below.
+struct TdxFloatingObjectHorizontalAxis {
+  using TAlignment = TdxRichEditShapeHorizontalAlignment;
+  using TPositionType = TdxRichEditShapeRelativeHorizontalPosition;
+  using TRelativeFrom = TdxFloatingObjectRelativeFromHorizontal;
+
+  static int32_t Start(const TRect& ABounds) { return ABounds.Left; }
+  static int32_t End(const TRect& ABounds) { return ABounds.Right; }
+  static bool AlignsToStart(TAlignment AAlignment) {
+    return AAlignment == TAlignment::Left || AAlignment == TAlignment::Inside;
+  }
+  static bool AlignsToEnd(TAlignment AAlignment) {
+    return AAlignment == TAlignment::Right || AAlignment == TAlignment::Outside;
+  }
+
+  static TPositionType PositionType(const IdxFloatingObjectLocation& A) { return A.HorizontalPositionType(); }
+  static TAlignment Alignment(const IdxFloatingObjectLocation& A) { return A.HorizontalPositionAlignment(); }
+  static int32_t Offset(const IdxFloatingObjectLocation& A) { return A.OffsetX(); }
+  static int32_t PercentOffset(const IdxFloatingObjectLocation& A) { return A.PercentOffsetX(); }
+  static bool UseRelativeSize(const IdxFloatingObjectLocation& A) { return A.UseRelativeWidth(); }
+  static int32_t RelativeShare(const IdxFloatingObjectLocation& A) { return A.RelativeWidth().FWidth; }
+  static TRelativeFrom RelativeFrom(const IdxFloatingObjectLocation& A) { return A.RelativeWidth().FFrom; }
+  static int32_t ActualSize(const IdxFloatingObjectLocation& A) { return A.ActualWidth(); }
+
+  static int32_t Origin(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  static TRect AlignBounds(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  // In layout units.
+  static int32_t PercentBaseExtent(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  static int32_t RelativeBaseExtent(TRelativeFrom AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+};
+
+struct TdxFloatingObjectVerticalAxis {
+  using TAlignment = TdxRichEditShapeVerticalAlignment;
+  using TPositionType = TdxRichEditShapeRelativeVerticalPosition;
+  using TRelativeFrom = TdxFloatingObjectRelativeFromVertical;
+
+  static int32_t Start(const TRect& ABounds) { return ABounds.Top; }
+  static int32_t End(const TRect& ABounds) { return ABounds.Bottom; }
+  static bool AlignsToStart(TAlignment AAlignment) {
+    return AAlignment == TAlignment::Top || AAlignment == TAlignment::Inside;
+  }
+  static bool AlignsToEnd(TAlignment AAlignment) {
+    return AAlignment == TAlignment::Bottom || AAlignment == TAlignment::Outside;
+  }
+
+  static TPositionType PositionType(const IdxFloatingObjectLocation& A) { return A.VerticalPositionType(); }
+  static TAlignment Alignment(const IdxFloatingObjectLocation& A) { return A.VerticalPositionAlignment(); }
+  static int32_t Offset(const IdxFloatingObjectLocation& A) { return A.OffsetY(); }
+  static int32_t PercentOffset(const IdxFloatingObjectLocation& A) { return A.PercentOffsetY(); }
+  static bool UseRelativeSize(const IdxFloatingObjectLocation& A) { return A.UseRelativeHeight(); }
+  static int32_t RelativeShare(const IdxFloatingObjectLocation& A) { return A.RelativeHeight().FHeight; }
+  static TRelativeFrom RelativeFrom(const IdxFloatingObjectLocation& A) { return A.RelativeHeight().FFrom; }
+  static int32_t ActualSize(const IdxFloatingObjectLocation& A) { return A.ActualHeight(); }
+
+  static int32_t Origin(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  static TRect AlignBounds(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  static int32_t PercentBaseExtent(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+  static int32_t RelativeBaseExtent(TRelativeFrom AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo);
+};
+
+// Position values to page coordinates and back, for floating objects, along one axis.
+// Coordinates are layout units; offsets, sizes and widths are model units; percents are
+// thousandths of a percent.
+template <typename TAxis>
+class TdxFloatingObjectAxisPositionCalculator {
  public:
-  explicit TdxFloatingObjectHorizontalPositionCalculator(
+  using TAlignment = typename TAxis::TAlignment;
+  using TPositionType = typename TAxis::TPositionType;
+  using TRelativeFrom = typename TAxis::TRelativeFrom;
+
+  explicit TdxFloatingObjectAxisPositionCalculator(
       const TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter)
       : FUnitConverter(AUnitConverter) {}
-  virtual ~TdxFloatingObjectHorizontalPositionCalculator() = default;
+  virtual ~TdxFloatingObjectAxisPositionCalculator() = default;
 
-  virtual int32_t CalculateAlignedX(TdxRichEditShapeHorizontalAlignment AAlignment, const TRect& ABounds,
-                                    int32_t AWidth) const;
-  virtual int32_t CalculateAbsoluteFloatingObjectWidth(
-      const IdxFloatingObjectLocation& ALocation,
-      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
-  virtual int32_t CalculateAbsoluteFloatingObjectX(const IdxFloatingObjectLocation& ALocation,
-                                                   const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
-                                                   int32_t AActualWidth) const;
-  virtual int32_t CalculateFloatingObjectOffsetX(
-      TdxRichEditShapeRelativeHorizontalPosition AHorizontalPositionType, int32_t X,
-      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
+  int32_t CalculateAligned(TAlignment AAlignment, const TRect& ABounds, int32_t ASize) const;
+  int32_t CalculateAbsoluteSize(const IdxFloatingObjectLocation& ALocation,
+                                const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
+  int32_t CalculateAbsolutePosition(const IdxFloatingObjectLocation& ALocation,
+                                    const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                    int32_t AActualSize) const;
+  int32_t CalculateOffset(TPositionType AType, int32_t APosition,
+                          const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
 
  protected:
-  int32_t GetHorizontalOrigin(TdxRichEditShapeRelativeHorizontalPosition AType,
-                              const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
-  TRect GetAlignBounds(TdxRichEditShapeRelativeHorizontalPosition AType,
-                       const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
-  int32_t GetPercentBaseWidth(TdxRichEditShapeRelativeHorizontalPosition AType,
-                              const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
-  int32_t GetRelativeBaseWidth(TdxFloatingObjectRelativeFromHorizontal AFrom,
-                               const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
+  int32_t GetOrigin(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return TAxis::Origin(AType, AInfo);
+  }
+  TRect GetAlignBounds(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return TAxis::AlignBounds(AType, AInfo);
+  }
+  int32_t GetPercentBase(TPositionType AType, const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
+  int32_t GetRelativeBase(TRelativeFrom AFrom, const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
 
   const TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
 };
 
-class TdxFloatingObjectVerticalPositionCalculator {
+extern template class TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectHorizontalAxis>;
+extern template class TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectVerticalAxis>;
+
+class TdxFloatingObjectHorizontalPositionCalculator
+    : public TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectHorizontalAxis> {
+ public:
+  explicit TdxFloatingObjectHorizontalPositionCalculator(
+      const TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter)
+      : TdxFloatingObjectAxisPositionCalculator(AUnitConverter) {}
+
+  virtual int32_t CalculateAlignedX(TdxRichEditShapeHorizontalAlignment AAlignment, const TRect& ABounds,
+                                    int32_t AWidth) const {
+    return CalculateAligned(AAlignment, ABounds, AWidth);
+  }
+  virtual int32_t CalculateAbsoluteFloatingObjectWidth(
+      const IdxFloatingObjectLocation& ALocation,
+      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
+    return CalculateAbsoluteSize(ALocation, APlacementInfo);
+  }
+  virtual int32_t CalculateAbsoluteFloatingObjectX(const IdxFloatingObjectLocation& ALocation,
+                                                   const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                                   int32_t AActualWidth) const {
+    return CalculateAbsolutePosition(ALocation, APlacementInfo, AActualWidth);
+  }
+  virtual int32_t CalculateFloatingObjectOffsetX(
+      TdxRichEditShapeRelativeHorizontalPosition AHorizontalPositionType, int32_t X,
+      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
+    return CalculateOffset(AHorizontalPositionType, X, APlacementInfo);
+  }
+
+ protected:
+  int32_t GetHorizontalOrigin(TdxRichEditShapeRelativeHorizontalPosition AType,
+                              const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetOrigin(AType, AInfo);
+  }
+  int32_t GetPercentBaseWidth(TdxRichEditShapeRelativeHorizontalPosition AType,
+                              const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetPercentBase(AType, AInfo);
+  }
+  int32_t GetRelativeBaseWidth(TdxFloatingObjectRelativeFromHorizontal AFrom,
+                               const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetRelativeBase(AFrom, AInfo);
+  }
+};
+
+class TdxFloatingObjectVerticalPositionCalculator
+    : public TdxFloatingObjectAxisPositionCalculator<TdxFloatingObjectVerticalAxis> {
  public:
   explicit TdxFloatingObjectVerticalPositionCalculator(
       const TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter)
-      : FUnitConverter(AUnitConverter) {}
-  virtual ~TdxFloatingObjectVerticalPositionCalculator() = default;
+      : TdxFloatingObjectAxisPositionCalculator(AUnitConverter) {}
 
   virtual int32_t CalculateAlignedY(TdxRichEditShapeVerticalAlignment AAlignment, const TRect& ABounds,
-                                    int32_t AHeight) const;
+                                    int32_t AHeight) const {
+    return CalculateAligned(AAlignment, ABounds, AHeight);
+  }
   virtual int32_t CalculateAbsoluteFloatingObjectHeight(
       const IdxFloatingObjectLocation& ALocation,
-      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
+      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
+    return CalculateAbsoluteSize(ALocation, APlacementInfo);
+  }
   virtual int32_t CalculateAbsoluteFloatingObjectY(const IdxFloatingObjectLocation& ALocation,
                                                    const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
-                                                   int32_t AActualHeight) const;
+                                                   int32_t AActualHeight) const {
+    return CalculateAbsolutePosition(ALocation, APlacementInfo, AActualHeight);
+  }
   // Uses the same origin as the layout for every type, so that a point turned into an offset
   // and laid out again lands where it was.
   virtual int32_t CalculateFloatingObjectOffsetY(
       TdxRichEditShapeRelativeVerticalPosition AVerticalPositionType, int32_t Y,
-      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const;
+      const TdxFloatingObjectTargetPlacementInfo& APlacementInfo) const {
+    return CalculateOffset(AVerticalPositionType, Y, APlacementInfo);
+  }
 
  protected:
   int32_t GetVerticalOrigin(TdxRichEditShapeRelativeVerticalPosition AType,
-                            const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
-  TRect GetAlignBounds(TdxRichEditShapeRelativeVerticalPosition AType,
-                       const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
+                            const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetOrigin(AType, AInfo);
+  }
   int32_t GetPercentBaseHeight(TdxRichEditShapeRelativeVerticalPosition AType,
-                               const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
+                               const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetPercentBase(AType, AInfo);
+  }
   int32_t GetRelativeBaseHeight(TdxFloatingObjectRelativeFromVertical AFrom,
-                                const TdxFloatingObjectTargetPlacementInfo& AInfo) const;
-
-  const TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
+                                const TdxFloatingObjectTargetPlacementInfo& AInfo) const {
+    return GetRelativeBase(AFrom, AInfo);
+  }
 };
 
 // Paragraph frames: a zero X or Y means "placed by the alignment".

@@ -95,8 +95,7 @@ TdxPageController::TdxPageController(TdxDocumentLayout* ADocumentLayout)
       FParagraphFramesLayout(std::make_unique<TdxParagraphFramesLayout>()) {}
 
 TdxPageController::~TdxPageController() {
-  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts)
-    TdxReferencedObject::Release(kept.Page);
+  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts) kept.Page.Reset();
 }
 
 void TdxPageController::Initialize() { FPageBoundsCalculator = CreatePageBoundsCalculator(); }
@@ -119,8 +118,7 @@ bool TdxPageController::IsLastPageEven() const { return !Pages().Empty() && Last
 
 void TdxPageController::Reset(bool AKeepFloatingObjects) {
   // The pages go, and with them whatever a table left on them.
-  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts)
-    TdxReferencedObject::Release(kept.Page);
+  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts) kept.Page.Reset();
   FTablePageFloatingObjectsLayouts.clear();
   FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
   FPagesEndedBeforeOrphanedObjects.clear();
@@ -225,9 +223,8 @@ TdxPage* TdxPageController::GetNextPage(bool AKeepFloatingObjects) {
   if (FTableStarted && !Pages().Empty() && FFloatingObjectsLayout == FPageFloatingObjectsLayout.get()) {
     // The page left keeps its objects while the table runs: a later cell of a row that began on
     // it flows around them there. The new page starts with a layout of its own.
-    TdxPage* left = LastPage();
-    TdxReferencedObject::AddReference(left);
-    FTablePageFloatingObjectsLayouts.push_back({left, std::move(FPageFloatingObjectsLayout)});
+    FTablePageFloatingObjectsLayouts.push_back(
+        {TdxRefPtr<TdxPage>(LastPage()), std::move(FPageFloatingObjectsLayout)});
     FPageFloatingObjectsLayout = std::make_unique<TdxFloatingObjectsLayout>();
     FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
     RaiseFloatingObjectsLayoutChanged();
@@ -345,18 +342,12 @@ void FillPageFloatingObjects(const TdxFloatingObjectBoxList& AItems, TdxPageFloa
   });
   // The page's header and footer placed theirs on it before the body's text: they stay, under
   // the body's objects of the same layer.
-  std::vector<TdxFloatingObjectBox*> kept;
+  std::vector<TdxRefPtr<TdxFloatingObjectBox>> kept;  // held while the list is emptied
   for (TdxFloatingObjectBox* box : ATarget)
-    if (box && box->PieceTable() != APieceTable &&
-        std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
-      TdxReferencedObject::AddReference(box);  // held while the list is emptied
-      kept.push_back(box);
-    }
+    if (box && box->PieceTable() != APieceTable && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+      kept.emplace_back(box);
   ATarget.Clear();
-  for (TdxFloatingObjectBox* box : kept) {
-    ATarget.Add(box);
-    TdxReferencedObject::ReleaseWithoutFree(box);
-  }
+  for (const TdxRefPtr<TdxFloatingObjectBox>& box : kept) ATarget.Add(box.Get());
   for (TdxFloatingObjectBox* box : boxes) ATarget.Add(box);
 }
 
@@ -440,7 +431,7 @@ void TdxPageController::FlushTablePageFloatingObjectsLayouts() {
                             INT32_MAX);
     FillPageFloatingObjects(layout.BackgroundItems(), kept.Page->BackgroundFloatingObjects(), table,
                             INT32_MAX);
-    TdxReferencedObject::Release(kept.Page);
+    kept.Page.Reset();
   }
   FTablePageFloatingObjectsLayouts.clear();
   if (changed) RaiseFloatingObjectsLayoutChanged();

@@ -209,7 +209,7 @@ class TdxPageController {
   void FlushTablePageFloatingObjectsLayouts();
 
   struct TdxTablePageFloatingObjectsLayout {
-    TdxPage* Page;  // not owned
+    TdxRefPtr<TdxPage> Page;
     std::unique_ptr<TdxFloatingObjectsLayout> Layout;
   };
   std::unique_ptr<TdxFloatingObjectsLayout> FPageFloatingObjectsLayout;  // of the page being built

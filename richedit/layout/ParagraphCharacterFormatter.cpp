@@ -397,42 +397,32 @@ void TdxParagraphCharacterFormatter::MeasureTextBoxes() {
     FTextBoxes[i]->SetBounds(TRect{0, 0, FTextBoxInfos[i].Size.cx, FTextBoxInfos[i].Size.cy});
 }
 
-TdxBox* TdxParagraphCharacterFormatter::CreateSeparatorBox(Char ASeparator,
-                                                           const TdxFormatterPosition& APosition) {
+TdxRefPtr<TdxBox> TdxParagraphCharacterFormatter::CreateSeparatorBox(Char ASeparator,
+                                                                     const TdxFormatterPosition& APosition) {
   if (ASeparator == 0x0009) {
-    auto* tab = new TdxTabSpaceBox();
+    auto tab = TdxRefPtr<TdxTabSpaceBox>::Make();
     tab->SetStartPos(APosition);
     tab->SetEndPos(APosition);
     return tab;  // the rows controller sizes it
   }
-  auto* space = new TdxSingleSpaceBox();
+  auto space = TdxRefPtr<TdxSingleSpaceBox>::Make();
   space->SetStartPos(APosition);
   space->SetEndPos(APosition);
   TdxBoxInfo info;
   info.StartPos = APosition;
   info.EndPos = APosition;
-  try {
-    Measurer()->MeasureSingleSpace(info);
-  } catch (...) {
-    delete space;
-    throw;
-  }
+  Measurer()->MeasureSingleSpace(info);
   space->SetBounds(TRect{0, 0, info.Size.cx, info.Size.cy});
   return space;
 }
 
-TdxBox* TdxParagraphCharacterFormatter::CreateNumberingListBox(Char ASeparatorChar,
-                                                               const TdxFormatterPosition& APosition) {
-  if (ASeparatorChar == 0) return new TdxNumberingListBox();
-  auto* box = new TdxNumberingListBoxWithSeparator();
+TdxRefPtr<TdxBox> TdxParagraphCharacterFormatter::CreateNumberingListBox(
+    Char ASeparatorChar, const TdxFormatterPosition& APosition) {
+  if (ASeparatorChar == 0) return TdxRefPtr<TdxNumberingListBox>::Make();
+  auto box = TdxRefPtr<TdxNumberingListBoxWithSeparator>::Make();
   box->SetStartPos(APosition);
   box->SetEndPos(APosition);
-  try {
-    box->SetSeparatorBox(CreateSeparatorBox(ASeparatorChar, APosition));
-  } catch (...) {
-    delete box;
-    throw;
-  }
+  box->SetSeparatorBox(CreateSeparatorBox(ASeparatorChar, APosition).Get());
   return box;
 }
 
@@ -444,8 +434,9 @@ void TdxParagraphCharacterFormatter::FormatNumberingListBoxes() {
   const String text = paragraph->GetNumberingListText();
   info.Size = Measurer()->MeasureText(text, paragraph->GetNumerationFontInfo());
   const String separator = paragraph->GetListLevelSeparator();
-  TdxBox* box = CreateNumberingListBox(separator.empty() ? Char(0) : separator[0], info.StartPos);
-  auto* numbering = static_cast<TdxNumberingListBox*>(box);
+  const TdxRefPtr<TdxBox> box =
+      CreateNumberingListBox(separator.empty() ? Char(0) : separator[0], info.StartPos);
+  auto* numbering = static_cast<TdxNumberingListBox*>(box.Get());
   numbering->SetNumberingListText(text);
   numbering->SetStartPos(info.StartPos);
   numbering->SetEndPos(info.EndPos);

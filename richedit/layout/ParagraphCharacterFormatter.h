@@ -90,8 +90,8 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   void ChangeState(TdxCharacterFormatterState AStateType);
   TdxParagraph* Paragraph() const { return Iterator()->Paragraph(); }
   void AddTextBoxToQueue(TdxTextBox* ABox, const TdxBoxInfo& ABoxInfo);
-  TdxBox* CreateNumberingListBox(Char ASeparatorChar, const TdxFormatterPosition& APosition);
-  TdxBox* CreateSeparatorBox(Char ASeparator, const TdxFormatterPosition& APosition);
+  TdxRefPtr<TdxBox> CreateNumberingListBox(Char ASeparatorChar, const TdxFormatterPosition& APosition);
+  TdxRefPtr<TdxBox> CreateSeparatorBox(Char ASeparator, const TdxFormatterPosition& APosition);
 
  protected:
   void CreateStates();

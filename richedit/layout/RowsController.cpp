@@ -79,7 +79,6 @@ TdxRowsController::TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumn
       FTabsController(std::make_unique<TdxTabsController>()),
       FMatchHorizontalTableIndentsToTextEdge(AMatchHorizontalTableIndentsToTextEdge) {
   if (!APieceTable || !AColumnController) TdxRichEditExceptions::RaiseInternalError();
-  TdxReferencedObject::AddReference(FColumnController);
   FTablesController = TdxRowsController::CreateTablesController();
   OnFloatingObjectsLayoutChanged();
   OnParagraphFramesLayoutChanged();
@@ -88,24 +87,18 @@ TdxRowsController::TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumn
 }
 
 std::unique_ptr<TdxTablesController> TdxRowsController::CreateTablesController() {
-  return std::make_unique<TdxTablesController>(detail_rows_controller::PageControllerOf(FColumnController),
-                                               this);
+  return std::make_unique<TdxTablesController>(
+      detail_rows_controller::PageControllerOf(FColumnController.Get()), this);
 }
 
 void TdxRowsController::InitializeTablesController() { FTablesController = CreateTablesController(); }
 
 TdxRowsController::~TdxRowsController() {
   SetCurrentRow(nullptr);
-  TdxReferencedObject::Release(FColumnController);
+  FColumnController.Reset();
 }
 
-void TdxRowsController::SetCurrentRow(TdxRow* AValue) {
-  if (FCurrentRow == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  TdxRow* old = FCurrentRow;
-  FCurrentRow = AValue;
-  TdxReferencedObject::Release(old);
-}
+void TdxRowsController::SetCurrentRow(TdxRow* AValue) { FCurrentRow.Reset(AValue); }
 
 void TdxRowsController::SetCurrentColumn(TdxColumn* AValue) {
   if (FCurrentColumn == AValue) return;
@@ -280,7 +273,7 @@ void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFrom
   AssignCurrentRowLineNumber();
   if (FTabsController->SingleDecimalTabInTable()) AddSingleDecimalTabInTable();
   if (ABeginFromParagraphStart) {
-    FParagraphFirstRowOnPage = FCurrentRow;
+    FParagraphFirstRowOnPage = FCurrentRow.Get();
     FParagraphFirstColumnOnPage = FCurrentColumn;
   }
 }
@@ -649,7 +642,7 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn() 
 }
 
 TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(TdxBoxInfo& ANewBoxInfo) {
-  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController);
+  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController.Get());
   const bool lastPageEmpty = !pages || pages->Pages().Empty() || pages->Pages().Last()->IsEmpty();
   if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && !lastPageEmpty)
     return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
@@ -754,7 +747,7 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
       frames.Add(std::make_unique<TdxParagraphFrameBox>(*AParagraph));
   }
   FForceFormattingComplete = false;
-  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController);
+  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController.Get());
   const bool inCell = FPieceTable->GetParagraphTableCell(AParagraph->Index()) != nullptr;
   if (CurrentColumnHasRows() && AParagraph->GetMergedFrameProperties() == nullptr && !inCell && pages &&
       pages->CurrentSection()) {
@@ -772,13 +765,13 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
   if (FForceFormattingComplete) {
     const int32_t top = FCurrentRow->Bounds().Top;
     OnRowFinished();
-    TdxRow* row = FColumnController->CreateRow();
+    const TdxRefPtr<TdxRow> row = FColumnController->CreateRow();
     row->SetBounds(CalcDefaultRowBounds(top));
-    SetCurrentRow(row);
+    SetCurrentRow(row.Get());
     InitCurrentRow(false);
     return;
   }
-  FCurrentColumn->Rows().Add(FCurrentRow);
+  FCurrentColumn->Rows().Add(FCurrentRow.Get());
   CommitFootNotes(*FCurrentRow);
   if (!AParagraph->MergedParagraphFormatting().SuppressLineNumbers() && !FTablesController->IsInsideTable())
     FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
@@ -790,7 +783,7 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
                                dxUnits::SaturateToInt32(int64_t{bounds.Top} - FCurrentRow->SpacingBefore()),
                                bounds.Right, dxUnits::SaturateToInt32(int64_t{bounds.Top} + spacing)});
   OnRowFinished();
-  CreateNewCurrentRow(FCurrentRow, false);
+  CreateNewCurrentRow(FCurrentRow.Get(), false);
 }
 
 int32_t TdxRowsController::CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart,
@@ -809,11 +802,9 @@ int32_t TdxRowsController::CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRe
 }
 
 void TdxRowsController::CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfterRestart) {
-  TdxRow* row = FColumnController->CreateRow();
-  TdxReferencedObject::AddReference(row);  // held while the bounds are computed from the old row
-  row->SetBounds(CalcDefaultRowBounds(CalcPrevBottom(APrevCurrentRow, AAfterRestart, row)));
-  SetCurrentRow(row);
-  TdxReferencedObject::Release(row);
+  const TdxRefPtr<TdxRow> row = FColumnController->CreateRow();  // held while the bounds are computed
+  row->SetBounds(CalcDefaultRowBounds(CalcPrevBottom(APrevCurrentRow, AAfterRestart, row.Get())));
+  SetCurrentRow(row.Get());
   InitCurrentRow(false);
 }
 
@@ -842,7 +833,7 @@ void TdxRowsController::EndSection() {
     auto* model = static_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
     RaiseBeginNextSectionFormatting(model->LookupSectionIndexByParagraphIndex(next));
   }
-  if (TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController))
+  if (TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController.Get()))
     pages->SetNextSection(true);
   CompleteCurrentColumnFormatting();
   MoveRowToNextColumn();
@@ -944,11 +935,7 @@ void TdxRowsController::Reset(TdxSection* ASection, bool AKeepFloatingObjects) {
   FColumns.clear();
   FBoxes.Clear();  // rows that use them hold their own references
   TdxCustomColumnController* topLevel = GetTopLevelColumnController();
-  if (topLevel != FColumnController) {
-    TdxReferencedObject::AddReference(topLevel);
-    TdxReferencedObject::Release(FColumnController);
-    FColumnController = topLevel;
-  }
+  FColumnController.Reset(topLevel);
   if (TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection)) {
     FInitialLineNumber = detail_rows_controller::StartingLineNumber(*numbering);
     FLineNumber = FInitialLineNumber;
@@ -959,10 +946,10 @@ void TdxRowsController::Reset(TdxSection* ASection, bool AKeepFloatingObjects) {
   BeginSectionFormatting(ASection);
   SetCurrentColumn(FColumnController->GetNextColumn(nullptr, AKeepFloatingObjects));
   if (!FCurrentColumn) TdxRichEditExceptions::RaiseInternalError();
-  TdxRow* row = FColumnController->CreateRow();
+  const TdxRefPtr<TdxRow> row = FColumnController->CreateRow();
   const int32_t top = FCurrentColumn->Bounds().Top;
   row->SetBounds(TRect{0, top, 0, top});
-  SetCurrentRow(row);
+  SetCurrentRow(row.Get());
   RecreateHorizontalPositionController();
   FParagraph = FPieceTable->Paragraphs()->Count() > 0 ? FPieceTable->Paragraphs()->First() : nullptr;
   AssignCurrentRowLineNumber();
@@ -996,11 +983,7 @@ void TdxRowsController::ClearInvalidatedContent(TdxColumn* AColumn, const TdxFor
   ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex);
   FTablesController->ClearInvalidatedContent();
   TdxCustomColumnController* topLevel = GetTopLevelColumnController();
-  if (topLevel != FColumnController) {
-    TdxReferencedObject::AddReference(topLevel);
-    TdxReferencedObject::Release(FColumnController);
-    FColumnController = topLevel;
-  }
+  FColumnController.Reset(topLevel);
   RecreateHorizontalPositionController();
 }
 
@@ -1112,17 +1095,15 @@ void TdxRowsController::CreateLineNumberBoxes(TdxSection* ASection, TdxPage* APa
 void TdxRowsController::SetColumnController(TdxCustomColumnController* ANewColumnController) {
   if (!FCurrentRow || !FCurrentRow->Boxes().Empty() || !ANewColumnController)
     TdxRichEditExceptions::RaiseInternalError();
-  TdxReferencedObject::AddReference(ANewColumnController);
-  TdxReferencedObject::Release(FColumnController);
-  FColumnController = ANewColumnController;
-  TdxRow* row = FColumnController->CreateRow();
+  FColumnController.Reset(ANewColumnController);
+  const TdxRefPtr<TdxRow> row = FColumnController->CreateRow();
   row->SetBounds(FCurrentRow->Bounds());
   row->SetLineNumber(FCurrentRow->LineNumber());
-  SetCurrentRow(row);
+  SetCurrentRow(row.Get());
 }
 
 TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() {
-  TdxCustomColumnController* result = FColumnController;
+  TdxCustomColumnController* result = FColumnController.Get();
   while (auto* cell = platform::FastCast<TdxTableCellColumnController>(result)) result = cell->Parent();
   return result;
 }

@@ -72,11 +72,11 @@ class TdxRowsController {
   TdxRowsController& operator=(const TdxRowsController&) = delete;
 
   // Properties.
-  TdxRow* CurrentRow() const { return FCurrentRow; }
+  TdxRow* CurrentRow() const { return FCurrentRow.Get(); }
   TdxColumn* CurrentColumn() const { return FCurrentColumn; }
   // A different column becomes current and joins the list of columns.
   void SetCurrentColumn(TdxColumn* AValue);
-  TdxCustomColumnController* ColumnController() const { return FColumnController; }
+  TdxCustomColumnController* ColumnController() const { return FColumnController.Get(); }
   TdxTablesController* TablesController() const { return FTablesController.get(); }
   TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout; }
   TdxParagraphFramesLayout* ParagraphFramesLayout() const { return FParagraphFramesLayout; }
@@ -360,11 +360,11 @@ class TdxRowsController {
 
  private:
   TRect FSavedCurrentColumnBounds;
-  TdxBoxListBase FBoxes;                         // the boxes GetBox made; counted
-  TdxCustomColumnController* FColumnController;  // not owned: the formatting controller's
-  std::vector<TdxColumn*> FColumns;              // not owned
-  TdxRow* FCurrentRow = nullptr;                 // counted
-  TdxColumn* FCurrentColumn = nullptr;           // not owned
+  TdxBoxListBase FBoxes;                                   // the boxes GetBox made; counted
+  TdxRefPtr<TdxCustomColumnController> FColumnController;  // shared with the formatting controller
+  std::vector<TdxColumn*> FColumns;                        // not owned
+  TdxRefPtr<TdxRow> FCurrentRow;
+  TdxColumn* FCurrentColumn = nullptr;  // not owned
   int32_t FDefaultRowHeight = 0;
   int32_t FCurrentRowIndent = 0;
   int32_t FCurrentRowIndentAfterFloatingObject = 0;

@@ -119,7 +119,7 @@ TdxRowsController::CreateFloatingObjectSizeAndPositionController() {
 }
 
 void TdxRowsController::OnFloatingObjectsLayoutChanged() {
-  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
+  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController.Get());
   if (!pages) return;
   TdxFloatingObjectsLayout* old = FFloatingObjectsLayout;
   FFloatingObjectsLayout = pages->FloatingObjectsLayout();
@@ -130,7 +130,7 @@ void TdxRowsController::OnFloatingObjectsLayoutChanged() {
 }
 
 void TdxRowsController::OnParagraphFramesLayoutChanged() {
-  if (TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController))
+  if (TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController.Get()))
     FParagraphFramesLayout = pages->ParagraphFramesLayout();
 }
 
@@ -282,7 +282,7 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
   // An object right of and below the position covers nothing laid out so far.
   if (ABounds.Left >= ACurrentPosition.X && ABounds.Top >= ACurrentPosition.Y)
     return TdxDocumentModelPosition::Null();
-  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
+  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController.Get());
   TdxPage* page = pages ? pages->LastPage() : nullptr;
   if (!page || page->IsEmpty()) {
     if (AIsContains) return TdxDocumentModelPosition::Null();
@@ -299,7 +299,7 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
            ABounds.Bottom >= row.Top;
   };
   const TPoint point{std::max(FParagraphLeft, ABounds.Left), ABounds.Top};
-  auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController);
+  auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController.Get());
   // The laid-out row at the object's top, found by the view's hit test of the page being built.
   TdxRichEditHitTestRequest request(FPieceTable);
   request.DetailsLevel = TdxLayoutDetailsLevel::Row;
@@ -412,8 +412,8 @@ void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloat
   if (FPieceTable->ContentType() && FPieceTable->ContentType()->IsTextBox()) return;
   TdxPieceTable* text = AContent->TextBox()->PieceTable();
   if (!text || text == FPieceTable) return;
-  TdxTextBoxFloatingObjectContentPrinter printer(text, MeasurerProviderOf(FColumnController),
-                                                 PageNumberSourceOf(FColumnController));
+  TdxTextBoxFloatingObjectContentPrinter printer(text, MeasurerProviderOf(FColumnController.Get()),
+                                                 PageNumberSourceOf(FColumnController.Get()));
   const TRect content = AFloatingObjectBox->GetTextBoxContentBounds();
   printer.SetColumnLocation(TPoint{content.Left, content.Top});
   const TSize size = CalculateTextBoxColumnSize(AAnchorBox, AContent, false, content);
@@ -635,8 +635,8 @@ TSize TdxRowsController::CalculateParagraphFrameColumnSize(TdxParagraphFrameBox*
 
 void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParagraphFrameBox) {
   using namespace detail_rows_controller_floating;
-  TdxTextBoxFloatingObjectContentPrinter printer(FPieceTable, MeasurerProviderOf(FColumnController),
-                                                 PageNumberSourceOf(FColumnController));
+  TdxTextBoxFloatingObjectContentPrinter printer(FPieceTable, MeasurerProviderOf(FColumnController.Get()),
+                                                 PageNumberSourceOf(FColumnController.Get()));
   printer.SetFrameParagraphIndex(AParagraphFrameBox->ParagraphIndex());
   const TRect content = AParagraphFrameBox->ContentBounds();
   printer.SetColumnLocation(TPoint{content.Left, content.Top});

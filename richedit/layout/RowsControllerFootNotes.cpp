@@ -49,12 +49,12 @@ using namespace detail_rows_controller_footnotes;
 
 bool TdxRowsController::LaysOutFootNotes() const {
   // Notes belong to the main text; a header's, a text box's or a note's own rows have none.
-  return FPieceTable->IsMain() && PagesOf(FColumnController) != nullptr;
+  return FPieceTable->IsMain() && PagesOf(FColumnController.Get()) != nullptr;
 }
 
 int32_t TdxRowsController::FootNotesReserve() const {
   if (!LaysOutFootNotes()) return 0;
-  TdxPageController* pages = PagesOf(FColumnController);
+  TdxPageController* pages = PagesOf(FColumnController.Get());
   TdxPage* page = pages->LastPage();
   TdxDocumentModel* model = FPieceTable->DocumentModel();
   if (page == nullptr || model == nullptr) return 0;
@@ -74,7 +74,7 @@ void TdxRowsController::PrepareFootNote(const TdxBoxInfo& ABoxInfo) {
   if (note == nullptr || note->PieceTable() == nullptr) return;
   if (!FPendingFootNotes) FPendingFootNotes = std::make_unique<TdxFootNotePageAreaList>();
   if (HoldsNoteOf(*FPendingFootNotes, runIndex)) return;
-  TdxPageController* pages = PagesOf(FColumnController);
+  TdxPageController* pages = PagesOf(FColumnController.Get());
   TdxPage* page = pages->LastPage();
   if (page == nullptr || pages->DocumentLayout() == nullptr) return;
   if (page->InnerFootNotes() && HoldsNoteOf(*page->InnerFootNotes(), runIndex)) return;
@@ -87,7 +87,7 @@ void TdxRowsController::PrepareFootNote(const TdxBoxInfo& ABoxInfo) {
 
 void TdxRowsController::CommitFootNotes(const TdxRow& ARow) {
   if (!FPendingFootNotes || FPendingFootNotes->Empty() || !ARow.ContainsFootNotes()) return;
-  TdxPage* page = PagesOf(FColumnController)->LastPage();
+  TdxPage* page = PagesOf(FColumnController.Get())->LastPage();
   if (page == nullptr) return;
   const TdxBoxCollection& boxes = ARow.Boxes();
   bool added = false;

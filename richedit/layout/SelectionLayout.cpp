@@ -84,14 +84,12 @@ bool TdxEntireRowSelectionLayout::Update() {
 }
 
 TdxTableCellSelectionLayout::TdxTableCellSelectionLayout(TdxTableCellViewInfo* ACell, TdxPage* APage)
-    : TdxRowSelectionLayoutBase(APage), FCell(ACell) {
-  TdxReferencedObject::AddReference(FCell);
-}
+    : TdxRowSelectionLayoutBase(APage), FCell(ACell) {}
 
-TdxTableCellSelectionLayout::~TdxTableCellSelectionLayout() { TdxReferencedObject::Release(FCell); }
+TdxTableCellSelectionLayout::~TdxTableCellSelectionLayout() = default;
 
 bool TdxTableCellSelectionLayout::Update() {
-  if (FCell == nullptr) return false;
+  if (!FCell) return false;
   SetBounds(FCell->GetBounds());
   return true;
 }
@@ -100,16 +98,14 @@ bool TdxTableCellSelectionLayout::Update() {
 
 TdxRectangularObjectSelectionLayoutBase::TdxRectangularObjectSelectionLayoutBase(
     IdxLayoutView* AView, TdxCustomPieceTable* APieceTable, int32_t ALogStart, TdxBox* ABox)
-    : FView(AView), FPieceTable(APieceTable), FLogStart(ALogStart), FBox(ABox) {
+    : FView(AView), FPieceTable(APieceTable), FLogStart(ALogStart) {
   if (AView == nullptr || AView->DocumentLayout() == nullptr)
     TdxRichEditExceptions::ThrowArgumentException(u"AView", String(u"nil"));
   if (ABox == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"ABox", String(u"nil"));
-  TdxReferencedObject::AddReference(FBox);
+  FBox.Reset(ABox);  // held only once the arguments are accepted
 }
 
-TdxRectangularObjectSelectionLayoutBase::~TdxRectangularObjectSelectionLayoutBase() {
-  TdxReferencedObject::Release(FBox);
-}
+TdxRectangularObjectSelectionLayoutBase::~TdxRectangularObjectSelectionLayoutBase() = default;
 
 const TdxDocumentLayoutUnitConverter& TdxRectangularObjectSelectionLayoutBase::UnitConverter() const {
   return *FView->DocumentLayout()->DocumentModel()->LayoutUnitConverter();

@@ -7,6 +7,7 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class IdxLayoutView;
 class IdxSelectionPainter;
@@ -318,11 +319,11 @@ class TdxTableCellSelectionLayout : public TdxRowSelectionLayoutBase {
  public:
   TdxTableCellSelectionLayout(TdxTableCellViewInfo* ACell, TdxPage* APage);
   ~TdxTableCellSelectionLayout() override;
-  TdxTableCellViewInfo* Cell() const { return FCell; }
+  TdxTableCellViewInfo* Cell() const { return FCell.Get(); }
   bool Update() override;
 
  private:
-  TdxTableCellViewInfo* FCell;  // counted
+  TdxRefPtr<TdxTableCellViewInfo> FCell;
 };
 
 // --- pictures and floating objects --------------------------------------------------------------
@@ -337,7 +338,7 @@ class TdxRectangularObjectSelectionLayoutBase : public IdxSelectionLayoutItem {
   TdxRectangularObjectSelectionLayoutBase& operator=(const TdxRectangularObjectSelectionLayoutBase&) = delete;
 
   IdxLayoutView& View() const { return *FView; }
-  TdxBox* Box() const { return FBox; }
+  TdxBox* Box() const { return FBox.Get(); }
   int32_t LogStart() const { return FLogStart; }
   int32_t LogEnd() const { return FLogStart + 1; }
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
@@ -347,7 +348,7 @@ class TdxRectangularObjectSelectionLayoutBase : public IdxSelectionLayoutItem {
   IdxLayoutView* FView;              // not owned
   TdxCustomPieceTable* FPieceTable;  // not owned
   int32_t FLogStart;
-  TdxBox* FBox;  // counted
+  TdxRefPtr<TdxBox> FBox;
 };
 
 // A selected picture or shape drawn with its frame; the frame of a floating object also shows

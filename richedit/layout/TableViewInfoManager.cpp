@@ -191,7 +191,7 @@ TdxTableViewInfoManager::TdxTableViewInfoManager(TdxTableViewInfoManager* AParen
       FParentTableViewInfoManager(AParentTableViewInfoManager),
       FTable(ATable) {}
 
-TdxTableViewInfoManager::~TdxTableViewInfoManager() { TdxReferencedObject::Release(FColumnController); }
+TdxTableViewInfoManager::~TdxTableViewInfoManager() = default;
 
 TdxTableViewInfoManager* TdxTableViewInfoManager::TopLevelTableViewInfoManager() {
   TdxTableViewInfoManager* result = this;
@@ -201,8 +201,7 @@ TdxTableViewInfoManager* TdxTableViewInfoManager::TopLevelTableViewInfoManager()
 
 void TdxTableViewInfoManager::SetColumnController(TdxCustomColumnController* AValue) {
   if (FColumnController) TdxRichEditExceptions::RaiseInvalidOperation(u"Can't change ColumnController");
-  FColumnController = AValue;
-  TdxReferencedObject::AddReference(FColumnController);
+  FColumnController.Reset(AValue);
 }
 
 void TdxTableViewInfoManager::AddTableViewInfo(TdxTableViewInfo* AViewInfo) {
@@ -483,8 +482,9 @@ void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirs
   if (trimKeep) ++k;
   TdxTableCellColumnController* columns = CellColumnController();
   for (int32_t i = FTableViewInfos.Count() - 1; i >= k; --i) {
-    TdxTableViewInfo* viewInfo = FTableViewInfos.Items(i);
-    TdxReferencedObject::AddReference(viewInfo);  // the lists below may hold the last references
+    // The lists below may hold the last references.
+    const TdxRefPtr<TdxTableViewInfo> held(FTableViewInfos.Items(i));
+    TdxTableViewInfo* viewInfo = held.Get();
     // The text rows of its cells go with it: formatting lays them out again.
     if (TdxColumn* topLevel = viewInfo->TopLevelColumn()) topLevel->RemoveTableViewInfoWithContent(viewInfo);
     if (columns) columns->RemoveGeneratedTableViewInfo(viewInfo);
@@ -494,7 +494,6 @@ void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirs
       columns->RemoveGeneratedColumn(viewInfo->Column());
     FTableViewInfos.Delete(i);
     FCurrentCellBottoms.erase(FCurrentCellBottoms.begin() + i);
-    TdxReferencedObject::Release(viewInfo);
   }
   if (trimKeep && AFirstInvalidRowIndex > keep->TopRowIndex()) {
     keep->RemoveRowsFromIndex(AFirstInvalidRowIndex - keep->TopRowIndex());
@@ -518,7 +517,7 @@ void TdxTableViewInfoManager::SetCurrentTableCellViewInfo(TdxTableCellViewInfo* 
 }
 
 TdxTableCellColumnController* TdxTableViewInfoManager::CellColumnController() const {
-  return dynamic_cast<TdxTableCellColumnController*>(FColumnController);
+  return dynamic_cast<TdxTableCellColumnController*>(FColumnController.Get());
 }
 
 TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const TdxTextArea& ATableTextArea,
@@ -564,14 +563,15 @@ TdxTableViewInfo* TdxTableViewInfoManager::CreateTableViewInfo(
   auto* outer = dynamic_cast<TdxTableCellColumnController*>(FRowsController->ColumnController());
   TdxColumn* topLevel = outer ? outer->GetTopLevelColumn() : column;
   if (!column || !topLevel) TdxRichEditExceptions::RaiseInternalError();
-  auto* viewInfo = new TdxTableViewInfo(FTable, topLevel, column, std::move(APositions), ATopRowIndex,
+  // Held until the lists below own it.
+  const auto held =
+      TdxRefPtr<TdxTableViewInfo>::Make(FTable, topLevel, column, std::move(APositions), ATopRowIndex,
                                         GetParentTableCellViewInfo(), AFirstContentInParentCell);
-  TdxReferencedObject::AddReference(viewInfo);  // held until the lists below own it
+  TdxTableViewInfo* viewInfo = held.Get();
   AssociatePageFloatingObjectsLayout(viewInfo);
   topLevel->Tables().Add(viewInfo);
   if (TdxTableCellViewInfo* parentCell = GetParentTableCellViewInfo()) parentCell->AddInnerTable(viewInfo);
   AddTableViewInfo(viewInfo);
-  TdxReferencedObject::Release(viewInfo);
   return viewInfo;
 }
 
@@ -758,10 +758,10 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),
                                                                          positions->AlignedPosition())
                           : nullptr;
-    auto* viewInfo =
-        new TdxTableViewInfo(FTable, columns->GetTopLevelColumn(), columns->CurrentGeneratedColumn(),
-                             std::move(copy), old->TopRowIndex() + b - 1, GetParentTableCellViewInfo(), true);
-    TdxReferencedObject::AddReference(viewInfo);
+    auto held = TdxRefPtr<TdxTableViewInfo>::Make(
+        FTable, columns->GetTopLevelColumn(), columns->CurrentGeneratedColumn(), std::move(copy),
+        old->TopRowIndex() + b - 1, GetParentTableCellViewInfo(), true);
+    TdxTableViewInfo* viewInfo = held.Get();
     AssociatePageFloatingObjectsLayout(viewInfo);
     columns->Parent()->AddInnerTable(viewInfo);
     viewInfo->SetLeftOffset(old->LeftOffset());
@@ -770,7 +770,7 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     AddTableViewInfo(viewInfo);
     if (viewInfo->TopLevelColumn()) viewInfo->TopLevelColumn()->Tables().Add(viewInfo);
     columns->SetGeneratedTableViewInfo(columns->CurrentColumnIndex(), viewInfo);
-    TdxReferencedObject::Release(viewInfo);
+    held.Reset();
     const int32_t rowCount = old->Rows().Count();
     for (int32_t r = b - 1; r < rowCount; ++r)
       EnsureTableRowViewInfo(viewInfo, FTable->Rows()->Items(old->TopRowIndex() + r), old->TopRowIndex() + r);
@@ -824,21 +824,14 @@ void TdxTableViewInfoManager::LeaveCurrentTable(bool ABeforeRestart) {
 // TdxTableCellColumn
 
 TdxTableCellColumn::TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell)
-    : FParent(AParent), FCell(ACell) {
-  TdxReferencedObject::AddReference(FParent);
-}
+    : FParent(AParent), FCell(ACell), FHeldParent(AParent) {}
 
 TdxTableCellColumn::~TdxTableCellColumn() {
   FOwnRows.reset();
   ReleaseParent();
 }
 
-void TdxTableCellColumn::ReleaseParent() {
-  if (!FHoldsParent) return;
-  FHoldsParent = false;
-  TdxColumn* parent = FParent;
-  TdxReferencedObject::Release(parent);
-}
+void TdxTableCellColumn::ReleaseParent() { FHeldParent.Reset(); }
 
 TdxRowCollection& TdxTableCellColumn::GetOwnRows() {
   FOwnRows = std::make_unique<TdxRowCollection>();
@@ -858,7 +851,6 @@ TdxTableCellColumnController::TdxTableCellColumnController(TdxCustomColumnContro
                                                            int32_t ATop, int32_t ALeft,
                                                            TdxColumn* ACurrentParentColumn)
     : FParent(AParent), FCurrentCell(ACurrentCell), FLeft(ALeft), FTop(ATop), FWidth(AWidth) {
-  TdxReferencedObject::AddReference(FParent);
   FParent->AddChild(this);
   FAttached = true;
   FGeneratedColumns.push_back(ACurrentParentColumn);
@@ -873,13 +865,13 @@ void TdxTableCellColumnController::Detach() {
 }
 
 TdxTableCellColumnController::~TdxTableCellColumnController() {
-  TdxReferencedObject::Release(FLastCreatedRow);
+  FLastCreatedRow.Reset();
   // A nested table's view info lists its cell column among the parent column's children: the
   // column stops holding its parent, or the two would keep each other alive.
   for (TdxColumn* column : FCellColumns)
     if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(column)) cellColumn->ReleaseParent();
   FCellColumns.Clear();
-  TdxReferencedObject::Release(FParent);
+  FParent.Reset();
 }
 
 TdxColumn* TdxTableCellColumnController::CurrentGeneratedColumn() const {
@@ -889,7 +881,8 @@ TdxColumn* TdxTableCellColumnController::CurrentGeneratedColumn() const {
 }
 
 TdxColumn* TdxTableCellColumnController::GetTopLevelColumn() const {
-  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) return outer->GetTopLevelColumn();
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent.Get()))
+    return outer->GetTopLevelColumn();
   return CurrentGeneratedColumn();
 }
 
@@ -909,7 +902,7 @@ void TdxTableCellColumnController::SetGeneratedTableViewInfo(int32_t AColumnInde
 
 void TdxTableCellColumnController::SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue) {
   FCurrentCellViewInfo = AValue;
-  if (auto* row = dynamic_cast<TdxTableCellRow*>(FLastCreatedRow)) row->SetCellViewInfo(AValue);
+  if (auto* row = dynamic_cast<TdxTableCellRow*>(FLastCreatedRow.Get())) row->SetCellViewInfo(AValue);
 }
 
 int32_t TdxTableCellColumnController::IndexOfGeneratedColumn(const TdxColumn* AColumn) const {
@@ -948,7 +941,7 @@ void TdxTableCellColumnController::SetCurrentParentColumn(TdxColumn* AColumn) {
       FColumns.push_back(AColumn);
   }
   // An enclosing cell's controller follows to the column that holds this one.
-  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent))
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent.Get()))
     if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(AColumn))
       outer->SetCurrentParentColumn(cellColumn->Parent());
 }
@@ -973,7 +966,7 @@ TdxColumn* TdxTableCellColumnController::GetStartColumn() {
 TdxColumn* TdxTableCellColumnController::GetNextColumn(TdxColumn*, bool AKeepFloatingObjects) {
   ++FCurrentColumnIndex;
   if (FCurrentColumnIndex < static_cast<int32_t>(FGeneratedColumns.size())) {
-    if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+    if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent.Get())) outer->MoveToNextColumn();
   } else {
     TdxColumn* next = FParent->GetNextColumn(FCurrentParentColumn, AKeepFloatingObjects);
     if (!next) TdxRichEditExceptions::RaiseInternalError();
@@ -990,7 +983,7 @@ void TdxTableCellColumnController::MoveToNextColumn() {
   if (FCurrentColumnIndex + 1 >= static_cast<int32_t>(FGeneratedColumns.size()))
     TdxRichEditExceptions::RaiseInternalError();
   ++FCurrentColumnIndex;
-  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent.Get())) outer->MoveToNextColumn();
   FCurrentParentColumn = FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
 }
 
@@ -1010,7 +1003,7 @@ void TdxTableCellColumnController::RemoveGeneratedColumn(TdxColumn* AColumn) {
     FCurrentColumnIndex = static_cast<int32_t>(FGeneratedColumns.size()) - 1;
     FCurrentParentColumn = FGeneratedColumns.back();
   }
-  if (auto* pageColumns = dynamic_cast<TdxColumnController*>(FParent))
+  if (auto* pageColumns = dynamic_cast<TdxColumnController*>(FParent.Get()))
     pageColumns->RemoveGeneratedColumn(AColumn);
 }
 
@@ -1035,10 +1028,7 @@ void TdxTableCellColumnController::AddInnerTable(TdxTableViewInfo* ATableViewInf
   if (FCurrentCellViewInfo) FCurrentCellViewInfo->AddInnerTable(ATableViewInfo);
 }
 
-TdxRow* TdxTableCellColumnController::CreateRow() {
-  auto* row = new TdxTableCellRow(FCurrentCellViewInfo);
-  TdxReferencedObject::AddReference(row);
-  TdxReferencedObject::Release(FLastCreatedRow);
-  FLastCreatedRow = row;
-  return row;
+TdxRefPtr<TdxRow> TdxTableCellColumnController::CreateRow() {
+  FLastCreatedRow = TdxRefPtr<TdxTableCellRow>::Make(FCurrentCellViewInfo);
+  return FLastCreatedRow;
 }

@@ -167,7 +167,7 @@ class TdxTableViewInfoManager {
   TdxTableViewInfoManager* TopLevelTableViewInfoManager();
 
   // The cell column controller of the table; set once ("Can't change ColumnController").
-  TdxCustomColumnController* ColumnController() const { return FColumnController; }
+  TdxCustomColumnController* ColumnController() const { return FColumnController.Get(); }
   void SetColumnController(TdxCustomColumnController* AValue);
 
   // Links AViewInfo after the last one and makes room for its current-cell bottom.
@@ -259,8 +259,8 @@ class TdxTableViewInfoManager {
   std::vector<int32_t> FCurrentCellBottoms;
   TdxTableViewInfoManager* FParentTableViewInfoManager;  // not owned
   int32_t FCurrentTableViewInfoIndex = -1;
-  TdxTable* FTable;                                           // not owned
-  TdxCustomColumnController* FColumnController = nullptr;     // counted
+  TdxTable* FTable;  // not owned
+  TdxRefPtr<TdxCustomColumnController> FColumnController;
   TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
   std::vector<int32_t> FGridWidths;
   // Kept by the top-level table's manager for all the tables inside it: each nested table is
@@ -297,9 +297,9 @@ class TdxTableCellColumn : public TdxColumn {
   TdxRowCollection& GetOwnRows() override;
 
  private:
-  TdxColumn* FParent;   // counted while the cell's controller lays the table out
-  TdxTableCell* FCell;  // not owned
-  bool FHoldsParent = true;
+  TdxColumn* FParent;                // held by FHeldParent while the cell's controller lays the table out
+  TdxTableCell* FCell;               // not owned
+  TdxRefPtr<TdxColumn> FHeldParent;  // FParent, until ReleaseParent
   std::unique_ptr<TdxRowCollection> FOwnRows;
 };
 
@@ -313,7 +313,7 @@ class TdxTableCellColumnController : public TdxCustomColumnController {
 
   // Unregisters from the parent, whose child list holds a reference: done when the table is left.
   void Detach();
-  TdxCustomColumnController* Parent() const { return FParent; }
+  TdxCustomColumnController* Parent() const { return FParent.Get(); }
   TdxTableCell* CurrentCell() const { return FCurrentCell; }
   TdxColumn* CurrentParentColumn() const { return FCurrentParentColumn; }
   int32_t CurrentColumnIndex() const { return FCurrentColumnIndex; }
@@ -358,7 +358,7 @@ class TdxTableCellColumnController : public TdxCustomColumnController {
   int32_t TopLevelColumnsCount() const override { return FParent->TopLevelColumnsCount(); }
   void AddInnerTable(TdxTableViewInfo* ATableViewInfo) override;
   TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn* AColumn) override;
-  TdxRow* CreateRow() override;
+  TdxRefPtr<TdxRow> CreateRow() override;
   TdxColumn* GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) override;
   TdxColumn* GetPreviousColumn(TdxColumn*) const override { return nullptr; }
   void ResetToFirstColumn() override { FParent->ResetToFirstColumn(); }
@@ -366,7 +366,7 @@ class TdxTableCellColumnController : public TdxCustomColumnController {
  private:
   TdxColumn* NewCellColumn(TdxColumn* AParentColumn, int32_t ATop, int32_t ABottom);
 
-  TdxCustomColumnController* FParent;         // counted
+  TdxRefPtr<TdxCustomColumnController> FParent;
   TdxTableCell* FCurrentCell;                 // not owned
   std::vector<TdxColumn*> FColumns;           // not owned: every parent column used
   std::vector<TdxColumn*> FGeneratedColumns;  // not owned: the parent columns the cell occupies
@@ -376,8 +376,8 @@ class TdxTableCellColumnController : public TdxCustomColumnController {
   int32_t FTop;
   int32_t FWidth;
   std::vector<TdxTableViewInfo*> FGeneratedTableViewInfo;  // not owned; index-aligned with the columns
-  TdxRow* FLastCreatedRow = nullptr;                       // counted
-  TdxTableCellViewInfo* FCurrentCellViewInfo = nullptr;    // not owned
-  TdxReferencedObjectList<TdxColumn> FCellColumns;         // the cell columns handed out
+  TdxRefPtr<TdxRow> FLastCreatedRow;
+  TdxTableCellViewInfo* FCurrentCellViewInfo = nullptr;  // not owned
+  TdxReferencedObjectList<TdxColumn> FCellColumns;       // the cell columns handed out
   bool FAttached = false;
 };

@@ -497,7 +497,7 @@ TdxTablesControllerTableState::TdxTablesControllerTableState(TdxTablesController
 TdxTablesControllerTableState::~TdxTablesControllerTableState() {
   if (FCellColumnController) {
     FCellColumnController->Detach();
-    TdxReferencedObject::Release(FCellColumnController);
+    FCellColumnController.Reset();
   }
 }
 
@@ -695,13 +695,12 @@ void TdxTablesControllerTableState::StartTable(TdxTableCell* AStartCell, bool AF
   bounds.Right += columnBounds.Left;
   const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*AStartCell, bounds, *FUnitConverter);
   const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
-  FCellColumnController =
-      new TdxTableCellColumnController(rows.ColumnController(), AStartCell, text.Width(), textTop,
-                                       bounds.Left - columnBounds.Left + text.Left, column);
-  TdxReferencedObject::AddReference(FCellColumnController);
+  FCellColumnController = TdxRefPtr<TdxTableCellColumnController>::Make(
+      rows.ColumnController(), AStartCell, text.Width(), textTop, bounds.Left - columnBounds.Left + text.Left,
+      column);
   FCellColumnController->SetGeneratedTableViewInfo(0, first);
-  rows.SetColumnController(FCellColumnController);
-  manager.SetColumnController(FCellColumnController);
+  rows.SetColumnController(FCellColumnController.Get());
+  manager.SetColumnController(FCellColumnController.Get());
   manager.StartNextCell(AStartCell, bounds, text, grid);
   FCurrentCell = AStartCell;
   TdxRow* row = rows.CurrentRow();

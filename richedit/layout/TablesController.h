@@ -145,7 +145,7 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   bool CurrentCellViewInfoEmpty() const { return FCurrentCellRowCount == 0; }
   TdxRowsController* RowsController() const;
   TdxTableViewInfoManager* TableViewInfoManager() const { return FTableViewInfoManager.get(); }
-  TdxTableCellColumnController* CellColumnController() const { return FCellColumnController; }
+  TdxTableCellColumnController* CellColumnController() const { return FCellColumnController.Get(); }
   const TdxTableCellsBounds& CellsBounds() const { return FCellsBounds; }
   const TdxDocumentModelUnitToLayoutUnitConverter& UnitConverter() const { return *FUnitConverter; }
   int32_t GetActualCellSpacing(const TdxTableRow& ARow) const;
@@ -209,7 +209,7 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   int32_t FTableRight = 0;
   TRect FRowBoundsBeforeTableStart;
   bool FSimpleView;
-  TdxTableCellColumnController* FCellColumnController = nullptr;  // counted
+  TdxRefPtr<TdxTableCellColumnController> FCellColumnController;
 };
 
 // The stack of table states the rows controller forwards its notifications to. The bottom is

@@ -86,8 +86,8 @@ std::unique_ptr<TdxPageAreaController> TdxDraftViewDocumentFormattingController:
   return std::make_unique<TdxPrintLayoutViewPageAreaController>(PageController());
 }
 
-TdxColumnController* TdxDraftViewDocumentFormattingController::CreateColumnController() {
-  return new TdxDraftViewColumnController(PageAreaController());
+TdxRefPtr<TdxColumnController> TdxDraftViewDocumentFormattingController::CreateColumnController() {
+  return TdxRefPtr<TdxDraftViewColumnController>::Make(PageAreaController());
 }
 
 std::unique_ptr<TdxRowsController> TdxDraftViewDocumentFormattingController::CreateRowController() {

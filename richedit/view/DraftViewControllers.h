@@ -47,6 +47,6 @@ class TdxDraftViewDocumentFormattingController : public TdxDocumentFormattingCon
  protected:
   std::unique_ptr<TdxPageController> CreatePageController() override;
   std::unique_ptr<TdxPageAreaController> CreatePageAreaController() override;
-  TdxColumnController* CreateColumnController() override;
+  TdxRefPtr<TdxColumnController> CreateColumnController() override;
   std::unique_ptr<TdxRowsController> CreateRowController() override;
 };

@@ -182,8 +182,8 @@ TdxHeaderFooterDocumentFormattingController::CreatePageAreaController() {
   return std::make_unique<TdxHeaderFooterPageAreaController>(PageController(), FArea);
 }
 
-TdxColumnController* TdxHeaderFooterDocumentFormattingController::CreateColumnController() {
-  return new TdxHeaderFooterColumnController(PageAreaController());
+TdxRefPtr<TdxColumnController> TdxHeaderFooterDocumentFormattingController::CreateColumnController() {
+  return TdxRefPtr<TdxHeaderFooterColumnController>::Make(PageAreaController());
 }
 
 std::unique_ptr<TdxRowsController> TdxHeaderFooterDocumentFormattingController::CreateRowController() {
@@ -225,7 +225,8 @@ void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
           if ((*list)[i] && (*list)[i]->PieceTable() == table) list->Delete(i);
   TdxContentTypeBase* model = GetActualModelObject(AFirstPageOfSection);
   if (!model || !dynamic_cast<TdxPieceTable*>(model->PieceTable())) return;
-  TdxHeaderFooterPageAreaBase* area = CreatePageArea(model);
+  const TdxRefPtr<TdxHeaderFooterPageAreaBase> held = CreatePageArea(model);
+  TdxHeaderFooterPageAreaBase* area = held.Get();
   SetPageArea(area);
   const TRect bounds = GetInitialAreaBounds();
   TRect unbounded = bounds;
@@ -327,8 +328,9 @@ TdxContentTypeBase* TdxPageHeaderFormatter::GetActualModelObject(bool AFirstPage
   return Section()->Headers()->CalculateActualObject(AFirstPageOfSection, Page()->IsEven());
 }
 
-TdxHeaderFooterPageAreaBase* TdxPageHeaderFormatter::CreatePageArea(TdxContentTypeBase* AContentType) const {
-  return new TdxHeaderPageArea(AContentType, Section());
+TdxRefPtr<TdxHeaderFooterPageAreaBase> TdxPageHeaderFormatter::CreatePageArea(
+    TdxContentTypeBase* AContentType) const {
+  return TdxRefPtr<TdxHeaderPageArea>::Make(AContentType, Section());
 }
 
 void TdxPageHeaderFormatter::SetPageArea(TdxHeaderFooterPageAreaBase* AArea) {
@@ -366,8 +368,9 @@ TdxContentTypeBase* TdxPageFooterFormatter::GetActualModelObject(bool AFirstPage
   return Section()->Footers()->CalculateActualObject(AFirstPageOfSection, Page()->IsEven());
 }
 
-TdxHeaderFooterPageAreaBase* TdxPageFooterFormatter::CreatePageArea(TdxContentTypeBase* AContentType) const {
-  return new TdxFooterPageArea(AContentType, Section());
+TdxRefPtr<TdxHeaderFooterPageAreaBase> TdxPageFooterFormatter::CreatePageArea(
+    TdxContentTypeBase* AContentType) const {
+  return TdxRefPtr<TdxFooterPageArea>::Make(AContentType, Section());
 }
 
 void TdxPageFooterFormatter::SetPageArea(TdxHeaderFooterPageAreaBase* AArea) {

@@ -122,7 +122,7 @@ class TdxHeaderFooterDocumentFormattingController : public TdxDocumentFormatting
  protected:
   std::unique_ptr<TdxPageController> CreatePageController() override;
   std::unique_ptr<TdxPageAreaController> CreatePageAreaController() override;
-  TdxColumnController* CreateColumnController() override;
+  TdxRefPtr<TdxColumnController> CreateColumnController() override;
   std::unique_ptr<TdxRowsController> CreateRowController() override;
 
  private:
@@ -155,7 +155,7 @@ class TdxPageHeaderFooterFormatterBase {
  protected:
   virtual TdxHeaderFooterPageAreaBase* GetExistingArea() const = 0;
   virtual TdxContentTypeBase* GetActualModelObject(bool AFirstPageOfSection) const = 0;
-  virtual TdxHeaderFooterPageAreaBase* CreatePageArea(TdxContentTypeBase* AContentType) const = 0;
+  virtual TdxRefPtr<TdxHeaderFooterPageAreaBase> CreatePageArea(TdxContentTypeBase* AContentType) const = 0;
   virtual void SetPageArea(TdxHeaderFooterPageAreaBase* AArea) = 0;
   virtual TRect GetInitialAreaBounds() const = 0;
   virtual TRect CalculateFinalAreaBounds(TdxHeaderFooterPageAreaBase& AArea,
@@ -181,7 +181,7 @@ class TdxPageHeaderFormatter : public TdxPageHeaderFooterFormatterBase {
  protected:
   TdxHeaderFooterPageAreaBase* GetExistingArea() const override;
   TdxContentTypeBase* GetActualModelObject(bool AFirstPageOfSection) const override;
-  TdxHeaderFooterPageAreaBase* CreatePageArea(TdxContentTypeBase* AContentType) const override;
+  TdxRefPtr<TdxHeaderFooterPageAreaBase> CreatePageArea(TdxContentTypeBase* AContentType) const override;
   void SetPageArea(TdxHeaderFooterPageAreaBase* AArea) override;
   TRect GetInitialAreaBounds() const override;
   TRect CalculateFinalAreaBounds(TdxHeaderFooterPageAreaBase& AArea, int32_t AContentBottom) const override;
@@ -195,7 +195,7 @@ class TdxPageFooterFormatter : public TdxPageHeaderFooterFormatterBase {
  protected:
   TdxHeaderFooterPageAreaBase* GetExistingArea() const override;
   TdxContentTypeBase* GetActualModelObject(bool AFirstPageOfSection) const override;
-  TdxHeaderFooterPageAreaBase* CreatePageArea(TdxContentTypeBase* AContentType) const override;
+  TdxRefPtr<TdxHeaderFooterPageAreaBase> CreatePageArea(TdxContentTypeBase* AContentType) const override;
   void SetPageArea(TdxHeaderFooterPageAreaBase* AArea) override;
   TRect GetInitialAreaBounds() const override;
   TRect CalculateFinalAreaBounds(TdxHeaderFooterPageAreaBase& AArea, int32_t AContentBottom) const override;

@@ -83,8 +83,8 @@ TdxPrintLayoutViewDocumentFormattingController::CreatePageAreaController() {
   return std::make_unique<TdxPrintLayoutViewPageAreaController>(PageController());
 }
 
-TdxColumnController* TdxPrintLayoutViewDocumentFormattingController::CreateColumnController() {
-  return new TdxPrintLayoutViewColumnController(PageAreaController());
+TdxRefPtr<TdxColumnController> TdxPrintLayoutViewDocumentFormattingController::CreateColumnController() {
+  return TdxRefPtr<TdxPrintLayoutViewColumnController>::Make(PageAreaController());
 }
 
 std::unique_ptr<TdxRowsController> TdxPrintLayoutViewDocumentFormattingController::CreateRowController() {

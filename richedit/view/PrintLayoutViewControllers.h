@@ -63,6 +63,6 @@ class TdxPrintLayoutViewDocumentFormattingController : public TdxDocumentFormatt
  protected:
   std::unique_ptr<TdxPageController> CreatePageController() override;
   std::unique_ptr<TdxPageAreaController> CreatePageAreaController() override;
-  TdxColumnController* CreateColumnController() override;
+  TdxRefPtr<TdxColumnController> CreateColumnController() override;
   std::unique_ptr<TdxRowsController> CreateRowController() override;
 };

@@ -227,19 +227,14 @@ template <typename T>
 class TdxRichEditCountedReference {
  public:
   explicit TdxRichEditCountedReference(T* AObject)
-      : FObject(AObject), FCounted(AObject != nullptr && AObject->ReferenceCount() > 0) {
-    if (FCounted) TdxReferencedObject::AddReference(FObject);
-  }
-  ~TdxRichEditCountedReference() {
-    if (FCounted) TdxReferencedObject::Release(FObject);
-  }
+      : FObject(AObject), FHeld(AObject != nullptr && AObject->ReferenceCount() > 0 ? AObject : nullptr) {}
   TdxRichEditCountedReference(const TdxRichEditCountedReference&) = delete;
   TdxRichEditCountedReference& operator=(const TdxRichEditCountedReference&) = delete;
   T* Get() const { return FObject; }
 
  private:
-  T* FObject;
-  bool FCounted;
+  T* FObject;  // held by FHeld when a list counts it, else only pointed at
+  TdxRefPtr<T> FHeld;
 };
 
 // Row level ---------------------------------------------------------------------------------

@@ -201,8 +201,8 @@ std::unique_ptr<TdxPageAreaController> TdxSimpleViewDocumentFormattingController
   return std::make_unique<TdxPrintLayoutViewPageAreaController>(PageController());
 }
 
-TdxColumnController* TdxSimpleViewDocumentFormattingController::CreateColumnController() {
-  return new TdxSimpleViewColumnController(PageAreaController());
+TdxRefPtr<TdxColumnController> TdxSimpleViewDocumentFormattingController::CreateColumnController() {
+  return TdxRefPtr<TdxSimpleViewColumnController>::Make(PageAreaController());
 }
 
 std::unique_ptr<TdxRowsController> TdxSimpleViewDocumentFormattingController::CreateRowController() {

@@ -129,7 +129,7 @@ class TdxSimpleViewDocumentFormattingController : public TdxDocumentFormattingCo
  protected:
   std::unique_ptr<TdxPageController> CreatePageController() override;
   std::unique_ptr<TdxPageAreaController> CreatePageAreaController() override;
-  TdxColumnController* CreateColumnController() override;
+  TdxRefPtr<TdxColumnController> CreateColumnController() override;
   std::unique_ptr<TdxRowsController> CreateRowController() override;
 
  private:

@@ -106,8 +106,8 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
   std::unique_ptr<TdxPageController> CreatePageController() override {
     return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds);
   }
-  TdxColumnController* CreateColumnController() override {
-    return new TdxContentColumnController(PageAreaController());
+  TdxRefPtr<TdxColumnController> CreateColumnController() override {
+    return TdxRefPtr<TdxContentColumnController>::Make(PageAreaController());
   }
   std::unique_ptr<TdxRowsController> CreateRowController() override {
     return std::make_unique<TdxRowsController>(PieceTable(), ColumnController(), false);

@@ -452,8 +452,8 @@ TEST(TdxBoxHitTestCalculator, EmptyCollectionsGiveNoIndexEvenWhenLenient) {
 
 TEST(TdxBoxHitTestCalculator, AStrictBoxMissedAboveItIsRecordedInexactAndKeepsTheRow) {
   // A row 100-140 x 100-120 with one box that is lower than the row (100-140 x 110-120).
-  auto* row = new TdxRow();
-  TdxReferencedObject::AddReference(row);
+  const auto held = TdxRefPtr<TdxRow>::Make();
+  TdxRow* row = held.Get();
   row->SetBounds(TRect{100, 100, 140, 120});
   auto* box = new TdxTextBox();
   box->SetBounds(TRect{100, 110, 140, 120});
@@ -473,5 +473,4 @@ TEST(TdxBoxHitTestCalculator, AStrictBoxMissedAboveItIsRecordedInexactAndKeepsTh
     EXPECT_EQ(result.DetailsLevel(), Level::Box);
     EXPECT_EQ((result.Accuracy() & Flags::ExactBox) != 0, y == 115);
   }
-  TdxReferencedObject::Release(row);
 }

@@ -41,7 +41,7 @@ class TdxFlowColumnController : public TdxCustomColumnController {
   TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn*) override {
     return TdxCompleteFormattingResult::Success;
   }
-  TdxRow* CreateRow() override { return new TdxRow(); }
+  TdxRefPtr<TdxRow> CreateRow() override { return TdxRefPtr<TdxRow>::Make(); }
   TdxColumn* GetNextColumn(TdxColumn*, bool) override {
     auto* column = new TdxColumn();
     column->SetBounds(FBounds);
@@ -66,18 +66,17 @@ class TdxFloatingObjectLayoutTest : public TdxLayoutFixture {
     TdxLayoutFixture::SetUp();
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
     Main().InsertText(0, u"text");
-    ColumnController =
-        new TdxFlowColumnController(Measurer.get(), TRect{ColumnLeft, 1440, ColumnRight, ColumnBottom});
-    TdxReferencedObject::AddReference(ColumnController);
-    Rows = std::make_unique<TdxRowsController>(&Main(), ColumnController, false);
+    ColumnController = TdxRefPtr<TdxFlowColumnController>::Make(
+        Measurer.get(), TRect{ColumnLeft, 1440, ColumnRight, ColumnBottom});
+    Rows = std::make_unique<TdxRowsController>(&Main(), ColumnController.Get(), false);
     Rows->Reset(Model.GetSection(0), false);
   }
   void TearDown() override {
     Flow.reset();
     Rows.reset();
     Layout.Clear();
-    for (TdxFloatingObjectBox* box : Boxes) TdxReferencedObject::Release(box);
-    TdxReferencedObject::Release(ColumnController);
+    HeldBoxes.clear();
+    ColumnController.Reset();
   }
 
   // A wrapping object anchored at the end of the text, its extended bounds as given.
@@ -89,8 +88,7 @@ class TdxFloatingObjectLayoutTest : public TdxLayoutFixture {
         Main().InsertFloatingObjectAnchor(Main().Paragraphs()->Last()->EndLogPosition());
     run->FloatingObjectProperties()->SetTextWrapType(AWrap);
     run->FloatingObjectProperties()->SetIsBehindDoc(ABehind);
-    auto* box = new TdxFloatingObjectBox();
-    TdxReferencedObject::AddReference(box);
+    TdxFloatingObjectBox* box = HeldBoxes.emplace_back(TdxRefPtr<TdxFloatingObjectBox>::Make()).Get();
     Boxes.push_back(box);
     box->SetPieceTable(&Main());
     box->SetExtendedBounds(ABounds);
@@ -115,11 +113,12 @@ class TdxFloatingObjectLayoutTest : public TdxLayoutFixture {
                                           TRect{ColumnLeft, ATop, ColumnRight, ATop + AHeight});
   }
 
-  TdxFlowColumnController* ColumnController = nullptr;
+  TdxRefPtr<TdxFlowColumnController> ColumnController;
   std::unique_ptr<TdxRowsController> Rows;
   TdxFloatingObjectsLayout Layout;
   TdxParagraphFramesLayout Frames;
-  std::vector<TdxFloatingObjectBox*> Boxes;
+  std::vector<TdxFloatingObjectBox*> Boxes;  // HeldBoxes'
+  std::vector<TdxRefPtr<TdxFloatingObjectBox>> HeldBoxes;
   std::unique_ptr<TdxFloatingObjectsCurrentHorizontalPositionController> Flow;
 };
 

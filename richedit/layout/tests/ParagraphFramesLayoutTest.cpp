@@ -26,7 +26,7 @@ class TdxParagraphFramesLayoutTest : public ::testing::Test {
   }
   void TearDown() override {
     Frames.Clear();
-    for (TdxParagraphFrameBox* box : Boxes) TdxReferencedObject::Release(box);
+    Boxes.clear();
   }
   TdxPieceTable& Pieces() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   TdxParagraph* Paragraph(int32_t AIndex) { return Pieces().Paragraphs()->GetItem(AIndex); }
@@ -38,9 +38,7 @@ class TdxParagraphFramesLayoutTest : public ::testing::Test {
     paragraph->CreateFrameProperties();
     paragraph->FrameProperties()->SetTextWrapType(AWrap);
     paragraph->FrameProperties()->SetWidth(1000);
-    auto* box = new TdxParagraphFrameBox(*paragraph);
-    TdxReferencedObject::AddReference(box);
-    Boxes.push_back(box);
+    TdxParagraphFrameBox* box = Boxes.emplace_back(TdxRefPtr<TdxParagraphFrameBox>::Make(*paragraph)).Get();
     box->SetLastParagraphIndex(ALast);
     box->SetExtendedBounds(ABounds);
     box->SetStartPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
@@ -59,7 +57,7 @@ class TdxParagraphFramesLayoutTest : public ::testing::Test {
 
   TdxDocumentModel Model;
   TdxParagraphFramesLayout Frames;
-  std::vector<TdxParagraphFrameBox*> Boxes;
+  std::vector<TdxRefPtr<TdxParagraphFrameBox>> Boxes;
 };
 
 }  // namespace
@@ -70,9 +68,9 @@ TEST_F(TdxParagraphFramesLayoutTest, AFrameHoldsTheParagraphsItSpansOfItsOwnPiec
   for (int32_t i : {4, 5, 6}) EXPECT_TRUE(Frames.ContainsParagraph(*Paragraph(i))) << i;
   EXPECT_FALSE(Frames.ContainsParagraph(*Paragraph(3)));
   EXPECT_FALSE(Frames.ContainsParagraph(*Paragraph(7)));
-  EXPECT_EQ(Frames.GetFloatingObject(*Paragraph(4)), Boxes[0]);
+  EXPECT_EQ(Frames.GetFloatingObject(*Paragraph(4)), Boxes[0].Get());
   EXPECT_EQ(Frames.GetFloatingObject(*Paragraph(5)), nullptr);
-  Frames.AddParagraphFrameBox(Boxes[0]);
+  Frames.AddParagraphFrameBox(Boxes[0].Get());
   EXPECT_EQ(Frames.Items().Count(), 2);
 }
 
@@ -94,7 +92,7 @@ TEST_F(TdxParagraphFramesLayoutTest, ClearingFromARunDropsAndUnlocksTheLaterFram
       AddFrame(3, 3, TdxParagraphFrameTextWrapType::Around, TRect{0, 200, 100, 300});
   TdxParagraphFrameBox* third =
       AddFrame(5, 5, TdxParagraphFrameTextWrapType::Around, TRect{0, 400, 100, 500});
-  for (TdxParagraphFrameBox* box : Boxes) box->SetLockPosition(true);
+  for (const TdxRefPtr<TdxParagraphFrameBox>& box : Boxes) box->SetLockPosition(true);
   Frames.ClearParagraphFrames(second->StartPos().RunIndex);
   ASSERT_EQ(Frames.Items().Count(), 1);
   EXPECT_EQ(Frames.Items()[0], first);

@@ -39,7 +39,7 @@ class TdxFixedColumnController : public TdxCustomColumnController {
     ++CompletedColumns;
     return TdxCompleteFormattingResult::Success;
   }
-  TdxRow* CreateRow() override { return new TdxRow(); }
+  TdxRefPtr<TdxRow> CreateRow() override { return TdxRefPtr<TdxRow>::Make(); }
   TdxColumn* GetNextColumn(TdxColumn*, bool) override {
     auto* column = new TdxColumn();
     column->SetBounds(FBounds);
@@ -64,16 +64,15 @@ class TdxRowsControllerTest : public TdxLayoutFixture {
   void SetUp() override {
     TdxLayoutFixture::SetUp();
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);  // model lengths are layout lengths here
-    ColumnController = new TdxFixedColumnController(Measurer.get(), TRect{100, 0, 1100, 10000});
-    TdxReferencedObject::AddReference(ColumnController);
+    ColumnController = TdxRefPtr<TdxFixedColumnController>::Make(Measurer.get(), TRect{100, 0, 1100, 10000});
   }
   void TearDown() override {
     Rows.reset();
-    TdxReferencedObject::Release(ColumnController);
+    ColumnController.Reset();
   }
   TdxSection* Section() { return Model.GetSection(0); }
   void Start() {
-    Rows = std::make_unique<TdxRowsController>(&Main(), ColumnController, false);
+    Rows = std::make_unique<TdxRowsController>(&Main(), ColumnController.Get(), false);
     Rows->Reset(Section(), false);
   }
   // One row per character of the paragraph's text, each box as wide as its character.
@@ -108,7 +107,7 @@ class TdxRowsControllerTest : public TdxLayoutFixture {
     }
   }
 
-  TdxFixedColumnController* ColumnController = nullptr;
+  TdxRefPtr<TdxFixedColumnController> ColumnController;
   std::unique_ptr<TdxRowsController> Rows;
 };
 
@@ -345,17 +344,16 @@ TEST_F(TdxRowsControllerTest, ColumnControllerCannotChangeUnderARowWithBoxes) {
   AddParagraphs(1);
   Start();
   Rows->BeginParagraph(Paragraph(0), true, false);
-  auto* other = new TdxFixedColumnController(Measurer.get(), TRect{0, 0, 500, 500});
-  TdxReferencedObject::AddReference(other);
-  Rows->SetColumnController(other);  // an empty row: allowed
-  EXPECT_EQ(Rows->ColumnController(), other);
+  auto other = TdxRefPtr<TdxFixedColumnController>::Make(Measurer.get(), TRect{0, 0, 500, 500});
+  Rows->SetColumnController(other.Get());  // an empty row: allowed
+  EXPECT_EQ(Rows->ColumnController(), other.Get());
   TdxBoxInfo info;
   info.Size = TSize{10, 20};
   Rows->AddBox(&CreateBoxOfClass<TdxTextBox>, info);
-  EXPECT_THROW(Rows->SetColumnController(ColumnController), EdxRichEditException);
-  EXPECT_EQ(Rows->ColumnController(), other);
+  EXPECT_THROW(Rows->SetColumnController(ColumnController.Get()), EdxRichEditException);
+  EXPECT_EQ(Rows->ColumnController(), other.Get());
   Rows.reset();
-  TdxReferencedObject::Release(other);
+  other.Reset();
 }
 
 TEST_F(TdxRowsControllerTest, ClearingInvalidatedContentDropsTheRowsFromThePosition) {

@@ -40,13 +40,10 @@ class TdxSelectionLayoutTest : public TdxFinalPaintFixture {
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Pixel);
     View.Layout = Layout.get();
     View.Selection.AddDocumentSelectionLayout();
-    // Boxes are shared: the items hold them, the test holds them too.
-    TdxReferencedObject::AddReference(PictureBox);
-    TdxReferencedObject::AddReference(FloatingBox);
   }
   void TearDown() override {
-    TdxReferencedObject::Release(PictureBox);
-    TdxReferencedObject::Release(FloatingBox);
+    PictureBox.Reset();
+    FloatingBox.Reset();
     TdxFinalPaintFixture::TearDown();
   }
   const TdxHotZoneCollection& HotZones() { return View.Selection.LastDocumentSelectionLayout()->HotZones(); }
@@ -66,8 +63,9 @@ class TdxSelectionLayoutTest : public TdxFinalPaintFixture {
 
   TdxSelectionTestView View;
   TdxRecordingLayoutPainter Painter;
-  TdxInlinePictureBox* PictureBox = new TdxInlinePictureBox();
-  TdxFloatingObjectBox* FloatingBox = new TdxFloatingObjectBox();
+  // Boxes are shared: the items hold them, the test holds them too.
+  TdxRefPtr<TdxInlinePictureBox> PictureBox = TdxRefPtr<TdxInlinePictureBox>::Make();
+  TdxRefPtr<TdxFloatingObjectBox> FloatingBox = TdxRefPtr<TdxFloatingObjectBox>::Make();
   TdxInlinePictureBox& Picture = *PictureBox;
   TdxFloatingObjectBox& Floating = *FloatingBox;
 };

@@ -35,7 +35,7 @@ class TdxIdleColumnController : public TdxCustomColumnController {
   TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn*) override {
     return TdxCompleteFormattingResult::Success;
   }
-  TdxRow* CreateRow() override { return nullptr; }
+  TdxRefPtr<TdxRow> CreateRow() override { return nullptr; }
   TdxColumn* GetNextColumn(TdxColumn*, bool) override { return nullptr; }
   TdxColumn* GetPreviousColumn(TdxColumn*) const override { return nullptr; }
   void ResetToFirstColumn() override {}
@@ -68,11 +68,11 @@ class TdxTableLayoutTest : public ::testing::Test {
     for (int32_t i = 0; i < 12; ++i) text += i == 0 ? u"p" : u"\rp";
     Pieces().InsertPlainText(0, text);
     Model.History()->Clear();
-    Column = new TdxColumn();
-    TdxReferencedObject::AddReference(Column);
+    HeldColumn = TdxRefPtr<TdxColumn>::Make();
+    Column = HeldColumn.Get();
     Column->SetBounds(TRect{0, 0, 9000, 14000});
   }
-  void TearDown() override { TdxReferencedObject::Release(Column); }
+  void TearDown() override { HeldColumn.Reset(); }
   TdxPieceTable& Pieces() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   const TdxDocumentModelUnitToLayoutUnitConverter& Converter() {
     return *Model.ToDocumentLayoutUnitConverter();
@@ -127,7 +127,8 @@ class TdxTableLayoutTest : public ::testing::Test {
   }
 
   TdxDocumentModel Model;
-  TdxColumn* Column = nullptr;
+  TdxRefPtr<TdxColumn> HeldColumn;
+  TdxColumn* Column = nullptr;  // HeldColumn's
 };
 
 }  // namespace
@@ -269,14 +270,13 @@ TEST_F(TdxTableLayoutTest, TheSimpleViewsTablePartsAreNotCutAndCopyNoBorders) {
 TEST_F(TdxTableLayoutTest, TheColumnControllerIsSetOnce) {
   TdxTable* table = MakeTable(1, 1);
   TdxTableViewInfoManager manager(nullptr, nullptr, nullptr, table);
-  auto* first = new TdxIdleColumnController();
-  auto* second = new TdxIdleColumnController();
-  TdxReferencedObject::AddReference(second);
-  manager.SetColumnController(first);
-  EXPECT_THROW_MESSAGE(manager.SetColumnController(second), platform::InvalidOperationException,
+  const auto first = TdxRefPtr<TdxIdleColumnController>::Make();
+  const auto second = TdxRefPtr<TdxIdleColumnController>::Make();
+  manager.SetColumnController(first.Get());
+  EXPECT_THROW_MESSAGE(manager.SetColumnController(second.Get()), platform::InvalidOperationException,
                        u"Can't change ColumnController");
-  EXPECT_EQ(manager.ColumnController(), first);
-  TdxReferencedObject::Release(second);
+  EXPECT_EQ(manager.ColumnController(), first.Get());
+  EXPECT_EQ(second->ReferenceCount(), 1);  // a refused controller is not held
 }
 
 TEST_F(TdxTableLayoutTest, TheSecondCellOfARowKeepsTheLowerSeparatorWithItsOwnMargin) {
@@ -416,11 +416,10 @@ TEST_F(TdxTableLayoutTest, CellIteratorsRefuseToGoBack) {
 
 TEST_F(TdxTableLayoutTest, ACellColumnControllerFollowsItsParentAcrossColumns) {
   TdxTable* table = MakeTable(2, 2);
-  auto* parent = new TdxStackedColumnController();
-  TdxReferencedObject::AddReference(parent);
+  auto parent = TdxRefPtr<TdxStackedColumnController>::Make();
   TdxColumn* first = parent->GetNextColumn(nullptr, false);
-  auto* cells = new TdxTableCellColumnController(parent, Cell(table, 0, 1), 800, 300, 1100, first);
-  TdxReferencedObject::AddReference(cells);
+  auto cells =
+      TdxRefPtr<TdxTableCellColumnController>::Make(parent.Get(), Cell(table, 0, 1), 800, 300, 1100, first);
   EXPECT_EQ(parent->ChildCount(), 1);
   TdxColumn* start = cells->GetStartColumn();
   EXPECT_EQ(start->Bounds(), (TRect{1100, 300, 1900, 14000}));
@@ -446,17 +445,18 @@ TEST_F(TdxTableLayoutTest, ACellColumnControllerFollowsItsParentAcrossColumns) {
   // Rows made inside the cell belong to its cell view info.
   TdxTableCellViewInfo cellViewInfo(nullptr, Cell(table, 0, 1), 0, 0, 0, 0, 0, 0, 1, 0, 1);
   cells->SetCurrentCellViewInfo(&cellViewInfo);
-  TdxRow* row = cells->CreateRow();
+  TdxRefPtr<TdxRow> row = cells->CreateRow();
   EXPECT_EQ(row->GetCellViewInfo(), &cellViewInfo);
-  first->Rows().Add(row);
+  first->Rows().Add(row.Get());
   first->Rows().Add(new TdxRow());
   EXPECT_EQ(start->GetOwnRows().Count(), 1);
   EXPECT_EQ(start->Rows().Count(), 2);
   first->Rows().Clear();
   cells->Detach();
   EXPECT_EQ(parent->ChildCount(), 0);
-  TdxReferencedObject::Release(cells);
-  TdxReferencedObject::Release(parent);
+  row.Reset();  // before the cell view info it points at
+  cells.Reset();
+  parent.Reset();
 }
 
 TEST(TdxTableCellColumnController, MaxAnchorTakesTheLowerPositionAndTheFirstBorders) {

@@ -55,13 +55,7 @@ void TdxSimpleParagraphBoxCollection::OffsetRunIndices(int32_t ADelta) {
   if (FNumberingListBox) SetNumberingListBox(FNumberingListBox->OffsetRunIndicesForHolder(ADelta));
 }
 
-void TdxSimpleParagraphBoxCollection::SetNumberingListBox(TdxBox* AValue) {
-  if (FNumberingListBox == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  TdxBox* old = FNumberingListBox;
-  FNumberingListBox = AValue;
-  TdxReferencedObject::Release(old);
-}
+void TdxSimpleParagraphBoxCollection::SetNumberingListBox(TdxBox* AValue) { FNumberingListBox.Reset(AValue); }
 
 TdxBox* TdxSimpleParagraphBoxCollection::GetBox(const TdxBoxInfo& ABoxInfo) const {
   for (TdxBoxBase* box : FBoxCollection)

@@ -104,7 +104,7 @@ class TdxSimpleParagraphBoxCollection {
   }
   // The list number or bullet of a paragraph in a list, placed at the start of its first row;
   // held by a counted reference, nil when none.
-  TdxBox* NumberingListBox() const { return FNumberingListBox; }
+  TdxBox* NumberingListBox() const { return FNumberingListBox.Get(); }
   void SetNumberingListBox(TdxBox* AValue);
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   virtual void InvalidateBoxes() { FParagraphStartRunIndex = -1; }
@@ -117,6 +117,6 @@ class TdxSimpleParagraphBoxCollection {
 
  private:
   TdxBoxCollection FBoxCollection;
-  TdxBox* FNumberingListBox = nullptr;  // counted
+  TdxRefPtr<TdxBox> FNumberingListBox;
   int32_t FParagraphStartRunIndex = -1;
 };

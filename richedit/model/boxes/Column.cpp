@@ -73,11 +73,9 @@ void TdxColumn::RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell) {
 
 void TdxColumn::RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo) {
   // The column's list may hold the last reference: keep the view info alive while it empties.
-  TdxTableViewInfo* held = ATableViewInfo;
-  TdxReferencedObject::AddReference(held);
+  const TdxRefPtr<TdxTableViewInfo> held(ATableViewInfo);
   ATableViewInfo->RemoveRowsFromIndex(0);
   if (FTables) FTables->Remove(ATableViewInfo);
-  TdxReferencedObject::Release(held);
 }
 
 void TdxColumn::RemoveEmptyTableViewInfos() {

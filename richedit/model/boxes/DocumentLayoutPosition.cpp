@@ -130,34 +130,16 @@ TdxDocumentLayoutPosition& TdxDocumentLayoutPosition::IncreaseDetailsLevel(TdxLa
   return *this;
 }
 
-namespace DocumentLayoutPositionDetail {
-template <typename T>
-void Assign(T*& AField, T* AValue) {
-  if (AField == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  T* old = AField;
-  AField = AValue;
-  TdxReferencedObject::Release(old);
-}
-}  // namespace DocumentLayoutPositionDetail
-
-void TdxDocumentLayoutPosition::SetRow(TdxRow* AValue) { Assign(FRow, AValue); }
-void TdxDocumentLayoutPosition::SetCharacter(TdxCharacterBox* AValue) { Assign(FCharacter, AValue); }
-void TdxDocumentLayoutPosition::SetTableCell(TdxTableCellViewInfo* AValue) { Assign(FTableCell, AValue); }
+void TdxDocumentLayoutPosition::SetRow(TdxRow* AValue) { FRow.Reset(AValue); }
+void TdxDocumentLayoutPosition::SetCharacter(TdxCharacterBox* AValue) { FCharacter.Reset(AValue); }
+void TdxDocumentLayoutPosition::SetTableCell(TdxTableCellViewInfo* AValue) { FTableCell.Reset(AValue); }
 
 void TdxDocumentLayoutPosition::SetTableRow(TdxTableRowViewInfoBase* AValue) {
-  if (FTableRow == AValue) return;
-  if (AValue) {
-    TdxReferencedObject::AddReference(AValue);
-    TdxReferencedObject::AddReference(AValue->TableViewInfo());
-  }
-  TdxTableRowViewInfoBase* old = FTableRow;
-  FTableRow = AValue;
-  if (old) {
-    TdxTableViewInfo* table = old->TableViewInfo();
-    TdxReferencedObject::Release(old);
-    TdxReferencedObject::Release(table);
-  }
+  if (FTableRow.Get() == AValue) return;
+  // The old row goes before its table view info, which it may reach while it is destroyed.
+  const TdxRefPtr<TdxTableViewInfo> oldTable = std::move(FTableRowTableViewInfo);
+  FTableRowTableViewInfo.Reset(AValue ? AValue->TableViewInfo() : nullptr);
+  FTableRow.Reset(AValue);
 }
 
 void TdxDocumentLayoutPosition::CopyFrom(const TdxDocumentLayoutPosition& ASource) {
@@ -166,11 +148,11 @@ void TdxDocumentLayoutPosition::CopyFrom(const TdxDocumentLayoutPosition& ASourc
   FPage = ASource.FPage;
   FPageArea = ASource.FPageArea;
   FColumn = ASource.FColumn;
-  SetRow(ASource.FRow);
+  SetRow(ASource.FRow.Get());
   FBox = ASource.FBox;
-  SetCharacter(ASource.FCharacter);
-  SetTableRow(ASource.FTableRow);
-  SetTableCell(ASource.FTableCell);
+  SetCharacter(ASource.FCharacter.Get());
+  SetTableRow(ASource.FTableRow.Get());
+  SetTableCell(ASource.FTableCell.Get());
   FLeftOffset = ASource.FLeftOffset;
   FRightOffset = ASource.FRightOffset;
 }
@@ -181,10 +163,10 @@ void TdxDocumentLayoutPosition::CopyFrom(const TdxDocumentLayoutPosition& ASourc
   if (ALevel >= Level::Page) FPage = ASource.FPage;
   if (ALevel >= Level::PageArea) FPageArea = ASource.FPageArea;
   if (ALevel >= Level::Column) FColumn = ASource.FColumn;
-  if (ALevel >= Level::TableCell) SetTableCell(ASource.FTableCell);
-  if (ALevel >= Level::Row) SetRow(ASource.FRow);
+  if (ALevel >= Level::TableCell) SetTableCell(ASource.FTableCell.Get());
+  if (ALevel >= Level::Row) SetRow(ASource.FRow.Get());
   if (ALevel >= Level::Box) FBox = ASource.FBox;
-  if (ALevel >= Level::Character) SetCharacter(ASource.FCharacter);
+  if (ALevel >= Level::Character) SetCharacter(ASource.FCharacter.Get());
 }
 
 std::unique_ptr<TdxDocumentLayoutPosition> TdxDocumentLayoutPosition::CreateEmptyClone() const {
@@ -311,7 +293,7 @@ TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateRowRecursive(TdxRowCollec
     SetRow(ARows[index]);
   }
   if (ALevel <= Level::Row) return Level::Row;
-  return UpdateBoxRecursive(FRow, 0, ALevel);
+  return UpdateBoxRecursive(FRow.Get(), 0, ALevel);
 }
 
 TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateBoxRecursive(TdxRow* ARow, int32_t AStartIndex,

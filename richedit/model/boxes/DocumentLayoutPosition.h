@@ -90,16 +90,16 @@ class TdxDocumentLayoutPosition {
   void SetPageArea(TdxPageArea* AValue) { FPageArea = AValue; }
   TdxColumn* Column() const { return FColumn; }
   void SetColumn(TdxColumn* AValue) { FColumn = AValue; }
-  TdxTableCellViewInfo* TableCell() const { return FTableCell; }
+  TdxTableCellViewInfo* TableCell() const { return FTableCell.Get(); }
   void SetTableCell(TdxTableCellViewInfo* AValue);
   // A table row that callers such as hit testing found; it keeps its table view info alive.
-  TdxTableRowViewInfoBase* TableRow() const { return FTableRow; }
+  TdxTableRowViewInfoBase* TableRow() const { return FTableRow.Get(); }
   void SetTableRow(TdxTableRowViewInfoBase* AValue);
-  TdxRow* Row() const { return FRow; }
+  TdxRow* Row() const { return FRow.Get(); }
   void SetRow(TdxRow* AValue);
   TdxBox* Box() const { return FBox; }
   void SetBox(TdxBox* AValue) { FBox = AValue; }
-  TdxCharacterBox* Character() const { return FCharacter; }
+  TdxCharacterBox* Character() const { return FCharacter.Get(); }
   void SetCharacter(TdxCharacterBox* AValue);
   int32_t LeftOffset() const { return FLeftOffset; }
   void SetLeftOffset(int32_t AValue) { FLeftOffset = AValue; }
@@ -164,15 +164,16 @@ class TdxDocumentLayoutPosition {
   TdxCustomPieceTable* FPieceTable;    // not owned
   int32_t FLogPosition;
   TdxLayoutDetailsLevel FDetailsLevel = TdxLayoutDetailsLevel::None;
-  TdxPage* FPage = nullptr;                      // not owned
-  TdxPage* FFloatingObjectBoxPage = nullptr;     // not owned
-  TdxPageArea* FPageArea = nullptr;              // not owned
-  TdxColumn* FColumn = nullptr;                  // not owned
-  TdxRow* FRow = nullptr;                        // counted
-  TdxBox* FBox = nullptr;                        // not owned
-  TdxCharacterBox* FCharacter = nullptr;         // counted
-  TdxTableCellViewInfo* FTableCell = nullptr;    // counted
-  TdxTableRowViewInfoBase* FTableRow = nullptr;  // counted, with its table view info
+  TdxPage* FPage = nullptr;                   // not owned
+  TdxPage* FFloatingObjectBoxPage = nullptr;  // not owned
+  TdxPageArea* FPageArea = nullptr;           // not owned
+  TdxColumn* FColumn = nullptr;               // not owned
+  TdxRefPtr<TdxRow> FRow;
+  TdxBox* FBox = nullptr;  // not owned
+  TdxRefPtr<TdxCharacterBox> FCharacter;
+  TdxRefPtr<TdxTableCellViewInfo> FTableCell;
+  TdxRefPtr<TdxTableRowViewInfoBase> FTableRow;
+  TdxRefPtr<TdxTableViewInfo> FTableRowTableViewInfo;  // FTableRow's, held with it
   int32_t FLeftOffset = 0;
   int32_t FRightOffset = 0;
   bool FSuppressSuspendFormatting = false;

@@ -5,19 +5,6 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace {
-
-template <typename T>
-void ReplaceCounted(T*& AField, T* AValue) {
-  if (AField == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  T* old = AField;
-  AField = AValue;
-  TdxReferencedObject::Release(old);
-}
-
-}  // namespace
-
 TdxPage::~TdxPage() {
   FInnerFootNotes.reset();
   SetHeader(nullptr);
@@ -25,22 +12,22 @@ TdxPage::~TdxPage() {
   FAreas.Clear();
 }
 
-void TdxPage::SetHeader(TdxHeaderPageArea* AValue) { ReplaceCounted(FHeader, AValue); }
+void TdxPage::SetHeader(TdxHeaderPageArea* AValue) { FHeader.Reset(AValue); }
 
-void TdxPage::SetFooter(TdxFooterPageArea* AValue) { ReplaceCounted(FFooter, AValue); }
+void TdxPage::SetFooter(TdxFooterPageArea* AValue) { FFooter.Reset(AValue); }
 
 TdxPageArea* TdxPage::GetActiveFirstArea(TdxCustomPieceTable* APieceTable) const {
   EnsureRunIndices();
-  if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader;
-  if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter;
+  if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader.Get();
+  if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter.Get();
   if (APieceTable && APieceTable->IsMain()) return FAreas.First();
   return nullptr;
 }
 
 TdxPageArea* TdxPage::GetActiveLastArea(TdxCustomPieceTable* APieceTable) const {
   EnsureRunIndices();
-  if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader;
-  if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter;
+  if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader.Get();
+  if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter.Get();
   if (APieceTable && APieceTable->IsMain()) return FAreas.Last();
   return nullptr;
 }

@@ -51,9 +51,9 @@ class TdxPage : public TdxNoPositionBox {
   bool CheckSpellingComplete() const { return FCheckSpellingComplete; }
   void SetCheckSpellingComplete(bool AValue) { FCheckSpellingComplete = AValue; }
   // The page keeps one reference to its header and footer; a new one releases the old.
-  TdxHeaderPageArea* Header() const { return FHeader; }
+  TdxHeaderPageArea* Header() const { return FHeader.Get(); }
   void SetHeader(TdxHeaderPageArea* AValue);
-  TdxFooterPageArea* Footer() const { return FFooter; }
+  TdxFooterPageArea* Footer() const { return FFooter.Get(); }
   void SetFooter(TdxFooterPageArea* AValue);
   int32_t PageOrdinal() const { return FPageOrdinal; }
   void SetPageOrdinal(int32_t AValue) { FPageOrdinal = AValue; }
@@ -164,8 +164,8 @@ class TdxPage : public TdxNoPositionBox {
   bool FPrimaryFormattingComplete = false;
   bool FSecondaryFormattingComplete = false;
   bool FCheckSpellingComplete = false;
-  TdxHeaderPageArea* FHeader = nullptr;  // counted
-  TdxFooterPageArea* FFooter = nullptr;  // counted
+  TdxRefPtr<TdxHeaderPageArea> FHeader;
+  TdxRefPtr<TdxFooterPageArea> FFooter;
   int32_t FPageOrdinal = -1;
   int32_t FNumPages = -1;
   int32_t FNumSkippedPages = 0;

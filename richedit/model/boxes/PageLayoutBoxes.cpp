@@ -155,15 +155,10 @@ TdxNumberingListBoxWithSeparator::TdxNumberingListBoxWithSeparator(
     : TdxNumberingListBox(ASource) {
   if (!ASource.FSeparatorBox) return;
   TdxBox* copy = ASource.FSeparatorBox->CloneBox();
-  SetSeparatorBox(copy ? copy : ASource.FSeparatorBox);
+  SetSeparatorBox(copy ? copy : ASource.FSeparatorBox.Get());
 }
 
-void TdxNumberingListBoxWithSeparator::SetSeparatorBox(TdxBox* AValue) {
-  if (FSeparatorBox == AValue) return;
-  TdxReferencedObject::Release(FSeparatorBox);
-  FSeparatorBox = AValue;
-  TdxReferencedObject::AddReference(FSeparatorBox);
-}
+void TdxNumberingListBoxWithSeparator::SetSeparatorBox(TdxBox* AValue) { FSeparatorBox.Reset(AValue); }
 
 void TdxNumberingListBoxWithSeparator::OffsetRunIndices(int32_t ADelta) {
   TdxNumberingListBox::OffsetRunIndices(ADelta);
@@ -238,11 +233,7 @@ TdxRunBase* TdxLineNumberBox::GetRun(TdxCustomPieceTable*) const {
 TdxFloatingObjectAnchorBox::~TdxFloatingObjectAnchorBox() { SetFloatingObjectBox(nullptr); }
 
 void TdxFloatingObjectAnchorBox::SetFloatingObjectBox(TdxFloatingObjectBox* AValue) {
-  if (FFloatingObjectBox == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  TdxFloatingObjectBox* old = FFloatingObjectBox;
-  FFloatingObjectBox = AValue;
-  TdxReferencedObject::Release(old);
+  FFloatingObjectBox.Reset(AValue);
 }
 
 TdxFloatingObjectAnchorRun* TdxFloatingObjectAnchorBox::GetFloatingObjectRun(

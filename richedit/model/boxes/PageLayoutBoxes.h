@@ -81,14 +81,14 @@ class TdxNumberingListBoxWithSeparator : public TdxNumberingListBox {
   TdxNumberingListBoxWithSeparator(const TdxNumberingListBoxWithSeparator& ASource);
   TdxNumberingListBoxWithSeparator& operator=(const TdxNumberingListBoxWithSeparator&) = delete;
   ~TdxNumberingListBoxWithSeparator() override { SetSeparatorBox(nullptr); }
-  TdxBox* SeparatorBox() const { return FSeparatorBox; }
+  TdxBox* SeparatorBox() const { return FSeparatorBox.Get(); }
   void SetSeparatorBox(TdxBox* AValue);
   TdxBox* CreateBox() const override { return new TdxNumberingListBoxWithSeparator(); }
   TdxBox* CloneBox() const override { return new TdxNumberingListBoxWithSeparator(*this); }
   void OffsetRunIndices(int32_t ADelta) override;
 
  private:
-  TdxBox* FSeparatorBox = nullptr;  // counted
+  TdxRefPtr<TdxBox> FSeparatorBox;
 };
 
 class TdxNumberingListBoxInfo : public TdxBoxInfo {
@@ -213,7 +213,7 @@ class TdxFloatingObjectAnchorBox : public TdxSinglePositionBox {
   void SetContentBounds(const TRect& AValue) { FContentBounds = AValue; }
   TRect ActualSizeBounds() const override { return FActualSizeBounds; }
   void SetActualSizeBounds(const TRect& ABounds) { FActualSizeBounds = ABounds; }
-  TdxFloatingObjectBox* FloatingObjectBox() const { return FFloatingObjectBox; }
+  TdxFloatingObjectBox* FloatingObjectBox() const { return FFloatingObjectBox.Get(); }
   // The anchor keeps its object alive between layouts, so that it can be placed again.
   void SetFloatingObjectBox(TdxFloatingObjectBox* AValue);
 
@@ -237,8 +237,8 @@ class TdxFloatingObjectAnchorBox : public TdxSinglePositionBox {
 
  private:
   TRect FActualBounds, FShapeBounds, FContentBounds, FActualSizeBounds;
-  TdxFloatingObjectAnchorRun* FAnchorRun = nullptr;    // not owned
-  TdxFloatingObjectBox* FFloatingObjectBox = nullptr;  // counted
+  TdxFloatingObjectAnchorRun* FAnchorRun = nullptr;  // not owned
+  TdxRefPtr<TdxFloatingObjectBox> FFloatingObjectBox;
 };
 
 // A placed picture, shape or text box; owns the layout of a text box's content.

@@ -36,22 +36,19 @@ class TdxReferencedObjectList {
   T* Items(int32_t AIndex) const { return FItems[static_cast<size_t>(AIndex)]; }
 
   int32_t Add(T* AItem) {
-    FItems.push_back(AItem);
-    TdxReferencedObject::AddReference(AItem);
+    FItems.push_back(Held(AItem));
     return Count() - 1;
   }
   void Insert(int32_t AIndex, T* AItem) {
     CheckIndex(AIndex, Count() + 1);
-    FItems.insert(FItems.begin() + AIndex, AItem);
-    TdxReferencedObject::AddReference(AItem);
+    FItems.insert(FItems.begin() + AIndex, Held(AItem));
   }
   // Replaces the item at AIndex; the old one is deleted by the list's rule.
   void SetItem(int32_t AIndex, T* AItem) {
     CheckIndex(AIndex, Count());
     T* old = FItems[static_cast<size_t>(AIndex)];
     if (old == AItem) return;
-    TdxReferencedObject::AddReference(AItem);
-    FItems[static_cast<size_t>(AIndex)] = AItem;
+    FItems[static_cast<size_t>(AIndex)] = Held(AItem);
     DeleteItem(old);
   }
   void Delete(int32_t AIndex) {
@@ -71,7 +68,7 @@ class TdxReferencedObjectList {
     CheckIndex(AIndex, Count());
     T* item = FItems[static_cast<size_t>(AIndex)];
     FItems.erase(FItems.begin() + AIndex);
-    TdxReferencedObject::ReleaseWithoutFree(item);
+    TdxReferencedObjectCounting::ReleaseWithoutFree(item);
     return item;
   }
   // Moves the items from AIndex to the end, in order and with their references, to the end of
@@ -120,12 +117,14 @@ class TdxReferencedObjectList {
   }
 
  private:
+  // The list's reference on a new item, kept raw inside so that inserts move plain pointers.
+  static T* Held(T* AItem) { return TdxRefPtr<T>(AItem).Detach(); }
   void DeleteItem(T* AItem) {
     if (!AItem) return;
     if (FOwnsObjects)
-      TdxReferencedObject::Release(AItem);
+      TdxRefPtr<T>::Adopt(AItem).Reset();
     else
-      TdxReferencedObject::ReleaseWithoutFree(AItem);
+      TdxReferencedObjectCounting::ReleaseWithoutFree(AItem);
   }
 
   std::vector<T*> FItems;  // each non-nil entry holds one reference

@@ -41,13 +41,7 @@ void TdxRow::OffsetRunIndices(int32_t ADelta) {
       if (box) box->OffsetRunIndices(ADelta);
 }
 
-void TdxRow::SetNumberingListBox(TdxBox* AValue) {
-  if (FNumberingListBox == AValue) return;
-  TdxReferencedObject::AddReference(AValue);
-  TdxBox* old = FNumberingListBox;
-  FNumberingListBox = AValue;
-  TdxReferencedObject::Release(old);
-}
+void TdxRow::SetNumberingListBox(TdxBox* AValue) { FNumberingListBox.Reset(AValue); }
 
 TdxVisitableDocumentIntervalBoxCollection* TdxRow::InnerBookmarkBoxes() const {
   return InnerRowExtendedBoxes() ? InnerRowExtendedBoxes()->InnerBookmarkBoxes() : nullptr;

@@ -57,7 +57,7 @@ class TdxRow : public TdxSimpleRow {
   ~TdxRow() override;
 
   // The box of the list number or bullet, held by a counted reference; nil when none.
-  TdxBox* NumberingListBox() const { return FNumberingListBox; }
+  TdxBox* NumberingListBox() const { return FNumberingListBox.Get(); }
   void SetNumberingListBox(TdxBox* AValue);
   TdxRowExtendedBoxes& ExtendedBoxes() {
     return static_cast<TdxRowExtendedBoxes&>(TdxSimpleRow::ExtendedBoxes());
@@ -92,7 +92,7 @@ class TdxRow : public TdxSimpleRow {
   // A simple exporter that knows nothing of the full tree sees the row as a simple row.
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxSimpleRowExtendedBoxes> CreateExtendedBoxes() const override;
-  TdxBox* GetNumberingListBoxCore() const override { return FNumberingListBox; }
+  TdxBox* GetNumberingListBoxCore() const override { return FNumberingListBox.Get(); }
   TdxVisitableDocumentIntervalBoxCollection* GetBookmarkBoxesCore() override { return &BookmarkBoxes(); }
   TdxVisitableDocumentIntervalBoxCollection* GetRangePermissionBoxesCore() override {
     return &RangePermissionBoxes();
@@ -104,7 +104,7 @@ class TdxRow : public TdxSimpleRow {
     return static_cast<TdxRowExtendedBoxes*>(InnerExtendedBoxes());
   }
 
-  TdxBox* FNumberingListBox = nullptr;  // counted
+  TdxRefPtr<TdxBox> FNumberingListBox;
 };
 
 // A row that lies inside a table cell.

@@ -570,7 +570,7 @@ TdxTableViewInfo::TdxTableViewInfo(TdxTable* ATable, TdxColumn* ATopLevelColumn,
       FFirstContentInParentCell(AFirstContentInParentCell) {}
 
 TdxTableViewInfo::~TdxTableViewInfo() {
-  if (FHoldsColumnReference) TdxReferencedObject::Release(FColumn);
+  FHeldColumn.Reset();
   FVerticalBorderPositions.reset();
   FAnchors.reset();
   FRows.reset();
@@ -662,8 +662,7 @@ TRect TdxTableViewInfo::GetCellBounds(const TdxTableCellViewInfo& ACellViewInfo)
 void TdxTableViewInfo::Complete(int32_t /*ATopBorderHeight*/, int32_t /*ABottomBorderHeight*/) {
   // Dropping empty rows may take this part out of its parent cell, which may hold the last
   // reference; the part stays alive until the corners are built.
-  TdxTableViewInfo* self = this;
-  TdxReferencedObject::AddReference(self);
+  const TdxRefPtr<TdxTableViewInfo> self(this);
   RemoveEmptyCells();
   FCells->Sort([](TdxTableCellViewInfo* A, TdxTableCellViewInfo* B) {
     const int32_t a = A->Cell()->StartParagraphIndex(), b = B->Cell()->StartParagraphIndex();
@@ -678,7 +677,6 @@ void TdxTableViewInfo::Complete(int32_t /*ATopBorderHeight*/, int32_t /*ABottomB
     if (dynamic_cast<TdxTableRowViewInfoNoCellSpacing*>(below) == nullptr) below = nullptr;
     BuildAnchorCorners(*anchor, above, below);
   }
-  TdxReferencedObject::Release(self);
 }
 
 void TdxTableViewInfo::BuildAnchorCorners(TdxTableCellVerticalAnchor& AAnchor,
@@ -817,12 +815,8 @@ void TdxTableViewInfo::MoveVerticallyRecursive(int32_t ADeltaY) {
 }
 
 void TdxTableViewInfo::UpdateColumnReference() {
-  if (FIsNested && !FHoldsColumnReference && FColumn) {
-    TdxReferencedObject::AddReference(FColumn);
-    FHoldsColumnReference = true;
-  } else if (!FIsNested && FHoldsColumnReference) {
-    FHoldsColumnReference = false;
-    TdxColumn* column = FColumn;
-    TdxReferencedObject::Release(column);  // the column itself stays: others hold it
-  }
+  if (FIsNested && !FHeldColumn && FColumn)
+    FHeldColumn.Reset(FColumn);
+  else if (!FIsNested && FHeldColumn)
+    FHeldColumn.Reset();  // the column itself stays: others hold it
 }

@@ -353,7 +353,7 @@ class TdxTableViewInfo : public TdxReferencedObject {
   TdxTableCellViewInfo* FParentTableCellViewInfo;  // not owned
   bool FFirstContentInParentCell;
   void* FAssociatedFloatingObjectsLayout = nullptr;  // not owned; the layout engine's
-  bool FHoldsColumnReference = false;
+  TdxRefPtr<TdxColumn> FHeldColumn;                  // FColumn, held while the table is nested
 };
 
 // Comparables of the table searches: 1 when the item lies after the key, -1 before, 0 a match.

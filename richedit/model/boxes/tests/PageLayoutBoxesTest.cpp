@@ -114,8 +114,8 @@ TEST(TdxPageLayoutBoxes, MarksAndNumbersAnswerAsTheyShould) {
   EXPECT_EQ(layoutText.GetText(nullptr), u"iv");
 
   // The separator is held by a counted reference and shifts with the number.
-  auto* separator = new TdxTabSpaceBox();
-  TdxReferencedObject::AddReference(separator);
+  const auto held = TdxRefPtr<TdxTabSpaceBox>::Make();
+  TdxTabSpaceBox* separator = held.Get();
   {
     TdxNumberingListBoxWithSeparator withSeparator;
     withSeparator.SetSeparatorBox(separator);
@@ -129,5 +129,4 @@ TEST(TdxPageLayoutBoxes, MarksAndNumbersAnswerAsTheyShould) {
     EXPECT_EQ(separator->StartPos().RunIndex, 6);
   }
   EXPECT_EQ(separator->ReferenceCount(), 1);
-  TdxReferencedObject::Release(separator);
 }

@@ -38,11 +38,11 @@ class TdxTableViewInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FillParagraphs(Model, 8);
-    Column = new TdxColumn();
-    TdxReferencedObject::AddReference(Column);
+    HeldColumn = TdxRefPtr<TdxColumn>::Make();
+    Column = HeldColumn.Get();
     Column->Bounds().Left = 100;
   }
-  void TearDown() override { TdxReferencedObject::Release(Column); }
+  void TearDown() override { HeldColumn.Reset(); }
   // The column of a nested table's cell, held by the outer column's children once added.
   TdxColumn* NestedColumn() {
     auto* column = new TdxColumn();
@@ -116,7 +116,8 @@ class TdxTableViewInfoTest : public ::testing::Test {
   }
 
   TdxDocumentModel Model;
-  TdxColumn* Column = nullptr;
+  TdxRefPtr<TdxColumn> HeldColumn;
+  TdxColumn* Column = nullptr;  // HeldColumn's
   TdxBoxList Nested;
 };
 

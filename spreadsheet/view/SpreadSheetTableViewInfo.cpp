@@ -961,15 +961,15 @@ void TdxSpreadSheetTableViewInfo::SetFirstScrollableRow(int32_t AValue) {
 }
 
 int32_t TdxSpreadSheetTableViewInfo::TotalColumnCount() {
-  TdxSpreadSheetTableItem* last = FTableView->Columns().Last();
+  const int32_t last = FTableView->Columns().LastUsedIndex();
   const int32_t pos = HScrollBarPos();
-  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleColumnCount - (pos > 0 ? 1 : 0));
+  return std::max(std::max(last, 0), pos + FVisibleColumnCount - (pos > 0 ? 1 : 0));
 }
 
 int32_t TdxSpreadSheetTableViewInfo::TotalRowCount() {
-  TdxSpreadSheetTableItem* last = FTableView->Rows().Last();
+  const int32_t last = FTableView->Rows().LastUsedIndex();
   const int32_t pos = VScrollBarPos();
-  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleRowCount - (pos > 0 ? 1 : 0));
+  return std::max(std::max(last, 0), pos + FVisibleRowCount - (pos > 0 ? 1 : 0));
 }
 
 void TdxSpreadSheetTableViewInfo::InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 int32_t TdxSpreadSheetTableItemRuns::LowerBound(int32_t AIndex) const {
-  const auto it = std::lower_bound(FRuns.begin(), FRuns.end(), AIndex,
-                                   [](const TdxSpreadSheetTableItemRun& ARun, int32_t AValue) { return ARun.Last < AValue; });
+  const auto it = std::lower_bound(
+      FRuns.begin(), FRuns.end(), AIndex,
+      [](const TdxSpreadSheetTableItemRun& ARun, int32_t AValue) { return ARun.Last < AValue; });
   return static_cast<int32_t>(it - FRuns.begin());
 }
 
@@ -20,7 +21,8 @@ TdxSpreadSheetTableItemState TdxSpreadSheetTableItemRuns::StateAt(int32_t AIndex
   return run != nullptr ? run->State : TdxSpreadSheetTableItemState{};
 }
 
-std::vector<TdxSpreadSheetTableItemRun> TdxSpreadSheetTableItemRuns::Extract(int32_t AFirst, int32_t ALast) const {
+std::vector<TdxSpreadSheetTableItemRun> TdxSpreadSheetTableItemRuns::Extract(int32_t AFirst,
+                                                                             int32_t ALast) const {
   std::vector<TdxSpreadSheetTableItemRun> result;
   for (size_t i = static_cast<size_t>(LowerBound(AFirst)); i < FRuns.size() && FRuns[i].First <= ALast; ++i) {
     TdxSpreadSheetTableItemRun piece = FRuns[i];
@@ -87,8 +89,10 @@ void TdxSpreadSheetTableItemRuns::Shift(int32_t AStartIndex, int32_t ADelta, int
   SplitAt(AStartIndex);
   for (size_t i = static_cast<size_t>(LowerBound(AStartIndex)); i < FRuns.size(); ++i) {
     TdxSpreadSheetTableItemRun& run = FRuns[i];
-    run.First = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(run.First) + ADelta, 0, INT32_MAX));
-    run.Last = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(run.Last) + ADelta, 0, INT32_MAX));
+    run.First =
+        static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(run.First) + ADelta, 0, INT32_MAX));
+    run.Last =
+        static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(run.Last) + ADelta, 0, INT32_MAX));
   }
   while (!FRuns.empty() && FRuns.back().First > AMaxIndex) FRuns.pop_back();
   if (!FRuns.empty()) FRuns.back().Last = std::min(FRuns.back().Last, AMaxIndex);
@@ -112,5 +116,6 @@ void TdxSpreadSheetTableItemRuns::Normalize(size_t AFrom, size_t ATo) {
     }
     FRuns[out++] = run;
   }
-  FRuns.erase(FRuns.begin() + static_cast<std::ptrdiff_t>(out), FRuns.begin() + static_cast<std::ptrdiff_t>(to));
+  FRuns.erase(FRuns.begin() + static_cast<std::ptrdiff_t>(out),
+              FRuns.begin() + static_cast<std::ptrdiff_t>(to));
 }

@@ -58,7 +58,8 @@ class TdxSpreadSheetTableItemRuns {
   void Replace(int32_t AFirst, int32_t ALast, const std::vector<TdxSpreadSheetTableItemRun>& APieces);
   // Changes the state of every index of AFirst .. ALast with AChange (the indexes without a run
   // start from the default state).
-  void Modify(int32_t AFirst, int32_t ALast, const std::function<void(TdxSpreadSheetTableItemState&)>& AChange);
+  void Modify(int32_t AFirst, int32_t ALast,
+              const std::function<void(TdxSpreadSheetTableItemState&)>& AChange);
   // Indexes from AStartIndex on move by ADelta (rows or columns inserted or deleted): a run that
   // holds AStartIndex parts there; the indexes a negative shift moves over (AStartIndex + ADelta
   // .. AStartIndex - 1) lose their runs; runs pushed past AMaxIndex are cut there.

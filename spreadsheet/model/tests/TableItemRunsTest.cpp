@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
@@ -97,13 +97,13 @@ TEST(TdxSpreadSheetTableItemRuns, EditsKeepRunsSortedJoinedAndFreeOfDefaults) {
       {"showing it all leaves nothing", steps({hide(10, 19), show(0, 100)}), ""},
       {"touching ranges of one state join", steps({hide(10, 19), hide(20, 29)}), "10-29:h"},
       {"overlapping ranges join", steps({hide(10, 19), hide(5, 12)}), "5-19:h"},
-      {"a size over part of a hidden run shows that part",
-       steps({hide(10, 19), size(15, 24, 30)}), "10-14:h 15-24:30c"},
+      {"a size over part of a hidden run shows that part", steps({hide(10, 19), size(15, 24, 30)}),
+       "10-14:h 15-24:30c"},
       {"hiding a sized run keeps its size", steps({size(10, 19, 30), hide(12, 13)}),
        "10-11:30c 12-13:h30c 14-19:30c"},
       {"showing a zero size gives the default", steps({size(10, 19, 0), show(10, 19)}), ""},
-      {"insert inside a run parts it", steps({hide(10, 19), [](auto& ARuns) { ARuns.Shift(15, 3, 1048575); }}),
-       "10-14:h 18-22:h"},
+      {"insert inside a run parts it",
+       steps({hide(10, 19), [](auto& ARuns) { ARuns.Shift(15, 3, 1048575); }}), "10-14:h 18-22:h"},
       {"insert before a run moves it", steps({hide(10, 19), [](auto& ARuns) { ARuns.Shift(5, 3, 1048575); }}),
        "13-22:h"},
       {"delete across a run's start cuts it",
@@ -189,10 +189,11 @@ TEST(TdxSpreadSheetTableItemRuns, EachEditShowsAsItemsWouldAndUndoesToTheStateBe
          F.Sheet.CreateCell(3, 0)->SetAsFloat(7);
        },
        [](auto& F) { F.Rows().CreateItem(3)->SetVisible(true); }, Rows12({{2, "h"}, {4, "h"}, {5, "h"}})},
-      {"insert rows across the run's start", hide(2, 5), [](auto& F) { dxSpreadSheetInsertRows(&F.Sheet, 3, 2); },
+      {"insert rows across the run's start", hide(2, 5),
+       [](auto& F) { dxSpreadSheetInsertRows(&F.Sheet, 3, 2); },
        Rows12({{2, "h"}, {5, "h"}, {6, "h"}, {7, "h"}})},
-      {"delete rows across the run's end", hide(2, 5), [](auto& F) { dxSpreadSheetDeleteRows(&F.Sheet, 4, 3); },
-       Rows12({{2, "h"}, {3, "h"}})},
+      {"delete rows across the run's end", hide(2, 5),
+       [](auto& F) { dxSpreadSheetDeleteRows(&F.Sheet, 4, 3); }, Rows12({{2, "h"}, {3, "h"}})},
       {"delete rows across the run's start", hide(2, 5),
        [](auto& F) { dxSpreadSheetDeleteRows(&F.Sheet, 1, 2); }, Rows12({{1, "h"}, {2, "h"}, {3, "h"}})},
       {"set a height over part of the run", hide(2, 5), [](auto& F) { F.Rows().SetItemsSize(4, 7, 40); },
@@ -364,7 +365,8 @@ TEST(TdxSpreadSheetTableItemRuns, RandomEditsAgreeWithOneStateARow) {
             SetVisible(reference[first], !reference[first].Visible);
           } else {
             rows.CreateItem(first)->SetSize(45);
-            if (reference[first].DefaultSize || reference[first].ActualSize(d) != 45) reference[first] = Sized(45);
+            if (reference[first].DefaultSize || reference[first].ActualSize(d) != 45)
+              reference[first] = Sized(45);
           }
           break;
         case 8:

@@ -31,8 +31,8 @@ std::string Describe(TdxSpreadSheetTableItems& ARows, int32_t ALast) {
   };
   for (int32_t i = 0; i <= ALast; ++i) {
     const TdxSpreadSheetTableItemState state = ARows.ItemState(i);
-    const std::string row =
-        state.Visible ? std::to_string(state.ActualSize(ARows.DefaultSize())) : "h" + (state.DefaultSize ? "" : std::to_string(state.Size));
+    const std::string row = state.Visible ? std::to_string(state.ActualSize(ARows.DefaultSize()))
+                                          : "h" + (state.DefaultSize ? "" : std::to_string(state.Size));
     if (row == previous) {
       ++count;
       continue;
@@ -70,9 +70,14 @@ TEST(TdxSpreadSheetHiddenRowRuns, EveryFormatKeepsWhichRowsAreHiddenAndTheirHeig
   };
   const TCase cases[] = {
       {"XLSX",
-       [](TdxSpreadSheet& ASource, TdxSpreadSheet& ATarget) { xlsxtest::Load(ATarget, xlsxtest::Save(ASource)); },
+       [](TdxSpreadSheet& ASource, TdxSpreadSheet& ATarget) {
+         xlsxtest::Load(ATarget, xlsxtest::Save(ASource));
+       },
        dxSpreadSheetMaxRowIndex},
-      {"XLS", [](TdxSpreadSheet& ASource, TdxSpreadSheet& ATarget) { xlstest::Load(ATarget, xlstest::Save(ASource)); },
+      {"XLS",
+       [](TdxSpreadSheet& ASource, TdxSpreadSheet& ATarget) {
+         xlstest::Load(ATarget, xlstest::Save(ASource));
+       },
        65535},
       {"ODS",
        [](TdxSpreadSheet& ASource, TdxSpreadSheet& ATarget) {

@@ -123,3 +123,20 @@ TEST(TdxSpreadSheetHiddenRowRuns, XLSXWritesAnElementForEveryHiddenRow) {
     EXPECT_NE(sheet.find(R"(<row r=")" + std::to_string(row) + R"(" hidden="1")"), std::string::npos) << row;
   EXPECT_EQ(sheet.find(R"(<row r="8")"), std::string::npos);
 }
+
+TEST(TdxSpreadSheetHiddenRowRuns, XLSXRowsHiddenByDefaultAreOneRunThatShownRowsBreak) {
+  // What a program writes when it hid the rows to the end of the grid: the sheet's rows are
+  // hidden unless a row element says otherwise.
+  TdxSpreadSheet book;
+  xlsxtest::Load(book, xlsxtest::SheetPackage(R"(<sheetFormatPr defaultRowHeight="15" zeroHeight="1"/>)"
+                                              R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
+                                              R"(<row r="3" ht="30" customHeight="1"/></sheetData>)"));
+  TdxSpreadSheetTableRows& rows = book.ActiveSheetAsTable()->Rows();
+  EXPECT_TRUE(rows.IsItemVisible(0));
+  EXPECT_FALSE(rows.IsItemVisible(1));
+  EXPECT_EQ(rows.GetItemSize(2), 40);
+  EXPECT_FALSE(rows.IsItemVisible(3));
+  EXPECT_FALSE(rows.IsItemVisible(dxSpreadSheetMaxRowIndex));
+  EXPECT_EQ(rows.ItemObjectCount(), 0);
+  EXPECT_LE(rows.Runs().Count(), 3);
+}

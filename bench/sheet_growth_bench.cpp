@@ -8,9 +8,14 @@
 //   both sizes (one screen's worth). layout_ms: the layout of one screen.
 // - BM_MergeAreas: N areas of two cells (both with a value) merged one after the other, each its
 //   own merge as a user makes it, history on. us_per_merge must be the same at both sizes.
-// - BM_HideRows: rows 0..N-1 of an empty sheet hidden at once, as the row header's popup menu
-//   does. row_items: the row objects the sheet holds after it; held_bytes their heap (as the
-//   allocator counts it).
+// - BM_HideRows: rows 0..N-1 of a sheet of 1000 values hidden at once, as the row header's
+//   popup menu does (N = 100000 and every row of the grid, 1048576). row_items: the row objects
+//   the sheet holds after it; row_runs: the runs of hidden rows; held_bytes their heap (as the
+//   allocator counts it); hide_ms the hide, undo_ms its undo; xlsx_ms, xls_ms the saves (to
+//   memory) and xlsx_bytes, xls_bytes what they wrote. All but the XLSX figures must be the same
+//   at both sizes (XLSX has a row element for every hidden row; XLS ends at row 65536).
+// - BM_HideRowsOneByOne: the same rows hidden through an item each, as every hide did before
+//   ranges became runs: the figures to compare row_items and held_bytes with.
 //
 // SHEET_GROWTH_BENCH_SMALL=1 runs the small size of each alone (a quick look at a slow build);
 // SHEET_GROWTH_BENCH_MERGES=n merges n areas instead (where merging grows faster than the count,
@@ -23,13 +28,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "LiveHeap.h"
 #include "bench/BenchmarkMain.h"
+#include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -113,6 +124,42 @@ void BM_MergeAreas(benchmark::State& AState) {
 
 void BM_HideRows(benchmark::State& AState) {
   const int32_t rows = static_cast<int32_t>(AState.range(0));
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterXLSFormats();
+  for (auto _ : AState) {
+    TdxSpreadSheet book;
+    book.OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+    book.BeginUpdate();
+    for (int32_t row = 0; row < 1000; ++row) sheet.CreateCell(row * 7, 0)->SetAsFloat(row);
+    book.EndUpdate();
+    const int64_t before = AllocatedBytes();
+    const int32_t itemsBefore = sheet.Rows().ItemObjectCount();
+    double start = ThreadSeconds();
+    sheet.Rows().SetItemsVisible(0, rows - 1, false);
+    AState.counters["hide_ms"] = (ThreadSeconds() - start) * 1e3;
+    AState.counters["row_items"] = sheet.Rows().ItemObjectCount() - itemsBefore;
+    AState.counters["row_runs"] = sheet.Rows().Runs().Count();
+    AState.counters["held_bytes"] = static_cast<double>(AllocatedBytes() - before);
+    for (auto [name, format] : {std::pair{"xlsx", dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>()},
+                                std::pair{"xls", dxSpreadSheetFormat<TdxSpreadSheetXLSFormat>()}}) {
+      platform::MemoryStream stream;
+      start = ThreadSeconds();
+      book.SaveToStream(stream, format);
+      AState.counters[std::string(name) + "_ms"] = (ThreadSeconds() - start) * 1e3;
+      AState.counters[std::string(name) + "_bytes"] = static_cast<double>(stream.Data().size());
+    }
+    start = ThreadSeconds();
+    book.History().Undo();
+    AState.counters["undo_ms"] = (ThreadSeconds() - start) * 1e3;
+    AState.counters["shown_after_undo"] = sheet.Rows().IsItemVisible(rows - 1);
+  }
+}
+
+// The same rows hidden one by one through their items, as a program that walks the rows does:
+// what every hide cost before ranges were kept as runs.
+void BM_HideRowsOneByOne(benchmark::State& AState) {
+  const int32_t rows = static_cast<int32_t>(AState.range(0));
   for (auto _ : AState) {
     TdxSpreadSheet book;
     TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
@@ -121,8 +168,7 @@ void BM_HideRows(benchmark::State& AState) {
     sheet.BeginUpdate();
     for (int32_t index = 0; index < rows; ++index) sheet.Rows().CreateItem(index)->SetVisible(false);
     sheet.EndUpdate();
-    const double seconds = ThreadSeconds() - start;
-    AState.counters["hide_ms"] = seconds * 1e3;
+    AState.counters["hide_ms"] = (ThreadSeconds() - start) * 1e3;
     AState.counters["row_items"] = sheet.Rows().ItemObjectCount();
     AState.counters["held_bytes"] = static_cast<double>(AllocatedBytes() - before);
   }
@@ -148,8 +194,15 @@ int main(int argc, char** argv) {
         ->Arg(areas)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
-  for (int64_t rows : sizes(100000))
+  const std::vector<int64_t> hidden =
+      small ? std::vector<int64_t>{100000} : std::vector<int64_t>{100000, dxSpreadSheetMaxRowCount};
+  for (int64_t rows : hidden)
     benchmark::RegisterBenchmark("BM_HideRows", BM_HideRows)
+        ->Arg(rows)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  for (int64_t rows : hidden)
+    benchmark::RegisterBenchmark("BM_HideRowsOneByOne", BM_HideRowsOneByOne)
         ->Arg(rows)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -111,8 +111,16 @@ std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetBinaryWri
 
 void TdxSpreadSheetBinaryWriter::WriteData() {
   Stream().WriteBuffer(kBinaryHeader, sizeof kBinaryHeader);
-  FWriter = std::make_unique<TcxWriter>(Stream(), TdxSpreadSheetBinaryFormat::CurrentVersion);
-  FWriter->WriteInteger(TdxSpreadSheetBinaryFormat::CurrentVersion);
+  // A workbook without hidden or resized ranges is written as version 14, which older programs
+  // read; version 15 only adds those ranges.
+  bool anyRuns = false;
+  TdxCustomSpreadSheet& book = *SpreadSheet();
+  for (int32_t i = 0; i < book.SheetCount(); ++i)
+    if (auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(i)))
+      anyRuns = anyRuns || !view->Rows().Runs().Empty() || !view->Columns().Runs().Empty();
+  const int32_t version = anyRuns ? TdxSpreadSheetBinaryFormat::CurrentVersion : 14;
+  FWriter = std::make_unique<TcxWriter>(Stream(), version);
+  FWriter->WriteInteger(version);
   WriteProperties();
   WriteExternalLinks();
   WriteCellStyles();
@@ -289,6 +297,17 @@ void TdxSpreadSheetBinaryWriter::WriteTableViewItems(TdxSpreadSheetTableItems& A
   FWriter->WriteInteger(count);
   Stream().SetPosition(end);
   WriteTableViewItemGroups(AItems);
+  // The ranges hidden or resized at once, one record each; their indexes have no items.
+  if (FWriter->Version() < 15) return;
+  FWriter->WriteInteger(AItems.Runs().Count());
+  for (const TdxSpreadSheetTableItemRun& run : AItems.Runs()) {
+    FWriter->WriteInteger(run.First);
+    FWriter->WriteInteger(run.Last);
+    FWriter->WriteBoolean(run.State.Visible);
+    FWriter->WriteBoolean(run.State.DefaultSize);
+    FWriter->WriteInteger(run.State.Size);
+    FWriter->WriteBoolean(run.State.CustomSize);
+  }
 }
 
 void TdxSpreadSheetBinaryWriter::WriteGroup(const TdxSpreadSheetTableItemGroup& AGroup) {
@@ -710,6 +729,23 @@ void TdxSpreadSheetBinaryReader::ReadTableViewItems(TdxSpreadSheetTableItems& AI
     item->RestoreState(std::max(size, 0), defaultSize, customSize, visible);
   }
   if (FReader->Version() >= 5) ReadTableViewItemGroups(AItems);
+  if (FReader->Version() >= 15) {
+    const int32_t runs = ReadCount(15);
+    for (int32_t i = 0; i < runs; ++i) {
+      TdxSpreadSheetTableItemRun run;
+      run.First = FReader->ReadInteger();
+      run.Last = FReader->ReadInteger();
+      run.State.Visible = FReader->ReadBoolean();
+      run.State.DefaultSize = FReader->ReadBoolean();
+      run.State.Size = FReader->ReadInteger();
+      run.State.CustomSize = FReader->ReadBoolean();
+      if (run.First < 0 || run.Last < run.First || run.Last > AItems.GetMaxItemIndex() || run.State.Size < 0)
+        Corrupted();
+      if (run.State.DefaultSize) run.State.Size = 0;
+      // The items read above keep their own states; the run is for the indexes without one.
+      AItems.ReplaceRuns(run.First, run.Last, {run});
+    }
+  }
 }
 
 void TdxSpreadSheetBinaryReader::ReadGroups(TdxSpreadSheetTableItems& AItems, int32_t ADepth,

@@ -19,11 +19,12 @@ class TdxSpreadSheetCustomProtectionOptions;
 
 // The native workbook stream: one little-endian stream that keeps a whole workbook, for the
 // clipboard, the load snapshot and files of its own. It starts with "DXSSv2BF" and the version;
-// version 14 keeps protection as its password hash, never as the password itself, and versions 1
-// to 13 still read.
+// version 14 keeps protection as its password hash, never as the password itself; version 15
+// adds the runs of rows and columns hidden or resized at once (one record a run); versions 1 to
+// 14 still read.
 class TdxSpreadSheetBinaryFormat : public TdxSpreadSheetCustomFormat {
  public:
-  static constexpr int32_t CurrentVersion = 14;
+  static constexpr int32_t CurrentVersion = 15;
 
   bool CanReadFromStream(platform::Stream& AStream) const override;
   String GetExt() const override { return u".bin"; }

@@ -1099,7 +1099,17 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     int64_t costPerRow = cellStyle != nullptr ? 1 : 0;  // a styled row costs a row object, like a cell
     for (const TCellData& cell : FCells) costPerRow += cell.Count * cell.CellCost();
     if ((hidden || sized || costPerRow > 0) && View(ATable) != nullptr) {
-      for (int64_t i = 0; i < count; ++i) {
+      // The size and visibility of the repeated rows are one run, however many they are; the
+      // rows made below for a style or cells take it from the run.
+      if (sized || hidden) {
+        TdxSpreadSheetTableItemState state;
+        if (sized) state = {style->Size, false, true, true};
+        state.Visible = !hidden;
+        const int64_t last = std::min<int64_t>(ATable.RowIndex + count - 1, dxSpreadSheetMaxRowIndex);
+        ATable.View->Rows().SetItemsState(static_cast<int32_t>(ATable.RowIndex), static_cast<int32_t>(last),
+                                          state);
+      }
+      for (int64_t i = 0; i < count && (costPerRow > 0 || cellStyle != nullptr); ++i) {
         if (i > 0 && costPerRow > 0) {
           if (FRepeatBudget < costPerRow) {
             DoErrorFmt(platform::GetResourceString(sdxODSErrorTooManyRepeats), {ATable.Caption},
@@ -1113,17 +1123,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           }
         }
         const int32_t rowIndex = static_cast<int32_t>(ATable.RowIndex + i);
-        // A row object only for a row with a size, visibility or style of its own: a row of one
-        // plain cell is held by the row list without one.
+        // A row object only for a row with a style of its own: a row of one plain cell is held
+        // by the row list without one, and its size and visibility are its run's.
         TdxSpreadSheetTableRow* row = nullptr;
-        if (sized || hidden || cellStyle != nullptr) {
+        if (cellStyle != nullptr) {
           row = ATable.View->Rows().CreateItem(rowIndex);
-          if (sized) {
-            row->SetSize(style->Size);
-            row->SetCustomSize(true);
-          }
-          if (hidden) row->SetVisible(false);
-          if (cellStyle != nullptr) row->Style().SetHandle(cellStyle);
+          row->Style().SetHandle(cellStyle);
         }
         for (const TCellData& cell : FCells) ApplyCell(*ATable.View, rowIndex, row, cell);
       }

@@ -474,8 +474,8 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteTableFooter() {
 
 void TdxSpreadSheetHTMLFormatTableViewWriter::WriteRow(int32_t ARowIndex,
                                                        const TdxSpreadSheetTableRows::TRowEntry* ARow) {
-  FCurrentRowSize =
-      ARow != nullptr && ARow->Item() != nullptr ? ARow->Item()->Size() : View()->Rows().DefaultSize();
+  // By index: a row of a hidden or resized range has its run's size and no item.
+  FCurrentRowSize = View()->Rows().GetItemSize(ARowIndex);
   WriteRowHeader();
   TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(ARowIndex, ARow);
   WriteRowFooter();

@@ -1315,6 +1315,11 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (ANode.AttrAsBoolean("customHeight", true) && ANode.HasAttr("defaultRowHeight"))
       options.SetDefaultRowHeight(TdxValueUnitsHelper::PointsToPixels(
           std::clamp(ANode.AttrAsFloat("defaultRowHeight", 15), 0.0, 409.5)));
+    // Rows hidden unless a row element shows them (what a program writes when it hid the rows to
+    // the end of the grid): one run for all rows, which each row element then overrides.
+    FRowsHiddenByDefault = ANode.AttrAsBoolean("zeroHeight", false);
+    if (FRowsHiddenByDefault)
+      FView->Rows().SetItemsState(0, dxSpreadSheetMaxRowIndex, {0, true, false, false});
   }
 
   void ReadSheetProperties(const Node& ANode) {
@@ -1551,6 +1556,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (ParseInteger(AScratch, level) && level > 0)
         FRowLevels.emplace_back(FLastRow, static_cast<int32_t>(std::min<int64_t>(level, 8)));
     }
+    TdxSpreadSheetTableItemState state;
     if (AReader.GetAttributeUtf8("ht", AScratch)) {
       double points = 0;
       if (ParseDouble(AScratch, points)) {
@@ -1558,13 +1564,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         // row at the default, so that it follows the sheet's default height as before.
         const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
         const bool custom = AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch);
-        if (custom || height != FView->Rows().DefaultSize()) {
-          rowItem()->SetSize(height);
-          row->SetCustomSize(custom);
-        }
+        if (custom || height != FView->Rows().DefaultSize()) state = {height, false, custom, true};
       }
     }
-    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) rowItem()->SetVisible(false);
+    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) state.Visible = false;
+    // The height and visibility go to the row list's runs: a file that hides a million rows, one
+    // element each, gives one run, not a million row objects.
+    if (!state.IsDefault() || FRowsHiddenByDefault) FView->Rows().SetItemsState(FLastRow, FLastRow, state);
     if (AReader.GetAttributeUtf8("customFormat", AScratch) && ParseBoolean(AScratch)) {
       int64_t s = 0;
       if (AReader.GetAttributeUtf8("s", AScratch) && !ParseInteger(AScratch, s)) s = -1;
@@ -1859,6 +1865,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   std::vector<String> FDrawingIds;
   String FLegacyDrawingId;
   int32_t FLastRow = -1;
+  bool FRowsHiddenByDefault = false;                                   // sheetFormatPr's zeroHeight
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;

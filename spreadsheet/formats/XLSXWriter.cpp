@@ -773,20 +773,11 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
 
   // Indexes to write: every item object and every index inside an outline group.
   // The indexes of the items and of the rows or columns in groups, ascending; makes no item.
+  // The columns with anything of their own (an item, a run, a group), in order.
   static std::vector<int32_t> ItemIndexes(TdxSpreadSheetTableItems& AItems) {
     std::vector<int32_t> indexes;
-    indexes.reserve(static_cast<size_t>(AItems.Count()));
-    for (int32_t i = 0; i < AItems.Count(); ++i) indexes.push_back(AItems.IndexAt(i));
-    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
-    if (groups.Count() == 0) return indexes;
-    for (int32_t i = 0; i < groups.Count(); ++i) {
-      TGroup* group = groups.Items(i);
-      for (int32_t index = std::max(group->StartIndex(), 0);
-           index <= std::min(group->FinishIndex(), AItems.GetMaxItemIndex()); ++index)
-        indexes.push_back(index);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    AItems.ForEachUsedIndex(AItems.GetMaxItemIndex(), true,
+                            [&](int32_t AIndex, int32_t) { indexes.push_back(AIndex); });
     return indexes;
   }
 
@@ -803,22 +794,25 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     size_t at = 0;
     while (at < indexes.size()) {
       const int32_t first = indexes[at];
-      TdxSpreadSheetTableItem* item = columns.GetItem(first);
+      // A column of a hidden or resized range has its run's state and no item.
+      auto owns = [&](int32_t AIndex) {
+        return columns.HasItem(AIndex) || columns.Runs().Find(AIndex) != nullptr;
+      };
+      const bool item = owns(first);
+      const TdxSpreadSheetTableItemState state = columns.ItemState(first);
+      TdxSpreadSheetCellStyleHandle* styleHandle = columns.ItemStyleHandle(first);
       TGroup* group = groups.Find(first);
       size_t next = at + 1;
       auto same = [&](int32_t AIndex) {
-        TdxSpreadSheetTableItem* other = columns.GetItem(AIndex);
-        if (groups.Find(AIndex) != group || (other == nullptr) != (item == nullptr)) return false;
-        return item == nullptr ||
-               (other->StyleHandle() == item->StyleHandle() && other->OwnSize() == item->OwnSize() &&
-                other->DefaultSize() == item->DefaultSize() && other->Visible() == item->Visible() &&
-                other->CustomSize() == item->CustomSize());
+        if (groups.Find(AIndex) != group || owns(AIndex) != item) return false;
+        return !item ||
+               (columns.ItemStyleHandle(AIndex) == styleHandle && columns.ItemState(AIndex) == state);
       };
       while (next < indexes.size() && indexes[next] == indexes[next - 1] + 1 && same(indexes[next])) ++next;
       const int32_t last = indexes[next - 1];
       const bool collapsedBefore =
           previousGroup != nullptr && previousGroup != group && previousGroup->CollapsedByUser();
-      if (item != nullptr || group != nullptr || collapsedBefore) {
+      if (item || group != nullptr || collapsedBefore) {
         if (!open) {
           w.StartElement("cols");
           open = true;
@@ -826,20 +820,19 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
         w.StartElement("col");
         w.WriteAttribute("min", int64_t{first} + 1);
         w.WriteAttribute("max", int64_t{last} + 1);
-        const bool ownWidth = item != nullptr && !item->DefaultSize();
-        const int32_t width = ownWidth ? item->OwnSize() : columns.DefaultSize();
+        const bool ownWidth = !state.DefaultSize;
+        const int32_t width = ownWidth ? state.Size : columns.DefaultSize();
         w.WriteAttribute(
             "width",
             std::string_view(dxXLSXFloatToString(FWriter->ColumnWidthHelper().PixelsToWidth(width))));
-        w.WriteAttribute("style", int64_t{StyleIndex(item != nullptr ? item->StyleHandle()
-                                                                     : FWriter->CellStyleDefault())});
+        w.WriteAttribute("style", int64_t{StyleIndex(item ? styleHandle : FWriter->CellStyleDefault())});
         if (group != nullptr) w.WriteAttribute("outlineLevel", int64_t{group->Level()} + 1);
         if (collapsedBefore) w.WriteAttribute("collapsed", std::string_view("1"));
         if (ownWidth) {
           w.WriteAttribute("customWidth", std::string_view("1"));
-          if (!item->CustomSize()) w.WriteAttribute("bestFit", std::string_view("1"));
+          if (!state.CustomSize) w.WriteAttribute("bestFit", std::string_view("1"));
         }
-        if (item != nullptr && !item->Visible()) w.WriteAttribute("hidden", std::string_view("1"));
+        if (!state.Visible) w.WriteAttribute("hidden", std::string_view("1"));
         w.EndElement();
       }
       previousGroup = group;
@@ -851,31 +844,34 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
   void WriteRows(XmlWriter& w) {
     TdxSpreadSheetTableRows& rows = FView->Rows();
     TdxSpreadSheetTableItemGroups& groups = rows.Groups();
-    const std::vector<int32_t> indexes = ItemIndexes(rows);
+    const bool anyGroups = groups.Count() > 0;
+    const int32_t last = rows.GetMaxItemIndex();
     TdxSpreadSheetCustomFilerProgressHelper& progress = FWriter->ProgressHelper();
-    progress.BeginStage(static_cast<int64_t>(indexes.size()));
+    int64_t count = 0;
+    rows.ForEachUsedIndex(last, anyGroups, [&](int32_t, int32_t) { ++count; });
+    progress.BeginStage(count);
     w.StartElement("sheetData");
     const TGroup* previousGroup = nullptr;
-    const bool anyGroups = groups.Count() > 0;
-    // The rows as the list holds them, in step with the indexes: a plain row of one cell has no
-    // row object, and writing it must not make one.
-    int32_t position = 0;
-    for (int32_t index : indexes) {
+    // Every row with anything of its own: an entry of the list (a plain row of one cell has no
+    // row object, and writing it must not make one), a row of a hidden or resized range (one
+    // element each: the format has no repeat for rows), a row in a group.
+    rows.ForEachUsedIndex(last, anyGroups, [&](int32_t AIndex, int32_t APosition) {
       std::optional<TdxSpreadSheetTableRows::TRowEntry> entry;
-      if (position < rows.Count() && rows.IndexAt(position) == index) entry = rows.EntryAt(position++);
+      if (APosition >= 0) entry = rows.EntryAt(APosition);
       TdxSpreadSheetTableRow* row = entry ? entry->Item() : nullptr;
-      TGroup* group = anyGroups ? groups.Find(index) : nullptr;
+      const TdxSpreadSheetTableItemState state = rows.ItemState(AIndex);
+      TGroup* group = anyGroups ? groups.Find(AIndex) : nullptr;
       w.StartElement("row");
-      w.WriteAttribute("r", int64_t{index} + 1);
+      w.WriteAttribute("r", int64_t{AIndex} + 1);
       if (previousGroup != nullptr && previousGroup != group && previousGroup->CollapsedByUser())
         w.WriteAttribute("collapsed", std::string_view("1"));
       if (group != nullptr) w.WriteAttribute("outlineLevel", int64_t{group->Level()} + 1);
+      if (!state.Visible) w.WriteAttribute("hidden", std::string_view("1"));
+      if (!state.DefaultSize) {
+        if (state.CustomSize) w.WriteAttribute("customHeight", std::string_view("1"));
+        w.WriteAttribute("ht", std::string_view(dxXLSXFloatToString(RowHeightToPoints(state.Size))));
+      }
       if (row != nullptr) {
-        if (!row->Visible()) w.WriteAttribute("hidden", std::string_view("1"));
-        if (!row->DefaultSize()) {
-          if (row->CustomSize()) w.WriteAttribute("customHeight", std::string_view("1"));
-          w.WriteAttribute("ht", std::string_view(dxXLSXFloatToString(RowHeightToPoints(row->OwnSize()))));
-        }
         TdxSpreadSheetCellStyleHandle* style = row->StyleHandle();
         if (style != nullptr && style != FWriter->CellStyleDefault()) {
           w.WriteAttribute("s", int64_t{StyleIndex(style)});
@@ -883,11 +879,11 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
         }
       }
       if (entry)
-        for (int32_t i = 0; i < entry->CellCount(); ++i) WriteCell(w, *entry->Cell(i), index);
+        for (int32_t i = 0; i < entry->CellCount(); ++i) WriteCell(w, *entry->Cell(i), AIndex);
       w.EndElement();
       previousGroup = group;
       progress.NextTask();
-    }
+    });
     w.EndElement();
     progress.EndStage();
   }

@@ -691,11 +691,13 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadRow(const TdxSpreadSheetXMLSSAttrib
   const bool sized = AAttributes.Number("ss:Height", height) && height >= 0;
   const bool hidden = AAttributes.Boolean("ss:Hidden");
   // A row fitted to its cells at the default height is what a row without an object is.
+  // The height and visibility go to the row list's runs, not to a row object each.
   if (sized || hidden || !AAttributes.Boolean("ss:AutoFitHeight", true)) {
-    TdxSpreadSheetTableRow* row = FView->Rows().CreateItem(AIndex);
-    if (sized) row->SetSize(TdxValueUnitsHelper::PointsToPixels(std::min(height, 10000.0)));
-    row->SetCustomSize(!AAttributes.Boolean("ss:AutoFitHeight", true));
-    if (hidden) row->SetVisible(false);
+    TdxSpreadSheetTableItemState state;
+    if (sized) state = {TdxValueUnitsHelper::PointsToPixels(std::min(height, 10000.0)), false, true, true};
+    state.CustomSize = !AAttributes.Boolean("ss:AutoFitHeight", true);
+    if (hidden) state.Visible = false;
+    FView->Rows().SetItemsState(AIndex, AIndex, state);
   }
   if (AReadCells) ReadRowCells(AIndex);
 }

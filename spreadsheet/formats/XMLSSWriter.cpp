@@ -324,32 +324,34 @@ void TdxSpreadSheetXMLSSWriter::WriteWorksheet(platform::XmlWriter& w, TdxSpread
   w.WriteAttribute("ss:DefaultRowHeight", std::string_view(PointsText(AView->Rows().DefaultSize())));
   if (valid) {
     TdxSpreadSheetTableColumns& columns = AView->Columns();
-    for (int32_t i = 0; i < columns.Count(); ++i) {
-      auto* column = static_cast<TdxSpreadSheetTableColumn*>(columns.ItemAt(i));
-      if (column->Index() < AArea.Left) continue;
-      if (column->Index() > AArea.Right) break;
+    // The columns and rows with anything of their own: items, and the indexes of ranges hidden or
+    // resized at once, which have their run's state and no item.
+    columns.ForEachUsedIndex(AArea.Right, false, [&](int32_t AIndex, int32_t) {
+      if (AIndex < AArea.Left) return;
+      const TdxSpreadSheetTableItemState state = columns.ItemState(AIndex);
       w.StartElement("Column");
-      w.WriteAttribute("ss:Index", int64_t{column->Index() - AArea.Left + 1});
+      w.WriteAttribute("ss:Index", int64_t{AIndex - AArea.Left + 1});
       w.WriteAttribute("ss:AutoFitWidth", std::string_view("0"));
-      if (!column->DefaultSize())
-        w.WriteAttribute("ss:Width", std::string_view(PointsText(column->OwnSize())));
-      if (!column->Visible()) w.WriteAttribute("ss:Hidden", int64_t{1});
+      if (!state.DefaultSize) w.WriteAttribute("ss:Width", std::string_view(PointsText(state.Size)));
+      if (!state.Visible) w.WriteAttribute("ss:Hidden", int64_t{1});
       w.EndElement();
-    }
+    });
     TdxSpreadSheetTableRows& rows = AView->Rows();
     // The rows as the list holds them: a plain row of one cell has no row object to make.
-    for (int32_t i = 0; i < rows.Count(); ++i) {
-      const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(i);
-      const int32_t index = entry.Index();
-      if (index < AArea.Top) continue;
-      if (index > AArea.Bottom) break;
-      const TdxSpreadSheetTableRow* row = entry.Item();
+    rows.ForEachUsedIndex(AArea.Bottom, false, [&](int32_t AIndex, int32_t APosition) {
+      if (AIndex < AArea.Top) return;
+      const int32_t index = AIndex;
+      const TdxSpreadSheetTableItemState state = rows.ItemState(AIndex);
       w.StartElement("Row");
       w.WriteAttribute("ss:Index", int64_t{index - AArea.Top + 1});
-      if (row != nullptr && !row->DefaultSize())
-        w.WriteAttribute("ss:Height", std::string_view(PointsText(row->OwnSize())));
-      w.WriteAttribute("ss:AutoFitHeight", int64_t{row != nullptr && row->CustomSize() ? 0 : 1});
-      if (row != nullptr && !row->Visible()) w.WriteAttribute("ss:Hidden", int64_t{1});
+      if (!state.DefaultSize) w.WriteAttribute("ss:Height", std::string_view(PointsText(state.Size)));
+      w.WriteAttribute("ss:AutoFitHeight", int64_t{state.CustomSize ? 0 : 1});
+      if (!state.Visible) w.WriteAttribute("ss:Hidden", int64_t{1});
+      if (APosition < 0) {
+        w.EndElement();
+        return;
+      }
+      const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(APosition);
       for (int32_t c = 0; c < entry.CellCount(); ++c) {
         TdxSpreadSheetCell* cell = entry.Cell(c);
         if (cell->ColumnIndex() < AArea.Left) continue;
@@ -357,7 +359,7 @@ void TdxSpreadSheetXMLSSWriter::WriteWorksheet(platform::XmlWriter& w, TdxSpread
         WriteCell(w, AView, AArea, cell);
       }
       w.EndElement();
-    }
+    });
   }
   w.EndElement();
   w.EndElement();

@@ -362,7 +362,7 @@ TdxSpreadSheetHistoryChangeItemCommand::TState TdxSpreadSheetHistoryChangeItemCo
   state.StyleHandle.Reset(AItem.StyleHandle());
   state.Size = AItem.OwnSize();
   state.Flags = static_cast<uint8_t>((AItem.CustomSize() ? 1 : 0) | (AItem.DefaultSize() ? 2 : 0) |
-                                     (AItem.Visible() ? 4 : 0));
+                                     (AItem.Visible() ? 4 : 0) | (AItem.HasOwnState() ? 8 : 0));
   return state;
 }
 
@@ -372,7 +372,7 @@ void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
   platform::TryFinally(
       [&] {
         item->RestoreState(AState.Size, (AState.Flags & 2) != 0, (AState.Flags & 1) != 0,
-                           (AState.Flags & 4) != 0);
+                           (AState.Flags & 4) != 0, (AState.Flags & 8) != 0);
         item->Style().SetHandle(AState.StyleHandle.Get());
       },
       [this] { FItems->Sheet().EndUpdate(); });
@@ -386,6 +386,16 @@ void TdxSpreadSheetHistoryChangeItemCommand::Exchange() {
 }
 
 void TdxSpreadSheetHistoryDeleteItemCommand::Redo() { FItems->Delete(FIndex); }
+
+TdxSpreadSheetHistoryChangeItemRunsCommand::TdxSpreadSheetHistoryChangeItemRunsCommand(
+    TdxSpreadSheetTableItems* AItems, int32_t AFirst, int32_t ALast)
+    : FItems(AItems), FFirst(AFirst), FLast(ALast), FRuns(AItems->Runs().Extract(AFirst, ALast)) {}
+
+void TdxSpreadSheetHistoryChangeItemRunsCommand::Exchange() {
+  std::vector<TdxSpreadSheetTableItemRun> current = FItems->Runs().Extract(FFirst, FLast);
+  FItems->ReplaceRuns(FFirst, FLast, FRuns);
+  FRuns = std::move(current);
+}
 
 TdxSpreadSheetHistoryChangeDefaultSizeCommand::TdxSpreadSheetHistoryChangeDefaultSizeCommand(
     TdxSpreadSheetTableItems* AItems)
@@ -620,6 +630,12 @@ void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem) {
 void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems) {
   dxRecord(AItems->Sheet().GetHistory(),
            [&] { return std::make_unique<TdxSpreadSheetHistoryChangeDefaultSizeCommand>(AItems); });
+}
+
+void dxSpreadSheetRecordRunsChange(TdxSpreadSheetTableItems* AItems, int32_t AFirst, int32_t ALast) {
+  dxRecord(AItems->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryChangeItemRunsCommand>(AItems, AFirst, ALast);
+  });
 }
 
 void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn) {

@@ -9,6 +9,7 @@
 #include "platform/core/CountedHandle.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItemRuns.h"
 
 class TdxSpreadSheetCell;
 class TdxSpreadSheetCellStyleHandle;
@@ -189,6 +190,22 @@ class TdxSpreadSheetHistoryDeleteItemCommand : public TdxSpreadSheetHistoryChang
   void Redo() override;
 };
 
+// Keeps the runs of a range of rows or columns (see TdxSpreadSheetTableItems::Runs); undo and
+// redo exchange them with the range's.
+class TdxSpreadSheetHistoryChangeItemRunsCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryChangeItemRunsCommand(TdxSpreadSheetTableItems* AItems, int32_t AFirst, int32_t ALast);
+  void Undo() override { Exchange(); }
+  void Redo() override { Exchange(); }
+
+ private:
+  void Exchange();
+  TdxSpreadSheetTableItems* FItems;  // not owned
+  int32_t FFirst;
+  int32_t FLast;
+  std::vector<TdxSpreadSheetTableItemRun> FRuns;
+};
+
 // Keeps the default row height or column width of a sheet.
 class TdxSpreadSheetHistoryChangeDefaultSizeCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
@@ -367,6 +384,8 @@ void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems);
+// The runs of AFirst .. ALast as they are, before they change.
+void dxSpreadSheetRecordRunsChange(TdxSpreadSheetTableItems* AItems, int32_t AFirst, int32_t ALast);
 void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn);
 void dxSpreadSheetRecordCellExchange(TdxSpreadSheetCell* ACell1, TdxSpreadSheetCell* ACell2);
 void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex);

@@ -360,7 +360,9 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
   TdxSpreadSheetCellStyleHandle* defaultStyle = styles.DefaultStyle();
   TdxSpreadSheetTableItem* before = walked.GetItem(AFirst - 1);
   TdxSpreadSheetTableItem* after = walked.GetItem(ALast + 1);
-  if (AItems && before == nullptr && after == nullptr) return;
+  // The size of the one before: its item's or, in a range resized at once, its run's.
+  const TdxSpreadSheetTableItemState beforeState = walked.ItemState(AFirst - 1);
+  if (AItems && before == nullptr && after == nullptr && beforeState.DefaultSize) return;
   // The look of a neighbour position whose cell may be missing.
   auto neighbour = [&](TdxSpreadSheetTableItem* AItem, int32_t ACross) -> TdxSpreadSheetCellStyleHandle* {
     if (AItem != nullptr)
@@ -386,8 +388,7 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
         entries.push_back({true, AHorizontal ? 0 : i, AHorizontal ? i : 0,
                            platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(style)});
       }
-      if (before != nullptr && !before->DefaultSize() && before->OwnSize() != item->OwnSize())
-        item->SetSize(before->OwnSize());
+      if (!beforeState.DefaultSize && beforeState.Size != item->OwnSize()) item->SetSize(beforeState.Size);
     }
     const int32_t lastCross =
         std::min(ACrossLast, crossing.Count() > 0 ? crossing.IndexAt(crossing.Count() - 1) : -1);

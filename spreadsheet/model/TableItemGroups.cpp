@@ -232,15 +232,8 @@ void TdxSpreadSheetTableItemGroup::DeleteAll() {
 }
 
 bool TdxSpreadSheetTableItemGroup::Expanded() {
-  bool result = true;
-  for (TdxSpreadSheetTableItem* item = FOwner->FindNearest(FStartIndex, true);
-       item != nullptr && item->Index() <= FFinishIndex; item = FOwner->Next(item)) {
-    if (item->Visible()) break;
-    if (item->Index() == FFinishIndex) {
-      result = false;
-      break;
-    }
-  }
+  // Collapsed when every index of the group is hidden, by its item or by a run.
+  const bool result = FOwner->AnyItemVisible(FStartIndex, FFinishIndex);
   if (result) FCollapsedByUser = false;
   return result;
 }
@@ -252,13 +245,8 @@ bool TdxSpreadSheetTableItemGroup::CanChangeExpandedState() const {
 }
 
 void TdxSpreadSheetTableItemGroup::SetItemsVisible(int32_t AStart, int32_t AFinish, bool AVisible) {
-  if (AVisible) {
-    for (TdxSpreadSheetTableItem* item = FOwner->FindNearest(AStart, true);
-         item != nullptr && item->Index() <= AFinish; item = FOwner->Next(item))
-      if (!item->Visible()) item->SetVisible(true);
-    return;
-  }
-  for (int32_t i = AStart; i <= AFinish; ++i) FOwner->CreateItem(i)->SetVisible(false);
+  // A run for the range, not an item per index.
+  FOwner->SetItemsVisible(AStart, AFinish, AVisible);
 }
 
 void TdxSpreadSheetTableItemGroup::Collapse() { SetItemsVisible(FStartIndex, FFinishIndex, false); }

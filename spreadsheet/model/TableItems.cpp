@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItemStyle.h"
@@ -132,16 +133,31 @@ TdxSpreadSheetTableView* TdxSpreadSheetTableItem::View() const { return FOwner->
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItem::Next() const { return FOwner->Next(this); }
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItem::Prev() const { return FOwner->Prev(this); }
 
-int32_t TdxSpreadSheetTableItem::Size() const {
-  if (!FVisible) return 0;
-  return FDefaultSize ? FOwner->GetDefaultSize() : FSize;
+TdxSpreadSheetTableItemState TdxSpreadSheetTableItem::State() const {
+  // Without an own state the fields hold the defaults, which is what an index outside every
+  // run has.
+  if (FHasOwnState || FOwner->Runs().Empty()) return {FSize, FDefaultSize, FIsCustomSize, FVisible};
+  return FOwner->Runs().StateAt(FIndex);
 }
+
+void TdxSpreadSheetTableItem::TakeOwnState() {
+  if (FHasOwnState) return;
+  const TdxSpreadSheetTableItemState state = State();
+  FSize = state.Size;
+  FDefaultSize = state.DefaultSize;
+  FIsCustomSize = state.CustomSize;
+  FVisible = state.Visible;
+  FHasOwnState = true;
+}
+
+int32_t TdxSpreadSheetTableItem::Size() const { return State().ActualSize(FOwner->GetDefaultSize()); }
 
 void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   AValue = std::max(AValue, 0);
-  if (!FDefaultSize && AValue == Size()) return;
+  if (!DefaultSize() && AValue == Size()) return;
   const bool reading = Sheet().IsReading();
   if (reading) {
+    TakeOwnState();
     FSize = AValue;
     FDefaultSize = false;
     FIsCustomSize = true;
@@ -151,6 +167,7 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   }
   dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
+    TakeOwnState();
     FSize = AValue;
     FDefaultSize = false;
     FIsCustomSize = true;
@@ -160,22 +177,34 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   });
 }
 
-void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize,
-                                           bool AVisible) {
-  FSize = ASize;
-  FDefaultSize = ADefaultSize;
-  FIsCustomSize = ACustomSize;
-  FVisible = AVisible;
+void TdxSpreadSheetTableItem::SetCustomSize(bool AValue) {
+  TakeOwnState();
+  FIsCustomSize = AValue;
+}
+
+void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible,
+                                           bool AOwnState) {
+  FHasOwnState = AOwnState;
+  const TdxSpreadSheetTableItemState state =
+      AOwnState ? TdxSpreadSheetTableItemState{ASize, ADefaultSize, ACustomSize, AVisible}
+                : TdxSpreadSheetTableItemState{};
+  FSize = state.Size;
+  FDefaultSize = state.DefaultSize;
+  FIsCustomSize = state.CustomSize;
+  FVisible = state.Visible;
   Changed();
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
   // Showing an item whose own size is 0 gives it the default size, so it is a change too.
-  if (AValue == FVisible && !(AValue && !FDefaultSize && FSize == 0)) return;
+  const TdxSpreadSheetTableItemState state = State();
+  const bool zeroOwnSize = !state.DefaultSize && state.Size == 0;
+  if (AValue == state.Visible && !(AValue && zeroOwnSize)) return;
   dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
     platform::TryFinally(
         [&] {
+          TakeOwnState();
           if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
             if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
             FVisible = AValue;
@@ -187,9 +216,10 @@ void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
 }
 
 void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
-  if (AValue == FDefaultSize) return;
+  if (AValue == DefaultSize()) return;
   dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
+    TakeOwnState();
     FDefaultSize = AValue;
     FIsCustomSize = !AValue;
     FOwner->AfterResize();
@@ -216,10 +246,12 @@ String TdxSpreadSheetTableItem::DisplayText() const { return FOwner->GetItemText
 
 void TdxSpreadSheetTableItem::Assign(const TdxSpreadSheetTableItem& ASource) {
   if (&ASource == this) return;
-  FDefaultSize = ASource.FDefaultSize;
-  FIsCustomSize = ASource.FIsCustomSize;
-  FSize = ASource.FSize;
-  FVisible = ASource.FVisible;
+  const TdxSpreadSheetTableItemState state = ASource.State();
+  FHasOwnState = true;
+  FDefaultSize = state.DefaultSize;
+  FIsCustomSize = state.CustomSize;
+  FSize = state.Size;
+  FVisible = state.Visible;
   Style().SetHandle(Sheet().GetCellStyles().AddClone(ASource.StyleHandle()));
   Changed();
 }
@@ -233,11 +265,11 @@ int32_t TdxSpreadSheetTableItem::CalculateBestFit() {
 }
 
 void TdxSpreadSheetTableItem::ApplyBestFit() {
-  if (!FVisible) return;
+  if (!Visible()) return;
   int32_t size = CalculateBestFit();
   if (size == 0) size = FOwner->GetDefaultSize();
   if (size != Size()) SetSize(size);
-  FIsCustomSize = false;
+  if (CustomSize()) SetCustomSize(false);
 }
 
 void TdxSpreadSheetTableItem::BestFitChanged() { Changed(); }
@@ -285,7 +317,7 @@ void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* AP
           helper.ProcessCellStyle(cell->Style());
           if (!hadFacade) cell->ReleaseStyleObject();
         }
-        if (!FIsCustomSize && helper.IsUpdateBestFitNeeded()) BestFitChanged();
+        if (!CustomSize() && helper.IsUpdateBestFitNeeded()) BestFitChanged();
       },
       [&sheet] { sheet.EndUpdate(); });
 }
@@ -491,10 +523,11 @@ void TdxSpreadSheetTableItems::Delete(int32_t AIndex) {
 }
 
 void TdxSpreadSheetTableItems::Clear() {
-  if (FItems.Empty()) return;
+  if (FItems.Empty() && FRuns.Empty()) return;
   FIsDeletion = true;
   platform::ScopeExit reset([this] { FIsDeletion = false; });
   FItems.Clear();
+  FRuns.Clear();
   Changed();
 }
 
@@ -503,6 +536,8 @@ void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t 
   CheckIndex(ANewIndex, GetMaxItemIndex());
   if (HasItem(ANewIndex))
     throw platform::InvalidOperationException(u"Index " + platform::IntToStr(ANewIndex) + u" is taken");
+  // An item that follows a run keeps what it had, not what the run at its new index says.
+  AItem->TakeOwnState();
   TEntries::Owned item = FItems.Extract(AItem);
   const int32_t oldIndex = item->FIndex;
   SetEntryIndex(item.get(), ANewIndex);
@@ -521,8 +556,23 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
   // Items pushed off the grid record themselves as they go (a row its cells first); the shift
   // comes after them, so that undo shifts back before it brings them back.
   // A shift that moves nothing is no step: shifting back could move items that never moved.
-  const bool moves = FItems.FindNearest(AStartIndex, true) != nullptr;
+  const int32_t maxIndex = GetMaxItemIndex();
+  const int32_t lastRun = FRuns.Empty() ? -1 : FRuns[FRuns.Count() - 1].Last;
+  const bool runsMove = lastRun >= AStartIndex;
+  const bool moves = FItems.FindNearest(AStartIndex, true) != nullptr || runsMove;
   dxSpreadSheetShiftChange(Sheet(), [&] {
+    // The runs that the shift drops (moved over, or pushed off the grid) are recorded before it,
+    // so that undo shifts back first and puts them back then.
+    if (lastRun >= 0) {
+      if (ADelta < 0 && AStartIndex > 0 && lastRun >= static_cast<int64_t>(AStartIndex) + ADelta)
+        dxSpreadSheetRecordRunsChange(
+            this, static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(AStartIndex) + ADelta, 0)),
+            AStartIndex - 1);
+      if (ADelta > 0 && runsMove)
+        dxSpreadSheetRecordRunsChange(
+            this, static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(maxIndex) - ADelta + 1, 0)),
+            maxIndex);
+    }
     ShiftItemsCore(AStartIndex, ADelta);
     if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
   });
@@ -536,6 +586,7 @@ void TdxSpreadSheetTableItems::ShiftItemsCore(int32_t AStartIndex, int32_t ADelt
     FItems.ExtractLast().reset();
   for (auto it = FItems.Seek(AStartIndex); it != FItems.end(); ++it)
     SetEntryIndex(*it, EntryIndex(*it) + ADelta);
+  FRuns.Shift(AStartIndex, ADelta, maxIndex);
   Changed();
 }
 
@@ -566,21 +617,55 @@ void TdxSpreadSheetTableItems::Changed() {
       {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
 
+TdxSpreadSheetTableItemState TdxSpreadSheetTableItems::ItemState(int32_t AIndex) const {
+  if (const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex))) return item->State();
+  return FRuns.StateAt(AIndex);
+}
+
 int32_t TdxSpreadSheetTableItems::GetItemSize(int32_t AIndex) const {
-  const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex));
-  return item != nullptr ? item->Size() : GetDefaultSize();
+  return ItemState(AIndex).ActualSize(GetDefaultSize());
 }
 
 bool TdxSpreadSheetTableItems::IsItemVisible(int32_t AIndex) const {
   const TdxSpreadSheetTableItem* item = ItemOrNone(FItems.Find(AIndex));
-  return item == nullptr || item->Size() >= 1;
+  if (item == nullptr && FRuns.Find(AIndex) == nullptr) return true;
+  return GetItemSize(AIndex) >= 1;
+}
+
+bool TdxSpreadSheetTableItems::AnyItemVisible(int32_t AFirst, int32_t ALast) const {
+  for (int64_t index = AFirst; index <= ALast; ++index) {
+    const int32_t end = HiddenStretchEnd(static_cast<int32_t>(index), 1);
+    if (end == index && IsItemVisible(static_cast<int32_t>(index))) return true;
+    index = end;
+  }
+  return false;
+}
+
+int32_t TdxSpreadSheetTableItems::HiddenStretchEnd(int32_t AIndex, int32_t AStep) const {
+  const TdxSpreadSheetTableItemRun* run = FRuns.Find(AIndex);
+  if (run == nullptr || run->State.ActualSize(GetDefaultSize()) > 0 || FItems.Find(AIndex) != nullptr)
+    return AIndex;
+  // The entries inside the run have states of their own: the stretch stops before the nearest.
+  if (AStep > 0) {
+    const TdxSpreadSheetTableItem* entry = FItems.FindNearest(AIndex, true);
+    return entry != nullptr && EntryIndex(entry) <= run->Last ? EntryIndex(entry) - 1 : run->Last;
+  }
+  const TdxSpreadSheetTableItem* entry = FItems.FindNearest(AIndex, false);
+  return entry != nullptr && EntryIndex(entry) >= run->First ? EntryIndex(entry) + 1 : run->First;
 }
 
 int32_t TdxSpreadSheetTableItems::GetNextVisibleItemIndex(int32_t AIndex, bool AGoForward) {
   const int32_t step = AGoForward ? 1 : -1;
   const int32_t maxIndex = GetMaxItemIndex();
-  for (int64_t index = static_cast<int64_t>(AIndex) + step; index >= 0 && index <= maxIndex; index += step)
+  for (int64_t index = static_cast<int64_t>(AIndex) + step; index >= 0 && index <= maxIndex; index += step) {
+    // A hidden run is passed in one step.
+    const int32_t end = HiddenStretchEnd(static_cast<int32_t>(index), step);
+    if (end != index) {
+      index = end;
+      continue;
+    }
     if (IsItemVisible(static_cast<int32_t>(index))) return static_cast<int32_t>(index);
+  }
   return AIndex;
 }
 
@@ -589,14 +674,27 @@ int32_t TdxSpreadSheetTableItems::GetDistance(int32_t AStartIndex, int32_t AFini
   AStartIndex = std::max(std::min(AStartIndex, limit), 0);
   AFinishIndex = std::min(AFinishIndex, limit);
   if (AFinishIndex < AStartIndex) return 0;
-  int64_t sum = 0, withItem = 0;
-  for (auto it = FItems.Seek(AStartIndex); it != FItems.end() && EntryIndex(*it) <= AFinishIndex; ++it) {
-    const TdxSpreadSheetTableItem* item = ItemOrNone(*it);
-    sum += item != nullptr ? item->Size() : GetDefaultSize();
-    ++withItem;
+  const int32_t defaultSize = GetDefaultSize();
+  // Every index as its run (or the default) has it, then the items' own sizes in place of those.
+  int64_t sum = 0, covered = 0;
+  int32_t runPosition = FRuns.LowerBound(AStartIndex);
+  for (int32_t i = runPosition; i < FRuns.Count() && FRuns[i].First <= AFinishIndex; ++i) {
+    const int64_t length = static_cast<int64_t>(std::min(FRuns[i].Last, AFinishIndex)) -
+                           std::max(FRuns[i].First, AStartIndex) + 1;
+    sum += length * FRuns[i].State.ActualSize(defaultSize);
+    covered += length;
   }
   const int64_t count = static_cast<int64_t>(AFinishIndex) - AStartIndex + 1;
-  return ClampToInt32(sum + (count - withItem) * GetDefaultSize());
+  sum += (count - covered) * defaultSize;
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end() && EntryIndex(*it) <= AFinishIndex; ++it) {
+    const TdxSpreadSheetTableItem* item = ItemOrNone(*it);
+    if (item == nullptr) continue;  // a lone cell's row has the size of its run
+    const int32_t index = item->Index();
+    while (runPosition < FRuns.Count() && FRuns[runPosition].Last < index) ++runPosition;
+    const bool inRun = runPosition < FRuns.Count() && FRuns[runPosition].First <= index;
+    sum += item->Size() - (inRun ? FRuns[runPosition].State.ActualSize(defaultSize) : defaultSize);
+  }
+  return ClampToInt32(sum);
 }
 
 int32_t TdxSpreadSheetTableItems::GetPosition(int32_t AIndex) {
@@ -622,13 +720,156 @@ int32_t TdxSpreadSheetTableItems::GetItemIndexFromDistance(int32_t AStartIndex, 
   const int32_t last = GetMaxItemIndex() - 1;
   int32_t index = AStartIndex;
   while (true) {
-    const int32_t next = index + step;
+    int32_t next = index + step;
     if (next < 0 || next > last) break;
+    // A hidden run adds nothing: it is passed in one step.
+    const int32_t end = HiddenStretchEnd(next, step);
+    if (end != next) next = std::clamp(end, 0, last);
     index = next;
     rest -= GetItemSize(index);
     if (rest <= 0 || index == 0 || index == last) break;
   }
   return index;
+}
+
+void TdxSpreadSheetTableItems::ModifyRuns(int32_t AFirst, int32_t ALast,
+                                          const std::function<void(TdxSpreadSheetTableItemState&)>& AChange) {
+  dxSpreadSheetRecordRunsChange(this, AFirst, ALast);
+  FRuns.Modify(AFirst, ALast, AChange);
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::SetItemsVisible(int32_t AFirst, int32_t ALast, bool AVisible) {
+  AFirst = std::max(AFirst, 0);
+  ALast = std::min(ALast, GetMaxItemIndex());
+  if (ALast < AFirst) return;
+  dxSpreadSheetHistoryActionBracket(
+      Sheet().GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>, [&] {
+        BeforeResize();
+        platform::TryFinally(
+            [&] {
+              for (TdxSpreadSheetTableItem* item : ExistingItemsIn(AFirst, ALast))
+                if (item->HasOwnState()) item->SetVisible(AVisible);
+              ModifyRuns(AFirst, ALast, [AVisible](TdxSpreadSheetTableItemState& AState) {
+                // As SetVisible: showing an own size of 0 gives the default size.
+                if (AVisible && !AState.DefaultSize && AState.Size == 0) {
+                  AState.DefaultSize = true;
+                  AState.CustomSize = false;
+                }
+                AState.Visible = AVisible;
+              });
+            },
+            [this] { AfterResize(); });
+      });
+}
+
+void TdxSpreadSheetTableItems::SetItemsSize(int32_t AFirst, int32_t ALast, int32_t AValue) {
+  AFirst = std::max(AFirst, 0);
+  ALast = std::min(ALast, GetMaxItemIndex());
+  if (ALast < AFirst) return;
+  AValue = std::max(AValue, 0);
+  const int32_t defaultSize = GetDefaultSize();
+  dxSpreadSheetHistoryActionBracket(
+      Sheet().GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>, [&] {
+        BeforeResize();
+        platform::TryFinally(
+            [&] {
+              for (TdxSpreadSheetTableItem* item : ExistingItemsIn(AFirst, ALast))
+                if (item->HasOwnState()) item->SetSize(AValue);
+              ModifyRuns(AFirst, ALast, [&](TdxSpreadSheetTableItemState& AState) {
+                // As SetSize: the same size again changes nothing.
+                if (!AState.DefaultSize && AValue == AState.ActualSize(defaultSize)) return;
+                AState = {AValue, false, true, true};
+              });
+            },
+            [this] { AfterResize(); });
+      });
+}
+
+void TdxSpreadSheetTableItems::SetItemsState(int32_t AFirst, int32_t ALast,
+                                             const TdxSpreadSheetTableItemState& AState) {
+  AFirst = std::max(AFirst, 0);
+  ALast = std::min(ALast, GetMaxItemIndex());
+  if (ALast < AFirst) return;
+  TdxSpreadSheetTableItemState state = AState;
+  if (state.DefaultSize) state.Size = 0;
+  for (TdxSpreadSheetTableItem* item : ExistingItemsIn(AFirst, ALast))
+    item->RestoreState(0, true, false, true, false);
+  FRuns.Replace(AFirst, ALast, {{AFirst, ALast, state}});
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::ApplyBestFit(int32_t AFirst, int32_t ALast) {
+  AFirst = std::max(AFirst, 0);
+  ALast = std::min(ALast, GetMaxItemIndex());
+  if (ALast < AFirst) return;
+  // The entries first (a row's lone cell is measured through the item made for it); the item
+  // of an entry keeps its fitted size against the run's change below.
+  std::vector<int32_t> indexes;
+  for (auto it = FItems.Seek(AFirst); it != FItems.end() && EntryIndex(*it) <= ALast; ++it)
+    indexes.push_back(EntryIndex(*it));
+  for (int32_t index : indexes) {
+    TdxSpreadSheetTableItem* item = GetItem(index);
+    // Undo gives an item that followed its run back to the run.
+    if (!item->HasOwnState()) dxSpreadSheetRecordItemChange(item);
+    item->TakeOwnState();
+    item->ApplyBestFit();
+  }
+  if (FRuns.Extract(AFirst, ALast).empty()) return;
+  const int32_t defaultSize = GetDefaultSize();
+  BeforeResize();
+  platform::TryFinally(
+      [&] {
+        ModifyRuns(AFirst, ALast, [defaultSize](TdxSpreadSheetTableItemState& AState) {
+          if (!AState.Visible || AState.IsDefault()) return;
+          // As ApplyBestFit of an item without cells: the default size, not a custom one.
+          if (AState.ActualSize(defaultSize) != defaultSize) AState = {defaultSize, false, true, true};
+          AState.CustomSize = false;
+        });
+      },
+      [this] { AfterResize(); });
+}
+
+int32_t TdxSpreadSheetTableItems::LastUsedIndex() const {
+  const int32_t entry = FItems.Empty() ? -1 : EntryIndex(FItems.Last());
+  return std::max(entry, FRuns.Empty() ? -1 : FRuns[FRuns.Count() - 1].Last);
+}
+
+void TdxSpreadSheetTableItems::ReplaceRuns(int32_t AFirst, int32_t ALast,
+                                           const std::vector<TdxSpreadSheetTableItemRun>& ARuns) {
+  FRuns.Replace(AFirst, ALast, ARuns);
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::ForEachUsedIndex(
+    int32_t ALast, bool AWithGroups,
+    const std::function<void(int32_t AIndex, int32_t APosition)>& AProc) const {
+  // The group ranges, sorted and joined where they meet.
+  std::vector<std::pair<int32_t, int32_t>> groups;
+  if (AWithGroups)
+    for (int32_t i = 0; i < FGroups->Count(); ++i) {
+      const TdxSpreadSheetTableItemGroup* group = FGroups->Items(i);
+      groups.emplace_back(std::max(group->StartIndex(), 0),
+                          std::min(group->FinishIndex(), GetMaxItemIndex()));
+    }
+  std::sort(groups.begin(), groups.end());
+  int32_t position = 0, run = 0;
+  size_t group = 0;
+  int64_t index = 0;
+  while (index <= ALast) {
+    // The next index that has anything: an entry's, a run's or a group's.
+    int64_t next = INT64_MAX;
+    if (position < FItems.Count()) next = std::min<int64_t>(next, EntryIndex(FItems.ItemAt(position)));
+    while (run < FRuns.Count() && FRuns[run].Last < index) ++run;
+    if (run < FRuns.Count()) next = std::min<int64_t>(next, std::max<int64_t>(FRuns[run].First, index));
+    while (group < groups.size() && groups[group].second < index) ++group;
+    if (group < groups.size()) next = std::min<int64_t>(next, std::max<int64_t>(groups[group].first, index));
+    if (next > ALast) break;
+    const bool entry = position < FItems.Count() && EntryIndex(FItems.ItemAt(position)) == next;
+    AProc(static_cast<int32_t>(next), entry ? position : -1);
+    if (entry) ++position;
+    index = next + 1;
+  }
 }
 
 void TdxSpreadSheetTableItems::ChangeItemSize(int32_t AIndex, int32_t ADelta) {
@@ -770,8 +1011,11 @@ void TdxSpreadSheetTableRows::CheckEntryBestFit(TdxSpreadSheetTableItem* AEntry)
     TdxSpreadSheetCell* cell = LoneCell(AEntry);
     if (!cell->FRowBestFitIsDirty) return;
     cell->FRowBestFitIsDirty = 0;
-    // A row without an item has the default size; it needs one only when its cell is taller.
-    if (Sheet().MeasureCellSize(cell, true) > GetDefaultSize()) Resolve(AEntry)->ApplyBestFit();
+    // A row without an item has its run's size or the default size; outside a run it needs an
+    // item only when its cell is taller.
+    const TdxSpreadSheetTableItemState state = Runs().StateAt(cell->RowIndex());
+    if (state.IsDefault() ? Sheet().MeasureCellSize(cell, true) > GetDefaultSize() : !state.CustomSize)
+      Resolve(AEntry)->ApplyBestFit();
     return;
   }
   auto* row = static_cast<TdxSpreadSheetTableRow*>(AEntry);

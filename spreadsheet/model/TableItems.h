@@ -13,6 +13,7 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
+#include "spreadsheet/model/TableItemRuns.h"
 
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetTableItems;
@@ -157,16 +158,21 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
 
   int32_t Size() const;  // 0 when hidden
   void SetSize(int32_t AValue);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return State().Visible; }
   void SetVisible(bool AValue);
-  bool DefaultSize() const { return FDefaultSize; }
+  bool DefaultSize() const { return State().DefaultSize; }
   void SetDefaultSize(bool AValue);
-  bool CustomSize() const { return FIsCustomSize; }
-  void SetCustomSize(bool AValue) { FIsCustomSize = AValue; }
-  int32_t OwnSize() const { return FSize; }
+  bool CustomSize() const { return State().CustomSize; }
+  void SetCustomSize(bool AValue);
+  int32_t OwnSize() const { return State().Size; }
+  // The size and flags: the item's own once something set one of them, else those of the run
+  // of its list that holds its index (TdxSpreadSheetTableItems::Runs), else the defaults. An
+  // item made inside a hidden run is hidden until it is shown by itself.
+  TdxSpreadSheetTableItemState State() const;
+  bool HasOwnState() const { return FHasOwnState; }
   // Puts back a recorded size and flags as they were, with no rule of the setters in between
-  // (undo and redo of row and column changes).
-  void RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible);
+  // (undo and redo of row and column changes); not AOwnState: the item follows its run again.
+  void RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible, bool AOwnState = true);
   TdxSpreadSheetCellStyle& Style();
   TdxSpreadSheetCellStyleHandle* StyleHandle() const;
   String DisplayText() const;
@@ -193,6 +199,8 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
  protected:
   TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwner, int32_t AIndex);
   void Changed();
+  // Copies the state the item follows into its own fields before a setter changes them.
+  void TakeOwnState();
 
  private:
   friend class TdxSpreadSheetTableItems;
@@ -208,6 +216,8 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   // The style is the sheet's default until somebody asks for Style(); then the list keeps the
   // item's facade (TdxSpreadSheetTableItems::ItemStyles), since few of a million rows have one.
   bool FHasStyle : 1 = false;
+  // Until then the size and flags below keep their defaults and the item follows its run.
+  bool FHasOwnState : 1 = false;
   int32_t FSize = 0;
 };
 
@@ -326,9 +336,39 @@ class TdxSpreadSheetTableItems {
   int32_t GetNextVisibleItemIndex(int32_t AIndex, bool AGoForward);
   int32_t GetPosition(int32_t AIndex);
   void ChangeItemSize(int32_t AIndex, int32_t ADelta);
-  // The size an index has: its item's size, or the default size without an item.
+  // The size an index has: its item's size, else its run's, else the default size.
   int32_t GetItemSize(int32_t AIndex) const;
   bool IsItemVisible(int32_t AIndex) const;
+  // Whether any index of AFirst .. ALast is shown (has a size of at least 1).
+  bool AnyItemVisible(int32_t AFirst, int32_t ALast) const;
+  // The size and flags an index has: its item's (see TdxSpreadSheetTableItem::State), else its
+  // run's, else the defaults; makes no item.
+  TdxSpreadSheetTableItemState ItemState(int32_t AIndex) const;
+
+  // Ranges of rows or columns hidden or resized at once keep one run each instead of an item
+  // per index. The runs, for the walks that must see every index with a state (the writers).
+  const TdxSpreadSheetTableItemRuns& Runs() const { return FRuns; }
+  // Hides or shows every index of AFirst .. ALast, as SetVisible of each would, as one
+  // "Change Row/Column" step: the items with a state of their own change one by one, the rest
+  // through the runs, so that no item is made.
+  void SetItemsVisible(int32_t AFirst, int32_t ALast, bool AVisible);
+  // Gives every index of AFirst .. ALast the size AValue, as SetSize of each would.
+  void SetItemsSize(int32_t AFirst, int32_t ALast, int32_t AValue);
+  // Gives AFirst .. ALast the state AState wholesale, for readers filling a sheet (records
+  // nothing); the items there lose their own state.
+  void SetItemsState(int32_t AFirst, int32_t ALast, const TdxSpreadSheetTableItemState& AState);
+  // Fits every shown index of AFirst .. ALast to its cells: the items (and the rows of lone
+  // cells) one by one, the runs without cells to the default size.
+  void ApplyBestFit(int32_t AFirst, int32_t ALast);
+  // The last index with an entry or a run; -1 when there is none. Makes no item.
+  int32_t LastUsedIndex() const;
+  // Puts runs cut to AFirst .. ALast back in place of the range's (undo and redo).
+  void ReplaceRuns(int32_t AFirst, int32_t ALast, const std::vector<TdxSpreadSheetTableItemRun>& ARuns);
+  // Calls AProc for every index up to ALast that has anything of its own, in index order, once
+  // each: an entry (APosition its position in the list, else -1), or a run; with AWithGroups
+  // also every index in an outline group. Makes no item.
+  void ForEachUsedIndex(int32_t ALast, bool AWithGroups,
+                        const std::function<void(int32_t AIndex, int32_t APosition)>& AProc) const;
 
   virtual int32_t GetDefaultSize() const = 0;
   virtual void DoSetDefaultSize(int32_t AValue) = 0;
@@ -405,6 +445,11 @@ class TdxSpreadSheetTableItems {
  private:
   friend class TdxSpreadSheetTableItem;
   void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
+  // The farthest index from AIndex on (towards AStep) that is sure to be hidden: inside a hidden
+  // run with no entry of its own; AIndex itself when it is not.
+  int32_t HiddenStretchEnd(int32_t AIndex, int32_t AStep) const;
+  void ModifyRuns(int32_t AFirst, int32_t ALast,
+                  const std::function<void(TdxSpreadSheetTableItemState&)>& AChange);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
   // Before the items: the cells let go of their display values, and the items of their styles,
@@ -412,6 +457,7 @@ class TdxSpreadSheetTableItems {
   std::unique_ptr<TdxSpreadSheetCellDisplayValues> FCellDisplayValues;
   std::unordered_map<const TdxSpreadSheetTableItem*, std::unique_ptr<TdxSpreadSheetCellStyle>> FItemStyles;
   TEntries FItems;
+  TdxSpreadSheetTableItemRuns FRuns;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;
   int32_t FPrevSize = 0;

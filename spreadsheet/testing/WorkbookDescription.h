@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -177,13 +178,26 @@ inline std::string Describe(TdxSpreadSheet& ABook) {
     out << DescribePrint(*view);
     out << " row groups " << DescribeGroups(view->Rows().Groups().Root()) << " column groups "
         << DescribeGroups(view->Columns().Groups().Root()) << "\n";
-    for (int32_t i = 0; i < view->Columns().Count(); ++i) {
-      TdxSpreadSheetTableItem* column = view->Columns().ItemAt(i);
-      out << " col " << column->Index() << " size " << (column->DefaultSize() ? -1 : column->OwnSize())
-          << " visible " << column->Visible() << " style " << DescribeStyle(column->StyleHandle()) << "\n";
-    }
-    for (int32_t i = 0; i < view->Rows().Count(); ++i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(view->Rows().ItemAt(i));
+    // The columns with an object or in a range hidden or resized at once (their run's state).
+    view->Columns().ForEachUsedIndex(dxSpreadSheetMaxColumnIndex, false, [&](int32_t AIndex, int32_t) {
+      const TdxSpreadSheetTableItemState state = view->Columns().ItemState(AIndex);
+      out << " col " << AIndex << " size " << (state.DefaultSize ? -1 : state.Size) << " visible "
+          << state.Visible << " style " << DescribeStyle(view->Columns().ItemStyleHandle(AIndex)) << "\n";
+    });
+    // Every row with anything of its own: an entry, or a row of a range hidden or resized at
+    // once, which has its run's state and no row object.
+    std::vector<int32_t> rows;  // the index of each, or -1 - its position in the row list
+    view->Rows().ForEachUsedIndex(dxSpreadSheetMaxRowIndex, false, [&](int32_t AIndex, int32_t APosition) {
+      rows.push_back(APosition >= 0 ? -1 - APosition : AIndex);
+    });
+    for (int32_t at : rows) {
+      if (at >= 0) {
+        const TdxSpreadSheetTableItemState state = view->Rows().ItemState(at);
+        out << " row " << at << " size " << (state.DefaultSize ? -1 : state.Size) << " visible "
+            << state.Visible << "\n";
+        continue;
+      }
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(view->Rows().ItemAt(-1 - at));
       out << " row " << row->Index() << " size " << (row->DefaultSize() ? -1 : row->OwnSize()) << " visible "
           << row->Visible() << "\n";
       for (int32_t c = 0; c < row->RowCells().Count(); ++c) {

@@ -301,12 +301,8 @@ void TdxSpreadSheetAutoFitRowHeight::DoExecute() {
   if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
   const TRect area = FActiveSelection->Area();
   TdxSpreadSheetTableItems& rows = FActiveTable->Rows();
-  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
-    // Only existing rows: the others have the default height and nothing of their own to fit.
-    for (TdxSpreadSheetTableItem* row = rows.FindNearest(area.Top, true);
-         row != nullptr && row->Index() <= area.Bottom; row = rows.Next(row))
-      row->ApplyBestFit();
-  });
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(
+      *FActiveTable, [&] { rows.ApplyBestFit(area.Top, area.Bottom); });
 }
 
 TdxSpreadSheetAutoFitColumnWidth::TdxSpreadSheetAutoFitColumnWidth() {
@@ -320,24 +316,15 @@ void TdxSpreadSheetAutoFitColumnWidth::DoExecute() {
   if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
   const TRect area = FActiveSelection->Area();
   TdxSpreadSheetTableItems& columns = FActiveTable->Columns();
-  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
-    for (TdxSpreadSheetTableItem* column = columns.FindNearest(area.Left, true);
-         column != nullptr && column->Index() <= area.Right; column = columns.Next(column))
-      column->ApplyBestFit();
-  });
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(
+      *FActiveTable, [&] { columns.ApplyBestFit(area.Left, area.Right); });
 }
 
 void TdxSpreadSheetCustomChangeTableItemsVisibilityAction::ChangeCellsVisibility(
     TdxSpreadSheetTableItems& AItems, int32_t AFirstIndex, bool AUnhide, int32_t ALastIndex) {
-  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(*FActiveTable, [&] {
-    if (AUnhide) {
-      for (TdxSpreadSheetTableItem* item = AItems.FindNearest(AFirstIndex, true);
-           item != nullptr && item->Index() <= ALastIndex; item = AItems.Next(item))
-        item->SetVisible(true);
-    } else {
-      for (int32_t i = AFirstIndex; i <= ALastIndex; ++i) AItems.CreateItem(i)->SetVisible(false);
-    }
-  });
+  // One run for the range, however long: hiding makes no row or column items.
+  InHistoryAction<TdxSpreadSheetHistoryChangeRowColumnItemAction>(
+      *FActiveTable, [&] { AItems.SetItemsVisible(AFirstIndex, ALastIndex, AUnhide); });
 }
 
 TdxSpreadSheetHideRows::TdxSpreadSheetHideRows() { DX_ACTION_TEXTS(HideRows, u""); }

@@ -362,26 +362,23 @@ int32_t TdxSpreadSheetAbstractReportLink::GetRowCount() {
 
 int32_t TdxSpreadSheetAbstractReportLink::GetColWidth(int32_t ACol) {
   if (ACol == 0) return 50;
-  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
-  return column != nullptr ? column->Size() : Sheet()->Columns().DefaultSize();
+  // By index: a column of a hidden or resized range has no item of its own.
+  return Sheet()->Columns().GetItemSize(ACol - 1);
 }
 
 int32_t TdxSpreadSheetAbstractReportLink::GetRowHeight(int32_t ARow) {
   if (ARow == 0) return 22;
-  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
-  return row != nullptr ? row->Size() : Sheet()->Rows().DefaultSize();
+  return Sheet()->Rows().GetItemSize(ARow - 1);
 }
 
 bool TdxSpreadSheetAbstractReportLink::IsColVisible(int32_t ACol) {
   if (ACol == 0) return PrintsHeadings();
-  TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(ACol - 1);
-  return (column == nullptr || column->Visible()) && GetColWidth(ACol) > 0;
+  return Sheet()->Columns().ItemState(ACol - 1).Visible && GetColWidth(ACol) > 0;
 }
 
 bool TdxSpreadSheetAbstractReportLink::IsRowVisible(int32_t ARow) {
   if (ARow == 0) return PrintsHeadings();
-  TdxSpreadSheetTableItem* row = Sheet()->Rows().GetItem(ARow - 1);
-  return (row == nullptr || row->Visible()) && GetRowHeight(ARow) > 0;
+  return Sheet()->Rows().ItemState(ARow - 1).Visible && GetRowHeight(ARow) > 0;
 }
 
 std::unique_ptr<TdxReportCellString> TdxSpreadSheetAbstractReportLink::CreateCell(int32_t, int32_t) {
@@ -915,8 +912,7 @@ void TdxSpreadSheetAbstractReportLink::AppendExtraColumns() {
   for (int32_t k = 0; k < needed; ++k) {
     // The next visible sheet column; hidden ones are skipped.
     while (nextIndex <= 16384) {
-      TdxSpreadSheetTableItem* column = Sheet()->Columns().GetItem(nextIndex - 1);
-      if (column == nullptr || column->Visible()) break;
+      if (Sheet()->Columns().ItemState(nextIndex - 1).Visible) break;
       ++nextIndex;
     }
     if (nextIndex > 16384) break;

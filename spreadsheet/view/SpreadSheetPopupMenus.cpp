@@ -385,14 +385,8 @@ void TdxSpreadSheetBuiltInTableViewPopupMenu::HideOrUnhide(TdxSpreadSheetTableVi
                 rows ? static_cast<TdxSpreadSheetTableItems&>(ASheet.Rows()) : ASheet.Columns();
             const int32_t from = rows ? area.Top : area.Left;
             const int32_t to = rows ? area.Bottom : area.Right;
-            if (AHide) {
-              for (int32_t index = from; index <= to; ++index) items.CreateItem(index)->SetVisible(false);
-            } else {
-              // Only the items that exist: a missing one is visible already.
-              for (TdxSpreadSheetTableItem* item = items.FindNearest(from, true);
-                   item != nullptr && item->Index() <= to; item = items.Next(item))
-                item->SetVisible(true);
-            }
+            // One run for the range: hiding makes no items.
+            items.SetItemsVisible(from, to, !AHide);
           }
         });
   } catch (...) {

@@ -513,8 +513,7 @@ void TdxSpreadSheetTableViewController::DblClick(int32_t AX, int32_t AY) {
             continue;
           const int32_t from = columns ? area.Left : area.Top;
           const int32_t to = columns ? area.Right : area.Bottom;
-          for (int32_t index = from; index <= to; ++index)
-            if (TdxSpreadSheetTableItem* item = items.GetItem(index)) item->ApplyBestFit();
+          items.ApplyBestFit(from, to);
         }
       }
     } catch (...) {

@@ -140,6 +140,9 @@ void TdxSpreadSheetResizeTableItemDragAndDropObject::ApplySize(int32_t ADelta) {
     for (TdxSpreadSheetTableItem* item = FItems->First(); item != nullptr; item = item->Next())
       existing.push_back(item);
     for (TdxSpreadSheetTableItem* item : existing) item->SetSize(size);
+    // The ranges hidden or resized at once take the size as items would.
+    const std::vector<TdxSpreadSheetTableItemRun> runs(FItems->Runs().begin(), FItems->Runs().end());
+    for (const TdxSpreadSheetTableItemRun& run : runs) FItems->SetItemsSize(run.First, run.Last, size);
     FItems->SetDefaultSize(size);
     return;
   }
@@ -147,10 +150,16 @@ void TdxSpreadSheetResizeTableItemDragAndDropObject::ApplySize(int32_t ADelta) {
   const int32_t first = std::max(FColumns ? united.Left : united.Top, 0);
   const int32_t last = std::min(FColumns ? united.Right : united.Bottom,
                                 FColumns ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex);
-  for (int32_t index = first; index <= last; ++index) {
-    const bool selected =
-        FColumns ? selection.IsEntireColumnSelected(index) : selection.IsEntireRowSelected(index);
-    if (selected) FItems->CreateItem(index)->SetSize(size);
+  // Each stretch of selected rows or columns takes the size at once, as one run.
+  int32_t stretch = -1;
+  for (int32_t index = first; index <= last + 1; ++index) {
+    const bool selected = index <= last && (FColumns ? selection.IsEntireColumnSelected(index)
+                                                     : selection.IsEntireRowSelected(index));
+    if (selected && stretch < 0) stretch = index;
+    if (!selected && stretch >= 0) {
+      FItems->SetItemsSize(stretch, index - 1, size);
+      stretch = -1;
+    }
   }
 }
 

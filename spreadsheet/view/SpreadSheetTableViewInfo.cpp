@@ -346,6 +346,13 @@ void TdxSpreadSheetTableViewInfo::CalculateVisibleRange(TdxSpreadSheetTableItems
   const int32_t separatorWidth = FrozenPaneSeparatorWidth();
   while (available > 0 && last < ALast) {
     const int32_t size = ItemSize(AItems, last);
+    if (size == 0 && AFrozen < last) {
+      // Hidden rows or columns (a run of them may reach the end of the grid) take no room:
+      // the next shown one in one step.
+      const int32_t next = AItems.GetNextVisibleItemIndex(last, true);
+      last = next > last ? std::min(next, ALast) : ALast;
+      continue;
+    }
     if (AFrozen >= last) separator += size;
     available -= size;
     if (AFrozen == last) {
@@ -495,7 +502,14 @@ void TdxSpreadSheetTableViewInfo::CalculateRowsHeader() {
       if (i > FVisibleCells.Bottom) break;
     }
     const int32_t size = ItemSize(rows, i);
-    if (size <= 0 && i != FVisibleCells.Top) continue;
+    if (size <= 0 && i != FVisibleCells.Top) {
+      // Past the frozen rows a stretch of hidden rows is passed in one step.
+      if (FrozenRow() < i) {
+        const int32_t next = rows.GetNextVisibleItemIndex(i, true);
+        i = next > i ? std::min(next, FVisibleCells.Bottom + 1) - 1 : FVisibleCells.Bottom;
+      }
+      continue;
+    }
     auto header = std::make_unique<TdxSpreadSheetTableViewRowHeaderCellViewInfo>(this);
     header->Initialize(rows.GetItem(i), i, platform::IntToStr(int64_t{i} + 1),
                        {TcxNeighbor::nTop, TcxNeighbor::nBottom});
@@ -643,12 +657,15 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableViewInfo::GetCellStyleHandle(i
   auto inside = [](int32_t R, int32_t C) {
     return R >= 0 && R <= dxSpreadSheetMaxRowIndex && C >= 0 && C <= dxSpreadSheetMaxColumnIndex;
   };
-  if (ASkipHidden) {
-    while (inside(row, column) && (dx != 0 ? !FTableView->Columns().IsItemVisible(column)
-                                           : !FTableView->Rows().IsItemVisible(row))) {
-      row += dy;
-      column += dx;
+  if (ASkipHidden && dy != 0) {
+    // Hidden rows (a run of them may reach the end of the grid) are passed in one step.
+    TdxSpreadSheetTableRows& rows = FTableView->Rows();
+    if (inside(row, column) && !rows.IsItemVisible(row)) {
+      const int32_t next = rows.GetNextVisibleItemIndex(row, dy > 0);
+      row = next != row ? next : (dy > 0 ? dxSpreadSheetMaxRowIndex + 1 : -1);
     }
+  } else if (ASkipHidden && dx != 0) {
+    while (inside(row, column) && !FTableView->Columns().IsItemVisible(column)) column += dx;
   }
   if (AUseViewInfos)
     if (TdxSpreadSheetTableViewCellViewInfo* viewInfo = FCells.FindItemForCell(row, column))
@@ -961,15 +978,15 @@ void TdxSpreadSheetTableViewInfo::SetFirstScrollableRow(int32_t AValue) {
 }
 
 int32_t TdxSpreadSheetTableViewInfo::TotalColumnCount() {
-  TdxSpreadSheetTableItem* last = FTableView->Columns().Last();
+  const int32_t last = FTableView->Columns().LastUsedIndex();
   const int32_t pos = HScrollBarPos();
-  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleColumnCount - (pos > 0 ? 1 : 0));
+  return std::max(std::max(last, 0), pos + FVisibleColumnCount - (pos > 0 ? 1 : 0));
 }
 
 int32_t TdxSpreadSheetTableViewInfo::TotalRowCount() {
-  TdxSpreadSheetTableItem* last = FTableView->Rows().Last();
+  const int32_t last = FTableView->Rows().LastUsedIndex();
   const int32_t pos = VScrollBarPos();
-  return std::max(last != nullptr ? last->Index() : 0, pos + FVisibleRowCount - (pos > 0 ? 1 : 0));
+  return std::max(std::max(last, 0), pos + FVisibleRowCount - (pos > 0 ? 1 : 0));
 }
 
 void TdxSpreadSheetTableViewInfo::InitScrollBarsParameters(TdxSpreadSheetScrollBarParams& AVertical,

@@ -230,16 +230,15 @@ std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
   for (TdxSpreadSheetMergedCell* item = AView.MergedCells().First(); item != nullptr; item = item->Next())
     out << " " << platform::ToUtf8(dxSpreadSheetAreaToA1(item->Area()));
   out << "\ncolumns";
+  // By index: a row or column of a range hidden or resized at once has no object of its own.
   for (int32_t i = 0; i < 6; ++i) {
-    TdxSpreadSheetTableItem* column = AView.Columns().GetItem(i);
-    out << " " << (column == nullptr || column->DefaultSize() ? -1 : column->OwnSize())
-        << (column != nullptr && !column->Visible() ? "h" : "");
+    const TdxSpreadSheetTableItemState column = AView.Columns().ItemState(i);
+    out << " " << (column.DefaultSize ? -1 : column.Size) << (!column.Visible ? "h" : "");
   }
   out << "\nrows";
   for (int32_t i = 0; i < 6; ++i) {
-    TdxSpreadSheetTableItem* row = AView.Rows().GetItem(i);
-    out << " " << (row == nullptr || row->DefaultSize() ? -1 : row->OwnSize())
-        << (row != nullptr && !row->Visible() ? "h" : "");
+    const TdxSpreadSheetTableItemState row = AView.Rows().ItemState(i);
+    out << " " << (row.DefaultSize ? -1 : row.Size) << (!row.Visible ? "h" : "");
   }
   out << "\nlinks";
   for (int32_t i = 0; i < AView.Hyperlinks().Count(); ++i) {
@@ -275,6 +274,37 @@ TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(DescribeLayout(*read), expected);
+}
+
+// Rows hidden a range at once, to the end of the grid, are runs of our row list: the file has a
+// row element for each, and what LibreOffice saves of it comes back as runs, not row objects.
+TEST(TdxSpreadSheetXLSXInterop, RowsHiddenToTheEndOfTheGridSurviveLibreOffice) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLSX(), nullptr);
+  TScratch scratch("xlsx-hidden-runs");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  for (int32_t row = 0; row < 8; ++row) view->CreateCell(row, 0)->SetAsFloat(row);
+  view->Rows().SetItemsVisible(2, 3, false);
+  view->Rows().SetItemsSize(5, 6, 40);
+  view->Rows().SetItemsVisible(10, dxSpreadSheetMaxRowIndex, false);
+  TdxSpreadSheet theirs;
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
+  auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(read, nullptr);
+  // LibreOffice saves rows hidden to the end as hidden by default (zeroHeight) and writes the
+  // shown ones.
+  for (int32_t row : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 500000, dxSpreadSheetMaxRowIndex}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(read->Rows().IsItemVisible(row), view->Rows().IsItemVisible(row));
+    if (view->Rows().IsItemVisible(row)) {
+      EXPECT_NEAR(read->Rows().GetItemSize(row), view->Rows().GetItemSize(row), 1);
+    }
+  }
+  EXPECT_EQ(read->GetCell(3, 0)->AsFloat(), 3);
+  EXPECT_LE(read->Rows().ItemObjectCount(), 8);
 }
 
 namespace {

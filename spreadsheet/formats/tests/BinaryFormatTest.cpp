@@ -258,11 +258,11 @@ TEST(TdxSpreadSheetBinaryFormat, ProtectionIsKeptAsItsHashNeverAsThePassword) {
   EXPECT_TRUE(sheet.ProtectionInfo()->CheckPassword(u"pw"));
 }
 
-TEST(TdxSpreadSheetBinaryFormat, VersionsOutsideOneToFourteenAreRefused) {
+TEST(TdxSpreadSheetBinaryFormat, VersionsOutsideOneToFifteenAreRefused) {
   struct TCase {
     int32_t Version;
     bool Readable;
-  } cases[] = {{0, false}, {1, true}, {8, true}, {13, true}, {14, true}, {15, false}, {-1, false}};
+  } cases[] = {{0, false}, {1, true}, {8, true}, {13, true}, {14, true}, {16, false}, {-1, false}};
   for (const TCase& c : cases) {
     TdxSpreadSheet plain;
     sheettest::Sheet(plain)->CreateCell(0, 0)->SetAsFloat(2.5);

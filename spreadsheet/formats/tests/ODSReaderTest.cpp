@@ -254,16 +254,15 @@ TEST(TdxSpreadSheetODSReader, CellsAndRowsLandInTheColumnsAndRowsTheFileGivesThe
     ASSERT_NE(view->GetCell(r, 1), nullptr) << r;
     EXPECT_EQ(view->GetCell(r, 1)->AsFloat(), 5);
   }
-  for (int32_t r = 5; r < 15; ++r) {
-    ASSERT_NE(view->Rows().GetItem(r), nullptr) << r;
-    EXPECT_FALSE(view->Rows().GetItem(r)->Visible());
-  }
+  // The repeated hidden rows are one run, with no row object each.
+  for (int32_t r = 5; r < 15; ++r) EXPECT_FALSE(view->Rows().ItemState(r).Visible) << r;
+  EXPECT_EQ(view->Rows().Runs().Count(), 1);
   EXPECT_EQ(view->Rows().GetItem(15), nullptr);  // a visible empty row makes no row object
   EXPECT_EQ(view->GetCell(16, 0)->AsFloat(), 6);
   EXPECT_EQ(view->Columns().GetItem(999), nullptr);
   for (int32_t c = 1000; c < 1003; ++c) {
     ASSERT_NE(view->Columns().GetItem(c), nullptr) << c;
-    EXPECT_FALSE(view->Columns().GetItem(c)->Visible());
+    EXPECT_FALSE(view->Columns().ItemState(c).Visible);
   }
   EXPECT_EQ(view->Columns().GetItem(1003), nullptr);
 }
@@ -326,7 +325,7 @@ TEST(TdxSpreadSheetODSReader, HugeRepeatCountsStayWithinTheSheetAndTheBudget) {
   EXPECT_NE(view->GetCell(5, 5), nullptr);
   EXPECT_EQ(view->GetCell(6, 5), nullptr);
   EXPECT_EQ(view->GetCell(static_cast<int32_t>(dxSpreadSheetMaxRowIndex), 0), nullptr);
-  EXPECT_FALSE(view->Columns().GetItem(dxSpreadSheetMaxColumnIndex)->Visible());
+  EXPECT_FALSE(view->Columns().ItemState(dxSpreadSheetMaxColumnIndex).Visible);
 }
 
 // A formula is parsed for every cell it is repeated into: the repeat budget counts that work, so
@@ -458,17 +457,16 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
     EXPECT_EQ(first->Size(), view->Columns().DefaultSize());
   }
   ASSERT_NE(view->Columns().GetItem(2), nullptr);
-  EXPECT_EQ(view->Columns().GetItem(1)->Size(), 94);
-  EXPECT_EQ(view->Columns().GetItem(2)->Size(), 94);
-  EXPECT_EQ(view->Rows().GetItem(0)->Size(), 17);
+  EXPECT_EQ(view->Columns().GetItemSize(1), 94);
+  EXPECT_EQ(view->Columns().GetItemSize(2), 94);
+  EXPECT_EQ(view->Rows().GetItemSize(0), 17);
   EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 1);
-  EXPECT_EQ(view->Rows().GetItem(1)->Size(), 38);
-  EXPECT_EQ(view->Rows().GetItem(2)->Size(), 38);
+  EXPECT_EQ(view->Rows().GetItemSize(1), 38);
+  EXPECT_EQ(view->Rows().GetItemSize(2), 38);
   // Optimal heights are the default: no row objects for the long block.
   EXPECT_EQ(view->Rows().GetItem(3), nullptr);
   EXPECT_EQ(view->Rows().GetItem(1048002), nullptr);
-  ASSERT_NE(view->Rows().GetItem(1048003), nullptr);
-  EXPECT_EQ(view->Rows().GetItem(1048003)->Size(), 192);
+  EXPECT_EQ(view->Rows().GetItemSize(1048003), 192);
 }
 
 TEST(TdxSpreadSheetODSReader, RowAndColumnGroupsCoverWhatWasReadInsideThem) {
@@ -973,7 +971,7 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
   EXPECT_EQ(view->GetCell(0, 4)->AsFloat(), 5);
   EXPECT_EQ(view->GetCell(1, 4)->AsFloat(), 6);
   ASSERT_NE(view->Columns().GetItem(0), nullptr);
-  EXPECT_EQ(view->Columns().GetItem(0)->Size(), 96);
+  EXPECT_EQ(view->Columns().GetItemSize(0), 96);
   EXPECT_EQ(view->Columns().GetItem(0)->StyleHandle()->Font()->Size, 30);
   // Spans of a style become runs of its font; a span of an unknown style keeps the font around it.
   auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(view->GetCell(5, 0)->AsSharedString());
@@ -1347,7 +1345,7 @@ TEST(TdxSpreadSheetODSReader, OneBadElementCostsOnlyItself) {
   EXPECT_EQ(view->GetCell(0, 0)->AsFormula(), nullptr);
   EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 7);
   EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 8);
-  EXPECT_EQ(view->Rows().GetItem(0)->Size(), view->Rows().DefaultSize());
+  EXPECT_EQ(view->Rows().GetItemSize(0), view->Rows().DefaultSize());
   EXPECT_EQ(view->Options().ZoomFactor(), 400);
   EXPECT_EQ(view->FrozenColumn(), -1);
   EXPECT_EQ(view->FrozenRow(), dxSpreadSheetMaxRowIndex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -441,18 +443,39 @@ class TOdsEmitter {
       next = column->Index() + 1;
     }
     next = 0;
-    for (int32_t i = 0; i < AView.Rows().Count(); ++i) {
-      // The rows as the list holds them (a plain row of one cell has no row object).
-      const TdxSpreadSheetTableRows::TRowEntry entry = AView.Rows().EntryAt(i);
-      const TdxSpreadSheetTableRow* item = entry.Item();
+    const TdxSpreadSheetTableRows& rows = AView.Rows();
+    const TdxSpreadSheetTableItemRuns& runs = rows.Runs();
+    auto rowStart = [&](const TdxSpreadSheetTableItemState& AState) {
+      table += "<table:table-row";
+      if (!AState.DefaultSize)
+        table += R"( table:style-name=")" +
+                 ItemStyle("table-row", "table-row-properties", "row-height", AState.Size) + R"(")";
+      if (!AState.Visible) table += R"( table:visibility="collapse")";
+    };
+    int32_t run = 0;
+    for (int32_t i = 0;; ++i) {
+      // The rows as the list holds them (a plain row of one cell has no row object), and the
+      // ranges hidden or resized at once, each written once and repeated.
+      const int64_t entryIndex = i < rows.Count() ? rows.IndexAt(i) : INT64_MAX;
+      while (run < runs.Count() && runs[run].Last < next) ++run;
+      const int64_t runStart = run < runs.Count() ? std::max<int64_t>(runs[run].First, next) : INT64_MAX;
+      if (runStart < entryIndex) {
+        if (runStart > next)
+          table +=
+              R"(<table:table-row table:number-rows-repeated=")" + std::to_string(runStart - next) + R"("/>)";
+        const int64_t end = std::min<int64_t>(runs[run].Last, entryIndex - 1);
+        rowStart(runs[run].State);
+        table += R"( table:number-rows-repeated=")" + std::to_string(end - runStart + 1) + R"("/>)";
+        next = static_cast<int32_t>(end + 1);
+        --i;
+        continue;
+      }
+      if (entryIndex == INT64_MAX) break;
+      const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(i);
       const int32_t index = entry.Index();
       if (index > next)
         table += R"(<table:table-row table:number-rows-repeated=")" + std::to_string(index - next) + R"("/>)";
-      table += "<table:table-row";
-      if (item != nullptr && !item->DefaultSize())
-        table += R"( table:style-name=")" +
-                 ItemStyle("table-row", "table-row-properties", "row-height", item->OwnSize()) + R"(")";
-      if (item != nullptr && !item->Visible()) table += R"( table:visibility="collapse")";
+      rowStart(rows.ItemState(index));
       table += ">";
       int32_t column = 0;
       for (int32_t c = 0; c < entry.CellCount(); ++c) {

@@ -79,21 +79,29 @@ struct TKeeps {
 inline std::string Describe(TdxSpreadSheetTableView* AView, const TKeeps& AKeeps) {
   TdxSpreadSheetTableRows& rows = AView->Rows();
   std::string out;
-  for (int32_t position = 0; position < rows.Count(); ++position) {
-    const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(position);
-    out += std::to_string(entry.Index()) + ":";
-    if (const TdxSpreadSheetTableRow* row = entry.Item(); row != nullptr) {
-      if (AKeeps.RowSizes && !row->DefaultSize()) out += " size=" + std::to_string(row->OwnSize());
-      if (AKeeps.RowSizes && !row->Visible()) out += " hidden";
-      if (AKeeps.Styles) out += " rowfill=" + FillText(row->StyleHandle());
+  // The rows of ranges hidden or resized at once have their run's state and no object: they
+  // read as rows with an object of the default style.
+  rows.ForEachUsedIndex(dxSpreadSheetMaxRowIndex, false, [&](int32_t AIndex, int32_t APosition) {
+    const TdxSpreadSheetTableItemState state = rows.ItemState(AIndex);
+    const TdxSpreadSheetTableRow* row = APosition >= 0 ? rows.EntryAt(APosition).Item() : nullptr;
+    out += std::to_string(AIndex) + ":";
+    if (row != nullptr || !state.IsDefault()) {
+      if (AKeeps.RowSizes && !state.DefaultSize) out += " size=" + std::to_string(state.Size);
+      if (AKeeps.RowSizes && !state.Visible) out += " hidden";
+      if (AKeeps.Styles) out += " rowfill=" + FillText(rows.ItemStyleHandle(AIndex));
     }
+    if (APosition < 0) {
+      out += "\n";
+      return;
+    }
+    const TdxSpreadSheetTableRows::TRowEntry entry = rows.EntryAt(APosition);
     for (int32_t i = 0; i < entry.CellCount(); ++i) {
       TdxSpreadSheetCell* cell = entry.Cell(i);
       out += " " + std::to_string(cell->ColumnIndex()) + "=" + platform::ToUtf8(cell->DisplayText());
       if (AKeeps.Styles) out += "/" + FillText(cell->StyleHandle());
     }
     out += "\n";
-  }
+  });
   if (AKeeps.Groups) {
     TdxSpreadSheetTableItemGroups& groups = rows.Groups();
     for (int32_t i = 0; i < groups.Count(); ++i)

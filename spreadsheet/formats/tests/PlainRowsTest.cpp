@@ -90,8 +90,13 @@ TEST(TdxSpreadSheetPlainRows, RowsWithSizesVisibilityAndStylesComeBackAmongPlain
     TdxSpreadSheet opened;
     pr::Load(opened, pr::Save(source, format.Format()), format.Format());
     EXPECT_EQ(pr::Describe(pr::Sheet(opened), format.Keeps), expected);
-    // The styled row keeps its object only where the format keeps row styles.
-    EXPECT_EQ(pr::Sheet(opened)->Rows().ItemObjectCount(), format.Keeps.Styles ? objects : objects - 1);
+    // The styled row keeps its object only where the format keeps row styles; the sized and the
+    // hidden row come back as runs of the row list, without objects (the native stream keeps
+    // the objects it was given).
+    const bool keepsObjects = std::string(format.Name) == "binary";
+    EXPECT_EQ(pr::Sheet(opened)->Rows().ItemObjectCount(), keepsObjects          ? objects
+                                                           : format.Keeps.Styles ? objects - 2
+                                                                                 : 0);
 
     const int32_t openedObjects = pr::Sheet(opened)->Rows().ItemObjectCount();
     TdxSpreadSheet reopened;
@@ -102,7 +107,7 @@ TEST(TdxSpreadSheetPlainRows, RowsWithSizesVisibilityAndStylesComeBackAmongPlain
 }
 
 // ODS is read only: the test emitter writes the sheet (sizes and hidden rows, cells' values).
-TEST(TdxSpreadSheetPlainRows, AnOpenedOdsColumnHasObjectsOnlyForItsSizedAndHiddenRows) {
+TEST(TdxSpreadSheetPlainRows, AnOpenedOdsColumnKeepsItsSizedAndHiddenRowsWithoutObjects) {
   TdxSpreadSheet source;
   pr::FillColumn(source);
   pr::AddRowAttributes(source);
@@ -110,7 +115,8 @@ TEST(TdxSpreadSheetPlainRows, AnOpenedOdsColumnHasObjectsOnlyForItsSizedAndHidde
   TdxSpreadSheet opened;
   odssupport::LoadOds(opened, odssupport::TOdsEmitter(source).Emit());
   EXPECT_EQ(pr::Describe(pr::Sheet(opened), keeps), pr::Describe(pr::Sheet(source), keeps));
-  EXPECT_EQ(pr::Sheet(opened)->Rows().ItemObjectCount(), 2);
+  EXPECT_EQ(pr::Sheet(opened)->Rows().ItemObjectCount(), 0);
+  EXPECT_EQ(pr::Sheet(opened)->Rows().Runs().Count(), 2);
 }
 
 TEST(TdxSpreadSheetPlainRows, TextExportsMakeNoRowObjects) {

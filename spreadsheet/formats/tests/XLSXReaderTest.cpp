@@ -230,8 +230,8 @@ TEST(TdxSpreadSheetXLSXReader, StylesThemeColoursAndSheetLayout) {
   EXPECT_EQ(view->Options().DefaultRowHeight(), 24);
   EXPECT_LE(view->Columns().Count(), 2);  // not one object per remaining column
   EXPECT_EQ(view->Columns().GetItem(100), nullptr);
-  EXPECT_FALSE(view->Columns().GetItem(0)->DefaultSize());
-  EXPECT_EQ(view->Rows().GetItem(0)->OwnSize(), 40);
+  EXPECT_FALSE(view->Columns().ItemState(0).DefaultSize);
+  EXPECT_EQ(view->Rows().ItemState(0).Size, 40);
   EXPECT_TRUE(view->OptionsProtection().Protected());
   EXPECT_TRUE(view->OptionsProtection().AllowSelectLockedCells());
   EXPECT_FALSE(view->OptionsProtection().AllowDeleteRows());
@@ -463,11 +463,11 @@ TEST(TdxSpreadSheetXLSXReader, RowsAtTheDefaultHeightFollowTheDefault) {
                           R"(<row r="2" ht="12.75" customHeight="1"/><row r="3" ht="30"/></sheetData>)"));
   TdxSpreadSheetTableRows& rows = Sheet(book)->Rows();
   ASSERT_EQ(rows.DefaultSize(), 17);
-  EXPECT_TRUE(rows.GetItem(0)->DefaultSize());   // the height every row carries
-  EXPECT_FALSE(rows.GetItem(1)->DefaultSize());  // set by the user, so it stays when the default moves
-  EXPECT_TRUE(rows.GetItem(1)->CustomSize());
-  EXPECT_EQ(rows.GetItem(2)->OwnSize(), 40);
-  EXPECT_FALSE(rows.GetItem(2)->CustomSize());
+  EXPECT_TRUE(rows.ItemState(0).DefaultSize);   // the height every row carries
+  EXPECT_FALSE(rows.ItemState(1).DefaultSize);  // set by the user, so it stays when the default moves
+  EXPECT_TRUE(rows.ItemState(1).CustomSize);
+  EXPECT_EQ(rows.ItemState(2).Size, 40);
+  EXPECT_FALSE(rows.ItemState(2).CustomSize);
 }
 
 TEST(TdxSpreadSheetXLSXReader, DamagedCopiesOfAWorkbookLoadOrKeepTheOpenOneWhole) {

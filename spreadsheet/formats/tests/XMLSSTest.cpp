@@ -76,8 +76,19 @@ std::string XmlssDescribe(TdxSpreadSheet& ABook) {
       if (!column->DefaultSize() || !column->Visible())
         out += " column " + std::to_string(column->Index()) + " " + std::to_string(column->Size()) + "\n";
     }
-    for (int32_t r = 0; r < view->Rows().Count(); ++r) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(view->Rows().ItemAt(r));
+    // The rows with an object, and those of ranges hidden or resized at once (their runs').
+    std::vector<int32_t> rows;  // the index, or -1 - the position in the row list
+    view->Rows().ForEachUsedIndex(dxSpreadSheetMaxRowIndex, false, [&](int32_t AIndex, int32_t APosition) {
+      rows.push_back(APosition >= 0 ? -1 - APosition : AIndex);
+    });
+    for (int32_t at : rows) {
+      if (at >= 0) {
+        const TdxSpreadSheetTableItemState state = view->Rows().ItemState(at);
+        if (!state.DefaultSize || !state.Visible)
+          out += " row " + std::to_string(at) + " " + std::to_string(view->Rows().GetItemSize(at)) + "\n";
+        continue;
+      }
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(view->Rows().ItemAt(-1 - at));
       if (!row->DefaultSize() || !row->Visible())
         out += " row " + std::to_string(row->Index()) + " " + std::to_string(row->Size()) + "\n";
       for (int32_t c = 0; c < row->RowCells().Count(); ++c) {

@@ -1574,6 +1574,15 @@ void TdxSpreadSheetXLSReader::ReadRow() {
   TdxSpreadSheetTableRows& rows = FCurrentSheet->Rows();
   // A row that only carries its outline level or the default height needs no row object.
   if (!hidden && !styled && !custom && !rows.HasRowItem(index)) return;
+  // The height and visibility alone go to the row list's runs: a file with a record for each
+  // of thousands of hidden rows gives one run, not a row object each.
+  if (!styled && !rows.HasRowItem(index)) {
+    TdxSpreadSheetTableItemState state;
+    if (custom && pixels > 0) state = {pixels, false, true, true};
+    state.Visible = !hidden;
+    if (!state.IsDefault()) rows.SetItemsState(index, index, state);
+    return;
+  }
   TdxSpreadSheetTableRow* row = rows.CreateItem(index);
   if (styled)
     if (TdxSpreadSheetCellStyleHandle* style = StyleOf(xf)) row->Style().SetHandle(style);

@@ -250,6 +250,9 @@ std::vector<int32_t> TdxSpreadSheetXLSWriter::ItemIndexes(TdxSpreadSheetTableIte
   std::set<int32_t> indexes;
   for (int32_t i = 0; i < AItems.Count(); ++i)
     if (AItems.IndexAt(i) <= ALimit) indexes.insert(AItems.IndexAt(i));
+  // The indexes of hidden or resized ranges, which have no items (as far as the format reaches).
+  for (const TdxSpreadSheetTableItemRun& run : AItems.Runs())
+    for (int32_t index = run.First; index <= std::min(run.Last, ALimit); ++index) indexes.insert(index);
   std::function<void(TdxSpreadSheetTableItemGroup*)> addGroup = [&](TdxSpreadSheetTableItemGroup* AGroup) {
     for (int32_t index = std::max(AGroup->StartIndex(), 0); index <= std::min(AGroup->FinishIndex(), ALimit);
          ++index)
@@ -1241,33 +1244,37 @@ void TdxSpreadSheetXLSWriter::WriteColumns(TdxSpreadSheetTableView* ASheet) {
   size_t at = 0;
   while (at < indexes.size()) {
     const int32_t first = indexes[at];
-    TdxSpreadSheetTableItem* item = columns.GetItem(first);
+    // A column of a hidden or resized range has its run's state and no item.
+    auto owns = [&](int32_t AIndex) {
+      return columns.HasItem(AIndex) || columns.Runs().Find(AIndex) != nullptr;
+    };
+    const bool item = owns(first);
+    const TdxSpreadSheetTableItemState state = columns.ItemState(first);
+    TdxSpreadSheetCellStyleHandle* styleHandle = columns.ItemStyleHandle(first);
     TdxSpreadSheetTableItemGroup* group = groups.Find(first);
     const bool collapsed = CollapsedBefore(columns, first);
     auto same = [&](int32_t AIndex) {
       if (collapsed || CollapsedBefore(columns, AIndex)) return false;
-      TdxSpreadSheetTableItem* other = columns.GetItem(AIndex);
-      if (groups.Find(AIndex) != group || (other == nullptr) != (item == nullptr)) return false;
-      return item == nullptr ||
-             (other->StyleHandle() == item->StyleHandle() && other->OwnSize() == item->OwnSize() &&
-              other->DefaultSize() == item->DefaultSize() && other->Visible() == item->Visible());
+      if (groups.Find(AIndex) != group || owns(AIndex) != item) return false;
+      const TdxSpreadSheetTableItemState other = columns.ItemState(AIndex);
+      return !item || (columns.ItemStyleHandle(AIndex) == styleHandle && other.Size == state.Size &&
+                       other.DefaultSize == state.DefaultSize && other.Visible == state.Visible);
     };
     size_t next = at + 1;
     while (next < indexes.size() && indexes[next] == indexes[next - 1] + 1 && same(indexes[next])) ++next;
     const int32_t last = indexes[next - 1];
-    const int32_t width =
-        item != nullptr && !item->DefaultSize() ? item->OwnSize() : ASheet->Options().DefaultColumnWidth();
+    const int32_t width = !state.DefaultSize ? state.Size : ASheet->Options().DefaultColumnWidth();
     Record(dxXLS::COLINFO, [&] {
       FWriter.WriteWord(static_cast<uint16_t>(first));
       FWriter.WriteWord(static_cast<uint16_t>(last));
       FWriter.WriteWord(
           static_cast<uint16_t>(std::clamp<int64_t>(platform::MulDiv(width, 256, digit), 0, 65535)));
-      FWriter.WriteWord(XFIndex(item != nullptr ? item->StyleHandle() : nullptr));
+      FWriter.WriteWord(XFIndex(item ? styleHandle : nullptr));
       uint16_t flags = 0;
-      if (item != nullptr && !item->Visible()) flags |= 0x0001;
+      if (!state.Visible) flags |= 0x0001;
       if (group != nullptr) flags |= static_cast<uint16_t>(((group->Level() + 1) & 7) << 8);
       if (collapsed) flags |= 0x1000;
-      if (item != nullptr && !item->DefaultSize()) flags |= 0x0002;  // a width of its own
+      if (!state.DefaultSize) flags |= 0x0002;  // a width of its own
       FWriter.WriteWord(flags);
       FWriter.WriteWord(0);
     });
@@ -1284,23 +1291,23 @@ void TdxSpreadSheetXLSWriter::WriteRows(TdxSpreadSheetTableView* ASheet) {
   TdxSpreadSheetCellStyleHandle* defaultStyle = SpreadSheet()->CellStyles().DefaultStyle();
   for (int32_t index : ItemIndexes(rows, dxXLS::MaxRow)) {
     const TdxSpreadSheetTableRow* row = static_cast<TdxSpreadSheetTableRow*>(rows.ExistingItem(index));
+    // The row's own state, or its run's: a row of a hidden range has no item.
+    const TdxSpreadSheetTableItemState state = rows.ItemState(index);
     TdxSpreadSheetTableItemGroup* group = anyGroups ? groups.Find(index) : nullptr;
     Record(dxXLS::ROW, [&] {
       FWriter.WriteWord(static_cast<uint16_t>(index));
       FWriter.WriteWord(static_cast<uint16_t>(hasCells ? std::min(dimensions.Left, dxXLS::MaxColumn) : 0));
       FWriter.WriteWord(
           static_cast<uint16_t>(hasCells ? std::min(dimensions.Right + 1, dxXLS::MaxColumn + 1) : 0));
-      const int32_t height =
-          row != nullptr && !row->DefaultSize() ? row->OwnSize() : ASheet->Options().DefaultRowHeight();
+      const int32_t height = !state.DefaultSize ? state.Size : ASheet->Options().DefaultRowHeight();
       FWriter.WriteWord(Twips(height));
       FWriter.WriteCardinal(0);
       uint16_t flags = 0x0100;
-      if (row != nullptr && !row->DefaultSize()) flags |= 0x0040;
+      if (!state.DefaultSize) flags |= 0x0040;
       TdxSpreadSheetCellStyleHandle* style = row != nullptr ? row->StyleHandle() : nullptr;
       const bool styled = style != nullptr && style != defaultStyle;
       if (styled) flags |= 0x0080;
-      if (row != nullptr && (!row->Visible() || (!row->DefaultSize() && row->OwnSize() == 0)))
-        flags |= 0x0020;
+      if (!state.Visible || (!state.DefaultSize && state.Size == 0)) flags |= 0x0020;
       if (group != nullptr) flags |= static_cast<uint16_t>((group->Level() + 1) & 7);
       if (CollapsedBefore(rows, index)) flags |= 0x0010;
       FWriter.WriteWord(flags);

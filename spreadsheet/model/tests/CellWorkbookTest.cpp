@@ -55,5 +55,5 @@ TEST_F(TdxSpreadSheetCellInWorkbook, RowsAndColumnsReportToTheSheet) {
   EXPECT_EQ(Sheet.Rows().GetPosition(5), Sheet.Rows().DefaultSize() * 4 + 40);
   Sheet.Columns().Groups().Add(2, 3);
   Sheet.Columns().Groups().Items(0)->SetExpanded(false);
-  EXPECT_FALSE(Sheet.Columns().GetItem(3)->Visible());
+  EXPECT_FALSE(Sheet.Columns().ItemState(3).Visible);
 }

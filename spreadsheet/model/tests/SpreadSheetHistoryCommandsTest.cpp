@@ -375,15 +375,15 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, RowAndColumnChangesUndoAndRedo) {
 
   History.Undo(3);
   EXPECT_EQ(rows.DefaultSize(), defaultHeight);
-  EXPECT_TRUE(Sheet().Columns().GetItem(2)->Visible());
-  EXPECT_TRUE(rows.GetItem(3)->DefaultSize());
-  EXPECT_FALSE(rows.GetItem(3)->CustomSize());
-  EXPECT_EQ(rows.GetItem(3)->Size(), defaultHeight);
+  EXPECT_TRUE(Sheet().Columns().ItemState(2).Visible);
+  EXPECT_TRUE(rows.ItemState(3).DefaultSize);
+  EXPECT_FALSE(rows.ItemState(3).CustomSize);
+  EXPECT_EQ(rows.GetItemSize(3), defaultHeight);
 
   History.Redo(3);
-  EXPECT_EQ(rows.GetItem(3)->Size(), 40);
-  EXPECT_TRUE(rows.GetItem(3)->CustomSize());
-  EXPECT_FALSE(Sheet().Columns().GetItem(2)->Visible());
+  EXPECT_EQ(rows.GetItemSize(3), 40);
+  EXPECT_TRUE(rows.ItemState(3).CustomSize);
+  EXPECT_FALSE(Sheet().Columns().ItemState(2).Visible);
   EXPECT_EQ(rows.DefaultSize(), defaultHeight + 7);
 }
 
@@ -400,12 +400,12 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, ADeletedRowComesBackWithSizeAndStyle) {
 
   History.Undo();
   ASSERT_NE(rows.GetItem(2), nullptr);
-  EXPECT_EQ(rows.GetItem(2)->Size(), 33);
+  EXPECT_EQ(rows.GetItemSize(2), 33);
   EXPECT_EQ(rows.GetItem(2)->StyleHandle(), centered);
   History.Redo();
   EXPECT_EQ(rows.GetItem(2), nullptr);
   History.Undo();
-  EXPECT_EQ(rows.GetItem(2)->Size(), 33);
+  EXPECT_EQ(rows.GetItemSize(2), 33);
 }
 
 TEST_F(TdxSpreadSheetHistoryCellsTest, AFormulaChangedFromOutsideGetsItsTextBack) {

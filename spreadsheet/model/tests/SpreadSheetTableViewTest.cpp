@@ -447,8 +447,8 @@ TEST_F(TdxWorksheetFixture, DeleteAllCellsKeepsRowsAndColumns) {
   Sheet.DeleteAllCells();
   EXPECT_EQ(Sheet.GetCell(1, 1), nullptr);
   ASSERT_NE(Sheet.Rows().GetItem(1), nullptr);
-  EXPECT_EQ(Sheet.Rows().GetItem(1)->Size(), 40);
-  EXPECT_EQ(Sheet.Columns().GetItem(1)->Size(), 120);
+  EXPECT_EQ(Sheet.Rows().GetItemSize(1), 40);
+  EXPECT_EQ(Sheet.Columns().GetItemSize(1), 120);
   EXPECT_EQ(Sheet.Rows().Groups().Count(), 0);
   SpreadSheet.History().Undo();
   ASSERT_NE(Sheet.GetCell(1, 1), nullptr);

@@ -75,11 +75,11 @@ TEST_F(TdxSpreadSheetTableItemGroupsTest, CollapsingHidesTheRangeAndExpandingSho
   TdxSpreadSheetTableItemGroup* group = Groups.Items(0);
   EXPECT_TRUE(group->Expanded());
   group->SetExpanded(false);
-  for (int32_t i = 2; i <= 5; ++i) EXPECT_FALSE(Sheet.Rows.GetItem(i)->Visible()) << i;
+  for (int32_t i = 2; i <= 5; ++i) EXPECT_FALSE(Sheet.Rows.IsItemVisible(i)) << i;
   EXPECT_EQ(Sheet.Rows.GetItem(6), nullptr);
   EXPECT_FALSE(group->Expanded());
   group->ToggleExpanded();
-  EXPECT_TRUE(Sheet.Rows.GetItem(3)->Visible());
+  EXPECT_TRUE(Sheet.Rows.IsItemVisible(3));
   EXPECT_EQ(Sheet.ResizeBrackets, 0);
   EXPECT_EQ(Sheet.LockCount, 0);
 }
@@ -92,11 +92,11 @@ TEST_F(TdxSpreadSheetTableItemGroupsTest, ChildrenCollapsedByTheUserStayHiddenWh
   inner->SetExpanded(false);
   outer->SetExpanded(false);
   inner->SetExpanded(true);  // refused: an ancestor is collapsed by the user
-  EXPECT_FALSE(Sheet.Rows.GetItem(4)->Visible());
+  EXPECT_FALSE(Sheet.Rows.IsItemVisible(4));
   inner->SetExpanded(false);
   outer->SetExpanded(true);
-  EXPECT_TRUE(Sheet.Rows.GetItem(2)->Visible());
-  EXPECT_FALSE(Sheet.Rows.GetItem(4)->Visible());
+  EXPECT_TRUE(Sheet.Rows.IsItemVisible(2));
+  EXPECT_FALSE(Sheet.Rows.IsItemVisible(4));
 }
 
 TEST_F(TdxSpreadSheetTableItemGroupsTest, ExpandToLevelMinusOneCollapsesEveryTopLevelGroup) {
@@ -106,8 +106,8 @@ TEST_F(TdxSpreadSheetTableItemGroupsTest, ExpandToLevelMinusOneCollapsesEveryTop
   Groups.ExpandToLevel(-1);
   for (int32_t i = 0; i < Groups.Count(); ++i) EXPECT_FALSE(Groups.Items(i)->Expanded()) << i;
   Groups.ExpandToLevel(0);
-  EXPECT_TRUE(Sheet.Rows.GetItem(5)->Visible());
-  EXPECT_FALSE(Sheet.Rows.GetItem(6)->Visible()) << "level 1 stays collapsed";
+  EXPECT_TRUE(Sheet.Rows.IsItemVisible(5));
+  EXPECT_FALSE(Sheet.Rows.IsItemVisible(6)) << "level 1 stays collapsed";
 }
 
 TEST_F(TdxSpreadSheetTableItemGroupsTest, ChildIndexOutOfRangeIsAnArgumentError) {

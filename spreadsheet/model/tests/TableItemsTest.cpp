@@ -72,15 +72,15 @@ TEST(TdxSpreadSheetTableItems, IndexFromDistanceWalksSizesInBothDirections) {
 TEST(TdxSpreadSheetTableItems, DraggingABoundaryShrinksBackwardsAndShowsHiddenRuns) {
   TTestSheet sheet;
   sheet.Rows.ChangeItemSize(3, -30);
-  EXPECT_EQ(sheet.Rows.GetItem(3)->Size(), 0);
-  EXPECT_EQ(sheet.Rows.GetItem(2)->Size(), 10);
+  EXPECT_EQ(sheet.Rows.GetItemSize(3), 0);
+  EXPECT_EQ(sheet.Rows.GetItemSize(2), 10);
   sheet.Rows.CreateItem(6)->SetVisible(false);
   sheet.Rows.CreateItem(7)->SetVisible(false);
   sheet.Rows.ChangeItemSize(5, 12);
-  EXPECT_EQ(sheet.Rows.GetItem(7)->Size(), 12);
-  EXPECT_FALSE(sheet.Rows.GetItem(6)->Visible());
+  EXPECT_EQ(sheet.Rows.GetItemSize(7), 12);
+  EXPECT_FALSE(sheet.Rows.ItemState(6).Visible);
   sheet.Rows.ChangeItemSize(8, 5);
-  EXPECT_EQ(sheet.Rows.GetItem(8)->Size(), 25);
+  EXPECT_EQ(sheet.Rows.GetItemSize(8), 25);
 }
 
 TEST(TdxSpreadSheetTableItems, RowsKeepCellsSparseAndSorted) {

@@ -257,3 +257,32 @@ TEST_F(TSheetViewTest, ScrollingKeepsTheDisplayValuesOfTheShownCellsAlone) {
   EXPECT_EQ(CellViewInfo(0, 0).DisplayText(), u"0.25");
   EXPECT_TRUE(first->HasDisplayValue());
 }
+
+TEST_F(TSheetViewTest, RowsHiddenToTheEndOfTheGridAreOneRunThatPaintingHitsAndScrollingPass) {
+  // As the row header's menu hides them: one run, no row object each.
+  Sheet().CreateCell(500000, 0)->SetAsFloat(5);
+  Sheet().Rows().SetItemsVisible(2, dxSpreadSheetMaxRowIndex, false);
+  Sheet().Rows().SetItemsVisible(500000, 500000, true);
+  EXPECT_LE(Sheet().Rows().ItemObjectCount(), 1) << "the row of the value at most";
+  TdxSpreadSheetTableViewInfo& layout = Layout();
+  // The third header after rows 0 and 1 is the one shown row of the run.
+  std::vector<int32_t> shown;
+  for (int32_t i = 0; i < layout.RowsHeader().Count(); ++i) {
+    auto* header = static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(layout.RowsHeader().Items(i));
+    if (header->Bounds().Height() > 0) shown.push_back(header->Index());
+  }
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(std::vector<int32_t>(shown.begin(), shown.begin() + 3), (std::vector<int32_t>{0, 1, 500000}));
+  const TRect shownRow = layout.GetCellBounds(500000, 0);
+  EXPECT_EQ(shownRow.Top, layout.GetCellBounds(1, 0).Bottom);
+  int32_t row = 0, column = 0;
+  EXPECT_TRUE(layout.GetCellAtPoint({shownRow.Left + 3, shownRow.Top + 3}, row, column));
+  EXPECT_EQ(row, 500000);
+  // A line down from row 1 passes the hidden rows at once.
+  Layout().SetFirstScrollableRow(1);
+  int32_t position = 0;
+  Control->Scroll(TScrollBarKind::sbVertical, TScrollCode::scLineDown, position);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 500000);
+  // The scroll range reaches the last hidden row, as it did when each had an item.
+  EXPECT_GE(Control->VerticalScrollBar().Max, dxSpreadSheetMaxRowIndex);
+}

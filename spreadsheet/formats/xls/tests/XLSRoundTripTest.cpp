@@ -219,10 +219,11 @@ TEST(TdxSpreadSheetXLSFormat, AnOpenedColumnHasRowObjectsOnlyWhereItsRowsCarrySo
   TdxSpreadSheet opened;
   Load(opened, Save(source));
   EXPECT_EQ(plainrows::Describe(View(opened, 0), keeps), expected);
-  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 3);
+  // The styled row has an object; the sized and the hidden one are runs of the row list.
+  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 1);
   TdxSpreadSheet reopened;
   Load(reopened, Save(opened));
-  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 3) << "the save made row objects";
+  EXPECT_EQ(View(opened, 0)->Rows().ItemObjectCount(), 1) << "the save made row objects";
   EXPECT_EQ(plainrows::Describe(View(reopened, 0), keeps), expected);
 }
 

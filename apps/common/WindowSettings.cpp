@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "apps/common/Updater.h"
 #include "apps/common/AppFolders.h"
+#include "apps/common/Updater.h"
 #include "platform/ui/qt/Ribbon.h"
 
 void ReadRibbonSettings(const QSettings& ASettings, TdxRibbon& ARibbon) {

@@ -223,7 +223,9 @@ class TdxSelection : public TdxSimpleSelection {
   // cells to the selection: they are found again from the bounds as a selection command finds
   // them (the start cell at the start, then the end followed into the table), the rows of the old
   // cells going with them, at the end of the outermost update, or, for bounds set outside any
-  // update, when the cells are next read or an update begins. A caller that sets the cells
+  // update, when the cells are next read or an update begins. The range may be split into its
+  // rows of cells, but the bounds never move: where the cells would take in more or less than
+  // they hold, the cells are the start's alone. A caller that sets the cells
   // itself afterwards (SetStartCell, UpdateTableSelectionStart, UpdateTableSelectionEnd,
   // ManuallySetTableSelectionStructureAndChangeSelection, SetSelectedCells) keeps what it set.
   void BeginUpdate() override;

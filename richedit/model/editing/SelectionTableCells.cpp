@@ -2,6 +2,7 @@
 // tables, and the items (one per row of cells) that stand for them.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,10 +68,19 @@ void TdxSelection::SynchronizeSelectedCells() {
         SetStartCell(startCell);
         // Ranges of other steps beside the active one: the commands read their cells from the ranges.
         if (start == end || ItemCount() > 1) return;
-        const int32_t items = ItemCount();
         UpdateTableSelectionEnd(end);
         UpdateTableSelectionStart(start);
-        if (!restored || (Start() == start && End() == end && ItemCount() == items)) return;
+        // The cells may split the range into its rows of cells; they never take in more or less
+        // than the bounds hold (a range into a table from outside, part of a cell), and restored
+        // bounds stay as they were. Otherwise the bounds stay and the cells are the start's.
+        int32_t from = INT32_MAX;
+        int32_t to = INT32_MIN;
+        for (int32_t i = 0; i < ItemCount(); ++i) {
+          from = std::min(from, Items(i)->NormalizedStart());
+          to = std::max(to, Items(i)->NormalizedEnd());
+        }
+        const bool moved = Start() != start || End() != end || ItemCount() != 1;
+        if (from == std::min(start, end) && to == std::max(start, end) && !(restored && moved)) return;
         ClearSelectionInTable();
         TdxSelectionItem& active = *ActiveSelection();
         active.SetIsSelectionInTable(false);

@@ -287,7 +287,7 @@ TEST_F(TdxTableEditingCommandsTest, BoundsSetFromOutsideBringTheirOwnCellsToTheC
        [&] {
          return std::pair{startOf(1, 0, 0), endOf(1, 1, 1)};
        },
-       TRun::Merge, true, "a b c/d e f/g h i|p.q.r.s/"},
+       TRun::Merge, true, "a b c/d e f/g h i|p.q.r.s"},
       {"one cell of the other table, shading",
        [&] {
          return std::pair{startOf(1, 1, 1), startOf(1, 1, 1)};

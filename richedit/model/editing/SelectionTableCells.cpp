@@ -86,7 +86,9 @@ void TdxSelection::SynchronizeSelectedCells() {
         active.SetIsSelectionInTable(false);
         active.SetStart(start);
         active.SetEnd(end);
-        SetStartCell(startCell);
+        // The start cell alone, as the start of a selection still to grow: not a selection of
+        // cells, so that a command on cells finds them from the bounds itself.
+        SetSelectedCells(std::make_unique<TdxStartSelectedCellInTable>(CellAt(startCell), startCell));
       },
       [this] { EndUpdate(); });
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/PeakResidentSize.h"
+#include "bench/RtfAsDocx.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/printing/PrintingReport.h"
@@ -77,16 +78,7 @@ std::string BuildRtf(int32_t APages) {
 }
 
 // The DOCX package of the document, saved by our writer.
-std::vector<uint8_t> BuildDocx(int32_t APages) {
-  TdxDocumentModel model;
-  AddDocumentFormatServices(model);
-  const std::string rtf = BuildRtf(APages);
-  platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-  LoadDocument(model, in, TdxRichEditDocumentFormat::Rtf);
-  platform::MemoryStream out;
-  SaveDocument(model, out, TdxRichEditDocumentFormat::OpenXml);
-  return out.Data();
-}
+std::vector<uint8_t> BuildDocx(int32_t APages) { return RtfAsDocx(BuildRtf(APages)); }
 
 double Ms(std::chrono::steady_clock::time_point AFrom, std::chrono::steady_clock::time_point ATo) {
   return std::chrono::duration<double, std::milli>(ATo - AFrom).count();

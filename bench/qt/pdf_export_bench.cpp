@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchmarkMain.h"
+#include "bench/RtfAsDocx.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
@@ -119,16 +120,7 @@ std::string BuildRtf(int32_t APages) {
 }
 
 // The DOCX package of the document, saved by our writer.
-std::vector<uint8_t> BuildDocx(int32_t APages) {
-  TdxDocumentModel model;
-  AddDocumentFormatServices(model);
-  const std::string rtf = BuildRtf(APages);
-  platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-  LoadDocument(model, in, TdxRichEditDocumentFormat::Rtf);
-  platform::MemoryStream out;
-  SaveDocument(model, out, TdxRichEditDocumentFormat::OpenXml);
-  return out.Data();
-}
+std::vector<uint8_t> BuildDocx(int32_t APages) { return RtfAsDocx(BuildRtf(APages)); }
 
 double CpuMs() {
   timespec now{};

@@ -395,15 +395,18 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
   double lineX = 0, lineY = 0;
   // The writer's lines of one glyph each ("dx dy Td <code> Tj") read without tokens; anything
   // else goes the general way.
-  double dx = 0, dy = 0;
-  uint32_t fastCode = 0;
-  while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
-    lineX += dx;
-    lineY += dy;
-    if (!WithinPage(lineX, lineY)) return false;
-    FGlyphs.push_back({fastCode, lineX, lineY});
-  }
-  if (!Next(AAt, op)) return false;
+  const auto readGlyphLines = [&] {
+    double dx = 0, dy = 0;
+    uint32_t code = 0;
+    while (ReadGlyphLine(AAt, dx, dy, code)) {
+      lineX += dx;
+      lineY += dy;
+      if (!WithinPage(lineX, lineY)) return false;
+      FGlyphs.push_back({code, lineX, lineY});
+    }
+    return true;
+  };
+  if (!readGlyphLines() || !Next(AAt, op)) return false;
   while (op.Code == NameCode("Td")) {
     if (!AllNumbers(op, 2)) return false;
     lineX += op.Operands[0].Value;
@@ -427,14 +430,7 @@ bool TRewriter::ReadItem(size_t& AAt, TTextItem& AItem) {
         digits = 0;
       }
     }
-    if (digits != 0) return false;
-    while (ReadGlyphLine(AAt, dx, dy, fastCode)) {
-      lineX += dx;
-      lineY += dy;
-      if (!WithinPage(lineX, lineY)) return false;
-      FGlyphs.push_back({fastCode, lineX, lineY});
-    }
-    if (!Next(AAt, op)) return false;
+    if (digits != 0 || !readGlyphLines() || !Next(AAt, op)) return false;
   }
   AItem.GlyphEnd = FGlyphs.size();
   if (AItem.GlyphEnd == AItem.FirstGlyph) return false;

@@ -180,31 +180,35 @@ void BM_DocxOpenOnce(benchmark::State& AState) {
 
 // The editor's route: a document server opens the package into a new document, read once, and
 // swaps it in (the document it replaces goes too, within the time).
-void BM_DocxOpenInServer(benchmark::State& AState) {
+// Opens the package in a new document server through ALoad, its main part reads counted.
+template <typename TLoad>
+void MeasureOpenInServer(benchmark::State& AState, TLoad ALoad) {
   // A server measures with the screen's fonts, which need the toolkit's application object.
   platform::EnsureGuiApplication();
   RegisterScreenMeasurementFactories();
-  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
+  MeasureOpen(AState, [&](platform::MemoryStream& AStream) -> int64_t {
     TdxInternalRichEditDocumentServer server;
     AddDocumentFormatServices(*server.DocumentModel());
     CountDocxMainPartReads(*server.DocumentModel());
-    server.LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
+    ALoad(server, AStream);
     return server.DocumentModel()->MainPieceTable()->Paragraphs()->Count();
   });
+}
+
+void BM_DocxOpenInServer(benchmark::State& AState) {
+  MeasureOpenInServer(AState,
+                      [](TdxInternalRichEditDocumentServer& AServer, platform::MemoryStream& AStream) {
+                        AServer.LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
+                      });
 }
 
 // A program's route: the API document of a server opens the package. It read a trial first, as
 // into the open document, before it went through the server.
 void BM_DocxOpenThroughApi(benchmark::State& AState) {
-  platform::EnsureGuiApplication();
-  RegisterScreenMeasurementFactories();
-  MeasureOpen(AState, [](platform::MemoryStream& AStream) -> int64_t {
-    TdxInternalRichEditDocumentServer server;
-    AddDocumentFormatServices(*server.DocumentModel());
-    CountDocxMainPartReads(*server.DocumentModel());
-    NativeDocumentOf(*server.InnerServer())->LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
-    return server.DocumentModel()->MainPieceTable()->Paragraphs()->Count();
-  });
+  MeasureOpenInServer(
+      AState, [](TdxInternalRichEditDocumentServer& AServer, platform::MemoryStream& AStream) {
+        NativeDocumentOf(*AServer.InnerServer())->LoadDocument(AStream, TdxRichEditDocumentFormat::OpenXml);
+      });
 }
 
 }  // namespace

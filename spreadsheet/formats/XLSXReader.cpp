@@ -1582,27 +1582,56 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
-      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
-        ReadCell(AReader, row, lastColumn, AScratch);
+      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1) ReadCell(AReader, row, lastColumn);
     }
   }
 
   // ARow: the row's object, none when the row has none (FLastRow is its index).
-  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn,
-                std::string& AScratch) {
+  // The attributes a cell element may carry, gathered in one walk over them: a sheet holds
+  // millions of cells, and a lookup by name copies the value out of the parser each time. Only
+  // attributes without a namespace count, as a lookup by name would find them.
+  struct TCellAttributes {
+    std::string Reference, Style, Type;
+    bool HasReference = false, HasStyle = false, HasType = false;
+  };
+
+  static void ReadCellAttributes(XmlReader& AReader, TCellAttributes& AAttributes) {
+    AAttributes.HasReference = AAttributes.HasStyle = AAttributes.HasType = false;
+    if (!AReader.MoveToFirstAttribute()) return;
+    do {
+      const std::string_view name = AReader.NameUtf8();
+      if (name.size() != 1) continue;
+      if (name[0] == 'r' && !AAttributes.HasReference) {
+        AAttributes.Reference.assign(AReader.ValueUtf8());
+        AAttributes.HasReference = true;
+      } else if (name[0] == 's' && !AAttributes.HasStyle) {
+        AAttributes.Style.assign(AReader.ValueUtf8());
+        AAttributes.HasStyle = true;
+      } else if (name[0] == 't' && !AAttributes.HasType) {
+        AAttributes.Type.assign(AReader.ValueUtf8());
+        AAttributes.HasType = true;
+      }
+    } while (AReader.MoveToNextAttribute());
+    AReader.MoveToElement();
+  }
+
+  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn) {
+    TCellAttributes& attributes = FCellAttributes;
+    ReadCellAttributes(AReader, attributes);
     int32_t column = ALastColumn + 1;
-    if (AReader.GetAttributeUtf8("r", AScratch)) {
-      const int32_t parsed = ParseCellReference(AScratch);
+    if (attributes.HasReference) {
+      const std::string& reference = attributes.Reference;
+      const int32_t parsed = ParseCellReference(reference);
       if (parsed >= 0) {
         column = parsed;
-      } else if (IsPastTheGrid(AScratch)) {
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+      } else if (IsPastTheGrid(reference)) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
                    MT::ssmtError);
         AReader.SkipElement();
         return;
       } else {
         // Text that is no reference at all costs only itself: the cell follows the previous one.
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
                    MT::ssmtWarning);
       }
     }
@@ -1614,14 +1643,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     ALastColumn = column;
     TdxSpreadSheetCell* cell =
         ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
-    if (AReader.GetAttributeUtf8("s", AScratch)) {
+    if (attributes.HasStyle) {
       int64_t s = -1;
-      if (!ParseInteger(AScratch, s)) s = -1;
+      if (!ParseInteger(attributes.Style, s)) s = -1;
       if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) cell->SetStyleHandle(style);
     }
-    std::string typeText;
-    AReader.GetAttributeUtf8("t", typeText);
-    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(typeText);
+    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(
+        attributes.HasType ? std::string_view(attributes.Type) : std::string_view());
     std::string value;
     bool hasValue = false;
     bool hasFormula = false;
@@ -1865,7 +1893,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   std::vector<String> FDrawingIds;
   String FLegacyDrawingId;
   int32_t FLastRow = -1;
-  bool FRowsHiddenByDefault = false;                                   // sheetFormatPr's zeroHeight
+  TCellAttributes FCellAttributes;    // kept from cell to cell, so that their texts keep their room
+  bool FRowsHiddenByDefault = false;  // sheetFormatPr's zeroHeight
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;

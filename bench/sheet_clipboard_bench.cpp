@@ -4,13 +4,19 @@
 // - native / text: N rows of 10 cells (numbers, a text, a formula) copied in the program's own
 //   chunked format, or as tab-separated text, alone to the in-memory clipboard, then pasted into a
 //   fresh workbook;
-// - fill: a series of two numbers filled down over N cells.
+// - fill: a series of two numbers filled down over N cells;
+// - fill column: one column filled over N rows, down from the top cell or up from the bottom one,
+//   with a number (copied), a series of two numbers, or a formula, as the program does it (undo
+//   on). The two directions make the same cells and must cost the same: a formula filled up over a
+//   million rows cost 1.28 times the fill down while the engine merged each batch of new formulas
+//   straight into its whole index of who reads what.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "PeakResidentSize.h"
@@ -97,6 +103,50 @@ void BM_FillDown(benchmark::State& AState) {
   }
 }
 BENCHMARK(BM_FillDown)->Arg(250000)->Arg(500000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Args: the rows filled, the direction (0 down, 1 up) and what is filled (0 a number, 1 a series
+// of two numbers, 2 a formula that reads the cell beside it). Timed is the fill alone, in
+// processor time of the thread.
+void BM_FillColumn(benchmark::State& AState) {
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  const bool up = AState.range(1) == 1;
+  const int64_t kind = AState.range(2);
+  const int32_t sourceRows = kind == 1 ? 2 : 1;
+  dxSpreadSheetFormulaEngineInitialize();
+  double seconds = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    auto book = std::make_unique<TdxSpreadSheet>();
+    book->OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetTableView& sheet = *book->ActiveSheetAsTable();
+    // The source sits above the rows filled down, below the rows filled up.
+    const int32_t top = up ? rows : 0;
+    for (int32_t i = 0; i < sourceRows; ++i) {
+      TdxSpreadSheetCell* cell = sheet.CreateCell(top + i, 1);
+      if (kind == 2)
+        cell->SetText(u"=A" + platform::IntToStr(top + i + 1) + u"*2", true);
+      else
+        cell->SetAsFloat(10 + i);
+    }
+    const TRect source = cxRect(1, top, 1, top + sourceRows - 1);
+    const double t0 = ThreadSeconds();
+    AState.ResumeTiming();
+    TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, source,
+                                                   up ? TcxDirection::dirUp : TcxDirection::dirDown, rows);
+    AState.PauseTiming();
+    seconds += ThreadSeconds() - t0;
+    book.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["cells"] = rows;
+  AState.counters["ns_per_cell"] =
+      seconds * 1e9 / static_cast<double>(rows) / static_cast<double>(AState.iterations());
+}
+BENCHMARK(BM_FillColumn)
+    ->ArgsProduct({{200000, 1000000}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"rows", "up", "kind"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

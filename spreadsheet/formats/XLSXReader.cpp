@@ -1508,7 +1508,6 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   void ReadSheetData(XmlReader& AReader) {
     if (AReader.IsEmptyElement()) return;
     const int32_t depth = AReader.Depth();
-    std::string value;
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
@@ -1517,20 +1516,60 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         AReader.SkipElement();
         continue;
       }
-      ProcessRow(AReader, value);
+      ProcessRow(AReader);
     }
   }
 
-  void ProcessRow(XmlReader& AReader, std::string& AScratch) {
+  // The attributes of a row element that the reader takes, gathered in one walk as a cell's are.
+  enum TRowAttribute : uint8_t {
+    raIndex,
+    raOutlineLevel,
+    raHeight,
+    raCustomHeight,
+    raHidden,
+    raCustomFormat,
+    raStyle
+  };
+  static constexpr int32_t kRowAttributeCount = 7;
+  struct TRowAttributes {
+    std::string Values[kRowAttributeCount];
+    bool Has[kRowAttributeCount] = {};
+    const std::string* Find(TRowAttribute AAttribute) const {
+      return Has[AAttribute] ? &Values[AAttribute] : nullptr;
+    }
+  };
+
+  static void ReadRowAttributes(XmlReader& AReader, TRowAttributes& AAttributes) {
+    static constexpr std::string_view kNames[kRowAttributeCount] = {
+        "r", "outlineLevel", "ht", "customHeight", "hidden", "customFormat", "s"};
+    std::fill(std::begin(AAttributes.Has), std::end(AAttributes.Has), false);
+    if (!AReader.MoveToFirstAttribute()) return;
+    do {
+      const std::string_view name = AReader.NameUtf8();
+      for (int32_t i = 0; i < kRowAttributeCount; ++i)
+        if (name == kNames[i]) {
+          if (!AAttributes.Has[i]) {
+            AAttributes.Values[i].assign(AReader.ValueUtf8());
+            AAttributes.Has[i] = true;
+          }
+          break;
+        }
+    } while (AReader.MoveToNextAttribute());
+    AReader.MoveToElement();
+  }
+
+  void ProcessRow(XmlReader& AReader) {
+    TRowAttributes& attributes = FRowAttributes;
+    ReadRowAttributes(AReader, attributes);
     int64_t index = FLastRow + 1;
-    if (AReader.GetAttributeUtf8("r", AScratch)) {
+    if (const std::string* text = attributes.Find(raIndex)) {
       int64_t r = 0;
-      if (!ParseInteger(AScratch, r)) {
+      if (!ParseInteger(*text, r)) {
         // A value that is no number costs only itself: the row follows the previous one.
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(*text)},
                    MT::ssmtWarning);
       } else if (r < 1 || r > dxSpreadSheetMaxRowCount) {
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(*text)},
                    MT::ssmtError);
         AReader.SkipElement();
         return;
@@ -1551,29 +1590,33 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (row == nullptr) row = FView->Rows().CreateItem(FLastRow);
       return row;
     };
-    if (AReader.GetAttributeUtf8("outlineLevel", AScratch)) {
+    if (const std::string* text = attributes.Find(raOutlineLevel)) {
       int64_t level = 0;
-      if (ParseInteger(AScratch, level) && level > 0)
+      if (ParseInteger(*text, level) && level > 0)
         FRowLevels.emplace_back(FLastRow, static_cast<int32_t>(std::min<int64_t>(level, 8)));
     }
     TdxSpreadSheetTableItemState state;
-    if (AReader.GetAttributeUtf8("ht", AScratch)) {
+    if (const std::string* text = attributes.Find(raHeight)) {
       double points = 0;
-      if (ParseDouble(AScratch, points)) {
+      if (ParseDouble(*text, points)) {
         // A height that is only the default one, which programs write into every row, leaves the
         // row at the default, so that it follows the sheet's default height as before.
         const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
-        const bool custom = AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch);
+        const std::string* customText = attributes.Find(raCustomHeight);
+        const bool custom = customText != nullptr && ParseBoolean(*customText);
         if (custom || height != FView->Rows().DefaultSize()) state = {height, false, custom, true};
       }
     }
-    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) state.Visible = false;
+    if (const std::string* text = attributes.Find(raHidden); text != nullptr && ParseBoolean(*text))
+      state.Visible = false;
     // The height and visibility go to the row list's runs: a file that hides a million rows, one
     // element each, gives one run, not a million row objects.
     if (!state.IsDefault() || FRowsHiddenByDefault) FView->Rows().SetItemsState(FLastRow, FLastRow, state);
-    if (AReader.GetAttributeUtf8("customFormat", AScratch) && ParseBoolean(AScratch)) {
+    if (const std::string* text = attributes.Find(raCustomFormat); text != nullptr && ParseBoolean(*text)) {
       int64_t s = 0;
-      if (AReader.GetAttributeUtf8("s", AScratch) && !ParseInteger(AScratch, s)) s = -1;
+      if (const std::string* styleText = attributes.Find(raStyle);
+          styleText != nullptr && !ParseInteger(*styleText, s))
+        s = -1;
       if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) rowItem()->Style().SetHandle(style);
     }
     if (AReader.IsEmptyElement()) return;
@@ -1582,27 +1625,56 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
-      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
-        ReadCell(AReader, row, lastColumn, AScratch);
+      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1) ReadCell(AReader, row, lastColumn);
     }
   }
 
   // ARow: the row's object, none when the row has none (FLastRow is its index).
-  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn,
-                std::string& AScratch) {
+  // The attributes a cell element may carry, gathered in one walk over them: a sheet holds
+  // millions of cells, and a lookup by name copies the value out of the parser each time. Only
+  // attributes without a namespace count, as a lookup by name would find them.
+  struct TCellAttributes {
+    std::string Reference, Style, Type;
+    bool HasReference = false, HasStyle = false, HasType = false;
+  };
+
+  static void ReadCellAttributes(XmlReader& AReader, TCellAttributes& AAttributes) {
+    AAttributes.HasReference = AAttributes.HasStyle = AAttributes.HasType = false;
+    if (!AReader.MoveToFirstAttribute()) return;
+    do {
+      const std::string_view name = AReader.NameUtf8();
+      if (name.size() != 1) continue;
+      if (name[0] == 'r' && !AAttributes.HasReference) {
+        AAttributes.Reference.assign(AReader.ValueUtf8());
+        AAttributes.HasReference = true;
+      } else if (name[0] == 's' && !AAttributes.HasStyle) {
+        AAttributes.Style.assign(AReader.ValueUtf8());
+        AAttributes.HasStyle = true;
+      } else if (name[0] == 't' && !AAttributes.HasType) {
+        AAttributes.Type.assign(AReader.ValueUtf8());
+        AAttributes.HasType = true;
+      }
+    } while (AReader.MoveToNextAttribute());
+    AReader.MoveToElement();
+  }
+
+  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn) {
+    TCellAttributes& attributes = FCellAttributes;
+    ReadCellAttributes(AReader, attributes);
     int32_t column = ALastColumn + 1;
-    if (AReader.GetAttributeUtf8("r", AScratch)) {
-      const int32_t parsed = ParseCellReference(AScratch);
+    if (attributes.HasReference) {
+      const std::string& reference = attributes.Reference;
+      const int32_t parsed = ParseCellReference(reference);
       if (parsed >= 0) {
         column = parsed;
-      } else if (IsPastTheGrid(AScratch)) {
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+      } else if (IsPastTheGrid(reference)) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
                    MT::ssmtError);
         AReader.SkipElement();
         return;
       } else {
         // Text that is no reference at all costs only itself: the cell follows the previous one.
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
                    MT::ssmtWarning);
       }
     }
@@ -1614,14 +1686,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     ALastColumn = column;
     TdxSpreadSheetCell* cell =
         ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
-    if (AReader.GetAttributeUtf8("s", AScratch)) {
+    if (attributes.HasStyle) {
       int64_t s = -1;
-      if (!ParseInteger(AScratch, s)) s = -1;
+      if (!ParseInteger(attributes.Style, s)) s = -1;
       if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) cell->SetStyleHandle(style);
     }
-    std::string typeText;
-    AReader.GetAttributeUtf8("t", typeText);
-    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(typeText);
+    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(
+        attributes.HasType ? std::string_view(attributes.Type) : std::string_view());
     std::string value;
     bool hasValue = false;
     bool hasFormula = false;
@@ -1865,7 +1936,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   std::vector<String> FDrawingIds;
   String FLegacyDrawingId;
   int32_t FLastRow = -1;
-  bool FRowsHiddenByDefault = false;                                   // sheetFormatPr's zeroHeight
+  TRowAttributes FRowAttributes;      // kept from row to row, as the cells' are
+  TCellAttributes FCellAttributes;    // kept from cell to cell, so that their texts keep their room
+  bool FRowsHiddenByDefault = false;  // sheetFormatPr's zeroHeight
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;

@@ -52,9 +52,14 @@ class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
 
   bool IndexValid = false;
   std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> CellDependents;  // sorted by key
-  // Formulas added since the index was built (merged into CellDependents in batches) and
-  // formulas gone since then (their entries are skipped until the next rebuild).
+  // Formulas added since the index was built and formulas gone since then (their entries are
+  // skipped until the next rebuild). The added ones wait unsorted in batches, go sorted into
+  // RecentCellDependents, and from there into CellDependents once that has grown by a sixteenth:
+  // a batch merged straight into the whole index would move all of it whenever its keys come
+  // first, so that formulas added from the bottom of a sheet up (a fill upwards) would cost the
+  // square of their count where those added from the top down cost their count.
   std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> PendingCellDependents;
+  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> RecentCellDependents;  // sorted by key
   std::unordered_set<TdxSpreadSheetCustomFormula*> Removed;
   std::vector<TAreaDependent> AreaDependents;
   std::unordered_set<TdxSpreadSheetCustomFormula*> Volatile;
@@ -186,6 +191,7 @@ void IndexFormula(TdxFormulaControllerData& AData, TdxSpreadSheetCustomFormula* 
 void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormulaControllerData& AData) {
   AData.CellDependents.clear();
   AData.PendingCellDependents.clear();
+  AData.RecentCellDependents.clear();
   AData.Removed.clear();
   AData.AreaDependents.clear();
   AData.Volatile.clear();
@@ -196,16 +202,22 @@ void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormula
   AData.IndexValid = true;
 }
 
-// Merges the formulas added since the index was built into its sorted part.
+using TCellDependents = std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>>;
+
+// Merges the sorted entries of AFrom into the sorted ATo, leaving AFrom empty.
+void MergeSorted(TCellDependents& ATo, TCellDependents& AFrom) {
+  const size_t middle = ATo.size();
+  ATo.insert(ATo.end(), AFrom.begin(), AFrom.end());
+  std::inplace_merge(ATo.begin(), ATo.begin() + static_cast<ptrdiff_t>(middle), ATo.end(), KeyLess);
+  AFrom.clear();
+}
+
+// Merges the batch of formulas added since the last merge into the sorted parts of the index.
 void MergePending(TdxFormulaControllerData& AData) {
   std::sort(AData.PendingCellDependents.begin(), AData.PendingCellDependents.end(), KeyLess);
-  const size_t middle = AData.CellDependents.size();
-  AData.CellDependents.insert(AData.CellDependents.end(), AData.PendingCellDependents.begin(),
-                              AData.PendingCellDependents.end());
-  std::inplace_merge(AData.CellDependents.begin(),
-                     AData.CellDependents.begin() + static_cast<ptrdiff_t>(middle),
-                     AData.CellDependents.end(), KeyLess);
-  AData.PendingCellDependents.clear();
+  MergeSorted(AData.RecentCellDependents, AData.PendingCellDependents);
+  if (AData.RecentCellDependents.size() > 16384 + AData.CellDependents.size() / 16)
+    MergeSorted(AData.CellDependents, AData.RecentCellDependents);
 }
 
 // The formulas that read the cell.
@@ -214,10 +226,12 @@ void ForEachDependent(const TdxFormulaControllerData& AData, const TCellKey& AKe
   auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
     if (AData.Removed.empty() || AData.Removed.count(AFormula) == 0) AProc(AFormula);
   };
-  auto range =
-      std::equal_range(AData.CellDependents.begin(), AData.CellDependents.end(),
-                       std::make_pair(AKey, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
-  for (auto it = range.first; it != range.second; ++it) visit(it->second);
+  for (const TCellDependents* sorted : {&AData.CellDependents, &AData.RecentCellDependents}) {
+    auto range =
+        std::equal_range(sorted->begin(), sorted->end(),
+                         std::make_pair(AKey, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
+    for (auto it = range.first; it != range.second; ++it) visit(it->second);
+  }
   for (const auto& [key, formula] : AData.PendingCellDependents)
     if (key == AKey) visit(formula);
   const int32_t row = static_cast<int32_t>(AKey.Position >> 16);
@@ -241,11 +255,13 @@ void ForEachDependentInArea(const TdxFormulaControllerData& AData, const TdxSpre
   };
   const TCellKey first = MakeKey(AView, std::max(AArea.Top, 0), 0);
   const TCellKey last = MakeKey(AView, std::min(AArea.Bottom, dxSpreadSheetMaxRowIndex), 0xFFFF);
-  auto it =
-      std::lower_bound(AData.CellDependents.begin(), AData.CellDependents.end(),
-                       std::make_pair(first, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
-  for (; it != AData.CellDependents.end() && !(last < it->first); ++it)
-    if (inArea(it->first)) visit(it->second);
+  for (const TCellDependents* sorted : {&AData.CellDependents, &AData.RecentCellDependents}) {
+    auto it =
+        std::lower_bound(sorted->begin(), sorted->end(),
+                         std::make_pair(first, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
+    for (; it != sorted->end() && !(last < it->first); ++it)
+      if (inArea(it->first)) visit(it->second);
+  }
   for (const auto& [key, formula] : AData.PendingCellDependents)
     if (inArea(key)) visit(formula);
   TRect overlap;
@@ -595,7 +611,8 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     data.Positional.erase(AFormula);
     if (data.IndexValid) {
       data.Removed.insert(AFormula);
-      if (data.Removed.size() > 1024 + data.CellDependents.size() / 4) data.IndexValid = false;
+      if (data.Removed.size() > 1024 + (data.CellDependents.size() + data.RecentCellDependents.size()) / 4)
+        data.IndexValid = false;
     }
     // The cells it filled change too.
     ForEachOwnCell(*AFormula, [&](const TCellKey& AKey) { data.ChangedCells.push_back(AKey); });

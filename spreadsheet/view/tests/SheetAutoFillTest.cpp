@@ -259,6 +259,34 @@ TEST(SheetAutoFillFormulaTest, FormulasMoveWithTheirCells) {
   EXPECT_EQ(sheet.GetCell(2, 1)->AsFormula()->AsText(), u"=A3*10");
 }
 
+// A formula filled down from the top cell or up from the bottom one: every copy reads its own
+// row, and an edit of any row it reads recalculates it, whichever part of the engine's index of
+// who reads what it went into (the fill adds many more formulas than one batch of that index).
+TEST(SheetAutoFillFormulaTest, FormulasFilledDownOrUpReadTheirOwnRows) {
+  dxSpreadSheetFormulaEngineInitialize();
+  constexpr int32_t kRows = 19000;
+  for (const TcxDirection direction : {TcxDirection::dirDown, TcxDirection::dirUp}) {
+    SCOPED_TRACE(direction == TcxDirection::dirDown ? "down" : "up");
+    TdxSpreadSheet book;
+    book.OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+    const bool down = direction == TcxDirection::dirDown;
+    const int32_t source = down ? 0 : kRows;
+    sheet.CreateCell(source, 1)->SetText(u"=A" + platform::IntToStr(source + 1) + u"*2", true);
+    TdxSpreadSheetTableViewAutoFillingHelper::Fill(&sheet, cxRect(1, source, 1, source), direction, kRows);
+    for (const int32_t row : {0, 1, 1024, 1025, 16384, 17500, 18500, kRows - 1, kRows}) {
+      SCOPED_TRACE(row);
+      TdxSpreadSheetCell* cell = sheet.GetCell(row, 1);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_NE(cell->AsFormula(), nullptr);
+      EXPECT_EQ(cell->AsFormula()->AsText(), u"=A" + platform::IntToStr(row + 1) + u"*2");
+      sheet.CreateCell(row, 0)->SetAsFloat(row + 0.5);
+      EXPECT_DOUBLE_EQ(sheet.GetCell(row, 1)->AsFloat(), (row + 0.5) * 2);
+    }
+    EXPECT_EQ(sheet.GetCell(kRows + 1, 1), nullptr);  // rows 0 to kRows: the source and the fill
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -722,6 +722,10 @@ void TFormVellumo::UpdateActions() {
 }
 
 void TFormVellumo::RunAction(TdxBasicAction& AAction) {
+  // A shortcut reaches the window while the keys typed just before it may still wait in the
+  // editor, the document unmodified and Save off: they go in first, and the actions see them.
+  if (FRichEdit != nullptr) FRichEdit->FlushPendingTextInput();
+  UpdateActions();
   FFlow.Run([&AAction] { AAction.Execute(nullptr); });
   UpdateActions();
 }
@@ -824,6 +828,8 @@ std::vector<uint8_t> TFormVellumo::TakeDocumentImage() const {
 }
 
 bool TFormVellumo::ConfirmDocumentSave() {
+  // Keys typed a moment ago may still wait in the editor: they are changes to ask about.
+  if (FRichEdit != nullptr) FRichEdit->FlushPendingTextInput();
   return FFlow.AskToSave(VellumoText(sVellumoQuerySaveChanges), VellumoText(sVellumoProductName));
 }
 

@@ -239,6 +239,7 @@ class TFormVellumo : public QMainWindow {
   // The backstage's recent galleries from the controller.
   void FillRecentGalleries();
   void UpdateActions();
+  // A window command (its shortcut, the backstage): the editor's pending keys go in first.
   void RunAction(TdxBasicAction& AAction);
   void SetSplashScreen(TfrmSplashScreen* AValue) { FSplashScreen = AValue; }
   // The settings folder (VRecentDocuments.ini, VConfig.ini); empty when none could be made.

@@ -215,6 +215,9 @@ void TdxRichEditSelectionCommand::ChangeSelection(TdxSelection& ASelection) {
   if (ASelection.Length() >= oldLength || cellAfter == nullptr || cellBefore != nullptr)
     UpdateTableSelectionAfterMove(ASelection, target);
   ValidateSelectionFields(ASelection, ASelection.Length() > oldLength);
+  // The cells are this command's to decide: it set them above, or left them as they were on
+  // purpose (a selection that shrinks back into a table from outside keeps its start cell).
+  ASelection.KeepSelectedCells();
 }
 
 // Queries of the last selected paragraph

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
@@ -10,11 +11,21 @@
 #include "richedit/model/tables/Table.h"
 
 void TdxSelectionValidator::ValidateSelection(TdxSelection& ASelection) {
-  if (ASelection.Length() == 0 && ASelection.ItemCount() == 1)
-    ValidateEmptySelection(ASelection);
-  else
-    ValidateFieldSelection(ASelection);
-  ValidateMergedCellsSelection(ASelection);
+  // Taking in or leaving out whole fields keeps the cells the selection had for its bounds: a
+  // field never crosses a cell's edge. Bounds set before, for which the cells are still to be
+  // found, are found at the end of the update as ever.
+  const bool outdated = ASelection.SelectedCellsOutdated();
+  ASelection.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        if (ASelection.Length() == 0 && ASelection.ItemCount() == 1)
+          ValidateEmptySelection(ASelection);
+        else
+          ValidateFieldSelection(ASelection);
+        ValidateMergedCellsSelection(ASelection);
+        if (!outdated) ASelection.KeepSelectedCells();
+      },
+      [&] { ASelection.EndUpdate(); });
 }
 
 int32_t TdxSelectionValidator::ContinuingMergeParagraphs(int32_t AParagraphIndex, int32_t AStep) const {

@@ -238,20 +238,15 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
     };
     bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
                  restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
-    // A page that ended early to let go objects that had restarted its text kept the objects and
-    // frames placed before that restart where the text then stood, and the object that restarted
-    // is on a later page now: objects and frames of the page from the edit's paragraph on are
-    // placed as that history placed them only when the page is laid out again whole. The last
-    // page ended no such way (the text it let go would follow on another page).
-    if (!found && i + 1 < pages.Count() && FPageController->PageEndedBeforeOrphanedObjects(page)) {
-      const auto anchoredFrom = [&](const auto& ABoxes) {
-        for (const auto* box : ABoxes)
-          if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun) return true;
-        return false;
-      };
-      found = anchoredFrom(page->FloatingObjects()) || anchoredFrom(page->ForegroundFloatingObjects()) ||
-              anchoredFrom(page->BackgroundFloatingObjects()) || anchoredFrom(page->ParagraphFrames());
-    }
+    // A page that ended early to let go objects that had restarted its text kept its rows where
+    // that restart left them, around objects that are on a later page now, and the objects and
+    // frames placed before it where the text then stood. An edit on the page can bring the
+    // objects it let go back onto it, placed from where their anchors stand now and not from
+    // where they stood before: the rows before the edit follow that history only when the page
+    // is laid out again whole. The last page ended no such way (the text it let go would follow
+    // on another page).
+    if (!found && i + 1 < pages.Count() && FPageController->PageEndedBeforeOrphanedObjects(page))
+      found = true;
     if (i == pages.Count() - 1) {
       const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
       found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||

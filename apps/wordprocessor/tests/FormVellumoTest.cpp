@@ -19,10 +19,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTabBar>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,6 +41,7 @@
 #include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/TryFinally.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/printing/qt/ReportPreview.h"
 #include "platform/testing/PdfTools.h"
@@ -49,6 +52,7 @@
 #include "richedit/api/NativeDocument.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/Hyphenator.h"
+#include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RulerOwner.h"
@@ -510,6 +514,43 @@ TEST_F(TFormVellumoTest, NewAndOpenAskFirstAndNoDiscards) {
   EXPECT_EQ(VellumoDocumentText(Model()), u"");
   EXPECT_TRUE(Form->CurrentFilePath().empty());
   EXPECT_EQ(Questions.size(), 3);
+}
+
+// Keys typed just before a window shortcut may still wait in the editor (it takes typing in a
+// little at a time), the document unmodified as yet: Ctrl+S saves them, and closing asks about them.
+TEST_F(TFormVellumoTest, KeysStillWaitingInTheEditorAreSavedByCtrlSAndAskedAboutOnClosing) {
+  const String path = WriteDocument("waiting.docx", QStringLiteral("Words"));
+  Form->Prepare({dxToQString(path)});
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  TdxRichEditControl& editor = Form->RichEdit();
+  editor.setFocus();
+  // The keyboard's clock stands still: what is typed waits in the editor until something takes it.
+  uint32_t now = 1000;
+  SetKeyboardTickCountProvider([&now] { return now; });
+  const platform::ScopeExit clock([] { SetKeyboardTickCountProvider(nullptr); });
+  editor.FlushPendingTextInput();
+  SendKeys(editor, QStringLiteral("Typed "));
+  ASSERT_EQ(VellumoDocumentText(Model()), u"Words") << "the keys wait in the editor";
+  ASSERT_FALSE(Form->Modified());
+  ASSERT_FALSE(Form->SaveAction().Enabled());
+
+  QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(VellumoDocumentText(Model()), u"Typed Words");
+  EXPECT_FALSE(Form->Modified()) << "Ctrl+S saved what was typed";
+  {
+    TFormVellumo reader;
+    reader.Prepare({dxToQString(path)});
+    EXPECT_EQ(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"Typed Words");
+  }
+
+  SendKeys(editor, QStringLiteral("more "));
+  ASSERT_FALSE(Form->Modified());
+  Answer = QMessageBox::Cancel;
+  EXPECT_FALSE(Close()) << "closing asked, and Cancel keeps the window";
+  EXPECT_EQ(Questions, QStringList{QStringLiteral("Документ изменен. Хотите сохранить документ?")});
+  EXPECT_EQ(VellumoDocumentText(Model()), u"Typed more Words");
 }
 
 TEST_F(TFormVellumoTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {

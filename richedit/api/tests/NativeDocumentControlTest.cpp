@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/api/NativeSections.h"
+#include "richedit/api/NativeSelections.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/tables/Table.h"
 
 namespace {
 
@@ -60,6 +65,53 @@ TEST_F(TdxNativeDocumentControlTest, AHeaderIsMadeThePartBeingEditedAndBackAgain
   Document->ChangeActiveDocument(Document);
   EXPECT_EQ(Model().ActivePieceTable(), Model().MainPieceTable());
   EXPECT_EQ(Document->ActiveSubDocument(), Document);
+}
+
+// Whatever the API does to the selection, the cells that the cell commands work on are those of
+// the new selection, not those a command had selected before.
+TEST_F(TdxNativeDocumentControlTest, TheSelectionsTheApiSetsBringTheirOwnCells) {
+  using Id = TdxRichEditCommandId;
+  const auto cellStart = [this](int32_t ARow, int32_t ACell) {
+    const TdxTableCell* cell = Body().Tables()->GetTable(0)->Rows()->Items(ARow)->Cells()->Items(ACell);
+    return Body().Paragraphs()->GetItem(cell->StartParagraphIndex())->LogPosition();
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> SetSelection;
+    bool Merges;       // the merge command is on
+    int32_t RowsLeft;  // after the delete-rows command, when it is on
+  };
+  const std::vector<TCase> cases{
+      {"a caret before the table", [&] { Document->SetCaretPosition(*Document->CreatePosition(2)); }, false,
+       3},
+      {"the selections cleared to a caret in the first cell", [&] { Document->Selections()->Clear(); }, false,
+       2},
+      {"everything", [&] { Document->SelectAll(); }, false, 3},
+      {"two cells of the last row",
+       [&] {
+         Document->SetSelection(*Document->CreateRange(cellStart(2, 0), cellStart(2, 2) - cellStart(2, 0)));
+       },
+       true, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Control->SetRtfText(
+        u"{\\rtf1 before\\par"
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row "
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl d\\cell e\\cell f\\cell\\row "
+        u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl g\\cell h\\cell i\\cell\\row "
+        u"\\pard after\\par}");
+    const TdxTable& table = *Body().Tables()->GetTable(0);
+    Selection().ManuallySetTableSelectionStructureAndChangeSelection(table.FirstRow()->FirstCell(),
+                                                                     table.LastRow()->LastCell());
+    ASSERT_EQ(Selection().GetSelectedTableRows().size(), 3u) << "the whole table, as a drag selects it";
+
+    c.SetSelection();
+    EXPECT_EQ(Enabled(Id::MergeTableCells), c.Merges);
+    if (Enabled(Id::DeleteTableRows)) Run(Id::DeleteTableRows);
+    ASSERT_EQ(Body().Tables()->Count(), 1);
+    EXPECT_EQ(Body().Tables()->GetTable(0)->Rows()->Count(), c.RowsLeft);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "richedit/commands/TableEditingCommands.h"
@@ -203,3 +205,165 @@ TEST_F(TdxTableEditingCommandsTest, DeleteTableTakesItsTextAndIsOffOnAReadOnlyCo
 }
 
 }  // namespace
+
+namespace {
+
+// The 3 x 3 table, a paragraph, a 2 x 2 table "p q / r s" and a last paragraph.
+const char16_t* const TwoTables =
+    u"{\\rtf1 before\\par"
+    u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row "
+    u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl d\\cell e\\cell f\\cell\\row "
+    u"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl g\\cell h\\cell i\\cell\\row "
+    u"\\pard middle\\par"
+    u"\\trowd\\cellx1000\\cellx2000\\intbl p\\cell q\\cell\\row "
+    u"\\trowd\\cellx1000\\cellx2000\\intbl r\\cell s\\cell\\row "
+    u"\\pard after\\par}";
+
+// Every table's cells as text, row by row, with each shaded cell's text in brackets:
+// "a b c/d e f/g h i|p q/r s".
+std::string TablesShape(TdxPieceTable& ABody) {
+  std::string result;
+  for (int32_t t = 0; t < ABody.Tables()->Count(); ++t) {
+    if (t > 0) result += "|";
+    const TdxTable& table = *ABody.Tables()->GetTable(t);
+    for (int32_t r = 0; r < table.Rows()->Count(); ++r) {
+      if (r > 0) result += "/";
+      const TdxTableCellCollection& cells = *table.Rows()->Items(r)->Cells();
+      for (int32_t c = 0; c < cells.Count(); ++c) {
+        const TdxTableCell& cell = *cells.Items(c);
+        const int32_t start = ABody.Paragraphs()->GetItem(cell.StartParagraphIndex())->LogPosition();
+        const TdxParagraph* last = ABody.Paragraphs()->GetItem(cell.EndParagraphIndex());
+        std::string text =
+            platform::ToUtf8(ABody.GetPlainText(start, last->LogPosition() + last->Length() - 1 - start));
+        for (char& ch : text)
+          if (ch == '\r' || ch == '\n') ch = '.';
+        if (cell.GetActualBackgroundColor() != 0) text = "[" + text + "]";
+        result += (c > 0 ? " " : "") + text;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+// Bounds set from outside a selection command (as find, go-to, bookmarks and the document API
+// set them) bring the cells they lie in: a command on cells then works on those, never on the
+// cells a selection command had selected before.
+TEST_F(TdxTableEditingCommandsTest, BoundsSetFromOutsideBringTheirOwnCellsToTheCellCommands) {
+  constexpr TdxAlphaColor Green = 0xFF00B050u;
+  const auto cellOf = [this](int32_t ATable, int32_t ARow, int32_t ACell) {
+    return Body().Tables()->GetTable(ATable)->Rows()->Items(ARow)->Cells()->Items(ACell);
+  };
+  const auto startOf = [this, cellOf](int32_t ATable, int32_t ARow, int32_t ACell) {
+    return Body().Paragraphs()->GetItem(cellOf(ATable, ARow, ACell)->StartParagraphIndex())->LogPosition();
+  };
+  // Just past the cell's last paragraph mark.
+  const auto endOf = [this, cellOf](int32_t ATable, int32_t ARow, int32_t ACell) {
+    const TdxParagraph* last = Body().Paragraphs()->GetItem(cellOf(ATable, ARow, ACell)->EndParagraphIndex());
+    return last->LogPosition() + last->Length();
+  };
+  enum class TSetter { Selection, SelectionInAnUpdate, ActiveItem };
+  enum class TRun { Merge, DeleteRows, ShadeGreen };
+  struct TCase {
+    const char* Name;
+    std::function<std::pair<int32_t, int32_t>()> Bounds;
+    TRun Command;
+    bool Enabled;
+    const char* Shape;  // after the command
+  };
+  const std::vector<TCase> cases{
+      {"plain text, merge",
+       [] {
+         return std::pair{1, 4};
+       },
+       TRun::Merge, false, "a b c/d e f/g h i|p q/r s"},
+      {"plain text, delete rows",
+       [] {
+         return std::pair{2, 2};
+       },
+       TRun::DeleteRows, false, "a b c/d e f/g h i|p q/r s"},
+      {"the other table, merge",
+       [&] {
+         return std::pair{startOf(1, 0, 0), endOf(1, 1, 1)};
+       },
+       TRun::Merge, true, "a b c/d e f/g h i|p.q.r.s"},
+      {"one cell of the other table, shading",
+       [&] {
+         return std::pair{startOf(1, 1, 1), startOf(1, 1, 1)};
+       },
+       TRun::ShadeGreen, true, "a b c/d e f/g h i|p q/r [s]"},
+      {"one cell, delete rows",
+       [&] {
+         return std::pair{startOf(0, 1, 1), startOf(0, 1, 1) + 1};
+       },
+       TRun::DeleteRows, true, "a b c/g h i|p q/r s"},
+      {"two cells of one row, merge",
+       [&] {
+         return std::pair{startOf(0, 2, 0), endOf(0, 2, 1)};
+       },
+       TRun::Merge, true, "a b c/d e f/g.h i|p q/r s"},
+      {"two rows of two cells, shading",
+       [&] {
+         return std::pair{startOf(0, 0, 0), endOf(0, 1, 1)};
+       },
+       TRun::ShadeGreen, true, "[a] [b] c/[d] [e] f/g h i|p q/r s"},
+  };
+  for (const TCase& c : cases) {
+    for (const TSetter setter : {TSetter::Selection, TSetter::SelectionInAnUpdate, TSetter::ActiveItem}) {
+      SCOPED_TRACE(std::string(c.Name) + ", setter " + std::to_string(static_cast<int>(setter)));
+      Control->SetRtfText(TwoTables);
+      Model().History()->Clear();
+      // The first table, selected as a drag over it selects it: one range per row, its cells
+      // recorded.
+      SelectCells(0, 0, 2, 2);
+      ASSERT_EQ(Selection().GetSelectedTableRows().size(), 3u);
+      ASSERT_EQ(Selection().ItemCount(), 3);
+
+      const auto [start, end] = c.Bounds();
+      switch (setter) {
+        case TSetter::Selection:
+          Select(start, end);
+          break;
+        case TSetter::SelectionInAnUpdate:
+          Model().BeginUpdate();
+          Selection().SetEnd(end);
+          Selection().SetStart(start);
+          Model().EndUpdate();
+          break;
+        case TSetter::ActiveItem:
+          Selection().ClearMultiSelection();
+          Selection().ActiveSelection()->SetStart(start);
+          Selection().ActiveSelection()->SetEnd(end);
+          break;
+      }
+      const TdxTableCell* first = Selection().SelectedCells()->FirstSelectedCell();
+      const TdxParagraph* atStart = Body().Paragraphs()->GetItem(Body().FindParagraphIndex(start));
+      EXPECT_EQ(first != nullptr, atStart->GetCell() != nullptr) << "the cell at the start, or none";
+      if (first != nullptr && atStart->GetCell() != nullptr) {
+        EXPECT_EQ(first->Table(), atStart->GetCell()->Table());
+      }
+
+      switch (c.Command) {
+        case TRun::Merge:
+          EXPECT_EQ(Enabled(Id::MergeTableCells), c.Enabled);
+          Run(Id::MergeTableCells);
+          break;
+        case TRun::DeleteRows:
+          EXPECT_EQ(Enabled(Id::DeleteTableRows), c.Enabled);
+          Run(Id::DeleteTableRows);
+          break;
+        case TRun::ShadeGreen: {
+          EXPECT_EQ(Enabled(Id::ChangeTableCellsShading), c.Enabled);
+          auto command = Command(Id::ChangeTableCellsShading);
+          const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+          command->UpdateUIState(*state);
+          dynamic_cast<IdxValueBasedCommandUIState<TdxAlphaColor>&>(*state).SetValue(Green);
+          if (state->Enabled()) command->ForceExecute(*state);
+          break;
+        }
+      }
+      EXPECT_EQ(TablesShape(Body()), c.Shape);
+    }
+  }
+}

@@ -35,8 +35,11 @@
 #include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/BookmarkOptions.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/formatting/ParagraphPropertyModifiers.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
@@ -155,6 +158,82 @@ TEST_F(TdxInnerRichEditControlTest, EditsAreLaidOutAgainAndTheViewFollows) {
     if (step % 5 == 4) ExpectLayoutEqualsAFreshOne();
   }
   ExpectLayoutEqualsAFreshOne();
+}
+
+// Undo and redo through the document's own history, not through the Undo command, lay out
+// again what they change: typed text, character and paragraph formatting, a table.
+TEST_F(TdxInnerRichEditControlTest, UndoAndRedoThroughTheDocumentAreLaidOutAgain) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(60, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Model.History()->Clear();
+  const auto start = [this](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
+  };
+  std::vector<std::string> layouts{ExpectLayoutEqualsAFreshOne()};
+  const std::vector<std::function<void()>> edits{
+      [&] { Main().InsertText(start(30), u"typed words and more typed words "); },
+      [&] { Main().InsertText(start(2), u"near the start "); },
+      [&] {
+        TdxRunFontSizePropertyModifier size(20);
+        Main().ApplyCharacterFormatting(start(10), 60, size);
+      },
+      [&] {
+        TdxParagraphLeftIndentModifier indent(300);
+        Main().ApplyParagraphFormatting(start(20), 1, indent);
+      },
+      [&] { Main().InsertTable(start(40), 3, 2); },
+      [&] { Main().DeleteContent(start(25), 80, false); },
+  };
+  for (size_t i = 0; i < edits.size(); ++i) {
+    SCOPED_TRACE("edit " + std::to_string(i));
+    edits[i]();
+    layouts.push_back(ExpectLayoutEqualsAFreshOne());
+    ASSERT_NE(layouts.back(), layouts[i]) << "the edit changes the layout";
+  }
+  ASSERT_EQ(Model.History()->CurrentIndex(), static_cast<int32_t>(edits.size()) - 1) << "one step each";
+  for (size_t i = edits.size(); i > 0; --i) {
+    SCOPED_TRACE("undo to " + std::to_string(i - 1));
+    // The document's Undo and its history's are one path.
+    if (i % 2 == 0)
+      Model.Undo();
+    else
+      Model.History()->Undo();
+    EXPECT_EQ(ExpectLayoutEqualsAFreshOne(), layouts[i - 1]);
+  }
+  for (size_t i = 1; i <= edits.size(); ++i) {
+    SCOPED_TRACE("redo to " + std::to_string(i));
+    Model.Redo();
+    EXPECT_EQ(ExpectLayoutEqualsAFreshOne(), layouts[i]);
+  }
+}
+
+// Random edits with undo and redo through the document between them, the layout compared with a
+// fresh one now and then, the edit's own or the undo's layout unfinished at times.
+TEST_F(TdxInnerRichEditControlTest, RandomEditsUndoneAndRedoneThroughTheDocumentAreLaidOutAgain) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(200, 10));
+  PlainParagraphs();
+  Control->SetActiveView(&View);
+  Model.History()->Clear();
+  ExpectLayoutEqualsAFreshOne();
+  std::mt19937 random(67);
+  int32_t undone = 0;
+  for (int32_t step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    const int32_t choice = std::uniform_int_distribution<int32_t>(0, 3)(random);
+    if (choice == 2 && Model.History()->CanUndo()) {
+      Model.Undo();
+      ++undone;
+    } else if (choice == 3 && Model.History()->CanRedo()) {
+      Model.Redo();
+      ++undone;
+    } else {
+      RandomParagraphEdit(Main(), random, step);
+    }
+    if (step % 3 == 2) ExpectLayoutEqualsAFreshOne();
+  }
+  ExpectLayoutEqualsAFreshOne();
+  EXPECT_GT(undone, 5) << "the run undid and redid";
 }
 
 TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForTheRestOfTheDocument) {

@@ -160,9 +160,13 @@ TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOut
   // Among them the seeds whose edits once laid objects out by the history of their restarts, one
   // (6) whose frame kept the place a restart had moved its paragraph from, one (12) whose restart
   // from a row of the first paragraph numbered the next row as the row it kept, one (52) whose
-  // restart at the top of a page numbered on from the page before, and one (88) whose reset read
-  // the last box of the page holding a deletion, past the runs that were left.
-  ForEachRandomSeed({0u, 3u, 4u, 5u, 6u, 11u, 12u, 49u, 52u, 88u, 112u, 140u, 177u}, [&](uint32_t ASeed) {
+  // restart at the top of a page numbered on from the page before, one (88) whose reset read the
+  // last box of the page holding a deletion, past the runs that were left, and two whose edit on a
+  // page that had ended early to let objects go kept the rows before the edit around an object
+  // no longer there: a frame (30) that moved a picture's paragraph up placed the picture at its
+  // old top, and a deletion (193) left a row as long as a fresh layout breaks it short.
+  const std::vector<uint32_t> seeds{0u, 3u, 4u, 5u, 6u, 11u, 12u, 30u, 49u, 52u, 88u, 112u, 140u, 177u, 193u};
+  ForEachRandomSeed(seeds, [&](uint32_t ASeed) {
     SetPage(300, 200);  // thirty characters a row, ten rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
     SetText(edits.Words(20, 7, 7));

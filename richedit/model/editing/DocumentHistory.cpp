@@ -180,17 +180,28 @@ void TdxDocumentHistory::CheckNoPendingChanges() const {
 void TdxDocumentHistory::Undo() {
   if (!CanUndo()) return;
   CheckNoPendingChanges();
+  // The step stays in the list after it was undone (it is the next redo).
+  const TdxHistoryItem& step = *GetItem(FCurrentIndex);
   RunHistoryStep(
-      *this, FDocumentModel, [this] { UndoCore(); }, &TdxDocumentHistory::BeginTrackModifiedChanged,
-      &TdxDocumentHistory::EndTrackModifiedChanged);
+      *this, FDocumentModel,
+      [this, &step] {
+        UndoCore();
+        AfterHistoryStep(step, true);
+      },
+      &TdxDocumentHistory::BeginTrackModifiedChanged, &TdxDocumentHistory::EndTrackModifiedChanged);
 }
 
 void TdxDocumentHistory::Redo() {
   if (!CanRedo()) return;
   CheckNoPendingChanges();
+  const TdxHistoryItem& step = *GetItem(FCurrentIndex + 1);
   RunHistoryStep(
-      *this, FDocumentModel, [this] { RedoCore(); }, &TdxDocumentHistory::BeginTrackModifiedChanged,
-      &TdxDocumentHistory::EndTrackModifiedChanged);
+      *this, FDocumentModel,
+      [this, &step] {
+        RedoCore();
+        AfterHistoryStep(step, false);
+      },
+      &TdxDocumentHistory::BeginTrackModifiedChanged, &TdxDocumentHistory::EndTrackModifiedChanged);
 }
 
 bool TdxDocumentHistory::Withdraw(TdxHistoryItem* AItem) {

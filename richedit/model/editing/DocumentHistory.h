@@ -107,6 +107,10 @@ class TdxDocumentHistory {
   virtual void BeforeUndoItem() {}
   virtual void AfterUndoItem() {}
   virtual void RedoCore();
+  // The step was undone (AUndone) or redone inside the document's bracket, which is still open:
+  // what the step changed is to be reported to the document's listeners from here, so that an
+  // undo through the history alone refreshes what shows the document as the Undo command's does.
+  virtual void AfterHistoryStep(const TdxHistoryItem& /*AStep*/, bool /*AUndone*/) {}
   // Adds the one item of a finished transaction; returns it when it was added on its own.
   virtual TdxHistoryItem* CommitSingleItemTransaction(TdxCompositeHistoryItem* ATransaction);
   virtual void BeforeDiscardRedoItems() {}

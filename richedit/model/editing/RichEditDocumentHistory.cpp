@@ -1,7 +1,18 @@
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
+#include "richedit/model/editing/SectionHistoryItems.h"
 
 void TdxRichEditSelectionHistoryItem::Restore() {
   TdxSimpleDocumentModel* model = DocumentModel();
@@ -134,4 +145,57 @@ void TdxRichEditDocumentHistory::AfterUndo() {
   const std::vector<TdxCustomPieceTable*> pieceTables = model->GetPieceTables(false);
   if (std::find(pieceTables.begin(), pieceTables.end(), model->ActivePieceTable()) == pieceTables.end())
     model->SetActivePieceTable(model->MainPieceTable());
+}
+
+namespace {
+
+constexpr int32_t kNoParagraph = std::numeric_limits<int32_t>::max();
+
+// The first paragraph of the main text that undoing or redoing AItem changes without saying so
+// (kNoParagraph when it changes none); none when the step may change more than the layout from
+// a paragraph on shows. Text and paragraph items say nothing of the layout; property items report
+// their own range.
+std::optional<int32_t> FirstUnreportedParagraph(const TdxHistoryItem& AItem,
+                                                const TdxCustomPieceTable* AMain) {
+  if (const auto* composite = dynamic_cast<const TdxCompositeHistoryItem*>(&AItem)) {
+    int32_t first = kNoParagraph;
+    for (const std::unique_ptr<TdxHistoryItem>& item : composite->Items()) {
+      const std::optional<int32_t> found = FirstUnreportedParagraph(*item, AMain);
+      if (!found) return std::nullopt;
+      first = std::min(first, *found);
+    }
+    return first;
+  }
+  if (dynamic_cast<const TdxRichEditSelectionHistoryItem*>(&AItem) ||
+      dynamic_cast<const TdxIndexChangedHistoryItemCore*>(&AItem))
+    return kNoParagraph;
+  if (dynamic_cast<const TdxSectionHistoryItem*>(&AItem) ||
+      dynamic_cast<const TdxFloatingObjectAnchorRunInsertedHistoryItem*>(&AItem))
+    return std::nullopt;
+  if (const auto* paragraph = dynamic_cast<const TdxParagraphBaseHistoryItem*>(&AItem))
+    if (paragraph->PieceTable() == AMain && paragraph->ParagraphIndex() >= 0)
+      return paragraph->ParagraphIndex();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TdxRichEditDocumentHistory::AfterHistoryStep(const TdxHistoryItem& AStep, bool) {
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  if (!model) return;
+  auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
+  const std::optional<int32_t> first = FirstUnreportedParagraph(AStep, main);
+  if (!first) {
+    model->InvalidateDocumentLayout();
+    return;
+  }
+  if (*first == kNoParagraph) return;
+  // Laid out again from the paragraph on, as an edit there is: an undo deep in a long document
+  // does not lay out its beginning again.
+  using A = TdxDocumentModelChangeAction;
+  const int32_t paragraph = std::min(*first, main->Paragraphs()->Count() - 1);
+  main->ApplyChangesCore(
+      {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+       A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+      main->Paragraphs()->GetItem(paragraph)->FirstRunIndex(), INT32_MAX);
 }

@@ -62,6 +62,10 @@ class TdxRichEditDocumentHistory : public TdxDocumentHistory {
   void UndoCore() override;
   void RedoCore() override;
   void AfterUndo() override;
+  // The main text is laid out again from the first paragraph the step changed without saying
+  // so, or wholly when the step may have changed more than paragraphs show (a section, a
+  // floating object, another piece table, an item of a kind not known here).
+  void AfterHistoryStep(const TdxHistoryItem& AStep, bool AUndone) override;
 
  private:
   void SuppressSyntaxHighlight();

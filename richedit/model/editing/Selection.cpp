@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModelIterators.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -60,13 +61,17 @@ void TdxSimpleSelection::RestoreSelection(const TdxSelectionPersistentInfo& AInf
 void TdxSelectionItem::SetStart(int32_t AValue) {
   FLeftOffset = 0;
   FRightOffset = 0;
+  const int32_t old = Start();
   TdxChangeableDocumentInterval::SetStart(AValue);
+  if (Start() != old) BoundSet.Invoke(this);
 }
 
 void TdxSelectionItem::SetEnd(int32_t AValue) {
   FLeftOffset = 0;
   FRightOffset = 0;
+  const int32_t old = End();
   TdxChangeableDocumentInterval::SetEnd(AValue);
+  if (End() != old) BoundSet.Invoke(this);
 }
 
 void TdxSelectionItem::EndUpdate() {
@@ -149,8 +154,51 @@ void TdxSelection::ResetItems() {
 }
 
 void TdxSelection::Subscribe(TdxSelectionItem& AItem) {
-  // The item goes with its event, so the handler needs no unsubscribing.
+  // The item goes with its events, so the handlers need no unsubscribing.
   AItem.Changed.Subscribe([this](TdxSelectionItem*) { NotifyChanged(); });
+  AItem.BoundSet.Subscribe([this](TdxSelectionItem*) { OnItemBoundSet(); });
+}
+
+void TdxSelection::OnItemBoundSet() {
+  if (FCellsUpdateDepth > 0) return;
+  FSelectedCellsOutdated = true;
+  FRestoredBounds = false;
+}
+
+void TdxSelection::RestoreSelection(const TdxSelectionPersistentInfo& AInfo) {
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        TdxSimpleSelection::RestoreSelection(AInfo);
+        if (FSelectedCellsOutdated) FRestoredBounds = true;
+      },
+      [this] { EndUpdate(); });
+}
+
+bool TdxSelection::ShouldSynchronizeSelectedCells() const {
+  return FSelectedCellsOutdated && FCellsUpdateDepth == 0;
+}
+
+void TdxSelection::BeginUpdate() {
+  TdxSimpleSelection::BeginUpdate();
+  // Bounds set outside any update: the update's readers see their cells.
+  if (UpdateCount() == 1 && ShouldSynchronizeSelectedCells()) SynchronizeSelectedCells();
+}
+
+void TdxSelection::EndUpdate() {
+  // Inside the outermost bracket still, so that whatever the cells move is reported with the rest.
+  if (UpdateCount() == 1 && ShouldSynchronizeSelectedCells())
+    platform::TryFinally([this] { SynchronizeSelectedCells(); }, [this] { TdxSimpleSelection::EndUpdate(); });
+  else
+    TdxSimpleSelection::EndUpdate();
+}
+
+void TdxSelection::CancelUpdate() {
+  if (UpdateCount() == 1 && ShouldSynchronizeSelectedCells())
+    platform::TryFinally([this] { SynchronizeSelectedCells(); },
+                         [this] { TdxSimpleSelection::CancelUpdate(); });
+  else
+    TdxSimpleSelection::CancelUpdate();
 }
 
 void TdxSelection::RemoveAt(int32_t AIndex) {

@@ -55,6 +55,7 @@ class TdxCustomSelection : public IdxDocumentModelStructureChangedListener {
  protected:
   virtual void OnLastEndUpdate() = 0;
   virtual void OnLastCancelUpdate() = 0;
+  int32_t UpdateCount() const { return FUpdateCount; }
   bool ActiveSelectionChanged() const { return FActiveSelectionChanged; }
   void SetActiveSelectionChanged(bool AValue) { FActiveSelectionChanged = AValue; }
 
@@ -84,7 +85,7 @@ class TdxSimpleSelection : public TdxCustomSelection {
   void SetIsSelectionChanged(bool) override {}
 
   TdxSelectionPersistentInfo GetSelectionPersistentInfo() const { return {PieceTable(), Start(), End()}; }
-  void RestoreSelection(const TdxSelectionPersistentInfo& AInfo);
+  virtual void RestoreSelection(const TdxSelectionPersistentInfo& AInfo);
 
   // A table, a row or a cell (any of them may be null) is about to leave its document or to be
   // freed. Called by the table collections while the object is still whole.
@@ -162,6 +163,8 @@ class TdxSelectionItem : public TdxChangeableDocumentInterval {
   void OnChanged(bool AStartChanged, bool AEndChanged) override;
 
   platform::MulticastEvent<TdxSelectionItem*> Changed;
+  // A bound was set to another position by a caller (not moved along by an edit of the text).
+  platform::MulticastEvent<TdxSelectionItem*> BoundSet;
 
  protected:
   void OnChangedCore() override;
@@ -216,6 +219,27 @@ class TdxSelection : public TdxSimpleSelection {
   // Also removes every other item that holds the new end strictly inside.
   void SetEnd(int32_t AValue) override;
   void SetInterval(int32_t AStart, int32_t AEnd);
+  // Whoever sets a bound of an item (through these setters or the item's own) leaves the table
+  // cells to the selection: they are found again from the bounds as a selection command finds
+  // them (the start cell at the start, then the end followed into the table), the rows of the old
+  // cells going with them, at the end of the outermost update, or, for bounds set outside any
+  // update, when the cells are next read or an update begins. The range may be split into its
+  // rows of cells, but the bounds never move: where the cells would take in more or less than
+  // they hold, the cells are the start's alone. A caller that sets the cells
+  // itself afterwards (SetStartCell, UpdateTableSelectionStart, UpdateTableSelectionEnd,
+  // ManuallySetTableSelectionStructureAndChangeSelection, SetSelectedCells) keeps what it set.
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  // Undo and redo give back the bounds exactly as they were kept: when the cells of a command
+  // would move them (a range into a table from outside, part of a cell), the bounds stay and the
+  // cells are those of the start.
+  void RestoreSelection(const TdxSelectionPersistentInfo& AInfo) override;
+  void CancelUpdate() override;
+  // The bounds set since the cells were last set stay with the cells as they are: the caller (a
+  // selection command) decided the cells for them itself.
+  void KeepSelectedCells() { FSelectedCellsOutdated = false; }
+  // Bounds were set since the cells were: the cells are to be found again.
+  bool SelectedCellsOutdated() const { return FSelectedCellsOutdated; }
   int32_t NormalizedStart() const override { return ActiveSelection()->NormalizedStart(); }
   int32_t NormalizedEnd() const override { return ActiveSelection()->NormalizedEnd(); }
   int32_t Length() const override { return ActiveSelection()->Length(); }
@@ -263,7 +287,8 @@ class TdxSelection : public TdxSimpleSelection {
 
   // Table cells. The structure describes the cells the selection covers: the cell it started in,
   // or the cells row by row (one item per row). Outside tables the start-cell structure is empty.
-  TdxSelectedTableStructureBase* SelectedCells() const { return FSelectedCells.get(); }
+  // Outside an update, bounds set since the cells were set are given their cells first.
+  TdxSelectedTableStructureBase* SelectedCells() const;
   void SetSelectedCells(std::unique_ptr<TdxSelectedTableStructureBase> AValue);
   void SetStartCell(int32_t ALogPosition);
   // A structure that refers to the leaving item is dropped at once, so that it never points at
@@ -321,6 +346,28 @@ class TdxSelection : public TdxSimpleSelection {
 
  private:
   void Subscribe(TdxSelectionItem& AItem);
+  void OnItemBoundSet();
+  bool ShouldSynchronizeSelectedCells() const;
+  // The cells of the bounds, found now when they are outdated and no update is open.
+  void SynchronizeSelectedCellsWhenRead() const;
+  // The cells (and their rows of items) found again from the active item's bounds.
+  void SynchronizeSelectedCells();
+  // Bounds set while the cells are being set belong to the cells: they never mark them outdated.
+  class TCellsUpdate {
+   public:
+    explicit TCellsUpdate(TdxSelection& ASelection) : FSelection(ASelection) {
+      ++FSelection.FCellsUpdateDepth;
+    }
+    ~TCellsUpdate() {
+      if (--FSelection.FCellsUpdateDepth == 0) FSelection.FSelectedCellsOutdated = false;
+    }
+    TCellsUpdate(const TCellsUpdate&) = delete;
+    TCellsUpdate& operator=(const TCellsUpdate&) = delete;
+
+   private:
+    TdxSelection& FSelection;
+  };
+
   void RemoveAt(int32_t AIndex);
   void RemoveItemsWithin(int32_t AStart, int32_t AEnd);
   void RemoveItemsHolding(int32_t APosition);
@@ -329,11 +376,15 @@ class TdxSelection : public TdxSimpleSelection {
 
   TdxTableCell* CellAt(int32_t ALogPosition) const;
   void ChangeSelectionFromCells(const TdxSelectedCellsCollection& ACells);
+  void SetSelectedCellsCore(std::unique_ptr<TdxSelectedTableStructureBase> AValue);
   void MoveEndToRowBoundary(TdxTableCell* ACell, int32_t ANestingLevel, bool ABackward);
 
   platform::OwningPtrList<TdxSelectionItem> FItems;  // never empty
   std::unique_ptr<TdxSelectedTableStructureBase> FSelectedCells;
-  bool FSelectedCellsDropped = false;  // the start cell is to be found again
+  bool FSelectedCellsDropped = false;   // the start cell is to be found again
+  bool FSelectedCellsOutdated = false;  // bounds were set since the cells were
+  bool FRestoredBounds = false;         // the outdated bounds are restored ones: they stay
+  int32_t FCellsUpdateDepth = 0;
   int32_t FSelectionGeneration = 0;
   int32_t FMultipleRunSplitDepth = 0;
 };

@@ -2,9 +2,11 @@
 // tables, and the items (one per row of cells) that stand for them.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -38,8 +40,69 @@ TdxTableCell* LiftToLevel(TdxTableCell* ACell, int32_t ALevel) {
 using namespace SelectionTableCellsDetail;
 
 void TdxSelection::SetSelectedCells(std::unique_ptr<TdxSelectedTableStructureBase> AValue) {
+  TCellsUpdate update(*this);
+  SetSelectedCellsCore(std::move(AValue));
+}
+
+void TdxSelection::SetSelectedCellsCore(std::unique_ptr<TdxSelectedTableStructureBase> AValue) {
   FSelectedCells = AValue ? std::move(AValue) : std::make_unique<TdxSelectedCellsCollection>();
   FSelectedCellsDropped = false;
+}
+
+void TdxSelection::SynchronizeSelectedCells() {
+  const bool restored = FRestoredBounds;
+  FRestoredBounds = false;
+  TCellsUpdate update(*this);
+  TdxPieceTable* pieceTable = FullPieceTable(PieceTable());
+  if (pieceTable == nullptr) return;
+  // In a bracket of its own, so that what moves is reported once, when the cells are whole.
+  BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        // The rows of the old cells are no part of the new bounds.
+        ClearSelectionInTable();
+        ActiveSelection()->SetIsSelectionInTable(false);
+        const int32_t start = Start();
+        const int32_t end = End();
+        const int32_t startCell = std::clamp(start, 0, pieceTable->DocumentEndLogPosition());
+        SetStartCell(startCell);
+        // Ranges of other steps beside the active one: the commands read their cells from the ranges.
+        if (start == end || ItemCount() > 1) return;
+        UpdateTableSelectionEnd(end);
+        UpdateTableSelectionStart(start);
+        // The cells may split the range into its rows of cells; they never take in more or less
+        // than the bounds hold (a range into a table from outside, part of a cell), and restored
+        // bounds stay as they were. Otherwise the bounds stay and the cells are the start's.
+        int32_t from = INT32_MAX;
+        int32_t to = INT32_MIN;
+        for (int32_t i = 0; i < ItemCount(); ++i) {
+          from = std::min(from, Items(i)->NormalizedStart());
+          to = std::max(to, Items(i)->NormalizedEnd());
+        }
+        const bool moved = Start() != start || End() != end || ItemCount() != 1;
+        if (from == std::min(start, end) && to == std::max(start, end) && !(restored && moved)) return;
+        ClearSelectionInTable();
+        TdxSelectionItem& active = *ActiveSelection();
+        active.SetIsSelectionInTable(false);
+        active.SetStart(start);
+        active.SetEnd(end);
+        // The start cell alone, as the start of a selection still to grow: not a selection of
+        // cells, so that a command on cells finds them from the bounds itself.
+        SetSelectedCells(std::make_unique<TdxStartSelectedCellInTable>(CellAt(startCell), startCell));
+      },
+      [this] { EndUpdate(); });
+}
+
+void TdxSelection::SynchronizeSelectedCellsWhenRead() const {
+  // Inside an update the tables may be half edited: the cells are found at its end.
+  if (IsUpdateLocked() || !ShouldSynchronizeSelectedCells()) return;
+  // The cells belong to the bounds: finding them is part of reading them.
+  const_cast<TdxSelection*>(this)->SynchronizeSelectedCells();
+}
+
+TdxSelectedTableStructureBase* TdxSelection::SelectedCells() const {
+  SynchronizeSelectedCellsWhenRead();
+  return FSelectedCells.get();
 }
 
 void TdxSelection::OnTableItemLeaving(const TdxTable* ATable, const TdxTableRow* ARow,
@@ -59,7 +122,8 @@ void TdxSelection::OnTableItemLeaving(const TdxTable* ATable, const TdxTableRow*
     refers = cell == ACell || refersTo(cell->Row());
   }
   if (!refers) return;
-  SetSelectedCells(
+  // Not a setting of the cells for the bounds: bounds set before still want the cells found.
+  SetSelectedCellsCore(
       std::make_unique<TdxStartSelectedCellInTable>(nullptr, FSelectedCells->OriginalStartLogPosition()));
   FSelectedCellsDropped = true;
 }
@@ -73,6 +137,7 @@ TdxTableCell* TdxSelection::CellAt(int32_t ALogPosition) const {
 }
 
 void TdxSelection::SetStartCell(int32_t ALogPosition) {
+  TCellsUpdate update(*this);
   TdxPieceTable* pieceTable = FullPieceTable(PieceTable());
   if (pieceTable == nullptr) return;
   SetSelectedCells(TdxTableStructureBySelectionCalculator(pieceTable).SetStartCell(ALogPosition));
@@ -103,16 +168,19 @@ bool TdxSelection::FirstAndSecondCellHaveCommonTableButSecondCellNotParentForFir
 }
 
 bool TdxSelection::IsWholeSelectionInOneTable() const {
+  SynchronizeSelectedCellsWhenRead();
   const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(FSelectedCells.get());
   return cells != nullptr && cells->IsNotEmpty();
 }
 
 std::vector<TdxTableRow*> TdxSelection::GetSelectedTableRows() const {
+  SynchronizeSelectedCellsWhenRead();
   const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(FSelectedCells.get());
   return cells != nullptr ? cells->GetSelectedTableRows() : std::vector<TdxTableRow*>{};
 }
 
 void TdxSelection::UpdateTableSelectionStart(int32_t ALogPosition) {
+  TCellsUpdate update(*this);
   TdxPieceTable* pieceTable = FullPieceTable(PieceTable());
   TdxTableCell* first = FSelectedCells ? FSelectedCells->FirstSelectedCell() : nullptr;
   if (pieceTable == nullptr || first == nullptr) return;
@@ -153,6 +221,7 @@ void TdxSelection::MoveEndToRowBoundary(TdxTableCell* ACell, int32_t ANestingLev
 }
 
 void TdxSelection::UpdateTableSelectionEnd(int32_t ALogPosition, bool AConsiderCellStart) {
+  TCellsUpdate update(*this);
   TdxPieceTable* pieceTable = FullPieceTable(PieceTable());
   if (pieceTable == nullptr) return;
   if (!FSelectedCells) SetSelectedCells(nullptr);
@@ -269,6 +338,7 @@ void TdxSelection::UpdateTableSelectionEnd(int32_t ALogPosition, bool AConsiderC
 void TdxSelection::ManuallySetTableSelectionStructureAndChangeSelection(TdxTableCell* AStartCell,
                                                                         TdxTableCell* AEndCell,
                                                                         bool AIsColumnSelected) {
+  TCellsUpdate update(*this);
   TdxPieceTable* pieceTable = FullPieceTable(PieceTable());
   if (pieceTable == nullptr || AStartCell == nullptr || AEndCell == nullptr) return;
   std::unique_ptr<TdxSelectedCellsCollection> cells =

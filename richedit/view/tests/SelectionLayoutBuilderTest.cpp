@@ -364,8 +364,10 @@ TEST_F(SelectionLayoutCellsTest, WhollySelectedCellsGiveCellItems) {
     static_cast<TdxSelection*>(Model->Selection())
         ->SetInterval(At(c.From) + c.FromOffset, At(c.To) + c.ToOffset);
     Builder->Update();
-    ASSERT_EQ(Builder->DocumentSelectionLayoutCount(), 1);
-    EXPECT_TRUE(Builder->UpdatedSuccessfully(0));
+    // Bounds over whole rows of cells split into those rows, a selection layout each.
+    ASSERT_GE(Builder->DocumentSelectionLayoutCount(), 1);
+    for (int32_t i = 0; i < Builder->DocumentSelectionLayoutCount(); ++i)
+      EXPECT_TRUE(Builder->UpdatedSuccessfully(i));
     EXPECT_EQ(Kinds(), c.Kinds);
   }
 }

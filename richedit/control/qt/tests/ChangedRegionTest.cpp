@@ -276,9 +276,10 @@ TEST_F(TdxChangedRegionTest, RandomEditsAroundATableMatchAFreshPaintAfterEverySt
   RunRandomEdits(7, 48);
 }
 
-// An undo the layout is not told of (the history alone, without the undo command's reset) leaves
-// rows naming text that is gone: the repaint asked for is the whole window, and nothing breaks.
-TEST_F(TdxChangedRegionTest, RowsOfTextThatIsGoneRepaintEverything) {
+// An undo through the history alone (not the undo command) reports what it changed as the
+// command's does: the rows of the text that is gone are repainted, not the whole window, and no
+// pixel stays stale.
+TEST_F(TdxChangedRegionTest, AnUndoThroughTheHistoryRepaintsTheRowsItChanged) {
   Control->InnerControl()->SetText(u"");
   Settle();
   Repaint();
@@ -286,7 +287,10 @@ TEST_F(TdxChangedRegionTest, RowsOfTextThatIsGoneRepaintEverything) {
   Table().InsertText(1, u"ello");
   Repaint();
   Model().Undo();
-  EXPECT_EQ(Repaint(), QRegion(Control->ClientBounds()));
+  const QRegion repainted = Repaint();
+  EXPECT_FALSE(repainted.isEmpty());
+  EXPECT_NE(repainted, QRegion(Control->ClientBounds()));
+  EXPECT_EQ(StalePixels(), 0);
 }
 
 // On the screen: a character typed into the middle of the page is repainted in a band of rows,

@@ -152,3 +152,52 @@ TEST_F(TdxSelectionTableCellsTest, DeletedCellLeavesTheSelectedCells) {
   Pieces().DeleteTableCellWithContent(Cell(1, 0), nullptr);
   EXPECT_TRUE(Selection().SelectedCells()->SelectedOnlyOneCell());
 }
+
+// Bounds set through the selection's setters or its items', inside an update or outside one, take
+// the cells they lie in; the rows of cells selected before go with the old cells.
+TEST_F(TdxSelectionTableCellsTest, BoundsSetFromOutsideTakeTheCellsTheyLieIn) {
+  enum class TWay { Setters, SettersInAnUpdate, ActiveItem };
+  struct TCase {
+    const char* Name;
+    int32_t Start, End;
+    int32_t FirstRow, FirstCell;  // the first selected cell, -1 for none
+    int32_t Rows;                 // rows of selected cells, 0 when the cells are not a collection
+  };
+  const std::vector<TCase> cases{
+      {"plain text after the table", Start(8), Start(8) + 1, -1, -1, 0},
+      {"a caret in a cell", Start(3) + 1, Start(3) + 1, 1, 0, 1},
+      {"text in one cell", Start(4), Start(4) + 1, 1, 1, 1},
+      {"two cells of a row", Start(5), End(6) + 1, 2, 0, 1},
+      {"from a cell out of the table", Start(5) + 1, Start(8), 2, 0, 0},
+  };
+  for (const TCase& c : cases)
+    for (const TWay way : {TWay::Setters, TWay::SettersInAnUpdate, TWay::ActiveItem}) {
+      SCOPED_TRACE(std::string(c.Name) + ", way " + std::to_string(static_cast<int>(way)));
+      Drag(Start(1) + 1, {Start(5) + 1});
+      ASSERT_EQ(Selection().ItemCount(), 3);
+      switch (way) {
+        case TWay::Setters:
+          Selection().SetStart(c.Start);
+          Selection().SetEnd(c.End);
+          break;
+        case TWay::SettersInAnUpdate:
+          Model.BeginUpdate();
+          Selection().SetEnd(c.End);
+          Selection().SetStart(c.Start);
+          Model.EndUpdate();
+          break;
+        case TWay::ActiveItem:
+          Selection().ActiveSelection()->SetStart(c.Start);
+          Selection().ActiveSelection()->SetEnd(c.End);
+          break;
+      }
+      const TdxSelectedTableStructureBase& cells = *Selection().SelectedCells();
+      EXPECT_EQ(Selection().ItemCount(), 1) << "the rows of the old cells went";
+      EXPECT_EQ(Selection().Start(), c.Start);
+      EXPECT_EQ(Selection().End(), c.End);
+      EXPECT_EQ(cells.FirstSelectedCell(), c.FirstRow < 0 ? nullptr : Cell(c.FirstRow, c.FirstCell));
+      const auto* collection = dynamic_cast<const TdxSelectedCellsCollection*>(&cells);
+      EXPECT_EQ(collection != nullptr ? collection->RowsCount() : 0, c.Rows);
+      EXPECT_EQ(Selection().IsWholeSelectionInOneTable(), c.Rows > 0);
+    }
+}

@@ -94,11 +94,12 @@ uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition) {
 TVellumoStatusPanels::TVellumoStatusPanels(TdxRibbonStatusBar& AStatusBar, TdxRichEditControl& AEditor,
                                            TdxRichEditRulerOwner& AOwner)
     : FEditor(AEditor), FOwner(AOwner) {
+  // The document's panel on the left, the language's on the right, before the zoom.
   const std::vector<QLabel*> document =
-      AddPanel(AStatusBar, {sVellumoStatusPageHint, sVellumoStatusWordsHint}, false);
+      AddPanel(AStatusBar, {sVellumoStatusPageHint, sVellumoStatusWordsHint}, true);
   FPage = document[0];
   FWords = document[1];
-  FLanguage = AddPanel(AStatusBar, {sVellumoStatusLanguageHint}, true)[0];
+  FLanguage = AddPanel(AStatusBar, {sVellumoStatusLanguageHint}, false)[0];
 }
 
 void TVellumoStatusPanels::Refresh() {

@@ -8,6 +8,7 @@
 #include <QGesture>
 #include <QGestureEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTemporaryDir>
@@ -129,28 +130,32 @@ TEST_F(TVellumoGestureTest, PressAndTapOpensTheContextMenuAtTheHeldFingerAndNoth
   QWidget& editor = Editor();
   const QPoint held(200, 150);
   const QPoint tap(320, 180);
+  const QPoint scrollBar(editor.width() - 4, 150);
+  ASSERT_NE(qobject_cast<QScrollBar*>(editor.childAt(scrollBar)), nullptr);
   struct TCase {
     const char* Name;
     QPointingDevice* Device;
     int TapMilliseconds;    // how long the second finger stays down
+    QPoint Held;            // where the first finger presses
     QPoint HeldMovesTo;     // where the held finger is when the tap ends
     bool ReleaseHeldFirst;  // the held finger lifts before the second one taps
     bool Opens;
   };
   const TCase cases[] = {
-      {"press-and-tap", screen, 50, held, false, true},
-      {"the held finger moved away: a pan", screen, 50, held + QPoint(80, 0), false, false},
-      {"the second finger stayed: no tap", screen, 1200, held, false, false},
-      {"one finger, then another: two taps", screen, 50, held, true, false},
-      {"a touchpad's fingers", pad, 50, held, false, false},
+      {"press-and-tap", screen, 50, held, held, false, true},
+      {"the held finger moved away: a pan", screen, 50, held, held + QPoint(80, 0), false, false},
+      {"the second finger stayed: no tap", screen, 1200, held, held, false, false},
+      {"one finger, then another: two taps", screen, 50, held, held, true, false},
+      {"a touchpad's fingers", pad, 50, held, held, false, false},
+      {"held on the scroll bar", screen, 50, scrollBar, scrollBar, false, false},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
     CloseMenus();
-    QTest::touchEvent(&editor, test.Device).press(0, held);
+    QTest::touchEvent(&editor, test.Device).press(0, test.Held);
     Settle();
     if (test.ReleaseHeldFirst) {
-      QTest::touchEvent(&editor, test.Device).release(0, held);
+      QTest::touchEvent(&editor, test.Device).release(0, test.Held);
       Settle();
       QTest::touchEvent(&editor, test.Device).press(1, tap);
     } else {
@@ -169,7 +174,7 @@ TEST_F(TVellumoGestureTest, PressAndTapOpensTheContextMenuAtTheHeldFingerAndNoth
     ASSERT_EQ(menu != nullptr, test.Opens);
     if (menu == nullptr) continue;
     // At the held finger, and the menu of the right button: its items are the editor's.
-    EXPECT_LE((menu->pos() - editor.mapToGlobal(held)).manhattanLength(), 2);
+    EXPECT_LE((menu->pos() - editor.mapToGlobal(test.Held)).manhattanLength(), 2);
     EXPECT_FALSE(menu->actions().isEmpty());
     // The held finger's lift after the menu opened chose nothing: the menu stays.
     EXPECT_EQ(OpenMenu(), menu);

@@ -1181,6 +1181,9 @@ bool TdxRichEditControlBase::GestureEvent(QGestureEvent* AEvent) {
 }
 
 void TdxRichEditControlBase::PressAndTapGesture(const QPoint& APosition) {
+  // Over a scroll bar or the size grip (the control's child windows) no menu opens, as for the
+  // right button.
+  if (!rect().contains(APosition) || childAt(APosition) != nullptr) return;
   // The held finger's press began a selection gesture of the mouse the toolkit made of it; the
   // menu replaces it, as a right click would come with no left button down.
   if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)

@@ -8,9 +8,9 @@
 #include <QGesture>
 #include <QGestureEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>

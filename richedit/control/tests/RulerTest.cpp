@@ -343,6 +343,18 @@ TEST_F(RulerTest, NeedsUpdateForTheHorizontalRulerOnly) {
   Owner.Place.ParagraphIndex = 5;
   EXPECT_TRUE(horizontal.NeedsUpdate());
   EXPECT_FALSE(vertical.NeedsUpdate());
+  // Into a table on the same page, to another table, and out again: the vertical ruler's row
+  // markers change each time; within one table they stay.
+  Owner.Place.HasTableCell = true;
+  Owner.Place.Table.RowAnchorPositions = {600, 900};
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  Owner.Place.ParagraphIndex = 6;
+  EXPECT_FALSE(vertical.NeedsUpdate());
+  Owner.Place.Table.RowAnchorPositions = {1500, 1800, 2100};
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  Owner.Place.HasTableCell = false;
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  EXPECT_FALSE(vertical.NeedsUpdate());
 }
 
 TEST_F(RulerTest, ReadOnlyDocumentIgnoresPresses) {

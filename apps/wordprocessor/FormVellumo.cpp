@@ -46,6 +46,7 @@
 #include "apps/wordprocessor/VellumoMailMerge.h"
 #include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoStatusPanels.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -326,6 +327,7 @@ void TFormVellumo::SubscribeToEditor() {
     // A new or loaded document reports its content too, possibly later: only what leaves the
     // document modified is an edit.
     if (!FLoading && Modified()) CountChange();
+    if (FStatusPanels) FStatusPanels->SetContentChanged();
     // A table made or removed around the caret changes what the selection is in.
     UpdateContextTabs();
   });
@@ -355,7 +357,11 @@ void TFormVellumo::StartIdleRefresh() {
   // What no event reports (the selection's commands, the clipboard) is caught by an idle refresh.
   FActionUpdateTimer = new QTimer(this);
   FActionUpdateTimer->setInterval(250);
-  connect(FActionUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  // The status bar's page follows the background formatter, which reports no event either.
+  connect(FActionUpdateTimer, &QTimer::timeout, this, [this] {
+    UpdateActions();
+    if (FStatusPanels) FStatusPanels->Refresh();
+  });
   FActionUpdateTimer->start();
 }
 
@@ -567,7 +573,7 @@ void TFormVellumo::CreateStatusBar() {
   FStatusBar = new TdxRibbonStatusBar(this);
   setStatusBar(FStatusBar);
   FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
-  FStatusBar->AddToolbarPanel(*new QWidget(FStatusBar), true);
+  FStatusPanels = std::make_unique<TVellumoStatusPanels>(*FStatusBar, *FRichEdit, FRulerHost->Owner());
   auto* zoom = new QWidget(FStatusBar);
   auto* zoomLayout = new QHBoxLayout(zoom);
   zoomLayout->setContentsMargins(0, 0, 0, 0);

@@ -38,6 +38,7 @@ class TdxRichEditControl;
 class TdxRichEditRulerHost;
 class TdxRichEditView;
 class TdxStatusBarKeyboardStatePanel;
+class TVellumoStatusPanels;
 class TfrmSplashScreen;
 class TVellumoBorderGallery;
 class TVellumoGalleryButton;
@@ -128,6 +129,8 @@ class TFormVellumo : public QMainWindow {
   QLabel& ZoomCaption() const { return *FZoomCaption; }
   QTimer& AutoSaveTimer() const { return *FAutoSaveTimer; }
   TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
+  // The page, word count and language panels of the status bar.
+  TVellumoStatusPanels& StatusPanels() const { return *FStatusPanels; }
   // The actions the dialog launchers run; hidden until the dialogs exist.
   TdxBasicAction& FontAction() const { return *FFontAction; }
   TdxBasicAction& ParagraphAction() const { return *FParagraphAction; }
@@ -352,6 +355,7 @@ class TFormVellumo : public QMainWindow {
   TFormRecovery* FRecovery = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;
   QLabel* FModifiedPanel = nullptr;
+  std::unique_ptr<TVellumoStatusPanels> FStatusPanels;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
   std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QSlider* FZoomTrackBar = nullptr;

@@ -259,8 +259,13 @@ TPoint TdxVerticalRulerControl::GetPhysicalPoint(const TPoint& APixels) const {
 
 bool TdxVerticalRulerControl::NeedsUpdate() {
   const TdxRulerCaretPlace place = FOwner->CaretPlace();
-  if (!place.Resolved || place.PageIndex == FPageIndex) return false;
+  if (!place.Resolved) return false;
+  // Into, out of or across tables on one page the row markers change.
+  std::vector<int32_t> rows;
+  if (place.HasTableCell) rows = place.Table.RowAnchorPositions;
+  if (place.PageIndex == FPageIndex && rows == FTableRows) return false;
   FPageIndex = place.PageIndex;
+  FTableRows = std::move(rows);
   return true;
 }
 

@@ -162,6 +162,9 @@ class TdxVerticalRulerControl : public TdxRulerControlBase {
 
  protected:
   std::unique_ptr<TdxRulerViewInfoBase> CreateViewInfo() override;
+
+ private:
+  std::vector<int32_t> FTableRows;  // the row anchors the markers were made for
 };
 
 // The ruler's mouse: a default state (hover, press, double click), a begin-drag state waiting

@@ -335,6 +335,12 @@ int32_t TdxHorizontalRulerViewInfo::GetCellModelPosition(int32_t AX) const {
 }
 
 int32_t TdxHorizontalRulerViewInfo::RightEdge() const {
+  // In a cell the right indent counts from the cell's text area, not from the column.
+  if (FHasTable && FTableInfo.CellTextWidth > 0)
+    return static_cast<int32_t>(
+        std::trunc(CurrentActiveArea().Left +
+                   std::trunc(FControl->ZoomFactor() *
+                              static_cast<float>(FTableInfo.CellIndent + FTableInfo.CellTextWidth))));
   return static_cast<int32_t>(std::trunc(CurrentActiveArea().Right));
 }
 
@@ -510,24 +516,33 @@ void TdxHorizontalRulerViewInfo::CalculateTableHotZones() {
   const TRectF& area = CurrentActiveArea();
   const auto top = static_cast<int32_t>(std::trunc(area.Top));
   const auto height = static_cast<int32_t>(std::trunc(area.Bottom - area.Top));
-  const size_t count = FTableInfo.AlignedPositions.size();
+  const auto count = static_cast<int32_t>(FTableInfo.AlignedPositions.size());
   const float zoom = FControl->ZoomFactor();
   const int32_t minWidth = 1;
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t x = GetTableAlignedPosition(static_cast<int32_t>(i));
-    // A border moves between its neighbours, kept a little apart.
+  // The borders with markers: the table's left edge, then where each cell of the caret's row
+  // ends (every grid line when the row's cells are not known).
+  std::vector<int32_t> borders{0};
+  if (FTableInfo.RowBorderIndices.empty()) {
+    for (int32_t i = 1; i < count; ++i) borders.push_back(i);
+  } else {
+    for (const int32_t index : FTableInfo.RowBorderIndices)
+      if (index > borders.back() && index < count) borders.push_back(index);
+  }
+  for (size_t i = 0; i < borders.size(); ++i) {
+    const int32_t x = GetTableAlignedPosition(borders[i]);
+    // A border moves between its neighbours in the row, kept a little apart.
     const int32_t leftBorder =
-        i == 0 ? FClientBounds.Left : GetTableAlignedPosition(static_cast<int32_t>(i - 1)) + minWidth;
-    const float rightBorder =
-        i + 1 < count ? static_cast<float>(GetTableAlignedPosition(static_cast<int32_t>(i + 1)) - minWidth)
-                      : static_cast<float>(FClientBounds.Right) + zoom;
+        i == 0 ? FClientBounds.Left : GetTableAlignedPosition(borders[i - 1]) + minWidth;
+    const float rightBorder = i + 1 < borders.size()
+                                  ? static_cast<float>(GetTableAlignedPosition(borders[i + 1]) - minWidth)
+                                  : static_cast<float>(FClientBounds.Right) + zoom;
     const TRect anchor{x, top, x, top + height};
     if (i == 0)
       FHotZones.push_back(std::make_shared<TdxTableLeftBorderHotZone>(FHorizontalControl, 0, leftBorder,
                                                                       rightBorder, anchor));
     else
-      FHotZones.push_back(std::make_shared<TdxTableHotZone>(FHorizontalControl, static_cast<int32_t>(i),
-                                                            leftBorder, rightBorder, anchor));
+      FHotZones.push_back(
+          std::make_shared<TdxTableHotZone>(FHorizontalControl, borders[i], leftBorder, rightBorder, anchor));
   }
 }
 

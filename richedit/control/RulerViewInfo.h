@@ -54,9 +54,13 @@ struct TdxRulerParagraphInfo {
 
 // The caret's table cell as the rulers need it; positions are layout units.
 struct TdxRulerTableInfo {
-  int32_t CellIndent = 0;                   // text indent of the cell and its enclosing cells
-  int32_t ParentCellIndent = 0;             // the same from the enclosing cell on
-  std::vector<int32_t> AlignedPositions;    // vertical borders of the row, sorted
+  int32_t CellIndent = 0;                 // text indent of the cell and its enclosing cells
+  int32_t ParentCellIndent = 0;           // the same from the enclosing cell on
+  int32_t CellTextWidth = 0;              // the cell's text area; 0: not known, the column's
+  std::vector<int32_t> AlignedPositions;  // the table's vertical grid lines, sorted
+  // The grid lines (indices into AlignedPositions) where the caret row's cells end, in order;
+  // empty: every grid line right of the first carries a marker.
+  std::vector<int32_t> RowBorderIndices;
   std::vector<int32_t> RowAnchorPositions;  // page-relative tops of the rows, then the bottom
   int32_t TopRowIndex = 0;                  // model index of the first row on this page
 };

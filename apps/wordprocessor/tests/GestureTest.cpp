@@ -1,13 +1,18 @@
 // Touch and touchpad gestures in the main window's editor: a pan scrolls the content with the
-// fingers as the wheel scrolls it, a pinch zooms within the zoom range as Ctrl and the wheel do.
+// fingers as the wheel scrolls it, a pinch zooms within the zoom range as Ctrl and the wheel do,
+// and press-and-tap (a finger held, a second one tapping) opens the context menu as the right
+// button does, where a held mouse button does not.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGesture>
 #include <QGestureEvent>
+#include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "apps/wordprocessor/FormVellumo.h"
@@ -58,6 +63,15 @@ class TVellumoGestureTest : public ::testing::Test {
     Settle();
   }
 
+  // The context menu open now, none when no menu is shown.
+  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  static void CloseMenus() {
+    while (QMenu* menu = OpenMenu()) {
+      menu->close();
+      Settle();
+    }
+  }
+
   QTemporaryDir Scratch;
   std::unique_ptr<TFormVellumo> Form;
 };
@@ -105,6 +119,79 @@ TEST_F(TVellumoGestureTest, APanScrollsTheContentWithTheFingers) {
   Native(Qt::PanNativeGesture, 0, QPointF(0, -200));
   EXPECT_EQ(VerticalPosition(), scrolled);
   // A pan changes no text and no selection.
+  EXPECT_FALSE(Form->Modified());
+}
+
+// The fingers' sequences: what each one does, and whether the menu opens at the held finger.
+TEST_F(TVellumoGestureTest, PressAndTapOpensTheContextMenuAtTheHeldFingerAndNothingElseDoes) {
+  // The toolkit keeps the devices it was told of for the whole process.
+  static QPointingDevice* const screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+  static QPointingDevice* const pad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+  QWidget& editor = Editor();
+  const QPoint held(200, 150);
+  const QPoint tap(320, 180);
+  const QPoint scrollBar(editor.width() - 4, 150);
+  ASSERT_NE(qobject_cast<QScrollBar*>(editor.childAt(scrollBar)), nullptr);
+  struct TCase {
+    const char* Name;
+    QPointingDevice* Device;
+    int TapMilliseconds;    // how long the second finger stays down
+    QPoint Held;            // where the first finger presses
+    QPoint HeldMovesTo;     // where the held finger is when the tap ends
+    bool ReleaseHeldFirst;  // the held finger lifts before the second one taps
+    bool Opens;
+  };
+  const TCase cases[] = {
+      {"press-and-tap", screen, 50, held, held, false, true},
+      {"the held finger moved away: a pan", screen, 50, held, held + QPoint(80, 0), false, false},
+      {"the second finger stayed: no tap", screen, 1200, held, held, false, false},
+      {"one finger, then another: two taps", screen, 50, held, held, true, false},
+      {"a touchpad's fingers", pad, 50, held, held, false, false},
+      {"held on the scroll bar", screen, 50, scrollBar, scrollBar, false, false},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    CloseMenus();
+    QTest::touchEvent(&editor, test.Device).press(0, test.Held);
+    Settle();
+    if (test.ReleaseHeldFirst) {
+      QTest::touchEvent(&editor, test.Device).release(0, test.Held);
+      Settle();
+      QTest::touchEvent(&editor, test.Device).press(1, tap);
+    } else {
+      QTest::touchEvent(&editor, test.Device).stationary(0).press(1, tap);
+    }
+    Settle();
+    QTest::qWait(test.TapMilliseconds);
+    if (test.ReleaseHeldFirst)
+      QTest::touchEvent(&editor, test.Device).release(1, tap);
+    else
+      QTest::touchEvent(&editor, test.Device).move(0, test.HeldMovesTo).release(1, tap);
+    Settle();
+    QMenu* menu = OpenMenu();
+    if (!test.ReleaseHeldFirst) QTest::touchEvent(&editor, test.Device).release(0, test.HeldMovesTo);
+    Settle();
+    ASSERT_EQ(menu != nullptr, test.Opens);
+    if (menu == nullptr) continue;
+    // At the held finger, and the menu of the right button: its items are the editor's.
+    EXPECT_LE((menu->pos() - editor.mapToGlobal(test.Held)).manhattanLength(), 2);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    // The held finger's lift after the menu opened chose nothing: the menu stays.
+    EXPECT_EQ(OpenMenu(), menu);
+  }
+  CloseMenus();
+  // A mouse button held down as long as a finger would be, and released: no menu.
+  QTest::mousePress(&editor, Qt::LeftButton, {}, held);
+  QTest::qWait(1000);
+  QTest::mouseRelease(&editor, Qt::LeftButton, {}, held);
+  Settle();
+  EXPECT_EQ(OpenMenu(), nullptr) << "a held mouse button opened the context menu";
+  // The right button opens the same menu at its point.
+  QContextMenuEvent right(QContextMenuEvent::Mouse, held, editor.mapToGlobal(held));
+  QCoreApplication::sendEvent(&editor, &right);
+  Settle();
+  ASSERT_NE(OpenMenu(), nullptr);
+  CloseMenus();
   EXPECT_FALSE(Form->Modified());
 }
 

@@ -36,6 +36,7 @@
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/qt/ContentPopupMenu.h"
 #include "richedit/control/qt/ControlScrollBars.h"
+#include "richedit/control/qt/PressAndTapGesture.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenMouseSupport.h"
 #include "richedit/control/qt/ShadowedFloatingObjectPainter.h"
@@ -125,6 +126,10 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
   // Two fingers pan and pinch; one finger stays the mouse the toolkit makes of it (selecting).
   grabGesture(Qt::PanGesture);
   grabGesture(Qt::PinchGesture);
+  // A finger held and a second one tapping is the touch screen's right click; the touches reach
+  // the recognizer only when the control asks for them (and, ignored, still become the mouse).
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  grabGesture(TdxPressAndTapGestureRecognizer::GestureType());
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
   QObject::connect(&FFlushPendingTextInputTimer, &QTimer::timeout, this, [this] {
     if (!IsUpdateLocked()) FlushPendingTextInput();
@@ -1166,7 +1171,25 @@ bool TdxRichEditControlBase::GestureEvent(QGestureEvent* AEvent) {
     AEvent->accept(pinch);
     handled = true;
   }
+  if (auto* tap = static_cast<TdxPressAndTapGesture*>(
+          AEvent->gesture(TdxPressAndTapGestureRecognizer::GestureType()))) {
+    if (tap->state() == Qt::GestureFinished) PressAndTapGesture(tap->Position().toPoint());
+    AEvent->accept(tap);
+    handled = true;
+  }
   return handled;
+}
+
+void TdxRichEditControlBase::PressAndTapGesture(const QPoint& APosition) {
+  // Over a scroll bar or the size grip (the control's child windows) no menu opens, as for the
+  // right button.
+  if (!rect().contains(APosition) || childAt(APosition) != nullptr) return;
+  // The held finger's press began a selection gesture of the mouse the toolkit made of it; the
+  // menu replaces it, as a right click would come with no left button down.
+  if (TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr)
+    mouse->DoCancelMode();
+  QContextMenuEvent event(QContextMenuEvent::Other, APosition, mapToGlobal(APosition));
+  contextMenuEvent(&event);
 }
 
 bool TdxRichEditControlBase::NativeGestureEvent(QNativeGestureEvent* AEvent) {

@@ -259,6 +259,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // lies above or left) and its zoom by a factor (2: twice as large).
   void ScrollContentByGesture(double ADeltaX, double ADeltaY);
   void ZoomByGesture(double AFactor);
+  // Press-and-tap at APosition (client pixels): the context menu there, as the right button.
+  void PressAndTapGesture(const QPoint& APosition);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* AEvent) override;

@@ -15,6 +15,8 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -23,6 +25,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableGrid.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/CaretPosition.h"
@@ -77,6 +81,12 @@ TdxRulerCaretPlace TdxRichEditRulerOwner::CaretPlace() {
             if (area->Columns()[i] == position.Column()) place.ColumnIndex = i;
         place.ParagraphIndex = CurrentParagraphIndex();
         place.IsMainPieceTable = model->ActivePieceTable() == model->MainPieceTable();
+        // The table cell the caret is in, read on the caret's column.
+        const TdxColumn* column = position.Column();
+        if (column && FCaretPosition->Update(TdxLayoutDetailsLevel::TableCell) &&
+            position.IsValid(TdxLayoutDetailsLevel::TableCell))
+          if (const TdxTableCellViewInfo* cell = position.TableCell())
+            place.HasTableCell = RulerTableInfo(*cell, column->Bounds().Left, place.Table);
         if (TdxPage* layoutPage = position.Page(); layoutPage && !place.IsMainPieceTable) {
           const TdxPageArea* header = layoutPage->Header();
           const TdxPageArea* footer = layoutPage->Footer();
@@ -92,6 +102,36 @@ TdxRulerCaretPlace TdxRichEditRulerOwner::CaretPlace() {
       },
       [&] { inner->EndDocumentRendering(); });
   return place;
+}
+
+bool TdxRichEditRulerOwner::RulerTableInfo(const TdxTableCellViewInfo& ACell, int32_t AColumnLeft,
+                                           TdxRulerTableInfo& AInfo) {
+  const TdxTableViewInfo* table = ACell.TableViewInfo();
+  const TdxVerticalBorderPositions* borders = table ? table->VerticalBorderPositions() : nullptr;
+  if (!borders || borders->AlignedPosition().empty() || !ACell.Cell()) return false;
+  // The ruler measures from the caret's page column. A table's grid lines count from the column
+  // that holds it: the page column, or the text area of the enclosing cell for a nested table.
+  const int32_t tableColumnLeft = table->Column() ? table->Column()->Bounds().Left : AColumnLeft;
+  AInfo.ParentCellIndent = tableColumnLeft - AColumnLeft;
+  // The cell's text starts its margin and border inside the cell's left edge.
+  AInfo.CellIndent = ACell.Left() + (ACell.TextLeft() - ACell.TextOffset()) - AColumnLeft;
+  AInfo.CellTextWidth = std::max(0, ACell.TextWidth());
+  AInfo.AlignedPositions = borders->AlignedPosition();
+  std::sort(AInfo.AlignedPositions.begin(), AInfo.AlignedPositions.end());
+  // Where each cell of the caret's row ends on the layout's grid.
+  AInfo.RowBorderIndices.clear();
+  if (const TdxTableRow* row = ACell.Cell()->Row())
+    for (const TdxTableCell* cell : *row->Cells())
+      AInfo.RowBorderIndices.push_back(TdxTableCellVerticalBorderCalculator::GetStartColumnIndex(cell, true) +
+                                       cell->LayoutProperties()->ColumnSpan());
+  // The rows' tops on the page, then the table's bottom, for the vertical ruler.
+  AInfo.RowAnchorPositions.clear();
+  const TdxTableCellVerticalAnchorCollection& anchors = table->Anchors();
+  for (int32_t i = 0; i < anchors.Count(); ++i)
+    if (const TdxTableCellVerticalAnchor* anchor = anchors.GetItem(i))
+      AInfo.RowAnchorPositions.push_back(anchor->VerticalPosition());
+  AInfo.TopRowIndex = table->TopRowIndex();
+  return true;
 }
 
 int32_t TdxRichEditRulerOwner::CurrentParagraphIndex() const {

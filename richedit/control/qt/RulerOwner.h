@@ -12,6 +12,7 @@
 class TdxCaretPosition;
 class TdxParagraph;
 class TdxRichEditControlBase;
+class TdxTableCellViewInfo;
 
 // The rulers' view of an editor control: the caret's page, column and paragraph from a caret
 // position of the active view (read under the formatter's baton), the section and paragraph
@@ -51,6 +52,10 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
  private:
   TdxParagraph* CurrentParagraph() const;
   int32_t CurrentParagraphIndex() const;
+  // The geometry of the caret's cell, its row and its table, from the layout, measured from the
+  // caret's page column (left edge AColumnLeft, layout units); false without a grid.
+  static bool RulerTableInfo(const TdxTableCellViewInfo& ACell, int32_t AColumnLeft,
+                             TdxRulerTableInfo& AInfo);
 
   TdxRichEditControlBase* FControl;  // not owned
   std::unique_ptr<TdxCaretPosition> FCaretPosition;

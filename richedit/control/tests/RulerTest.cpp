@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -342,6 +343,18 @@ TEST_F(RulerTest, NeedsUpdateForTheHorizontalRulerOnly) {
   Owner.Place.ParagraphIndex = 5;
   EXPECT_TRUE(horizontal.NeedsUpdate());
   EXPECT_FALSE(vertical.NeedsUpdate());
+  // Into a table on the same page, to another table, and out again: the vertical ruler's row
+  // markers change each time; within one table they stay.
+  Owner.Place.HasTableCell = true;
+  Owner.Place.Table.RowAnchorPositions = {600, 900};
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  Owner.Place.ParagraphIndex = 6;
+  EXPECT_FALSE(vertical.NeedsUpdate());
+  Owner.Place.Table.RowAnchorPositions = {1500, 1800, 2100};
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  Owner.Place.HasTableCell = false;
+  EXPECT_TRUE(vertical.NeedsUpdate());
+  EXPECT_FALSE(vertical.NeedsUpdate());
 }
 
 TEST_F(RulerTest, ReadOnlyDocumentIgnoresPresses) {
@@ -553,6 +566,52 @@ TEST_F(RulerTest, ParagraphMarkersInACellAreShiftedByItsIndent) {
   EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeTableVirtualColumnRight);
   EXPECT_EQ(RulerCalls()[0].A, 1);
   EXPECT_GT(RulerCalls()[0].B, 0);
+}
+
+// The caret's row: a cell over two grid columns has no marker on the grid line it spans; each
+// marker moves between its row's neighbours; the right indent counts from the cell's text.
+TEST_F(RulerTest, TableMarkersSitOnTheCaretRowsBordersAndTheRightIndentOnTheCellsText) {
+  Owner.Paragraph.RightIndent = 144;  // 30 layout units
+  auto plainHolder = MakeRuler<TdxHorizontalRulerControl>();
+  const int32_t plainRight = Zones<TdxRightIndentHotZone>(*plainHolder->ViewInfo()).at(0)->Bounds().Left;
+  Owner.Place.HasTableCell = true;
+  Owner.Place.Table.CellIndent = 90;
+  Owner.Place.Table.CellTextWidth = 500;
+  Owner.Place.Table.AlignedPositions = {0, 300, 600, 1200};
+  Owner.Place.Table.RowBorderIndices = {1, 3};
+  auto cellHolder = MakeRuler<TdxHorizontalRulerControl>();
+  TdxHorizontalRulerControl& ruler = *cellHolder;
+  TdxHorizontalRulerViewInfo& viewInfo = *ruler.HorizontalViewInfo();
+  const TRectF& area = viewInfo.CurrentActiveArea();
+  const int32_t cellRight = Zones<TdxRightIndentHotZone>(viewInfo).at(0)->Bounds().Left;
+  EXPECT_EQ(cellRight - plainRight,
+            (static_cast<int32_t>(area.Left) + 590) - static_cast<int32_t>(area.Right));
+  ASSERT_EQ(Zones<TdxTableLeftBorderHotZone>(viewInfo).size(), 3u);  // the table markers derive from it
+  auto borders = Zones<TdxTableHotZone>(viewInfo);
+  ASSERT_EQ(borders.size(), 2u) << "a marker on the grid line the wide cell spans";
+  std::sort(borders.begin(), borders.end(),
+            [](auto* A, auto* B) { return A->BorderIndex() < B->BorderIndex(); });
+  EXPECT_EQ(borders[0]->BorderIndex(), 1);
+  EXPECT_EQ(borders[1]->BorderIndex(), 3);
+  EXPECT_EQ(borders[1]->NewValue(), viewInfo.GetTableAlignedPosition(3));
+  // The last border passes the grid line 2 (no border of this row) but not the one before it.
+  TdxTableHotZone* last = borders[1];
+  const TRect bounds = last->Bounds();
+  const TPoint press = Pixels(ruler, bounds.Left + bounds.Width() / 2, bounds.Top + 1);
+  const int32_t toLine1 = viewInfo.GetTableAlignedPosition(1) - last->NewValue();
+  const int32_t pastLine2 = viewInfo.GetTableAlignedPosition(2) - 40 - last->NewValue();
+  ruler.MouseDown({TdxRulerMouseButton::Left, press, true});
+  ruler.MouseMove(
+      {TdxRulerMouseButton::Left, {press.X + ruler.LayoutUnitsToPixelsX(pastLine2), press.Y}, true});
+  EXPECT_LT(last->NewValue(), viewInfo.GetTableAlignedPosition(2));
+  ruler.MouseMove(
+      {TdxRulerMouseButton::Left, {press.X + ruler.LayoutUnitsToPixelsX(toLine1 - 20), press.Y}, true});
+  EXPECT_GT(last->NewValue(), viewInfo.GetTableAlignedPosition(1)) << "the border passed its neighbour";
+  ruler.MouseUp(
+      {TdxRulerMouseButton::Left, {press.X + ruler.LayoutUnitsToPixelsX(toLine1 - 20), press.Y}, true});
+  ASSERT_EQ(RulerCalls().size(), 1u);
+  EXPECT_EQ(RulerCalls()[0].Role, TdxControlCommandRole::ChangeTableVirtualColumnRight);
+  EXPECT_EQ(RulerCalls()[0].A, 3) << "the command hears the grid line, not the marker's number";
 }
 
 TEST_F(RulerTest, VerticalRulerMeasuresTheHeaderTheCaretIsIn) {

@@ -242,8 +242,8 @@ std::map<int32_t, std::vector<int32_t>> TdxDocContentBuilder::LinkedTextBoxes(bo
 }
 
 void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
-                                              int64_t ATextSize, int64_t ABreakOffset, int64_t ABreakSize,
-                                              bool AHeaders,
+                                              int64_t ATextSize, int64_t /*ABreakOffset*/,
+                                              int64_t /*ABreakSize*/, bool AHeaders,
                                               std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                                               TdxDocFieldsIterator* AFields) {
   // n + 1 positions, then n 22-byte entries whose shape id stands 14 bytes in.
@@ -260,18 +260,7 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
     shapes.push_back(FTableReader.ReadInt32());
     FTableReader.Skip(4);
   }
-  // The break table cuts the story of a chain of linked boxes where one box's text ends and the
-  // next one's begins: its positions (10 bytes an entry with its descriptor) inside a story.
-  std::vector<int32_t> breaks;
   const std::map<int32_t, std::vector<int32_t>> links = LinkedTextBoxes(AHeaders);
-  if (!links.empty() && ABreakSize >= 4 && ABreakOffset >= 0 &&
-      ABreakOffset <= FTableReader.Size() - ABreakSize) {
-    FTableReader.Seek(ABreakOffset);
-    const int64_t breakCount = (ABreakSize - 4) / 10 + 1;
-    breaks.reserve(static_cast<size_t>(breakCount));
-    for (int64_t i = 0; i < breakCount; ++i) breaks.push_back(FTableReader.ReadInt32());
-    std::sort(breaks.begin(), breaks.end());
-  }
   for (size_t k = 0; k < shapes.size(); ++k) {
     const int32_t shape = shapes[k];
     const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
@@ -287,28 +276,25 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
       FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
       continue;
     }
-    // The first box takes the text up to the first break inside the story, each box linked
-    // after it the text up to the next; the last box met takes the rest, and boxes past the
-    // breaks stay empty.
+    // A chain of linked boxes shares one story: the first box takes all of it and the boxes
+    // linked after it are its continuations, with no text of their own. Where one box's text
+    // ends and the next one's begins (the break table) is the layout's to find again.
     std::vector<int32_t> boxes{shape};
     for (const int32_t linked : chain->second)
       if (std::find(boxes.begin(), boxes.end(), linked) == boxes.end()) boxes.push_back(linked);
-    const auto first = std::upper_bound(breaks.begin(), breaks.end(), start - AStoryStart);
-    const auto last = std::lower_bound(breaks.begin(), breaks.end(), end - AStoryStart);
-    std::vector<int64_t> cuts;
-    // An empty story has its first break at or after its end: no cuts.
-    for (auto at = first; at < last && cuts.size() + 1 < boxes.size(); ++at)
-      if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
-    int64_t from = start;
+    const int32_t chainId = (AHeaders ? HeaderTextBoxChainBase : 0) + static_cast<int32_t>(k) + 1;
+    FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
     for (size_t b = 0; b < boxes.size(); ++b) {
-      TdxDocObjectCollection* target = destination(boxes[b]);
-      if (b > cuts.size()) continue;  // an empty box of the chain
-      const int64_t to = b < cuts.size() ? cuts[b] : end;
-      if (b < cuts.size()) FPartialTextBoxes.insert({AHeaders, boxes[b]});
-      FSegments.push_back({from, to, target, false, AFields, AStoryStart});
-      from = to;
+      if (b > 0) destination(boxes[b]);  // an empty story of its own
+      FTextBoxChains.emplace(std::pair{AHeaders, boxes[b]}, std::pair{chainId, static_cast<int32_t>(b)});
     }
   }
+}
+
+std::pair<int32_t, int32_t> TdxDocContentBuilder::TextBoxChain(bool AInHeaders,
+                                                               int32_t AShapeIdentifier) const {
+  const auto found = FTextBoxChains.find({AInHeaders, AShapeIdentifier});
+  return found == FTextBoxChains.end() ? std::pair{0, 0} : found->second;
 }
 
 void TdxDocContentBuilder::BuildSegments() {
@@ -791,6 +777,8 @@ void TdxDocImporter::ImportContent() {
   lists.InitializeLists(FContentBuilder->ListOverrides());
   FStyles->InitializeStyles();
   lists.LinkLevelParagraphStyles(FContentBuilder->ListInfo());
+  FPictureBulletLevels.clear();
+  for (const auto& [level, position] : lists.PictureBullets()) FPictureBulletLevels.emplace(position, level);
   FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
@@ -991,6 +979,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         break;
       case TdxDocObjectType::InlineImage:
         if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
+          if (&APieceTable == DocumentModel()->MainPieceTable() && TakePictureBullet(object, *data)) break;
           ApplyCharacterFormatting(position, object.PropertyContainer);
           DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
                                             object.PropertyContainer->DataStreamOffset, object.ShapePicture,
@@ -1008,6 +997,18 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         break;  // comments come with their own reader
     }
   }
+}
+
+bool TdxDocImporter::TakePictureBullet(const TdxDocObject& AObject, TdxDocDataStream& AData) {
+  const auto [first, last] = FPictureBulletLevels.equal_range(AObject.Position);
+  if (first == last || AObject.PropertyContainer == nullptr) return false;
+  TdxPictureDescriptor descriptor;
+  descriptor.FromStream(*AData.Reader, AObject.PropertyContainer->DataStreamOffset);
+  // A picture that does not read stays in the text as it would without the bullet.
+  if (descriptor.Images.empty() || descriptor.Images.front().Image == nullptr) return false;
+  for (auto level = first; level != last; ++level)
+    level->second->SetPictureBullet(descriptor.Images.front().Image.get());
+  return true;
 }
 
 void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
@@ -1034,12 +1035,9 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   std::unique_ptr<TdxTextBoxContentType> part;
   if (textBox) {
     part = std::make_unique<TdxTextBoxContentType>(&model);
-    // The story's closing mark is no paragraph of its own; a linked box's part of the story ends
-    // where the next box's begins, inside a paragraph as often as not.
+    // The story's closing mark is no paragraph of its own.
     TdxDocObjectCollection content(story->begin(), story->end());
-    const bool partial = FContentBuilder->IsPartialTextBox(AObject.InHeaders, AObject.ShapeIdentifier);
-    if (!content.empty() && (!partial || content.back().DocObjectType == TdxDocObjectType::Paragraph))
-      content.pop_back();
+    if (!content.empty()) content.pop_back();
     ImportCollection(content, *part->PieceTable(), TNoteKind::None);
   }
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);
@@ -1054,6 +1052,8 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   if (textBox) {
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBoxProperties = content->TextBoxProperties();
+    const auto [chain, sequence] = FContentBuilder->TextBoxChain(AObject.InHeaders, AObject.ShapeIdentifier);
+    content->SetTextBoxChain(chain, sequence);
     anchor->SetContent(std::move(content));
   } else {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *picture);

@@ -468,16 +468,15 @@ int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
   group.insert(group.end(), table.begin(), table.end());
   FFKPWriter->WriteParagraph(FCurrentPosition,
                              FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()), group);
-  if (FInMainStory && !FPictureBulletsWritten) WritePictureBullets();
   FCellMark = depth == 1 && finalInCell;
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
 void TdxDocExporter::WritePictureBullets() {
-  // The pictures of picture bullets open the main text's first paragraph, hidden, inside
-  // "_PictureBullets": the k-th at position k, where the list levels point.
+  // The pictures of picture bullets close the main text, hidden, before its last paragraph mark
+  // inside "_PictureBullets": the list levels name the k-th by its place k in the bookmark.
   FPictureBulletsWritten = true;
-  if (FLists->PictureBullets().empty() || FCurrentPosition != 0) return;
+  if (FLists->PictureBullets().empty()) return;
   FBookmarks.AddBookmarkStart(u"_PictureBullets", FCurrentPosition);
   for (const TdxOfficeImageReference* picture : FLists->PictureBullets()) {
     const int32_t shape = 1026 + FMainFloatingObjects + FMainInlineShapes++;
@@ -494,6 +493,8 @@ void TdxDocExporter::WritePictureBullets() {
 }
 
 void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) {
+  if (FInMainStory && !FPictureBulletsWritten && ARun.Paragraph() == PieceTable().Paragraphs()->Last())
+    WritePictureBullets();
   WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
   FCellMark = false;
 }

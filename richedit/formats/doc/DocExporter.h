@@ -75,7 +75,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
                        std::span<const uint8_t> AExtraModifiers = {});
   // A picture character with its descriptor in "Data", with the run's formatting.
   void WriteInlinePicture(const TdxOfficeImage& AImage, float AScaleX, float AScaleY, TdxTextRunBase& ARun);
-  // The hidden pictures of the list levels' picture bullets, at the start of the main text.
+  // The hidden pictures of the list levels' picture bullets, at the end of the main text.
   void WritePictureBullets();
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();

@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocImporter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -777,8 +779,22 @@ void TdxDocImporter::ImportContent() {
   lists.InitializeLists(FContentBuilder->ListOverrides());
   FStyles->InitializeStyles();
   lists.LinkLevelParagraphStyles(FContentBuilder->ListInfo());
+  // A level names its bullet's picture by its place inside "_PictureBullets".
   FPictureBulletLevels.clear();
-  for (const auto& [level, position] : lists.PictureBullets()) FPictureBulletLevels.emplace(position, level);
+  FPictureBulletsTaken = false;
+  if (!lists.PictureBullets().empty()) {
+    int64_t bulletsStart = 0;
+    const TdxDocBookmarkIterator bookmarks = TdxDocBookmarkIterator::FromFib(
+        FContentBuilder->FileInformationBlock(), FContentBuilder->TableReader());
+    for (const TdxDocBookmark& bookmark : bookmarks.Bookmarks())
+      if (bookmark.FName == u"_PictureBullets") {
+        bulletsStart = bookmark.FOriginalStartPosition;
+        break;
+      }
+    for (const auto& [level, place] : lists.PictureBullets())
+      if (const int64_t position = bulletsStart + place; position >= 0 && position <= INT32_MAX)
+        FPictureBulletLevels.emplace(static_cast<int32_t>(position), level);
+  }
   FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
@@ -792,6 +808,12 @@ void TdxDocImporter::ImportContent() {
   }
   ImportHeadersFooters();
   InsertBookmarksAndPermissions();
+  // The bookmark that held the bullets' pictures holds nothing once the levels took them.
+  if (FPictureBulletsTaken) {
+    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    for (int32_t i = main.Bookmarks()->Count() - 1; i >= 0; --i)
+      if (main.Bookmarks()->GetItem(i)->Name() == u"_PictureBullets") main.DeleteBookmarkCore(i);
+  }
   const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
   model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
   if (const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
@@ -1002,12 +1024,17 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
 bool TdxDocImporter::TakePictureBullet(const TdxDocObject& AObject, TdxDocDataStream& AData) {
   const auto [first, last] = FPictureBulletLevels.equal_range(AObject.Position);
   if (first == last || AObject.PropertyContainer == nullptr) return false;
+  // The picture of the shape a SHAPE field shows, else the descriptor's own.
+  const TdxOfficeImage* picture = AObject.ShapePicture;
   TdxPictureDescriptor descriptor;
-  descriptor.FromStream(*AData.Reader, AObject.PropertyContainer->DataStreamOffset);
+  if (picture == nullptr) {
+    descriptor.FromStream(*AData.Reader, AObject.PropertyContainer->DataStreamOffset);
+    if (!descriptor.Images.empty()) picture = descriptor.Images.front().Image.get();
+  }
   // A picture that does not read stays in the text as it would without the bullet.
-  if (descriptor.Images.empty() || descriptor.Images.front().Image == nullptr) return false;
-  for (auto level = first; level != last; ++level)
-    level->second->SetPictureBullet(descriptor.Images.front().Image.get());
+  if (picture == nullptr) return false;
+  for (auto level = first; level != last; ++level) level->second->SetPictureBullet(picture);
+  FPictureBulletsTaken = true;
   return true;
 }
 

@@ -236,7 +236,7 @@ class TdxDocContentBuilder {
 // damaged drawing content "Invalid OfficeArt content!"; faults inside the property pages read as
 // default properties. What the model cannot hold is not kept: comments (read and checked only),
 // and shapes other than boxes (ellipses, lines, arrows, free forms). The pictures of picture
-// bullets go to their list levels and leave the text ("_PictureBullets" stays, empty).
+// bullets go to their list levels and leave the text, with their "_PictureBullets" bookmark.
 class TdxDocImporter : public TdxDocumentModelImporter {
  public:
   TdxDocImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
@@ -301,4 +301,5 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   std::set<std::pair<bool, int32_t>> FImportedTextBoxes;
   // The levels with a picture bullet by the position of their picture in the main text.
   std::multimap<int32_t, TdxListLevel*> FPictureBulletLevels;
+  bool FPictureBulletsTaken = false;
 };

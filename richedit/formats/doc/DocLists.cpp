@@ -452,8 +452,8 @@ std::unique_ptr<TdxDocListLevel> TdxDocListsExporter::CreateDocListLevel(const T
     TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
                                                  characters.Info().Options(),
                                                  DocDefaultDoubleFontSize(FDocumentModel));
-    // Every level carries the picture-bullet modifiers: its picture's position in the text when
-    // it has one, and whether its bullet keeps its size.
+    // Every level carries the picture-bullet modifiers: its picture's place inside
+    // "_PictureBullets" when it has one, and whether its bullet keeps its size.
     TdxDocPictureBulletInformation bullet;
     bullet.SuppressBulletResize = source.SuppressBulletResize();
     if (const TdxOfficeImageReference* picture = ALevel.PictureBullet()) {

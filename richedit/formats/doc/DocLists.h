@@ -171,8 +171,8 @@ class TdxDocListsExporter {
   const TdxDocListOverrideFormatInformation& Overrides() const { return FOverrides; }
   // Which numbering style each definition belongs to or refers to (positions in written order).
   const TdxDocumentFileRecords& ListStyleRecords() const { return FRecords; }
-  // The pictures of picture bullets, each once: the text starts with them, hidden, so that the
-  // k-th stands at character position k, where its levels point.
+  // The pictures of picture bullets, each once: the text ends with them, hidden, inside
+  // "_PictureBullets"; a level names its picture by its place in the bookmark.
   const std::vector<const TdxOfficeImageReference*>& PictureBullets() const { return FPictureBullets; }
 
  private:

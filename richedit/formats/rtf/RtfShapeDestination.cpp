@@ -647,6 +647,9 @@ std::vector<TPoint> RtfShapeUtils::ParseWrapPolygon(const String& AText) {
     points.push_back(TPoint{static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                             static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))});
   }
+  // The outline is kept open: a last point back at the start is the writer's to add.
+  if (points.size() > 1 && points.back().X == points.front().X && points.back().Y == points.front().Y)
+    points.pop_back();
   if (points.size() < 3) return {};
   return points;
 }

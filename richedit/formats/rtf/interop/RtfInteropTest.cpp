@@ -178,8 +178,13 @@ TEST_F(RtfInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesR
   TdxDocumentModel reopened;
   platform::MemoryStream stream(std::vector<uint8_t>(theirs.begin(), theirs.end()));
   LoadDocumentRtfContent(reopened, stream);
-  EXPECT_EQ(floatingextras::SortedLines(floatingextras::DescribeFloatingExtras(reopened, false)),
-            floatingextras::SortedLines(floatingextras::DescribeFloatingExtras(model, false)));
+  // LibreOffice's RTF keeps the outline (scaled by a hair) and the first box's story; it keeps
+  // neither the chain (its second box comes back as an empty box of its own) nor the picture
+  // bullet, which our own RTF round trip carries.
+  const std::string described = floatingextras::DescribeFloatingExtras(reopened, false);
+  EXPECT_NE(described.find("text=\"The story starts here and goes on in the next box\""), std::string::npos)
+      << described;
+  EXPECT_NE(described.find("picture wrap=2"), std::string::npos) << described;
   EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(reopened),
                                             floatingextras::CutCornerOutline(), 216));
 }

@@ -45,6 +45,7 @@ TEST(RtfWrapPolygon, OnlyAWellFormedOutlineOfThreePointsOrMoreIsKept) {
   };
   const TCase cases[] = {
       {u"8;3;(0,0);(0,21600);(21600,21600)", 3},
+      {u"8;4;(0,0);(0,21600);(21600,21600);(0,0)", 3},  // closed: the last point is the first
       {u"8;4;(-10,0);(0,21600);(21600,21600);(21600,0)", 4},
       {u"8;2;(0,0);(0,21600)", 0},            // too few to enclose anything
       {u"8;3;(0,0);(0,21600)", 0},            // fewer points than the count says

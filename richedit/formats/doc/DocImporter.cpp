@@ -244,8 +244,8 @@ std::map<int32_t, std::vector<int32_t>> TdxDocContentBuilder::LinkedTextBoxes(bo
 }
 
 void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStoryEnd, int64_t ATextOffset,
-                                              int64_t ATextSize, int64_t /*ABreakOffset*/,
-                                              int64_t /*ABreakSize*/, bool AHeaders,
+                                              int64_t ATextSize, int64_t ABreakOffset, int64_t ABreakSize,
+                                              bool AHeaders,
                                               std::map<int32_t, TdxDocObjectCollection>& ATextBoxes,
                                               TdxDocFieldsIterator* AFields) {
   // n + 1 positions, then n 22-byte entries whose shape id stands 14 bytes in.
@@ -262,7 +262,18 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
     shapes.push_back(FTableReader.ReadInt32());
     FTableReader.Skip(4);
   }
+  // The break table cuts the story of a chain of linked boxes where one box's text ends and the
+  // next one's begins: its positions (10 bytes an entry with its descriptor) inside a story.
+  std::vector<int32_t> breaks;
   const std::map<int32_t, std::vector<int32_t>> links = LinkedTextBoxes(AHeaders);
+  if (!links.empty() && ABreakSize >= 4 && ABreakOffset >= 0 &&
+      ABreakOffset <= FTableReader.Size() - ABreakSize) {
+    FTableReader.Seek(ABreakOffset);
+    const int64_t breakCount = (ABreakSize - 4) / 10 + 1;
+    breaks.reserve(static_cast<size_t>(breakCount));
+    for (int64_t i = 0; i < breakCount; ++i) breaks.push_back(FTableReader.ReadInt32());
+    std::sort(breaks.begin(), breaks.end());
+  }
   for (size_t k = 0; k < shapes.size(); ++k) {
     const int32_t shape = shapes[k];
     const int64_t start = std::clamp<int64_t>(AStoryStart + positions[k], AStoryStart, AStoryEnd);
@@ -278,17 +289,37 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
       FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
       continue;
     }
-    // A chain of linked boxes shares one story: the first box takes all of it and the boxes
-    // linked after it are its continuations, with no text of their own. Where one box's text
-    // ends and the next one's begins (the break table) is the layout's to find again.
     std::vector<int32_t> boxes{shape};
     for (const int32_t linked : chain->second)
       if (std::find(boxes.begin(), boxes.end(), linked) == boxes.end()) boxes.push_back(linked);
-    const int32_t chainId = (AHeaders ? HeaderTextBoxChainBase : 0) + static_cast<int32_t>(k) + 1;
-    FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
+    const auto first = std::upper_bound(breaks.begin(), breaks.end(), start - AStoryStart);
+    const auto last = std::lower_bound(breaks.begin(), breaks.end(), end - AStoryStart);
+    std::vector<int64_t> cuts;
+    // An empty story has its first break at or after its end: no cuts.
+    for (auto at = first; at < last && cuts.size() + 1 < boxes.size(); ++at)
+      if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
+    if (cuts.empty()) {
+      // Nothing says where one box's text ends and the next one's begins: the boxes stay a chain,
+      // the first holding the whole story and those linked after it its continuations.
+      const int32_t chainId = (AHeaders ? HeaderTextBoxChainBase : 0) + static_cast<int32_t>(k) + 1;
+      FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
+      for (size_t b = 0; b < boxes.size(); ++b) {
+        if (b > 0) destination(boxes[b]);  // an empty story of its own
+        FTextBoxChains.emplace(std::pair{AHeaders, boxes[b]}, std::pair{chainId, static_cast<int32_t>(b)});
+      }
+      continue;
+    }
+    // The breaks say what each box shows: the first box takes the text up to the first break
+    // inside the story, each box linked after it the text up to the next; the last box met takes
+    // the rest, and boxes past the breaks stay empty. Each keeps its part as a story of its own.
+    int64_t from = start;
     for (size_t b = 0; b < boxes.size(); ++b) {
-      if (b > 0) destination(boxes[b]);  // an empty story of its own
-      FTextBoxChains.emplace(std::pair{AHeaders, boxes[b]}, std::pair{chainId, static_cast<int32_t>(b)});
+      TdxDocObjectCollection* target = destination(boxes[b]);
+      if (b > cuts.size()) continue;  // an empty box of the chain
+      const int64_t to = b < cuts.size() ? cuts[b] : end;
+      if (b < cuts.size()) FPartialTextBoxes.insert({AHeaders, boxes[b]});
+      FSegments.push_back({from, to, target, false, AFields, AStoryStart});
+      from = to;
     }
   }
 }
@@ -1062,9 +1093,12 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   std::unique_ptr<TdxTextBoxContentType> part;
   if (textBox) {
     part = std::make_unique<TdxTextBoxContentType>(&model);
-    // The story's closing mark is no paragraph of its own.
+    // The story's closing mark is no paragraph of its own; a linked box's part of the story ends
+    // where the next box's begins, inside a paragraph as often as not.
     TdxDocObjectCollection content(story->begin(), story->end());
-    if (!content.empty()) content.pop_back();
+    const bool partial = FContentBuilder->IsPartialTextBox(AObject.InHeaders, AObject.ShapeIdentifier);
+    if (!content.empty() && (!partial || content.back().DocObjectType == TdxDocObjectType::Paragraph))
+      content.pop_back();
     ImportCollection(content, *part->PieceTable(), TNoteKind::None);
   }
   ApplyCharacterFormatting(APosition, AObject.PropertyContainer);

@@ -130,6 +130,10 @@ class TdxDocContentBuilder {
   const TdxOfficeArtContent* OfficeArtContent() const { return FOfficeArt.get(); }
   // The story of a text box by its shape id; none for a shape without one.
   const TdxDocObjectCollection* GetTextBoxObjects(bool AInHeaders, int32_t AShapeIdentifier) const;
+  // Whether a box's story is a part of a linked chain's that does not end it.
+  bool IsPartialTextBox(bool AInHeaders, int32_t AShapeIdentifier) const {
+    return FPartialTextBoxes.count({AInHeaders, AShapeIdentifier}) != 0;
+  }
   // A linked box's chain and its place in it ((0, 0) for a box of its own). The chains of the
   // headers' boxes count from HeaderTextBoxChainBase, so that no two chains share an id.
   std::pair<int32_t, int32_t> TextBoxChain(bool AInHeaders, int32_t AShapeIdentifier) const;
@@ -214,6 +218,8 @@ class TdxDocContentBuilder {
   std::map<int32_t, TdxDocObjectCollection> FHeaderTextBoxes;
   // Boxes of a linked chain that hold only a part of their story, so its last mark may end no
   // paragraph: (in the headers, shape id).
+  std::set<std::pair<bool, int32_t>> FPartialTextBoxes;
+  // Linked boxes whose story no break cuts: (in the headers, shape id) → (chain id, place).
   std::map<std::pair<bool, int32_t>, std::pair<int32_t, int32_t>> FTextBoxChains;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;

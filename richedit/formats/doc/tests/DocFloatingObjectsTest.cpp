@@ -873,11 +873,12 @@ TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDr
   EXPECT_EQ(InlinePicturesOf(HeaderOf(back)).size(), 1u);
 }
 
-TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShareTheFirstBoxsStory) {
+TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
   // Two boxes written with a story each are turned into a chain: one story entry for the first
   // box, the second box's text id naming the same story at place 1, and the break table
-  // cutting the story where the second box's text begins (or elsewhere, or nowhere). Wherever
-  // the break stands, the first box holds the whole story and the second continues it.
+  // cutting the story where the second box's text begins (or elsewhere, or nowhere). A break
+  // gives each box its part of the story; without one the first box holds the whole story and
+  // the second continues it as a linked box.
   TdxDocumentModel model;
   docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
   auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
@@ -893,10 +894,11 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShareTheFirstBoxsStory) {
   const uint32_t secondStart = docdocument::Get32(originalTable, boxes + 4);
 
   // The break's place from the second box's story start (none: no break table), and the texts.
-  for (const auto& [name, shift] :
-       {std::pair<std::string, std::optional<int32_t>>{"at the second box's text", 0},
-        {"inside the second box's paragraph", 3},
-        {"without a break table", std::nullopt}}) {
+  for (const auto& [name, shift, firstText, secondText] :
+       {std::tuple<std::string, std::optional<int32_t>, std::string, std::string>{
+            "at the second box's text", 0, "First part", "Second part"},
+        {"inside the second box's paragraph", 3, "First part||Sec", "ond part"},
+        {"without a break table", std::nullopt, "First part||Second part", ""}}) {
     SCOPED_TRACE(name);
     docdocument::Streams streams = written;
     Bytes& table = streams.at(u"1Table");
@@ -957,14 +959,23 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShareTheFirstBoxsStory) {
         FloatingObjectsOf(*static_cast<TdxPieceTable*>(read.MainPieceTable()));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_TRUE(back[0].TextBox && back[1].TextBox);
-    EXPECT_EQ(back[0].Text, "First part||Second part");
-    EXPECT_EQ(back[1].Text, "");
+    EXPECT_EQ(back[0].Text, firstText);
+    if (secondText.empty())
+      EXPECT_EQ(back[1].Text, "");  // the first box holds the story
+    else
+      EXPECT_EQ(back[1].Text.substr(0, secondText.size()), secondText);
     EXPECT_EQ(back[1].Size.cx, 2400);  // the second box keeps its frame
     std::vector<const TdxTextBoxFloatingObjectContent*> chain;
     for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(*read.MainPieceTable()))
       chain.push_back(dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()));
     ASSERT_EQ(chain.size(), 2u);
     ASSERT_TRUE(chain[0] != nullptr && chain[1] != nullptr);
+    if (shift.has_value()) {
+      // Each box shows its own part, as a box of its own.
+      EXPECT_FALSE(chain[0]->IsLinkedTextBox());
+      EXPECT_FALSE(chain[1]->IsLinkedTextBox());
+      continue;
+    }
     EXPECT_TRUE(chain[0]->IsLinkedTextBox());
     EXPECT_EQ(chain[1]->TextBoxChainId(), chain[0]->TextBoxChainId());
     EXPECT_EQ(chain[0]->TextBoxChainSequence(), 0);

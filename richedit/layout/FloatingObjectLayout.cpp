@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/HorizontalPositionController.h"
@@ -127,12 +130,73 @@ void TdxFloatingObjectsLayout::MoveFloatingObjectsVertically(int32_t ADeltaY,
   for (int32_t i = 0; i < objects->Count(); ++i) objects->Items(i)->MoveVertically(ADeltaY);
 }
 
+namespace {
+
+// The left and right edges of an outline (21600 x 21600 the box) laid over ABox, where it
+// crosses the band from ATop to ABottom; none where it does not reach the band.
+std::optional<std::pair<int64_t, int64_t>> OutlineExtentInBand(const std::vector<TPoint>& AOutline,
+                                                               const TRect& ABox, int64_t ATop,
+                                                               int64_t ABottom) {
+  constexpr double Extent = TdxFloatingObject::WrapPolygonExtent;
+  const auto place = [&](const TPoint& APoint) {
+    return std::pair<double, double>{ABox.Left + APoint.X * (static_cast<double>(ABox.Width()) / Extent),
+                                     ABox.Top + APoint.Y * (static_cast<double>(ABox.Height()) / Extent)};
+  };
+  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+  const auto take = [&](double AX) {
+    low = std::min(low, AX);
+    high = std::max(high, AX);
+  };
+  const double top = static_cast<double>(ATop), bottom = static_cast<double>(ABottom);
+  for (size_t i = 0; i < AOutline.size(); ++i) {
+    // Each side of the closed outline, cut to the band: its ends inside the band count.
+    auto [x1, y1] = place(AOutline[i]);
+    auto [x2, y2] = place(AOutline[(i + 1) % AOutline.size()]);
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    if (y2 < top || y1 > bottom) continue;
+    const auto xAt = [&](double AY) { return y2 == y1 ? x1 : x1 + (x2 - x1) * (AY - y1) / (y2 - y1); };
+    take(xAt(std::max(y1, top)));
+    take(xAt(std::min(y2, bottom)));
+  }
+  if (low > high) return std::nullopt;
+  return std::pair<int64_t, int64_t>{static_cast<int64_t>(std::floor(low)),
+                                     static_cast<int64_t>(std::ceil(high))};
+}
+
+}  // namespace
+
 void TdxFloatingObjectsLayout::ProcessFloatingObject(TdxFloatingObjectBox* AFloatingObject,
                                                      std::vector<TdxFloatingObjectBox*>& AProcessedObjects,
                                                      TdxTextAreaCollectionEx& AResult,
                                                      const TRect& AInitialBounds) const {
-  const int32_t left = AFloatingObject->ExtendedBounds().Left;
-  const int32_t right = AFloatingObject->ExtendedBounds().Right;
+  int32_t left = AFloatingObject->ExtendedBounds().Left;
+  int32_t right = AFloatingObject->ExtendedBounds().Right;
+  // Tight and through wrapping follow the object's outline where it has one (and is not turned):
+  // the row gives way only to the part of the outline beside it, the wrap distances kept.
+  if (const auto found = FObjectToRunMapTable.find(AFloatingObject); found != FObjectToRunMapTable.end()) {
+    const TdxFloatingObjectAnchorRun& run = *found->second;
+    const TdxFloatingObjectTextWrapType wrap = run.FloatingObjectProperties()->TextWrapType();
+    const std::vector<TPoint>& outline = run.FloatingObject()->WrapPolygon();
+    const bool turned =
+        run.Shape() != nullptr && run.Shape()->UseRotation() && run.Shape()->Rotation() % 21600000 != 0;
+    if (!outline.empty() && !turned &&
+        (wrap == TdxFloatingObjectTextWrapType::Tight || wrap == TdxFloatingObjectTextWrapType::Through)) {
+      const TRect& box = AFloatingObject->Bounds();
+      const TRect& extended = AFloatingObject->ExtendedBounds();
+      const std::optional<std::pair<int64_t, int64_t>> extent =
+          OutlineExtentInBand(outline, box, AInitialBounds.Top, AInitialBounds.Bottom);
+      if (!extent) return;  // the outline leaves this row free
+      const auto clamp32 = [](int64_t AValue) {
+        return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+      };
+      left = clamp32(extent->first - (static_cast<int64_t>(box.Left) - extended.Left));
+      right = clamp32(extent->second + (static_cast<int64_t>(extended.Right) - box.Right));
+    }
+  }
   // The nearest edges of the objects already processed, else the bounds' own edges.
   int32_t leftMost = AInitialBounds.Left;
   int32_t rightMost = AInitialBounds.Right;

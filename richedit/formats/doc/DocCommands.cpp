@@ -406,7 +406,9 @@ void TdxDocCommand::ExecuteCharacter(TdxDocPropertyContainer& AContainer) const 
       info.FormattingOptions.SetValue(CharOption::UseUnderlineColor, true);
       break;
     case PictureBulletCharacterPosition:
-      info.PictureBulletInformation.PictureCharacterPosition = DocInt16At(op, 0);
+      // A position anywhere in the text: the whole 32-bit operand.
+      info.PictureBulletInformation.PictureCharacterPosition =
+          op.size() >= 4 ? DocInt32At(op, 0) : DocInt16At(op, 0);
       break;
     case PictureOffset:
       AContainer.DataStreamOffset = DocInt32At(op, 0);

@@ -150,6 +150,7 @@ void TdxDocExporter::Export(platform::Stream& AStream) {
   BeginStory();
   FInMainStory = true;
   FCurrentFieldTable = &FMainFieldTable;
+  FPictureBulletsWritten = false;
   Export();
   FInMainStory = false;
   FinishFieldTable();
@@ -306,10 +307,23 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
       DocFloatingObjects::CreateTertiaryProperties(*ARun.FloatingObjectProperties());
   if (textBox != nullptr) {
     TTextBoxes& boxes = headers ? FHeaderTextBoxes : FMainTextBoxes;
-    boxes.Boxes.emplace_back(shape, textBox->TextBox()->PieceTable());
-    const auto index = static_cast<int32_t>(boxes.Boxes.size());
+    // A box that continues a chain whose first box was written names that box's story and its
+    // own place; any other box gets a story of its own (a continuation met before its chain's
+    // first box among them: an empty box of its own).
+    const auto chain = boxes.Chains.find(textBox->TextBoxChainId());
+    int32_t index = 0, sequence = 0;
+    if (textBox->IsTextBoxContinuation() && chain != boxes.Chains.end() &&
+        textBox->TextBoxChainSequence() <= 0xFFFF) {
+      index = chain->second;
+      sequence = textBox->TextBoxChainSequence();
+    } else {
+      boxes.Boxes.emplace_back(shape, textBox->TextBox()->PieceTable());
+      index = static_cast<int32_t>(boxes.Boxes.size());
+      if (textBox->IsLinkedTextBox() && !textBox->IsTextBoxContinuation())
+        boxes.Chains.emplace(textBox->TextBoxChainId(), index);
+    }
     FDrawing->AddShape(headers, shape, DocFloatingObjects::TextBoxShapeType,
-                       DocFloatingObjects::CreatePrimaryProperties(ARun, units, 0, index),
+                       DocFloatingObjects::CreatePrimaryProperties(ARun, units, 0, index, sequence),
                        std::move(tertiary), nullptr);
   } else {
     const TdxOfficeImage* image = static_cast<TdxPictureFloatingObjectContent*>(ARun.Content())->Image();
@@ -458,7 +472,29 @@ int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
+void TdxDocExporter::WritePictureBullets() {
+  // The pictures of picture bullets close the main text, hidden, before its last paragraph mark
+  // inside "_PictureBullets": the list levels name the k-th by its place k in the bookmark.
+  FPictureBulletsWritten = true;
+  if (FLists->PictureBullets().empty()) return;
+  FBookmarks.AddBookmarkStart(u"_PictureBullets", FCurrentPosition);
+  for (const TdxOfficeImageReference* picture : FLists->PictureBullets()) {
+    const int32_t shape = 1026 + FMainFloatingObjects + FMainInlineShapes++;
+    FDataStream.SetPosition(FDataStream.Size());
+    const int64_t offset = FDataStream.Position();
+    TdxDocBinaryWriter data(FDataStream);
+    TdxPictureDescriptor::ForWriting(*picture, 100, 100, shape).Write(data);
+    std::vector<uint8_t> modifiers = DocPictures::PictureOffsetModifier(offset);
+    DocAppendUInt16(modifiers, 0x083C);  // hidden
+    modifiers.push_back(1);
+    WriteCharacters(String(1, Char(1)), nullptr, true, modifiers);
+  }
+  FBookmarks.AddBookmarkEnd(u"_PictureBullets", FCurrentPosition);
+}
+
 void TdxDocExporter::ExportParagraphRun(TdxParagraphRun& ARun) {
+  if (FInMainStory && !FPictureBulletsWritten && ARun.Paragraph() == PieceTable().Paragraphs()->Last())
+    WritePictureBullets();
   WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
   FCellMark = false;
 }
@@ -530,10 +566,13 @@ void TdxDocExporter::WriteInlinePicture(const TdxOfficeImage& AImage, float ASca
 
 // Bookmarks and permissions of every story: their positions count over all stories.
 void TdxDocExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
+  // The bullets' pictures have their own "_PictureBullets", written with them.
+  if (ABookmark.Name() == u"_PictureBullets" && !FLists->PictureBullets().empty()) return;
   FBookmarks.AddBookmarkStart(ABookmark.Name(), FCurrentPosition);
 }
 
 void TdxDocExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
+  if (ABookmark.Name() == u"_PictureBullets" && !FLists->PictureBullets().empty()) return;
   FBookmarks.AddBookmarkEnd(ABookmark.Name(), FCurrentPosition);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,6 +75,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
                        std::span<const uint8_t> AExtraModifiers = {});
   // A picture character with its descriptor in "Data", with the run's formatting.
   void WriteInlinePicture(const TdxOfficeImage& AImage, float AScaleX, float AScaleY, TdxTextRunBase& ARun);
+  // The hidden pictures of the list levels' picture bullets, at the end of the main text.
+  void WritePictureBullets();
   void WriteBareParagraphMark();
   void WriteEmptyParagraph();
   void BeginStory();
@@ -138,6 +141,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   // to write (shape id, text) with the positions and ids of their story.
   struct TTextBoxes {
     std::vector<std::pair<int32_t, TdxPieceTable*>> Boxes;
+    std::map<int32_t, int32_t> Chains;  // a linked chain's id: its story's index (from 1)
     std::vector<int32_t> Positions;
     std::vector<int32_t> Identifiers;
   };
@@ -147,6 +151,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   TdxFileShapeAddressTable FMainShapeAddresses;
   TdxFileShapeAddressTable FHeaderShapeAddresses;
   std::unique_ptr<TdxOfficeArtContentWriter> FDrawing;
+  bool FPictureBulletsWritten = false;
   TTextBoxes FMainTextBoxes;
   TTextBoxes FHeaderTextBoxes;
   TdxDocFieldTable FMainTextBoxesFieldTable;

@@ -97,13 +97,43 @@ bool IsVisibleColor(TdxAlphaColor AColor) { return (AColor >> 24) != 0; }
 
 std::vector<uint8_t> DocFloatingObjects::FrameWrapPolygon() {
   // The corners from the top left down the left side and round, back to the start.
-  constexpr int32_t Points[][2] = {{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
-  constexpr auto count = static_cast<uint16_t>(std::size(Points));
+  return WrapPolygonBytes({{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}});
+}
+
+std::vector<uint8_t> DocFloatingObjects::WrapPolygonBytes(const std::vector<TPoint>& APoints) {
+  std::vector<TPoint> points = APoints;
+  if (!points.empty() && (points.back().X != points.front().X || points.back().Y != points.front().Y))
+    points.push_back(points.front());
+  const auto count = static_cast<uint16_t>(std::min<size_t>(points.size(), 0xFFFF));
   std::vector<uint8_t> bytes;
   for (const uint16_t word : {count, count, uint16_t{8}}) DocAppendUInt16(bytes, word);
-  for (const auto& point : Points)
-    for (const int32_t value : point) DocAppendUInt32(bytes, static_cast<uint32_t>(value));
+  for (size_t i = 0; i < count; ++i)
+    for (const int32_t value : {points[i].X, points[i].Y})
+      DocAppendUInt32(bytes, static_cast<uint32_t>(value));
   return bytes;
+}
+
+std::vector<TPoint> DocFloatingObjects::WrapPolygonFromBytes(const std::vector<uint8_t>& ABytes) {
+  if (ABytes.size() < 6) return {};
+  const size_t count = DocUInt16At(ABytes, 0);
+  const uint16_t element = DocUInt16At(ABytes, 4);
+  // 0xFFF0 stands for 4-byte points of two 16-bit halves.
+  const size_t size = element == 0xFFF0 ? 4 : element;
+  if (size != 8 && size != 4) return {};
+  std::vector<TPoint> points;
+  for (size_t i = 0; i < count && 6 + (i + 1) * size <= ABytes.size(); ++i) {
+    const size_t at = 6 + i * size;
+    if (size == 8)
+      points.push_back(TPoint{static_cast<int32_t>(DocUInt32At(ABytes, at)),
+                              static_cast<int32_t>(DocUInt32At(ABytes, at + 4))});
+    else
+      points.push_back(TPoint{static_cast<int16_t>(DocUInt16At(ABytes, at)),
+                              static_cast<int16_t>(DocUInt16At(ABytes, at + 2))});
+  }
+  if (points.size() > 1 && points.back().X == points.front().X && points.back().Y == points.front().Y)
+    points.pop_back();
+  if (points.size() < 3) return {};
+  return points;
 }
 
 TdxFileShapeAddress DocFloatingObjects::CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
@@ -132,7 +162,7 @@ TdxFileShapeAddress DocFloatingObjects::CreateShapeAddress(const TdxFloatingObje
 
 TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
     const TdxFloatingObjectAnchorRun& ARun, const TdxDocumentModelUnitConverter& AConverter,
-    int32_t ABlipIndex, int32_t ATextIndex) {
+    int32_t ABlipIndex, int32_t ATextIndex, int32_t ATextSequence) {
   const TdxShape& shape = *ARun.Shape();
   const TdxFloatingObjectProperties& floating = *ARun.FloatingObjectProperties();
   const auto* textBoxContent = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content());
@@ -146,7 +176,9 @@ TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
   }
   properties.Add(Id::ProtectionFlags, 0x00E10080);
   if (ABlipIndex != 0) properties.Add(Id::PictureIndex, static_cast<uint32_t>(ABlipIndex));
-  if (ATextIndex != 0) properties.Add(Id::TextIdentifier, static_cast<uint32_t>(ATextIndex) << 16);
+  if (ATextIndex != 0)
+    properties.Add(Id::TextIdentifier,
+                   static_cast<uint32_t>(ATextIndex) << 16 | (static_cast<uint32_t>(ATextSequence) & 0xFFFF));
   if (textBox != nullptr) {
     const auto emu = [&](int32_t AValue) {
       return static_cast<uint32_t>(AConverter.ModelUnitsToEmu(AValue));
@@ -172,12 +204,12 @@ TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
   const bool line = shape.UseOutlineColor() && shape.UseOutlineWidth() && shape.OutlineWidth() > 0 &&
                     IsVisibleColor(shape.OutlineColor());
   properties.Add(Id::LineFlags, FloatingFlag(0x08, line));
-  // Tight and through wrapping follow an outline around the shape, which the model does not keep:
-  // the frame itself is written as the outline, in the shape's 21600 units, for readers that
-  // wrap only along a given outline.
+  // Tight and through wrapping follow an outline around the shape, in the shape's 21600 units:
+  // the object's own, else the frame itself, for readers that wrap only along a given outline.
   const TdxFloatingObjectTextWrapType wrap = floating.TextWrapType();
   if (wrap == TdxFloatingObjectTextWrapType::Tight || wrap == TdxFloatingObjectTextWrapType::Through) {
-    const std::vector<uint8_t> outline = FrameWrapPolygon();
+    const std::vector<TPoint>& own = ARun.FloatingObject()->WrapPolygon();
+    const std::vector<uint8_t> outline = own.empty() ? FrameWrapPolygon() : WrapPolygonBytes(own);
     properties.Add(Id::WrapPolygon, static_cast<uint32_t>(outline.size()), outline);
   }
   const auto emu = [&](int32_t AValue) { return static_cast<uint32_t>(AConverter.ModelUnitsToEmu(AValue)); };
@@ -326,6 +358,7 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
   const TdxOfficeArtProperties empty;
   const TdxOfficeArtProperties& p = primary != nullptr ? *primary : empty;
   if (!p.Name.empty()) ARun.SetName(p.Name);
+  if (!p.WrapPolygon.empty()) ARun.FloatingObject()->SetWrapPolygon(p.WrapPolygon);
   if (p.ZOrder != 0) floating.SetZOrder(p.ZOrder);
   if (p.IsBehindDoc.has_value()) floating.SetIsBehindDoc(*p.IsBehindDoc);
   if (p.Rotation.has_value() && *p.Rotation != 0)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocShapeProperties.h"
 #include "richedit/formats/doc/DocShapes.h"
@@ -31,13 +32,20 @@ bool IsBoxShape(const TdxOfficeArtShapeRecord& ARecord);
 TdxFileShapeAddress CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,
                                        const TdxDocumentModelUnitConverter& AConverter,
                                        int32_t AShapeIdentifier);
-// The primary table of a floating object: ABlipIndex for a picture, ATextIndex for a text box.
+// The primary table of a floating object: ABlipIndex for a picture, ATextIndex for a text box
+// (with ATextSequence, the box's place in a chain of linked boxes that share the story).
 TdxOfficeArtProperties CreatePrimaryProperties(const TdxFloatingObjectAnchorRun& ARun,
                                                const TdxDocumentModelUnitConverter& AConverter,
-                                               int32_t ABlipIndex, int32_t ATextIndex);
+                                               int32_t ABlipIndex, int32_t ATextIndex,
+                                               int32_t ATextSequence = 0);
 TdxOfficeArtProperties CreateTertiaryProperties(const TdxFloatingObjectProperties& AProperties);
 // The wrap outline written for tight and through wrapping: the frame's rectangle.
 std::vector<uint8_t> FrameWrapPolygon();
+// An outline's complex data (count, room, 8-byte points), closed back at its first point.
+std::vector<uint8_t> WrapPolygonBytes(const std::vector<TPoint>& APoints);
+// The points of an outline's complex data (8-, 4- or packed 2-byte points); none for data that
+// is not one or has fewer than three points. The closing point is left out.
+std::vector<TPoint> WrapPolygonFromBytes(const std::vector<uint8_t>& ABytes);
 // The primary table of an inline picture's shape.
 TdxOfficeArtProperties CreateInlinePictureProperties(int32_t ABlipIndex);
 

@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocImporter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -287,9 +289,6 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
       FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
       continue;
     }
-    // The first box takes the text up to the first break inside the story, each box linked
-    // after it the text up to the next; the last box met takes the rest, and boxes past the
-    // breaks stay empty.
     std::vector<int32_t> boxes{shape};
     for (const int32_t linked : chain->second)
       if (std::find(boxes.begin(), boxes.end(), linked) == boxes.end()) boxes.push_back(linked);
@@ -299,6 +298,20 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
     // An empty story has its first break at or after its end: no cuts.
     for (auto at = first; at < last && cuts.size() + 1 < boxes.size(); ++at)
       if (cuts.empty() || AStoryStart + *at > cuts.back()) cuts.push_back(AStoryStart + *at);
+    if (cuts.empty()) {
+      // Nothing says where one box's text ends and the next one's begins: the boxes stay a chain,
+      // the first holding the whole story and those linked after it its continuations.
+      const int32_t chainId = (AHeaders ? HeaderTextBoxChainBase : 0) + static_cast<int32_t>(k) + 1;
+      FSegments.push_back({start, end, destination(shape), false, AFields, AStoryStart});
+      for (size_t b = 0; b < boxes.size(); ++b) {
+        if (b > 0) destination(boxes[b]);  // an empty story of its own
+        FTextBoxChains.emplace(std::pair{AHeaders, boxes[b]}, std::pair{chainId, static_cast<int32_t>(b)});
+      }
+      continue;
+    }
+    // The breaks say what each box shows: the first box takes the text up to the first break
+    // inside the story, each box linked after it the text up to the next; the last box met takes
+    // the rest, and boxes past the breaks stay empty. Each keeps its part as a story of its own.
     int64_t from = start;
     for (size_t b = 0; b < boxes.size(); ++b) {
       TdxDocObjectCollection* target = destination(boxes[b]);
@@ -309,6 +322,12 @@ void TdxDocContentBuilder::AddTextBoxSegments(int64_t AStoryStart, int64_t AStor
       from = to;
     }
   }
+}
+
+std::pair<int32_t, int32_t> TdxDocContentBuilder::TextBoxChain(bool AInHeaders,
+                                                               int32_t AShapeIdentifier) const {
+  const auto found = FTextBoxChains.find({AInHeaders, AShapeIdentifier});
+  return found == FTextBoxChains.end() ? std::pair{0, 0} : found->second;
 }
 
 void TdxDocContentBuilder::BuildSegments() {
@@ -791,6 +810,22 @@ void TdxDocImporter::ImportContent() {
   lists.InitializeLists(FContentBuilder->ListOverrides());
   FStyles->InitializeStyles();
   lists.LinkLevelParagraphStyles(FContentBuilder->ListInfo());
+  // A level names its bullet's picture by its place inside "_PictureBullets".
+  FPictureBulletLevels.clear();
+  FPictureBulletsTaken = false;
+  if (!lists.PictureBullets().empty()) {
+    int64_t bulletsStart = 0;
+    const TdxDocBookmarkIterator bookmarks = TdxDocBookmarkIterator::FromFib(
+        FContentBuilder->FileInformationBlock(), FContentBuilder->TableReader());
+    for (const TdxDocBookmark& bookmark : bookmarks.Bookmarks())
+      if (bookmark.FName == u"_PictureBullets") {
+        bulletsStart = bookmark.FOriginalStartPosition;
+        break;
+      }
+    for (const auto& [level, place] : lists.PictureBullets())
+      if (const int64_t position = bulletsStart + place; position >= 0 && position <= INT32_MAX)
+        FPictureBulletLevels.emplace(static_cast<int32_t>(position), level);
+  }
   FStyles->LinkNumberingListStyles(FContentBuilder->FileRecords());
   FCurrentSectionIndex = 0;
   const TdxDocObjectCollection& main = FContentBuilder->MainTextDocObjects();
@@ -804,6 +839,12 @@ void TdxDocImporter::ImportContent() {
   }
   ImportHeadersFooters();
   InsertBookmarksAndPermissions();
+  // The bookmark that held the bullets' pictures holds nothing once the levels took them.
+  if (FPictureBulletsTaken) {
+    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    for (int32_t i = main.Bookmarks()->Count() - 1; i >= 0; --i)
+      if (main.Bookmarks()->GetItem(i)->Name() == u"_PictureBullets") main.DeleteBookmarkCore(i);
+  }
   const TdxDocDocumentProperties& dop = FContentBuilder->DocumentProperties();
   model.DocumentProperties()->SetDisplayBackgroundShape(dop.DisplayBackgroundShape);
   if (const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
@@ -991,6 +1032,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         break;
       case TdxDocObjectType::InlineImage:
         if (TdxDocDataStream* data = FContentBuilder->DataStream(); data != nullptr) {
+          if (&APieceTable == DocumentModel()->MainPieceTable() && TakePictureBullet(object, *data)) break;
           ApplyCharacterFormatting(position, object.PropertyContainer);
           DocPictures::InsertInlinePictures(APieceTable, position, *data->Reader,
                                             object.PropertyContainer->DataStreamOffset, object.ShapePicture,
@@ -1008,6 +1050,23 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         break;  // comments come with their own reader
     }
   }
+}
+
+bool TdxDocImporter::TakePictureBullet(const TdxDocObject& AObject, TdxDocDataStream& AData) {
+  const auto [first, last] = FPictureBulletLevels.equal_range(AObject.Position);
+  if (first == last || AObject.PropertyContainer == nullptr) return false;
+  // The picture of the shape a SHAPE field shows, else the descriptor's own.
+  const TdxOfficeImage* picture = AObject.ShapePicture;
+  TdxPictureDescriptor descriptor;
+  if (picture == nullptr) {
+    descriptor.FromStream(*AData.Reader, AObject.PropertyContainer->DataStreamOffset);
+    if (!descriptor.Images.empty()) picture = descriptor.Images.front().Image.get();
+  }
+  // A picture that does not read stays in the text as it would without the bullet.
+  if (picture == nullptr) return false;
+  for (auto level = first; level != last; ++level) level->second->SetPictureBullet(picture);
+  FPictureBulletsTaken = true;
+  return true;
 }
 
 void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
@@ -1054,6 +1113,8 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   if (textBox) {
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBoxProperties = content->TextBoxProperties();
+    const auto [chain, sequence] = FContentBuilder->TextBoxChain(AObject.InHeaders, AObject.ShapeIdentifier);
+    content->SetTextBoxChain(chain, sequence);
     anchor->SetContent(std::move(content));
   } else {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *picture);

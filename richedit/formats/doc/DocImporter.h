@@ -29,6 +29,7 @@
 #include "richedit/formats/doc/FormattedDiskPages.h"
 
 class TdxDocumentModel;
+class TdxListLevel;
 class TdxImportInputPosition;
 class TdxInputPosition;
 class TdxPieceTable;
@@ -133,6 +134,10 @@ class TdxDocContentBuilder {
   bool IsPartialTextBox(bool AInHeaders, int32_t AShapeIdentifier) const {
     return FPartialTextBoxes.count({AInHeaders, AShapeIdentifier}) != 0;
   }
+  // A linked box's chain and its place in it ((0, 0) for a box of its own). The chains of the
+  // headers' boxes count from HeaderTextBoxChainBase, so that no two chains share an id.
+  std::pair<int32_t, int32_t> TextBoxChain(bool AInHeaders, int32_t AShapeIdentifier) const;
+  static constexpr int32_t HeaderTextBoxChainBase = 0x4000;
   // Applies the section record of the next section to a section mark's container.
   void UpdateSectionProperties(TdxDocPropertyContainer& AContainer);
 
@@ -214,6 +219,8 @@ class TdxDocContentBuilder {
   // Boxes of a linked chain that hold only a part of their story, so its last mark may end no
   // paragraph: (in the headers, shape id).
   std::set<std::pair<bool, int32_t>> FPartialTextBoxes;
+  // Linked boxes whose story no break cuts: (in the headers, shape id) → (chain id, place).
+  std::map<std::pair<bool, int32_t>, std::pair<int32_t, int32_t>> FTextBoxChains;
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 
@@ -234,9 +241,8 @@ class TdxDocContentBuilder {
 // same bytes into a model of its own succeeded. Structural damage raises "Invalid Doc file",
 // damaged drawing content "Invalid OfficeArt content!"; faults inside the property pages read as
 // default properties. What the model cannot hold is not kept: comments (read and checked only),
-// the pictures of picture bullets (they stay in the text, hidden in the "_PictureBullets"
-// bookmark), the links between text boxes, wrap outlines read from a file, and shapes other
-// than boxes (ellipses, lines, arrows, free forms).
+// and shapes other than boxes (ellipses, lines, arrows, free forms). The pictures of picture
+// bullets go to their list levels and leave the text, with their "_PictureBullets" bookmark.
 class TdxDocImporter : public TdxDocumentModelImporter {
  public:
   TdxDocImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
@@ -273,6 +279,9 @@ class TdxDocImporter : public TdxDocumentModelImporter {
                               const TdxDocPropertyContainer* AContainer);
   void ApplySectionProperties(const TdxDocPropertyContainer* AContainer);
   void ImportHeadersFooters();
+  // A picture of the main text that list levels name as their picture bullet goes to those
+  // levels instead of the text; false for any other picture.
+  bool TakePictureBullet(const TdxDocObject& AObject, TdxDocDataStream& AData);
   void InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPosition& APosition,
                             const TdxDocObject& AObject);
   // The pictures and boxes of a group, each where the group shows it; nested groups likewise.
@@ -296,4 +305,7 @@ class TdxDocImporter : public TdxDocumentModelImporter {
   void InsertBookmarksAndPermissions();
   // The text boxes imported, by story kind and shape id: each story is imported once.
   std::set<std::pair<bool, int32_t>> FImportedTextBoxes;
+  // The levels with a picture bullet by the position of their picture in the main text.
+  std::multimap<int32_t, TdxListLevel*> FPictureBulletLevels;
+  bool FPictureBulletsTaken = false;
 };

@@ -17,6 +17,7 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
@@ -329,6 +330,8 @@ void TdxDocListsImportHelper::InitializeLevel(TdxListLevel& ALevel, const TdxDoc
             *info.FormattingInfo, *FDocumentModel.DefaultCharacterProperties()->Info().Info());
     ALevel.CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(*merged, info.FormattingOptions));
     ALevel.ListLevelProperties()->SetSuppressBulletResize(info.PictureBulletInformation.SuppressBulletResize);
+    if (info.PictureBulletInformation.PictureBullet && !info.PictureBulletInformation.DefaultPicture)
+      FPictureBullets.emplace_back(&ALevel, info.PictureBulletInformation.PictureCharacterPosition);
   }
   if (container->ParagraphInfo != nullptr) {
     const TdxParagraphInfo& info = *container->ParagraphInfo;
@@ -449,10 +452,17 @@ std::unique_ptr<TdxDocListLevel> TdxDocListsExporter::CreateDocListLevel(const T
     TdxDocListCharacterPropertiesActions actions(writer, font, characters.Info().Info(),
                                                  characters.Info().Options(),
                                                  DocDefaultDoubleFontSize(FDocumentModel));
-    // Every level carries the picture-bullet modifiers: no picture of its own (the model keeps
-    // no bullet pictures), and whether its bullet keeps its size.
+    // Every level carries the picture-bullet modifiers: its picture's place inside
+    // "_PictureBullets" when it has one, and whether its bullet keeps its size.
     TdxDocPictureBulletInformation bullet;
     bullet.SuppressBulletResize = source.SuppressBulletResize();
+    if (const TdxOfficeImageReference* picture = ALevel.PictureBullet()) {
+      const auto found = FPictureBulletPositions.find(picture->Base());
+      if (found != FPictureBulletPositions.end()) {
+        bullet.PictureBullet = true;
+        bullet.PictureCharacterPosition = found->second;
+      }
+    }
     actions.PictureBulletInformation = bullet;
     actions.CreateCharacterPropertiesModifiers(TdxDocStylesExporter::DefaultCharacterStyleIndex, 0, false);
     result->FCharacterUPX = stream.Data();
@@ -471,7 +481,26 @@ std::unique_ptr<TdxDocListLevel> TdxDocListsExporter::CreateDocListLevel(const T
   return result;
 }
 
+void TdxDocListsExporter::CollectPictureBullets() {
+  FPictureBullets.clear();
+  FPictureBulletPositions.clear();
+  const auto collect = [&](const TdxListLevelCollection& ALevels) {
+    for (int32_t i = 0; i < ALevels.Count(); ++i) {
+      const auto* level = dynamic_cast<const TdxListLevel*>(ALevels.GetItem(i));
+      const TdxOfficeImageReference* picture = level != nullptr ? level->PictureBullet() : nullptr;
+      if (picture == nullptr || FPictureBulletPositions.count(picture->Base()) != 0) continue;
+      FPictureBulletPositions.emplace(picture->Base(), static_cast<int32_t>(FPictureBullets.size()));
+      FPictureBullets.push_back(picture);
+    }
+  };
+  const TdxAbstractNumberingListCollection& abstractLists = *FDocumentModel.AbstractNumberingLists();
+  for (int32_t i = 0; i < abstractLists.Count(); ++i) collect(abstractLists.GetItem(i)->OwnLevels());
+  const TdxNumberingListCollection& lists = *FDocumentModel.NumberingLists();
+  for (int32_t i = 0; i < lists.Count(); ++i) collect(lists.GetItem(i)->OwnLevels());
+}
+
 void TdxDocListsExporter::CreateLists() {
+  CollectPictureBullets();
   const TdxAbstractNumberingListCollection& abstractLists = *FDocumentModel.AbstractNumberingLists();
   std::vector<int32_t> order(static_cast<size_t>(abstractLists.Count()));
   std::iota(order.begin(), order.end(), 0);

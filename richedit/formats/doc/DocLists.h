@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -17,6 +18,8 @@ struct TdxDocDataStream;
 class TdxDocStylesExporter;
 class TdxDocStylesImportHelper;
 class TdxListLevel;
+class TdxOfficeImage;
+class TdxOfficeImageReference;
 
 // The fixed part of a list level (LVLF, 28 bytes).
 struct TdxDocListLevelProperties {
@@ -136,6 +139,8 @@ class TdxDocListsImportHelper {
   void InitializeLists(const TdxDocListOverrideFormatInformation& AInformation);
   // Ties each level to the paragraph style its definition names; after the styles.
   void LinkLevelParagraphStyles(const TdxDocListFormatInformation& AInformation);
+  // The levels whose bullet is a picture, with the position of the picture in the main text.
+  const std::vector<std::pair<TdxListLevel*, int32_t>>& PictureBullets() const { return FPictureBullets; }
 
  private:
   void InitializeLevel(TdxListLevel& ALevel, const TdxDocListLevel& ASource, int32_t ALevelIndex);
@@ -145,6 +150,7 @@ class TdxDocListsImportHelper {
   TdxDocDataStream* FDataStream;
   const TdxDocStylesImportHelper& FStyles;
   std::map<int32_t, int32_t> FAbstractListMapping;
+  std::vector<std::pair<TdxListLevel*, int32_t>> FPictureBullets;
 };
 
 // The model's numbering as list definitions (one per abstract list, ordered by identifier)
@@ -165,13 +171,19 @@ class TdxDocListsExporter {
   const TdxDocListOverrideFormatInformation& Overrides() const { return FOverrides; }
   // Which numbering style each definition belongs to or refers to (positions in written order).
   const TdxDocumentFileRecords& ListStyleRecords() const { return FRecords; }
+  // The pictures of picture bullets, each once: the text ends with them, hidden, inside
+  // "_PictureBullets"; a level names its picture by its place in the bookmark.
+  const std::vector<const TdxOfficeImageReference*>& PictureBullets() const { return FPictureBullets; }
 
  private:
   std::unique_ptr<TdxDocListLevel> CreateDocListLevel(const TdxListLevel& ALevel, int32_t ALevelIndex);
+  void CollectPictureBullets();
 
   TdxDocumentModel& FDocumentModel;
   TdxDocStylesExporter& FStyles;
   TdxDocListFormatInformation FListInfo;
   TdxDocListOverrideFormatInformation FOverrides;
   TdxDocumentFileRecords FRecords;
+  std::vector<const TdxOfficeImageReference*> FPictureBullets;
+  std::map<const TdxOfficeImage*, int32_t> FPictureBulletPositions;  // by base picture
 };

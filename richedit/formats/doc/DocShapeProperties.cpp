@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "richedit/formats/doc/DocFloatingObjects.h"
+
 namespace {
 
 // A flag of a boolean entry: value bits in the low word, their use bits sixteen higher.
@@ -67,6 +69,9 @@ void TdxOfficeArtProperties::Execute(const TdxOfficeDrawingProperty& AProperty) 
   switch (AProperty.Id()) {
     case Id::Rotation:
       Rotation = value / 65536.0;
+      break;
+    case Id::WrapPolygon & 0x3FFF:
+      WrapPolygon = DocFloatingObjects::WrapPolygonFromBytes(AProperty.ComplexData);
       break;
     case Id::TextIdentifier:
       TextIndex = ZOrder = static_cast<int32_t>(op >> 16);

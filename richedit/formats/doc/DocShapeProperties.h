@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocDrawing.h"
@@ -94,6 +95,7 @@ class TdxOfficeArtProperties {
   uint32_t LineColor = 0;  // ARGB; 0 none
   uint32_t FillColor = 0;  // ARGB; 0 none
   String Name;
+  std::vector<TPoint> WrapPolygon;  // the tight and through wrapping outline, 21600 the frame
 
   // Tertiary table.
   bool UseRelativeWidth = false, UseRelativeHeight = false, UsePosH = false, UsePosV = false;

@@ -537,8 +537,21 @@ void TdxOpenXmlImporter::ImportStylesAndNumbering() {
         TdxCharacterFormattingOptions());
   }
   if (const auto numbering = part(u"numbering")) {
-    TPartStream stream(numbering);
-    ImportOpenXmlNumberingPart(*this, stream);
+    // The pictures of picture bullets are the numbering part's own relationships.
+    const String target = LookupRelationTargetByType(DocumentRelations(),
+                                                     String(OpenXmlNamespaces::Relationships) + u"/numbering",
+                                                     FDocumentRootFolder, String());
+    const String folder = FolderOf(target);
+    FDocumentRelationsStack.push_back(ImportRelations((folder.empty() ? String() : folder + u"/") +
+                                                      u"_rels/" + FileNameOf(target) + u".rels"));
+    try {
+      TPartStream stream(numbering);
+      ImportOpenXmlNumberingPart(*this, stream);
+    } catch (...) {
+      FDocumentRelationsStack.pop_back();
+      throw;
+    }
+    FDocumentRelationsStack.pop_back();
   }
   ApplyOpenXmlStylesNumbering(*this);
 }

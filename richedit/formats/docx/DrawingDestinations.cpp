@@ -441,6 +441,21 @@ class TWordProcessingShapeDestination : public TdxDrawingContentDestination {
       t.Add("txbx", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
         return std::make_shared<TdxTextBoxDestination>(AImporter, ParentInfo(AImporter));
       });
+      // A box that continues the story of another: the chain's id and the box's place in it.
+      t.Add("linkedTxbx", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        TInfoPtr info = ParentInfo(AImporter);
+        if (info == nullptr) return nullptr;
+        return std::make_shared<TOpenLeafDestination>(
+            AImporter, [&AImporter, info](platform::XmlReader& AReader) {
+              const std::optional<int32_t> id = OptionalInteger(AImporter, AReader, u"id");
+              const std::optional<int32_t> sequence = OptionalInteger(AImporter, AReader, u"seq");
+              // A link without a chain or a place in it is an empty box of its own.
+              info->SetShapeType(TdxFloatingObjectImportInfo::TextBoxShapeType);
+              if (id && *id > 0 && sequence && *sequence > 0) info->SetTextBoxChain(*id, *sequence);
+              if (info->TextBoxContent() == nullptr)
+                info->SetTextBoxContent(std::make_unique<TdxTextBoxContentType>(AImporter.DocumentModel()));
+            });
+      });
       t.Add("bodyPr", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
         return std::make_shared<TTextBoxPropertiesDestination>(AImporter, ParentInfo(AImporter));
       });
@@ -486,17 +501,78 @@ TdxDestinationPtr GraphicHandler(TImporter& AImporter, platform::XmlReader&) {
   return std::make_shared<TPassDestination>(AImporter, ParentInfo(AImporter), GraphicHandlers());
 }
 
+// An outline has at most this many points; the rest of a longer one is dropped.
+constexpr size_t MaxWrapPolygonPoints = 4096;
+
+// wp:start and wp:lineTo of a wrap outline: start begins the outline anew.
+TdxDestinationPtr WrapPolygonPointHandler(TImporter& AImporter, bool AStart) {
+  TInfoPtr info = ParentInfo(AImporter);
+  if (info == nullptr) return nullptr;
+  return std::make_shared<TOpenLeafDestination>(
+      AImporter, [&AImporter, info, AStart](platform::XmlReader& AReader) {
+        std::vector<TPoint>& points = info->WrapPolygon();
+        if (AStart) points.clear();
+        const std::optional<int32_t> x = OptionalInteger(AImporter, AReader, u"x");
+        const std::optional<int32_t> y = OptionalInteger(AImporter, AReader, u"y");
+        if (!x || !y || points.size() >= MaxWrapPolygonPoints) return;
+        points.push_back(TPoint{*x, *y});
+      });
+}
+
+const TdxElementHandlerTable& WrapPolygonHandlers() {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("start", [](TImporter& AImporter, platform::XmlReader&) {
+      return WrapPolygonPointHandler(AImporter, true);
+    });
+    t.Add("lineTo", [](TImporter& AImporter, platform::XmlReader&) {
+      return WrapPolygonPointHandler(AImporter, false);
+    });
+    return t;
+  }();
+  return table;
+}
+
+// A wrap element: its type and side, and for tight and through wrapping the outline inside it.
+class TWrapDestination : public TdxDrawingContentDestination {
+ public:
+  TWrapDestination(TImporter& AImporter, TInfoPtr AInfo, TdxFloatingObjectTextWrapType AType, bool AReadSide)
+      : TdxDrawingContentDestination(AImporter, std::move(AInfo)), FType(AType), FReadSide(AReadSide) {}
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = [] {
+      TdxElementHandlerTable t;
+      t.Add("wrapPolygon", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        return std::make_shared<TPassDestination>(AImporter, ParentInfo(AImporter), WrapPolygonHandlers());
+      });
+      return t;
+    }();
+    return table;
+  }
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    TdxFloatingObjectFormatting& properties = Info().FloatingObjectProperties();
+    if (FReadSide)
+      if (const std::optional<String> side = AReader.GetAttribute(u"wrapText"))
+        properties.SetTextWrapSide(
+            TextWrapSideTable().GetKeyByStringDef(*side, TdxFloatingObjectTextWrapSide::Both));
+    properties.SetTextWrapType(FType);
+  }
+  void ProcessElementClose(platform::XmlReader&) override {
+    // The outline is kept open: a last point back at the start is the writer's to add.
+    std::vector<TPoint>& points = Info().WrapPolygon();
+    if (points.size() > 1 && points.back().X == points.front().X && points.back().Y == points.front().Y)
+      points.pop_back();
+    if (points.size() < 3) points.clear();
+  }
+
+ private:
+  TdxFloatingObjectTextWrapType FType;
+  bool FReadSide;
+};
+
 TdxDestinationPtr WrapHandler(TImporter& AImporter, TdxFloatingObjectTextWrapType AType, bool AReadSide) {
   TInfoPtr info = ParentInfo(AImporter);
-  return std::make_shared<TOpenLeafDestination>(
-      AImporter, [info, AType, AReadSide](platform::XmlReader& AReader) {
-        TdxFloatingObjectFormatting& properties = info->FloatingObjectProperties();
-        if (AReadSide)
-          if (const std::optional<String> side = AReader.GetAttribute(u"wrapText"))
-            properties.SetTextWrapSide(
-                TextWrapSideTable().GetKeyByStringDef(*side, TdxFloatingObjectTextWrapSide::Both));
-        properties.SetTextWrapType(AType);
-      });
+  if (info == nullptr) return nullptr;
+  return std::make_shared<TWrapDestination>(AImporter, info, AType, AReadSide);
 }
 
 // The position destinations' leaves reach their parent through the stack.
@@ -577,6 +653,7 @@ void TdxFloatingObjectImportInfo::InsertFloatingObject(TdxImportInputPosition& A
   if (textBox) {
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(FTextBoxContent));
     content->TextBoxProperties()->CopyFrom(*FTextBoxProperties);
+    content->SetTextBoxChain(FTextBoxChainId, FTextBoxChainSequence);
     anchor->SetContent(std::move(content));
   } else {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *FImage);
@@ -585,6 +662,7 @@ void TdxFloatingObjectImportInfo::InsertFloatingObject(TdxImportInputPosition& A
   }
   anchor->FloatingObjectProperties()->CopyFrom(*FFloatingObjectProperties);
   anchor->Shape()->CopyFrom(*FShape);
+  anchor->FloatingObject()->SetWrapPolygon(FWrapPolygon);
   anchor->SetName(FName);
 }
 
@@ -934,6 +1012,10 @@ const TdxElementHandlerTable& TdxTextBoxDestination::GetElementHandlerTable() co
 }
 
 void TdxTextBoxDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  // The first box of a chain of linked boxes names the chain; the boxes after it link to the id.
+  const int32_t chain = GetImporter().GetIntegerValue(AReader, u"id");
+  if (chain > 0 && chain != TdxRichEditDestinationAndXmlBasedImporter::NotGiven)
+    FInfo->SetTextBoxChain(chain, 0);
   TdxTextBoxFormatting& properties = FInfo->TextBoxProperties();
   if (const std::optional<String> style = AReader.GetAttribute(u"style"))
     properties.SetResizeShapeToFitText(!style->empty() && style->back() == u't');

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/AlphaColor.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
@@ -50,6 +52,16 @@ class TdxFloatingObjectImportInfo {
   void SetTextBoxContent(std::unique_ptr<TdxTextBoxContentType> AValue);
   bool IsTextBox() const { return FShapeType == TextBoxShapeType; }
 
+  // The tight and through wrapping outline, 21600 x 21600 the object's box.
+  std::vector<TPoint>& WrapPolygon() { return FWrapPolygon; }
+  // A linked text box: its chain and its place in it (0 the box that holds the story).
+  int32_t TextBoxChainId() const { return FTextBoxChainId; }
+  int32_t TextBoxChainSequence() const { return FTextBoxChainSequence; }
+  void SetTextBoxChain(int32_t AChainId, int32_t ASequence) {
+    FTextBoxChainId = AChainId;
+    FTextBoxChainSequence = ASequence;
+  }
+
   TdxFloatingObjectFormatting& FloatingObjectProperties() { return *FFloatingObjectProperties; }
   TdxShapeFormatting& Shape() { return *FShape; }
   TdxTextBoxFormatting& TextBoxProperties() { return *FTextBoxProperties; }
@@ -71,6 +83,9 @@ class TdxFloatingObjectImportInfo {
   std::unique_ptr<TdxFloatingObjectFormatting> FFloatingObjectProperties;
   std::unique_ptr<TdxShapeFormatting> FShape;
   std::unique_ptr<TdxTextBoxFormatting> FTextBoxProperties;
+  std::vector<TPoint> FWrapPolygon;
+  int32_t FTextBoxChainId = 0;
+  int32_t FTextBoxChainSequence = 0;
 };
 
 // Inserts an inline picture at the input position with the position's character formatting and

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/ParagraphDestinations.h"
 #include "richedit/formats/docx/RunPropertiesDestination.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
@@ -28,6 +30,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace docx_numbering_destinations {
 
@@ -48,7 +51,8 @@ struct TInstance {
 };
 
 struct TPartState {
-  std::unordered_map<String, int32_t> AbstractById;  // first definition of an id wins
+  std::unordered_map<String, int32_t> AbstractById;                   // first definition of an id wins
+  std::map<int32_t, std::shared_ptr<TdxOfficeImage>> PictureBullets;  // by numPicBulletId
   std::vector<std::unique_ptr<TInstance>> Instances;
   std::vector<bool> AbstractHasId;  // per abstract list added by this part: nsid given
   int32_t FirstAbstract = 0;
@@ -130,6 +134,8 @@ class NdLevel : public TdxElementDestination {
   TdxListLevel* Level() const { return FLevel; }
   int32_t LevelIndex() const { return FLevelIndex; }
   bool WithStyle() const { return FWithStyle; }
+  TPartState* State() const { return FState; }
+  void SetState(TPartState* AState) { FState = AState; }
 
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
 
@@ -137,6 +143,7 @@ class NdLevel : public TdxElementDestination {
   TdxListLevel* FLevel;
   int32_t FLevelIndex;
   bool FWithStyle;
+  TPartState* FState = nullptr;
 };
 
 using TLevelAction = void (*)(TImporter&, platform::XmlReader&, NdLevel&);
@@ -165,6 +172,15 @@ const TdxElementHandlerTable& NdLevel::GetElementHandlerTable() const {
     t.Add("lvlText", NdLevelLeaf([](TImporter& AImporter, platform::XmlReader& AReader, NdLevel& ALevel) {
             ALevel.Level()->ListLevelProperties()->SetDisplayFormatString(
                 ConvertOpenXmlLevelText(AImporter.ReadAttribute(AReader, u"val")));
+          }));
+    t.Add("lvlPicBulletId",
+          NdLevelLeaf([](TImporter& AImporter, platform::XmlReader& AReader, NdLevel& ALevel) {
+            if (ALevel.State() == nullptr) return;
+            const int32_t id = AImporter.GetWpSTIntegerValue(AReader, u"val");
+            const auto found = ALevel.State()->PictureBullets.find(id);
+            // A bullet that names no picture read keeps its text bullet.
+            if (found != ALevel.State()->PictureBullets.end() && found->second)
+              ALevel.Level()->SetPictureBullet(found->second.get());
           }));
     t.Add("lvlJc", NdLevelLeaf([](TImporter& AImporter, platform::XmlReader& AReader, NdLevel& ALevel) {
             ALevel.Level()->ListLevelProperties()->SetAlignment(
@@ -255,7 +271,9 @@ class NdAbstract : public TdxElementDestination {
       t.Add("lvl", [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
         auto* owner = static_cast<NdAbstract*>(AImporter.PeekDestination());
         const int32_t index = AImporter.GetWpSTIntegerValue(AReader, u"ilvl", 0);
-        return std::make_shared<NdDefinitionLevel>(AImporter, owner->FList.get(), index);
+        auto level = std::make_shared<NdDefinitionLevel>(AImporter, owner->FList.get(), index);
+        level->SetState(owner->FState);
+        return level;
       });
       t.Add("nsid", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
         auto* owner = static_cast<NdAbstract*>(AImporter.PeekDestination());
@@ -334,9 +352,10 @@ class NdOverrideLevel : public NdLevel {
 
 class NdLevelOverride : public TdxLeafElementDestination {
  public:
-  NdLevelOverride(TImporter& AImporter, TInstance* AInstance)
+  NdLevelOverride(TImporter& AImporter, TInstance* AInstance, TPartState* AState)
       : TdxLeafElementDestination(AImporter),
         FInstance(AInstance),
+        FState(AState),
         FOverride(std::make_unique<TOverride>()) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override {
     static const TdxElementHandlerTable table = {
@@ -344,7 +363,9 @@ class NdLevelOverride : public TdxLeafElementDestination {
          [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
            auto* owner = static_cast<NdLevelOverride*>(AImporter.PeekDestination());
            owner->FRead = true;
-           return std::make_shared<NdOverrideLevel>(AImporter, owner->FOverride.get());
+           auto level = std::make_shared<NdOverrideLevel>(AImporter, owner->FOverride.get());
+           level->SetState(owner->FState);
+           return level;
          }},
         {"startOverride",
          [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
@@ -374,6 +395,7 @@ class NdLevelOverride : public TdxLeafElementDestination {
 
  private:
   TInstance* FInstance;
+  TPartState* FState;
   std::unique_ptr<TOverride> FOverride;
   bool FRead = false;
 };
@@ -398,7 +420,7 @@ class NdInstance : public TdxElementDestination {
         {"lvlOverride",
          [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
            auto* owner = static_cast<NdInstance*>(AImporter.PeekDestination());
-           return std::make_shared<NdLevelOverride>(AImporter, owner->FInstance.get());
+           return std::make_shared<NdLevelOverride>(AImporter, owner->FInstance.get(), owner->FState);
          }},
     };
     return table;
@@ -416,11 +438,69 @@ class NdInstance : public TdxElementDestination {
   std::unique_ptr<TInstance> FInstance;
 };
 
+// w:numPicBullet: the VML picture (w:pict, v:shape, v:imagedata) of a picture bullet, under its
+// id; the picture comes from the numbering part's own relationships.
+class NdPictureBullet : public TdxElementDestination {
+ public:
+  NdPictureBullet(TImporter& AImporter, TPartState* AState)
+      : TdxElementDestination(AImporter), FState(AState) {}
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = {{"pict", PassHandler}};
+    return table;
+  }
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    FId = GetImporter().GetWpSTIntegerValue(AReader, u"numPicBulletId");
+  }
+  void ProcessElementClose(platform::XmlReader&) override {
+    // The first definition of an id wins.
+    if (FId != TImporter::NotGiven && FImage) FState->PictureBullets.try_emplace(FId, FImage);
+  }
+
+ private:
+  // The elements between the bullet and its picture data hand the bullet on.
+  class TPass : public TdxElementDestination {
+   public:
+    TPass(TImporter& AImporter, NdPictureBullet* AOwner) : TdxElementDestination(AImporter), FOwner(AOwner) {}
+    const TdxElementHandlerTable& GetElementHandlerTable() const override {
+      static const TdxElementHandlerTable table = {
+          {"shape", PassHandler},
+          {"imagedata",
+           [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+             NdPictureBullet* owner = static_cast<TPass*>(AImporter.PeekDestination())->FOwner;
+             return std::make_shared<NdLeaf>(AImporter, [owner, &AImporter](platform::XmlReader& AReader) {
+               auto* importer = dynamic_cast<TdxOpenXmlImporter*>(&AImporter);
+               const std::optional<String> id = AReader.GetAttribute(u"id", OpenXmlNamespaces::Relationships);
+               if (importer != nullptr && id) owner->FImage = importer->LookupImageByRelationId(*id);
+             });
+           }},
+      };
+      return table;
+    }
+    NdPictureBullet* FOwner;
+  };
+  static TdxDestinationPtr PassHandler(TImporter& AImporter, platform::XmlReader&) {
+    TdxDestination* top = AImporter.PeekDestination();
+    auto* pass = dynamic_cast<TPass*>(top);
+    NdPictureBullet* owner = pass != nullptr ? pass->FOwner : dynamic_cast<NdPictureBullet*>(top);
+    if (owner == nullptr) return nullptr;
+    return std::make_shared<TPass>(AImporter, owner);
+  }
+
+  TPartState* FState;
+  int32_t FId = TImporter::NotGiven;
+  std::shared_ptr<TdxOfficeImage> FImage;
+};
+
 class NdNumbering : public TdxElementDestination {
  public:
   NdNumbering(TImporter& AImporter, TPartState* AState) : TdxElementDestination(AImporter), FState(AState) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override {
     static const TdxElementHandlerTable table = {
+        {"numPicBullet",
+         [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<NdPictureBullet>(
+               AImporter, static_cast<NdNumbering*>(AImporter.PeekDestination())->FState);
+         }},
         {"abstractNum",
          [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
            return std::make_shared<NdAbstract>(

@@ -102,6 +102,7 @@ TdxOpenXMLDrawingObject TdxOpenXMLDrawingObject::FromFloatingObject(const TdxFlo
   o.UseRelativeHeight = p.UseRelativeHeight();
   o.RelativeWidth = p.RelativeWidth();
   o.RelativeHeight = p.RelativeHeight();
+  o.WrapPolygon = ARun.FloatingObject()->WrapPolygon();
   return o;
 }
 
@@ -313,11 +314,13 @@ void TdxOpenXmlExporter::ExportDrawingWrap(const TdxOpenXMLDrawingObject& AObjec
     WritePlainAttribute("x", AX);
     WritePlainAttribute("y", AY);
   };
-  point("start", 0, 0);
-  point("lineTo", 0, 21600);
-  point("lineTo", 21600, 21600);
-  point("lineTo", 21600, 0);
-  point("lineTo", 0, 0);
+  // The object's own outline, closed back at its start; the box itself when it has none.
+  const std::vector<TPoint> box{{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}};
+  const std::vector<TPoint>& outline = AObject.WrapPolygon.size() >= 3 ? AObject.WrapPolygon : box;
+  point("start", outline[0].X, outline[0].Y);
+  for (size_t i = 1; i < outline.size(); ++i) point("lineTo", outline[i].X, outline[i].Y);
+  if (outline.back().X != outline[0].X || outline.back().Y != outline[0].Y)
+    point("lineTo", outline[0].X, outline[0].Y);
 }
 
 void TdxOpenXmlExporter::ExportDrawingEffectExtent(const TdxOpenXMLDrawingObject& AObject) {
@@ -433,8 +436,14 @@ void TdxOpenXmlExporter::ExportTextBoxRun(TdxFloatingObjectAnchorRun& ARun,
       TdxOpenXmlElementScope shape(*this, "wps", "wsp");
       { TdxOpenXmlElementScope nonVisual(*this, "wps", "cNvSpPr"); }
       ExportDrawingShapeProperties("wps", object);
-      {
+      if (AContent.IsTextBoxContinuation()) {
+        // The story lives in the chain's first box; this one names the chain and its place.
+        TdxOpenXmlElementScope linked(*this, "wps", "linkedTxbx");
+        WritePlainAttribute("id", AContent.TextBoxChainId());
+        WritePlainAttribute("seq", AContent.TextBoxChainSequence());
+      } else {
         TdxOpenXmlElementScope box(*this, "wps", "txbx");
+        if (AContent.IsLinkedTextBox()) WritePlainAttribute("id", AContent.TextBoxChainId());
         ExportTextBoxContent(AContent);
       }
       ExportTextBoxBodyProperties(*AContent.TextBoxProperties());

@@ -26,10 +26,13 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/InlineObjectFormatting.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleBase.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 using platform::IntToStr;
@@ -324,10 +327,97 @@ void TdxOpenXmlExporter::ExportStyles() {
 }
 
 void TdxOpenXmlExporter::ExportNumbering() {
-  ExportPartCompressed(u"word/numbering.xml", [&](platform::XmlWriter& AWriter) {
-    TdxContentWriterSwap swap(*this, AWriter);
-    WriteNumberingContent();
+  // The pictures of picture bullets get relationships of the numbering part's own.
+  FImageRelationsTableStack.emplace_back();
+  FExportedImageTableStack.emplace_back();
+  FPictureBulletIds.clear();
+  const auto pop = [&] {
+    FImageRelationsTableStack.pop_back();
+    FExportedImageTableStack.pop_back();
+  };
+  try {
+    ExportPartCompressed(u"word/numbering.xml", [&](platform::XmlWriter& AWriter) {
+      TdxContentWriterSwap swap(*this, AWriter);
+      WriteNumberingContent();
+    });
+    const TdxPairStringList& images = FImageRelationsTableStack.back();
+    if (!images.Empty())
+      ExportPartCompressed(u"word/_rels/numbering.xml.rels", [&](platform::XmlWriter& AWriter) {
+        TdxContentWriterSwap swap(*this, AWriter);
+        WriteRelationships(images.Items(), nullptr);
+      });
+  } catch (...) {
+    pop();
+    throw;
+  }
+  pop();
+}
+
+namespace {
+// Every level definition of the document that can carry a picture of its own: the levels of
+// the abstract lists, then the overriding levels of the lists.
+template <typename TAction>
+void ForEachOwnListLevel(TdxDocumentModel& AModel, TAction AAction) {
+  const TdxAbstractNumberingListCollection& abstracts = *AModel.AbstractNumberingLists();
+  for (int32_t i = 0; i < abstracts.Count(); ++i) {
+    const TdxListLevelCollection& levels = abstracts.GetItem(i)->OwnLevels();
+    for (int32_t k = 0; k < levels.Count(); ++k)
+      if (const auto* level = dynamic_cast<const TdxListLevel*>(levels.GetItem(k))) AAction(*level);
+  }
+  const TdxNumberingListCollection& lists = *AModel.NumberingLists();
+  for (int32_t i = 0; i < lists.Count(); ++i) {
+    const TdxListLevelCollection& levels = lists.GetItem(i)->OwnLevels();
+    for (int32_t k = 0; k < levels.Count(); ++k)
+      if (const auto* level = dynamic_cast<const TdxListLevel*>(levels.GetItem(k))) AAction(*level);
+  }
+}
+}  // namespace
+
+void TdxOpenXmlExporter::ExportPictureBulletDefinitions() {
+  std::vector<const TdxOfficeImageReference*> pictures;
+  ForEachOwnListLevel(*DocumentModel(), [&](const TdxListLevel& ALevel) {
+    const TdxOfficeImageReference* picture = ALevel.PictureBullet();
+    if (picture == nullptr || FPictureBulletIds.count(picture->Base()) != 0) return;
+    FPictureBulletIds.emplace(picture->Base(), static_cast<int32_t>(pictures.size()));
+    pictures.push_back(picture);
   });
+  if (pictures.empty()) return;
+  platform::XmlWriter& writer = *DocumentContentWriter();
+  writer.WriteAttribute("xmlns:v", std::string_view(VmlNamespace));
+  writer.WriteAttribute("xmlns:o", std::string_view("urn:schemas-microsoft-com:office:office"));
+  writer.WriteAttribute("xmlns:r", std::string_view(RelationsNamespace));
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const TdxOfficeImageReference& picture = *pictures[i];
+    // The bytes and the relationship first: a picture that cannot be stored names no bullet.
+    const String relationId = GetImageRelationId(picture);
+    TdxOpenXmlElementScope bullet(*this, "w", "numPicBullet");
+    WriteMainIntegerAttribute("numPicBulletId", static_cast<int32_t>(i));
+    TdxOpenXmlElementScope pict(*this, "w", "pict");
+    TdxOpenXmlElementScope shape(*this, "v", "shape");
+    const TSize size = picture.CalculateImageSizeInModelUnits(UnitConverter());
+    // Twips as points with up to two decimals, written the same in every locale.
+    const auto points = [&](int32_t AModelUnits) {
+      const int32_t twips = std::max(1, Twips(AModelUnits));
+      String text = IntToStr(twips / 20);
+      if (const int32_t hundredths = twips % 20 * 5; hundredths != 0)
+        text += (hundredths < 10 ? u".0" : u".") + IntToStr(hundredths);
+      return text + u"pt";
+    };
+    WritePlainAttribute("id", u"_x0000_i" + IntToStr(1025 + static_cast<int32_t>(i)));
+    WritePlainAttribute("type", u"#_x0000_t75");
+    WritePlainAttribute("style", u"width:" + points(size.cx) + u";height:" + points(size.cy));
+    WritePlainAttribute("o:bullet", u"t");
+    TdxOpenXmlElementScope data(*this, "v", "imagedata");
+    WritePlainAttribute("r:id", relationId);
+    WritePlainAttribute("o:title", u"");
+  }
+}
+
+void TdxOpenXmlExporter::ExportListLevelPictureBullet(const TdxAbstractListLevel& ALevel) {
+  const TdxOfficeImageReference* picture = ALevel.PictureBullet();
+  if (picture == nullptr) return;
+  const auto found = FPictureBulletIds.find(picture->Base());
+  if (found != FPictureBulletIds.end()) WriteIntegerValueElement("lvlPicBulletId", found->second);
 }
 
 void TdxOpenXmlExporter::ExportSettings() {

@@ -113,7 +113,8 @@ struct TdxOpenXMLDrawingObject {
   bool UseRelativeHeight = false;
   TdxFloatingObjectRelativeWidth RelativeWidth;
   TdxFloatingObjectRelativeHeight RelativeHeight;
-  TdxAlphaColor FillColor = 0;  // an inline picture's
+  TdxAlphaColor FillColor = 0;      // an inline picture's
+  std::vector<TPoint> WrapPolygon;  // the floating object's outline, 21600 x 21600 its box
 
   static TdxOpenXMLDrawingObject FromFloatingObject(const TdxFloatingObjectAnchorRun& ARun);
   static TdxOpenXMLDrawingObject FromInlinePicture(const TdxInlinePictureRun& ARun);
@@ -256,6 +257,9 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   virtual void WriteStylesContent();
   virtual void WriteNumberingContent();
   virtual void WriteSettingsContent();
+  // The numbering part's picture bullets: VML pictures the part relates to, one per picture.
+  void ExportPictureBulletDefinitions() override;
+  void ExportListLevelPictureBullet(const TdxAbstractListLevel& ALevel) override;
   // A header or footer part, walked with its own bookmarks and permissions while the section's
   // properties are written; answers its relation id.
   String ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool AHeader);
@@ -294,5 +298,7 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   // Bookmark ids run over the whole document, so that no two parts share one.
   int32_t FBookmarkIdCounter = 0;
   std::map<const TdxBookmark*, int32_t> FBookmarkIds;
+  // The picture bullets of the numbering part by their base picture: their ids.
+  std::map<const TdxOfficeImage*, int32_t> FPictureBulletIds;
   TdxOpenXmlDocumentExporterOptions FDefaultExportOptions;
 };

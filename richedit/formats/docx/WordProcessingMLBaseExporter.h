@@ -374,6 +374,10 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
 
   // Numbering definitions.
   void ExportNumberingDefinitions();
+  // Picture bullets: their definitions open the numbering part, and a level names its picture
+  // after its number text. A writer that carries no pictures in its numbering writes neither.
+  virtual void ExportPictureBulletDefinitions() {}
+  virtual void ExportListLevelPictureBullet(const TdxAbstractListLevel&) {}
   virtual void ExportAbstractNumberingLists();
   virtual void ExportNumberingLists();
   virtual void ExportAbstractNumberingList(const TdxAbstractNumberingList& AList, int32_t AIndex);

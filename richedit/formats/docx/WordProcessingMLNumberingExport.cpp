@@ -24,6 +24,7 @@ using TNumberingScope = TdxWordProcessingMLElementScope;
 void TdxWordProcessingMLBaseExporter::ExportNumberingDefinitions() {
   TNumberingScope root(*this,
                        platform::ToUtf8(SelectValueText(TdxWordProcessingMLValue(u"numbering", u"lists"))));
+  ExportPictureBulletDefinitions();
   ExportAbstractNumberingLists();
   ExportNumberingLists();
 }
@@ -105,6 +106,7 @@ void TdxWordProcessingMLBaseExporter::ExportListLevelProperties(const TdxAbstrac
   if (properties.ConvertPreviousLevelNumberingToDecimal()) WriteBooleanValueElement("isLgl", true);
   WriteValueElement("suff", ConvertListLevelSeparator(properties.Separator()));
   WriteValueElement("lvlText", ConvertDisplayFormat(properties.DisplayFormatString()));
+  ExportListLevelPictureBullet(ALevel);
   if (properties.Legacy()) {
     TNumberingScope legacy(*this, "legacy");
     WriteMainAttribute("legacy", u"1");

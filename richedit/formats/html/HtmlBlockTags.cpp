@@ -112,6 +112,7 @@ const TdxAttributeKeywordTranslatorTable& TdxDivisionTag::GetAttributeKeywordTab
     TdxAttributeKeywordTranslatorTable result = CreateAttributeTable();
     result.Add(u"ALIGN", &AlignKeyword);
     result.Add(u"TITLE", &TitleKeyword);
+    result.Add(u"DATA-WRAP", &WrapKeyword);
     return result;
   }();
   return table;
@@ -119,6 +120,10 @@ const TdxAttributeKeywordTranslatorTable& TdxDivisionTag::GetAttributeKeywordTab
 
 void TdxDivisionTag::TitleKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
   static_cast<TdxDivisionTag&>(ATag).FTitle = AValue;
+}
+
+void TdxDivisionTag::WrapKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+  static_cast<TdxDivisionTag&>(ATag).FPlacement.Wrap = platform::text::LowerCase(platform::Trim(AValue));
 }
 
 void TdxDivisionTag::MergeBlockCssProperties(const TdxCssProperties& AProperties) {

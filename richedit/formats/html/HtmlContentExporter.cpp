@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/formats/html/HtmlCharacterReferences.h"
+#include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -1128,6 +1129,11 @@ void TdxHtmlContentExporter::AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& 
   }
   style.Add(u"width", Points(size.cx));
   style.Add(u"height", Points(size.cy));
+  // A box's wrap other than the square one a positioned block reads back as.
+  if (dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr &&
+      placement.TextWrapType() != TdxFloatingObjectTextWrapType::Square)
+    AControl.SetAttribute(u"data-wrap",
+                          HtmlTextBoxWrapName(placement.TextWrapType(), placement.IsBehindDoc()));
   if (const String side = FloatingObjectFloat(ARun); !side.empty()) {
     style.Add(u"float", side);
     return;

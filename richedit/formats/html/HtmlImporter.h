@@ -18,6 +18,7 @@
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlParser.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 
 class TdxDocumentModel;
 class TdxOfficeImage;
@@ -46,11 +47,21 @@ struct TdxHtmlBoxPlacement {
   int32_t OutlineWidth = 0;
   TdxAlphaColor OutlineColor = 0;
   TdxAlphaColor FillColor = 0;
+  // The "data-wrap" attribute as written, lower case; empty for the square wrap.
+  String Wrap;
   // A text box is made only for a block with an absolute width that floats or is absolute.
   bool IsBox() const {
     return Width > 0 && (Absolute || Float == TdxHtmlCssFloat::Left || Float == TdxHtmlCssFloat::Right);
   }
 };
+
+// How text flows round a text box, as our writer puts it in the box's "data-wrap" attribute and
+// our reader takes it back: "square" (also a box without the attribute), "tight", "through",
+// "top-and-bottom", "behind" and "in-front" (no wrap, behind or before the text).
+String HtmlTextBoxWrapName(TdxFloatingObjectTextWrapType AType, bool ABehindDocument);
+// false for a name that is none of those.
+bool HtmlTextBoxWrapFromName(const String& AName, TdxFloatingObjectTextWrapType& AType,
+                             bool& ABehindDocument);
 
 class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
  public:

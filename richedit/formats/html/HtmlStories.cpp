@@ -235,6 +235,41 @@ void TdxHtmlImporter::FinishStoryDivision() {
   }
 }
 
+namespace {
+struct THtmlWrapName {
+  const char16_t* Name;
+  TdxFloatingObjectTextWrapType Type;
+  bool Behind;
+};
+constexpr THtmlWrapName kHtmlWrapNames[] = {
+    {u"square", TdxFloatingObjectTextWrapType::Square, false},
+    {u"tight", TdxFloatingObjectTextWrapType::Tight, false},
+    {u"through", TdxFloatingObjectTextWrapType::Through, false},
+    {u"top-and-bottom", TdxFloatingObjectTextWrapType::TopAndBottom, false},
+    {u"behind", TdxFloatingObjectTextWrapType::None, true},
+    {u"in-front", TdxFloatingObjectTextWrapType::None, false},
+};
+}  // namespace
+
+String HtmlTextBoxWrapName(TdxFloatingObjectTextWrapType AType, bool ABehindDocument) {
+  for (const THtmlWrapName& item : kHtmlWrapNames)
+    if (item.Type == AType &&
+        (AType != TdxFloatingObjectTextWrapType::None || item.Behind == ABehindDocument))
+      return item.Name;
+  return u"square";
+}
+
+bool HtmlTextBoxWrapFromName(const String& AName, TdxFloatingObjectTextWrapType& AType,
+                             bool& ABehindDocument) {
+  for (const THtmlWrapName& item : kHtmlWrapNames)
+    if (AName == item.Name) {
+      AType = item.Type;
+      ABehindDocument = item.Behind;
+      return true;
+    }
+  return false;
+}
+
 void TdxHtmlImporter::InsertTextBox(const TOpenStory& AStory,
                                     std::unique_ptr<TdxTextBoxContentType> AContent) {
   const TdxHtmlBoxPlacement& box = AStory.Placement;
@@ -258,7 +293,11 @@ void TdxHtmlImporter::InsertTextBox(const TOpenStory& AStory,
 
   TdxFloatingObjectProperties& floating = *anchor->FloatingObjectProperties();
   floating.BeginUpdate();
-  floating.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  TdxFloatingObjectTextWrapType wrap = TdxFloatingObjectTextWrapType::Square;
+  bool behind = false;
+  if (!HtmlTextBoxWrapFromName(box.Wrap, wrap, behind)) wrap = TdxFloatingObjectTextWrapType::Square;
+  floating.SetTextWrapType(wrap);
+  if (wrap == TdxFloatingObjectTextWrapType::None) floating.SetIsBehindDoc(behind);
   using THorizontal = TdxRichEditShapeRelativeHorizontalPosition;
   using TVertical = TdxRichEditShapeRelativeVerticalPosition;
   THorizontal horizontal = THorizontal::Column;

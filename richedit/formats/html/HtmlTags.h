@@ -170,6 +170,7 @@ class TdxDivisionTag : public TdxParagraphTagBase {
 
  private:
   static void TitleKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
+  static void WrapKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag);
 
   String FTitle;
   TdxHtmlBoxPlacement FPlacement;

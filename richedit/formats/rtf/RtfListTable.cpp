@@ -8,6 +8,7 @@
 #include <string>
 
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -114,6 +115,39 @@ void LtListNameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 void LtListStyleNameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxListStyleNameDestination>(&AImporter));
 }
+// "listpicture": the pictures of picture bullets, each a "pict" group, kept in file order.
+class TdxListPictureDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override {
+    return std::make_unique<TdxListPictureDestination>(Importer());
+  }
+  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override {
+    auto* picture = dynamic_cast<TdxPictureDestination*>(ANestedDestination);
+    if (picture == nullptr || !picture->IsInfoOwner()) return;
+    // A picture that does not decode keeps its place, so that the numbers after it still match.
+    std::unique_ptr<TdxRtfImageInfo> info = picture->GetImageInfo();
+    LtState(*Importer()).FListPictures.push_back(info ? info->FImage : nullptr);
+  }
+
+ protected:
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override {
+    static const TdxKeywordTranslatorTable table = [] {
+      TdxKeywordTranslatorTable result;
+      result.Add("pict", [](TdxRtfImporter& AImporter, int32_t, bool) {
+        AImporter.SetDestination(std::make_unique<TdxPictureDestination>(&AImporter));
+      });
+      return result;
+    }();
+    return &table;
+  }
+  void ProcessControlCharCore(Char) override {}
+};
+
+void LtListPictureHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxListPictureDestination>(&AImporter));
+}
+
 void LtListLevelHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto level = std::make_shared<TdxRtfListLevel>();
   AImporter.SetDestination(std::make_unique<TdxListLevelDestination>(&AImporter, level, true));
@@ -230,6 +264,13 @@ void LtLevelNoRestartHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHa
 void LtLevelPictureNoSizeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (TdxListLevelInfo* info = LtLevelProperties(AImporter)) info->SetSuppressBulletResize(true);
 }
+void LtLevelPictureHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  TdxRtfListLevel* level = LtCurrentLevel(AImporter);
+  const std::vector<std::shared_ptr<const TdxOfficeImage>>& pictures = LtState(AImporter).FListPictures;
+  // A number that names no picture read keeps the text bullet.
+  if (level != nullptr && AHas && AValue >= 0 && static_cast<size_t>(AValue) < pictures.size())
+    level->FData.FPicture = pictures[static_cast<size_t>(AValue)];
+}
 void LtLevelStyleHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (TdxRtfListLevel* level = LtCurrentLevel(AImporter)) level->FData.FParagraphStyle = AHas ? AValue : 0;
 }
@@ -273,6 +314,7 @@ void LtCopyLevel(const TdxRtfListLevel& ASource, TdxRtfListLevelData& ATarget) {
   ATarget.FCharacters.CopyFrom(ASource.FData.FCharacters);
   ATarget.FParagraph.CopyFrom(ASource.FData.FParagraph);
   ATarget.FParagraphStyle = ASource.FData.FParagraphStyle;
+  ATarget.FPicture = ASource.FData.FPicture;
   LtCopyListLevelProperties(ASource, ATarget.FProperties, true, true);
 }
 
@@ -317,6 +359,7 @@ void LtConvertOverrideLevels(TdxRtfStylesAndLists& AState, const TdxRtfNumbering
       target.FLevel->FCharacters.CopyFrom(source.FLevel->FData.FCharacters);
       target.FLevel->FParagraph.CopyFrom(source.FLevel->FData.FParagraph);
       target.FLevel->FParagraphStyle = inherited.FParagraphStyle;
+      target.FLevel->FPicture = source.FLevel->FData.FPicture;
       LtCopyListLevelProperties(*source.FLevel, target.FLevel->FProperties, source.FOverrideStartAt, true);
       target.FOverrideStart = source.FOverrideStartAt;
     } else if (source.FOverrideStartAt) {
@@ -420,6 +463,7 @@ const TdxKeywordTranslatorTable* TdxListTableDestination::GetKeywordHT() const {
     result.Add("listname", LtListNameHandler);
     result.Add("listhybrid", LtListHybridHandler);
     result.Add("listlevel", LtListLevelHandler);
+    result.Add("listpicture", LtListPictureHandler);
     return result;
   }();
   return &table;
@@ -509,7 +553,8 @@ const TdxKeywordTranslatorTable* TdxListLevelDestination::GetKeywordHT() const {
     result.Add("s", LtLevelStyleHandler);
     result.Add("leveltext", LtLevelTextHandler);
     result.Add("levelnumbers", LtLevelNumbersHandler);
-    for (const char* keyword : {"lvltentative", "levelprev", "levelprevspace", "levelpicture"})
+    result.Add("levelpicture", LtLevelPictureHandler);
+    for (const char* keyword : {"lvltentative", "levelprev", "levelprevspace"})
       result.Add(keyword, LtIgnoreHandler);
     return result;
   }();

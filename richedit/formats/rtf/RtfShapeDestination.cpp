@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -413,7 +414,8 @@ TdxAlphaColor TdxRtfShapeProperties::GetColorPropertyValue(std::string_view ANam
 }
 
 bool TdxRtfShapeProperties::IsIntegerProperty(std::string_view AName) {
-  static constexpr std::array<std::string_view, 34> names = {"posh",
+  static constexpr std::array<std::string_view, 35> names = {"posh",
+                                                             "lTxid",
                                                              "posrelh",
                                                              "posv",
                                                              "posrelv",
@@ -496,6 +498,11 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     }
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBox = content->TextBoxProperties();
+    // A linked box: the chain in the high word, the box's place in it in the low one.
+    if (properties.HasIntegerProperty("lTxid")) {
+      const int32_t link = properties.GetIntegerPropertyValue("lTxid");
+      if (link > 0) content->SetTextBoxChain(link >> 16, link & 0xFFFF);
+    }
     anchor->SetContent(std::move(content));
   }
 
@@ -602,6 +609,49 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     shape.SetFillColor(properties.GetColorPropertyValue("fillColor"));
   if (properties.HasStringProperty("wzName") && !properties.GetStringPropertyValue("wzName").empty())
     anchor->SetName(properties.GetStringPropertyValue("wzName"));
+  if (properties.HasStringProperty("pWrapPolygonVertices"))
+    anchor->FloatingObject()->SetWrapPolygon(
+        ParseWrapPolygon(properties.GetStringPropertyValue("pWrapPolygonVertices")));
+}
+
+std::vector<TPoint> RtfShapeUtils::ParseWrapPolygon(const String& AText) {
+  // "8;count;(x,y);(x,y)...": the element size and count first, then the points; a text that
+  // does not follow it gives no outline.
+  constexpr size_t MaxPoints = 4096;
+  std::vector<TPoint> points;
+  size_t at = 0;
+  const auto number = [&](int64_t& AValue) {
+    while (at < AText.size() && AText[at] == u' ') ++at;
+    bool negative = false;
+    if (at < AText.size() && (AText[at] == u'-' || AText[at] == u'+')) negative = AText[at++] == u'-';
+    const size_t start = at;
+    int64_t value = 0;
+    while (at < AText.size() && AText[at] >= u'0' && AText[at] <= u'9' && at - start < 18)
+      value = value * 10 + (AText[at++] - u'0');
+    if (at == start) return false;
+    AValue = negative ? -value : value;
+    while (at < AText.size() && AText[at] == u' ') ++at;
+    return true;
+  };
+  const auto expect = [&](Char AChar) {
+    if (at >= AText.size() || AText[at] != AChar) return false;
+    ++at;
+    return true;
+  };
+  int64_t size = 0, count = 0;
+  if (!number(size) || !expect(u';') || !number(count) || count < 0) return {};
+  for (int64_t i = 0; i < count && points.size() < MaxPoints; ++i) {
+    int64_t x = 0, y = 0;
+    if (!expect(u';') || !expect(u'(') || !number(x) || !expect(u',') || !number(y) || !expect(u')'))
+      return {};
+    points.push_back(TPoint{static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))});
+  }
+  // The outline is kept open: a last point back at the start is the writer's to add.
+  if (points.size() > 1 && points.back().X == points.front().X && points.back().Y == points.front().Y)
+    points.pop_back();
+  if (points.size() < 3) return {};
+  return points;
 }
 
 // --- shape destinations ---------------------------------------------------------------------

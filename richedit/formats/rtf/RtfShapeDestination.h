@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/core/AlphaColor.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
@@ -114,6 +116,9 @@ void InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxInputPosition& AP
                           const TdxRtfFloatingObjectImportInfo& AInfo,
                           const TdxCharacterFormattingInfo& AFormatting,
                           const TdxRtfStylesAndLists* AStyles = nullptr);
+// The points of a "pWrapPolygonVertices" value ("8;count;(x,y);..."); none for a text that is not
+// one or has fewer than three points. At most 4096 points are kept.
+std::vector<TPoint> ParseWrapPolygon(const String& AText);
 }  // namespace RtfShapeUtils
 
 // The destination of a shape instance group ("shpinst"), and the base of the shape group's:

@@ -246,6 +246,15 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
     WriteProperty("dxWrapDistRight", emu(floating.RightDistance()));
   if (floating.UseTopDistance()) WriteProperty("dyWrapDistTop", emu(floating.TopDistance()));
   if (floating.UseBottomDistance()) WriteProperty("dyWrapDistBottom", emu(floating.BottomDistance()));
+  // The outline that tight and through wrapping follow: 8-byte points, as the array's header says.
+  using W = TdxFloatingObjectTextWrapType;
+  const std::vector<TPoint>& outline = ARun.FloatingObject()->WrapPolygon();
+  if (!outline.empty() && (floating.TextWrapType() == W::Tight || floating.TextWrapType() == W::Through)) {
+    String vertices = u"8;" + platform::IntToStr(static_cast<int32_t>(outline.size()));
+    for (const TPoint& point : outline)
+      vertices += u";(" + platform::IntToStr(point.X) + u"," + platform::IntToStr(point.Y) + u")";
+    WriteProperty("pWrapPolygonVertices", vertices);
+  }
   // Relative size and position.
   if (floating.UseRelativeWidth()) {
     WriteProperty("sizerelh", static_cast<int32_t>(floating.RelativeWidth().FFrom));
@@ -300,6 +309,12 @@ void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
   if (properties.UseResizeShapeToFitText())
     WriteProperty("fFitShapeToText", properties.ResizeShapeToFitText() ? 1 : 0);
   if (properties.UseWrapText() && !properties.WrapText()) WriteProperty("WrapText", 2);
+  // A linked box: its chain in the high word, its place in the chain in the low one. The story
+  // is written with the chain's first box only.
+  if (box.IsLinkedTextBox() && box.TextBoxChainId() <= 0x7FFF && box.TextBoxChainSequence() <= 0xFFFF) {
+    WriteProperty("lTxid", box.TextBoxChainId() * 65536 + box.TextBoxChainSequence());
+    if (box.IsTextBoxContinuation()) return;
+  }
   TdxRtfBuilder& content = FExporter.FContent;
   content.OpenGroup();
   platform::TryFinally(

@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -27,6 +28,8 @@
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace rtf_style_export {
 
@@ -496,6 +499,10 @@ void TdxRtfStyleExporter::ExportListLevel(const TdxAbstractListLevel& ALevel, bo
     builder.WriteCommand("\\levelindent", FExporter.Twips(properties.LegacyIndent()));
   }
   WriteLevelText(builder, properties.DisplayFormatString(), properties.TemplateCode());
+  if (const TdxOfficeImageReference* picture = ALevel.PictureBullet()) {
+    const auto found = FListPictureNumbers.find(picture->Base());
+    if (found != FListPictureNumbers.end()) builder.WriteCommand("\\levelpicture", found->second);
+  }
   builder.WriteCommand("\\levellegal", properties.ConvertPreviousLevelNumberingToDecimal() ? 1 : 0);
   builder.WriteCommand("\\levelnorestart", properties.SuppressRestart() ? 1 : 0);
   TdxMergedCharacterProperties characters(*ALevel.CharacterProperties());
@@ -536,6 +543,30 @@ void TdxRtfStyleExporter::ExportLists() {
   for (int32_t i = 0; i < lists.Count(); ++i) {
     const int32_t abstract = lists.GetItem(i)->AbstractNumberingListIndex();
     if (abstractLists.IsIndexValid(abstract) && seen.insert(abstract).second) order.push_back(abstract);
+  }
+  // The pictures of picture bullets first, each once: a level names its picture by its place.
+  FListPictureNumbers.clear();
+  std::vector<const TdxOfficeImageReference*> pictures;
+  const auto collect = [&](const TdxListLevelCollection& ALevels) {
+    for (int32_t i = 0; i < ALevels.Count(); ++i) {
+      const auto* level = dynamic_cast<const TdxListLevel*>(ALevels.GetItem(i));
+      const TdxOfficeImageReference* picture = level != nullptr ? level->PictureBullet() : nullptr;
+      if (picture == nullptr || FListPictureNumbers.count(picture->Base()) != 0 ||
+          !picture->IsExportSupported(picture->RawFormat()))
+        continue;
+      FListPictureNumbers.emplace(picture->Base(), static_cast<int32_t>(pictures.size()));
+      pictures.push_back(picture);
+    }
+  };
+  for (int32_t index : order) collect(abstractLists.GetItem(index)->OwnLevels());
+  for (int32_t i = 0; i < lists.Count(); ++i) collect(lists.GetItem(i)->OwnLevels());
+  if (!pictures.empty()) {
+    builder.OpenGroup();
+    builder.WriteCommand("\\*\\listpicture");
+    for (const TdxOfficeImageReference* picture : pictures)
+      FExporter.ExportPicture(*picture, picture->CalculateImageSizeInModelUnits(*model.UnitConverter()), 100,
+                              100, picture->RawFormat());
+    builder.CloseGroup();
   }
   std::set<int32_t> writtenIds;
   for (int32_t index : order) {

@@ -11,6 +11,7 @@ class TdxAbstractListLevel;
 class TdxAbstractNumberingList;
 class TdxCharacterStyle;
 class TdxNumberingList;
+class TdxOfficeImage;
 class TdxParagraphStyle;
 class TdxRtfBuilder;
 class TdxRtfExporter;
@@ -67,6 +68,8 @@ class TdxRtfStyleExporter {
   std::unordered_map<const TdxStyleBase*, int32_t> FParagraphNumbers;
   std::unordered_map<const TdxStyleBase*, int32_t> FCharacterNumbers;
   std::unordered_map<const TdxStyleBase*, int32_t> FTableNumbers;
+  // The pictures of picture bullets by their base picture: their places in the list pictures.
+  std::unordered_map<const TdxOfficeImage*, int32_t> FListPictureNumbers;
   std::string FStyleSheet;
   std::string FListTable;
   std::string FListOverrideTable;

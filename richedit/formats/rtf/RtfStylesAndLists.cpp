@@ -64,6 +64,7 @@ void SlFillLevel(const TdxDocumentModel& AModel, TdxListLevel& ALevel, const Tdx
     const int32_t style = SlFind(AParagraphStyles, AData.FParagraphStyle);
     if (style >= 0) ALevel.SetParagraphStyleIndex(style);
   }
+  if (AData.FPicture) ALevel.SetPictureBullet(AData.FPicture.get());
 }
 
 // What a paragraph style merges to along its parents (without the document's defaults), kept for
@@ -378,6 +379,7 @@ void TdxRtfListLevelData::CopyFrom(const TdxRtfListLevelData& ASource) {
   FCharacters.CopyFrom(ASource.FCharacters);
   FParagraph.CopyFrom(ASource.FParagraph);
   FParagraphStyle = ASource.FParagraphStyle;
+  FPicture = ASource.FPicture;
 }
 
 TdxRtfOldListLevelInfo::TdxRtfOldListLevelInfo() = default;

@@ -14,6 +14,7 @@
 #include "richedit/model/tables/TableFormattingInfos.h"
 
 class TdxDocumentModel;
+class TdxOfficeImage;
 class TdxSimplePieceTable;
 class TdxRtfTableProperties;
 class TdxRtfTableRowProperties;
@@ -46,6 +47,8 @@ struct TdxRtfListLevelData {
   TdxCharacterFormattingInfo FCharacters;
   TdxParagraphFormattingInfo FParagraph;
   int32_t FParagraphStyle = -1;
+  // The picture of a picture bullet ("levelpicture" into the list pictures).
+  std::shared_ptr<const TdxOfficeImage> FPicture;
 };
 
 // A "listlevel" group: the level with its text and level-number offsets as read (the text keeps
@@ -186,6 +189,8 @@ class TdxRtfStylesAndLists {
   // --- list tables ---
   std::vector<std::unique_ptr<TdxRtfNumberingList>> FListTable;
   std::vector<std::unique_ptr<TdxRtfNumberingListOverride>> FListOverrideTable;
+  // The pictures of "listpicture", in file order; a level's "levelpicture" names one by place.
+  std::vector<std::shared_ptr<const TdxOfficeImage>> FListPictures;
   bool FListTableComplete = false;
   bool FListOverrideTableComplete = false;
   // The level of the "listlevel" group being read, until its list takes it.

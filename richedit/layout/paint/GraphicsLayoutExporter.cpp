@@ -31,11 +31,14 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -252,10 +255,38 @@ void TdxGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {
   DrawBoxString(ABox, rect, GetBoxText(ABox));
 }
 
+namespace {
+// The picture a list number box shows in place of its bullet character: its paragraph's list
+// level's picture bullet; none for a text bullet or a number.
+const TdxOfficeImageReference* PictureBulletOf(TdxNumberingListBox& ABox, TdxCustomPieceTable* APieceTable,
+                                               TdxCustomDocumentModel* ADocumentModel) {
+  auto* model = dynamic_cast<TdxDocumentModel*>(ADocumentModel);
+  TdxRunBase* run = APieceTable != nullptr ? ABox.GetRun(APieceTable) : nullptr;
+  const auto* paragraph = run != nullptr ? dynamic_cast<const TdxParagraph*>(run->Paragraph()) : nullptr;
+  if (model == nullptr || paragraph == nullptr || !paragraph->IsInList()) return nullptr;
+  const TdxNumberingListCollection& lists = *model->NumberingLists();
+  const int32_t list = paragraph->GetNumberingListIndex();
+  if (!lists.IsIndexValid(list)) return nullptr;
+  const TdxListLevelCollection& levels = lists.GetItem(list)->Levels();
+  const int32_t level = paragraph->GetListLevelIndex();
+  if (level < 0 || level >= levels.Count()) return nullptr;
+  return levels.GetItem(level)->PictureBullet();
+}
+}  // namespace
+
 void TdxGraphicsDocumentLayoutExporter::ExportNumberingListBoxCore(TdxNumberingListBox* ABox) {
   const TRect rect = GetDrawingBounds(ABox->Bounds());
   if (!IsBoundsVisible(rect)) return;
-  DrawBoxString(ABox, rect, GetBoxText(ABox));
+  if (const TdxOfficeImageReference* picture = PictureBulletOf(*ABox, PieceTable(), DocumentModel())) {
+    // A picture bullet is a square as high as the line's font, standing on the font's baseline.
+    const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
+    const int32_t side = std::max(1, std::min(rect.Height(), font.Ascent() + font.Descent()));
+    const int32_t top = rect.Bottom - side;
+    FPainter->DrawImage(*picture, TRect{rect.Left, top, rect.Left + side, top + side},
+                        TdxImageSizeMode::StretchImage);
+  } else {
+    DrawBoxString(ABox, rect, GetBoxText(ABox));
+  }
   if (auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox))
     FWhitespaceStrategy->ExportNumberingListBoxSeparator(withSeparator);
 }

@@ -531,3 +531,39 @@ TEST_F(TdxFloatingObjectLayoutTest, JumpingPastObjectsEndsWhereStepping) {
   }
   EXPECT_GT(moved, 5);  // the trials do make rows move
 }
+
+TEST_F(TdxFloatingObjectLayoutTest, TightAndThroughWrappingFollowTheOutlineBesideEachRow) {
+  // A box of 2000 x 2000 twips whose outline is its upper left half; a row near its bottom sees
+  // only the outline's narrow foot, one above it nothing of an outline that leaves the top free.
+  const std::vector<TPoint> upperLeft{{0, 0}, {21600, 0}, {0, 21600}};
+  const std::vector<TPoint> lowerHalf{{0, 10800}, {21600, 10800}, {21600, 21600}, {0, 21600}};
+  using W = TdxFloatingObjectTextWrapType;
+  struct TCase {
+    const char* Name;
+    W Wrap;
+    std::vector<TPoint> Outline;
+    int32_t RowTop;
+    std::vector<TdxTextArea> Expected;
+  };
+  const int32_t left = 3000, top = 3000, right = 5000, bottom = 5000;
+  const TCase cases[] = {
+      {"tight, near the foot", W::Tight, upperLeft, 4800, {{ColumnLeft, left}, {left + 200, ColumnRight}}},
+      {"through, near the top", W::Through, upperLeft, top, {{ColumnLeft, left}, {right, ColumnRight}}},
+      {"square keeps the box", W::Square, upperLeft, 4800, {{ColumnLeft, left}, {right, ColumnRight}}},
+      {"tight without an outline keeps the box",
+       W::Tight,
+       {},
+       4800,
+       {{ColumnLeft, left}, {right, ColumnRight}}},
+      {"an outline that leaves the row free", W::Tight, lowerHalf, 3200, {{ColumnLeft, ColumnRight}}},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Name);
+    TearDown();
+    SetUp();
+    TdxFloatingObjectBox* box = AddObject(TRect{left, top, right, bottom}, true, true, false, item.Wrap);
+    box->SetBounds(TRect{left, top, right, bottom});
+    Layout.Runs().back()->FloatingObject()->SetWrapPolygon(item.Outline);
+    EXPECT_EQ(AreasOfRow(item.RowTop, 100), item.Expected);
+  }
+}

@@ -9,11 +9,18 @@
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/HighlightArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/UnderlineBox.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -408,4 +415,38 @@ TEST_F(TdxTextBoxPaintTest, FinalFormattingFormatsTheTextBoxsRowsInItsOwnText) {
   EXPECT_EQ(row->InnerUnderlines()->GetItem(0)->ClipBounds().Left, 204);
   EXPECT_EQ(row->BaseLineOffset(), 16);
   EXPECT_EQ(FirstRow(page)->InnerUnderlines() != nullptr ? FirstRow(page)->InnerUnderlines()->Count() : 0, 0);
+}
+
+TEST_F(TdxGraphicsPictureExportTest, APictureBulletIsDrawnAsASquareAsHighAsItsFont) {
+  InsertRuns({u"item"});
+  auto abstract = std::make_unique<TdxAbstractNumberingList>(&Model);
+  for (int32_t k = 0; k < abstract->OwnLevels().Count(); ++k) {
+    abstract->OwnLevels().GetItem(k)->ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::Bullet);
+    abstract->OwnLevels().GetItem(k)->ListLevelProperties()->SetDisplayFormatString(u"\u2022");
+  }
+  auto* level = static_cast<TdxListLevel*>(abstract->OwnLevels().GetItem(0));
+  Model.AddAbstractNumberingListUsingHistory(std::move(abstract));
+  Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, 0));
+  Main().AddNumberingListToParagraph(static_cast<TdxParagraph&>(*Main().Paragraphs()->GetItem(0)),
+                                     Model.NumberingLists()->Count() - 1, 0);
+  TdxNumberingListBox box;
+  box.SetStartPos(TdxFormatterPosition(0, 0, 0));
+  box.SetNumberingListText(u"\u2022");
+  const TRect bounds{10, 0, 400, 300};
+  box.SetBounds(bounds);
+  std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
+  // A text bullet is its character.
+  exporter->ExportNumberingListBox(&box);
+  for (const RecordedPaint& call : Painter.Recorder.Calls()) EXPECT_NE(call.Operation, "DrawImage");
+  ASSERT_FALSE(Painter.Recorder.Calls().empty());
+
+  // A picture bullet is its picture, a square of the font's height standing on the box's bottom.
+  level->SetPictureBullet(PictureExportImage(12, 12).get());
+  Painter.Recorder.Clear();
+  exporter->ExportNumberingListBox(&box);
+  const TdxFontInfo& font = box.GetFontInfo(&Main());
+  const int32_t side = std::min(bounds.Height(), font.Ascent() + font.Descent());
+  ASSERT_GT(side, 0);
+  EXPECT_EQ(Painter.Recorder.Calls(),
+            (TCalls{Call("DrawImage", Offset({10, bounds.Bottom - side, 10 + side, bounds.Bottom}), 0)}));
 }

@@ -144,6 +144,7 @@ std::unique_ptr<TdxFloatingObjectContent> TdxTextBoxFloatingObjectContent::Clone
   }
   auto result = std::make_unique<TdxTextBoxFloatingObjectContent>(ARun, std::move(textBox));
   result->TextBoxProperties()->CopyFrom(FTextBoxProperties->Info());
+  result->SetTextBoxChain(FTextBoxChainId, FTextBoxChainSequence);
   return result;
 }
 
@@ -233,6 +234,7 @@ void TdxFloatingObject::CopyFrom(const TdxFloatingObject& AFloatingObject,
                                  TdxCustomDocumentModelCopyManager& ACopyManager) {
   FProperties->CopyFrom(AFloatingObject.Properties()->Info());
   FShape->CopyFrom(AFloatingObject.Shape()->Info());
+  FWrapPolygon = AFloatingObject.WrapPolygon();
   // A picture is interned in this object's document; the other contents copy themselves.
   if (auto* picture = dynamic_cast<const TdxPictureFloatingObjectContent*>(AFloatingObject.Content()))
     SetContent(picture->Clone(FAnchorRun));
@@ -240,6 +242,11 @@ void TdxFloatingObject::CopyFrom(const TdxFloatingObject& AFloatingObject,
     SetContent(content->Clone(FAnchorRun, ACopyManager));
   else
     SetContent(nullptr);
+}
+
+void TdxFloatingObject::SetWrapPolygon(std::vector<TPoint> AValue) {
+  if (AValue.size() < 3) AValue.clear();
+  FWrapPolygon = std::move(AValue);
 }
 
 // Anchor run
@@ -510,5 +517,18 @@ std::vector<TdxTextBoxContentType*> GetTextBoxes(const TdxSimplePieceTable& APie
   for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(APieceTable))
     if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
       if (content->TextBox() != nullptr) result.push_back(content->TextBox());
+  return result;
+}
+
+std::vector<TdxTextBoxFloatingObjectContent*> GetTextBoxChain(const TdxSimplePieceTable& APieceTable,
+                                                              int32_t AChainId) {
+  std::vector<TdxTextBoxFloatingObjectContent*> result;
+  if (AChainId <= 0) return result;
+  for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(APieceTable))
+    if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+      if (content->TextBoxChainId() == AChainId) result.push_back(content);
+  std::stable_sort(result.begin(), result.end(), [](const auto* ALeft, const auto* ARight) {
+    return ALeft->TextBoxChainSequence() < ARight->TextBoxChainSequence();
+  });
   return result;
 }

@@ -92,6 +92,19 @@ class TdxTextBoxFloatingObjectContent : public TdxFloatingObjectContent,
   std::unique_ptr<TdxFloatingObjectContent> Clone(
       TdxFloatingObjectAnchorRun* ARun, TdxCustomDocumentModelCopyManager& ACopyManager) const override;
 
+  // Linked text boxes: the boxes of one chain share a nonzero chain id and are ordered by their
+  // sequence. The first box (sequence 0) holds the chain's whole story in its own text; the boxes
+  // after it show where that story continues, and their own text stays empty. 0 is no chain.
+  int32_t TextBoxChainId() const { return FTextBoxChainId; }
+  int32_t TextBoxChainSequence() const { return FTextBoxChainSequence; }
+  void SetTextBoxChain(int32_t AChainId, int32_t ASequence) {
+    FTextBoxChainId = AChainId > 0 ? AChainId : 0;
+    FTextBoxChainSequence = AChainId > 0 && ASequence > 0 ? ASequence : 0;
+  }
+  bool IsLinkedTextBox() const { return FTextBoxChainId > 0; }
+  // A box after the first of its chain: its text is the rest of the first box's story.
+  bool IsTextBoxContinuation() const { return FTextBoxChainId > 0 && FTextBoxChainSequence > 0; }
+
   // IdxTextBoxPropertiesContainer
   TdxCustomPieceTable* GetPieceTable() const override { return PieceTable(); }
   std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateTextBoxChangedHistoryItem() override;
@@ -100,6 +113,8 @@ class TdxTextBoxFloatingObjectContent : public TdxFloatingObjectContent,
  private:
   std::unique_ptr<TdxTextBoxContentType> FTextBox;
   std::unique_ptr<TdxTextBoxProperties> FTextBoxProperties;
+  int32_t FTextBoxChainId = 0;
+  int32_t FTextBoxChainSequence = 0;
 };
 
 // The object an anchor run owns: its placement, shape and content.
@@ -119,6 +134,12 @@ class TdxFloatingObject : public IdxFloatingObjectPropertiesContainer, public Id
   TdxDocumentModel* DocumentModel() const;
 
   void SetContent(std::unique_ptr<TdxCustomObjectContent> AContent);
+  // The outline that tight and through wrapping follow, in the object's own box scaled to
+  // 21600 x 21600 (0,0 its top left corner); empty for the box itself. Kept only with three
+  // points or more.
+  const std::vector<TPoint>& WrapPolygon() const { return FWrapPolygon; }
+  void SetWrapPolygon(std::vector<TPoint> AValue);
+  static constexpr int32_t WrapPolygonExtent = 21600;
   // After the anchor run went into a piece table (also on redo).
   virtual void LinkContent();
   // Before the anchor run leaves its piece table (also on undo): editing leaves the text box.
@@ -140,6 +161,7 @@ class TdxFloatingObject : public IdxFloatingObjectPropertiesContainer, public Id
   std::unique_ptr<TdxFloatingObjectProperties> FProperties;
   std::unique_ptr<TdxShape> FShape;
   std::unique_ptr<TdxCustomObjectContent> FContent;
+  std::vector<TPoint> FWrapPolygon;
 };
 
 // The one-character run (U+0008) that anchors a floating object in the text.
@@ -372,3 +394,7 @@ TdxZOrderedObjectList GetFloatingObjectList(const TdxSimplePieceTable& APieceTab
 std::vector<TdxFloatingObjectAnchorRun*> GetFloatingObjectAnchorRuns(const TdxSimplePieceTable& APieceTable);
 // The text boxes whose anchors are in the piece table, in run order.
 std::vector<TdxTextBoxContentType*> GetTextBoxes(const TdxSimplePieceTable& APieceTable);
+// The text-box contents of one chain whose anchors are in the piece table, by their sequence
+// (run order among equal sequences); empty for chain id 0.
+std::vector<TdxTextBoxFloatingObjectContent*> GetTextBoxChain(const TdxSimplePieceTable& APieceTable,
+                                                              int32_t AChainId);

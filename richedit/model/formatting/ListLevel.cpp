@@ -8,6 +8,7 @@
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 bool IsBulletLevel(const IdxReadOnlyListLevelProperties& AProperties) {
   if (AProperties.Format() == TdxRichEditNumberingFormat::Bullet) return true;
@@ -30,6 +31,7 @@ TdxListLevel::TdxListLevel(TdxCustomDocumentModel* ADocumentModel) : FDocumentMo
 }
 
 TdxListLevel::~TdxListLevel() {
+  FPictureBullet.reset();
   FTabs.reset();
   FListLevelProperties.reset();
   FCharacterProperties.reset();
@@ -62,6 +64,20 @@ void TdxListLevel::CopyFrom(const TdxListLevel& ASource) {
   FCharacterProperties->CopyFrom(ASource.FCharacterProperties->Info());
   SetParagraphStyleIndex(ASource.FParagraphStyleIndex);
   FTabs->SetTabs(ASource.FTabs->Info());
+  SetPictureBullet(ASource.FPictureBullet.get());
+}
+
+void TdxListLevel::SetPictureBullet(const TdxOfficeImage* AImage) {
+  if (AImage == FPictureBullet.get()) return;
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(FDocumentModel);
+  if (AImage == nullptr || model == nullptr) {
+    FPictureBullet.reset();
+  } else if (const auto* reference = dynamic_cast<const TdxOfficeImageReference*>(AImage)) {
+    FPictureBullet = reference->Clone(model->ImageCache());
+  } else {
+    FPictureBullet = model->ImageCache()->CreateReference(AImage->Clone());
+  }
+  FMergedCharacterFormattingCacheIndex = -1;
 }
 
 std::unique_ptr<TdxListLevel> TdxListLevel::Clone(const TdxListLevel* ASource) {
@@ -78,6 +94,7 @@ bool TdxListLevel::Equals(const TdxListLevel& AOther) const {
       !FParagraphProperties->Info().Equals(AOther.FParagraphProperties->Info()) ||
       !FTabs->Info().Equals(AOther.FTabs->Info()))
     return false;
+  if ((FPictureBullet == nullptr) != (AOther.FPictureBullet == nullptr)) return false;
   if (FDocumentModel == AOther.FDocumentModel) return FParagraphStyleIndex == AOther.FParagraphStyleIndex;
   // Style indices of two documents mean nothing to each other: the names decide.
   const TdxParagraphStyle* style = ParagraphStyle();

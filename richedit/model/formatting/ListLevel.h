@@ -13,6 +13,8 @@
 class TdxCustomDocumentModel;
 class TdxDocumentModel;
 class TdxNumberingList;
+class TdxOfficeImage;
+class TdxOfficeImageReference;
 class TdxParagraphStyle;
 
 // A level of a list: the number definition, the formatting and the tab stops that a paragraph at
@@ -36,6 +38,8 @@ class TdxAbstractListLevel {
   virtual int32_t NewStart() const = 0;
   virtual void SetNewStart(int32_t AValue) = 0;
   virtual void SetOverrideStart(bool) {}
+  // The picture drawn in place of the bullet character; none for a text bullet or a number.
+  virtual TdxOfficeImageReference* PictureBullet() const { return nullptr; }
 };
 
 // Whether a level shows a bullet rather than a number: a bullet format, or a display format
@@ -63,6 +67,9 @@ class TdxListLevel : public TdxAbstractListLevel,
   bool OverrideStart() const override { return false; }
   int32_t NewStart() const override { return -1; }
   void SetNewStart(int32_t) override {}
+  TdxOfficeImageReference* PictureBullet() const override { return FPictureBullet.get(); }
+  // Interns the picture in the level's document; nullptr goes back to the text bullet.
+  void SetPictureBullet(const TdxOfficeImage* AImage);
 
   // A new empty level of the receiver's class for the same document.
   virtual std::unique_ptr<TdxListLevel> CreateLevel() const;
@@ -196,6 +203,7 @@ class TdxListLevel : public TdxAbstractListLevel,
   int32_t FMergedParagraphFormattingCacheIndex = -1;
   int32_t FFontCacheIndex = -1;
   std::unique_ptr<TdxTabProperties> FTabs;
+  std::unique_ptr<TdxOfficeImageReference> FPictureBullet;
 };
 
 // A level definition that a numbering list holds in place of its abstract list's level.
@@ -240,6 +248,7 @@ class TdxNumberingListReferenceLevel : public TdxAbstractListLevel {
   void SetOverrideStart(bool AValue) override { FOverrideStart = AValue; }
   int32_t NewStart() const override { return FNewStart; }
   void SetNewStart(int32_t AValue) override { FNewStart = AValue; }
+  TdxOfficeImageReference* PictureBullet() const override { return ReferencedLevel()->PictureBullet(); }
 
  private:
   int32_t FLevel;

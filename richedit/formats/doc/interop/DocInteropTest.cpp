@@ -25,6 +25,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -40,6 +41,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -348,46 +350,32 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeListsWithTheirNumbers) {
   ExpectListedDocument(model);
 }
 
-// A list whose bullet is a picture: what the model keeps of it (the file's fallback bullet and,
-// with APicture, the bullet's picture, which the file holds as a hidden picture inside
-// "_PictureBullets").
-void ExpectPictureBulletList(TdxDocumentModel& AModel, bool APicture) {
+// A list whose bullet is a picture: the file's fallback bullet and the bullet's picture, which
+// the file holds as a hidden picture inside "_PictureBullets" and the model keeps in the list
+// level (so the text keeps no picture of it).
+void ExpectPictureBulletList(TdxDocumentModel& AModel) {
   auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
   std::map<std::string, std::string> numbers;
+  std::vector<TSize> bullets;
   for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i) {
     TdxParagraph& paragraph = *main.Paragraphs()->GetItem(i);
     const std::string text = platform::ToUtf8(ParagraphText(main, i));
     if (!paragraph.IsInList()) continue;
     numbers[text] = platform::ToUtf8(paragraph.GetNumberingListText());
-    EXPECT_EQ(AModel.NumberingLists()
-                  ->GetItem(paragraph.GetNumberingListIndex())
-                  ->Levels()
-                  .GetItem(paragraph.GetListLevelIndex())
-                  ->ListLevelProperties()
-                  ->Format(),
-              TdxRichEditNumberingFormat::Bullet)
-        << text;
+    const TdxAbstractListLevel& level = *AModel.NumberingLists()
+                                             ->GetItem(paragraph.GetNumberingListIndex())
+                                             ->Levels()
+                                             .GetItem(paragraph.GetListLevelIndex());
+    EXPECT_EQ(level.ListLevelProperties()->Format(), TdxRichEditNumberingFormat::Bullet) << text;
+    if (const TdxOfficeImageReference* picture = level.PictureBullet())
+      bullets.push_back(picture->SizeInPixels());
   }
   ASSERT_EQ(numbers.size(), 2u);
   EXPECT_FALSE(numbers["First item"].empty());
   EXPECT_FALSE(numbers["Second item"].empty());
-  if (!APicture) return;
-  const TdxBookmark* pictures = nullptr;
-  for (int32_t i = 0; i < main.Bookmarks()->Count(); ++i)
-    if (main.Bookmarks()->GetItem(i)->Name() == u"_PictureBullets") pictures = main.Bookmarks()->GetItem(i);
-  ASSERT_NE(pictures, nullptr);
-  std::vector<TSize> kept;
-  int32_t at = 0;
-  for (int32_t i = 0; i < main.Runs()->Count(); ++i) {
-    auto* run = static_cast<TdxTextRunBase*>(main.Runs()->GetItem(i));
-    if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(run))
-      if (at >= pictures->Start() && at < pictures->End()) {
-        kept.push_back(picture->Image()->SizeInPixels());
-        EXPECT_TRUE(run->MergedCharacterFormatting().Hidden());
-      }
-    at += run->Length();
-  }
-  EXPECT_EQ(kept, std::vector<TSize>{TSize(8, 8)});
+  EXPECT_EQ(bullets, (std::vector<TSize>{TSize(8, 8), TSize(8, 8)}));
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    EXPECT_EQ(dynamic_cast<TdxInlinePictureRun*>(main.Runs()->GetItem(i)), nullptr) << i;
 }
 
 TEST_F(DocDocumentInterop, PictureBulletsKeepTheirFallbackAndTheirPicture) {
@@ -412,12 +400,11 @@ TEST_F(DocDocumentInterop, PictureBulletsKeepTheirFallbackAndTheirPicture) {
 <text:p>After</text:p></office:text></office:body></office:document>)"));
   TdxDocumentModel read;
   ASSERT_TRUE(TheirsOf(scratch, source, "doc", read));
-  ExpectPictureBulletList(read, true);
-  // Ours of it, through LibreOffice's DOC again: the list keeps its bullets. The model has no
-  // picture bullets, so our levels name no picture and LibreOffice drops the kept one.
+  ExpectPictureBulletList(read);
+  // Ours of it, through LibreOffice's DOC again: the list keeps its bullets and their picture.
   TdxDocumentModel again;
   ASSERT_TRUE(Through(scratch, read, "ours", "doc", again));
-  ExpectPictureBulletList(again, false);
+  ExpectPictureBulletList(again);
 }
 
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurListsWithTheSameNumbers) {
@@ -1107,6 +1094,26 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsEveryPictureOfOurDocWhereverItStands)
   const int pictures = PdfPictureCount(pdf / "original.pdf");
   EXPECT_GE(pictures, 6);  // a picture with transparency may be drawn in more than one part
   EXPECT_EQ(PdfPictureCount(pdf / "ours.pdf"), pictures);
+}
+
+// Our linked text boxes, wrap outline and picture bullet through LibreOffice's DOC: it keeps
+// the outline (scaled by a hair), the picture bullet and the first box's story; it keeps no
+// chain (the second box comes back as an empty box of its own), which our own DOC round trip
+// carries.
+TEST_F(DocDocumentInterop, OutlinesAndPictureBulletsComeBackFromLibreOfficesDoc) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-floating-extras");
+  TdxDocumentModel model;
+  floatingextras::BuildFloatingExtrasDocument(model);
+  TdxDocumentModel again;
+  ASSERT_TRUE(Through(scratch, model, "extras", "doc", again));
+  const std::string described = floatingextras::DescribeFloatingExtras(again, false);
+  EXPECT_NE(described.find("text=\"The story starts here and goes on in the next box\""), std::string::npos)
+      << described;
+  EXPECT_NE(described.find("picture wrap=2"), std::string::npos) << described;
+  EXPECT_NE(described.find("list paragraph 1 bullet=picture 6x6"), std::string::npos) << described;
+  EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(again),
+                                            floatingextras::CutCornerOutline(), 216));
 }
 
 }  // namespace

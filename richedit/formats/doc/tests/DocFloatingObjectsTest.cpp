@@ -876,7 +876,9 @@ TEST_F(DocFloatingObjectsTest, ObjectsPastOneClusterTakeTheNextClustersOfTheirDr
 TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
   // Two boxes written with a story each are turned into a chain: one story entry for the first
   // box, the second box's text id naming the same story at place 1, and the break table
-  // cutting the story where the second box's text begins (or elsewhere, or nowhere).
+  // cutting the story where the second box's text begins (or elsewhere, or nowhere). A break
+  // gives each box its part of the story; without one the first box holds the whole story and
+  // the second continues it as a linked box.
   TdxDocumentModel model;
   docdocument::LoadRtf(model, "{\\rtf1\\pard\\plain Body\\par}");
   auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
@@ -959,10 +961,25 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
     EXPECT_TRUE(back[0].TextBox && back[1].TextBox);
     EXPECT_EQ(back[0].Text, firstText);
     if (secondText.empty())
-      EXPECT_EQ(back[1].Text, "");  // past the breaks: an empty box
+      EXPECT_EQ(back[1].Text, "");  // the first box holds the story
     else
       EXPECT_EQ(back[1].Text.substr(0, secondText.size()), secondText);
     EXPECT_EQ(back[1].Size.cx, 2400);  // the second box keeps its frame
+    std::vector<const TdxTextBoxFloatingObjectContent*> chain;
+    for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(*read.MainPieceTable()))
+      chain.push_back(dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()));
+    ASSERT_EQ(chain.size(), 2u);
+    ASSERT_TRUE(chain[0] != nullptr && chain[1] != nullptr);
+    if (shift.has_value()) {
+      // Each box shows its own part, as a box of its own.
+      EXPECT_FALSE(chain[0]->IsLinkedTextBox());
+      EXPECT_FALSE(chain[1]->IsLinkedTextBox());
+      continue;
+    }
+    EXPECT_TRUE(chain[0]->IsLinkedTextBox());
+    EXPECT_EQ(chain[1]->TextBoxChainId(), chain[0]->TextBoxChainId());
+    EXPECT_EQ(chain[0]->TextBoxChainSequence(), 0);
+    EXPECT_EQ(chain[1]->TextBoxChainSequence(), 1);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -236,6 +237,41 @@ TEST(DocxInterop, NotesComeBackFromLibreOfficesDocx) {
     if (auto* run = dynamic_cast<TdxFootNoteRun*>(read.Runs()->GetItem(i)))
       if (run->NoteIndex() >= 0 && run->NoteIndex() < reopened.FootNotes()->Count()) ++references;
   EXPECT_EQ(references, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Our linked text boxes, wrap outline and picture bullet saved by LibreOffice as DOCX and that
+// file opened here again.
+TEST(DocxInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesDocx) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TScratch scratch("docx-interop-floating-extras");
+  TdxDocumentModel model;
+  floatingextras::BuildFloatingExtrasDocument(model);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "extras.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::string saved = ReadText(scratch.Folder / "docx" / "extras.docx");
+  ASSERT_FALSE(saved.empty());
+  platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  // LibreOffice keeps the chain, the outline (scaled by a hair) and the picture bullet; it may
+  // put the anchors in another order.
+  EXPECT_EQ(floatingextras::SortedLines(floatingextras::DescribeFloatingExtras(reopened, false)),
+            floatingextras::SortedLines(floatingextras::DescribeFloatingExtras(model, false)));
+  EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(reopened),
+                                            floatingextras::CutCornerOutline(), 216));
 }
 
 }  // namespace

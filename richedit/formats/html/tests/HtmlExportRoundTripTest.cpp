@@ -384,6 +384,51 @@ TEST_F(HtmlExportRoundTrip, TextBoxesAndFloatingPicturesReadBackInPlace) {
             TdxRichEditShapeHorizontalAlignment::Left);
 }
 
+TEST_F(HtmlExportRoundTrip, APositionedBoxReadsBackWithItsWrap) {
+  using W = TdxFloatingObjectTextWrapType;
+  struct TCase {
+    W Wrap;
+    bool Behind;
+    const char* Attribute;  // none for the square wrap a positioned box reads back as anyway
+  };
+  const TCase cases[] = {{W::Square, false, nullptr},
+                         {W::Tight, false, "data-wrap=\"tight\""},
+                         {W::Through, false, "data-wrap=\"through\""},
+                         {W::TopAndBottom, false, "data-wrap=\"top-and-bottom\""},
+                         {W::None, true, "data-wrap=\"behind\""},
+                         {W::None, false, "data-wrap=\"in-front\""}};
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Attribute != nullptr ? item.Attribute : "square");
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    BuildText({u"text"});
+    TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(0);
+    auto story = std::make_unique<TdxTextBoxContentType>(FModel.get());
+    story->PieceTable()->InsertPlainText(0, u"Boxed");
+    anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
+    TdxFloatingObjectProperties& placement = *anchor->FloatingObjectProperties();
+    placement.SetActualSize(TSize{2000, 1000});
+    placement.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Page);
+    placement.SetOffset(TPoint{1440, 1440});
+    placement.SetTextWrapType(item.Wrap);
+    placement.SetIsBehindDoc(item.Behind);
+    const std::string page = Page();
+    EXPECT_NE(page.find("position:absolute"), std::string::npos) << page;
+    if (item.Attribute != nullptr)
+      EXPECT_NE(page.find(item.Attribute), std::string::npos) << page;
+    else
+      EXPECT_EQ(page.find("data-wrap"), std::string::npos) << page;
+    Reload(page);
+    TdxFloatingObjectAnchorRun* back = nullptr;
+    for (int32_t i = 0; i < Main().Runs()->Count() && back == nullptr; ++i)
+      back = dynamic_cast<TdxFloatingObjectAnchorRun*>(Main().Runs()->GetItem(i));
+    ASSERT_NE(back, nullptr) << page;
+    ASSERT_NE(dynamic_cast<TdxTextBoxFloatingObjectContent*>(back->Content()), nullptr);
+    EXPECT_EQ(back->FloatingObjectProperties()->TextWrapType(), item.Wrap);
+    EXPECT_EQ(back->FloatingObjectProperties()->IsBehindDoc(), item.Behind);
+  }
+}
+
 namespace {
 
 // Every block of the page stands where HTML allows one: floating objects, notes, the header and

@@ -16,6 +16,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 
 namespace {
@@ -160,4 +161,30 @@ TEST_F(RtfInterop, LibreOfficeKeepsTheCellsAndSectionBreaksOfOurNestedTables) {
   // Which paragraphs start a page: the continuous section starts none, the last one does.
   EXPECT_EQ(Count(ours, "fo:break-before=\"page\""), Count(original, "fo:break-before=\"page\""));
   EXPECT_EQ(Count(ours, "style:master-page-name=\""), Count(original, "style:master-page-name=\""));
+}
+
+// Our linked text boxes, wrap outline and picture bullet saved by LibreOffice as RTF and read
+// here again: what LibreOffice's RTF carries of them.
+TEST_F(RtfInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesRtf) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  TScratch scratch("rtf-interop-floating-extras");
+  TdxDocumentModel model;
+  floatingextras::BuildFloatingExtrasDocument(model);
+  const fs::path ours = scratch.Folder / "extras.rtf";
+  WriteFile(ours, TdxRtfExporter(&model, nullptr).ExportToBytes());
+  ASSERT_TRUE(officeinterop::Convert(scratch, ours, "rtf", scratch.Folder / "rtf"));
+  const std::string theirs = ReadFile(scratch.Folder / "rtf" / "extras.rtf");
+  ASSERT_FALSE(theirs.empty());
+  TdxDocumentModel reopened;
+  platform::MemoryStream stream(std::vector<uint8_t>(theirs.begin(), theirs.end()));
+  LoadDocumentRtfContent(reopened, stream);
+  // LibreOffice's RTF keeps the outline (scaled by a hair) and the first box's story; it keeps
+  // neither the chain (its second box comes back as an empty box of its own) nor the picture
+  // bullet, which our own RTF round trip carries.
+  const std::string described = floatingextras::DescribeFloatingExtras(reopened, false);
+  EXPECT_NE(described.find("text=\"The story starts here and goes on in the next box\""), std::string::npos)
+      << described;
+  EXPECT_NE(described.find("picture wrap=2"), std::string::npos) << described;
+  EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(reopened),
+                                            floatingextras::CutCornerOutline(), 216));
 }

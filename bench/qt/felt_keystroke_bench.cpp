@@ -165,6 +165,9 @@ void BM_FeltKeystroke(benchmark::State& AState) {
     const auto painted = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuMilliseconds();
     // The whole document laid out and finally formatted: what the worker does before it idles.
+    // The paint may have left the primary layout under way past the visible page (a keystroke
+    // that moved every line break after it): that rest is laid out first.
+    formatter.WaitForPrimaryLayoutComplete();
     formatter.BeginDocumentRendering();
     formatter.EndDocumentRendering();
     const auto idle = std::chrono::steady_clock::now();

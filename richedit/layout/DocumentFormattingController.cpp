@@ -948,7 +948,7 @@ void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
   RestartFormattingFromTheMiddleOfSection();
 }
 
-bool TdxDocumentFormattingController::PageHoldsOnlyRows(TdxPage& APage) const {
+bool TdxDocumentFormattingController::PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const {
   if (APage.Areas().Count() != 1 || APage.Areas()[0]->Columns().Count() != 1) return false;
   if (!APage.FloatingObjects().Empty() || !APage.ForegroundFloatingObjects().Empty() ||
       !APage.BackgroundFloatingObjects().Empty() || !APage.ParagraphFrames().Empty())
@@ -958,8 +958,12 @@ bool TdxDocumentFormattingController::PageHoldsOnlyRows(TdxPage& APage) const {
   const TdxPageArea& area = *APage.Areas()[0];
   if (area.Section() == nullptr || area.Section()->LineNumbering()->Step() > 0) return false;
   const TdxColumn& column = *area.Columns()[0];
+  // Tables that end before the paragraph stay where they are; one after it is laid out again.
   if (const TdxTableViewInfoCollection* tables = column.InnerTables())
-    if (tables->Count() > 0) return false;
+    for (int32_t i = 0; i < tables->Count(); ++i) {
+      const TdxTable* table = tables->GetItem(i)->Table();
+      if (table == nullptr || table->EndParagraphIndex() >= AParagraphIndex) return false;
+    }
   if (const TdxParagraphFrameBoxCollection* frames = column.InnerParagraphFrames())
     if (!frames->Empty()) return false;
   return true;
@@ -987,7 +991,7 @@ void TdxDocumentFormattingController::KeepRowsAfterParagraph(int32_t AChangedPar
   const int32_t pageIndex = pages.BinarySearchBoxIndex(start);
   if (pageIndex < 0 || pageIndex >= pages.Count()) return;
   TdxPage& page = *pages[pageIndex];
-  if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page)) return;
+  if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AChangedParagraphIndex)) return;
   TdxColumn* column = page.Areas()[0]->Columns()[0];
   TdxRowCollection& rows = column->Rows();
   const int32_t first = rows.BinarySearchBoxIndex(start);
@@ -1022,7 +1026,7 @@ bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex
   const bool same =
       column == FKeptRowsColumn.Get() && last && last->Paragraph() == FKeptRowsPreviousParagraph &&
       last->Bounds() == FKeptRowsPreviousBounds && !(tables && tables->IsInsideTable()) &&
-      FRowsController->FrameParagraphIndex() == -1 && PageHoldsOnlyRows(*page) &&
+      FRowsController->FrameParagraphIndex() == -1 && PageHoldsOnlyRows(*page, AParagraphIndex - 1) &&
       FPageController->FloatingObjectsLayout()->Items().Empty() &&
       FPageController->FloatingObjectsLayout()->ForegroundItems().Empty() &&
       FPageController->FloatingObjectsLayout()->BackgroundItems().Empty() &&

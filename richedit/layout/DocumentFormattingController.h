@@ -144,11 +144,13 @@ class TdxDocumentFormattingController {
   void RememberLayoutExtent();
   void DropKeptPages();
   // The rows after the changed paragraph on the page that shows its end, as laid out; only on a
-  // page of one column without tables, objects, frames, notes, borders or line numbers.
+  // page of one column without objects, frames, notes, borders, line numbers or tables that reach
+  // the changed paragraph.
   void KeepRowsAfterParagraph(int32_t AChangedParagraphIndex, int32_t ARunDelta);
   void DropKeptRows();
-  // Whether the page holds anything whose layout depends on more than the rows before it.
-  bool PageHoldsOnlyRows(TdxPage& APage) const;
+  // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
+  // more than the rows before it: one column of rows, tables only before the paragraph.
+  bool PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const;
   // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
   // after them.
   void RestoreDroppedPagesFrom(int32_t AFirst);

@@ -10,6 +10,10 @@
 // median and 99th percentile; background_cpu is the process's processor time of that part (the
 // worker included, should it have taken the baton). A keystroke that changes no line break below
 // its paragraph should cost the same background work on any page of any length of document.
+//
+// Figures (Release, loaded machine; the table in bench/README.md): keeping the rows after the typed
+// paragraph took the plain document's median key to paint on page 10 of 500 pages from 11.5-13.6 ms
+// to 7.8-8.1 ms, on its last page from 11.4-12.8 to 7.9-9.1 ms; the background median stays 0.01 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -10,6 +10,10 @@
 // median and 99th percentile; background_cpu is the process's processor time of that part (the
 // worker included, should it have taken the baton). A keystroke that changes no line break below
 // its paragraph should cost the same background work on any page of any length of document.
+//
+// Figures (Release, loaded machine; the table in bench/README.md): keeping the rows after the typed
+// paragraph took the plain document's median key to paint on page 10 of 500 pages from 11.5-13.6 ms
+// to 7.8-8.1 ms, on its last page from 11.4-12.8 to 7.9-9.1 ms; the background median stays 0.01 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -165,6 +169,9 @@ void BM_FeltKeystroke(benchmark::State& AState) {
     const auto painted = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuMilliseconds();
     // The whole document laid out and finally formatted: what the worker does before it idles.
+    // The paint may have left the primary layout under way past the visible page (a keystroke
+    // that moved every line break after it): that rest is laid out first.
+    formatter.WaitForPrimaryLayoutComplete();
     formatter.BeginDocumentRendering();
     formatter.EndDocumentRendering();
     const auto idle = std::chrono::steady_clock::now();

@@ -313,11 +313,19 @@ bool TdxDocumentFormatter::TryRestoreDroppedPages() {
   return FController->TryRestoreDroppedPages();
 }
 
+bool TdxDocumentFormatter::TryRestoreKeptRows() {
+  // Between two paragraphs: the one before is laid out whole, the next not begun.
+  if (FController->KeptRowCount() == 0 ||
+      FState->GetType() != TdxDocumentFormatterStateType::BeginParagraphFormatting)
+    return false;
+  return FController->TryRestoreKeptRows(FParagraphIndex);
+}
+
 TdxFormattingProcessResult TdxDocumentFormatter::FormatNextRow() {
   for (;;) {
     TdxFormattingProcess process = FState->FormatNextRow();
-    if (TryRestoreDroppedPages()) {
-      // The pages kept aside follow on unchanged: the layout is complete.
+    if (TryRestoreDroppedPages() || TryRestoreKeptRows()) {
+      // The rows and pages kept aside follow on unchanged: the layout is complete.
       ChangeState(TdxDocumentFormatterStateType::Final);
       process = TdxFormattingProcess::Finish;
     }

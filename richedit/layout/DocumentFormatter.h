@@ -171,6 +171,8 @@ class TdxDocumentFormatter {
  private:
   // When kept pages take over the rest of the layout after a row moved on to a new page.
   bool TryRestoreDroppedPages();
+  // When the rows kept aside of the edited page take over after the edited paragraph.
+  bool TryRestoreKeptRows();
 
   int32_t FParagraphIndex = -1;
   TdxDocumentFormattingController* FController;  // not owned

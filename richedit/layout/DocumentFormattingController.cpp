@@ -16,6 +16,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -131,8 +132,13 @@ TdxClearInvalidatedContentResult TdxDocumentFormattingController::ClearInvalidat
   const TdxFormatterPosition pos = CreateFormatterPosition(AFrom, ARoundToParagraphBoundary);
   TdxRow* row = FRowsController->CurrentRow();
   const bool emptyCurrentRow = !row || row->Boxes().Empty();
+  const int32_t kept = FDroppedPages.Count();
   const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
       pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
+  // The page before the pages just kept aside still has its rows: its last line number is what
+  // the first of them followed.
+  if (kept == 0 && FDroppedPages.Count() > 0)
+    if (TdxPage* last = FPageController->LastPage()) FDroppedFirstPreviousLineNumber = last->LastLineNumber();
   if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
   ClearControllers(pos, AFrom.ParagraphIndex());
   return result;
@@ -209,6 +215,32 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
   return result;
 }
 
+namespace {
+
+// Where a search from the last page back for the page that begins at or before the run may start:
+// the pages follow the document, so none after the one answered begins there, and a long
+// document's pages are not walked on every edit. A page without rows met on the way (a page just
+// begun) leaves the whole walk to the caller.
+int32_t LastPageToSearch(TdxPageCollection& APages, int32_t ARunIndex) {
+  int32_t low = 0;
+  int32_t high = APages.Count() - 1;
+  int32_t found = -1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    TdxPage* page = APages[middle];
+    if (page->IsEmpty()) return APages.Count() - 1;
+    if (page->GetFirstFormatterPosition().RunIndex <= ARunIndex) {
+      found = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return std::min(APages.Count() - 1, found + 1);
+}
+
+}  // namespace
+
 TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
     const TdxDocumentModelPosition& AFrom) const {
   TdxPageCollection& pages = FDocumentLayout->Pages();
@@ -216,7 +248,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
   if (AFrom.ParagraphIndex() < 0 || AFrom.ParagraphIndex() >= FPieceTable->Paragraphs()->Count())
     return AFrom;
   const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex();
-  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
     TdxPage* page = pages[i];
     if (page->IsEmpty()) continue;
     // Pages after the edit still name the runs the edit moved: only formatter positions are read.
@@ -280,7 +312,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFr
   const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
   // A frame placed after its page's last box belongs to that page, which a position in the
   // frame's paragraph does not find: the page is laid out again from its last paragraph.
-  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
     TdxPage* page = pages[i];
     if (page->IsEmpty()) continue;
     const TdxFormatterPosition first = page->GetFirstFormatterPosition();
@@ -593,8 +625,9 @@ void TdxDocumentFormattingController::RememberLayoutExtent() {
 }
 
 void TdxDocumentFormattingController::DropKeptPages() {
+  DropKeptRows();
   FDroppedPages.Clear();
-  FDroppedPreviousLineNumbers.clear();
+  FDroppedFirstPreviousLineNumber = 0;
   FDroppedObjectStates.clear();
   FDroppedRunDelta = 0;
   FDroppedParagraphDelta = 0;
@@ -607,7 +640,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // shifted them. Pages with objects, frames or notes are not carried: their states were saved
   // against the layout they were kept from.
   TdxPageCollection carried;
-  std::vector<int32_t> carriedLines;
+  int32_t carriedLine = 0;
   std::vector<std::vector<TdxKeptObjectState>> carriedStates;
   const bool carry = !FDroppedPages.Empty() && !KeptFootNotesFrom(0) &&
                      std::all_of(FDroppedObjectStates.begin(), FDroppedObjectStates.end(),
@@ -615,7 +648,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   if (carry) {
     for (int32_t i = 0; i < FDroppedPages.Count(); ++i) FDroppedPages[i]->OffsetRunIndices(FDroppedRunDelta);
     FDroppedPages.MoveTailTo(0, carried);
-    carriedLines = std::move(FDroppedPreviousLineNumbers);
+    carriedLine = FDroppedFirstPreviousLineNumber;
     carriedStates = std::move(FDroppedObjectStates);
   }
   DropKeptPages();
@@ -638,12 +671,13 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
       break;
     }
   }
-  std::vector<int32_t> lastLines;
-  if (complete)
-    for (int32_t i = 0; i < pages.Count(); ++i) lastLines.push_back(pages[i]->LastLineNumber());
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
   const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
+  // A finished layout keeps the rest of the edited page too: an edit that changes no line break
+  // after its paragraph lays out that paragraph alone.
+  if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry)
+    KeepRowsAfterParagraph(AChangeEnd.ParagraphIndex(), runDelta);
   TdxDocumentModelPosition result;
   try {
     result = ResetFromCore(AFrom, AKeepFloatingObjects);
@@ -662,23 +696,17 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
       FDroppedPages.DeleteRange(i, FDroppedPages.Count() - i);
       break;
     }
-  for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
-    const int32_t index = FDroppedPages[i]->PageIndex();
-    FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
-                                              ? lastLines[static_cast<size_t>(index - 1)]
-                                              : 0);
+  if (FDroppedPages.Empty() || FDroppedPages[0]->PageIndex() <= 0) FDroppedFirstPreviousLineNumber = 0;
+  for (int32_t i = 0; i < FDroppedPages.Count(); ++i)
     FDroppedObjectStates.push_back(SaveKeptObjectStates(*FDroppedPages[i]));
-  }
   if (carry) {
     // The pages laid out since the earlier edit lead up to the page still under way, not to the
     // carried ones (else those would have come back already): they go, and the carried pages
     // are the ones kept.
     FDroppedPages.Clear();
-    FDroppedPreviousLineNumbers.clear();
     FDroppedObjectStates.clear();
     carried.MoveTailTo(0, FDroppedPages);
-    FDroppedPreviousLineNumbers.insert(FDroppedPreviousLineNumbers.end(), carriedLines.begin(),
-                                       carriedLines.end());
+    FDroppedFirstPreviousLineNumber = carriedLine;
     for (auto& states : carriedStates) FDroppedObjectStates.push_back(std::move(states));
   }
   // A kept page that begins inside the changed range shows text that changed; one that begins
@@ -694,12 +722,18 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     if (start >= 0 && start > changedEnd) break;
     ++changed;
   }
+  FDroppedFirstPreviousLineNumber = DroppedPreviousLineNumber(changed);
   FDroppedPages.DeleteRange(0, changed);
-  FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
-                                    FDroppedPreviousLineNumbers.begin() + changed);
   FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + changed);
   RememberLayoutExtent();
   return result;
+}
+
+int32_t TdxDocumentFormattingController::DroppedPreviousLineNumber(int32_t AIndex) const {
+  // The kept pages follow each other as they were laid out: each one's predecessor is kept too.
+  if (AIndex <= 0) return FDroppedFirstPreviousLineNumber;
+  if (AIndex > FDroppedPages.Count()) return 0;
+  return FDroppedPages[AIndex - 1]->LastLineNumber();
 }
 
 int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
@@ -854,9 +888,8 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     TdxPage* candidate = FDroppedPages[first];
     const int32_t start = ShiftedFirstLogPosition(candidate);
     if (start > next) {  // the new layout has not reached the old page yet
+      FDroppedFirstPreviousLineNumber = DroppedPreviousLineNumber(first);
       FDroppedPages.DeleteRange(0, first);
-      FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
-                                        FDroppedPreviousLineNumbers.begin() + first);
       FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + first);
       return false;
     }
@@ -867,14 +900,20 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
         candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
         candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
         (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
-         previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
+         previous->LastLineNumber() == DroppedPreviousLineNumber(first)) &&
         KeptObjectsRestorable(first) && !KeptFootNotesFrom(first) && !BorderedParagraphStartsAt(next);
     if (same) break;
   }
-  RestoreKeptObjectStates(first);
   FPageController->RemoveLastPage();
+  RestoreDroppedPagesFrom(first);
+  return true;
+}
+
+void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  RestoreKeptObjectStates(AFirst);
   const int32_t restoredFrom = pages.Count();
-  FDroppedPages.MoveTailTo(first, pages);
+  FDroppedPages.MoveTailTo(AFirst, pages);
   for (int32_t i = restoredFrom; i < pages.Count(); ++i) {
     // The pages show what they showed; their boxes follow the edit when they are next read. The
     // final pass placed lines, highlights and brackets by box and coordinate, and the spelling
@@ -902,5 +941,125 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   if (sectionIndex < 0) TdxRichEditExceptions::RaiseInternalError();
   FPageController->SetCurrentSectionIndex(sectionIndex);
   RestartFormattingFromTheMiddleOfSection();
+}
+
+bool TdxDocumentFormattingController::PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const {
+  if (APage.Areas().Count() != 1 || APage.Areas()[0]->Columns().Count() != 1) return false;
+  if (!APage.FloatingObjects().Empty() || !APage.ForegroundFloatingObjects().Empty() ||
+      !APage.BackgroundFloatingObjects().Empty() || !APage.ParagraphFrames().Empty())
+    return false;
+  if (const TdxFootNotePageAreaList* notes = APage.InnerFootNotes())
+    if (!notes->Empty()) return false;
+  const TdxPageArea& area = *APage.Areas()[0];
+  if (area.Section() == nullptr || area.Section()->LineNumbering()->Step() > 0) return false;
+  const TdxColumn& column = *area.Columns()[0];
+  // Tables that end before the paragraph stay where they are; one after it is laid out again.
+  if (const TdxTableViewInfoCollection* tables = column.InnerTables())
+    for (int32_t i = 0; i < tables->Count(); ++i) {
+      const TdxTable* table = tables->GetItem(i)->Table();
+      if (table == nullptr || table->EndParagraphIndex() >= AParagraphIndex) return false;
+    }
+  if (const TdxParagraphFrameBoxCollection* frames = column.InnerParagraphFrames())
+    if (!frames->Empty()) return false;
+  return true;
+}
+
+void TdxDocumentFormattingController::DropKeptRows() {
+  FKeptRows.clear();
+  FKeptRowsPage = TdxRefPtr<TdxPage>();
+  FKeptRowsColumn = TdxRefPtr<TdxColumn>();
+  FKeptRowsParagraphIndex = -1;
+  FKeptRowsPreviousParagraph = nullptr;
+}
+
+void TdxDocumentFormattingController::KeepRowsAfterParagraph(int32_t AChangedParagraphIndex,
+                                                             int32_t ARunDelta) {
+  DropKeptRows();
+  TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
+  if (AChangedParagraphIndex < 0 || AChangedParagraphIndex + 1 >= paragraphs.Count()) return;
+  const int32_t next = AChangedParagraphIndex + 1;
+  // The layout still counts the runs of before the edit, which lies before the next paragraph.
+  const int32_t firstRun = paragraphs.GetItem(next)->FirstRunIndex() - ARunDelta;
+  if (firstRun < 0) return;
+  const TdxFormatterPosition start(firstRun, 0, 0);
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  const int32_t pageIndex = pages.BinarySearchBoxIndex(start);
+  if (pageIndex < 0 || pageIndex >= pages.Count()) return;
+  TdxPage& page = *pages[pageIndex];
+  if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AChangedParagraphIndex)) return;
+  TdxColumn* column = page.Areas()[0]->Columns()[0];
+  TdxRowCollection& rows = column->Rows();
+  const int32_t first = rows.BinarySearchBoxIndex(start);
+  // A paragraph that begins the page follows a page end: the kept pages cover that.
+  if (first <= 0 || first >= rows.Count()) return;
+  const TdxFormatterPosition at = rows[first]->GetFirstFormatterPosition();
+  if (at.RunIndex != firstRun || at.Offset != 0) return;
+  for (int32_t i = first; i < rows.Count(); ++i) FKeptRows.emplace_back(rows[i]);
+  FKeptRowsPage = TdxRefPtr<TdxPage>(&page);
+  FKeptRowsColumn = TdxRefPtr<TdxColumn>(column);
+  FKeptRowsParagraphIndex = next;
+  FKeptRowsPreviousParagraph = rows[first - 1]->Paragraph();
+  FKeptRowsPreviousBounds = rows[first - 1]->Bounds();
+  FKeptRowsRunDelta = ARunDelta;
+}
+
+bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex) {
+  if (FKeptRows.empty()) return false;
+  if (AParagraphIndex != FKeptRowsParagraphIndex) {
+    // The layout went past them some other way.
+    if (AParagraphIndex > FKeptRowsParagraphIndex) DropKeptRows();
+    return false;
+  }
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  TdxPage* page = pages.Empty() ? nullptr : pages.Last();
+  TdxColumn* column = page && page == FKeptRowsPage.Get() && !page->Areas().Empty() &&
+                              page->Areas().Count() == 1 && page->Areas()[0]->Columns().Count() == 1
+                          ? page->Areas()[0]->Columns()[0]
+                          : nullptr;
+  const TdxRow* last = column && !column->Rows().Empty() ? column->Rows().Last() : nullptr;
+  const TdxTablesController* tables = FRowsController->TablesController();
+  const bool same =
+      column == FKeptRowsColumn.Get() && last && last->Paragraph() == FKeptRowsPreviousParagraph &&
+      last->Bounds() == FKeptRowsPreviousBounds && !(tables && tables->IsInsideTable()) &&
+      FRowsController->FrameParagraphIndex() == -1 && PageHoldsOnlyRows(*page, AParagraphIndex - 1) &&
+      FPageController->FloatingObjectsLayout()->Items().Empty() &&
+      FPageController->FloatingObjectsLayout()->ForegroundItems().Empty() &&
+      FPageController->FloatingObjectsLayout()->BackgroundItems().Empty() &&
+      FPageController->ParagraphFramesLayout()->Items().Empty() &&
+      !BorderedParagraphStartsAt(FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->LogPosition());
+  if (!same) {
+    DropKeptRows();
+    return false;
+  }
+  TdxRowCollection& rows = column->Rows();
+  const int32_t restoredFrom = rows.Count();
+  for (const TdxRefPtr<TdxRow>& row : FKeptRows) {
+    if (FKeptRowsRunDelta != 0) row->OffsetRunIndices(FKeptRowsRunDelta);
+    rows.Add(row.Get());
+  }
+  DropKeptRows();
+  const TdxDocumentModelPosition end = page->GetLastPosition(FPieceTable);
+  const int32_t next = end.LogPosition() + 1;
+  // The page ends as it ended: the kept pages that followed it follow it again, or it was the
+  // document's last page.
+  bool restorable = false;
+  if (!FDroppedPages.Empty()) {
+    TdxPage* candidate = FDroppedPages[0];
+    restorable = ShiftedFirstLogPosition(candidate) == next &&
+                 candidate->PageIndex() == page->PageIndex() + 1 && !candidate->Areas().Empty() &&
+                 candidate->Areas().First()->Section() == page->Areas().Last()->Section() &&
+                 KeptObjectsRestorable(0) && !KeptFootNotesFrom(0) && !BorderedParagraphStartsAt(next);
+  } else {
+    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
+    restorable = end.ParagraphIndex() == lastParagraph &&
+                 end.LogPosition() == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
+  }
+  if (!restorable) {
+    rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
+    return false;
+  }
+  if (FDroppedPages.Empty()) return true;  // the end of the document completes the page
+  OnPageFormattingComplete(page);
+  RestoreDroppedPagesFrom(0);
   return true;
 }

@@ -17,6 +17,8 @@ class TdxDocumentModel;
 class TdxPage;
 class TdxPieceTable;
 class TdxRowsController;
+class TdxRow;
+class TdxCustomParagraph;
 
 // A page whose secondary formatting must be redone, because its page count changed.
 class TdxResetSecondaryFormattingForPageArgs {
@@ -72,6 +74,13 @@ class TdxDocumentFormattingController {
   // the fresh page is replaced by the kept pages and the layout is complete (true).
   bool TryRestoreDroppedPages();
   int32_t DroppedPageCount() const { return FDroppedPages.Count(); }
+  // Called by the formatting run as it begins the paragraph AParagraphIndex. The rows of the
+  // edited page that followed the edited paragraph were kept aside by the reset; when the edited
+  // paragraph now ends where it ended before, those rows stand again as they stood, the page ends
+  // as it ended, and the kept pages follow it (or the page was the document's last): the layout
+  // is complete (true). Otherwise the kept rows go and the page is laid out on.
+  bool TryRestoreKeptRows(int32_t AParagraphIndex);
+  int32_t KeptRowCount() const { return static_cast<int32_t>(FKeptRows.size()); }
   // The old pages the formatting since the last reset put back.
   int32_t RestoredPageCount() const { return FRestoredPageCount; }
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
@@ -134,6 +143,17 @@ class TdxDocumentFormattingController {
   TdxDocumentModelPosition MoveToPageOfTrailingFrame(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
+  // The rows after the changed paragraph on the page that shows its end, as laid out; only on a
+  // page of one column without objects, frames, notes, borders, line numbers or tables that reach
+  // the changed paragraph.
+  void KeepRowsAfterParagraph(int32_t AChangedParagraphIndex, int32_t ARunDelta);
+  void DropKeptRows();
+  // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
+  // more than the rows before it: one column of rows, tables only before the paragraph.
+  bool PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const;
+  // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
+  // after them.
+  void RestoreDroppedPagesFrom(int32_t AFirst);
   // The kept pages' objects and frames as they were laid out: the boxes are also their anchors'
   // and paragraphs', and a new pass that meets one of them again changes it under the kept page.
   struct TdxKeptObjectState {
@@ -155,6 +175,8 @@ class TdxDocumentFormattingController {
   void RestoreKeptObjectStates(int32_t AFirst);
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
+  // The last line number of the page the kept page AIndex followed when it was laid out.
+  int32_t DroppedPreviousLineNumber(int32_t AIndex) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned
@@ -170,9 +192,20 @@ class TdxDocumentFormattingController {
   int32_t FLayoutParagraphCount = 0;
   int32_t FLayoutEndLogPosition = 0;
   TdxPageCollection FDroppedPages;
-  std::vector<int32_t> FDroppedPreviousLineNumbers;
+  // The last line number of the page before the first kept page, as laid out; each later kept
+  // page follows the kept page before it.
+  int32_t FDroppedFirstPreviousLineNumber = 0;
   std::vector<std::vector<TdxKeptObjectState>> FDroppedObjectStates;
   int32_t FDroppedRunDelta = 0;
   int32_t FDroppedParagraphDelta = 0;
   int32_t FRestoredPageCount = 0;
+  // The rows kept aside of the edited page, their page and column, the paragraph they begin with
+  // and the row before them as it stood (the last row of the edited paragraph).
+  std::vector<TdxRefPtr<TdxRow>> FKeptRows;
+  TdxRefPtr<TdxPage> FKeptRowsPage;
+  TdxRefPtr<TdxColumn> FKeptRowsColumn;
+  int32_t FKeptRowsParagraphIndex = -1;
+  TdxCustomParagraph* FKeptRowsPreviousParagraph = nullptr;  // not owned
+  TRect FKeptRowsPreviousBounds;
+  int32_t FKeptRowsRunDelta = 0;
 };

@@ -41,8 +41,10 @@ int32_t TdxDocumentFormatterLayoutSteps::CurrentLogPosition() const {
 
 int32_t TdxDocumentFormatterLayoutSteps::LaidOutUpTo() const {
   TdxPieceTable& table = *FController.PieceTable();
-  // Pages kept aside after an edit may be put back unchanged: what they show counts as laid out.
-  if (FFinished || FController.DroppedPageCount() > 0) return table.DocumentEndLogPosition();
+  // Rows and pages kept aside after an edit may be put back unchanged: what they show counts as
+  // laid out.
+  if (FFinished || FController.DroppedPageCount() > 0 || FController.KeptRowCount() > 0)
+    return table.DocumentEndLogPosition();
   const int32_t index = FFormatter->ParagraphIndex();
   if (index < 0) return -1;
   if (index >= table.Paragraphs()->Count()) return table.DocumentEndLogPosition();

@@ -14,11 +14,13 @@
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Section.h"
@@ -371,6 +373,55 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
     EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0), firstBoxes[static_cast<size_t>(i)]) << i;
   const std::string incremental = DumpRows(run->Layout, true);
   EXPECT_EQ(incremental, DumpRows(FormatFresh()->Layout, true));
+}
+
+// A keystroke that changes no line break after its paragraph lays out that paragraph alone: the
+// rows after it on its page stand again as they were, the pages after it come back, and the
+// layout is a fresh one's. Text that gives the paragraph another row moves the rows after it:
+// the page is laid out on.
+TEST_F(TdxParagraphBoxFormatterTest, AKeystrokeInsideAPageKeepsTheRowsAfterItsParagraph) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Typed;
+    bool Kept;
+  };
+  const std::vector<TCase> cases = {{"a letter", u"x", true},
+                                    {"a row more", u"xxxx xxxx xxxx xxxx xxxx xxxx", false}};
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(250, 100);  // twenty-five characters a row, five rows a page
+    SetText(RepeatedWordParagraphs(30, 8));
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const int32_t pages = run->Layout.Pages().Count();
+    ASSERT_GT(pages, 10);
+    // A paragraph that begins on the sixth page and is followed there by another.
+    TdxPage& page = *run->Layout.Pages()[5];
+    const int32_t pageEnd = page.GetLastPosition(&Main()).LogPosition();
+    int32_t paragraph = page.GetFirstPosition(&Main()).ParagraphIndex() + 1;
+    while (Paragraph(paragraph + 1)->LogPosition() > pageEnd) --paragraph;
+    ASSERT_GT(Paragraph(paragraph)->LogPosition(), page.GetFirstPosition(&Main()).LogPosition());
+    const auto rowStarting = [&](int32_t ALogPosition) -> const TdxRow* {
+      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
+        const TdxRowCollection& rows = run->Layout.Pages()[i]->Areas()[0]->Columns()[0]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r)
+          if (rows[r]->GetFirstPosition(&Main()).LogPosition() == ALogPosition) return rows[r];
+      }
+      return nullptr;
+    };
+    const TdxRow* next = rowStarting(Paragraph(paragraph + 1)->LogPosition());
+    ASSERT_NE(next, nullptr);
+    const String typed(test.Typed);
+    const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+    Main().InsertText(at, typed);
+    PlainParagraphs();
+    const int32_t length = static_cast<int32_t>(typed.size());
+    RelayoutAfterEdit(*run, Main(), at, at + length);
+    EXPECT_EQ(run->Controller.KeptRowCount(), 0);
+    EXPECT_EQ(rowStarting(Paragraph(paragraph + 1)->LogPosition()) == next, test.Kept);
+    EXPECT_EQ(run->Layout.Pages().Last()->PrimaryFormattingComplete(), true);
+    ExpectSameLayout(DumpRows(run->Layout, true), DumpRows(FormatFresh()->Layout, true));
+  }
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStartTheNextPage) {

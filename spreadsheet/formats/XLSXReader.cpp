@@ -1146,6 +1146,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
     try {
       ReadParts(reader);
+      if (FCellsLoaded) FView->CellsLoaded();
       ReadPageSetupProperties();
       ReadObjects();
       if (!FConditionalFormattingNodes.empty())
@@ -1622,11 +1623,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (AReader.IsEmptyElement()) return;
     const int32_t depth = AReader.Depth();
     int32_t lastColumn = -1;
+    // The row's best fit waits once for all the cells that took a value or style in bulk.
+    TdxSpreadSheetCell* loaded = nullptr;
+    TdxSpreadSheetTableItem* entry = row;  // the row's entry in the row list, once found
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
-      if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
-      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1) ReadCell(AReader, row, lastColumn);
+      if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
+      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
+        if (TdxSpreadSheetCell* cell = ReadCell(AReader, row, entry, lastColumn)) loaded = cell;
     }
+    if (loaded != nullptr) FView->Rows().CellBestFitDirty(loaded);
   }
 
   // ARow: the row's object, none when the row has none (FLastRow is its index).
@@ -1658,7 +1664,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     AReader.MoveToElement();
   }
 
-  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow, int32_t& ALastColumn) {
+  // The cell when it took a value or style in bulk (see LoadCellsInBulk), else none.
+  // AEntry: the row's entry in the row list as the previous cell left it (see LoadCell).
+  TdxSpreadSheetCell* ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow* ARow,
+                               TdxSpreadSheetTableItem*& AEntry, int32_t& ALastColumn) {
     TCellAttributes& attributes = FCellAttributes;
     ReadCellAttributes(AReader, attributes);
     int32_t column = ALastColumn + 1;
@@ -1671,7 +1680,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
                    MT::ssmtError);
         AReader.SkipElement();
-        return;
+        return nullptr;
       } else {
         // Text that is no reference at all costs only itself: the cell follows the previous one.
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
@@ -1681,15 +1690,33 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (column > dxSpreadSheetMaxColumnIndex) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {int64_t{column}}, MT::ssmtError);
       AReader.SkipElement();
-      return;
+      return nullptr;
     }
     ALastColumn = column;
-    TdxSpreadSheetCell* cell =
-        ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
+    const bool bulk = FReader->FLoadCellsInBulk;
+    TdxSpreadSheetCell* cell = nullptr;
+    if (bulk) {
+      // Each column's item is made once, at its first cell.
+      if (FColumnItems.empty()) FColumnItems.resize(dxSpreadSheetMaxColumnIndex + 1);
+      if (!FColumnItems[static_cast<size_t>(column)]) {
+        FView->Columns().CreateItem(column);
+        FColumnItems[static_cast<size_t>(column)] = true;
+      }
+      cell = FView->Rows().LoadCell(FLastRow, column, AEntry);
+      FCellsLoaded = true;
+    } else {
+      cell = ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
+    }
+    bool styled = false;
     if (attributes.HasStyle) {
       int64_t s = -1;
       if (!ParseInteger(attributes.Style, s)) s = -1;
-      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) cell->SetStyleHandle(style);
+      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) {
+        if (bulk)
+          styled = cell->LoadStyleHandle(style);
+        else
+          cell->SetStyleHandle(style);
+      }
     }
     const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(
         attributes.HasType ? std::string_view(attributes.Type) : std::string_view());
@@ -1742,7 +1769,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       }
     }
     // The cached value first: it stays when the formula cannot be used.
-    SetCellValue(*cell, cellType, value, hasValue, inlineString.get());
+    SetCellValue(*cell, cellType, value, hasValue, inlineString.get(), bulk);
     if (hasFormula) {
       TdxSpreadSheetXLSXFormulaAsTextInfo& formula = FReader->FFormulasRefs.AddXLSX(cell);
       formula.Formula = formulaText;
@@ -1752,15 +1779,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       formula.SharedIndex = sharedIndex;
       formula.View = FView;
     }
+    return bulk && (styled || !cell->IsEmpty()) ? cell : nullptr;
   }
 
   void SetCellValue(TdxSpreadSheetCell& ACell, TdxSpreadSheetXLSXCellType AType, const std::string& AValue,
-                    bool AHasValue, const Node* AInlineString) {
+                    bool AHasValue, const Node* AInlineString, bool ABulk) {
     using CT = TdxSpreadSheetXLSXCellType;
     if (AType == CT::sxctRichText) {
       if (AInlineString != nullptr) {
         TdxSpreadSheetSharedString* text = ParseString(*AInlineString);
-        ACell.SetAsSharedString(text);
+        SetShared(ACell, text, ABulk);
         text->Release();
       }
       return;
@@ -1771,20 +1799,20 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       case CT::sxctString:
       case CT::sxctFloat:
         if (ParseDouble(AValue, number))
-          ACell.SetAsFloat(number);
+          ABulk ? ACell.LoadAsFloat(number) : ACell.SetAsFloat(number);
         else
-          SetText(ACell, AValue);
+          SetText(ACell, AValue, ABulk);
         break;
       case CT::sxctBoolean:
-        ACell.SetAsBoolean(ParseBoolean(AValue));
+        ABulk ? ACell.LoadAsBoolean(ParseBoolean(AValue)) : ACell.SetAsBoolean(ParseBoolean(AValue));
         break;
       case CT::sxctError: {
         const String text = platform::FromUtf8(AValue);
         const TdxSpreadSheetFormulaErrorCode code = ErrorCodeFromText(text);
         if (code != TdxSpreadSheetFormulaErrorCode::ecNone)
-          ACell.SetAsError(code);
+          ABulk ? ACell.LoadAsError(code) : ACell.SetAsError(code);
         else
-          SetText(ACell, AValue);
+          SetText(ACell, AValue, ABulk);
         break;
       }
       case CT::sxctSharedString: {
@@ -1794,20 +1822,26 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           DoErrorFmt(platform::GetResourceString(sdxErrorInvalidSharedStringIndex), {index}, MT::ssmtError);
           return;
         }
-        ACell.SetAsSharedString(FReader->FSharedStrings[static_cast<size_t>(index)]);
+        SetShared(ACell, FReader->FSharedStrings[static_cast<size_t>(index)], ABulk);
         break;
       }
       case CT::sxctFormula:
-        SetText(ACell, AValue);
+        SetText(ACell, AValue, ABulk);
         break;
       default:
         break;
     }
   }
 
-  void SetText(TdxSpreadSheetCell& ACell, const std::string& AValue) {
-    TdxSpreadSheetSharedString* text = FReader->AddSharedString(dxXLSXDecodeText(AValue));
-    ACell.SetAsSharedString(text);
+  void SetText(TdxSpreadSheetCell& ACell, const std::string& AValue, bool ABulk) {
+    SetShared(ACell, FReader->AddSharedString(dxXLSXDecodeText(AValue)), ABulk);
+  }
+
+  static void SetShared(TdxSpreadSheetCell& ACell, TdxSpreadSheetSharedString* AText, bool ABulk) {
+    if (ABulk)
+      ACell.LoadAsSharedString(AText);
+    else
+      ACell.SetAsSharedString(AText);
   }
 
   void ReadViewProperties(const Node& ANode) {
@@ -1939,6 +1973,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   TRowAttributes FRowAttributes;      // kept from row to row, as the cells' are
   TCellAttributes FCellAttributes;    // kept from cell to cell, so that their texts keep their room
   bool FRowsHiddenByDefault = false;  // sheetFormatPr's zeroHeight
+  bool FCellsLoaded = false;          // a cell was made in bulk
+  std::vector<bool> FColumnItems;     // by column: its item was made for a cell loaded in bulk
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;
@@ -2099,6 +2135,11 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
 };
 
 // --- TdxSpreadSheetXLSXReader -------------------------------------------------------------
+
+bool& TdxSpreadSheetXLSXReader::LoadCellsInBulk() {
+  static thread_local bool bulk = true;
+  return bulk;
+}
 
 TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                    platform::Stream& AStream)

@@ -74,6 +74,11 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   ~TdxSpreadSheetXLSXReader() override;
 
   void ReadData() override;
+  // On (the default), a worksheet's new cells take their values and styles without a notice each,
+  // and each row and sheet is told once when its cells are in; off, every cell goes through the
+  // ordinary setters, as an edit would. Per thread; for the check that both routes end alike.
+  static bool& LoadCellsInBulk();
+  const bool FLoadCellsInBulk = LoadCellsInBulk();
   // The workbook part named by the package relationships, when its content type (if listed)
   // is a workbook's or a template's.
   bool GetWorkbookFileName(String& AFileName);

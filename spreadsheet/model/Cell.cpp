@@ -640,6 +640,52 @@ void TdxSpreadSheetCell::SetStyleHandle(TdxSpreadSheetCellStyleHandle* AValue) {
 
 void TdxSpreadSheetCell::StyleChanged() { Changed(kStyleChanged); }
 
+// Loading
+
+namespace {
+bool IsLoading(TdxSpreadSheetCell& ACell) { return ACell.IsEmpty() && ACell.Sheet().IsReadingCells(); }
+}  // namespace
+
+void TdxSpreadSheetCell::LoadAsBoolean(bool AValue) {
+  if (!IsLoading(*this)) return SetAsBoolean(AValue);
+  FData.Boolean = AValue;
+  FDataType = static_cast<uint8_t>(DT::cdtBoolean);
+}
+
+void TdxSpreadSheetCell::LoadAsError(TdxSpreadSheetFormulaErrorCode AValue) {
+  if (!IsLoading(*this) ||
+      static_cast<uint8_t>(AValue) > static_cast<uint8_t>(TdxSpreadSheetFormulaErrorCode::ecNA))
+    return SetAsError(AValue);
+  FData.Error = static_cast<uint8_t>(AValue);
+  FDataType = static_cast<uint8_t>(DT::cdtError);
+}
+
+void TdxSpreadSheetCell::LoadAsFloat(double AValue) {
+  if (!IsLoading(*this)) return SetAsFloat(AValue);
+  CheckFinite(AValue);
+  FData.Float = AValue;
+  FDataType = static_cast<uint8_t>(DT::cdtFloat);
+}
+
+void TdxSpreadSheetCell::LoadAsSharedString(TdxSpreadSheetSharedString* AValue) {
+  if (AValue == nullptr || !IsLoading(*this)) return SetAsSharedString(AValue);
+  AValue->AddRef();
+  FData.SharedString = AValue;
+  FDataType = static_cast<uint8_t>(DT::cdtString);
+}
+
+bool TdxSpreadSheetCell::LoadStyleHandle(TdxSpreadSheetCellStyleHandle* AValue) {
+  if (AValue == nullptr || AValue == StyleHandle()) return false;
+  if (IsStyleFacade() || !IsLoading(*this)) {
+    SetStyleHandle(AValue);
+    return true;
+  }
+  TdxSpreadSheetCellStyleHandle* current = RawHandle();
+  ReplaceSharedHandle(current, AValue);
+  FStyleObject = reinterpret_cast<uintptr_t>(current);
+  return true;
+}
+
 void TdxSpreadSheetCell::StyleChanging() {
   // Rich text follows the cell's font (its runs are rewritten), so its value is recorded too.
   if (DataType() == DT::cdtString &&

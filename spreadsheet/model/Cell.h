@@ -167,6 +167,18 @@ class TdxSpreadSheetCell {
   void SetAsVariant(const platform::Variant& AValue);
   // Typed text: error literal, text format, number/currency/boolean/date, formula, plain text.
   void SetText(const String& AText, bool AFormulaChecking = false);
+  // For a reader that fills a new cell of a sheet nothing observes yet, inside the load's update:
+  // the value or style goes in without the cell's notices (change report, best fit, conditional
+  // formats, formula engine, undo). The reader owes what those would have built: the row's best
+  // fit once per row (TdxSpreadSheetTableRows::CellBestFitDirty of one of its cells) and the
+  // sheet's change report and full recalculation once per sheet (TdxSpreadSheetTableView::
+  // CellsLoaded). A cell that holds a value already, or a sheet that is not reading cells, takes
+  // the ordinary setter.
+  void LoadAsBoolean(bool AValue);
+  void LoadAsError(TdxSpreadSheetFormulaErrorCode AValue);
+  void LoadAsFloat(double AValue);
+  void LoadAsSharedString(TdxSpreadSheetSharedString* AValue);
+  bool LoadStyleHandle(TdxSpreadSheetCellStyleHandle* AValue);  // false: it was the cell's style
 
   // Style.
   TdxSpreadSheetCellStyle& Style();

@@ -792,19 +792,18 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
   const bool modifiedBefore = Modified();
   bool loaded = false;
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
+  // The history stays locked until the load's update has ended: the first calculation, which
+  // writes the array formulas' results into their cells, is part of the load, not a step to undo.
+  FHistory->Lock();
   platform::TryFinally(
       [&] {
-        FHistory->Lock();
         FState.Include(TdxSpreadSheetState::sssReading);
         platform::TryFinally(
             [&] {
               LoadWithFormatSettings(AStream, AFormat, AProgress);
               loaded = true;
             },
-            [this] {
-              FState.Exclude(TdxSpreadSheetState::sssReading);
-              FHistory->Unlock();  // the last unlock clears the history
-            });
+            [this] { FState.Exclude(TdxSpreadSheetState::sssReading); });
       },
       // A loaded workbook counts as saved. After a failed load the workbook shown is the one the
       // user had, with its unsaved changes still unsaved, so closing it must still ask.
@@ -815,6 +814,7 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
               EndUpdate();
             },
             [&] {
+              FHistory->Unlock();  // the last unlock clears the history
               FLoadEnding = false;
               std::fill(FOpeningPassword.begin(), FOpeningPassword.end(), Char(0));
               FOpeningPassword.clear();

@@ -229,6 +229,13 @@ const TRect& TdxSpreadSheetTableView::Dimensions() {
   return FDimensions;
 }
 
+void TdxSpreadSheetTableView::CellsLoaded() {
+  FSpreadSheet->FormulaController().SetFullRecalculationNeeded();
+  FRows->Changed();  // the rows made without a report of their own
+  AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscModified,
+              TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscStyle});
+}
+
 void TdxSpreadSheetTableView::CellAdded(int32_t ARow, int32_t AColumn) {
   // A new cell can only widen the used area: it grows in place, where a walk of every row would
   // make each typed cell cost in proportion to the sheet. A removal still asks for the walk.

@@ -80,6 +80,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   // Cells.
   TdxSpreadSheetCell* GetCell(int32_t ARow, int32_t AColumn) const;
   TdxSpreadSheetCell* CreateCell(int32_t ARow, int32_t AColumn);
+  // A reader filled cells of this sheet by TdxSpreadSheetCell's Load setters: the sheet takes the
+  // change report those skipped, unlocated (the conditional formats forget all they had), and
+  // the workbook's formulas are calculated in full.
+  void CellsLoaded();
   // Parses an A1 reference; an invalid text raises EdxSpreadSheetError.
   TdxSpreadSheetCell* CreateCell(const String& ACellReference);
   // Outside the grid: ecRefErr and an empty value.

@@ -946,6 +946,27 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRows::CreateCell(int32_t ARow, int32_t AC
   return cell;
 }
 
+TdxSpreadSheetCell* TdxSpreadSheetTableRows::LoadCell(int32_t ARow, int32_t AColumn,
+                                                      TdxSpreadSheetTableItem*& AEntry) {
+  if (AEntry == nullptr || (IsLoneCell(AEntry) ? LoneCell(AEntry)->RowIndex() : AEntry->Index()) != ARow)
+    AEntry = Entries().Find(ARow);
+  if (AEntry == nullptr) {
+    CheckIndex(ARow, GetMaxItemIndex());
+    CheckIndex(AColumn, dxSpreadSheetMaxColumnIndex);
+    // The list owns the cell from here on, also when the insert fails.
+    auto* cell = new TdxSpreadSheetCell(this, ARow, AColumn);
+    Entries().Insert(TEntries::Owned(LoneCellEntry(cell)));
+    AEntry = LoneCellEntry(cell);
+    Sheet().CellAdded(ARow, AColumn);
+    return cell;
+  }
+  if (IsLoneCell(AEntry) && LoneCell(AEntry)->ColumnIndex() == AColumn) return LoneCell(AEntry);
+  auto* row = static_cast<TdxSpreadSheetTableRow*>(Resolve(AEntry));
+  AEntry = row;
+  if (TdxSpreadSheetCell* cell = row->RowCells().GetItem(AColumn)) return cell;
+  return row->RowCells().CreateCellCore(AColumn);
+}
+
 void TdxSpreadSheetTableRows::DeleteCell(TdxSpreadSheetCell* ACell) {
   TdxSpreadSheetTableItem* entry = Entries().Find(ACell->RowIndex());
   if (entry == LoneCellEntry(ACell)) {

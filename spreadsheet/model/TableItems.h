@@ -515,6 +515,12 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // The cell at ARow, AColumn, made when there is none (with the row's and the column's style);
   // the first cell of a row without an item becomes the row's entry, without an item.
   TdxSpreadSheetCell* CreateCell(int32_t ARow, int32_t AColumn);
+  // For a reader that fills a sheet nothing observes yet, inside the load's update: the cell at
+  // ARow and AColumn, made when there is none, without a change report of its own (the sheet's
+  // CellsLoaded sends one for all) and without its column's item, which the reader makes once per
+  // column. AEntry is the row's entry as the previous call of the same row left it, none at the
+  // row's first cell: a row's cells cost one search of the row list.
+  TdxSpreadSheetCell* LoadCell(int32_t ARow, int32_t AColumn, TdxSpreadSheetTableItem*& AEntry);
   // Frees the cell; a row without an item goes with its cell.
   void DeleteCell(TdxSpreadSheetCell* ACell);
   // Puts the cell at ARow, AColumn, which must be free, and nothing more (TdxSpreadSheetCell::MoveTo

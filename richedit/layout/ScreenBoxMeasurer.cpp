@@ -252,11 +252,16 @@ int32_t TdxScreenBoxMeasurer::FindLengthToFit(IdxTextMeasuringDevice& ADC, const
   }
 }
 
-int32_t TdxScreenBoxMeasurer::LengthToFit(const String& AText, TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+int32_t TdxScreenBoxMeasurer::LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText,
+                                          TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
   TFitMemo& memo = FFitMemo;
   if (memo.Valid) {
     memo.Valid = false;
-    if (memo.Font == &AFontInfo && memo.MaxWidth == AMaxWidth && memo.Text == AText) return memo.Fit;
+    if (memo.Start == ABoxInfo.StartPos && memo.End == ABoxInfo.EndPos && memo.Font == &AFontInfo &&
+        memo.MaxWidth == AMaxWidth && memo.FontName == AFontInfo.Name() &&
+        memo.DoubleFontSize == AFontInfo.DoubleFontSize() && memo.Bold == AFontInfo.Bold() &&
+        memo.Italic == AFontInfo.Italic() && memo.Text == AText)
+      return memo.Fit;
   }
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
@@ -266,7 +271,13 @@ int32_t TdxScreenBoxMeasurer::LengthToFit(const String& AText, TdxFontInfo& AFon
     memo.MissRight = missRight;
     memo.Recording = false;
     memo.Valid = true;
+    memo.Start = ABoxInfo.StartPos;
+    memo.End = ABoxInfo.EndPos;
     memo.Font = &AFontInfo;
+    memo.FontName = AFontInfo.Name();
+    memo.DoubleFontSize = AFontInfo.DoubleFontSize();
+    memo.Bold = AFontInfo.Bold();
+    memo.Italic = AFontInfo.Italic();
     memo.MaxWidth = AMaxWidth;
     memo.Fit = fit;
     memo.Text = AText;
@@ -304,7 +315,7 @@ bool TdxScreenBoxMeasurer::TryMeasureOverfullText(TdxBoxInfo& ABoxInfo, int32_t 
 
 bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText,
                                                      TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
-  const int32_t fit = LengthToFit(AText, AFontInfo, AMaxWidth);
+  const int32_t fit = LengthToFit(ABoxInfo, AText, AFontInfo, AMaxWidth);
   if (fit <= 0) return false;
   const int64_t end = static_cast<int64_t>(ABoxInfo.StartPos.Offset) + fit - 1;
   if (end > ABoxInfo.EndPos.Offset) return false;  // more fits than the box holds: nothing to cut

@@ -166,17 +166,24 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
 
  private:
   // The characters of a text that fit a width, as the overfull test found them, kept for the cut
-  // of the same box that comes next; used once.
+  // of the same box that comes next; used once, and only for the same box, text, font and width.
   struct TFitMemo {
     bool Recording = false;
     bool Valid = false;
+    TdxFormatterPosition Start;
+    TdxFormatterPosition End;
     const TdxFontInfo* Font = nullptr;
+    String FontName;
+    int32_t DoubleFontSize = 0;
+    bool Bold = false;
+    bool Italic = false;
     int32_t MaxWidth = 0;
     int32_t Fit = 0;
     double MissRight = 0;
     String Text;
   };
-  int32_t LengthToFit(const String& AText, TdxFontInfo& AFontInfo, int32_t AMaxWidth);
+  int32_t LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
+                      int32_t AMaxWidth);
 
   TdxMeasuringGraphics* FGraphics;  // not owned
   TFitMemo FFitMemo;

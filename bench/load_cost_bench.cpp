@@ -18,8 +18,10 @@
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
 //   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
-// - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character: flat, but 217 s for
-//   the 10 MB word.
+// - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character before: flat, but 217 s
+//   for the 10 MB word, as the rest of the word's box (3,000 characters) was measured whole at every
+//   row to learn that it does not fit; 5.2 / 5.8 after (60 s), the box told overfull from its
+//   leading characters by the measurement the row's cut makes anyway.
 // - Peak heap per loaded paragraph (heap_B_per_item): DocxParagraphs 10,000 / 100,000 989 / 1,059
 //   bytes before, 637 / 697 after; RtfParagraphs 20,000 1,373 before, 969 after. The live model was
 //   896 bytes a DOCX paragraph (heaptrack), 575 after: every property object lost an event that

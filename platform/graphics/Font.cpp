@@ -107,6 +107,10 @@ struct Font::Impl {
   FontMetrics Metrics;
 
   String Shown(const String& AText) const { return Symbol ? MapSymbolFontText(Family, AText) : AText; }
+  // The text as the engine takes it; only a symbol font's text is mapped first (no copy otherwise).
+  QString ShownQString(const String& AText) const {
+    return ToQString(Symbol ? MapSymbolFontText(Family, AText) : AText);
+  }
 };
 
 Font::Font(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi)
@@ -128,7 +132,7 @@ const FontMetrics& Font::Metrics() const { return FImpl->Metrics; }
 
 double Font::TextWidth(const String& AText) const {
   if (AText.empty()) return 0;
-  return FImpl->Measures->horizontalAdvance(ToQString(FImpl->Shown(AText)));
+  return FImpl->Measures->horizontalAdvance(FImpl->ShownQString(AText));
 }
 
 namespace {
@@ -168,7 +172,7 @@ bool LiesLeftToRightOnOneLine(const QString& AText) {
 
 std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
   std::vector<CharacterExtent> result(AText.size());
-  const QString text = ToQString(FImpl->Shown(AText));
+  const QString text = FImpl->ShownQString(AText);
   // The right edge of a character is the advance of the text up to and with it, which keeps the
   // kerning and shaping between the characters. Text that lies left to right is shaped once and
   // each edge read from the shaped line; other text is measured prefix by prefix, each prefix
@@ -225,7 +229,7 @@ const QList<QGlyphRun>& GlyphRunsOf(const ShapedText& AText) {
 
 std::shared_ptr<const ShapedText> Font::Shape(const String& AText) const {
   // The same face, size, hinting and kerning that TextWidth measures with.
-  QTextLayout layout(ToQString(FImpl->Shown(AText)), FImpl->QtFont, &FImpl->Device);
+  QTextLayout layout(FImpl->ShownQString(AText), FImpl->QtFont, &FImpl->Device);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);

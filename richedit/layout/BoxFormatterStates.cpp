@@ -3,6 +3,7 @@
 #include "platform/core/FastCast.h"
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
@@ -572,6 +573,16 @@ void TdxStateRowTextSplit::ChangeStateManuallyIfNeeded(TdxParagraphIteratorResul
   }
   if (!iterator->IsEnd() && IsTerminatorChar(iterator->CurrentChar()))
     ChangeFormatterState(CalcNextStateType(iterator->CurrentChar()));
+}
+
+void TdxStateRowTextSplit::MeasureBoxContent(TdxBoxInfo& ABoxInfo) {
+  // A piece that does not fit is cut at once, and the cut measures the piece anew: a long piece
+  // whose leading characters already pass the row is not measured whole.
+  auto* screen = platform::FastCast<TdxScreenBoxMeasurer>(Measurer());
+  if (screen && !Rows().SuppressHorizontalOverfull() &&
+      screen->TryMeasureOverfullText(ABoxInfo, Rows().GetMaxBoxWidth()))
+    return;
+  TdxBoxFormatterStateBase::MeasureBoxContent(ABoxInfo);
 }
 
 TResult TdxStateRowTextSplit::HorizontalOverfull(TdxBoxInfo& ABoxInfo) {

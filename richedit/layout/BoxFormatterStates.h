@@ -310,6 +310,7 @@ class TdxStateRowTextSplit : public TdxBoxFormatterStateBase {
   using TdxBoxFormatterStateBase::TdxBoxFormatterStateBase;
   TdxBoxState Type() const override { return TdxBoxState::RowTextSplit; }
   bool IsTerminatorChar(Char ACh) const override;
+  void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override;
   void AddSuccess(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult ColumnOverfull(TdxCanFitCurrentRowToColumnResult ACanFit, TdxBoxInfo&) override;

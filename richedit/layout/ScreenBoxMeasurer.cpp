@@ -25,9 +25,11 @@ int32_t ToLayoutInt(double AValue) {
 }
 
 // Texts longer than the platform measures are measured in pieces; boxes are never that long.
-String Measured(const String& AText) {
-  return AText.size() > platform::MaxMeasuredTextLength ? AText.substr(0, platform::MaxMeasuredTextLength)
-                                                        : AText;
+// The text itself where it is short enough, else its measured start kept in AStorage.
+const String& Measured(const String& AText, String& AStorage) {
+  if (AText.size() <= platform::MaxMeasuredTextLength) return AText;
+  AStorage = AText.substr(0, platform::MaxMeasuredTextLength);
+  return AStorage;
 }
 
 }  // namespace detail_screen_box_measurer
@@ -61,16 +63,18 @@ platform::Font& FontOf(std::unordered_map<const TdxFontInfo*, std::unique_ptr<pl
 
 double TdxScreenTextMeasuringDevice::TextWidth(const String& AText, const TdxFontInfo& AFontInfo) {
   std::lock_guard<std::mutex> lock(FLock);
+  String storage;
   return detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
-      .TextWidth(detail_screen_box_measurer::Measured(AText));
+      .TextWidth(detail_screen_box_measurer::Measured(AText, storage));
 }
 
 std::vector<TdxCharacterExtent> TdxScreenTextMeasuringDevice::CharacterExtents(const String& AText,
                                                                                const TdxFontInfo& AFontInfo) {
   std::lock_guard<std::mutex> lock(FLock);
+  String storage;
   const std::vector<platform::CharacterExtent> extents =
       detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
-          .CharacterExtents(detail_screen_box_measurer::Measured(AText));
+          .CharacterExtents(detail_screen_box_measurer::Measured(AText, storage));
   std::vector<TdxCharacterExtent> result;
   result.reserve(extents.size());
   for (const platform::CharacterExtent& extent : extents) result.push_back({extent.Left, extent.Right});
@@ -80,8 +84,9 @@ std::vector<TdxCharacterExtent> TdxScreenTextMeasuringDevice::CharacterExtents(c
 std::shared_ptr<const platform::ShapedText> TdxScreenTextMeasuringDevice::Shape(
     const String& AText, const TdxFontInfo& AFontInfo) {
   std::lock_guard<std::mutex> lock(FLock);
+  String storage;
   return detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
-      .Shape(detail_screen_box_measurer::Measured(AText));
+      .Shape(detail_screen_box_measurer::Measured(AText, storage));
 }
 
 double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScreenDpi) {
@@ -220,7 +225,8 @@ std::vector<TRect> TdxScreenBoxMeasurer::MeasureCharactersBounds(const String& A
 }
 
 int32_t TdxScreenBoxMeasurer::FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
-                                              const TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+                                              const TdxFontInfo& AFontInfo, int32_t AMaxWidth,
+                                              double* AMissRight) {
   // Only as much of the text is measured as the width can hold: pieces from its start, each
   // twice as long as the one before, until one holds a character that does not fit. A piece is
   // measured with the character after it, so that its last character is kerned and shaped
@@ -235,21 +241,81 @@ int32_t TdxScreenBoxMeasurer::FindLengthToFit(IdxTextMeasuringDevice& ADC, const
     const size_t usable = std::min(measured == size ? size : length, extents.size());
     for (size_t i = 0; i < usable; ++i) {
       // Both halves of a surrogate pair share one extent: a pair fits or not as a whole.
-      if (extents[i].Right > AMaxWidth ||
-          (i + 1 < extents.size() && platform::text::IsHighSurrogate(AText[i]) &&
-           extents[i + 1].Right > AMaxWidth))
+      const bool pair = i + 1 < extents.size() && platform::text::IsHighSurrogate(AText[i]);
+      if (extents[i].Right > AMaxWidth || (pair && extents[i + 1].Right > AMaxWidth)) {
+        if (AMissRight) *AMissRight = extents[i].Right > AMaxWidth ? extents[i].Right : extents[i + 1].Right;
         return static_cast<int32_t>(i);
+      }
     }
     if (usable >= size || usable < length) return static_cast<int32_t>(usable);
     length = std::min(size, length * 2);
   }
 }
 
-bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText,
-                                                     TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+int32_t TdxScreenBoxMeasurer::LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText,
+                                          TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+  TFitMemo& memo = FFitMemo;
+  if (memo.Valid) {
+    memo.Valid = false;
+    if (memo.Start == ABoxInfo.StartPos && memo.End == ABoxInfo.EndPos && memo.Font == &AFontInfo &&
+        memo.MaxWidth == AMaxWidth && memo.FontName == AFontInfo.Name() &&
+        memo.DoubleFontSize == AFontInfo.DoubleFontSize() && memo.Bold == AFontInfo.Bold() &&
+        memo.Italic == AFontInfo.Italic() && memo.Text == AText)
+      return memo.Fit;
+  }
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
-  const int32_t fit = FindLengthToFit(*dc, AText, AFontInfo, AMaxWidth);
+  double missRight = 0;
+  const int32_t fit = FindLengthToFit(*dc, AText, AFontInfo, AMaxWidth, &missRight);
+  if (memo.Recording) {
+    memo.MissRight = missRight;
+    memo.Recording = false;
+    memo.Valid = true;
+    memo.Start = ABoxInfo.StartPos;
+    memo.End = ABoxInfo.EndPos;
+    memo.Font = &AFontInfo;
+    memo.FontName = AFontInfo.Name();
+    memo.DoubleFontSize = AFontInfo.DoubleFontSize();
+    memo.Bold = AFontInfo.Bold();
+    memo.Italic = AFontInfo.Italic();
+    memo.MaxWidth = AMaxWidth;
+    memo.Fit = fit;
+    memo.Text = AText;
+  }
+  return fit;
+}
+
+bool TdxScreenBoxMeasurer::TryMeasureOverfullText(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) {
+  // Measuring a long text whole only to learn that it does not fit costs as much as the text is
+  // long, at every row it is cut in; its leading characters tell as much.
+  if (static_cast<int64_t>(ABoxInfo.EndPos.Offset) - ABoxInfo.StartPos.Offset + 1 <= LongTextLength)
+    return false;
+  if (AMaxWidth >= std::numeric_limits<int32_t>::max()) return false;
+  auto* run = platform::FastCast<TdxTextRunBase>(ABoxInfo.GetRun(PieceTable()));
+  if (!run) return false;
+  // The run cuts itself through this measurer as the cut that follows will; a run that does not
+  // leaves nothing recorded.
+  FFitMemo.Valid = false;
+  FFitMemo.Recording = true;
+  TdxBoxInfo probe = ABoxInfo;
+  run->TryAdjustEndPositionToFit(probe, AMaxWidth, *this);
+  FFitMemo.Recording = false;
+  if (!FFitMemo.Valid) return false;
+  // The whole text is at least as wide as the edge that passed, and its box width grows with its
+  // measured width: the box is surely too wide where that edge's box width already is (a measurer
+  // that rounds widths down to the width may still fit it, and measures it whole).
+  if (static_cast<size_t>(FFitMemo.Fit) >= FFitMemo.Text.size() ||
+      TextBoxWidth(FFitMemo.MissRight) <= AMaxWidth) {
+    FFitMemo.Valid = false;
+    return false;
+  }
+  ABoxInfo.Size = TSize{AMaxWidth + 1, FFitMemo.Font->LineSpacing()};
+  return true;
+}
+
+bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText,
+                                                     TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+  const int32_t fit = LengthToFit(ABoxInfo, AText, AFontInfo, AMaxWidth);
   if (fit <= 0) return false;
   const int64_t end = static_cast<int64_t>(ABoxInfo.StartPos.Offset) + fit - 1;
   if (end > ABoxInfo.EndPos.Offset) return false;  // more fits than the box holds: nothing to cut

@@ -134,6 +134,13 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   bool TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
                                  int32_t AMaxWidth) override;
   bool TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) override;
+  // For a box that is cut right when it does not fit: where its text surely is wider than the
+  // width, sets the box a size wider than the width (and the text's height) and returns true,
+  // having measured only about as much of the text as the width holds; the cut that follows takes
+  // the characters that fit from this measurement. False, with nothing set, where it cannot tell
+  // without measuring the text whole, and for boxes of at most LongTextLength characters.
+  static constexpr int64_t LongTextLength = 2 * 64;
+  virtual bool TryMeasureOverfullText(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth);
   int32_t SnapToPixels(int32_t AValue, float ADpi) const;
   // IdxTextShapeSource: the measured text shaped on the measuring device.
   const platform::ShapedText* GetTextShape(const String& AText, const TdxFontInfo& AFontInfo) override;
@@ -144,8 +151,10 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   // The number of leading characters of the text that fit into the width. It measures only about
   // as much as the width can hold, so an unbroken word of any length cuts in linear time.
   static constexpr size_t FirstFitPieceLength = 64;
+  // Where a character does not fit, AMissRight (when given) receives the right edge that passed.
   static int32_t FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
-                                 const TdxFontInfo& AFontInfo, int32_t AMaxWidth);
+                                 const TdxFontInfo& AFontInfo, int32_t AMaxWidth,
+                                 double* AMissRight = nullptr);
   static TRect CalculateBoundingRect(const std::vector<TPoint>& APoints);
   static TRect CalculateRotatedBoundingRect(const TRect& ABounds, const TdxTransformMatrix& AMatrix);
 
@@ -156,7 +165,28 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   virtual int32_t TextBoxWidth(double AMeasuredWidth) const;
 
  private:
+  // The characters of a text that fit a width, as the overfull test found them, kept for the cut
+  // of the same box that comes next; used once, and only for the same box, text, font and width.
+  struct TFitMemo {
+    bool Recording = false;
+    bool Valid = false;
+    TdxFormatterPosition Start;
+    TdxFormatterPosition End;
+    const TdxFontInfo* Font = nullptr;
+    String FontName;
+    int32_t DoubleFontSize = 0;
+    bool Bold = false;
+    bool Italic = false;
+    int32_t MaxWidth = 0;
+    int32_t Fit = 0;
+    double MissRight = 0;
+    String Text;
+  };
+  int32_t LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
+                      int32_t AMaxWidth);
+
   TdxMeasuringGraphics* FGraphics;  // not owned
+  TFitMemo FFitMemo;
 };
 
 // Takes the device of a second graphics object at creation and measures on it for its whole life.

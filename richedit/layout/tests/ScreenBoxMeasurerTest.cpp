@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/graphics/Font.h"
+#include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
@@ -30,8 +33,10 @@ class TdxFixedWidthDevice : public IdxTextMeasuringDevice {
   explicit TdxFixedWidthDevice(double AWidth) : FWidth(AWidth) {}
   bool Fail = false;
   int64_t ExtentCharacters = 0;
+  int64_t WidthCharacters = 0;
   double TextWidth(const String& AText, const TdxFontInfo&) override {
     if (Fail) throw std::runtime_error("measuring failed");
+    WidthCharacters += static_cast<int64_t>(AText.size());
     return FWidth * static_cast<double>(AText.size());
   }
   std::vector<TdxCharacterExtent> CharacterExtents(const String& AText, const TdxFontInfo&) override {
@@ -136,6 +141,61 @@ TEST_F(TdxScreenBoxMeasurerTest, AWordOfManyRowsIsCutMeasuringOnlyWhatEachRowHol
     EXPECT_EQ(boxes.Last()->EndPos().Offset - boxes.First()->StartPos().Offset, 29);
   }
   EXPECT_LT(Device->ExtentCharacters, 4 * kLength);
+  // The pieces left after each cut are not measured whole either: what is measured for widths
+  // is the word's boxes once and each row's cut.
+  EXPECT_LT(Device->WidthCharacters, 4 * kLength);
+}
+
+// Measures every piece whole, as before an overfull piece could be told from its leading
+// characters, or counts the pieces it took as overfull that way; rounds box widths to the nearest
+// unit where told to (as the printer's measurer does) instead of widening them.
+class TdxProbeScreenBoxMeasurer : public TdxScreenBoxMeasurer {
+ public:
+  TdxProbeScreenBoxMeasurer(TdxCustomDocumentModel* AModel, TdxMeasuringGraphics* AGraphics, bool AWhole,
+                            bool ARound)
+      : TdxScreenBoxMeasurer(AModel, AGraphics), FWhole(AWhole), FRound(ARound) {}
+  int32_t Overfull = 0;
+  bool TryMeasureOverfullText(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) override {
+    const bool result = !FWhole && TdxScreenBoxMeasurer::TryMeasureOverfullText(ABoxInfo, AMaxWidth);
+    Overfull += result ? 1 : 0;
+    return result;
+  }
+
+ protected:
+  int32_t TextBoxWidth(double AMeasuredWidth) const override {
+    return FRound ? static_cast<int32_t>(std::lround(AMeasuredWidth))
+                  : TdxScreenBoxMeasurer::TextBoxWidth(AMeasuredWidth);
+  }
+
+ private:
+  bool FWhole;
+  bool FRound;
+};
+
+// Long words of real letters, kerned pairs among them, with spaces and dashes between some, lay
+// out into the same rows and boxes whether an overfull piece is measured whole or only as far as
+// the row holds.
+TEST_F(TdxScreenBoxMeasurerTest, PiecesTakenAsOverfullFromTheirStartLayOutAsWhenMeasuredWhole) {
+  const String pattern = u"AVAWAToYoLTwaffiyjQ.Vo,";
+  String text;
+  for (int i = 0; text.size() < 9000; ++i) {
+    text += pattern.substr(static_cast<size_t>(i) % pattern.size());
+    if (i % 97 == 0) text += u" ";
+    if (i % 131 == 0) text += u"-";
+  }
+  Main().InsertPlainText(0, text + u"\rshort words after the long ones\r" + String(5000, u'm'));
+  TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
+  const auto dump = [&](TdxScreenBoxMeasurer& AMeasurer) {
+    AMeasurer.SetPieceTable(&Main());
+    return DumpLayout(FormatFresh(Model, Main(), &AMeasurer)->Layout);
+  };
+  for (const bool round : {false, true}) {
+    SCOPED_TRACE(round);
+    TdxProbeScreenBoxMeasurer fromStart(&Model, &screen, false, round);
+    TdxProbeScreenBoxMeasurer whole(&Model, &screen, true, round);
+    EXPECT_EQ(dump(fromStart), dump(whole));
+    EXPECT_GT(fromStart.Overfull, 50);
+  }
 }
 
 TEST_F(TdxScreenBoxMeasurerTest, DevicesAreGivenBackAlsoWhenMeasuringFails) {

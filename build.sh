@@ -35,6 +35,10 @@ packages=(
 #   instrumentation or line tables, a one-pass document dump in the commands tests; warnings
 #   as errors; the other 11 cores busy with six builds and their tests throughout
 #     2 cores                                -           3,008 [5,944]     856 [1,341]  3,864
+#   tree of 624,827 lines; library batches of 16, test drivers without line tables, 173 entries;
+#   cores 0-1 kept for the run alone (every other process moved to the other 11, busy with builds
+#   and tests throughout)
+#     2 cores                                -           3,077 [6,082]     978 [1,744]  4,055
 #
 # An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
 # (the model's tests): relocations of a position-independent binary and the sanitizers' globals

@@ -116,32 +116,18 @@ void LtListStyleNameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxListStyleNameDestination>(&AImporter));
 }
 // "listpicture": the pictures of picture bullets, each a "pict" group, kept in file order.
-class TdxListPictureDestination : public TdxRichEditRtfDestinationBase {
+class TdxListPictureDestination : public TdxPictureHolderDestination {
  public:
-  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  using TdxPictureHolderDestination::TdxPictureHolderDestination;
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override {
     return std::make_unique<TdxListPictureDestination>(Importer());
   }
-  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override {
-    auto* picture = dynamic_cast<TdxPictureDestination*>(ANestedDestination);
-    if (picture == nullptr || !picture->IsInfoOwner()) return;
-    // A picture that does not decode keeps its place, so that the numbers after it still match.
-    std::unique_ptr<TdxRtfImageInfo> info = picture->GetImageInfo();
-    LtState(*Importer()).FListPictures.push_back(info ? info->FImage : nullptr);
-  }
 
  protected:
-  const TdxKeywordTranslatorTable* GetKeywordHT() const override {
-    static const TdxKeywordTranslatorTable table = [] {
-      TdxKeywordTranslatorTable result;
-      result.Add("pict", [](TdxRtfImporter& AImporter, int32_t, bool) {
-        AImporter.SetDestination(std::make_unique<TdxPictureDestination>(&AImporter));
-      });
-      return result;
-    }();
-    return &table;
+  // A picture that does not decode keeps its place, so that the numbers after it still match.
+  void TakePicture(std::unique_ptr<TdxRtfImageInfo> AInfo) override {
+    LtState(*Importer()).FListPictures.push_back(AInfo ? AInfo->FImage : nullptr);
   }
-  void ProcessControlCharCore(Char) override {}
 };
 
 void LtListPictureHandler(TdxRtfImporter& AImporter, int32_t, bool) {

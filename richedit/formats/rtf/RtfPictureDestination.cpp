@@ -367,3 +367,19 @@ bool IsBitmapDataSufficient(int64_t AWidth, int64_t AHeight, int64_t ABitsPerPix
 }
 
 }  // namespace RtfPictureUtils
+
+void TdxPictureHolderDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) {
+  auto* picture = dynamic_cast<TdxPictureDestination*>(ANestedDestination);
+  if (picture != nullptr && picture->IsInfoOwner()) TakePicture(picture->GetImageInfo());
+}
+
+const TdxKeywordTranslatorTable* TdxPictureHolderDestination::GetKeywordHT() const {
+  static const TdxKeywordTranslatorTable table = [] {
+    TdxKeywordTranslatorTable result;
+    result.Add("pict", [](TdxRtfImporter& AImporter, int32_t, bool) {
+      AImporter.SetDestination(std::make_unique<TdxPictureDestination>(&AImporter));
+    });
+    return result;
+  }();
+  return &table;
+}

@@ -88,6 +88,20 @@ class TdxPictureDestination : public TdxRichEditRtfDestinationBase {
   bool FIsInfoOwner;
 };
 
+// A group that holds pictures and nothing else (a shape's "pib" value, a list table's
+// "listpicture"): each nested "pict" group's picture goes to TakePicture, none for one that does
+// not decode; any other content is skipped.
+class TdxPictureHolderDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override;
+
+ protected:
+  virtual void TakePicture(std::unique_ptr<TdxRtfImageInfo> AInfo) = 0;
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override;
+  void ProcessControlCharCore(Char) override {}
+};
+
 // The text of a "dximageuri" group: the address a linked picture came from. It is kept and
 // written back, never opened.
 class TdxDxImageUriDestination : public TdxRichEditRtfDestinationBase {

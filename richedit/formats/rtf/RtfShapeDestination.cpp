@@ -128,31 +128,18 @@ class TdxShapePropertyNameDestination : public TdxShapeTextCollectorDestination 
 };
 
 // The value group of "pib": the picture the shape shows.
-class TdxShapePropertyPIBDestination : public TdxRichEditRtfDestinationBase {
+class TdxShapePropertyPIBDestination : public TdxPictureHolderDestination {
  public:
-  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  using TdxPictureHolderDestination::TdxPictureHolderDestination;
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override {
     return std::make_unique<TdxShapePropertyPIBDestination>(Importer());
-  }
-  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override {
-    auto* picture = dynamic_cast<TdxPictureDestination*>(ANestedDestination);
-    if (picture == nullptr || !picture->IsInfoOwner()) return;
-    if (std::unique_ptr<TdxRtfImageInfo> info = picture->GetImageInfo()) FImageInfo = std::move(info);
   }
   std::shared_ptr<const TdxRtfImageInfo> ImageInfo() const { return FImageInfo; }
 
  protected:
-  const TdxKeywordTranslatorTable* GetKeywordHT() const override {
-    static const TdxKeywordTranslatorTable table = [] {
-      TdxKeywordTranslatorTable result;
-      result.Add("pict", [](TdxRtfImporter& AImporter, int32_t, bool) {
-        AImporter.SetDestination(std::make_unique<TdxPictureDestination>(&AImporter));
-      });
-      return result;
-    }();
-    return &table;
+  void TakePicture(std::unique_ptr<TdxRtfImageInfo> AInfo) override {
+    if (AInfo) FImageInfo = std::move(AInfo);
   }
-  void ProcessControlCharCore(Char) override {}
 
  private:
   std::shared_ptr<const TdxRtfImageInfo> FImageInfo;

@@ -73,7 +73,8 @@ std::string DescribeBulkShown(TdxSpreadSheet& ABook) {
 
 std::string DescribeBulkLoaded(TdxSpreadSheet& ABook) {
   std::string result = sheettest::DescribeWorkbook(ABook) + DescribeBulkShown(ABook);
-  for (int32_t s = 0; s < ABook.SheetCount(); ++s) result += cftest::DescribeRules(*sheettest::Sheet(ABook, s));
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s)
+    result += cftest::DescribeRules(*sheettest::Sheet(ABook, s));
   result += "undo " + std::to_string(ABook.History().UndoActionCount()) + " redo " +
             std::to_string(ABook.History().RedoActionCount()) + "\n";
   return result;

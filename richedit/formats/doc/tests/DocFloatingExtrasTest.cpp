@@ -1,7 +1,10 @@
 // Linked text boxes, wrap outlines and picture bullets through a DOC save and load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "richedit/formats/doc/DocFloatingObjects.h"
@@ -29,6 +32,37 @@ TEST(DocFloatingExtras, LinkedBoxesOutlinesAndPictureBulletsComeBackFromOurFile)
   TdxDocumentModel again;
   docdocument::LoadDoc(again, docdocument::SaveDoc(reopened));
   EXPECT_EQ(DescribeFloatingExtras(again), expected);
+}
+
+// Our file of linked boxes, an outline and a picture bullet with its streams cut short and its
+// table stream's bytes flipped: refused with an error or read into a document with text.
+TEST(DocFloatingExtras, DamagedCopiesOfOurFileAreRefusedOrRead) {
+  TdxDocumentModel source;
+  BuildFloatingExtrasDocument(source);
+  const docdocument::Streams streams = docdocument::ReadStreams(docdocument::SaveDoc(source));
+  std::vector<std::pair<std::string, docdocument::Bytes>> files;
+  for (const auto& [name, data] : streams)
+    for (size_t size = 0; size < data.size(); size += std::max<size_t>(1, data.size() / 16)) {
+      docdocument::Streams cut = streams;
+      cut[name].resize(size);
+      files.emplace_back(platform::ToUtf8(name) + " cut at " + std::to_string(size),
+                         docdocument::PackStreams(cut));
+    }
+  for (size_t at = 0; at < streams.at(u"1Table").size(); at += 7) {
+    docdocument::Streams flipped = streams;
+    flipped[u"1Table"][at] ^= 0xFF;
+    files.emplace_back("table byte " + std::to_string(at), docdocument::PackStreams(flipped));
+  }
+  for (const auto& [name, file] : files) {
+    SCOPED_TRACE(name);
+    TdxDocumentModel model;
+    try {
+      docdocument::LoadDoc(model, file);
+    } catch (const std::exception&) {
+      continue;
+    }
+    EXPECT_GT(model.MainPieceTable()->Paragraphs()->Count(), 0);
+  }
 }
 
 TEST(DocFloatingExtras, WrapOutlinesReadFromEveryPointSizeAndRefuseBrokenData) {

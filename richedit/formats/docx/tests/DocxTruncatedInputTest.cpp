@@ -12,6 +12,7 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/testing/TruncatedInputSupport.h"
@@ -36,6 +37,30 @@ class DocxTruncatedInputTest : public ::testing::Test {
     LoadTruncatedInputAndCheck(
         AModel, [&] { API(AModel).SetOpenXmlBytes(APackage); },
         [&] { return !API(AModel).OpenXmlBytes().empty(); });
+  }
+
+  // Every part of APackage (at least AParts of them) cut at about twenty places, one at a time,
+  // inside an otherwise intact package.
+  static void CutEveryPartInsideTheIntactPackage(const TBytes& APackage, size_t AParts) {
+    platform::ZipReader reader(APackage);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int32_t i = 0; i < reader.Count(); ++i) {
+      const String name = reader.Name(i);
+      const TBytes data = reader.Extract(name);
+      entries.emplace_back(platform::ToUtf8(name), std::string(data.begin(), data.end()));
+    }
+    ASSERT_GE(entries.size(), AParts);
+    TdxDocumentModel model;
+    for (size_t part = 0; part < entries.size(); ++part) {
+      const std::string whole = entries[part].second;
+      for (const size_t length : TruncatedInputLengths(whole.size(), 20)) {
+        SCOPED_TRACE(entries[part].first + " cut to " + std::to_string(length) + " bytes");
+        docxtest::TEntries cut(entries.begin(), entries.end());
+        cut[part].second = whole.substr(0, length);
+        LoadAndCheck(model, docxtest::Package(cut));
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
   }
 
   // The writer's own package of a document with styles, a list, a table, a field, a bookmark, a
@@ -123,26 +148,15 @@ TEST_F(DocxTruncatedInputTest, APackageOrAPartWithAFewBytesChanged) {
 }
 
 TEST_F(DocxTruncatedInputTest, EveryPartCutAnywhereInsideAnIntactPackage) {
-  const TBytes package = SourcePackage();
-  platform::ZipReader reader(package);
-  std::vector<std::pair<std::string, std::string>> entries;
-  for (int32_t i = 0; i < reader.Count(); ++i) {
-    const String name = reader.Name(i);
-    const TBytes data = reader.Extract(name);
-    entries.emplace_back(platform::ToUtf8(name), std::string(data.begin(), data.end()));
-  }
-  ASSERT_GE(entries.size(), 5u);
-  TdxDocumentModel model;
-  for (size_t part = 0; part < entries.size(); ++part) {
-    const std::string whole = entries[part].second;
-    for (const size_t length : TruncatedInputLengths(whole.size(), 20)) {
-      SCOPED_TRACE(entries[part].first + " cut to " + std::to_string(length) + " bytes");
-      docxtest::TEntries cut(entries.begin(), entries.end());
-      cut[part].second = whole.substr(0, length);
-      LoadAndCheck(model, docxtest::Package(cut));
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-  }
+  CutEveryPartInsideTheIntactPackage(SourcePackage(), 5);
+}
+
+// Linked boxes, a wrap outline and a picture bullet (its numbering part's own relationships and
+// picture) as the writer puts them.
+TEST_F(DocxTruncatedInputTest, LinkedBoxesOutlinesAndPictureBulletsCutInsideAnIntactPackage) {
+  TdxDocumentModel source;
+  floatingextras::BuildFloatingExtrasDocument(source);
+  CutEveryPartInsideTheIntactPackage(API(source).OpenXmlBytes(), 6);
 }
 
 }  // namespace

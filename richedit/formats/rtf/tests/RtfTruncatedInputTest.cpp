@@ -9,6 +9,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/testing/TruncatedInputSupport.h"
@@ -91,6 +92,18 @@ TEST_F(RtfTruncatedInputTest, TheWritersOwnOutputCutAnywhere) {
       u"\\trowd\\cellx1000\\pard\\intbl{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}\\cell\\row"
       u"\\pard\\b two\\par}");
   LoadPrefixes(platform::ToUtf8(API(source).RtfText()));
+}
+
+// Linked boxes, a wrap outline and a picture bullet as the writer puts them: the shape
+// properties and the list table's pictures cut short and changed.
+TEST_F(RtfTruncatedInputTest, LinkedBoxesOutlinesAndPictureBulletsCutAnywhere) {
+  TdxDocumentModel source;
+  floatingextras::BuildFloatingExtrasDocument(source);
+  const std::string file = platform::ToUtf8(API(source).RtfText());
+  ASSERT_NE(file.find("pWrapPolygonVertices"), std::string::npos);
+  ASSERT_NE(file.find("\\listpicture"), std::string::npos);
+  LoadPrefixes(file);
+  LoadMutations(file, 60);
 }
 
 }  // namespace

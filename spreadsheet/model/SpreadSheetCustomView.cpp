@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
 String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
@@ -320,9 +322,31 @@ bool TdxSpreadSheetCustomView::IsLocked() const { return FLockCount > 0 || FSpre
 
 void TdxSpreadSheetCustomView::AddChanges(const TdxSpreadSheetChanges& AChanges) {
   if (FIsDestroying || FSpreadSheet->IsDestroying()) return;
+  if (FUpkeepCount > 0) {
+    // Upkeep moves what is shown, never the data: no recalculation, no modification.
+    TdxSpreadSheetChanges changes = AChanges;
+    changes.Exclude(TdxSpreadSheetChange::sscData);
+    changes.Exclude(TdxSpreadSheetChange::sscModified);
+    FChanges += changes;
+    CheckChanges();
+    return;
+  }
+  // The set itself goes on: a cell's notice is told from other data changes by its address.
   if (AChanges.Contains(TdxSpreadSheetChange::sscData)) DataChanging(AChanges);
   FChanges += AChanges;
   CheckChanges();
+}
+
+void TdxSpreadSheetCustomView::RunUpkeep(const std::function<void()>& ABody) {
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  BeginUpdate();
+  ++FUpkeepCount;
+  history.Suspend();
+  platform::TryFinally(ABody, [&] {
+    history.Resume();
+    --FUpkeepCount;
+    EndUpdate();
+  });
 }
 
 void TdxSpreadSheetCustomView::CheckChanges() {

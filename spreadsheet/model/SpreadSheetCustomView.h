@@ -188,6 +188,12 @@ class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
 
   // Adds a change set to the pending changes and runs the change check.
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
+  // Runs ABody as the sheet's own upkeep of what follows from its content (rows fitted to their
+  // cells when the sheet is shown): what it changes is laid out again, but it is nobody's edit,
+  // so it neither marks the workbook modified nor records a step to undo, and keeps the steps
+  // to redo.
+  void RunUpkeep(const std::function<void()>& ABody);
+  bool InUpkeep() const { return FUpkeepCount > 0; }
   const TdxSpreadSheetChanges& Changes() const { return FChanges; }
   // Applies the pending changes when nothing holds them back.
   void CheckChanges();
@@ -224,6 +230,7 @@ class TdxSpreadSheetCustomView : public TdxSpreadSheetPersistentObject {
   bool FIsCaptionTextDelimited = false;
   bool FIsDestroying = false;
   int32_t FLockCount = 0;
+  int32_t FUpkeepCount = 0;
   std::unique_ptr<TdxSpreadSheetCustomViewOptions> FOptions;
   IdxSpreadSheetObjectLink FReferenceLinkHost;
   std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> FViewInfo;

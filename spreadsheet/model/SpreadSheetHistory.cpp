@@ -171,7 +171,9 @@ void TdxSpreadSheetHistory::BeginAction(TdxSpreadSheetHistoryActionClass AAction
   ++FActionLockCount;
   if (InProcess()) return;
   if (IsLocked()) {
-    FCurrentAction = nullptr;
+    // A bracket nested in a recording one while recording is suspended leaves the outer
+    // action to take the commands that follow it.
+    if (FActionLockCount == 1) FCurrentAction = nullptr;
     return;
   }
   if (FActionLockCount == 1) {
@@ -325,6 +327,13 @@ void TdxSpreadSheetHistory::Undo(int32_t ACount) {
                                Changed();
                              });
       });
+  RefitAfterReplay(spreadSheet);
+}
+
+// The layout made while the actions replayed could not fit the rows whose content they put back
+// (no fit runs inside an undo or redo): laid out again now, those rows fit as upkeep.
+void TdxSpreadSheetHistory::RefitAfterReplay(TdxCustomSpreadSheet& ASpreadSheet) {
+  if (!ASpreadSheet.IsDestroying()) ASpreadSheet.LayoutChanged();
 }
 
 void TdxSpreadSheetHistory::Redo(int32_t ACount) {
@@ -352,4 +361,5 @@ void TdxSpreadSheetHistory::Redo(int32_t ACount) {
                                Changed();
                              });
       });
+  RefitAfterReplay(spreadSheet);
 }

@@ -183,6 +183,7 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   friend class TdxSpreadSheetHistoryAction;
   bool Trim();
   void Changed();
+  void RefitAfterReplay(TdxCustomSpreadSheet& ASpreadSheet);
   void ClearRedo();
   // The action that the commands of the workbook's open update bracket join; none outside one.
   TdxSpreadSheetHistoryAction* UpdateAction() const;

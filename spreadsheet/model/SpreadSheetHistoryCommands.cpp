@@ -121,6 +121,9 @@ TdxSpreadSheetHistoryChangeCellCommand::TdxSpreadSheetHistoryChangeCellCommand(T
 
 void TdxSpreadSheetHistoryChangeCellCommand::Exchange() {
   FData = ExchangeCellContent(*FView, FRow, FColumn, std::move(FData));
+  // The content put back decides its row's height again, as the edit's did: the row's fit is
+  // no step of the history, so an undone or redone edit leaves its row to be fitted anew.
+  if (TdxSpreadSheetCell* cell = FView->GetCell(FRow, FColumn)) FView->Rows().CellBestFitDirty(cell);
 }
 
 // --- styles ------------------------------------------------------------------------------------

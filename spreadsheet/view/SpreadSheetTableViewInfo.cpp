@@ -204,14 +204,9 @@ void TdxSpreadSheetTableViewInfo::CalculateCore() {
     FCellsArea = FBounds;
     return;
   }
-  FTableView->BeginUpdate();
-  try {
-    FTableView->Rows().CheckBestFit();
-  } catch (...) {
-    FTableView->EndUpdate();
-    throw;
-  }
-  FTableView->EndUpdate();
+  // The rows that wait to fit their cells fit now that they are measured: a height that follows
+  // from the content, not an edit (opening a workbook and scrolling through it changes nothing).
+  FTableView->RunUpkeep([this] { FTableView->Rows().CheckBestFit(); });
   CalculateCellsArea(FBounds);
   CalculateGroupingAreas();
   CalculateHeaders();

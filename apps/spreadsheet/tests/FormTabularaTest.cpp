@@ -38,6 +38,7 @@
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -456,6 +457,73 @@ TEST_F(TFormTabularaTest, CloseAsksOnlyWhenModifiedAndStaysOpenWhenTheSaveFails)
   EXPECT_TRUE(Form->Modified());
   Answer = QMessageBox::No;
   EXPECT_TRUE(Form->close());
+}
+
+// A row whose height the file gives without calling it the row's own fits its cells when the
+// sheet is first shown. That fit follows from what the file holds: opening the workbook and
+// scrolling through it leaves it unmodified, with nothing to undo or redo. An edit that puts a
+// cell into such a row is one step with the row's fit; painting after its undo keeps the step to
+// redo.
+TEST_F(TFormTabularaTest, RowsFittedWhenShownAreNoEditAndAnEditIsOneStepWithItsFit) {
+  const String path = Path("heights.xlsx");
+  {
+    const std::vector<uint8_t> package = xlsxtest::SheetPackage(
+        R"(<sheetData><row r="1" ht="30"><c r="A1"><v>1</v></c></row>)"
+        R"(<row r="10" ht="30"/><row r="61" ht="30"><c r="A61"><v>2</v></c></row></sheetData>)");
+    QFile file(QString::fromStdU16String(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(package.data()), static_cast<qint64>(package.size()));
+  }
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Form->resize(900, 700);
+  Form->show();
+  TdxSpreadSheetControl& control = Form->SpreadSheetWidget().Control();
+  TdxSpreadSheetHistory& history = Form->SpreadSheet().History();
+  const int32_t fileHeight = TdxValueUnitsHelper::PointsToPixels(30.0);
+  auto paint = [&] {
+    Form->SpreadSheetWidget().grab();
+    control.ActiveViewInfo()->Validate();
+  };
+  paint();
+  control.ActiveViewInfo()->SetFirstScrollableRow(50);
+  paint();
+  control.ActiveViewInfo()->SetFirstScrollableRow(0);
+  paint();
+  // The rows with cells were fitted; the row without one keeps the file's height.
+  EXPECT_NE(Sheet().Rows().GetItemSize(0), fileHeight);
+  EXPECT_NE(Sheet().Rows().GetItemSize(60), fileHeight);
+  EXPECT_EQ(Sheet().Rows().GetItemSize(9), fileHeight);
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+  EXPECT_EQ(history.UndoActionCount(), 0);
+  EXPECT_EQ(history.RedoActionCount(), 0);
+
+  history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+  Sheet().CreateCell(9, 1)->SetAsString(u"new");
+  history.EndAction();
+  paint();
+  const int32_t fitted = Sheet().Rows().GetItemSize(9);
+  EXPECT_NE(fitted, fileHeight);
+  EXPECT_TRUE(Form->Modified());
+  EXPECT_EQ(history.UndoActionCount(), 1);
+
+  history.Undo();
+  const bool modifiedAfterUndo = Form->SpreadSheet().Modified();
+  paint();
+  EXPECT_EQ(Sheet().GetCell(9, 1), nullptr);
+  EXPECT_FALSE(modifiedAfterUndo);
+  EXPECT_EQ(Form->SpreadSheet().Modified(), modifiedAfterUndo) << "the paint after the undo is no edit";
+  EXPECT_EQ(Sheet().Rows().GetItemSize(9), fileHeight);
+  EXPECT_EQ(history.UndoActionCount(), 0);
+  ASSERT_EQ(history.RedoActionCount(), 1) << "the fit after the undo kept the step to redo";
+
+  history.Redo();
+  paint();
+  ASSERT_NE(Sheet().GetCell(9, 1), nullptr);
+  EXPECT_EQ(Sheet().Rows().GetItemSize(9), fitted);
+  EXPECT_TRUE(Form->Modified());
+  EXPECT_EQ(history.UndoActionCount(), 1);
+  EXPECT_EQ(history.RedoActionCount(), 0);
 }
 
 // A comment that shows only as the hint of the cell under the mouse is hidden again before a save

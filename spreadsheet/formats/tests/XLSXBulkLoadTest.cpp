@@ -48,8 +48,8 @@ std::string DescribeBulkShown(TdxSpreadSheet& ABook) {
     const TRect used = view->Dimensions();
     out << "sheet " << s << " used " << used.Right << "x" << used.Bottom << "\n";
     TDisplayStyleOwner owner(ABook);
-    // The rows fitted as a paint of the sheet fits them first (the fit is no step to undo here).
-    dxSpreadSheetHistorySuspended(ABook.History(), [&] { view->Rows().CheckBestFit(); });
+    // The rows fitted as a paint of the sheet fits them first: as upkeep, no step to undo.
+    view->RunUpkeep([&] { view->Rows().CheckBestFit(); });
     for (int32_t row = 0; row <= used.Bottom + 1; ++row) {
       out << " row " << row << " height " << view->Rows().GetItemSize(row) << " visible "
           << view->Rows().ItemState(row).Visible << "\n";

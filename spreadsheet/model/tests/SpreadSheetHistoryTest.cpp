@@ -91,6 +91,37 @@ TEST_F(TdxHistoryFixture, NothingIsRecordedWhileLockedOrSwitchedOff) {
   EXPECT_EQ(History.UndoActionCount(), 0);
 }
 
+// A bracket opened while recording is suspended (upkeep that runs in the middle of an edit) is
+// no part of the edit, and the edit's own commands after it still join the edit's action; the
+// steps to redo stay.
+TEST_F(TdxHistoryFixture, ASuspendedBracketInsideAnActionLeavesTheActionWhole) {
+  Add(u"old");
+  History.Undo();
+  ASSERT_EQ(History.RedoActionCount(), 1);
+  Log.clear();
+  History.Suspend();
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>);
+  Add(u"upkeep alone");
+  History.EndAction();
+  History.Resume();
+  EXPECT_EQ(History.UndoActionCount(), 0);
+  EXPECT_EQ(History.RedoActionCount(), 1);
+
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+  Add(u"a");
+  History.Suspend();
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>);
+  Add(u"upkeep");
+  History.EndAction();
+  History.Resume();
+  Add(u"b");
+  History.EndAction();
+  ASSERT_EQ(History.UndoActionCount(), 1);
+  EXPECT_EQ(History.GetUndoAction(0)->Count(), 2);
+  History.Undo();
+  EXPECT_EQ(Log, (std::vector<String>{u"undo b", u"undo a"}));
+}
+
 TEST_F(TdxHistoryFixture, MaxActionCountDropsTheOldestActions) {
   for (const Char* name : {u"a", u"b", u"c"}) Add(name);
   SpreadSheet.OptionsBehavior().SetHistoryMaxActionCount(2);

@@ -69,6 +69,9 @@ TdxSpreadSheetCellBorderStyle TdxSpreadSheetXLSXHelper::StringToBorderStyle(std:
 }
 
 TdxSpreadSheetXLSXCellType TdxSpreadSheetXLSXHelper::StringToCellType(std::string_view AText) {
+  // Every cell of a sheet asks: the exact spellings first, before the case-blind search.
+  const int32_t exact = IndexOf(dxXLSX::XLSXCellTypeNames, AText, false);
+  if (exact >= 0) return static_cast<TdxSpreadSheetXLSXCellType>(exact);
   return Lookup(dxXLSX::XLSXCellTypeNames, AText, TdxSpreadSheetXLSXCellType::sxctUnknown);
 }
 

@@ -58,6 +58,24 @@ bool ParseInteger(std::string_view AText, int64_t& AValue) {
   return error == std::errc() && ptr == AText.data() + AText.size() && !AText.empty();
 }
 
+// As ParseInteger; the short runs of digits that style and string indexes are, without the
+// general parse.
+bool ParseIndex(std::string_view AText, int64_t& AValue) {
+  if (AText.empty() || AText.size() > 9) return ParseInteger(AText, AValue);
+  int64_t result = 0;
+  for (const char c : AText) {
+    if (c < '0' || c > '9') return ParseInteger(AText, AValue);
+    result = result * 10 + (c - '0');
+  }
+  AValue = result;
+  return true;
+}
+
+// A name compared as dxSameTextUtf8 does, the exact spelling first.
+bool IsName(std::string_view AName, std::string_view AExpected) {
+  return AName.size() == AExpected.size() && (AName == AExpected || dxSameTextUtf8(AName, AExpected));
+}
+
 bool ParseBoolean(std::string_view AText) {
   int64_t number = 0;
   if (ParseInteger(AText, number)) return number != 0;
@@ -1508,6 +1526,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
 
   void ReadSheetData(XmlReader& AReader) {
     if (AReader.IsEmptyElement()) return;
+    // The cells' references on the shared strings are added on every way out of the sheet's
+    // data: nothing before can release them (see SetSharedStringByIndex).
+    const platform::ScopeExit addReferences([this] { AddPendingStringReferences(); });
     const int32_t depth = AReader.Depth();
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
@@ -1636,32 +1657,45 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   }
 
   // ARow: the row's object, none when the row has none (FLastRow is its index).
-  // The attributes a cell element may carry, gathered in one walk over them: a sheet holds
-  // millions of cells, and a lookup by name copies the value out of the parser each time. Only
-  // attributes without a namespace count, as a lookup by name would find them.
+  // The attributes a cell element may carry, taken in one walk over them and read where they
+  // stand in the parser: a sheet holds millions of cells, and a lookup by name, or a copy of each
+  // value, costs an allocation or a copy per cell. Only attributes without a namespace count, as
+  // a lookup by name would find them; the first of a name counts.
   struct TCellAttributes {
-    std::string Reference, Style, Type;
+    int32_t Column = -1;       // the reference's column; -1 when it is none
+    std::string BadReference;  // the reference's text, kept only when it is no reference
+    int64_t Style = -1;        // -1 when absent or no number
+    TdxSpreadSheetXLSXCellType Type = TdxSpreadSheetXLSXCellType::sxctUnknown;
     bool HasReference = false, HasStyle = false, HasType = false;
   };
 
   static void ReadCellAttributes(XmlReader& AReader, TCellAttributes& AAttributes) {
     AAttributes.HasReference = AAttributes.HasStyle = AAttributes.HasType = false;
-    if (!AReader.MoveToFirstAttribute()) return;
-    do {
-      const std::string_view name = AReader.NameUtf8();
-      if (name.size() != 1) continue;
-      if (name[0] == 'r' && !AAttributes.HasReference) {
-        AAttributes.Reference.assign(AReader.ValueUtf8());
-        AAttributes.HasReference = true;
-      } else if (name[0] == 's' && !AAttributes.HasStyle) {
-        AAttributes.Style.assign(AReader.ValueUtf8());
-        AAttributes.HasStyle = true;
-      } else if (name[0] == 't' && !AAttributes.HasType) {
-        AAttributes.Type.assign(AReader.ValueUtf8());
-        AAttributes.HasType = true;
-      }
-    } while (AReader.MoveToNextAttribute());
-    AReader.MoveToElement();
+    AAttributes.Column = -1;
+    AAttributes.Style = -1;
+    if (AReader.MoveToFirstAttribute()) {
+      do {
+        const std::string_view name = AReader.NameUtf8();
+        if (name.size() != 1) continue;
+        if (name[0] == 'r' && !AAttributes.HasReference) {
+          const std::string_view value = AReader.ValueUtf8();
+          AAttributes.Column = ParseCellReference(value);
+          if (AAttributes.Column < 0) AAttributes.BadReference.assign(value);
+          AAttributes.HasReference = true;
+        } else if (name[0] == 's' && !AAttributes.HasStyle) {
+          if (!ParseIndex(AReader.ValueUtf8(), AAttributes.Style)) AAttributes.Style = -1;
+          AAttributes.HasStyle = true;
+        } else if (name[0] == 't' && !AAttributes.HasType) {
+          AAttributes.Type = TdxSpreadSheetXLSXHelper::StringToCellType(AReader.ValueUtf8());
+          AAttributes.HasType = true;
+        }
+      } while (AReader.MoveToNextAttribute());
+      AReader.MoveToElement();
+    }
+    if (!AAttributes.HasType) {
+      static const TdxSpreadSheetXLSXCellType untyped = TdxSpreadSheetXLSXHelper::StringToCellType({});
+      AAttributes.Type = untyped;
+    }
   }
 
   // The cell when it took a value or style in bulk (see LoadCellsInBulk), else none.
@@ -1672,19 +1706,17 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     ReadCellAttributes(AReader, attributes);
     int32_t column = ALastColumn + 1;
     if (attributes.HasReference) {
-      const std::string& reference = attributes.Reference;
-      const int32_t parsed = ParseCellReference(reference);
-      if (parsed >= 0) {
-        column = parsed;
-      } else if (IsPastTheGrid(reference)) {
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
-                   MT::ssmtError);
+      if (attributes.Column >= 0) {
+        column = attributes.Column;
+      } else if (IsPastTheGrid(attributes.BadReference)) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex),
+                   {platform::FromUtf8(attributes.BadReference)}, MT::ssmtError);
         AReader.SkipElement();
         return nullptr;
       } else {
         // Text that is no reference at all costs only itself: the cell follows the previous one.
-        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(reference)},
-                   MT::ssmtWarning);
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex),
+                   {platform::FromUtf8(attributes.BadReference)}, MT::ssmtWarning);
       }
     }
     if (column > dxSpreadSheetMaxColumnIndex) {
@@ -1709,17 +1741,14 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
     bool styled = false;
     if (attributes.HasStyle) {
-      int64_t s = -1;
-      if (!ParseInteger(attributes.Style, s)) s = -1;
-      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) {
+      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(attributes.Style)) {
         if (bulk)
           styled = cell->LoadStyleHandle(style);
         else
           cell->SetStyleHandle(style);
       }
     }
-    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(
-        attributes.HasType ? std::string_view(attributes.Type) : std::string_view());
+    const TdxSpreadSheetXLSXCellType cellType = attributes.Type;
     std::string value;
     bool hasValue = false;
     bool hasFormula = false;
@@ -1737,10 +1766,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
         if (type != XmlNodeType::Element || AReader.Depth() != depth + 1) continue;
         const std::string_view name = LocalPart(AReader.NameUtf8());
-        if (dxSameTextUtf8(name, "v")) {
+        if (IsName(name, "v")) {
           value = ReadElementTextUtf8(AReader);
           hasValue = true;
-        } else if (dxSameTextUtf8(name, "f")) {
+        } else if (IsName(name, "f")) {
           std::string t, ref;
           AReader.GetAttributeUtf8("t", t);
           AReader.GetAttributeUtf8("ref", ref);
@@ -1761,7 +1790,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           } else if (!shared) {
             hasFormula = false;  // no text and nothing to share: the cached value stays
           }
-        } else if (dxSameTextUtf8(name, "is")) {
+        } else if (IsName(name, "is")) {
           inlineString = Node::ReadElement(AReader, budget);
         } else {
           AReader.SkipElement();
@@ -1785,6 +1814,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   void SetCellValue(TdxSpreadSheetCell& ACell, TdxSpreadSheetXLSXCellType AType, const std::string& AValue,
                     bool AHasValue, const Node* AInlineString, bool ABulk) {
     using CT = TdxSpreadSheetXLSXCellType;
+    // A cell listed twice releases its first value, which may be a string not yet counted.
+    if (!ACell.IsEmpty()) AddPendingStringReferences();
     if (AType == CT::sxctRichText) {
       if (AInlineString != nullptr) {
         TdxSpreadSheetSharedString* text = ParseString(*AInlineString);
@@ -1817,12 +1848,12 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       }
       case CT::sxctSharedString: {
         int64_t index = -1;
-        if (!ParseInteger(AValue, index)) index = -1;
+        if (!ParseIndex(AValue, index)) index = -1;
         if (index < 0 || index >= static_cast<int64_t>(FReader->FSharedStrings.size())) {
           DoErrorFmt(platform::GetResourceString(sdxErrorInvalidSharedStringIndex), {index}, MT::ssmtError);
           return;
         }
-        SetShared(ACell, FReader->FSharedStrings[static_cast<size_t>(index)], ABulk);
+        SetSharedStringByIndex(ACell, static_cast<size_t>(index), ABulk);
         break;
       }
       case CT::sxctFormula:
@@ -1831,6 +1862,32 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       default:
         break;
     }
+  }
+
+  // A cell loaded in bulk takes a shared string without touching it: a sheet of a million cells
+  // drawn from a few thousand strings would reach each string's count once per cell, scattered
+  // over the heap. The references are counted by string here and added once per string at the
+  // end of the sheet's data. Any other setter may release the cell's old value, which may be
+  // such a string: the counts go to the strings first.
+  void SetSharedStringByIndex(TdxSpreadSheetCell& ACell, size_t AIndex, bool ABulk) {
+    TdxSpreadSheetSharedString* text = FReader->FSharedStrings[AIndex];
+    if (ABulk && ACell.LoadAsSharedStringUncounted(text)) {
+      if (FPendingStringReferences.size() != FReader->FSharedStrings.size())
+        FPendingStringReferences.resize(FReader->FSharedStrings.size());
+      if (FPendingStringReferences[AIndex]++ == 0) FPendingStrings.push_back(static_cast<int32_t>(AIndex));
+      return;
+    }
+    AddPendingStringReferences();
+    SetShared(ACell, text, ABulk);
+  }
+
+  void AddPendingStringReferences() noexcept {
+    for (const int32_t index : FPendingStrings) {
+      const auto at = static_cast<size_t>(index);
+      FReader->FSharedStrings[at]->AddRefs(FPendingStringReferences[at]);
+      FPendingStringReferences[at] = 0;
+    }
+    FPendingStrings.clear();
   }
 
   void SetText(TdxSpreadSheetCell& ACell, const std::string& AValue, bool ABulk) {
@@ -1975,6 +2032,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   bool FRowsHiddenByDefault = false;  // sheetFormatPr's zeroHeight
   bool FCellsLoaded = false;          // a cell was made in bulk
   std::vector<bool> FColumnItems;     // by column: its item was made for a cell loaded in bulk
+  // By shared string: the references of cells loaded in bulk not yet added to the string, and
+  // the strings that have some (see SetSharedStringByIndex).
+  std::vector<int32_t> FPendingStringReferences;
+  std::vector<int32_t> FPendingStrings;
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
   int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
   bool FHasPageSetup = false;

@@ -674,6 +674,13 @@ void TdxSpreadSheetCell::LoadAsSharedString(TdxSpreadSheetSharedString* AValue) 
   FDataType = static_cast<uint8_t>(DT::cdtString);
 }
 
+bool TdxSpreadSheetCell::LoadAsSharedStringUncounted(TdxSpreadSheetSharedString* AValue) {
+  if (AValue == nullptr || !IsLoading(*this)) return false;
+  FData.SharedString = AValue;
+  FDataType = static_cast<uint8_t>(DT::cdtString);
+  return true;
+}
+
 bool TdxSpreadSheetCell::LoadStyleHandle(TdxSpreadSheetCellStyleHandle* AValue) {
   if (AValue == nullptr || AValue == StyleHandle()) return false;
   if (IsStyleFacade() || !IsLoading(*this)) {

@@ -178,6 +178,10 @@ class TdxSpreadSheetCell {
   void LoadAsError(TdxSpreadSheetFormulaErrorCode AValue);
   void LoadAsFloat(double AValue);
   void LoadAsSharedString(TdxSpreadSheetSharedString* AValue);
+  // As LoadAsSharedString, but the reference the cell holds on AValue is left to the caller to
+  // add (AddRefs) before anything can release it. False, and nothing done, where
+  // LoadAsSharedString would take the ordinary setter.
+  bool LoadAsSharedStringUncounted(TdxSpreadSheetSharedString* AValue);
   bool LoadStyleHandle(TdxSpreadSheetCellStyleHandle* AValue);  // false: it was the cell's style
 
   // Style.

@@ -11,6 +11,12 @@ void TdxHashTableItem::AddRef() {
   if (FOwner != nullptr) FOwner->ItemReferenced();
 }
 
+void TdxHashTableItem::AddRefs(int32_t ACount) {
+  if (ACount <= 0) return;
+  FRefCount += ACount;
+  if (FOwner != nullptr) FOwner->ItemReferenced(ACount);
+}
+
 void TdxHashTableItem::Release() {
   --FRefCount;
   if (FOwner != nullptr) FOwner->ItemReleased();

@@ -22,6 +22,8 @@ class TdxHashTableItem {
   TdxHashTable* Owner() const { return FOwner; }
 
   void AddRef();
+  // ACount references at once (ACount >= 0), as ACount calls of AddRef.
+  void AddRefs(int32_t ACount);
   void Release();
   bool IsEqual(const TdxHashTableItem* AItem) const {
     return AItem == this || (AItem != nullptr && DoIsEqual(AItem));
@@ -82,7 +84,7 @@ class TdxHashTable {
 
  private:
   friend class TdxHashTableItem;
-  void ItemReferenced() { ++FCount; }
+  void ItemReferenced(int32_t ACount = 1) { FCount += ACount; }
   void ItemReleased() {
     if (FCount > 0) --FCount;
   }

@@ -876,8 +876,12 @@ void TdxSpreadSheetTableView::Pack() {
             hasCells = FRows->FindCell(FRows->IndexAt(r), column->Index()) != nullptr;
           if (!hasCells) FColumns->Delete(column->Index());
         }
-        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
-        if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
+        // The walk above left the used area exact; only a freed cell can shrink it.
+        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout};
+        if (cellFreed) {
+          changes.Include(TdxSpreadSheetChange::sscData);
+          changes.Include(TdxSpreadSheetChange::sscDimension);
+        }
         AddChanges(changes);
       },
       [&] { TdxSpreadSheetCustomView::EndUpdate(); });

@@ -963,6 +963,9 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRows::LoadCell(int32_t ARow, int32_t ACol
   if (IsLoneCell(AEntry) && LoneCell(AEntry)->ColumnIndex() == AColumn) return LoneCell(AEntry);
   auto* row = static_cast<TdxSpreadSheetTableRow*>(Resolve(AEntry));
   AEntry = row;
+  // A file lists a row's cells from left to right: a cell past the row's last one is new.
+  const TdxSpreadSheetCell* last = row->RowCells().Last();
+  if (last == nullptr || last->ColumnIndex() < AColumn) return row->RowCells().CreateCellCore(AColumn);
   if (TdxSpreadSheetCell* cell = row->RowCells().GetItem(AColumn)) return cell;
   return row->RowCells().CreateCellCore(AColumn);
 }

@@ -232,3 +232,50 @@ TEST_F(TdxSpreadSheetXLSXBulkLoadTest, RowsFitTheirLoadedCells) {
     EXPECT_FALSE(view->Rows().ItemState(4).Visible);
   }
 }
+
+// The strings that cells loaded in bulk hold are counted as the ordinary setters count them,
+// also where a cell listed again gives up the string it took first, and the workbook can then
+// drop every cell's string without freeing one that another cell still shows.
+TEST_F(TdxSpreadSheetXLSXBulkLoadTest, SharedStringsHeldByBulkCellsAreCountedAsOneByOne) {
+  struct TCase {
+    const char* Name;
+    const char* Row;
+  };
+  const TCase cases[] = {
+      {"each string once", R"(<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"},
+      {"one string in many cells",
+       R"(<c r="A1" t="s"><v>0</v></c><c t="s"><v>0</v></c><c t="s"><v>0</v></c>)"},
+      {"a string, then a number",
+       R"(<c r="A1" t="s"><v>0</v></c><c r="A1"><v>7</v></c><c r="B1" t="s"><v>0</v></c>)"},
+      {"a string, then another", R"(<c r="A1" t="s"><v>0</v></c><c r="A1" t="s"><v>1</v></c>)"},
+      {"a string, then plain text", R"(<c r="A1" t="s"><v>1</v></c><c r="A1" t="str"><v>typed</v></c>)"},
+      {"the only holder gives it up", R"(<c r="A1" t="s"><v>1</v></c><c r="A1"><v>2</v></c>)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<uint8_t> package =
+        SheetPackage(std::string("<sheetData><row r=\"1\">") + c.Row +
+                         R"(</row><row r="2"><c r="C2" t="s"><v>0</v></c></row></sheetData>)",
+                     kBulkStrings, kBulkStyles);
+    std::string counts[2];
+    for (const bool inBulk : {true, false}) {
+      TdxSpreadSheet book;
+      LoadBulkOrNot(book, package, inBulk);
+      TdxSpreadSheetTableView* view = sheettest::Sheet(book);
+      std::string& out = counts[inBulk ? 0 : 1];
+      out = "references " + std::to_string(book.StringTable().Count()) + "\n";
+      for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 4; ++column)
+          if (TdxSpreadSheetCell* cell = view->GetCell(row, column))
+            if (TdxSpreadSheetSharedString* text = cell->AsSharedString())
+              out += std::to_string(row) + "," + std::to_string(column) + " [" +
+                     sheettest::Utf8(text->Value()) + "] held " + std::to_string(text->RefCount()) + "\n";
+      // Every cell lets go of its string; the one left in C2 must still be there to show.
+      for (int32_t column = 0; column < 4; ++column)
+        if (TdxSpreadSheetCell* cell = view->GetCell(0, column)) cell->SetAsFloat(1);
+      ASSERT_NE(view->GetCell(1, 2), nullptr);
+      EXPECT_EQ(view->GetCell(1, 2)->DisplayText(), u"first");
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+  }
+}

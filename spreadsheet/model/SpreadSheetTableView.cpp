@@ -966,6 +966,24 @@ bool TdxSpreadSheetTableView::IsUpdatingArrayFormulaCells() {
   return FSpreadSheet->FormulaController().UpdatingSlaveCells();
 }
 
+namespace {
+TdxSpreadSheetCellMeasurer& CellMeasurer() {
+  static TdxSpreadSheetCellMeasurer measurer;
+  return measurer;
+}
+}  // namespace
+
+void dxSpreadSheetSetCellMeasurer(TdxSpreadSheetCellMeasurer AMeasurer) {
+  CellMeasurer() = std::move(AMeasurer);
+}
+
+const TdxSpreadSheetCellMeasurer& dxSpreadSheetCellMeasurer() { return CellMeasurer(); }
+
+int32_t TdxSpreadSheetTableView::MeasureCellSize(TdxSpreadSheetCell* ACell, bool AHeight) {
+  const TdxSpreadSheetCellMeasurer& measurer = CellMeasurer();
+  return measurer && ACell != nullptr ? measurer(*this, ACell, AHeight) : 0;
+}
+
 std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(const String& AText,
                                                                              TdxSpreadSheetCell* ACell) {
   auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);

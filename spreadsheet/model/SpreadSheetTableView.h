@@ -35,6 +35,13 @@ enum class TcxCheckBoxState : uint8_t { cbsUnchecked, cbsChecked, cbsGrayed };
 
 using TdxSpreadSheetTableViewForEachCellProc = std::function<void(TdxSpreadSheetCell*)>;
 
+// Measures a cell's shown text for best fit: its height for a row, its width for a column, 0 when
+// it shows no text. The sheet view installs it once; without it nothing is measured.
+using TdxSpreadSheetCellMeasurer =
+    std::function<int32_t(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetCell* ACell, bool AHeight)>;
+void dxSpreadSheetSetCellMeasurer(TdxSpreadSheetCellMeasurer AMeasurer);
+const TdxSpreadSheetCellMeasurer& dxSpreadSheetCellMeasurer();
+
 // The worksheet: a grid of at most 1048576 rows and 16384 columns held in sparse row and column
 // lists, frozen panes and the used area. The editing entry points come in pairs: a permission
 // test named Can... and the operation, which checks again.
@@ -225,6 +232,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   TdxSpreadSheetHistory* GetHistory() override;
   int32_t GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) override;
   bool IsUpdatingArrayFormulaCells() override;
+  int32_t MeasureCellSize(TdxSpreadSheetCell* ACell, bool AHeight) override;
   std::unique_ptr<TdxSpreadSheetFormula> ParseFormula(const String& AText,
                                                       TdxSpreadSheetCell* ACell) override;
   void CellRemoving(TdxSpreadSheetCell* ACell) override;

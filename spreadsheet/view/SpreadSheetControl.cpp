@@ -15,6 +15,7 @@
 #include "spreadsheet/view/SpreadSheetContainerViewInfo.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
+#include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
@@ -192,6 +193,7 @@ void TdxSpreadSheetControl::RegisterViewInfoFactory() {
     return true;
   }();
   (void)measuring;
+  if (!dxSpreadSheetCellMeasurer()) dxSpreadSheetSetCellMeasurer(dxSpreadSheetMeasureCellForBestFit);
   if (dxSpreadSheetTableViewInfoFactory()) return;
   dxSpreadSheetSetTableViewInfoFactory(
       [](TdxSpreadSheetCustomView* AView) -> std::unique_ptr<TdxSpreadSheetCustomViewViewInfo> {

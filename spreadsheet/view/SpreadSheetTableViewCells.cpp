@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
@@ -15,7 +17,9 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/SpreadSheetViewGraphics.h"
 
 namespace {
 
@@ -798,4 +802,117 @@ void TdxSpreadSheetTableViewSelectionViewInfo::Draw(platform::Canvas& ACanvas,
     }
   }
   FFrameViewInfo.Draw(ACanvas, AStage);
+}
+
+// --- Best fit ----------------------------------------------------------------------------------
+
+namespace {
+
+// The height a one-line text takes in a font with a bottom border of a width does not depend on
+// the text: measured once per look, so that fitting the rows of a large sheet costs a lookup a row.
+struct TdxOneLineHeightKey {
+  String FontName;
+  int32_t FontSize = 0;
+  uint8_t FontStyle = 0;
+  int32_t BottomBorder = 0;
+  bool operator==(const TdxOneLineHeightKey&) const = default;
+};
+
+struct TdxOneLineHeightKeyHash {
+  size_t operator()(const TdxOneLineHeightKey& AKey) const {
+    size_t hash =
+        std::hash<std::u16string_view>()(std::u16string_view(AKey.FontName.data(), AKey.FontName.size()));
+    hash = hash * 31 + static_cast<size_t>(AKey.FontSize);
+    hash = hash * 31 + AKey.FontStyle;
+    return hash * 31 + static_cast<size_t>(AKey.BottomBorder);
+  }
+};
+
+// The heights found by the text service in use (another service may measure otherwise).
+std::unordered_map<TdxOneLineHeightKey, int32_t, TdxOneLineHeightKeyHash>& OneLineHeights(
+    const TdxSpreadSheetTextService& AService) {
+  static std::unordered_map<TdxOneLineHeightKey, int32_t, TdxOneLineHeightKeyHash> heights;
+  static const TdxSpreadSheetTextService* measuredBy = nullptr;
+  if (measuredBy != &AService) {
+    heights.clear();
+    measuredBy = &AService;
+  }
+  return heights;
+}
+
+bool IsOneLineText(const String& AText) {
+  return std::none_of(AText.begin(), AText.end(), [](Char A) { return A == u'\n' || A == u'\r'; });
+}
+
+}  // namespace
+
+int32_t dxSpreadSheetMeasureCellForBestFit(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetCell* ACell,
+                                           bool AHeight) {
+  auto* viewInfo = dynamic_cast<TdxSpreadSheetTableViewInfo*>(&ASheet.ViewInfo());
+  if (ACell == nullptr || viewInfo == nullptr || viewInfo->Control() == nullptr) return 0;
+  const int32_t row = ACell->RowIndex();
+  const int32_t column = ACell->ColumnIndex();
+  // A merged area is measured from its first cell, and only across the one row or column it
+  // spans.
+  int32_t room = ASheet.Columns().GetItemSize(column);
+  if (TdxSpreadSheetMergedCell* merged = ASheet.MergedCells().FindCell(row, column)) {
+    const TRect& area = merged->Area();
+    if (area.Top != row || area.Left != column) return 0;
+    if (AHeight ? area.Bottom != area.Top : area.Right != area.Left) return 0;
+    room = ASheet.Columns().GetDistance(area.Left, area.Right);
+  }
+  TdxSpreadSheetCellStyleHandle* style = ASheet.GetCellStyleHandle(row, column, ACell);
+  TdxSpreadSheetTextService& service = TdxSpreadSheetTextService::Current();
+  using V = TdxSpreadSheetDataAlignVert;
+  const V alignVert = style->AlignVert();
+  const bool oneLine = !style->States().Contains(TdxSpreadSheetCellState::csWordWrap) &&
+                       !style->States().Contains(TdxSpreadSheetCellState::csShrinkToFit) &&
+                       alignVert != V::ssavJustify && alignVert != V::ssavDistributed &&
+                       ASheet.ConditionalFormatting().RuleCount() == 0 &&
+                       !service.IsFormattedTextValue(ACell);
+  const TdxSpreadSheetCellBorderStyle bottomBorder =
+      style->Borders() != nullptr ? style->Borders()->BorderStyle[static_cast<size_t>(TcxBorder::bBottom)]
+                                  : TdxSpreadSheetCellBorderStyle::sscbsDefault;
+  TdxOneLineHeightKey key;
+  if (AHeight && oneLine && style->Font() != nullptr) {
+    if (ACell->IsEmpty()) return 0;
+    const TdxSpreadSheetFontHandle& font = *style->Font();
+    key.FontName = font.Name;
+    key.FontSize = font.Size;
+    key.FontStyle = static_cast<uint8_t>((font.Style.Contains(TFontStyle::fsBold) ? 1 : 0) |
+                                         (font.Style.Contains(TFontStyle::fsItalic) ? 2 : 0) |
+                                         (font.Style.Contains(TFontStyle::fsUnderline) ? 4 : 0) |
+                                         (font.Style.Contains(TFontStyle::fsStrikeOut) ? 8 : 0));
+    key.BottomBorder = dxSpreadSheetBorderStyleWidth(bottomBorder);
+    const auto found = OneLineHeights(service).find(key);
+    if (found != OneLineHeights(service).end()) {
+      const String text = ACell->DisplayText();
+      if (text.empty()) return 0;
+      if (IsOneLineText(text)) return found->second;
+    }
+  }
+  // The cell laid out as the grid lays it out: in its column's width for a height (a wrapped text
+  // breaks there), on one unbounded line for a width.
+  TdxSpreadSheetTableViewCellViewInfo info(viewInfo);
+  info.SetRow(row);
+  info.SetColumn(column);
+  info.SetCell(ACell);
+  info.SetOwnBorders(style->Borders());
+  info.SetBorder(TcxBorder::bBottom, bottomBorder, clNone);
+  info.SetStyleHandle(style);
+  constexpr int32_t unbounded = 1 << 20;
+  info.SetBounds({0, 0, AHeight ? std::max(room, 6) : unbounded, unbounded});
+  info.CalculateDisplayStyle();
+  info.CalculateContent();
+  if (info.DisplayText().empty()) return 0;
+  const TRect& content = info.ContentBounds();
+  if (AHeight) {
+    const int32_t height = info.TextBounds().Height() + content.Top + (unbounded - content.Bottom);
+    if (oneLine && style->Font() != nullptr && IsOneLineText(info.DisplayText()))
+      OneLineHeights(service)[key] = height;
+    return height;
+  }
+  const TRect measured =
+      service.CalculateTextBounds(viewInfo->Control()->ScreenCanvas(), info, {0, 0, unbounded, unbounded});
+  return measured.Width() + style->AlignHorzIndent() + content.Left + (unbounded - content.Right);
 }

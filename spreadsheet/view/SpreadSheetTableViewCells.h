@@ -69,6 +69,13 @@ class TdxSpreadSheetTextService {
   virtual void CommitFormattedEdit(TdxSpreadSheetCell& /*ACell*/, const platform::FormattedText& /*AText*/) {}
 };
 
+// A cell's shown text measured for best fit as the grid lays it out: its height for a row (in its
+// column's width, with the content margins), its width for a column (one line, with the indent and
+// margins); 0 for a cell that shows no text, outside a shown workbook, and for a merged area's
+// other cells or one that spans more rows (columns) than the one measured.
+int32_t dxSpreadSheetMeasureCellForBestFit(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetCell* ACell,
+                                           bool AHeight);
+
 // The owner of a display style that is only looked at (a layout's cells, a printout's): the
 // workbook's settings and styles; its changes are heard by nobody.
 class TdxSpreadSheetViewStyleOwner : public IdxSpreadSheetCellStyleOwner {

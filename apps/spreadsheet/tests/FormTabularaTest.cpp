@@ -526,6 +526,52 @@ TEST_F(TFormTabularaTest, RowsFittedWhenShownAreNoEditAndAnEditIsOneStepWithItsF
   EXPECT_EQ(history.RedoActionCount(), 0);
 }
 
+// The Format menu's AutoFit commands size a column to its widest text and a row to its tallest
+// font, each as one step to undo, and the sizes are saved with the workbook.
+TEST_F(TFormTabularaTest, AutoFitSizesTheColumnToItsTextAndTheRowToItsFont) {
+  const String path = WriteBook("fit.xlsx", u"a");
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Form->resize(900, 700);
+  Form->show();
+  Sheet().CreateCell(0, 0)->SetAsString(u"Quarterly revenue by region and product line");
+  TdxSpreadSheetCell* title = Sheet().CreateCell(2, 3);
+  title->SetAsString(u"Title");
+  title->Style().Font().SetSize(28);
+  Sheet().Rows().CreateItem(2)->SetSize(15);  // a height of its own, as a file may give it
+  Sheet().Rows().CreateItem(2)->SetCustomSize(true);
+  const int32_t narrow = Sheet().Columns().GetItemSize(0);
+  TdxSpreadSheetHistory& history = Form->SpreadSheet().History();
+  const int32_t steps = history.UndoActionCount();
+
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({0, 0, 0, 0}, {}, 0, 0);
+  Form->UpdateActions();
+  Form->RunAction(Action<TdxSpreadSheetAutoFitColumnWidth>());
+  const int32_t fitted = Sheet().Columns().GetItemSize(0);
+  EXPECT_GT(fitted, 3 * narrow);
+  EXPECT_EQ(history.UndoActionCount(), steps + 1);
+
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add({3, 2, 3, 2}, {}, 2, 3);
+  Form->UpdateActions();
+  Form->RunAction(Action<TdxSpreadSheetAutoFitRowHeight>());
+  const int32_t tall = Sheet().Rows().GetItemSize(2);
+  EXPECT_GT(tall, 2 * Sheet().Rows().DefaultSize());
+  EXPECT_EQ(history.UndoActionCount(), steps + 2);
+
+  ASSERT_TRUE(Form->SaveDocument());
+  TdxSpreadSheet reread;
+  reread.LoadFromFile(path);
+  // The file keeps widths in characters and heights in points: a pixel either way.
+  EXPECT_NEAR(reread.ActiveSheetAsTable()->Columns().GetItemSize(0), fitted, 1);
+  EXPECT_NEAR(reread.ActiveSheetAsTable()->Rows().GetItemSize(2), tall, 1);
+
+  history.Undo();
+  EXPECT_EQ(Sheet().Rows().GetItemSize(2), 15);
+  history.Undo();
+  EXPECT_EQ(Sheet().Columns().GetItemSize(0), narrow);
+}
+
 // A comment that shows only as the hint of the cell under the mouse is hidden again before a save
 // writes the file, so the file keeps it hidden.
 TEST_F(TFormTabularaTest, ACommentShownAsAHintIsSavedHidden) {

@@ -340,10 +340,12 @@ TEST_F(TSpreadSheetWidgetEditingTest, AltEnterBreaksTheLineAndCtrlEnterCommitsIn
   EXPECT_FALSE(Editing().IsEditing());
   EXPECT_EQ(Cell(2, 1)->AsString(), u"ab\ncd");
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);  // Ctrl+Enter leaves the focus on the cell
-  // The two lines make the editor taller than one row when it opens again.
+  // The row grew to show both lines, and the editor opens again taller than one row.
   Press(Qt::Key_F2);
   const TRect cell = Widget->Control().ActiveViewInfo()->GetCellBounds(2, 1);
-  EXPECT_GT(Widget->InplaceEdit().height(), cell.Height());
+  const int32_t oneRow = Sheet().Rows().DefaultSize();
+  EXPECT_GT(cell.Height(), 3 * oneRow / 2);
+  EXPECT_GT(Widget->InplaceEdit().height(), oneRow);
   Press(Qt::Key_Escape);
 }
 

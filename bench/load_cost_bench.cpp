@@ -14,14 +14,19 @@
 //   same machine).
 // - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
 //   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
+//   With runs and paragraphs of one make sharing one merge of their formatting: layout 44 / 43 / 50
+//   (300,000 paragraphs: 5.5 s to load, 15.0 s to lay out, against 22.0 s on the same hour before);
+//   a paired profile of 100,000 paragraphs puts the layout at 2.40 times the shaping's cost, from
+//   2.93 (18 % less), the merges at 1.5 % of it from a quarter.
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
 //   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
-// - LongWord 1 MB / 10 MB: load 0.03 / 0.03, layout 19.4 / 20.7 a character before: flat, but 217 s
-//   for the 10 MB word, as the rest of the word's box (3,000 characters) was measured whole at every
-//   row to learn that it does not fit; 5.2 / 5.8 after (60 s), the box told overfull from its
-//   leading characters by the measurement the row's cut makes anyway.
+// - LongWord 1 MB / 10 MB: 248 / 2,474 pages (printed as 2.474k). Load 0.03 / 0.03, layout 19.4 /
+//   20.7 a character before: flat, but 217 s for the 10 MB word, as the rest of the word's box
+//   (3,000 characters) was measured whole at every row to learn that it does not fit; 5.2 / 5.8
+//   after (60 s), the box told overfull from its leading characters by the measurement the row's
+//   cut makes anyway.
 // - Peak heap per loaded paragraph (heap_B_per_item): DocxParagraphs 10,000 / 100,000 989 / 1,059
 //   bytes before, 637 / 697 after; RtfParagraphs 20,000 1,373 before, 969 after. The live model was
 //   896 bytes a DOCX paragraph (heaptrack), 575 after: every property object lost an event that

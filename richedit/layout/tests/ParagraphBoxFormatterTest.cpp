@@ -130,6 +130,40 @@ TEST_F(TdxNarrowCharactersTest, AVeryLongWordIsCollectedInBoxesOf3001Characters)
   EXPECT_EQ(Rows(String(4000, u'w')), "page 0 | row: Text 0.0-0.3000 Text 0.3001-0.3999 Mark 1.0-1.0");
 }
 
+// A word longer than every limit of 16 bits (the measured text's, a count of rows or boxes) is
+// laid out whole: its rows follow one another without a gap from its first character to the
+// paragraph mark, and twice the word takes twice the pages.
+TEST_F(TdxNarrowCharactersTest, AWordOfTensOfThousandsOfCharactersIsLaidOutWhole) {
+  struct TLaidOut {
+    int32_t Pages = 0;
+    int32_t Characters = 0;
+  };
+  const auto layOut = [this](int32_t ALength) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetText(String(static_cast<size_t>(ALength), u'w'));
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    TLaidOut result;
+    result.Pages = run->Layout.Pages().Count();
+    for (int32_t p = 0; p < result.Pages; ++p) {
+      const TdxRowCollection& rows = run->Layout.Pages()[p]->GetLastColumn()->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        const int32_t first = rows[r]->GetFirstPosition(&Main()).LogPosition();
+        EXPECT_EQ(first, result.Characters) << "page " << p << ", row " << r;
+        result.Characters = rows[r]->GetLastPosition(&Main()).LogPosition() + 1;
+      }
+    }
+    return result;
+  };
+  // 1,000 characters a row, 20 rows of the fixed font's 20 a page: 66 rows on 4 pages, 132 on 7.
+  SetPage(1000, 400);
+  const TLaidOut once = layOut(65500);
+  EXPECT_EQ(once.Characters, 65501);  // the word and its paragraph mark
+  const TLaidOut twice = layOut(131000);
+  EXPECT_EQ(twice.Characters, 131001);
+  EXPECT_EQ(once.Pages, 4);
+  EXPECT_EQ(twice.Pages, 7);
+}
+
 TEST_F(TdxParagraphBoxFormatterTest, AWordIsHyphenatedAtTheLastPointWhoseSyllableAndHyphenFit) {
   // "bbb-" fits after "aaa " in 85; "bbbbbb" would not.
   Hyphenate({{u"bbbbbb", {4}}});

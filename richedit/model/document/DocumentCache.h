@@ -4,6 +4,7 @@
 
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/MergedFormattingIndexCache.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
@@ -70,6 +71,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
     return FMergedParagraphFormattingInfoCache.get();
   }
   TdxParagraphFormattingCache* ParagraphFormattingCache() const { return FParagraphFormattingCache.get(); }
+  TdxMergedFormattingIndexCache& MergedFormattingIndexCache() { return FMergedFormattingIndexCache; }
   TdxBorderInfoCache* BorderInfoCache() const { return FBorderInfoCache.get(); }
   TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
   TdxWidthUnitInfoCache* UnitInfoCache() const { return FUnitInfoCache.get(); }
@@ -101,6 +103,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
   std::unique_ptr<TdxInlinePictureInfoCache> FInlinePictureInfoCache;
   std::unique_ptr<TdxInlineCustomObjectInfoCache> FInlineCustomObjectInfoCache;
+  TdxMergedFormattingIndexCache FMergedFormattingIndexCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating

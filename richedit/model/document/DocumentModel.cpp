@@ -481,6 +481,9 @@ void TdxDocumentModel::EndSetContent(
   if (!IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
   platform::TryFinally(
       [&] {
+        // Readers write properties and styles without the notices that empty the merged
+        // formatting indices that runs share; those kept from before the load go here.
+        if (TdxSimpleDocumentCache* cache = Cache()) cache->MergedFormattingIndexCache().Clear();
         ResolveNumberingStyleCycles();
         // Bookmarks and permissions that a reader made kept their log positions only.
         for (TdxCustomPieceTable* pieceTable : GetPieceTables(true)) {

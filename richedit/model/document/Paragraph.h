@@ -76,6 +76,8 @@ class TdxParagraph : public TdxSimpleParagraph {
   std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const override {
     return GetParentMergedWithTableStyleParagraphProperties(false, nullptr);
   }
+  // A list (own or the style's) or a table cell takes part in the merges.
+  bool MergesBeyondStyles() const override { return GetNumberingListIndex() >= 0 || GetCell() != nullptr; }
   // The character level the paragraph gives its runs, its cell and table taking part.
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const override {
     return GetMergedCharacterProperties(false, nullptr);

@@ -4,6 +4,7 @@
 
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/SharedMergedFormatting.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -181,6 +182,13 @@ TdxSimpleDocumentCache* TdxSimpleDocumentModel::Cache() const {
   return static_cast<TdxSimpleDocumentCache*>(TdxCustomDocumentModel::Cache());
 }
 
+TdxMergedFormattingIndexCache* SharedMergedFormattingIndices(TdxSimpleDocumentModel& ADocumentModel) {
+  const TdxSimpleDocumentModelDeferredChanges* changes = ADocumentModel.DeferredChanges();
+  if (changes != nullptr && changes->IsSetContentMode()) return nullptr;
+  TdxSimpleDocumentCache* cache = ADocumentModel.Cache();
+  return cache ? &cache->MergedFormattingIndexCache() : nullptr;
+}
+
 TdxSimpleDocumentModelDeferredChanges* TdxSimpleDocumentModel::DeferredChanges() const {
   return static_cast<TdxSimpleDocumentModelDeferredChanges*>(TdxCustomDocumentModel::DeferredChanges());
 }
@@ -339,6 +347,7 @@ std::vector<TdxCustomPieceTable*> TdxSimpleDocumentModel::GetPieceTables(bool AI
 
 void TdxSimpleDocumentModel::ResetDocumentFormattingCaches(
     TdxResetFormattingCacheType AResetFormattingCacheType) {
+  if (TdxSimpleDocumentCache* cache = Cache()) cache->MergedFormattingIndexCache().Clear();
   for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
     static_cast<TdxSimplePieceTable*>(pieceTable)->ResetFormattingCaches(AResetFormattingCacheType);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/FastCast.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/SharedMergedFormatting.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
@@ -132,8 +133,21 @@ std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
 const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting() {
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   TdxParagraphFormattingInfoCache& cache = *model->Cache()->MergedParagraphFormattingInfoCache();
-  if (FMergedParagraphFormattingCacheIndex < 0)
-    FMergedParagraphFormattingCacheIndex = cache.GetItemIndex(GetMergedParagraphProperties()->Info());
+  if (FMergedParagraphFormattingCacheIndex < 0) {
+    // Properties in a batch change are not yet at the index they will be kept under.
+    TdxMergedFormattingIndexCache* shared = MergesBeyondStyles() || FParagraphProperties->IsUpdateLocked()
+                                                ? nullptr
+                                                : SharedMergedFormattingIndices(*model);
+    if (shared)
+      FMergedParagraphFormattingCacheIndex =
+          shared->FindParagraph(FParagraphProperties->Index(), FParagraphStyleIndex);
+    if (FMergedParagraphFormattingCacheIndex < 0) {
+      FMergedParagraphFormattingCacheIndex = cache.GetItemIndex(GetMergedParagraphProperties()->Info());
+      if (shared)
+        shared->AddParagraph(FParagraphProperties->Index(), FParagraphStyleIndex,
+                             FMergedParagraphFormattingCacheIndex);
+    }
+  }
   return cache.GetItem(FMergedParagraphFormattingCacheIndex);
 }
 

@@ -54,6 +54,10 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   virtual std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
   // The character level that the paragraph gives its runs: its style's, over the defaults.
   virtual std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
+  // True when the merged formatting of the paragraph or of its runs takes more than the own
+  // properties, the styles and the document's defaults (a list level, a table cell): such merges
+  // are not shared through the document's merged formatting index cache.
+  virtual bool MergesBeyondStyles() const { return false; }
   // The effective stops: the own stops merged over the paragraph style's, an own stop winning at
   // its position and an own deleted stop removing the style's; the caller owns the result.
   std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/SharedMergedFormatting.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
@@ -74,10 +75,24 @@ TdxCharacterStyle* TdxTextRunBase::CharacterStyle() const {
 
 void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {
   if (FMergedCharacterFormattingCacheIndex >= 0) return;
-  std::unique_ptr<TdxMergedCharacterProperties> merged = GetMergedCharacterProperties();
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
-  FMergedCharacterFormattingCacheIndex =
-      model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
+  const TdxSimpleParagraph* paragraph = SimpleParagraph();
+  // Properties in a batch change are not yet at the index they will be kept under.
+  TdxMergedFormattingIndexCache* shared =
+      paragraph == nullptr || paragraph->MergesBeyondStyles() || FCharacterProperties->IsUpdateLocked()
+          ? nullptr
+          : SharedMergedFormattingIndices(*model);
+  if (shared)
+    FMergedCharacterFormattingCacheIndex = shared->FindCharacter(
+        FCharacterProperties->Index(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex());
+  if (FMergedCharacterFormattingCacheIndex < 0) {
+    std::unique_ptr<TdxMergedCharacterProperties> merged = GetMergedCharacterProperties();
+    FMergedCharacterFormattingCacheIndex =
+        model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
+    if (shared)
+      shared->AddCharacter(FCharacterProperties->Index(), FCharacterStyleIndex,
+                           paragraph->ParagraphStyleIndex(), FMergedCharacterFormattingCacheIndex);
+  }
   FRowProcessingFlags = CalculateRowProcessingFlags();
 }
 

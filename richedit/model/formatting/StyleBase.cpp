@@ -2,10 +2,12 @@
 
 #include <random>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -163,6 +165,7 @@ void TdxStyleCollectionBase::Delete(TdxStyleBase* AStyle) {
 }
 
 void TdxStyleCollectionBase::DeleteCore(TdxStyleBase* AStyle) {
+  ForgetMergedFormattingIndices();
   ReplaceParentOfChildren(AStyle);
   RemoveStyleUsages(AStyle);
   AStyle->SetDeletedCore(true);
@@ -181,16 +184,25 @@ void TdxStyleCollectionBase::RemoveStyleUsages(TdxStyleBase* AStyle) {
 }
 
 void TdxStyleCollectionBase::Clear() {
+  ForgetMergedFormattingIndices();
   FIndices.clear();
   FItems.clear();
 }
 
+void TdxStyleCollectionBase::ForgetMergedFormattingIndices() {
+  TdxCustomDocumentModel* model = DocumentModel();
+  if (auto* cache = model ? platform::FastCast<TdxSimpleDocumentCache>(model->Cache()) : nullptr)
+    cache->MergedFormattingIndexCache().Clear();
+}
+
 void TdxStyleCollectionBase::PushItem(std::unique_ptr<TdxStyleBase> AItem) {
+  ForgetMergedFormattingIndices();
   FIndices.emplace(AItem.get(), Count());
   FItems.push_back(std::move(AItem));
 }
 
 std::unique_ptr<TdxStyleBase> TdxStyleCollectionBase::PopItem() {
+  ForgetMergedFormattingIndices();
   std::unique_ptr<TdxStyleBase> result = std::move(FItems.back());
   FItems.pop_back();
   FIndices.erase(result.get());

@@ -197,6 +197,9 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
   virtual void RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable, TdxStyleBase* AStyle) = 0;
 
  private:
+  // A style that comes or goes may give an index another style: the document's merged
+  // formatting indices, keyed on style indices, are forgotten.
+  void ForgetMergedFormattingIndices();
   void PushItem(std::unique_ptr<TdxStyleBase> AItem);
   std::unique_ptr<TdxStyleBase> PopItem();
 

@@ -241,16 +241,15 @@ TEST_F(TdxChangedRegionTest, KeystrokesAcrossAParagraphAndOneThatWrapsALineMatch
     int32_t Paragraph;
     int32_t Offset;  // from the paragraph's start; -1: before its mark
     const char16_t* Text;
-    bool Band;  // the region is a band of rows, not the window
   };
   const TdxKey keys[] = {
-      {"start of a paragraph", 5, 0, u"W", true},
-      {"middle of a paragraph", 5, 40, u"m", true},
-      {"end of a paragraph", 5, -1, u".", true},
-      {"a space at the end", 7, -1, u" ", true},
-      {"end of a paragraph further down", 8, -1, u"z", true},
-      // The document's first position: the page's first position moves (the whole view is drawn).
-      {"start of the document", 0, 0, u"Q", false},
+      {"start of a paragraph", 5, 0, u"W"},
+      {"middle of a paragraph", 5, 40, u"m"},
+      {"end of a paragraph", 5, -1, u"."},
+      {"a space at the end", 7, -1, u" "},
+      {"end of a paragraph further down", 8, -1, u"z"},
+      // The first page is laid out anew, and forgets its page count for a while.
+      {"start of the document", 0, 0, u"Q"},
   };
   const auto position = [&](int32_t AParagraph, int32_t AOffset) {
     const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(AParagraph);
@@ -266,9 +265,7 @@ TEST_F(TdxChangedRegionTest, KeystrokesAcrossAParagraphAndOneThatWrapsALineMatch
     Select(at + 1, at + 1);
     const QRegion region = Repaint();
     EXPECT_FALSE(region.isEmpty());
-    if (key.Band) {
-      EXPECT_LT(region.boundingRect().height(), ClientHeight() / 10) << "the typed row, not the window";
-    }
+    EXPECT_LT(region.boundingRect().height(), ClientHeight() / 10) << "the typed row, not the window";
     EXPECT_EQ(StalePixels(), 0);
   }
   // Characters typed at a paragraph's end until its last line is full and the next word wraps: the

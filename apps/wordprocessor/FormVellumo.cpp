@@ -377,6 +377,8 @@ TFormVellumo::~TFormVellumo() {
   FAutoSave.reset();
   // The rulers let go of the control's events while the control is still there.
   FRulerHost.reset();
+  // The status panels count the words of the control's document and let go of it first.
+  FStatusPanels.reset();
   delete centralWidget();
   FRichEdit = nullptr;
 }

@@ -16,6 +16,8 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/RichEditView.h"
@@ -91,6 +93,86 @@ uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition) {
   return 1049;
 }
 
+TVellumoWordCounter::TVellumoWordCounter(TdxDocumentModel& AModel) : FModel(AModel) {
+  FClearedToken = FModel.InnerDocumentCleared.Subscribe([this] { MarkAll(); });
+  FUpdateToken = FModel.EndDocumentUpdate.Subscribe(
+      [this](const TdxDocumentUpdateCompleteEventArgs& AArgs) { NoteUpdate(AArgs); });
+}
+
+TVellumoWordCounter::~TVellumoWordCounter() {
+  FModel.InnerDocumentCleared.Unsubscribe(FClearedToken);
+  FModel.EndDocumentUpdate.Unsubscribe(FUpdateToken);
+}
+
+void TVellumoWordCounter::MarkAll() {
+  FAll = true;
+  FCounts.clear();
+  FKnownTotal = 0;
+}
+
+void TVellumoWordCounter::NoteUpdate(const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+  using A = TdxDocumentModelChangeAction;
+  if (FAll) return;
+  const TdxDocumentModelDeferredChanges* changes = AArgs.DeferredChanges;
+  if (changes == nullptr) return MarkAll();
+  const auto& paragraphs = *static_cast<TdxPieceTable*>(FModel.MainPieceTable())->Paragraphs();
+  const int32_t count = paragraphs.Count();
+  const auto before = static_cast<int32_t>(FCounts.size());
+  const TdxDocumentModelChangeActions& actions = changes->ChangeActions();
+  const bool layout = actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetSecondaryLayout);
+  if (actions.Contains(A::ResetAllPrimaryLayout) || !changes->AdditionalChangedPieceTables().empty())
+    return MarkAll();
+  const TdxDocumentModelPosition& start = changes->ChangeStart();
+  const TdxDocumentModelPosition& end = changes->ChangeEnd();
+  if (start.LogPosition() > end.LogPosition()) {
+    // No range: the selection moved, or something changed that does not say where.
+    if (count != before || layout || actions.Contains(A::RaiseContentChanged)) MarkAll();
+    return;
+  }
+  // The range ends where the run after its last run starts: at the next paragraph's start when
+  // the edit reached a paragraph's end.
+  const int32_t first = start.ParagraphIndex();
+  int32_t last = end.ParagraphIndex();
+  if (last > first && (last >= count || paragraphs.GetItem(last)->LogPosition() >= end.LogPosition())) --last;
+  // The range is in today's paragraphs; those after it are yesterday's, moved by the paragraphs
+  // the edit added or took away.
+  const int32_t shift = count - before;
+  const int32_t oldLast = last - shift;  // the last of yesterday's paragraphs the range replaced
+  if (first < 0 || last < first || last >= count || oldLast < first - 1 || oldLast >= before)
+    return MarkAll();
+  for (int32_t i = first; i <= oldLast; ++i)
+    if (FCounts[static_cast<size_t>(i)] != kUnknown) FKnownTotal -= FCounts[static_cast<size_t>(i)];
+  FCounts.erase(FCounts.begin() + first, FCounts.begin() + oldLast + 1);
+  FCounts.insert(FCounts.begin() + first, static_cast<size_t>(last - first + 1), kUnknown);
+}
+
+int32_t TVellumoWordCounter::PendingParagraphs() const {
+  if (FAll) return static_cast<TdxPieceTable*>(FModel.MainPieceTable())->Paragraphs()->Count();
+  return static_cast<int32_t>(std::count(FCounts.begin(), FCounts.end(), kUnknown));
+}
+
+int64_t TVellumoWordCounter::Count() {
+  auto* main = static_cast<TdxPieceTable*>(FModel.MainPieceTable());
+  const auto& paragraphs = *main->Paragraphs();
+  const int32_t count = paragraphs.Count();
+  // A change the updates did not tell (none should): everything is counted again.
+  if (static_cast<int32_t>(FCounts.size()) != count) MarkAll();
+  if (FAll) {
+    FCounts.assign(static_cast<size_t>(count), kUnknown);
+    FKnownTotal = 0;
+    FAll = false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t& words = FCounts[static_cast<size_t>(i)];
+    if (words != kUnknown) continue;
+    const TdxParagraph* paragraph = paragraphs.GetItem(i);
+    words = static_cast<int32_t>(
+        dxVellumoCountWords(main->GetPlainText(paragraph->LogPosition(), paragraph->Length())));
+    FKnownTotal += words;
+  }
+  return FKnownTotal;
+}
+
 TVellumoStatusPanels::TVellumoStatusPanels(TdxRibbonStatusBar& AStatusBar, TdxRichEditControl& AEditor,
                                            TdxRichEditRulerOwner& AOwner)
     : FEditor(AEditor), FOwner(AOwner) {
@@ -100,6 +182,16 @@ TVellumoStatusPanels::TVellumoStatusPanels(TdxRibbonStatusBar& AStatusBar, TdxRi
   FPage = document[0];
   FWords = document[1];
   FLanguage = AddPanel(AStatusBar, {sVellumoStatusLanguageHint}, false)[0];
+  if (TdxInnerRichEditControl* inner = FEditor.InnerControl())
+    FReplacedToken = inner->DocumentModelReplaced.Subscribe([this] {
+      FWordCounter.reset();
+      FContentChanged = true;
+    });
+}
+
+TVellumoStatusPanels::~TVellumoStatusPanels() {
+  if (TdxInnerRichEditControl* inner = FEditor.InnerControl())
+    inner->DocumentModelReplaced.Unsubscribe(FReplacedToken);
 }
 
 void TVellumoStatusPanels::Refresh() {
@@ -120,11 +212,13 @@ void TVellumoStatusPanels::Refresh() {
     const QString text = StatusText(sVellumoStatusPage, {page, pages});
     if (FPage->text() != text) FPage->setText(text);
   }
-  auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
   const int32_t caret = model->Selection() != nullptr ? model->Selection()->End() : 0;
+  if (FWordCounter == nullptr) {
+    FWordCounter = std::make_unique<TVellumoWordCounter>(*model);
+    FContentChanged = true;
+  }
   if (FContentChanged) {
-    const QString words = StatusText(
-        sVellumoStatusWords, {dxVellumoCountWords(main->GetPlainText(0, main->DocumentEndLogPosition()))});
+    const QString words = StatusText(sVellumoStatusWords, {FWordCounter->Count()});
     if (FWords->text() != words) FWords->setText(words);
   }
   if (FContentChanged || caret != FCaret) {

@@ -2,9 +2,13 @@
 
 #include <QLabel>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/core/String.h"
 
+class TdxDocumentModel;
+struct TdxDocumentUpdateCompleteEventArgs;
 class TdxRibbonStatusBar;
 class TdxRichEditControl;
 class TdxRichEditRulerOwner;
@@ -19,6 +23,36 @@ int64_t dxVellumoCountWords(StringView AText);
 // program's own language, when no letter comes before.
 uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition);
 
+// The words of a document's main text, kept per paragraph: an edit marks the paragraphs it
+// touched, and Count counts those again (a word never spans a paragraph mark), so typing into a long
+// document costs the typed paragraph, not the document. A change that names no range (a load, a
+// new layout of the whole document, an edit in a header or a note besides) counts everything once.
+class TVellumoWordCounter {
+ public:
+  explicit TVellumoWordCounter(TdxDocumentModel& AModel);
+  ~TVellumoWordCounter();
+  TVellumoWordCounter(const TVellumoWordCounter&) = delete;
+  TVellumoWordCounter& operator=(const TVellumoWordCounter&) = delete;
+
+  TdxDocumentModel& Model() const { return FModel; }
+  // The words now; counts the paragraphs marked since the last call.
+  int64_t Count();
+  // Paragraphs whose words the next Count reads again.
+  int32_t PendingParagraphs() const;
+
+ private:
+  static constexpr int32_t kUnknown = -1;
+  void NoteUpdate(const TdxDocumentUpdateCompleteEventArgs& AArgs);
+  void MarkAll();
+
+  TdxDocumentModel& FModel;      // not owned; outlives the counter
+  std::vector<int32_t> FCounts;  // per paragraph of the main text; kUnknown: to count
+  int64_t FKnownTotal = 0;       // the sum of the counts that are known
+  bool FAll = true;              // every paragraph is to be counted
+  uint64_t FClearedToken = 0;    // the model's events
+  uint64_t FUpdateToken = 0;
+};
+
 // The word processor's document panels of the status bar, in two toolbar panels (the zoom's is the
 // third): the caret's page and the page count ("Страница 2 из 5") with the document's word count
 // ("Число слов: 120"), then the language at the caret ("русский"). Refresh reads them from the
@@ -28,6 +62,9 @@ class TVellumoStatusPanels {
  public:
   TVellumoStatusPanels(TdxRibbonStatusBar& AStatusBar, TdxRichEditControl& AEditor,
                        TdxRichEditRulerOwner& AOwner);
+  ~TVellumoStatusPanels();
+  TVellumoStatusPanels(const TVellumoStatusPanels&) = delete;
+  TVellumoStatusPanels& operator=(const TVellumoStatusPanels&) = delete;
 
   QLabel& PagePanel() const { return *FPage; }
   QLabel& WordsPanel() const { return *FWords; }
@@ -43,4 +80,7 @@ class TVellumoStatusPanels {
   QLabel* FLanguage = nullptr;
   bool FContentChanged = true;
   int32_t FCaret = -1;
+  // Of the editor's document; let go of before a load replaces the document.
+  std::unique_ptr<TVellumoWordCounter> FWordCounter;
+  uint64_t FReplacedToken = 0;
 };

@@ -5,11 +5,16 @@
 // long, plain or a report (page numbers in the footers, small tables, a landscape second half);
 // the caret is on page 10, on the middle page or on the last page.
 //
-// Printed, per keystroke in milliseconds: key_to_paint (command and paint) and background (the
-// layout to idle, wall time; the UI thread does it, formatting as the worker would), each as
-// median and 99th percentile; background_cpu is the process's processor time of that part (the
-// worker included, should it have taken the baton). A keystroke that changes no line break below
-// its paragraph should cost the same background work on any page of any length of document.
+// The paint is either what the shown control paints on its own (the queued repaint of the region
+// the keystroke changed, through the window's backing store: what a user sees) or a render of the
+// whole control into a picture (the last argument 1), the cost of a full repaint.
+//
+// Printed, per keystroke in milliseconds: key_to_paint (command and paint; paint_median_ms is its
+// part after the command) and background (the layout to idle, wall time; the UI thread does it,
+// formatting as the worker would), each as median and 99th percentile; painted_share is the share
+// of the control's pixels a keystroke repainted; background_cpu is the process's processor time of
+// the background part (the worker included, should it have taken the baton). A keystroke that changes no line
+// break below its paragraph should cost the same background work on any page of any length of document.
 //
 // Figures (Release, loaded machine; the table in bench/README.md): keeping the rows after the typed
 // paragraph took the plain document's median key to paint on page 10 of 500 pages from 11.5-13.6 ms
@@ -17,7 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -96,6 +104,21 @@ int32_t PageCount(TdxRichEditControl& AControl) {
   return AControl.InnerControl()->DocumentLayout()->Pages().Count();
 }
 
+// Counts the paint events the shown control takes, and the pixels they ask for.
+class TdxPaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Paint) {
+      ++Paints;
+      for (const QRect& rect : static_cast<QPaintEvent*>(AEvent)->region())
+        Pixels += static_cast<int64_t>(rect.width()) * rect.height();
+    }
+    return false;
+  }
+  int64_t Paints = 0;
+  int64_t Pixels = 0;
+};
+
 double Percentile(std::vector<double> AValues, int32_t APercent) {
   if (AValues.empty()) return 0;
   std::sort(AValues.begin(), AValues.end());
@@ -103,9 +126,11 @@ double Percentile(std::vector<double> AValues, int32_t APercent) {
 }
 
 // Args: the document's pages; the caret's page: 0 for page 10, 1 for the middle, 2 for the last;
-// 1 for a report (footers, tables, two sections), 0 for plain paragraphs.
+// 1 for a report (footers, tables, two sections), 0 for plain paragraphs; the paint: 0 for what the
+// shown control paints (the queued repaint of the region the keystroke changed, through the
+// window's backing store), 1 for a render of the whole control into a picture.
 void BM_FeltKeystroke(benchmark::State& AState) {
-  EditorBenchApplication();
+  if (QApplication::instance() == nullptr) EditorBenchApplication();
   InitializeDocumentFormats();
   InitializeRtfFormat();
   InitializeOpenXmlFormat();
@@ -148,13 +173,24 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   control.InnerControl()->BeginDocumentRendering();
   control.ActiveView()->ScrollToPage(caretPage);
   control.InnerControl()->EndDocumentRendering();
+  const bool whole = AState.range(3) != 0;
   QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-  control.render(&image);
+  TdxPaintCounter counter;
+  if (whole) {
+    control.render(&image);
+  } else {
+    control.show();
+    QApplication::processEvents();
+    control.installEventFilter(&counter);
+  }
   formatter.BeginDocumentRendering();
   formatter.EndDocumentRendering();
+  if (!whole) QApplication::processEvents();
+  counter.Paints = counter.Pixels = 0;
 
   const String typed = u"The quick brown fox jumps over the lazy dog. ";
   std::vector<double> keyToPaint;
+  std::vector<double> paint;  // of key_to_paint, what follows the command
   std::vector<double> background;
   std::vector<double> backgroundCpu;
   int32_t i = 0;
@@ -165,7 +201,12 @@ void BM_FeltKeystroke(benchmark::State& AState) {
     dynamic_cast<IdxTextCommand&>(*command).SetText(
         String(1, typed[static_cast<size_t>(i++) % typed.size()]));
     command->Execute();
-    control.render(&image);
+    const auto executed = std::chrono::steady_clock::now();
+    if (whole)
+      control.render(&image);
+    else
+      for (int32_t turn = 0; turn < 2; ++turn)
+        QApplication::processEvents();  // the queued request, its paint
     const auto painted = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuMilliseconds();
     // The whole document laid out and finally formatted: what the worker does before it idles.
@@ -175,24 +216,47 @@ void BM_FeltKeystroke(benchmark::State& AState) {
     formatter.BeginDocumentRendering();
     formatter.EndDocumentRendering();
     const auto idle = std::chrono::steady_clock::now();
+    // What the background layout asked to repaint is painted before the next key, untimed.
+    if (!whole) QApplication::processEvents();
     backgroundCpu.push_back(ProcessCpuMilliseconds() - cpu);
     keyToPaint.push_back(EditorBenchMilliseconds(begin, painted));
+    paint.push_back(EditorBenchMilliseconds(executed, painted));
     background.push_back(EditorBenchMilliseconds(painted, idle));
   }
+  if (!whole && counter.Paints == 0) AState.SkipWithError("the keystrokes painted nothing");
+  control.removeEventFilter(&counter);
   AState.counters["pages"] = laidOutPages;
   AState.counters["pages_after_typing"] = PageCount(control);
   AState.counters["caret_page"] = caretPage + 1;
   AState.counters["key_to_paint_median_ms"] = Percentile(keyToPaint, 50);
   AState.counters["key_to_paint_p99_ms"] = Percentile(keyToPaint, 99);
+  AState.counters["paint_median_ms"] = Percentile(paint, 50);
   AState.counters["background_median_ms"] = Percentile(background, 50);
   AState.counters["background_p99_ms"] = Percentile(background, 99);
   AState.counters["background_cpu_median_ms"] = Percentile(backgroundCpu, 50);
+  // The share of the control's pixels a keystroke paints on the screen.
+  const double controlPixels = static_cast<double>(control.width()) * control.height();
+  AState.counters["painted_share"] =
+      whole ? 1.0
+            : static_cast<double>(counter.Pixels) / std::max(1.0, controlPixels * static_cast<double>(i));
 }
 BENCHMARK(BM_FeltKeystroke)
-    ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}, {0, 1}})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application goes before the process ends: a window shown leaves input devices behind that
+// must not outlive it into the exit handlers.
+int main(int argc, char** argv) {
+  int qtArgc = 1;
+  char name[] = "felt-keystroke-bench";
+  char* qtArgv[] = {name, nullptr};
+  QApplication application(qtArgc, qtArgv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -799,8 +799,9 @@ void TdxInnerRichEditControl::NoteChangedText(const TdxDocumentModelDeferredChan
       FChangedText.All = true;
     return;
   }
-  // The range's end is the last position of its last run.
-  FChangedText.Add(from, to + 1, shift);
+  // The range's end is where the run after its last run starts: the text of the paragraph after
+  // an edit (a table's first cell, a frame) is not part of it.
+  FChangedText.Add(from, to, shift);
 }
 
 void TdxInnerRichEditControl::UnsubscribeDocumentModelEvents() {

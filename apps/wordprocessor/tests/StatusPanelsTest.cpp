@@ -5,15 +5,23 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoStatusPanels.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/Stream.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 
 namespace {
 
@@ -100,3 +108,112 @@ TEST(TVellumoStatusPanels, TheWindowsPanelsFollowThePagesTheWordsAndTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+int64_t FreshCount(TdxPieceTable& ATable) {
+  return dxVellumoCountWords(ATable.GetPlainText(0, ATable.DocumentEndLogPosition()));
+}
+
+}  // namespace
+
+// Random edits of every kind (words split and joined by typing, paragraph marks made and taken
+// away, deletions across paragraphs, formatting, undo and redo, the whole text replaced): after
+// every step the kept count equals a count of the whole text, and typing a character counts its
+// paragraph again, not the document.
+TEST(TVellumoWordCounter, KeepsTheCountOfAFreshCountThroughRandomEdits) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const auto write = [&](const String& AParagraph, int32_t ACount) {
+    for (int32_t i = 0; i < ACount; ++i) {
+      table.InsertText(table.DocumentEndLogPosition(), AParagraph);
+      if (i + 1 < ACount) table.InsertParagraph(table.DocumentEndLogPosition());
+    }
+  };
+  write(u"Some words in a paragraph, and a few more — then 42 of them.", 30);
+  TVellumoWordCounter counter(model);
+  ASSERT_EQ(counter.Count(), FreshCount(table));
+  std::mt19937 random(20261230);
+  const auto pick = [&](int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, std::max(AFrom, ATo))(random);
+  };
+  for (int32_t step = 0; step < 400; ++step) {
+    const int32_t end = table.DocumentEndLogPosition();
+    const int32_t at = pick(0, end - 1);
+    switch (step % 9) {
+      case 0: {
+        table.InsertText(at, u"x");
+        // One character typed: its paragraph (and at most the one it follows) is counted again.
+        EXPECT_LE(counter.PendingParagraphs(), 2) << "step " << step;
+        break;
+      }
+      case 1:
+        table.InsertText(at, step % 2 == 0 ? u" " : u" two new ");
+        break;
+      case 2:
+        table.InsertParagraph(at);
+        break;
+      case 3:
+        if (end - at > 2) table.DeleteContent(at, pick(1, std::min(120, end - at - 1)), false);
+        break;
+      case 4: {
+        // A paragraph's mark: the words on both sides of it may join.
+        const int32_t paragraphs = table.Paragraphs()->Count();
+        if (paragraphs > 2) {
+          const TdxParagraph* paragraph = table.Paragraphs()->GetItem(pick(0, paragraphs - 2));
+          table.DeleteContent(paragraph->LogPosition() + paragraph->Length() - 1, 1, false);
+        }
+        break;
+      }
+      case 5: {
+        TdxRunFontBoldModifier bold(step % 2 == 0);
+        if (end - at > 10) table.ApplyCharacterFormatting(at, pick(1, 10), bold);
+        break;
+      }
+      case 6:
+        model.Undo();
+        break;
+      case 7:
+        model.Redo();
+        break;
+      default:
+        if (step % 90 == 8) {
+          // Everything replaced by a shorter text.
+          table.DeleteContent(0, end - 1, false);
+          write(u"A new text of a few words", 3);
+        } else {
+          model.Undo();
+        }
+        break;
+    }
+    ASSERT_EQ(counter.Count(), FreshCount(table)) << "step " << step;
+    EXPECT_EQ(counter.PendingParagraphs(), 0);
+  }
+}
+
+// A document opened into the window replaces the editor's document: the status bar counts the new
+// one (and lets go of the old before it goes).
+TEST(TVellumoStatusPanels, TheWordsFollowADocumentThatReplacesTheOpenOne) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  std::unique_ptr<TFormVellumo> form = MakeTestForm(scratch);
+  form->Prepare({});
+  TdxRichEditControl& editor = form->RichEdit();
+  editor.InnerControl()->SetText(u"one two three");
+  form->StatusPanels().Refresh();
+  EXPECT_EQ(form->StatusPanels().WordsPanel().text().toStdString(), "Число слов: 3");
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0 four five\\par six seven eight\\par}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  editor.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  form->StatusPanels().SetContentChanged();
+  form->StatusPanels().Refresh();
+  EXPECT_EQ(form->StatusPanels().WordsPanel().text().toStdString(), "Число слов: 5");
+  // An edit of the new document is counted as well.
+  auto* main = static_cast<TdxPieceTable*>(editor.DocumentModel()->MainPieceTable());
+  main->InsertText(0, u"nine ");
+  form->StatusPanels().SetContentChanged();
+  form->StatusPanels().Refresh();
+  EXPECT_EQ(form->StatusPanels().WordsPanel().text().toStdString(), "Число слов: 6");
+}

@@ -15,11 +15,13 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControlBase.h"
+#include "richedit/layout/LayoutDependentText.h"
 #include "richedit/layout/SelectionLayout.h"
 #include "richedit/layout/paint/SelectionPainters.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/HighlightArea.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -267,7 +269,15 @@ TdxPaintedFrame TdxPaintedFrame::Capture(TdxRichEditView& AView, const TdxRichEd
       key.push_back(-1);
       continue;
     }
-    key.insert(key.end(), {page->PageIndex(), page->PageOrdinal(), page->NumPages(), page->NumSkippedPages(),
+    // The page count its page-dependent texts show: its own once the layout has told it, else the
+    // pages laid out so far, as the final formatting takes it. (A page laid out again forgets its
+    // count for a while: that alone changes no pixel.)
+    const int32_t numPages =
+        page->NumPages() > 0 ? page->NumPages()
+        : AView.DocumentLayout() != nullptr
+            ? TdxLayoutDependentTextContext::LayoutPageCount(AView.DocumentLayout()->Pages())
+            : page->NumPages();
+    key.insert(key.end(), {page->PageIndex(), page->PageOrdinal(), numPages, page->NumSkippedPages(),
                            page->PrimaryFormattingComplete() ? 1 : 0});
     AddRect(key, page->Bounds());
     for (const TdxPageArea* area :

@@ -232,6 +232,56 @@ TEST_F(TdxChangedRegionTest, AnEditInTheMiddleOfAPageRepaintsItsRowsAndTheWindow
   EXPECT_TRUE(Repaint().isEmpty());
 }
 
+// Keystrokes at the start, in the middle and at the end of a paragraph, then characters typed at
+// its end until its last line wraps: each is repainted in the region the control asks for, and
+// the screen painted there alone equals a fresh paint of the whole window.
+TEST_F(TdxChangedRegionTest, KeystrokesAcrossAParagraphAndOneThatWrapsALineMatchAFullPaint) {
+  struct TdxKey {
+    const char* Name;
+    int32_t Paragraph;
+    int32_t Offset;  // from the paragraph's start; -1: before its mark
+    const char16_t* Text;
+  };
+  const TdxKey keys[] = {
+      {"start of a paragraph", 5, 0, u"W"},
+      {"middle of a paragraph", 5, 40, u"m"},
+      {"end of a paragraph", 5, -1, u"."},
+      {"a space at the end", 7, -1, u" "},
+      {"end of a paragraph further down", 8, -1, u"z"},
+      // The first page is laid out anew, and forgets its page count for a while.
+      {"start of the document", 0, 0, u"Q"},
+  };
+  const auto position = [&](int32_t AParagraph, int32_t AOffset) {
+    const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(AParagraph);
+    return AOffset < 0 ? paragraph->LogPosition() + paragraph->Length() - 1
+                       : paragraph->LogPosition() + AOffset;
+  };
+  for (const TdxKey& key : keys) {
+    SCOPED_TRACE(key.Name);
+    const int32_t at = position(key.Paragraph, key.Offset);
+    Select(at, at);
+    Repaint();
+    Table().InsertText(at, key.Text);
+    Select(at + 1, at + 1);
+    const QRegion region = Repaint();
+    EXPECT_FALSE(region.isEmpty());
+    EXPECT_LT(region.boundingRect().height(), ClientHeight() / 10) << "the typed row, not the window";
+    EXPECT_EQ(StalePixels(), 0);
+  }
+  // Characters typed at a paragraph's end until its last line is full and the next word wraps: the
+  // paragraph gains a row and the rows below it move down.
+  bool wrapped = false;
+  for (int32_t typed = 0; typed < 160 && !wrapped; ++typed) {
+    const int32_t at = position(9, -1);
+    Table().InsertText(at, typed % 6 == 5 ? u" " : u"w");
+    Select(at + 1, at + 1);
+    const QRegion region = Repaint();
+    ASSERT_EQ(StalePixels(), 0) << "after " << typed + 1 << " characters";
+    wrapped = region.boundingRect().bottom() == Control->ClientBounds().bottom();
+  }
+  EXPECT_TRUE(wrapped) << "the paragraph's last line never wrapped";
+}
+
 // A scroll moves every pixel, and a frame that was cut short is finished by the next repaint.
 TEST_F(TdxChangedRegionTest, AScrollRepaintsEverythingAndACutFrameLeavesItsRestOwed) {
   Control->InnerControl()->SetVerticalScrollValue(300);

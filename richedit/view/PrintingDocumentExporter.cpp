@@ -445,6 +445,44 @@ int32_t TdxPrintingDocumentExporter::ExportRotatedContentAsPicture(TBox* ABox) {
   return result ? 1 : 0;
 }
 
+void TdxPrintingDocumentExporter::ExportShapeOutlineAsPicture(TdxFloatingObjectBox* ABox, TdxShape* AShape) {
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  if (model == nullptr || FContainerCell == nullptr) return;
+  // The screen painter draws the outline into a picture of the box at the layout's resolution,
+  // with a margin for the arrowheads of a line, which reach past its box.
+  const TRect box = ABox->Bounds();
+  const float dpi = model->LayoutUnitConverter()->Dpi();
+  const int32_t margin = static_cast<int32_t>(dpi / 4);
+  const int32_t width = std::max(1, box.Width()) + 2 * margin,
+                height = std::max(1, box.Height()) + 2 * margin;
+  constexpr int32_t MaxSide = 16384;
+  if (width > MaxSide || height > MaxSide) return;
+  std::unique_ptr<platform::ImageCanvas> canvas = platform::ImageCanvas::Create(width, height, dpi);
+  {
+    TdxPainter painter(canvas.get());
+    const int32_t dx = margin - box.Left, dy = margin - box.Top;
+    TdxGraphicsDocumentLayoutExporter exporter(DocumentModel(), TextColors(),
+                                               TRect{dx, dy, dx + width, dy + height}, nullptr, &painter);
+    exporter.SetDrawInactivePieceTableWithDifferentColor(false);
+    exporter.SetPieceTable(PieceTable());
+    exporter.ExportFloatingObjectShape(ABox, AShape);
+  }
+  platform::Bitmap bitmap;
+  bitmap.Width = width;
+  bitmap.Height = height;
+  bitmap.DpiX = bitmap.DpiY = dpi;
+  bitmap.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      bitmap.Pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          canvas->Pixel(x, y);
+  auto brick =
+      std::make_unique<TdxOfficeImageBrick>(platform::EncodeBitmap(bitmap, platform::PictureKind::Png), 0);
+  brick->SetBounds(GetDrawingBounds(
+      TRect{box.Left - margin, box.Top - margin, box.Left - margin + width, box.Top - margin + height}));
+  FContainerCell->AddDataItem(std::move(brick));
+}
+
 bool TdxPrintingDocumentExporter::ExportRotatedContent(TdxFloatingObjectBox* ABox) {
   const int32_t printed = ExportRotatedContentAsPicture(ABox);
   if (printed >= 0) return printed > 0;
@@ -459,6 +497,10 @@ bool TdxPrintingDocumentExporter::ExportRotatedContent(TdxParagraphFrameBox* AFr
 
 void TdxPrintingDocumentExporter::ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) {
   if (AShape == nullptr) return;
+  if (AShape->Geometry() != TdxShapeGeometryType::Rectangle) {
+    ExportShapeOutlineAsPicture(ABox, AShape);
+    return;
+  }
   const TRect content = GetDrawingBounds(ABox->ContentBounds());
   PrintRectangle(AShape->FillColor(), content);
   TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();

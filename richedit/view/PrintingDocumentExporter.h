@@ -193,6 +193,9 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   // large for a picture (then nothing was exported).
   template <class TBox>
   int32_t ExportRotatedContentAsPicture(TBox* ABox);
+  // A shape drawn in an outline other than the rectangle: the screen painter's drawing of it as
+  // a picture in an image brick.
+  void ExportShapeOutlineAsPicture(TdxFloatingObjectBox* ABox, TdxShape* AShape);
   // The first page of a text box's or frame's own layout, into the current container.
   void ExportOwnLayoutPage(TdxDocumentLayout* ALayout, TdxCustomPieceTable* APieceTable);
 

@@ -181,10 +181,12 @@ const TdxOfficeImage* TdxOfficeArtContent::FindPicture(const TdxOfficeArtShapeIn
 
 void TdxOfficeArtContentWriter::AddShape(bool AHeader, int32_t AShapeIdentifier, int32_t AShapeType,
                                          TdxOfficeArtProperties APrimary, TdxOfficeArtProperties ATertiary,
-                                         const TdxOfficeImage* APicture) {
+                                         const TdxOfficeImage* APicture, uint32_t AFlips) {
   if (APicture != nullptr) FBlips.emplace_back(*APicture);
+  constexpr uint32_t flips = TdxOfficeArtShapeRecord::FlipHFlag | TdxOfficeArtShapeRecord::FlipVFlag;
   (AHeader ? FHeader : FMain)
-      .Shapes.push_back({AShapeIdentifier, AShapeType, std::move(APrimary), std::move(ATertiary)});
+      .Shapes.push_back(
+          {AShapeIdentifier, AShapeType, std::move(APrimary), std::move(ATertiary), AFlips & flips});
 }
 
 TdxOfficeArtProperties TdxOfficeArtContentWriter::BackgroundProperties(uint32_t AFillColor) {
@@ -228,6 +230,7 @@ void TdxOfficeArtContentWriter::WriteDrawing(TdxDocBinaryWriter& AWriter, const 
     const int64_t shape = BeginDrawingContainer(AWriter, 0, DocDrawingRecord::ShapeContainer);
     TdxOfficeArtShapeRecord shapeRecord(item.Type);
     shapeRecord.ShapeIdentifier = item.Identifier;
+    shapeRecord.Flags |= item.Flips;
     shapeRecord.Write(AWriter);
     item.Primary.Write(AWriter, DocDrawingRecord::Properties);
     if (!item.Tertiary.Properties.empty()) item.Tertiary.Write(AWriter, DocDrawingRecord::TertiaryProperties);

@@ -82,8 +82,9 @@ class TdxOfficeArtContentWriter {
 
   // Adds a shape to the main text's or the headers' drawing; a picture goes to the store and
   // the primary table is given its index (APrimary must not hold one yet).
+  // AFlips: the flip bits of the shape record.
   void AddShape(bool AHeader, int32_t AShapeIdentifier, int32_t AShapeType, TdxOfficeArtProperties APrimary,
-                TdxOfficeArtProperties ATertiary, const TdxOfficeImage* APicture);
+                TdxOfficeArtProperties ATertiary, const TdxOfficeImage* APicture, uint32_t AFlips = 0);
   // The picture index the next picture will get (1-based).
   int32_t NextBlipIndex() const { return static_cast<int32_t>(FBlips.size()) + 1; }
   bool Empty() const { return FMain.Shapes.empty() && FHeader.Shapes.empty() && FPageBackColor == 0; }
@@ -100,6 +101,7 @@ class TdxOfficeArtContentWriter {
     int32_t Type = 75;
     TdxOfficeArtProperties Primary;
     TdxOfficeArtProperties Tertiary;
+    uint32_t Flips = 0;
   };
   struct TDrawing {
     std::vector<TShape> Shapes;

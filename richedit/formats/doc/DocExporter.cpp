@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/OLEDocument.h"
+#include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/DocPictures.h"
 #include "richedit/formats/doc/DocPieceTable.h"
@@ -55,7 +56,9 @@ void CopyInto(TdxOLEDocument& ADocument, TdxOLEDocumentDirectoryEntry* ARoot, co
 bool IsWrittenFloatingObject(const TdxFloatingObjectAnchorRun& ARun) {
   if (const auto* picture = dynamic_cast<const TdxPictureFloatingObjectContent*>(ARun.Content()))
     return picture->Image() != nullptr;
-  return dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr;
+  if (dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr) return true;
+  // A drawn shape: its outline alone.
+  return dynamic_cast<const TdxEmptyFloatingObjectContent*>(ARun.Content()) != nullptr;
 }
 
 // A text box's text as one line: paragraphs become line breaks, and the text of the boxes it holds
@@ -289,7 +292,9 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
       if (!line.empty()) WriteCharacters(line, &ARun, false);
       return;
     }
-    auto* picture = static_cast<TdxPictureFloatingObjectContent*>(ARun.Content());
+    auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(ARun.Content());
+    // A drawn shape has nothing a line could show.
+    if (picture == nullptr) return;
     const TSize original = picture->OriginalSize();
     const TSize shown = ARun.FloatingObjectProperties()->ActualSize();
     const auto scale = [](int32_t AShown, int32_t AOriginal) {
@@ -322,14 +327,23 @@ void TdxDocExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& A
       if (textBox->IsLinkedTextBox() && !textBox->IsTextBoxContinuation())
         boxes.Chains.emplace(textBox->TextBoxChainId(), index);
     }
-    FDrawing->AddShape(headers, shape, DocFloatingObjects::TextBoxShapeType,
+    // A text box drawn in another outline keeps it.
+    const TdxShapeGeometryType geometry = ARun.Shape()->Geometry();
+    const int32_t type = geometry == TdxShapeGeometryType::Rectangle
+                             ? DocFloatingObjects::TextBoxShapeType
+                             : DrawingShapeTypes::ShapeTypeOf(geometry);
+    FDrawing->AddShape(headers, shape, type,
                        DocFloatingObjects::CreatePrimaryProperties(ARun, units, 0, index, sequence),
-                       std::move(tertiary), nullptr);
+                       std::move(tertiary), nullptr, DocFloatingObjects::ShapeRecordFlips(ARun));
+  } else if (dynamic_cast<TdxPictureFloatingObjectContent*>(ARun.Content()) == nullptr) {
+    FDrawing->AddShape(headers, shape, DrawingShapeTypes::ShapeTypeOf(ARun.Shape()->Geometry()),
+                       DocFloatingObjects::CreatePrimaryProperties(ARun, units, 0, 0), std::move(tertiary),
+                       nullptr, DocFloatingObjects::ShapeRecordFlips(ARun));
   } else {
     const TdxOfficeImage* image = static_cast<TdxPictureFloatingObjectContent*>(ARun.Content())->Image();
     FDrawing->AddShape(headers, shape, DocFloatingObjects::PictureFrameShapeType,
                        DocFloatingObjects::CreatePrimaryProperties(ARun, units, FDrawing->NextBlipIndex(), 0),
-                       std::move(tertiary), image);
+                       std::move(tertiary), image, DocFloatingObjects::ShapeRecordFlips(ARun));
   }
   WriteCharacters(String(1, TdxFloatingObjectAnchorRun::AnchorMark), &ARun, true);
 }

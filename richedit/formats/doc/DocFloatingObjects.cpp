@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -203,6 +204,11 @@ TdxOfficeArtProperties DocFloatingObjects::CreatePrimaryProperties(
     properties.Add(Id::LineWidth, static_cast<uint32_t>(AConverter.ModelUnitsToEmu(shape.OutlineWidth())));
   const bool line = shape.UseOutlineColor() && shape.UseOutlineWidth() && shape.OutlineWidth() > 0 &&
                     IsVisibleColor(shape.OutlineColor());
+  // Arrowheads only ever end a line: a line without outline settings still shows its ends.
+  if (shape.StartArrowhead() != TdxShapeArrowheadType::None)
+    properties.Add(Id::LineStartArrowhead, static_cast<uint32_t>(shape.StartArrowhead()));
+  if (shape.EndArrowhead() != TdxShapeArrowheadType::None)
+    properties.Add(Id::LineEndArrowhead, static_cast<uint32_t>(shape.EndArrowhead()));
   properties.Add(Id::LineFlags, FloatingFlag(0x08, line));
   // Tight and through wrapping follow an outline around the shape, in the shape's 21600 units:
   // the object's own, else the frame itself, for readers that wrap only along a given outline.
@@ -364,14 +370,24 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
   if (p.Rotation.has_value() && *p.Rotation != 0)
     shape.SetRotation(AConverter.DegreeToModelUnits(static_cast<float>(*p.Rotation)));
   // A text box has an outline unless the table says otherwise; a picture only when it says so.
-  const bool line = p.Line.value_or(AIsTextBox);
+  // A drawn outline shows its line and a white inside unless the table says otherwise.
+  const bool drawnOutline = AShape != nullptr && !AIsTextBox && IsDrawnShape(AShape->Record);
+  const bool line = p.Line.value_or(AIsTextBox || drawnOutline);
   if (line) {
     shape.SetOutlineWidth(emu(p.LineWidth != 0 ? p.LineWidth : DefaultOutlineWidthEmu));
     shape.SetOutlineColor(p.LineColor != 0 ? p.LineColor : 0xFF000000u);
   }
-  if (p.Filled.has_value()) {
-    if (*p.Filled) shape.SetFillColor(p.FillColor != 0 ? p.FillColor : 0xFFFFFFFFu);
+  if (p.Filled.value_or(drawnOutline)) shape.SetFillColor(p.FillColor != 0 ? p.FillColor : 0xFFFFFFFFu);
+  if (AShape != nullptr) {
+    const TdxOfficeArtShapeRecord& record = AShape->Record;
+    const std::optional<TdxShapeGeometryType> geometry = DrawingShapeTypes::GeometryOf(record.ShapeTypeCode);
+    if (geometry.has_value() && *geometry != TdxShapeGeometryType::Rectangle) shape.SetGeometry(*geometry);
+    if (record.Flag(TdxOfficeArtShapeRecord::FlipHFlag)) shape.SetFlipHorizontal(true);
+    if (record.Flag(TdxOfficeArtShapeRecord::FlipVFlag)) shape.SetFlipVertical(true);
   }
+  if (p.LineStartArrowhead != 0)
+    shape.SetStartArrowhead(static_cast<TdxShapeArrowheadType>(p.LineStartArrowhead));
+  if (p.LineEndArrowhead != 0) shape.SetEndArrowhead(static_cast<TdxShapeArrowheadType>(p.LineEndArrowhead));
   floating.SetLeftDistance(emu(p.WrapLeft.value_or(DefaultHorizontalWrapDistanceEmu)));
   floating.SetRightDistance(emu(p.WrapRight.value_or(DefaultHorizontalWrapDistanceEmu)));
   floating.SetTopDistance(emu(p.WrapTop.value_or(0)));
@@ -419,11 +435,26 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
 }
 
 bool DocFloatingObjects::IsBoxShape(const TdxOfficeArtShapeRecord& ARecord) {
-  constexpr int32_t Rectangle = 1, RoundRectangle = 2;
   using R = TdxOfficeArtShapeRecord;
   if (ARecord.Flag(R::IsGroupFlag) || ARecord.Flag(R::IsDeletedFlag) || ARecord.Flag(R::IsOleShapeFlag) ||
       ARecord.Flag(R::IsConnectorFlag))
     return false;
+  return ARecord.ShapeTypeCode == TextBoxShapeType;
+}
+
+bool DocFloatingObjects::IsDrawnShape(const TdxOfficeArtShapeRecord& ARecord) {
+  using R = TdxOfficeArtShapeRecord;
+  if (ARecord.Flag(R::IsGroupFlag) || ARecord.Flag(R::IsDeletedFlag) || ARecord.Flag(R::IsOleShapeFlag))
+    return false;
   const int32_t type = ARecord.ShapeTypeCode;
-  return type == Rectangle || type == RoundRectangle || type == TextBoxShapeType;
+  // Of the connectors only the straight one is drawn: as a line.
+  if (ARecord.Flag(R::IsConnectorFlag) && DrawingShapeTypes::GeometryOf(type) != TdxShapeGeometryType::Line)
+    return false;
+  return DrawingShapeTypes::IsDrawnOutline(type);
+}
+
+uint32_t DocFloatingObjects::ShapeRecordFlips(const TdxFloatingObjectAnchorRun& ARun) {
+  using R = TdxOfficeArtShapeRecord;
+  const TdxShape& shape = *ARun.Shape();
+  return (shape.FlipHorizontal() ? R::FlipHFlag : 0u) | (shape.FlipVertical() ? R::FlipVFlag : 0u);
 }

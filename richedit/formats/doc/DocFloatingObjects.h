@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
 #include "richedit/formats/doc/DocDrawingContent.h"
 #include "richedit/formats/doc/DocShapeProperties.h"
 #include "richedit/formats/doc/DocShapes.h"
+#include "richedit/model/formatting/Shape.h"
 
 class TdxDocumentModelUnitConverter;
 class TdxFloatingObjectAnchorRun;
@@ -18,15 +20,19 @@ class TdxTextBoxProperties;
 // primary property table (picture or text, margins, outline, fill, rotation, flags) and its
 // tertiary table (alignment, relative size, percent position).
 namespace DocFloatingObjects {
-// Shape types written: a picture frame and a text box.
+// Shape types written: a picture frame and a text box (a drawn outline writes its own).
 constexpr int32_t PictureFrameShapeType = 75;
 constexpr int32_t TextBoxShapeType = 202;
 
-// Whether a shape without text and without picture is kept as a text box with no text: a
-// rectangle, rounded or not, or a text box whose text was left out (other programs write an
-// empty frame so). Other outlines (ellipses, lines, arrows, groups) have no likeness in the
-// model and are left out.
+// Whether a shape without text and without picture is kept as a text box with no text: a text
+// box whose text was left out (other programs write an empty frame so).
 bool IsBoxShape(const TdxOfficeArtShapeRecord& ARecord);
+// Whether a shape without text and without picture is kept as a drawn shape: one whose outline
+// the model draws (rectangles, ellipses, triangles, right arrows, lines). Other outlines and
+// groups are left out.
+bool IsDrawnShape(const TdxOfficeArtShapeRecord& ARecord);
+// The flip bits of the shape record of an anchor run.
+uint32_t ShapeRecordFlips(const TdxFloatingObjectAnchorRun& ARun);
 
 // The shape address of an anchor run at its position bases, in twips.
 TdxFileShapeAddress CreateShapeAddress(const TdxFloatingObjectAnchorRun& ARun,

@@ -693,9 +693,14 @@ bool TdxDocContentBuilder::MakeFloatingObject(const TSegment& ASegment, int64_t 
     AObject.DocObjectType = TdxDocObjectType::GroupFloatingObject;
     return true;
   }
-  // A box with neither text nor picture stays a box: a text box without text.
-  if (!DocFloatingObjects::IsBoxShape(info->Record)) return false;
-  AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+  // A text box with neither text nor picture stays a text box without text; a drawn outline stays
+  // an outline.
+  if (DocFloatingObjects::IsBoxShape(info->Record)) {
+    AObject.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+    return true;
+  }
+  if (!DocFloatingObjects::IsDrawnShape(info->Record)) return false;
+  AObject.DocObjectType = TdxDocObjectType::ShapeFloatingObject;
   return true;
 }
 
@@ -1041,6 +1046,7 @@ void TdxDocImporter::ImportObjects(const TdxDocObjectCollection& ACollection, Td
         break;
       case TdxDocObjectType::PictureFloatingObject:
       case TdxDocObjectType::TextBoxFloatingObject:
+      case TdxDocObjectType::ShapeFloatingObject:
         InsertFloatingObject(APieceTable, position, object);
         break;
       case TdxDocObjectType::GroupFloatingObject:
@@ -1076,17 +1082,19 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
   // itself from being read into itself.
   if (APieceTable.ContentType()->IsTextBox() || AObject.ShapeAddress == nullptr) return;
   const bool textBox = AObject.DocObjectType == TdxDocObjectType::TextBoxFloatingObject;
+  const bool drawnShape = AObject.DocObjectType == TdxDocObjectType::ShapeFloatingObject;
   const TdxOfficeArtContent* art = FContentBuilder->OfficeArtContent();
   const TdxOfficeArtShapeInfo* shape =
       art != nullptr ? art->FindShape(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
-  const TdxOfficeImage* picture = !textBox && shape != nullptr ? art->FindPicture(*shape) : nullptr;
+  const TdxOfficeImage* picture =
+      !textBox && !drawnShape && shape != nullptr ? art->FindPicture(*shape) : nullptr;
   const TdxDocObjectCollection* story =
       textBox ? FContentBuilder->GetTextBoxObjects(AObject.InHeaders, AObject.ShapeIdentifier) : nullptr;
   // A box shape without a story of its own has no text.
   static const TdxDocObjectCollection NoText;
   if (textBox && story == nullptr && shape != nullptr && DocFloatingObjects::IsBoxShape(shape->Record))
     story = &NoText;
-  if (textBox ? story == nullptr : picture == nullptr) return;
+  if (drawnShape ? shape == nullptr : textBox ? story == nullptr : picture == nullptr) return;
   // Two anchors of one text box: the second is left out, a story is imported once.
   if (textBox && !FImportedTextBoxes.insert({AObject.InHeaders, AObject.ShapeIdentifier}).second) return;
 
@@ -1116,7 +1124,7 @@ void TdxDocImporter::InsertFloatingObject(TdxPieceTable& APieceTable, TdxInputPo
     const auto [chain, sequence] = FContentBuilder->TextBoxChain(AObject.InHeaders, AObject.ShapeIdentifier);
     content->SetTextBoxChain(chain, sequence);
     anchor->SetContent(std::move(content));
-  } else {
+  } else if (picture != nullptr) {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *picture);
     const TSize twips = picture->SizeInTwips();
     content->SetOriginalSize(TSize{std::max(1, units.TwipsToModelUnits(twips.cx)),
@@ -1169,6 +1177,8 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
       else if (FContentBuilder->GetTextBoxObjects(AObject.InHeaders, member) != nullptr ||
                DocFloatingObjects::IsBoxShape(shape->Record))
         item.DocObjectType = TdxDocObjectType::TextBoxFloatingObject;
+      else if (DocFloatingObjects::IsDrawnShape(shape->Record))
+        item.DocObjectType = TdxDocObjectType::ShapeFloatingObject;
       else
         continue;
       const auto twips = [](double AValue) {

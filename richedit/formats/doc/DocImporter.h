@@ -71,6 +71,7 @@ enum class TdxDocObjectType : uint8_t {
   ExpectedFieldEnd = 19,
   UnsupportedObject = 20,
   GroupFloatingObject = 21,  // a group of shapes: its members float on their own
+  ShapeFloatingObject = 22,  // a drawn outline without text or picture
 };
 
 // One piece of a story as the reader cut it: its kind, where it stood and the properties valid

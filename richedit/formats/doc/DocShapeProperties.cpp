@@ -104,6 +104,12 @@ void TdxOfficeArtProperties::Execute(const TdxOfficeDrawingProperty& AProperty) 
     case Id::LineWidth:
       LineWidth = value;
       break;
+    case Id::LineStartArrowhead:
+      LineStartArrowhead = op <= 5 ? static_cast<uint8_t>(op) : 0;
+      break;
+    case Id::LineEndArrowhead:
+      LineEndArrowhead = op <= 5 ? static_cast<uint8_t>(op) : 0;
+      break;
     case Id::LineFlags:
       Line = ShapeFlag(op, 0x08);
       break;

@@ -29,6 +29,8 @@ constexpr uint16_t FillColor = 0x0181;
 constexpr uint16_t FillFlags = 0x01BF;
 constexpr uint16_t LineColor = 0x01C0;
 constexpr uint16_t LineWidth = 0x01CB;
+constexpr uint16_t LineStartArrowhead = 0x01D0;
+constexpr uint16_t LineEndArrowhead = 0x01D1;
 constexpr uint16_t LineFlags = 0x01FF;
 constexpr uint16_t ShadowFlags = 0x023F;
 constexpr uint16_t BlackWhiteMode = 0x0304;
@@ -91,9 +93,10 @@ class TdxOfficeArtProperties {
   std::optional<int32_t> WrapLeft, WrapTop, WrapRight, WrapBottom;  // EMU
   std::optional<double> Rotation;                                   // degrees
   std::optional<bool> IsBehindDoc, Line, LayoutInCell, FitShapeToText, Filled;
-  int32_t LineWidth = 0;   // EMU
-  uint32_t LineColor = 0;  // ARGB; 0 none
-  uint32_t FillColor = 0;  // ARGB; 0 none
+  int32_t LineWidth = 0;                                 // EMU
+  uint32_t LineColor = 0;                                // ARGB; 0 none
+  uint32_t FillColor = 0;                                // ARGB; 0 none
+  uint8_t LineStartArrowhead = 0, LineEndArrowhead = 0;  // 0 none
   String Name;
   std::vector<TPoint> WrapPolygon;  // the tight and through wrapping outline, 21600 the frame
 

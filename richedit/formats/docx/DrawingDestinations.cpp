@@ -280,11 +280,34 @@ const TdxElementHandlerTable& SolidFillHandlers() {
 
 class TOutlineDestination : public TColorDestination {
  public:
-  TOutlineDestination(TImporter& AImporter, std::shared_ptr<IdxOutlineAccessor> AAccessor)
-      : TColorDestination(AImporter, AAccessor), FOutline(std::move(AAccessor)) {}
+  // AShape, when given, takes the arrowheads of a line.
+  TOutlineDestination(TImporter& AImporter, std::shared_ptr<IdxOutlineAccessor> AAccessor,
+                      TdxShapeFormatting* AShape = nullptr)
+      : TColorDestination(AImporter, AAccessor), FOutline(std::move(AAccessor)), FShape(AShape) {}
+  TdxShapeFormatting* Shape() const { return FShape; }
   const TdxElementHandlerTable& GetElementHandlerTable() const override {
     static const TdxElementHandlerTable table = [] {
       TdxElementHandlerTable t;
+      const auto arrowhead = [](TImporter& AImporter, bool AStart) -> TdxDestinationPtr {
+        auto* outline = Parent<TOutlineDestination>(AImporter);
+        TdxShapeFormatting* shape = outline != nullptr ? outline->Shape() : nullptr;
+        if (shape == nullptr) return nullptr;
+        return std::make_shared<TOpenLeafDestination>(
+            AImporter, [shape, AStart](platform::XmlReader& AReader) {
+              TdxShapeArrowheadType type = TdxShapeArrowheadType::None;
+              if (!ShapeArrowheadTable().TryGetKeyByOpenXmlString(
+                      AReader.GetAttribute(u"type").value_or(String()), type))
+                return;
+              if (AStart)
+                shape->SetStartArrowhead(type);
+              else
+                shape->SetEndArrowhead(type);
+            });
+      };
+      t.Add("headEnd",
+            [arrowhead](TImporter& AImporter, platform::XmlReader&) { return arrowhead(AImporter, true); });
+      t.Add("tailEnd",
+            [arrowhead](TImporter& AImporter, platform::XmlReader&) { return arrowhead(AImporter, false); });
       t.Add("solidFill", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
         return std::make_shared<TSolidFillDestination>(AImporter, ParentAccessor(AImporter));
       });
@@ -302,6 +325,7 @@ class TOutlineDestination : public TColorDestination {
 
  private:
   std::shared_ptr<IdxOutlineAccessor> FOutline;
+  TdxShapeFormatting* FShape;  // not owned
 };
 
 // pic:spPr, wps:spPr: fill, outline and rotation of the record's shape.
@@ -320,8 +344,22 @@ class TShapePropertiesDestination : public TdxDrawingContentDestination {
             AImporter, std::make_shared<TShapeSolidFillAccessor>(ParentInfo(AImporter)->Shape()));
       });
       t.Add("ln", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-        return std::make_shared<TOutlineDestination>(
-            AImporter, std::make_shared<TShapeOutlineAccessor>(ParentInfo(AImporter)->Shape()));
+        TdxShapeFormatting& shape = ParentInfo(AImporter)->Shape();
+        return std::make_shared<TOutlineDestination>(AImporter,
+                                                     std::make_shared<TShapeOutlineAccessor>(shape), &shape);
+      });
+      t.Add("prstGeom", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        TInfoPtr info = ParentInfo(AImporter);
+        return std::make_shared<TOpenLeafDestination>(AImporter, [info](platform::XmlReader& AReader) {
+          const String preset = AReader.GetAttribute(u"prst").value_or(String());
+          TdxShapeGeometryType geometry = TdxShapeGeometryType::Rectangle;
+          // Other outlines draw as the rectangle they fill.
+          if (preset == u"straightConnector1")
+            geometry = TdxShapeGeometryType::Line;
+          else if (!ShapeGeometryTable().TryGetKeyByOpenXmlString(preset, geometry))
+            return;
+          info->Shape().SetGeometry(geometry);
+        });
       });
       t.Add("xfrm", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
         TInfoPtr info = ParentInfo(AImporter);
@@ -329,6 +367,10 @@ class TShapePropertiesDestination : public TdxDrawingContentDestination {
             AImporter, [&AImporter, info](platform::XmlReader& AReader) {
               if (const std::optional<int32_t> rotation = OptionalInteger(AImporter, AReader, u"rot"))
                 info->Shape().SetRotation(Converter(AImporter).AdjAngleToModelUnits(*rotation));
+              const bool flipH = AReader.GetAttribute(u"flipH").has_value();
+              const bool flipV = AReader.GetAttribute(u"flipV").has_value();
+              if (flipH) info->Shape().SetFlipHorizontal(AImporter.GetOnOffValue(AReader, u"flipH", false));
+              if (flipV) info->Shape().SetFlipVertical(AImporter.GetOnOffValue(AReader, u"flipV", false));
             });
       });
       return t;
@@ -478,7 +520,9 @@ const TdxElementHandlerTable& GraphicHandlers() {
           return std::make_shared<TPassDestination>(AImporter, ParentInfo(AImporter), PictureHandlers());
         });
         d.Add("wsp", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-          return std::make_shared<TWordProcessingShapeDestination>(AImporter, ParentInfo(AImporter));
+          TInfoPtr info = ParentInfo(AImporter);
+          if (info != nullptr) info->SetIsDrawnShape(true);
+          return std::make_shared<TWordProcessingShapeDestination>(AImporter, info);
         });
         return d;
       }();
@@ -644,7 +688,9 @@ void TdxFloatingObjectImportInfo::InsertFloatingObject(TdxImportInputPosition& A
   TdxDocumentModel* model = pieceTable->DocumentModel();
   if (!model->DocumentCapabilities()->FloatingObjectsAllowed()) return;
   const bool textBox = IsTextBox();
-  if (textBox ? !FTextBoxContent : !FImage) return;
+  // A drawn shape without text or picture is kept with its outline and no content.
+  const bool drawnShape = !textBox && !FImage && FIsDrawnShape;
+  if (textBox ? !FTextBoxContent : !FImage && !drawnShape) return;
 
   TdxFloatingObjectAnchorRun* anchor =
       pieceTable->InsertFloatingObjectAnchorCore(APosition.ParagraphIndex(), APosition.LogPosition());
@@ -655,7 +701,7 @@ void TdxFloatingObjectImportInfo::InsertFloatingObject(TdxImportInputPosition& A
     content->TextBoxProperties()->CopyFrom(*FTextBoxProperties);
     content->SetTextBoxChain(FTextBoxChainId, FTextBoxChainSequence);
     anchor->SetContent(std::move(content));
-  } else {
+  } else if (FImage) {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *FImage);
     content->SetOriginalSize(FImage->CalculateImageSizeInModelUnits(*model->UnitConverter()));
     anchor->SetContent(std::move(content));

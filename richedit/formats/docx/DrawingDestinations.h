@@ -51,6 +51,9 @@ class TdxFloatingObjectImportInfo {
   TdxTextBoxContentType* TextBoxContent() const { return FTextBoxContent.get(); }
   void SetTextBoxContent(std::unique_ptr<TdxTextBoxContentType> AValue);
   bool IsTextBox() const { return FShapeType == TextBoxShapeType; }
+  // A `wps:wsp` shape: kept without content when it has neither text nor picture.
+  bool IsDrawnShape() const { return FIsDrawnShape; }
+  void SetIsDrawnShape(bool AValue) { FIsDrawnShape = AValue; }
 
   // The tight and through wrapping outline, 21600 x 21600 the object's box.
   std::vector<TPoint>& WrapPolygon() { return FWrapPolygon; }
@@ -66,8 +69,8 @@ class TdxFloatingObjectImportInfo {
   TdxShapeFormatting& Shape() { return *FShape; }
   TdxTextBoxFormatting& TextBoxProperties() { return *FTextBoxProperties; }
 
-  // Inserts the anchor run of a complete record (a text box with content, anything else with a
-  // picture) at the input position, which moves past it; an incomplete record, a piece table
+  // Inserts the anchor run of a complete record (a text box with content, a drawn shape, anything
+  // else with a picture) at the input position, which moves past it; an incomplete record, a piece table
   // that holds no floating objects, or a document that does not allow them inserts nothing.
   void InsertFloatingObject(TdxImportInputPosition& APosition);
 
@@ -79,6 +82,7 @@ class TdxFloatingObjectImportInfo {
   String FName;
   std::shared_ptr<TdxOfficeImage> FImage;
   int32_t FShapeType = 0;
+  bool FIsDrawnShape = false;
   std::unique_ptr<TdxTextBoxContentType> FTextBoxContent;
   std::unique_ptr<TdxFloatingObjectFormatting> FFloatingObjectProperties;
   std::unique_ptr<TdxShapeFormatting> FShape;

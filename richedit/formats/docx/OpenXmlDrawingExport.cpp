@@ -159,9 +159,32 @@ void TdxOpenXmlExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRu
       ExportDrawing(TdxOpenXMLDrawingObject::FromFloatingObject(ARun), *picture->Image());
     return;
   }
-  if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()))
+  if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content())) {
     ExportTextBoxRun(ARun, *textBox);
-  // Any other content has nothing a reader could show.
+    return;
+  }
+  // Without text or picture the object is its outline alone.
+  ExportShapeRun(ARun);
+}
+
+void TdxOpenXmlExporter::ExportShapeRun(TdxFloatingObjectAnchorRun& ARun) {
+  const TdxOpenXMLDrawingObject object = TdxOpenXMLDrawingObject::FromFloatingObject(ARun);
+  TdxOpenXmlElementScope run(*this, "w", "r");
+  TdxOpenXmlElementScope alternate(*this, "mc", "AlternateContent");
+  const int32_t id = DrawingElementId();
+  IncrementDrawingElementId();
+  TdxOpenXmlElementScope choice(*this, "mc", "Choice");
+  WritePlainAttribute("Requires", u"wps");
+  ExportRunProperties(ARun);
+  ExportDrawingFrame(object, id, GetDrawingObjectName(ARun.Name(), u"Shape", id), [&] {
+    TdxOpenXmlElementScope graphic(*this, "a", "graphic");
+    TdxOpenXmlElementScope data(*this, "a", "graphicData");
+    WritePlainAttribute("uri", String(u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
+    TdxOpenXmlElementScope shape(*this, "wps", "wsp");
+    { TdxOpenXmlElementScope nonVisual(*this, "wps", "cNvSpPr"); }
+    ExportDrawingShapeProperties("wps", object);
+    TdxOpenXmlElementScope body(*this, "wps", "bodyPr");
+  });
 }
 
 // --- the drawing ----------------------------------------------------------------------------------
@@ -358,6 +381,8 @@ void TdxOpenXmlExporter::ExportDrawingShapeProperties(std::string_view APrefix,
   {
     TdxOpenXmlElementScope transform(*this, "a", "xfrm");
     if (AObject.Shape && AObject.UseRotation) WritePlainAttribute("rot", AObject.Rotation);
+    if (AObject.Shape != nullptr && AObject.Shape->FlipHorizontal()) WritePlainAttribute("flipH", u"1");
+    if (AObject.Shape != nullptr && AObject.Shape->FlipVertical()) WritePlainAttribute("flipV", u"1");
     {
       TdxOpenXmlElementScope offset(*this, "a", "off");
       WritePlainAttribute("x", u"0");
@@ -369,14 +394,27 @@ void TdxOpenXmlExporter::ExportDrawingShapeProperties(std::string_view APrefix,
   }
   {
     TdxOpenXmlElementScope geometry(*this, "a", "prstGeom");
-    WritePlainAttribute("prst", u"rect");
+    const TdxShapeGeometryType kind =
+        AObject.Shape != nullptr ? AObject.Shape->Geometry() : TdxShapeGeometryType::Rectangle;
+    WritePlainAttribute(
+        "prst", ShapeGeometryTable().GetValueDef(kind, TdxShapeGeometryType::Rectangle).FOpenXmlValue);
   }
   if (const TdxShape* shape = AObject.Shape) {
     if (shape->UseFillColor()) ExportDrawingFill(shape->FillColor());
-    if (shape->UseOutlineColor()) {
+    const bool arrowheads = shape->StartArrowhead() != TdxShapeArrowheadType::None ||
+                            shape->EndArrowhead() != TdxShapeArrowheadType::None;
+    if (shape->UseOutlineColor() || arrowheads) {
       TdxOpenXmlElementScope line(*this, "a", "ln");
       if (shape->UseOutlineWidth()) WritePlainAttribute("w", int64_t{Twips(shape->OutlineWidth())} * 635);
-      ExportDrawingFill(shape->OutlineColor());
+      if (shape->UseOutlineColor()) ExportDrawingFill(shape->OutlineColor());
+      const auto end = [&](const char* AName, TdxShapeArrowheadType AType) {
+        if (AType == TdxShapeArrowheadType::None) return;
+        TdxOpenXmlElementScope element(*this, "a", AName);
+        WritePlainAttribute(
+            "type", ShapeArrowheadTable().GetValueDef(AType, TdxShapeArrowheadType::None).FOpenXmlValue);
+      };
+      end("headEnd", shape->StartArrowhead());
+      end("tailEnd", shape->EndArrowhead());
     }
   }
   if (!AObject.IsFloatingObject) ExportDrawingFill(AObject.FillColor);

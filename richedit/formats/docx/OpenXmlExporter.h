@@ -231,6 +231,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   void ExportDrawingRelativeSize(const TdxOpenXMLDrawingObject& AObject);
   void ExportTextBoxBodyProperties(const TdxTextBoxProperties& AProperties);
   void ExportTextBoxRun(TdxFloatingObjectAnchorRun& ARun, const TdxTextBoxFloatingObjectContent& AContent);
+  // A floating object with neither text nor picture: a `wps:wsp` with its outline only.
+  void ExportShapeRun(TdxFloatingObjectAnchorRun& ARun);
   // The extent of a drawing in EMU, negative sizes taken as 0.
   TSize64 DrawingExtent(const TdxOpenXMLDrawingObject& AObject) const;
 

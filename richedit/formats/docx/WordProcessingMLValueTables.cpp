@@ -731,6 +731,36 @@ const TdxMLDictionary<TdxFloatingObjectTextWrapSide>& TextWrapSideTable() {
   return table;
 }
 
+const TdxMLDictionary<TdxShapeGeometryType>& ShapeGeometryTable() {
+  static const auto table = [] {
+    using G = TdxShapeGeometryType;
+    TdxMLDictionary<G> t;
+    t.AddValue(G::Rectangle, u"rect");
+    t.AddValue(G::RoundRectangle, u"roundRect");
+    t.AddValue(G::Ellipse, u"ellipse");
+    t.AddValue(G::Triangle, u"triangle");
+    t.AddValue(G::RightArrow, u"rightArrow");
+    t.AddValue(G::Line, u"line");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxShapeArrowheadType>& ShapeArrowheadTable() {
+  static const auto table = [] {
+    using H = TdxShapeArrowheadType;
+    TdxMLDictionary<H> t;
+    t.AddValue(H::None, u"none");
+    t.AddValue(H::Triangle, u"triangle");
+    t.AddValue(H::Stealth, u"stealth");
+    t.AddValue(H::Diamond, u"diamond");
+    t.AddValue(H::Oval, u"oval");
+    t.AddValue(H::Open, u"arrow");
+    return t;
+  }();
+  return table;
+}
+
 const TdxMLDictionary<TdxFloatingObjectTextWrapType>& TextWrapTypeTable() {
   static const auto table = [] {
     // Inline has no row: inline objects carry no wrap element.

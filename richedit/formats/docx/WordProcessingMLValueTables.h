@@ -16,6 +16,7 @@
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/ShadingPattern.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
@@ -71,6 +72,10 @@ const TdxMLDictionary<TdxRichEditShapeRelativeHorizontalPosition>& ShapeRelative
 const TdxMLDictionary<TdxRichEditShapeRelativeVerticalPosition>& ShapeRelativeVerticalPositionTable();
 const TdxMLDictionary<TdxFloatingObjectTextWrapSide>& TextWrapSideTable();
 const TdxMLDictionary<TdxFloatingObjectTextWrapType>& TextWrapTypeTable();
+// `prst` of `a:prstGeom` (the reader takes a straight connector as a line); default Rectangle.
+const TdxMLDictionary<TdxShapeGeometryType>& ShapeGeometryTable();
+// `type` of `a:headEnd` and `a:tailEnd`; default None.
+const TdxMLDictionary<TdxShapeArrowheadType>& ShapeArrowheadTable();
 
 // `chapSep` of page numbering; a character without a row is written as ".".
 const TdxCharValueTable& ChapterSeparatorTable();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/String.h"
+#include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int32_t TextBoxShapeType = RtfTextBoxShapeType;
 constexpr int32_t PictureFrameShapeType = RtfPictureFrameShapeType;
-constexpr int32_t RectangleShapeType = RtfRectangleShapeType;
 constexpr int32_t DefaultLineWidthEmu = 9525;
 constexpr TdxAlphaColor OpaqueBlack = 0xFF000000u;
 
@@ -302,6 +302,8 @@ void ShapeTextHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* destination = dynamic_cast<TdxShapeInstanceDestination*>(AImporter.Destination());
   if (destination == nullptr) return;
   TdxRtfFloatingObjectImportInfo& info = destination->Info();
+  if (info.FProperties.HasIntegerProperty("shapeType") && !info.FOutlineShapeType)
+    info.FOutlineShapeType = info.FProperties.GetIntegerPropertyValue("shapeType");
   info.FProperties.Set("shapeType", TdxRtfShapePropertyValue(TextBoxShapeType));
   info.FIsFloatingObject = true;
   // Text boxes do not nest, and the background has no text: the text is read past.
@@ -401,7 +403,7 @@ TdxAlphaColor TdxRtfShapeProperties::GetColorPropertyValue(std::string_view ANam
 }
 
 bool TdxRtfShapeProperties::IsIntegerProperty(std::string_view AName) {
-  static constexpr std::array<std::string_view, 35> names = {"posh",
+  static constexpr std::array<std::string_view, 39> names = {"posh",
                                                              "lTxid",
                                                              "posrelh",
                                                              "posv",
@@ -435,7 +437,11 @@ bool TdxRtfShapeProperties::IsIntegerProperty(std::string_view AName) {
                                                              "sizerelv",
                                                              "pctHorizPos",
                                                              "pctVertPos",
-                                                             "shapeType"};
+                                                             "shapeType",
+                                                             "lineStartArrowhead",
+                                                             "lineEndArrowhead",
+                                                             "fFlipH",
+                                                             "fFlipV"};
   return std::find(names.begin(), names.end(), AName) != names.end();
 }
 
@@ -459,10 +465,10 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   const TdxRtfShapeProperties& properties = AInfo.FProperties;
   const TdxRtfShapePropertyValue* pib = properties.Find("pib");
   const std::shared_ptr<const TdxRtfImageInfo> picture = pib != nullptr ? pib->ObjectValue() : nullptr;
-  const bool rectangle = !picture && !AInfo.FTextBoxContent;
-  if (rectangle && AInfo.FProperties.GetIntegerPropertyValue("shapeType") != RectangleShapeType &&
-      AInfo.FProperties.GetIntegerPropertyValue("shapeType") != TextBoxShapeType)
-    return;
+  const int32_t typeRead = AInfo.FProperties.GetIntegerPropertyValue("shapeType");
+  // Without text or picture: a text box whose text was left out, or a drawn outline alone.
+  const bool drawnOutline = !picture && !AInfo.FTextBoxContent && DrawingShapeTypes::IsDrawnOutline(typeRead);
+  if (!picture && !AInfo.FTextBoxContent && !drawnOutline && typeRead != TextBoxShapeType) return;
 
   TdxFloatingObjectAnchorRun* anchor =
       pieceTable->InsertFloatingObjectAnchorCore(APosition.ParagraphIndex(), APosition.LogPosition());
@@ -475,7 +481,7 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     content->SetOriginalSize(
         TSize{std::max(1, picture->FSizeInModelUnits.cx), std::max(1, picture->FSizeInModelUnits.cy)});
     anchor->SetContent(std::move(content));
-  } else {
+  } else if (!drawnOutline) {
     auto part = std::make_unique<TdxTextBoxContentType>(model);
     if (AInfo.FTextBoxContent) {
       AInfo.FTextBoxContent->InsertInto(*part->PieceTable(), AStyles);
@@ -594,6 +600,18 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   }
   if ((!has("fFilled") || get("fFilled") != 0) && has("fillColor"))
     shape.SetFillColor(properties.GetColorPropertyValue("fillColor"));
+  const std::optional<TdxShapeGeometryType> geometry =
+      DrawingShapeTypes::GeometryOf(AInfo.FOutlineShapeType.value_or(shapeType));
+  if (!picture && geometry.has_value() && *geometry != TdxShapeGeometryType::Rectangle)
+    shape.SetGeometry(*geometry);
+  const auto arrowhead = [&](std::string_view AName) {
+    const int32_t value = get(AName);
+    return value >= 0 && value <= 5 ? static_cast<TdxShapeArrowheadType>(value) : TdxShapeArrowheadType::None;
+  };
+  if (has("lineStartArrowhead")) shape.SetStartArrowhead(arrowhead("lineStartArrowhead"));
+  if (has("lineEndArrowhead")) shape.SetEndArrowhead(arrowhead("lineEndArrowhead"));
+  if (has("fFlipH")) shape.SetFlipHorizontal(get("fFlipH") != 0);
+  if (has("fFlipV")) shape.SetFlipVertical(get("fFlipV") != 0);
   if (properties.HasStringProperty("wzName") && !properties.GetStringPropertyValue("wzName").empty())
     anchor->SetName(properties.GetStringPropertyValue("wzName"));
   if (properties.HasStringProperty("pWrapPolygonVertices"))
@@ -683,9 +701,9 @@ void TdxShapeInstanceDestination::BeforePopRtfState() {
   std::shared_ptr<const TdxRtfImageInfo> picture = pib != nullptr ? pib->ObjectValue() : nullptr;
   const int32_t shapeType = info.FProperties.GetIntegerPropertyValue("shapeType");
   const bool isTextBox = shapeType == TextBoxShapeType && info.FTextBoxContent;
-  // A rectangle without text is drawn as a text box with none: its fill and outline show.
+  // A drawn outline without text keeps its fill and outline; a text box without text stays one.
   const bool isRectangle = !picture && !info.FTextBoxContent && info.FIsFloatingObject &&
-                           (shapeType == RectangleShapeType || shapeType == TextBoxShapeType);
+                           (DrawingShapeTypes::IsDrawnOutline(shapeType) || shapeType == TextBoxShapeType);
   if (!picture && !isTextBox && !isRectangle) return;
   const TdxDocumentModel* model = importer.DocumentModel();
   const bool floatingAllowed = model == nullptr || model->DocumentCapabilities() == nullptr ||

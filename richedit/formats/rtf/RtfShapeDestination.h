@@ -99,6 +99,8 @@ struct TdxRtfFloatingObjectImportInfo {
   std::optional<bool> FIsBehindDoc;
   std::optional<TdxFloatingObjectTextWrapSide> FTextWrapSide;
   bool FLocked = false;
+  // The shape type the text's group replaced: a text box keeps the outline it is drawn in.
+  std::optional<int32_t> FOutlineShapeType;
   // The text of a text box, once its group was read.
   std::shared_ptr<TdxRtfCollectedContent> FTextBoxContent;
 };

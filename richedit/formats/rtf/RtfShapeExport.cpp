@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfShapeDestination.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -207,11 +208,19 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
   // Shape. Its type first: a reader takes a shape without one for a rectangle of its own, which
   // shows beside a picture as an empty box.
+  // A text box in an outline other than the rectangle names the outline.
+  const bool textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr;
   WriteProperty("shapeType", ARun.PictureContent() != nullptr ? RtfPictureFrameShapeType
-                             : dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr
+                             : textBox && shape.Geometry() == TdxShapeGeometryType::Rectangle
                                  ? RtfTextBoxShapeType
-                                 : RtfRectangleShapeType);
+                                 : DrawingShapeTypes::ShapeTypeOf(shape.Geometry()));
   if (shape.UseRotation()) WriteProperty("rotation", AAngle);
+  if (shape.StartArrowhead() != TdxShapeArrowheadType::None)
+    WriteProperty("lineStartArrowhead", static_cast<int32_t>(shape.StartArrowhead()));
+  if (shape.EndArrowhead() != TdxShapeArrowheadType::None)
+    WriteProperty("lineEndArrowhead", static_cast<int32_t>(shape.EndArrowhead()));
+  if (shape.FlipHorizontal()) WriteProperty("fFlipH", 1);
+  if (shape.FlipVertical()) WriteProperty("fFlipV", 1);
   if (IsTransparent(shape.OutlineColor())) WriteProperty("fLine", 0);
   if (shape.UseOutlineWidth() && shape.OutlineWidth() > 0) {
     WriteProperty("lineWidth", emu(shape.OutlineWidth()));

@@ -9,6 +9,7 @@
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
+#include "richedit/layout/paint/ShapeGeometry.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -434,9 +435,23 @@ void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectShape(TdxFloatingObj
                                                                   TdxShape* AShape) {
   if (AShape == nullptr) return;
   const TRect rect = GetDrawingBounds(ABox->ContentBounds());
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  // An outline is left to the painter's clip: a line's arrowheads reach past its box.
+  if (AShape->Geometry() != TdxShapeGeometryType::Rectangle) {
+    // A line has a pen even in a box without a ring: the outline width alone gives it.
+    int32_t width = run != nullptr ? GetShapeOutlinePenWidth(run, ABox) : -1;
+    if (width < 0 && AShape->Geometry() == TdxShapeGeometryType::Line && run != nullptr &&
+        AShape->UseOutlineColor())
+      width = std::max(1, run->PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(
+                              AShape->OutlineWidth()));
+    const float dpi = DocumentModel()->LayoutUnitConverter()->Dpi();
+    ShapeGeometry::Paint(*FPainter, *AShape, GetDrawingBounds(ABox->Bounds()), rect,
+                         FadeInactiveColor(AShape->FillColor()), FadeInactiveColor(AShape->OutlineColor()),
+                         width, dpi / 16);
+    return;
+  }
   if (!IsBoundsVisible(rect)) return;
   FillRectangle(AShape->FillColor(), rect);
-  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
   if (run == nullptr) return;
   const int32_t width = GetShapeOutlinePenWidth(run, ABox);
   if (width < 0) return;

@@ -11,24 +11,34 @@ void TdxShapeInfo::CopyFrom(const TdxCloneable& ASource) {
   FOutlineColor = source.FOutlineColor;
   FOutlineWidth = source.FOutlineWidth;
   FRotation = source.FRotation;
+  FGeometry = source.FGeometry;
+  FStartArrowhead = source.FStartArrowhead;
+  FEndArrowhead = source.FEndArrowhead;
+  FFlipHorizontal = source.FFlipHorizontal;
+  FFlipVertical = source.FFlipVertical;
 }
 
 bool TdxShapeInfo::Equals(const TdxCloneable& AObj) const {
   const auto* other = dynamic_cast<const TdxShapeInfo*>(&AObj);
   return other != nullptr && FFillColor == other->FFillColor && FOutlineColor == other->FOutlineColor &&
-         FOutlineWidth == other->FOutlineWidth && FRotation == other->FRotation;
+         FOutlineWidth == other->FOutlineWidth && FRotation == other->FRotation &&
+         FGeometry == other->FGeometry && FStartArrowhead == other->FStartArrowhead &&
+         FEndArrowhead == other->FEndArrowhead && FFlipHorizontal == other->FFlipHorizontal &&
+         FFlipVertical == other->FFlipVertical;
 }
 
 int32_t TdxShapeInfo::GetHashCode() const {
-  return static_cast<int32_t>(FFillColor ^ (FOutlineColor * 31u) ^
-                              (static_cast<uint32_t>(FOutlineWidth) << 7) ^
-                              (static_cast<uint32_t>(FRotation) * 0x9E3779B1u));
+  return static_cast<int32_t>(
+      FFillColor ^ (FOutlineColor * 31u) ^ (static_cast<uint32_t>(FOutlineWidth) << 7) ^
+      (static_cast<uint32_t>(FRotation) * 0x9E3779B1u) ^ (static_cast<uint32_t>(FGeometry) << 24) ^
+      (static_cast<uint32_t>(FStartArrowhead) << 27) ^ (static_cast<uint32_t>(FEndArrowhead) << 20) ^
+      (static_cast<uint32_t>(FFlipHorizontal) << 30) ^ (static_cast<uint32_t>(FFlipVertical) << 31));
 }
 
 TdxDocumentModelChangeActions CalculateShapeFormattingChangeActions(TdxShapeChangeType AKind) {
   using A = TdxDocumentModelChangeAction;
   if (AKind == TdxShapeChangeType::None) return {};
-  if (static_cast<uint8_t>(AKind) > static_cast<uint8_t>(TdxShapeChangeType::BatchUpdate))
+  if (static_cast<uint8_t>(AKind) > static_cast<uint8_t>(TdxShapeChangeType::FlipVertical))
     TdxRichEditExceptions::RaiseInternalError();
   return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout, A::ResetRuler};
 }
@@ -80,6 +90,31 @@ void TdxShape::SetOutlineWidth(int32_t AValue) {
 void TdxShape::SetRotation(int32_t AValue) {
   SetValue<int32_t>(TdxShapeChangeType::Rotation, TOption::UseRotation, Rotation(), AValue,
                     &TdxShapeFormatting::SetRotation);
+}
+
+void TdxShape::SetGeometry(TdxShapeGeometryType AValue) {
+  SetValue<TdxShapeGeometryType>(TdxShapeChangeType::Geometry, TOption::UseGeometry, Geometry(), AValue,
+                                 &TdxShapeFormatting::SetGeometry);
+}
+
+void TdxShape::SetStartArrowhead(TdxShapeArrowheadType AValue) {
+  SetValue<TdxShapeArrowheadType>(TdxShapeChangeType::StartArrowhead, TOption::UseArrowheads,
+                                  StartArrowhead(), AValue, &TdxShapeFormatting::SetStartArrowhead);
+}
+
+void TdxShape::SetEndArrowhead(TdxShapeArrowheadType AValue) {
+  SetValue<TdxShapeArrowheadType>(TdxShapeChangeType::EndArrowhead, TOption::UseArrowheads, EndArrowhead(),
+                                  AValue, &TdxShapeFormatting::SetEndArrowhead);
+}
+
+void TdxShape::SetFlipHorizontal(bool AValue) {
+  SetValue<bool>(TdxShapeChangeType::FlipHorizontal, TOption::UseFlips, FlipHorizontal(), AValue,
+                 &TdxShapeFormatting::SetFlipHorizontal);
+}
+
+void TdxShape::SetFlipVertical(bool AValue) {
+  SetValue<bool>(TdxShapeChangeType::FlipVertical, TOption::UseFlips, FlipVertical(), AValue,
+                 &TdxShapeFormatting::SetFlipVertical);
 }
 
 template <typename TChange>

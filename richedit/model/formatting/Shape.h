@@ -13,6 +13,27 @@ class TdxCustomPieceTable;
 class TdxDocumentModelUnitConverter;
 class TdxIndexChangedHistoryItemCore;
 
+// The outline a floating object is drawn with. A picture or a text box keeps the rectangle
+// unless its file gives it another outline.
+enum class TdxShapeGeometryType : uint8_t {
+  Rectangle = 0,
+  RoundRectangle = 1,
+  Ellipse = 2,
+  Triangle = 3,
+  RightArrow = 4,
+  Line = 5
+};
+
+// The ends of a line; the ordinals are the ones binary drawings store.
+enum class TdxShapeArrowheadType : uint8_t {
+  None = 0,
+  Triangle = 1,
+  Stealth = 2,
+  Diamond = 3,
+  Oval = 4,
+  Open = 5
+};
+
 // The drawing attributes of a floating object's shape; the default is the all-zero record.
 class TdxShapeInfo : public TdxCloneable {
  public:
@@ -30,19 +51,38 @@ class TdxShapeInfo : public TdxCloneable {
   // In 1/60000 of a degree.
   int32_t Rotation() const { return FRotation; }
   void SetRotation(int32_t AValue) { FRotation = AValue; }
+  TdxShapeGeometryType Geometry() const { return FGeometry; }
+  void SetGeometry(TdxShapeGeometryType AValue) { FGeometry = AValue; }
+  TdxShapeArrowheadType StartArrowhead() const { return FStartArrowhead; }
+  void SetStartArrowhead(TdxShapeArrowheadType AValue) { FStartArrowhead = AValue; }
+  TdxShapeArrowheadType EndArrowhead() const { return FEndArrowhead; }
+  void SetEndArrowhead(TdxShapeArrowheadType AValue) { FEndArrowhead = AValue; }
+  // A line runs from the top left to the bottom right of its box; the flips mirror it.
+  bool FlipHorizontal() const { return FFlipHorizontal; }
+  void SetFlipHorizontal(bool AValue) { FFlipHorizontal = AValue; }
+  bool FlipVertical() const { return FFlipVertical; }
+  void SetFlipVertical(bool AValue) { FFlipVertical = AValue; }
 
  private:
   TdxAlphaColor FFillColor = 0;
   TdxAlphaColor FOutlineColor = 0;
   int32_t FOutlineWidth = 0;
   int32_t FRotation = 0;
+  TdxShapeGeometryType FGeometry = TdxShapeGeometryType::Rectangle;
+  TdxShapeArrowheadType FStartArrowhead = TdxShapeArrowheadType::None;
+  TdxShapeArrowheadType FEndArrowhead = TdxShapeArrowheadType::None;
+  bool FFlipHorizontal = false;
+  bool FFlipVertical = false;
 };
 
 enum class TdxUsedShapeOption : uint8_t {
   UseFillColor = 0,
   UseOutlineColor = 1,
   UseOutlineWidth = 2,
-  UseRotation = 3
+  UseRotation = 3,
+  UseGeometry = 4,
+  UseArrowheads = 5,  // both ends
+  UseFlips = 6        // both directions
 };
 
 using TdxShapeOptions = TdxUseOptionSet<TdxUsedShapeOption, uint8_t>;
@@ -53,7 +93,12 @@ enum class TdxShapeChangeType : uint8_t {
   OutlineColor = 2,
   OutlineWidth = 3,
   Rotation = 4,
-  BatchUpdate = 5
+  BatchUpdate = 5,
+  Geometry = 6,
+  StartArrowhead = 7,
+  EndArrowhead = 8,
+  FlipHorizontal = 9,
+  FlipVertical = 10
 };
 
 TdxDocumentModelChangeActions CalculateShapeFormattingChangeActions(TdxShapeChangeType AKind);
@@ -98,6 +143,27 @@ class TdxShapeFormatting : public TdxFloatingFormattingBase<TdxShapeInfo, TdxSha
   void SetRotation(int32_t AValue) {
     SetValueCore(TOption::UseRotation, AValue, &TdxShapeInfo::Rotation, &TdxShapeInfo::SetRotation);
   }
+  TdxShapeGeometryType Geometry() const { return Info()->Geometry(); }
+  void SetGeometry(TdxShapeGeometryType AValue) {
+    SetValueCore(TOption::UseGeometry, AValue, &TdxShapeInfo::Geometry, &TdxShapeInfo::SetGeometry);
+  }
+  TdxShapeArrowheadType StartArrowhead() const { return Info()->StartArrowhead(); }
+  void SetStartArrowhead(TdxShapeArrowheadType AValue) {
+    SetValueCore(TOption::UseArrowheads, AValue, &TdxShapeInfo::StartArrowhead,
+                 &TdxShapeInfo::SetStartArrowhead);
+  }
+  TdxShapeArrowheadType EndArrowhead() const { return Info()->EndArrowhead(); }
+  void SetEndArrowhead(TdxShapeArrowheadType AValue) {
+    SetValueCore(TOption::UseArrowheads, AValue, &TdxShapeInfo::EndArrowhead, &TdxShapeInfo::SetEndArrowhead);
+  }
+  bool FlipHorizontal() const { return Info()->FlipHorizontal(); }
+  void SetFlipHorizontal(bool AValue) {
+    SetValueCore(TOption::UseFlips, AValue, &TdxShapeInfo::FlipHorizontal, &TdxShapeInfo::SetFlipHorizontal);
+  }
+  bool FlipVertical() const { return Info()->FlipVertical(); }
+  void SetFlipVertical(bool AValue) {
+    SetValueCore(TOption::UseFlips, AValue, &TdxShapeInfo::FlipVertical, &TdxShapeInfo::SetFlipVertical);
+  }
 };
 
 class TdxShapeFormattingCache : public TdxUniqueItemsCache<TdxShapeFormatting> {
@@ -124,7 +190,7 @@ class IdxShapeContainer {
   virtual std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateShapeChangedHistoryItem() = 0;
 };
 
-// The undoable fill, outline and rotation of a floating object.
+// The undoable fill, outline, rotation and outline kind of a floating object.
 class TdxShape : public TdxRichEditIndexBasedObject<TdxShapeFormatting> {
  public:
   using TOption = TdxUsedShapeOption;
@@ -140,11 +206,24 @@ class TdxShape : public TdxRichEditIndexBasedObject<TdxShapeFormatting> {
   void SetOutlineWidth(int32_t AValue);
   int32_t Rotation() const { return Info().Rotation(); }
   void SetRotation(int32_t AValue);
+  TdxShapeGeometryType Geometry() const { return Info().Geometry(); }
+  void SetGeometry(TdxShapeGeometryType AValue);
+  TdxShapeArrowheadType StartArrowhead() const { return Info().StartArrowhead(); }
+  void SetStartArrowhead(TdxShapeArrowheadType AValue);
+  TdxShapeArrowheadType EndArrowhead() const { return Info().EndArrowhead(); }
+  void SetEndArrowhead(TdxShapeArrowheadType AValue);
+  bool FlipHorizontal() const { return Info().FlipHorizontal(); }
+  void SetFlipHorizontal(bool AValue);
+  bool FlipVertical() const { return Info().FlipVertical(); }
+  void SetFlipVertical(bool AValue);
 
   bool UseFillColor() const { return UseVal(TOption::UseFillColor); }
   bool UseOutlineColor() const { return UseVal(TOption::UseOutlineColor); }
   bool UseOutlineWidth() const { return UseVal(TOption::UseOutlineWidth); }
   bool UseRotation() const { return UseVal(TOption::UseRotation); }
+  bool UseGeometry() const { return UseVal(TOption::UseGeometry); }
+  bool UseArrowheads() const { return UseVal(TOption::UseArrowheads); }
+  bool UseFlips() const { return UseVal(TOption::UseFlips); }
   bool UseVal(TOption AOption) const { return Info().Options().GetValue(AOption); }
 
   void Reset();

@@ -263,6 +263,33 @@ TEST_F(PrintingDocumentExporterTest, ShapesPrintTheirFillAndOutlineRingAndATurne
   EXPECT_EQ(bitmap.Pixel(50, 100), 0xFFFF0000u);  // the fill, turned with the shape
 }
 
+TEST_F(PrintingDocumentExporterTest, AnEllipsePrintsAsThePictureThePainterDrawsOfIt) {
+  SetText(u"text");
+  TdxFloatingObjectAnchorRun* run = InsertSquareWrappedPicture(
+      Main(), 0, {960, 480}, 1440, 1440, TdxRichEditShapeRelativeVerticalPosition::Page,
+      TdxRichEditShapeRelativeHorizontalPosition::Page);
+  run->Shape()->SetGeometry(TdxShapeGeometryType::Ellipse);
+  run->Shape()->SetFillColor(0xFFFF0000);
+  TdxPrintingReport report;
+  Print(report);
+  const TdxOfficeImageBrick* picture = nullptr;
+  for (const auto& item : report.Pages()[0]->DataItems()) {
+    // No rectangle of the fill: the corners of the box stay clear.
+    if (auto* rect = dynamic_cast<const TdxOfficeRectBrick*>(item.get())) {
+      EXPECT_NE(rect->Color(), 0xFFFF0000u);
+    }
+    if (auto* image = dynamic_cast<const TdxOfficeImageBrick*>(item.get())) picture = image;
+  }
+  ASSERT_NE(picture, nullptr);
+  // The box with a margin on each side, the fill at its centre and not at its corners.
+  EXPECT_GT(picture->Bounds().Width(), 200);
+  const platform::Bitmap bitmap = platform::DecodeBitmap(picture->Png());
+  const int32_t margin = (bitmap.Width - 200) / 2;
+  EXPECT_EQ(bitmap.Pixel(margin + 100, margin + 50), 0xFFFF0000u);
+  EXPECT_NE(bitmap.Pixel(margin + 2, margin + 2), 0xFFFF0000u);
+  EXPECT_NE(bitmap.Pixel(margin + 197, margin + 97), 0xFFFF0000u);
+}
+
 namespace {
 
 class PrintingFramePaintTest : public TdxFinalPaintFixture {};

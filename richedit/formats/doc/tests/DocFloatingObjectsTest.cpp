@@ -983,7 +983,7 @@ TEST_F(DocFloatingObjectsTest, LinkedTextBoxesShowTheirPartsOfTheSharedStory) {
   }
 }
 
-TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutlinesAreLeftOut) {
+TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutlinesAreDrawnShapes) {
   // A text box whose story entry names no shape: its shape, turned into other kinds, has
   // neither text nor picture.
   TdxDocumentModel model;
@@ -992,12 +992,17 @@ TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutli
   TdxDocBinaryReader wordReader(written.at(u"WordDocument"));
   TdxFileInformationBlock fib;
   fib.Read(wordReader);
+  using G = TdxShapeGeometryType;
   struct TCase {
     int32_t ShapeType;
-    bool Kept;
+    bool Kept, TextBox;
+    G Geometry;
   };
-  for (const TCase c :
-       {TCase{202, true}, TCase{1, true}, TCase{2, true}, TCase{3, false}, TCase{20, false}}) {
+  // The text box's type stays a text box without text; an outline the model draws stays that
+  // outline without content; one it does not draw is left out.
+  for (const TCase c : {TCase{202, true, true, G::Rectangle}, TCase{1, true, false, G::Rectangle},
+                        TCase{2, true, false, G::RoundRectangle}, TCase{3, true, false, G::Ellipse},
+                        TCase{20, true, false, G::Line}, TCase{186, false, false, G::Rectangle}}) {
     SCOPED_TRACE(c.ShapeType);
     docdocument::Streams streams = written;
     Bytes& table = streams.at(u"1Table");
@@ -1014,11 +1019,15 @@ TEST_F(DocFloatingObjectsTest, ABoxShapeWithoutTextIsAnEmptyTextBoxAndOtherOutli
         FloatingObjectsOf(*static_cast<TdxPieceTable*>(read.MainPieceTable()));
     ASSERT_EQ(back.size(), c.Kept ? 1u : 0u);
     if (!c.Kept) continue;
-    EXPECT_TRUE(back[0].TextBox);
+    EXPECT_EQ(back[0].TextBox, c.TextBox);
     EXPECT_EQ(back[0].Text, "");
+    const std::vector<TdxFloatingObjectAnchorRun*> anchors =
+        GetFloatingObjectAnchorRuns(*read.MainPieceTable());
+    ASSERT_EQ(anchors.size(), 1u);
+    EXPECT_EQ(anchors[0]->Shape()->Geometry(), c.Geometry);
     EXPECT_EQ(back[0].Size, (TSize{2000, 600}));
     EXPECT_EQ(back[0].FillColor, 0xFFFFFF00u);
-    // Written again, it is a text box with an empty story.
+    // Written again, it is what it was read as.
     TdxDocumentModel again;
     docdocument::LoadDoc(again, docdocument::SaveDoc(read));
     EXPECT_EQ(FloatingObjectsOf(*static_cast<TdxPieceTable*>(again.MainPieceTable())), back);

@@ -1,6 +1,7 @@
 // Our DOCX opened by LibreOffice: the text it reads and the tables it finds are ours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/DrawnShapeSupport.h"
 
 namespace {
 
@@ -272,6 +274,49 @@ TEST(DocxInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesDo
             floatingextras::SortedLines(floatingextras::DescribeFloatingExtras(model, false)));
   EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(reopened),
                                             floatingextras::CutCornerOutline(), 216));
+}
+
+// The ellipse and the right arrow of the drawn shapes, each found with its kind and its size
+// (LibreOffice may round a size by a few units).
+void ExpectEllipseAndArrow(const std::vector<drawnshapes::TShapeSeen>& AMade,
+                           const std::vector<drawnshapes::TShapeSeen>& ARead) {
+  for (const TdxShapeGeometryType kind : {TdxShapeGeometryType::Ellipse, TdxShapeGeometryType::RightArrow}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto made = std::find_if(AMade.begin(), AMade.end(), [&](const drawnshapes::TShapeSeen& AShape) {
+      return AShape.Geometry == kind && AShape.Empty;
+    });
+    ASSERT_NE(made, AMade.end());
+    const auto read = std::find_if(ARead.begin(), ARead.end(), [&](const drawnshapes::TShapeSeen& AShape) {
+      return AShape.Geometry == kind && AShape.Text.empty();
+    });
+    ASSERT_NE(read, ARead.end());
+    EXPECT_NEAR(read->Size.cx, made->Size.cx, made->Size.cx / 50);
+    EXPECT_NEAR(read->Size.cy, made->Size.cy, made->Size.cy / 50);
+  }
+}
+
+TEST(DocxInterop, DrawnShapesComeBackFromLibreOfficesDocxWithTheirKindAndSize) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TScratch scratch("docx-interop-drawn-shapes");
+  TdxDocumentModel model;
+  drawnshapes::AddDrawnShapes(model);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "shapes.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+  const std::string saved = ReadText(scratch.Folder / "docx" / "shapes.docx");
+  ASSERT_FALSE(saved.empty());
+  platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(reopened));
 }
 
 }  // namespace

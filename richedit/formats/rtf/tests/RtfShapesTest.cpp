@@ -391,10 +391,18 @@ TEST_F(RtfShapesTest, RectanglesWithoutTextFloatWithTheirFillAndAnUnsignedColour
     // Without "shpwr" the text goes around it.
     EXPECT_EQ(anchor.FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
   }
-  // Other shapes without text or picture are not drawn as rectangles.
-  Load(std::string("{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright4000\\shpbottom4000") +
-       Property("shapeType", "3") + "}}");
-  EXPECT_TRUE(Anchors().empty());
+  // An ellipse without text or picture floats as an ellipse with no content.
+  TdxDocumentModel ellipse;
+  Load(ellipse, std::string("{\\rtf1 {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright4000\\shpbottom4000") +
+                    Property("shapeType", "3") + "}}}");
+  ASSERT_EQ(Anchors(ellipse).size(), 1u);
+  EXPECT_EQ(Anchors(ellipse)[0]->Shape()->Geometry(), TdxShapeGeometryType::Ellipse);
+  EXPECT_NE(dynamic_cast<TdxEmptyFloatingObjectContent*>(Anchors(ellipse)[0]->Content()), nullptr);
+  // Outlines the model does not draw are not drawn as rectangles.
+  TdxDocumentModel cloud;
+  Load(cloud, std::string("{\\rtf1 {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright4000\\shpbottom4000") +
+                  Property("shapeType", "186") + "}}}");
+  EXPECT_TRUE(Anchors(cloud).empty());
 }
 
 // Without its anchoring keywords a shape stands from its column and paragraph; the keywords and

@@ -126,6 +126,8 @@ TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
   anchor->SetName(u"Box 1");
   anchor->FloatingObjectProperties()->SetZOrder(7);
   anchor->Shape()->SetFillColor(0xFFFF0000);
+  anchor->Shape()->SetGeometry(TdxShapeGeometryType::RoundRectangle);
+  anchor->Shape()->SetFlipVertical(true);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(source, anchor, u"first");
   box->TextBox()->PieceTable()->InsertParagraph(5);
   box->TextBox()->PieceTable()->InsertText(6, u"second");
@@ -148,6 +150,8 @@ TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
     EXPECT_EQ(copied->Name(), u"Box 1");
     EXPECT_EQ(copied->FloatingObjectProperties()->ZOrder(), 7);
     EXPECT_EQ(copied->Shape()->FillColor(), 0xFFFF0000u);
+    EXPECT_EQ(copied->Shape()->Geometry(), TdxShapeGeometryType::RoundRectangle);
+    EXPECT_TRUE(copied->Shape()->FlipVertical());
     auto* copiedBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(copied->Content());
     ASSERT_NE(copiedBox, nullptr);
     EXPECT_EQ(FloatingPieceTableText(*copiedBox->TextBox()->PieceTable()), "first|second|");

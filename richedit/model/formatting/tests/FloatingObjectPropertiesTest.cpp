@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "richedit/model/document/DocumentCache.h"
@@ -221,6 +222,60 @@ TEST_F(FloatingPropertiesFixture, ShapesWithEqualValuesAreEqual) {
   EXPECT_TRUE(Anchor->Shape()->Equals(*second->Shape()));
   second->Shape()->SetOutlineColor(0xFF000000);
   EXPECT_FALSE(Anchor->Shape()->Equals(*second->Shape()));
+}
+
+TEST_F(FloatingPropertiesFixture, EachOutlineKindSettingIsOneUndoableStep) {
+  TdxShape& shape = *Anchor->Shape();
+  EXPECT_EQ(shape.Geometry(), TdxShapeGeometryType::Rectangle);
+  EXPECT_FALSE(shape.UseGeometry() || shape.UseArrowheads() || shape.UseFlips());
+  struct Case {
+    const char* Name;
+    std::function<void(TdxShape&)> Apply;
+    std::function<bool(const TdxShape&)> Applied;
+  };
+  const Case cases[] = {
+      {"geometry", [](TdxShape& S) { S.SetGeometry(TdxShapeGeometryType::Ellipse); },
+       [](const TdxShape& S) { return S.Geometry() == TdxShapeGeometryType::Ellipse && S.UseGeometry(); }},
+      {"start", [](TdxShape& S) { S.SetStartArrowhead(TdxShapeArrowheadType::Oval); },
+       [](const TdxShape& S) {
+         return S.StartArrowhead() == TdxShapeArrowheadType::Oval && S.UseArrowheads();
+       }},
+      {"end", [](TdxShape& S) { S.SetEndArrowhead(TdxShapeArrowheadType::Triangle); },
+       [](const TdxShape& S) {
+         return S.EndArrowhead() == TdxShapeArrowheadType::Triangle && S.UseArrowheads();
+       }},
+      {"flipH", [](TdxShape& S) { S.SetFlipHorizontal(true); },
+       [](const TdxShape& S) { return S.FlipHorizontal() && S.UseFlips(); }},
+      {"flipV", [](TdxShape& S) { S.SetFlipVertical(true); },
+       [](const TdxShape& S) { return S.FlipVertical() && S.UseFlips(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int32_t before = Items();
+    Model.Reports.clear();
+    c.Apply(shape);
+    EXPECT_TRUE(c.Applied(shape));
+    EXPECT_EQ(Items(), before + 1);
+    ASSERT_EQ(Model.Reports.size(), 1u);
+    EXPECT_EQ(Model.Reports[0].Actions, FloatingLayoutActions);
+    c.Apply(shape);  // the same value again records nothing
+    EXPECT_EQ(Items(), before + 1);
+    Model.Undo();
+    EXPECT_FALSE(c.Applied(shape));
+    Model.Redo();
+    EXPECT_TRUE(c.Applied(shape));
+  }
+  // Every setting tells two shapes apart.
+  TdxFloatingObjectAnchorRun* second = FloatingMainOf(Model)->InsertFloatingObjectAnchor(0);
+  for (const Case& c : cases) c.Apply(*second->Shape());
+  EXPECT_TRUE(shape.Equals(*second->Shape()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    second->Shape()->Reset();
+    for (const Case& other : cases)
+      if (&other != &c) other.Apply(*second->Shape());
+    EXPECT_FALSE(shape.Equals(*second->Shape()));
+  }
 }
 
 // Text boxes

@@ -29,6 +29,17 @@ void AnchorParagraphRuns(const TdxFloatingObjectAnchorRun& ARun, int32_t& AFirst
   const TdxParagraphBase* paragraph = ARun.Paragraph();
   AFirst = paragraph->FirstRunIndex();
   ALast = paragraph->LastRunIndex();
+  // The boxes of a chain show one story between them: a change of it lays out every box's
+  // anchor paragraph again, since the rows that fit one box decide where the next one starts.
+  const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(ARun.PieceTable());
+  if (content == nullptr || !content->IsLinkedTextBox() || pieceTable == nullptr) return;
+  for (TdxTextBoxFloatingObjectContent* box : GetTextBoxChain(*pieceTable, content->TextBoxChainId())) {
+    const TdxParagraphBase* other = box->Run() != nullptr ? box->Run()->Paragraph() : nullptr;
+    if (other == nullptr) continue;
+    AFirst = std::min(AFirst, other->FirstRunIndex());
+    ALast = std::max(ALast, other->LastRunIndex());
+  }
 }
 
 // The text-box list of the piece table that holds an anchor run; none outside full piece tables.
@@ -108,6 +119,15 @@ TdxTextBoxFloatingObjectContent::~TdxTextBoxFloatingObjectContent() {
 }
 
 TdxCustomPieceTable* TdxTextBoxFloatingObjectContent::PieceTable() const { return Run()->PieceTable(); }
+
+TdxTextBoxContentType* TdxTextBoxFloatingObjectContent::StoryTextBox() const {
+  if (!IsLinkedTextBox() || Run() == nullptr) return FTextBox.get();
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(Run()->PieceTable());
+  if (pieceTable == nullptr) return FTextBox.get();
+  const std::vector<TdxTextBoxFloatingObjectContent*> chain = GetTextBoxChain(*pieceTable, FTextBoxChainId);
+  if (chain.empty() || chain.front()->TextBox() == nullptr) return FTextBox.get();
+  return chain.front()->TextBox();
+}
 
 void TdxTextBoxFloatingObjectContent::SetAnchorRun(TdxFloatingObjectAnchorRun* ARun) {
   if (FTextBox) FTextBox->SetAnchorRun(ARun);

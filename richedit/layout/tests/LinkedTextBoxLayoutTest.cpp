@@ -150,9 +150,9 @@ TEST_F(TdxLinkedTextBoxLayoutTest, TheRowsOfAContinuationStandInItsOwnBoxAndOnly
             "row (200,300,260,320) | row (200,320,260,340) | row (200,340,260,360)");
 }
 
-// Typing and deleting in the story of a three-box chain: after every step the boxes show what a
-// fresh layout of the same document shows.
-TEST_F(TdxLinkedTextBoxLayoutTest, EditsOfTheStoryLeaveEveryBoxAsAFreshLayoutHasIt) {
+// Typing and deleting in the story of a three-box chain, and boxes of it made higher or lower:
+// after every step the boxes show what a fresh layout of the same document shows.
+TEST_F(TdxLinkedTextBoxLayoutTest, EditsOfTheStoryAndTheBoxesLeaveEveryBoxAsAFreshLayoutHasIt) {
   for (uint32_t seed : {3u, 11u, 29u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Model.ClearDocument();
@@ -187,8 +187,14 @@ TEST_F(TdxLinkedTextBoxLayoutTest, EditsOfTheStoryLeaveEveryBoxAsAFreshLayoutHas
       Model.BeginUpdate();
       const int32_t end = story.DocumentEndLogPosition();
       const int32_t at = words.Pick(0, end);
-      const int32_t kind = words.Pick(0, 3);
-      if (kind == 0 && at < end) {
+      const int32_t kind = words.Pick(0, 4);
+      if (kind == 4) {
+        // A box of the chain made higher or lower: the boxes after it start elsewhere.
+        TdxFloatingObjectProperties& box =
+            *static_cast<TdxFloatingObjectAnchorRun*>(chain[static_cast<size_t>(words.Pick(0, 2))]->Run())
+                 ->FloatingObjectProperties();
+        box.SetActualSize(TSize{box.ActualSize().cx, words.Pick(1, 4) * 20});
+      } else if (kind == 0 && at < end) {
         story.DeleteContent(at, std::min(words.Pick(1, 6), end - at), false);
       } else if (kind == 1) {
         story.InsertParagraph(at);

@@ -42,6 +42,21 @@ void AnchorParagraphRuns(const TdxFloatingObjectAnchorRun& ARun, int32_t& AFirst
   }
 }
 
+// A change of a linked box's size or settings moves where the next boxes of its chain start: the
+// range it reports reaches over every anchor of the chain.
+void WidenToTextBoxChain(const TdxFloatingObjectAnchorRun& ARun, TdxObtainAffectedRangeEventArgs& AArgs) {
+  const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(ARun.PieceTable());
+  if (content == nullptr || !content->IsLinkedTextBox() || pieceTable == nullptr || AArgs.Start() < 0) return;
+  for (TdxTextBoxFloatingObjectContent* box : GetTextBoxChain(*pieceTable, content->TextBoxChainId())) {
+    const auto* run = dynamic_cast<const TdxFloatingObjectAnchorRun*>(box->Run());
+    if (run == nullptr) continue;
+    const int32_t index = run->GetRunIndex();
+    AArgs.SetStart(std::min(AArgs.Start(), index));
+    AArgs.SetEnd(std::max(AArgs.End(), index));
+  }
+}
+
 // The text-box list of the piece table that holds an anchor run; none outside full piece tables.
 TdxTextBoxContentTypeList* AnchorTextBoxes(const TdxFloatingObjectAnchorRun& ARun) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(ARun.PieceTable());
@@ -110,6 +125,8 @@ TdxTextBoxFloatingObjectContent::TdxTextBoxFloatingObjectContent(
   FTextBoxProperties->OnObtainAffectedRange().Subscribe(
       [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
         Run()->NotifyObtainAffectedRange(AArgs);
+        if (const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(Run()))
+          WidenToTextBoxChain(*anchor, AArgs);
       });
 }
 
@@ -177,6 +194,7 @@ TdxFloatingObject::TdxFloatingObject(TdxFloatingObjectAnchorRun* AAnchorRun)
   // A change of either reports the anchor run, whose index is found at the moment of the change.
   const auto forward = [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
     FAnchorRun->NotifyObtainAffectedRange(AArgs);
+    WidenToTextBoxChain(*FAnchorRun, AArgs);
   };
   FProperties->OnObtainAffectedRange().Subscribe(forward);
   FShape->OnObtainAffectedRange().Subscribe(forward);

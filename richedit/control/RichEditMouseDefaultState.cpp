@@ -12,6 +12,7 @@
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelIterators.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
@@ -299,10 +300,29 @@ void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTest
 
 // --- double and triple clicks --------------------------------------------------------------------
 
+bool TdxRichEditMouseDefaultState::TryEnterTextBox(const TdxRichEditHitTestResult& AResult) {
+  TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
+  TdxDocumentModel* model = DocumentModel();
+  if (!box || !model || !InnerControl() || !InnerControl()->IsEditable() ||
+      box->PieceTable() != ActivePieceTable())
+    return false;
+  TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
+  auto* content = run ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+  TdxTextBoxContentType* story = content ? content->StoryTextBox() : nullptr;
+  if (!story || !story->PieceTable() || story->PieceTable() == ActivePieceTable()) return false;
+  // A box of a chain is edited in the story the chain shows; the caret goes where the press was,
+  // in whichever box of the chain that is.
+  model->SetActivePieceTable(story->PieceTable(), nullptr);
+  PlaceCaretAtPoint(AResult.PhysicalPoint());
+  return true;
+}
+
 void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) {
   const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
   WithLayout([&] {
     std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
+    // A double click on a text box of the text being edited goes into the box's text.
+    if (result && TryEnterTextBox(*result)) return;
     if (!result || result->PieceTable() != ActivePieceTable()) return;
     if (TdxTableCell* cell = CellOfSelectionMargin(*result))
       BeginTableRowSelection(*result, *cell);

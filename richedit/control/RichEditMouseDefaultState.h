@@ -56,6 +56,9 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   bool IsAddingToSelection() const;
   bool IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const;
   bool ShouldSelectFloatingObject(const TdxRichEditHitTestResult& AResult) const;
+  // A text box hit in the text being edited: its text (a chain's story) is edited from then on,
+  // the caret at the hit. False where the hit is no such box.
+  bool TryEnterTextBox(const TdxRichEditHitTestResult& AResult);
   bool IsPointInSelection(const TdxRichEditHitTestResult& AResult) const;
   int32_t HitLogPosition(const TdxRichEditHitTestResult& AResult) const;
   void SelectRange(int32_t AStart, int32_t AEnd, bool AClearMultiSelection);

@@ -107,8 +107,10 @@ bool TdxSpellCheckerCustomController::CheckTextBoxes(TdxPage& APage) {
       if (!layout || layout->Pages().Empty() || layout->Pages()[0]->Areas().Empty()) continue;
       TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
       auto* content = run ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
-      if (!content || !content->TextBox()) continue;
-      SetPieceTable(dynamic_cast<TdxPieceTable*>(content->TextBox()->PieceTable()));
+      // A box of a chain shows rows of the chain's story.
+      TdxTextBoxContentType* text = content ? content->StoryTextBox() : nullptr;
+      if (!text) continue;
+      SetPieceTable(dynamic_cast<TdxPieceTable*>(text->PieceTable()));
       if (GetPieceTable()) changed |= CheckPageArea(*layout->Pages()[0]->Areas()[0], APage.PageIndex());
     }
   };

@@ -160,7 +160,7 @@ void ForEachTextBoxOfPage(TdxPage& APage, F AAction) {
       auto* content =
           run != nullptr ? platform::FastCast<TdxTextBoxFloatingObjectContent>(run->Content()) : nullptr;
       if (content == nullptr) continue;
-      AAction(page->Areas()[0]->Columns()[0]->Rows(), content->TextBox()->PieceTable());
+      AAction(page->Areas()[0]->Columns()[0]->Rows(), content->StoryTextBox()->PieceTable());
     }
 }
 

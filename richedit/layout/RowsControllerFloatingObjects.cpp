@@ -382,6 +382,33 @@ int32_t TdxRowsController::FindVisibleParagraphIndex(int32_t AIndex) const {
 
 // Text boxes.
 
+namespace detail_rows_controller_floating {
+
+// The column a linked box gives its share of the story: the box's own size inside its outline
+// and insets, taken from the model alone. Every box of a chain measures the boxes before it
+// this way, so that where one box's rows end and the next box's begin is the same whichever of
+// them is laid out, on whichever page.
+TSize LinkedTextBoxColumnSize(TdxPieceTable* APieceTable, const TdxTextBoxFloatingObjectContent& ABox) {
+  const auto* run = dynamic_cast<const TdxFloatingObjectAnchorRun*>(ABox.Run());
+  if (run == nullptr) return TSize{4, 1};
+  TdxFloatingObjectSizeController sizes(APieceTable);
+  const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
+  const TRect shape = sizes.CalculateAbsoluteFloatingObjectShapeBounds(properties, *run->Shape(), true);
+  const TRect content = sizes.CalculateAbsoluteFloatingObjectContentBounds(properties, *run->Shape(), shape);
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *APieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const TdxTextBoxProperties& margins = *ABox.TextBoxProperties();
+  const int64_t width = static_cast<int64_t>(content.Width()) -
+                        converter.ToLayoutUnits(margins.LeftMargin()) -
+                        converter.ToLayoutUnits(margins.RightMargin());
+  const int64_t height = static_cast<int64_t>(content.Height()) -
+                         converter.ToLayoutUnits(margins.TopMargin()) -
+                         converter.ToLayoutUnits(margins.BottomMargin());
+  return TSize{Saturate(std::max<int64_t>(width, 4)), Saturate(std::max<int64_t>(height, 1))};
+}
+
+}  // namespace detail_rows_controller_floating
+
 TSize TdxRowsController::CalculateTextBoxColumnSize(TdxFloatingObjectAnchorBox* AAnchorBox,
                                                     TdxTextBoxFloatingObjectContent* AContent,
                                                     bool AExactHeight, const TRect& ATextBoxContent) const {
@@ -411,22 +438,47 @@ void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloat
   // A text box in a text box is not laid out: its text part could hold the outer box again.
   if (FPieceTable->ContentType() && FPieceTable->ContentType()->IsTextBox()) return;
   TdxPieceTable* text = AContent->TextBox()->PieceTable();
+  // A box of a chain shows the chain's story from where the boxes before it stopped; only the
+  // last box may clip the rest or grow to fit it.
+  bool chained = false;
+  bool lastOfChain = true;
+  std::vector<TSize> preceding;
+  TSize linkedSize;
+  if (AContent->IsLinkedTextBox()) {
+    const std::vector<TdxTextBoxFloatingObjectContent*> chain =
+        GetTextBoxChain(*FPieceTable, AContent->TextBoxChainId());
+    const auto own = std::find(chain.begin(), chain.end(), AContent);
+    if (own != chain.end() && chain.size() > 1 && chain.front()->TextBox() != nullptr) {
+      chained = true;
+      text = chain.front()->TextBox()->PieceTable();
+      for (auto box = chain.begin(); box != own; ++box)
+        preceding.push_back(LinkedTextBoxColumnSize(FPieceTable, **box));
+      lastOfChain = own + 1 == chain.end();
+      linkedSize = LinkedTextBoxColumnSize(FPieceTable, *AContent);
+    }
+  }
   if (!text || text == FPieceTable) return;
   TdxTextBoxFloatingObjectContentPrinter printer(text, MeasurerProviderOf(FColumnController.Get()),
                                                  PageNumberSourceOf(FColumnController.Get()));
   const TRect content = AFloatingObjectBox->GetTextBoxContentBounds();
   printer.SetColumnLocation(TPoint{content.Left, content.Top});
-  const TSize size = CalculateTextBoxColumnSize(AAnchorBox, AContent, false, content);
+  constexpr int32_t unbounded = TdxTextBoxFloatingObjectContentPrinter::UnboundedHeight;
+  const TSize size = !chained      ? CalculateTextBoxColumnSize(AAnchorBox, AContent, false, content)
+                     : lastOfChain ? TSize{linkedSize.cx, unbounded}
+                                   : linkedSize;
   printer.SetColumnSize(size);
+  if (chained) printer.SetChainColumns(std::move(preceding), !lastOfChain);
   const int32_t top = content.Top;
-  const int32_t bottom = printer.Format(Saturate(static_cast<int64_t>(top) + size.cy));
+  const int32_t bottom =
+      printer.Format(Saturate(static_cast<int64_t>(top) + (chained ? unbounded : size.cy)));
   if (printer.FrameParagraphIndex() != -1) FFrameParagraphIndex = printer.FrameParagraphIndex();
   const int32_t height = Saturate(static_cast<int64_t>(bottom) - top);
   AFloatingObjectBox->SetDocumentLayout(printer.ExtractDocumentLayout());
   // The content's area and column get the box's inner rectangle before the box may move.
   TdxDocumentLayout* layout = AFloatingObjectBox->DocumentLayout();
   if (TdxColumn* column = FirstColumnOf(layout)) {
-    const TSize exact = CalculateTextBoxColumnSize(AAnchorBox, AContent, true, content);
+    const TSize exact =
+        chained ? linkedSize : CalculateTextBoxColumnSize(AAnchorBox, AContent, true, content);
     TdxPageArea* area = layout->Pages().First()->Areas().First();
     area->SetBounds(TRect{content.Left, top, Saturate(static_cast<int64_t>(content.Left) + size.cx),
                           Saturate(static_cast<int64_t>(top) + height)});
@@ -435,7 +487,7 @@ void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloat
                             Saturate(static_cast<int64_t>(columnBounds.Left) + exact.cx),
                             Saturate(static_cast<int64_t>(columnBounds.Top) + exact.cy)});
   }
-  if (AContent->TextBoxProperties()->ResizeShapeToFitText())
+  if (AContent->TextBoxProperties()->ResizeShapeToFitText() && lastOfChain)
     ResizeFloatingObjectBoxToFitText(AFloatingObjectBox, AContent, AAnchorBox, content, height);
 }
 

@@ -38,7 +38,7 @@ inline TdxFloatingObjectAnchorRun* InsertSquareWrappedPicture(
 }
 
 // A square-wrapped text box ASize large at (AOffsetX, AOffsetY) of the page, without insets,
-// holding AText in plain single-spaced paragraphs.
+// holding AText (none when empty) in plain single-spaced paragraphs.
 inline TdxTextBoxFloatingObjectContent* InsertSquareWrappedTextBox(TdxDocumentModel& AModel,
                                                                    TdxPieceTable& ATable,
                                                                    int32_t ALogPosition, const TSize& ASize,
@@ -57,7 +57,7 @@ inline TdxTextBoxFloatingObjectContent* InsertSquareWrappedTextBox(TdxDocumentMo
   properties.SetRightMargin(0);
   properties.SetBottomMargin(0);
   TdxPieceTable& text = *result->TextBox()->PieceTable();
-  text.InsertPlainText(0, AText);
+  if (!AText.empty()) text.InsertPlainText(0, AText);
   for (int32_t i = 0; i < text.Paragraphs()->Count(); ++i) {
     TdxParagraphProperties* paragraph = text.Paragraphs()->GetItem(i)->ParagraphProperties();
     paragraph->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);

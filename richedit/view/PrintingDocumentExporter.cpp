@@ -542,7 +542,7 @@ void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectB
   platform::TryFinally(
       [&] {
         SetBackColor(fill, GetDrawingBounds(ABox->ContentBounds()));
-        ExportOwnLayoutPage(ALayout, AContent->TextBox()->PieceTable());
+        ExportOwnLayoutPage(ALayout, AContent->StoryTextBox()->PieceTable());
       },
       [&] { PopBackgroundLayer(); });
 }

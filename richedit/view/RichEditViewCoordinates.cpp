@@ -144,16 +144,21 @@ TdxRichEditView::TdxFloatingObjectPredicate AnchoredIn(const TdxCustomPieceTable
   return [APieceTable](const TdxFloatingObjectBox& ABox) { return ABox.PieceTable() == APieceTable; };
 }
 
-// The text box whose text APieceTable is, with a layout of its own.
+// A text box that shows the text APieceTable is (its own, or for a box of a chain the chain's
+// story), with a layout of its own.
 TdxRichEditView::TdxFloatingObjectPredicate IsTextBoxOf(const TdxCustomPieceTable* APieceTable) {
   const TdxContentTypeBase* content = APieceTable ? APieceTable->ContentType() : nullptr;
   const auto* textBox =
       content && content->IsTextBox() ? static_cast<const TdxTextBoxContentType*>(content) : nullptr;
   const TdxFloatingObjectAnchorRun* anchor = textBox ? textBox->AnchorRun() : nullptr;
-  return [anchor](const TdxFloatingObjectBox& ABox) {
-    return anchor != nullptr && ABox.GetFloatingObjectRun() == anchor && ABox.DocumentLayout() != nullptr &&
-           !ABox.DocumentLayout()->Pages().Empty() &&
-           !ABox.DocumentLayout()->Pages().First()->Areas().Empty();
+  return [anchor, textBox](const TdxFloatingObjectBox& ABox) {
+    if (anchor == nullptr || ABox.DocumentLayout() == nullptr || ABox.DocumentLayout()->Pages().Empty() ||
+        ABox.DocumentLayout()->Pages().First()->Areas().Empty())
+      return false;
+    const TdxFloatingObjectAnchorRun* run = ABox.GetFloatingObjectRun();
+    if (run == anchor) return true;
+    const auto* box = run ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+    return box != nullptr && box->IsLinkedTextBox() && box->StoryTextBox() == textBox;
   };
 }
 

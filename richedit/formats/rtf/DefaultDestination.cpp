@@ -457,6 +457,8 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
   };
   // The code start and code end run indices of the open fields.
   std::vector<std::pair<int32_t, int32_t>> open;
+  // The text boxes with the shape ids that chain them, linked once all are in.
+  std::vector<RtfShapeUtils::TdxRtfTextBoxLink> textBoxes;
   size_t nextNote = 0;
   for (size_t i = 0; i < FParagraphs.size(); ++i) {
     const TdxRtfCollectedParagraph& paragraph = FParagraphs[i];
@@ -483,10 +485,16 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
           position.SetLogPosition(position.LogPosition() + 1);
           break;
         }
-        case TdxRtfCollectedRunKind::FloatingObject:
-          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting,
-                                              AStyles);
+        case TdxRtfCollectedRunKind::FloatingObject: {
+          const TdxRtfFloatingObjectImportInfo& info = *run.FFloatingObject;
+          if (TdxTextBoxFloatingObjectContent* box =
+                  RtfShapeUtils::InsertFloatingObject(APieceTable, position, info, *run.FFormatting, AStyles))
+            textBoxes.push_back({box, info.FShapeId.value_or(0),
+                                 info.FProperties.HasIntegerProperty("hspNext")
+                                     ? info.FProperties.GetIntegerPropertyValue("hspNext")
+                                     : 0});
           break;
+        }
         case TdxRtfCollectedRunKind::NoteReference:
           InsertNote(APieceTable, position, *run.FFormatting, *FNotes[nextNote++]);
           break;
@@ -553,6 +561,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     mark->CharacterProperties()->CopyFrom(
         TdxMergedCharacterProperties(*last.FMarkFormatting, last.FMarkOptions));
   }
+  RtfShapeUtils::LinkTextBoxesByNextShape(APieceTable, textBoxes);
   InsertBookmarksAndPermissions(APieceTable);
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -241,6 +242,11 @@ void ShapeZOrderHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool
   if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FZOrder = AParameterValue;
 }
 
+void ShapeIdHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
+  if (!AHasParameter) return;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FShapeId = AParameterValue;
+}
+
 template <TdxRichEditShapeRelativeHorizontalPosition Type>
 void ShapeHorizontalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FHorizontalPositionType = Type;
@@ -333,6 +339,7 @@ void AddInstanceKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("shptop", ShapeBoundHandler<&I::FTop>);
   ATable.Add("shpbottom", ShapeBoundHandler<&I::FBottom>);
   ATable.Add("shpz", ShapeZOrderHandler);
+  ATable.Add("shplid", ShapeIdHandler);
   ATable.Add("shpbxpage", ShapeHorizontalTypeHandler<H::Page>);
   ATable.Add("shpbxmargin", ShapeHorizontalTypeHandler<H::Margin>);
   ATable.Add("shpbxcolumn", ShapeHorizontalTypeHandler<H::Column>);
@@ -403,8 +410,9 @@ TdxAlphaColor TdxRtfShapeProperties::GetColorPropertyValue(std::string_view ANam
 }
 
 bool TdxRtfShapeProperties::IsIntegerProperty(std::string_view AName) {
-  static constexpr std::array<std::string_view, 39> names = {"posh",
+  static constexpr std::array<std::string_view, 40> names = {"posh",
                                                              "lTxid",
+                                                             "hspNext",
                                                              "posrelh",
                                                              "posv",
                                                              "posrelv",
@@ -454,12 +462,12 @@ bool RtfShapeUtils::ShouldSwapSize(int64_t ARotation) {
   return (angle >= 45 * degree && angle < 135 * degree) || (angle >= 225 * degree && angle < 315 * degree);
 }
 
-void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
-                                         const TdxRtfFloatingObjectImportInfo& AInfo,
-                                         const TdxCharacterFormattingInfo& AFormatting,
-                                         const TdxRtfStylesAndLists* AStyles) {
+TdxTextBoxFloatingObjectContent* RtfShapeUtils::InsertFloatingObject(
+    TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
+    const TdxRtfFloatingObjectImportInfo& AInfo, const TdxCharacterFormattingInfo& AFormatting,
+    const TdxRtfStylesAndLists* AStyles) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
-  if (pieceTable == nullptr || pieceTable->ContentType()->IsTextBox()) return;
+  if (pieceTable == nullptr || pieceTable->ContentType()->IsTextBox()) return nullptr;
   TdxDocumentModel* model = pieceTable->DocumentModel();
   const TdxDocumentModelUnitConverter& converter = *model->UnitConverter();
   const TdxRtfShapeProperties& properties = AInfo.FProperties;
@@ -468,7 +476,7 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   const int32_t typeRead = AInfo.FProperties.GetIntegerPropertyValue("shapeType");
   // Without text or picture: a text box whose text was left out, or a drawn outline alone.
   const bool drawnOutline = !picture && !AInfo.FTextBoxContent && DrawingShapeTypes::IsDrawnOutline(typeRead);
-  if (!picture && !AInfo.FTextBoxContent && !drawnOutline && typeRead != TextBoxShapeType) return;
+  if (!picture && !AInfo.FTextBoxContent && !drawnOutline && typeRead != TextBoxShapeType) return nullptr;
 
   TdxFloatingObjectAnchorRun* anchor =
       pieceTable->InsertFloatingObjectAnchorCore(APosition.ParagraphIndex(), APosition.LogPosition());
@@ -476,6 +484,7 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   anchor->CharacterProperties()->CopyFrom(
       TdxMergedCharacterProperties(AFormatting, TdxCharacterFormattingOptions::AllOptions()));
   TdxTextBoxProperties* textBox = nullptr;
+  TdxTextBoxFloatingObjectContent* inserted = nullptr;
   if (picture) {
     auto content = std::make_unique<TdxPictureFloatingObjectContent>(anchor, *picture->FImage);
     content->SetOriginalSize(
@@ -491,6 +500,7 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     }
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBox = content->TextBoxProperties();
+    inserted = content.get();
     // A linked box: the chain in the high word, the box's place in it in the low one.
     if (properties.HasIntegerProperty("lTxid")) {
       const int32_t link = properties.GetIntegerPropertyValue("lTxid");
@@ -617,6 +627,52 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
   if (properties.HasStringProperty("pWrapPolygonVertices"))
     anchor->FloatingObject()->SetWrapPolygon(
         ParseWrapPolygon(properties.GetStringPropertyValue("pWrapPolygonVertices")));
+  return inserted;
+}
+
+void RtfShapeUtils::LinkTextBoxesByNextShape(const TdxSimplePieceTable& APieceTable,
+                                             const std::vector<TdxRtfTextBoxLink>& ALinks) {
+  std::map<int32_t, size_t> byId;
+  for (size_t i = 0; i < ALinks.size(); ++i)
+    if (ALinks[i].Box != nullptr && ALinks[i].ShapeId != 0)
+      byId.emplace(ALinks[i].ShapeId, i);  // the first wins
+  const auto next = [&](size_t AIndex) -> std::optional<size_t> {
+    const int32_t id = ALinks[AIndex].NextShapeId;
+    const auto found = id != 0 ? byId.find(id) : byId.end();
+    if (found == byId.end() || found->second == AIndex) return std::nullopt;
+    return found->second;
+  };
+  const auto hasOwnText = [](const TdxTextBoxFloatingObjectContent& ABox) {
+    const auto* text = ABox.TextBox() != nullptr ? ABox.TextBox()->PieceTable() : nullptr;
+    return text != nullptr && (text->DocumentEndLogPosition() > 0 || text->Paragraphs()->Count() > 1);
+  };
+  std::vector<bool> named(ALinks.size(), false);
+  for (size_t i = 0; i < ALinks.size(); ++i)
+    if (ALinks[i].Box != nullptr)
+      if (const std::optional<size_t> target = next(i)) named[*target] = true;
+  int32_t chainId = 0;
+  for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(APieceTable))
+    if (const auto* box = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+      chainId = std::max(chainId, box->TextBoxChainId());
+  std::vector<bool> used(ALinks.size(), false);
+  for (size_t head = 0; head < ALinks.size(); ++head) {
+    // A chain starts at a box that names a next box and that no box names.
+    TdxTextBoxFloatingObjectContent* first = ALinks[head].Box;
+    if (first == nullptr || named[head] || used[head] || first->IsLinkedTextBox() || !next(head)) continue;
+    std::vector<size_t> members{head};
+    used[head] = true;
+    for (std::optional<size_t> at = next(head); at; at = next(*at)) {
+      TdxTextBoxFloatingObjectContent* box = ALinks[*at].Box;
+      if (used[*at] || box->IsLinkedTextBox() || hasOwnText(*box)) break;
+      used[*at] = true;
+      members.push_back(*at);
+    }
+    // Ids stay within what the chain's "lTxid" can carry when written again.
+    if (members.size() < 2 || chainId >= 0x7FFF || members.size() > 0xFFFF) continue;
+    ++chainId;
+    for (size_t k = 0; k < members.size(); ++k)
+      ALinks[members[k]].Box->SetTextBoxChain(chainId, static_cast<int32_t>(k));
+  }
 }
 
 std::vector<TPoint> RtfShapeUtils::ParseWrapPolygon(const String& AText) {

@@ -101,11 +101,14 @@ struct TdxRtfFloatingObjectImportInfo {
   bool FLocked = false;
   // The shape type the text's group replaced: a text box keeps the outline it is drawn in.
   std::optional<int32_t> FOutlineShapeType;
+  // The shape's identifier ("shplid"), which another shape's "hspNext" names.
+  std::optional<int32_t> FShapeId;
   // The text of a text box, once its group was read.
   std::shared_ptr<TdxRtfCollectedContent> FTextBoxContent;
 };
 
 class TdxRtfStylesAndLists;
+class TdxTextBoxFloatingObjectContent;
 
 namespace RtfShapeUtils {
 // Whether a shape turned by ARotation (1/65536 degree) is laid out with width and height
@@ -114,10 +117,26 @@ bool ShouldSwapSize(int64_t ARotation);
 // Puts the collected shape into APieceTable as a floating object at APosition (which moves past
 // the anchor) with the character formatting of its anchor; a text box's paragraphs, runs and
 // tables take their styles and lists through AStyles, as the main text's do.
-void InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
-                          const TdxRtfFloatingObjectImportInfo& AInfo,
-                          const TdxCharacterFormattingInfo& AFormatting,
-                          const TdxRtfStylesAndLists* AStyles = nullptr);
+// Answers the inserted text box, or none for another object or a shape left out.
+TdxTextBoxFloatingObjectContent* InsertFloatingObject(TdxSimplePieceTable& APieceTable,
+                                                      TdxInputPosition& APosition,
+                                                      const TdxRtfFloatingObjectImportInfo& AInfo,
+                                                      const TdxCharacterFormattingInfo& AFormatting,
+                                                      const TdxRtfStylesAndLists* AStyles = nullptr);
+
+// A text box of one piece table as the file identified it, and the shape it names as the next
+// box of its chain ("hspNext"); 0 for none.
+struct TdxRtfTextBoxLink {
+  TdxTextBoxFloatingObjectContent* Box = nullptr;  // not owned
+  int32_t ShapeId = 0;
+  int32_t NextShapeId = 0;
+};
+// Makes chains of the boxes that name a next box. A box already in a chain ("lTxid") or with
+// text of its own never becomes a continuation, and a loop of names ends where it would close:
+// no box's text is lost or shown twice. Each chain found gets an id above those APieceTable's
+// chains have.
+void LinkTextBoxesByNextShape(const TdxSimplePieceTable& APieceTable,
+                              const std::vector<TdxRtfTextBoxLink>& ALinks);
 // The points of a "pWrapPolygonVertices" value ("8;count;(x,y);..."); none for a text that is not
 // one or has fewer than three points. At most 4096 points are kept.
 std::vector<TPoint> ParseWrapPolygon(const String& AText);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/DrawingShapeTypes.h"
@@ -320,8 +321,24 @@ void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
   if (properties.UseWrapText() && !properties.WrapText()) WriteProperty("WrapText", 2);
   // A linked box: its chain in the high word, its place in the chain in the low one. The story
   // is written with the chain's first box only.
-  if (box.IsLinkedTextBox() && box.TextBoxChainId() <= 0x7FFF && box.TextBoxChainSequence() <= 0xFFFF) {
-    WriteProperty("lTxid", box.TextBoxChainId() * 65536 + box.TextBoxChainSequence());
+  // The box's shape id is that same number, and each box but the last names the next one
+  // ("hspNext"), for readers that follow the chain by the shapes' ids.
+  const auto writable = [](const TdxTextBoxFloatingObjectContent& ABox) {
+    return ABox.IsLinkedTextBox() && ABox.TextBoxChainId() <= 0x7FFF && ABox.TextBoxChainSequence() <= 0xFFFF;
+  };
+  const auto linkId = [](const TdxTextBoxFloatingObjectContent& ABox) {
+    return ABox.TextBoxChainId() * 65536 + ABox.TextBoxChainSequence();
+  };
+  if (writable(box)) {
+    FExporter.FContent.WriteCommand("\\shplid", linkId(box));
+    WriteProperty("lTxid", linkId(box));
+    if (const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(ARun.PieceTable())) {
+      const std::vector<TdxTextBoxFloatingObjectContent*> chain =
+          GetTextBoxChain(*pieceTable, box.TextBoxChainId());
+      const auto own = std::find(chain.begin(), chain.end(), &box);
+      if (own != chain.end() && own + 1 != chain.end() && writable(**(own + 1)))
+        WriteProperty("hspNext", linkId(**(own + 1)));
+    }
     if (box.IsTextBoxContinuation()) return;
   }
   TdxRtfBuilder& content = FExporter.FContent;

@@ -497,7 +497,7 @@ void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectTextBox(TdxFloatingO
       [&] {
         SetBackColor(fill, content);
         TdxPage* page = ALayout->Pages()[0];
-        ExportCompositeObject(content, AContent->TextBox()->PieceTable(),
+        ExportCompositeObject(content, AContent->StoryTextBox()->PieceTable(),
                               [&](const TRectF&, const TRectF&) { page->ExportTo(*this); });
       },
       [&] { PopBackgroundLayer(); });

@@ -39,8 +39,11 @@ class TdxFixedPageBoundsCalculator : public TdxPageBoundsCalculator {
 class TdxContentPageController : public TdxPageController {
  public:
   TdxContentPageController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
-                           const TRect& ABounds)
-      : TdxPageController(ADocumentLayout), FPieceTable(APieceTable), FBounds(ABounds) {
+                           const TRect& ABounds, const std::vector<TRect>* AChainBounds)
+      : TdxPageController(ADocumentLayout),
+        FPieceTable(APieceTable),
+        FBounds(ABounds),
+        FChainBounds(AChainBounds) {
     Initialize();
   }
   TdxSimplePieceTable* PieceTable() const override { return FPieceTable; }
@@ -54,10 +57,22 @@ class TdxContentPageController : public TdxPageController {
     return std::make_unique<TdxFixedPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter(),
                                                           FBounds);
   }
+  // The pages of a chain's boxes come first, each as large as its box's column; the page of the
+  // box being laid out last.
+  std::unique_ptr<TdxPage> GetNextPageCore() override {
+    std::unique_ptr<TdxPage> page = TdxPageController::GetNextPageCore();
+    const size_t index = static_cast<size_t>(PageCount());
+    if (FChainBounds != nullptr && index < FChainBounds->size()) {
+      page->SetBounds((*FChainBounds)[index]);
+      page->SetClientBounds((*FChainBounds)[index]);
+    }
+    return page;
+  }
 
  private:
   TdxPieceTable* FPieceTable;  // not owned
   TRect FBounds;
+  const std::vector<TRect>* FChainBounds;  // not owned; null outside a chain
 };
 
 // One column over the whole area, whatever columns the section has.
@@ -72,9 +87,10 @@ class TdxContentColumnController : public TdxColumnController {
   using TdxColumnController::TdxColumnController;
 
  protected:
+  // The area of the page being built: the pages of a chain differ in width.
   TRect CalculateColumnBoundsCore(int32_t) const override {
     if (ColumnsBounds().empty()) TdxRichEditExceptions::RaiseInternalError();
-    return ColumnsBounds().front();
+    return PageAreaController()->CurrentAreaBounds();
   }
   std::unique_ptr<TdxColumnsBoundsCalculator> CreateColumnBoundsCalculator() const override {
     return std::make_unique<TdxSingleColumnBoundsCalculator>(
@@ -85,8 +101,10 @@ class TdxContentColumnController : public TdxColumnController {
 class TdxContentFormattingController : public TdxDocumentFormattingController {
  public:
   TdxContentFormattingController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
-                                 const TRect& ABounds)
-      : TdxDocumentFormattingController(ADocumentLayout, APieceTable), FBounds(ABounds) {
+                                 const TRect& ABounds, const std::vector<TRect>* AChainBounds)
+      : TdxDocumentFormattingController(ADocumentLayout, APieceTable),
+        FBounds(ABounds),
+        FChainBounds(AChainBounds) {
     Initialize();
   }
   // The content's page numbers nothing of the document: the piece table's page count, which
@@ -104,7 +122,7 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
     APage->SetPrimaryFormattingComplete(true);
   }
   std::unique_ptr<TdxPageController> CreatePageController() override {
-    return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds);
+    return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds, FChainBounds);
   }
   TdxRefPtr<TdxColumnController> CreateColumnController() override {
     return TdxRefPtr<TdxContentColumnController>::Make(PageAreaController());
@@ -115,6 +133,7 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
 
  private:
   TRect FBounds;
+  const std::vector<TRect>* FChainBounds;  // not owned
 };
 
 int32_t Saturate(int64_t AValue) {
@@ -147,9 +166,24 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
   const TRect bounds{FColumnLocation.X, FColumnLocation.Y,
                      Saturate(static_cast<int64_t>(FColumnLocation.X) + width),
                      Saturate(static_cast<int64_t>(FColumnLocation.Y) + UnboundedHeight)};
+  const bool chained = !FPrecedingColumnSizes.empty() || FExactColumnHeight;
+  std::vector<TRect> chainBounds;
+  if (chained) {
+    const auto column = [this](const TSize& ASize) {
+      return TRect{FColumnLocation.X, FColumnLocation.Y,
+                   Saturate(static_cast<int64_t>(FColumnLocation.X) + std::max(ASize.cx, 1)),
+                   Saturate(static_cast<int64_t>(FColumnLocation.Y) + std::max(ASize.cy, 1))};
+    };
+    for (const TSize& size : FPrecedingColumnSizes) chainBounds.push_back(column(size));
+    chainBounds.push_back(FExactColumnHeight ? column(FColumnSize) : bounds);
+  }
+  // The page of the box being laid out; the pages before it belong to the boxes before it.
+  const int32_t ownPage = static_cast<int32_t>(FPrecedingColumnSizes.size());
+  FHasRowsForNextBox = false;
   // The measurer may be shared with the main text's layout: it reads this piece table's text here.
   TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), FPieceTable);
-  TdxContentFormattingController controller(FDocumentLayout.get(), FPieceTable, bounds);
+  TdxContentFormattingController controller(FDocumentLayout.get(), FPieceTable, bounds,
+                                            chained ? &chainBounds : nullptr);
   TdxRowsController* rows = controller.RowsController();
   const int32_t frameStart = FFrameParagraphIndex;
   const int32_t paragraphs = FPieceTable->Paragraphs()->Count();
@@ -171,11 +205,21 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
     if (calls > bound) TdxRichEditExceptions::RaiseInternalError();
     if (formatter.FormatNextRow().FormattingProcess == TdxFormattingProcess::Finish) break;
     if (paragraphFormatter.ForceFormattingComplete()) break;
-    if (FDocumentLayout->Pages().Count() > 1) break;  // never more than the box's one page
+    // Never a page beyond the box's own: what does not fit is the next box's.
+    if (FDocumentLayout->Pages().Count() > ownPage + 1) {
+      FHasRowsForNextBox = true;
+      break;
+    }
   }
   if (frameStart >= 0) FFrameParagraphIndex = std::max(frameStart, formatter.ParagraphIndex());
-  int32_t bottom = FColumnLocation.Y;
   TdxPageCollection& pages = FDocumentLayout->Pages();
+  if (chained) {
+    // Only the box's own page stays; a story that ended in an earlier box leaves it none.
+    if (pages.Count() > ownPage + 1) pages.DeleteRange(ownPage + 1, pages.Count() - ownPage - 1);
+    pages.DeleteRange(0, std::min(ownPage, pages.Count()));
+    if (!pages.Empty()) pages.First()->SetPageIndex(0);
+  }
+  int32_t bottom = FColumnLocation.Y;
   if (!pages.Empty() && !pages.First()->Areas().Empty() &&
       !pages.First()->Areas().First()->Columns().Empty()) {
     const TdxRowCollection& columnRows = pages.First()->Areas().First()->Columns().First()->Rows();

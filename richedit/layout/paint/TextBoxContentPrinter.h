@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 
@@ -14,8 +15,9 @@ class TdxPieceTable;
 // Lays out the text of a text box, or the paragraphs of a paragraph frame, into one column of a
 // layout of its own: one page, one page area, one column at ColumnLocation, ColumnSize wide.
 // Formatting stops at the end of the text (for a frame, at its last paragraph) or once a row
-// reaches the given bottom; the page never grows a second page. The layout is handed over to the
-// floating-object or frame box that shows it.
+// reaches the given bottom; the layout handed over keeps one page only (for a box of a chain,
+// the page of that box). The layout is handed over to the floating-object or frame box that
+// shows it.
 class TdxTextBoxFloatingObjectContentPrinter {
  public:
   // A height this large stands for a column without bottom.
@@ -40,6 +42,18 @@ class TdxTextBoxFloatingObjectContentPrinter {
   // The counters that number note marks in the text; none gives the content counters of its own.
   void SetNoteCounters(TdxCounters* AValue) { FNoteCounters = AValue; }
 
+  // A box of a chain of linked boxes shows the rows of the story that the boxes before it left:
+  // those boxes' column sizes, in chain order, are laid out first (each a page of its own, at
+  // ColumnLocation) and their rows dropped. With AExact the box's own column ends at its height,
+  // and the rows below go to the next box; without it the column has no bottom (the last box of
+  // a chain clips or grows, as a single box does).
+  void SetChainColumns(std::vector<TSize> APrecedingSizes, bool AExact) {
+    FPrecedingColumnSizes = std::move(APrecedingSizes);
+    FExactColumnHeight = AExact;
+  }
+  // After Format: whether rows of the story were left for a box after this one.
+  bool HasRowsForNextBox() const { return FHasRowsForNextBox; }
+
   // Formats and answers the bottom of the laid-out content (the column top when nothing was
   // laid out). Rows stop once one reaches AMaxBottom.
   int32_t Format(int32_t AMaxBottom);
@@ -55,5 +69,8 @@ class TdxTextBoxFloatingObjectContentPrinter {
   TSize FColumnSize;
   int32_t FFrameParagraphIndex = -1;
   TdxCounters* FNoteCounters = nullptr;  // not owned
+  std::vector<TSize> FPrecedingColumnSizes;
+  bool FExactColumnHeight = false;
+  bool FHasRowsForNextBox = false;
   std::unique_ptr<TdxDocumentLayout> FDocumentLayout;
 };

@@ -1,5 +1,7 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 
+#include <vector>
+
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxComparable.h"
 #include "richedit/model/boxes/Column.h"
@@ -454,30 +456,95 @@ std::unique_ptr<TdxDocumentLayoutPosition> TdxTextBoxDocumentLayoutPosition::Cre
   return result;
 }
 
+namespace {
+
+// The anchors of the chain whose story ATextBox holds, in chain order; none for a box of its own.
+std::vector<const TdxFloatingObjectAnchorRun*> ChainShowingStory(const TdxTextBoxContentType& ATextBox) {
+  std::vector<const TdxFloatingObjectAnchorRun*> result;
+  const TdxFloatingObjectAnchorRun* anchor = ATextBox.AnchorRun();
+  const auto* story =
+      anchor ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()) : nullptr;
+  const auto* table = anchor ? dynamic_cast<const TdxSimplePieceTable*>(anchor->PieceTable()) : nullptr;
+  if (story == nullptr || !story->IsLinkedTextBox() || table == nullptr) return result;
+  const std::vector<TdxTextBoxFloatingObjectContent*> chain =
+      GetTextBoxChain(*table, story->TextBoxChainId());
+  if (chain.size() < 2 || chain.front() != story) return result;
+  for (TdxTextBoxFloatingObjectContent* box : chain)
+    if (const auto* run = dynamic_cast<const TdxFloatingObjectAnchorRun*>(box->Run())) result.push_back(run);
+  return result;
+}
+
+// The area of the text laid out in AAnchor's box on APage; none when the page does not show it.
+TdxPageArea* TextBoxAreaOf(TdxPage& APage, const TdxFloatingObjectAnchorRun* AAnchor) {
+  for (const TdxPageFloatingObjectList* list :
+       {&APage.FloatingObjects(), &APage.ForegroundFloatingObjects(), &APage.BackgroundFloatingObjects()})
+    for (TdxFloatingObjectBox* box : *list) {
+      if (!box || box->GetFloatingObjectRun() != AAnchor) continue;
+      TdxDocumentLayout* layout = box->DocumentLayout();
+      if (!layout || layout->Pages().Empty() || layout->Pages().First()->Areas().Empty()) return nullptr;
+      return layout->Pages().First()->Areas().First();
+    }
+  return nullptr;
+}
+
+// Where the rows of AAnchor's box on APage start in the story; -1 for a box without rows there.
+int32_t FirstShownPosition(TdxPage& APage, const TdxFloatingObjectAnchorRun* AAnchor,
+                           TdxCustomPieceTable* AStory) {
+  TdxPageArea* area = TextBoxAreaOf(APage, AAnchor);
+  if (area == nullptr || area->Columns().Empty() || area->Columns().First()->Rows().Empty()) return -1;
+  return area->Columns().First()->Rows().First()->GetFirstPosition(AStory).LogPosition();
+}
+
+}  // namespace
+
 int32_t TdxTextBoxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages, int32_t AStart,
                                                         int32_t AEnd) const {
-  if (LogPosition() > FTextBoxContentType->PieceTable()->DocumentEndLogPosition()) return -1;
+  const int32_t position = LogPosition();
+  if (position > FTextBoxContentType->PieceTable()->DocumentEndLogPosition()) return -1;
   const TdxFloatingObjectAnchorRun* anchor = FTextBoxContentType->AnchorRun();
   if (!anchor) return -1;
   TdxCustomPieceTable* anchorTable = anchor->PieceTable();
   if (anchorTable->ContentType()->IsHeaderFooter()) return FPreferredPageIndex;
-  // The page of the anchor: the search of a list, by the anchor's place in its piece table.
-  FAnchorLogPosition =
-      TdxDocumentModelPosition::FromRunStart(anchorTable, anchor->GetRunIndex()).LogPosition();
-  FAnchorPieceTable = anchorTable;
-  int32_t result;
-  try {
-    result = TdxDocumentLayoutPosition::FindPageIndex(APages, AStart, AEnd);
-  } catch (...) {
+  // The page of an anchor: the search of a list, by the anchor's place in its piece table.
+  const auto pageOf = [&](const TdxFloatingObjectAnchorRun& ARun) {
+    FAnchorLogPosition =
+        TdxDocumentModelPosition::FromRunStart(anchorTable, ARun.GetRunIndex()).LogPosition();
+    FAnchorPieceTable = anchorTable;
+    int32_t result;
+    try {
+      result = TdxDocumentLayoutPosition::FindPageIndex(APages, AStart, AEnd);
+    } catch (...) {
+      FAnchorPieceTable = nullptr;
+      throw;
+    }
     FAnchorPieceTable = nullptr;
-    throw;
+    return result;
+  };
+  int32_t result = pageOf(*anchor);
+  // The story of a chain: on the page of the last box whose rows start at or before the position.
+  const std::vector<const TdxFloatingObjectAnchorRun*> chain = ChainShowingStory(*FTextBoxContentType);
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const int32_t page = pageOf(*chain[i]);
+    if (page < 0 || page >= APages.Count()) continue;
+    const int32_t first = FirstShownPosition(*APages[page], chain[i], FTextBoxContentType->PieceTable());
+    if (first < 0) continue;
+    if (first > position) break;
+    result = page;
   }
-  FAnchorPieceTable = nullptr;
   return result;
 }
 
 TdxPageArea* TdxTextBoxDocumentLayoutPosition::FindPageArea(TdxPage* APage, int32_t) const {
   const TdxFloatingObjectAnchorRun* anchor = FTextBoxContentType->AnchorRun();
+  // A chain's story: the last box of the page whose rows start at or before the position.
+  const std::vector<const TdxFloatingObjectAnchorRun*> chain = ChainShowingStory(*FTextBoxContentType);
+  const int32_t position = LogPosition();
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const int32_t first = FirstShownPosition(*APage, chain[i], FTextBoxContentType->PieceTable());
+    if (first < 0) continue;
+    if (first > position) break;
+    anchor = chain[i];
+  }
   if (TdxPageArea* area = FindTextBoxPageArea(APage->FloatingObjects(), anchor)) return area;
   if (TdxPageArea* area = FindTextBoxPageArea(APage->ForegroundFloatingObjects(), anchor)) return area;
   return FindTextBoxPageArea(APage->BackgroundFloatingObjects(), anchor);

@@ -29,6 +29,32 @@ void AnchorParagraphRuns(const TdxFloatingObjectAnchorRun& ARun, int32_t& AFirst
   const TdxParagraphBase* paragraph = ARun.Paragraph();
   AFirst = paragraph->FirstRunIndex();
   ALast = paragraph->LastRunIndex();
+  // The boxes of a chain show one story between them: a change of it lays out every box's
+  // anchor paragraph again, since the rows that fit one box decide where the next one starts.
+  const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(ARun.PieceTable());
+  if (content == nullptr || !content->IsLinkedTextBox() || pieceTable == nullptr) return;
+  for (TdxTextBoxFloatingObjectContent* box : GetTextBoxChain(*pieceTable, content->TextBoxChainId())) {
+    const TdxParagraphBase* other = box->Run() != nullptr ? box->Run()->Paragraph() : nullptr;
+    if (other == nullptr) continue;
+    AFirst = std::min(AFirst, other->FirstRunIndex());
+    ALast = std::max(ALast, other->LastRunIndex());
+  }
+}
+
+// A change of a linked box's size or settings moves where the next boxes of its chain start: the
+// range it reports reaches over every anchor of the chain.
+void WidenToTextBoxChain(const TdxFloatingObjectAnchorRun& ARun, TdxObtainAffectedRangeEventArgs& AArgs) {
+  const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(ARun.PieceTable());
+  if (content == nullptr || !content->IsLinkedTextBox() || pieceTable == nullptr || AArgs.Start() < 0) return;
+  for (TdxTextBoxFloatingObjectContent* box : GetTextBoxChain(*pieceTable, content->TextBoxChainId())) {
+    const auto* run = dynamic_cast<const TdxFloatingObjectAnchorRun*>(box->Run());
+    if (run == nullptr) continue;
+    const int32_t index = run->GetRunIndex();
+    AArgs.SetStart(std::min(AArgs.Start(), index));
+    AArgs.SetEnd(std::max(AArgs.End(), index));
+  }
 }
 
 // The text-box list of the piece table that holds an anchor run; none outside full piece tables.
@@ -99,6 +125,8 @@ TdxTextBoxFloatingObjectContent::TdxTextBoxFloatingObjectContent(
   FTextBoxProperties->OnObtainAffectedRange().Subscribe(
       [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
         Run()->NotifyObtainAffectedRange(AArgs);
+        if (const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(Run()))
+          WidenToTextBoxChain(*anchor, AArgs);
       });
 }
 
@@ -108,6 +136,15 @@ TdxTextBoxFloatingObjectContent::~TdxTextBoxFloatingObjectContent() {
 }
 
 TdxCustomPieceTable* TdxTextBoxFloatingObjectContent::PieceTable() const { return Run()->PieceTable(); }
+
+TdxTextBoxContentType* TdxTextBoxFloatingObjectContent::StoryTextBox() const {
+  if (!IsLinkedTextBox() || Run() == nullptr) return FTextBox.get();
+  const auto* pieceTable = dynamic_cast<const TdxSimplePieceTable*>(Run()->PieceTable());
+  if (pieceTable == nullptr) return FTextBox.get();
+  const std::vector<TdxTextBoxFloatingObjectContent*> chain = GetTextBoxChain(*pieceTable, FTextBoxChainId);
+  if (chain.empty() || chain.front()->TextBox() == nullptr) return FTextBox.get();
+  return chain.front()->TextBox();
+}
 
 void TdxTextBoxFloatingObjectContent::SetAnchorRun(TdxFloatingObjectAnchorRun* ARun) {
   if (FTextBox) FTextBox->SetAnchorRun(ARun);
@@ -157,6 +194,7 @@ TdxFloatingObject::TdxFloatingObject(TdxFloatingObjectAnchorRun* AAnchorRun)
   // A change of either reports the anchor run, whose index is found at the moment of the change.
   const auto forward = [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
     FAnchorRun->NotifyObtainAffectedRange(AArgs);
+    WidenToTextBoxChain(*FAnchorRun, AArgs);
   };
   FProperties->OnObtainAffectedRange().Subscribe(forward);
   FShape->OnObtainAffectedRange().Subscribe(forward);

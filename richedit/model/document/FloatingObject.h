@@ -104,6 +104,10 @@ class TdxTextBoxFloatingObjectContent : public TdxFloatingObjectContent,
   bool IsLinkedTextBox() const { return FTextBoxChainId > 0; }
   // A box after the first of its chain: its text is the rest of the first box's story.
   bool IsTextBoxContinuation() const { return FTextBoxChainId > 0 && FTextBoxChainSequence > 0; }
+  // The part whose text this box shows: its own, or for a box of a chain the part of the chain's
+  // first box (the lowest sequence among the chain's boxes in the same piece table), which holds
+  // the story the whole chain shows. A box whose chain lost its first box shows the next one's.
+  TdxTextBoxContentType* StoryTextBox() const;
 
   // IdxTextBoxPropertiesContainer
   TdxCustomPieceTable* GetPieceTable() const override { return PieceTable(); }

@@ -30,12 +30,57 @@ TEST_F(RtfFloatingExtras, LinkedBoxesOutlinesAndPictureBulletsComeBackFromOurFil
   EXPECT_NE(rtf.find("{\\*\\listpicture{\\pict"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\levelpicture0"), std::string::npos) << rtf;
 
+  // Each box has its shape id, and names the next box of its chain by it.
+  EXPECT_NE(rtf.find("\\shplid65536"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\shplid65537"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\sn hspNext}{\\sv 65537}"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("hspNext"), rtf.rfind("hspNext"));
+
   TdxDocumentModel reopened;
   Load(reopened, rtf);
   EXPECT_EQ(DescribeFloatingExtras(reopened), expected);
   TdxDocumentModel again;
   Load(again, Write(reopened));
   EXPECT_EQ(DescribeFloatingExtras(again), expected);
+}
+
+// A file that chains its boxes only by shape ids: each box names the next one.
+TEST_F(RtfFloatingExtras, BoxesThatNameTheirNextBoxBecomeAChainWithoutLosingAnyText) {
+  const auto box = [](int32_t AId, int32_t ANext, const char* AText) {
+    std::string result =
+        "{\\shp{\\*\\shpinst\\shpleft1440\\shptop1440\\shpright3600\\shpbottom2160"
+        "\\shpbxpage\\shpbypage\\shpwr3\\shplid" +
+        std::to_string(AId) + "{\\sp{\\sn shapeType}{\\sv 202}}";
+    if (ANext != 0) result += "{\\sp{\\sn hspNext}{\\sv " + std::to_string(ANext) + "}}";
+    result += "{\\shptxt \\pard " + std::string(AText) + "\\par}}}";
+    return result;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Shapes;
+    const char* Described;
+  };
+  const TCase cases[] = {
+      {"two boxes", box(1025, 1026, "story") + box(1026, 0, ""),
+       "box chain=0 seq=0 text=\"story\"\nbox chain=0 seq=1 text=\"\"\n"},
+      {"three boxes, written out of order", box(1027, 0, "") + box(1025, 1026, "story") + box(1026, 1027, ""),
+       "box chain=0 seq=2 text=\"\"\nbox chain=0 seq=0 text=\"story\"\nbox chain=0 seq=1 text=\"\"\n"},
+      {"a box with text of its own starts no continuation", box(1025, 1026, "one") + box(1026, 0, "two"),
+       "box chain=-1 seq=0 text=\"one\"\nbox chain=-1 seq=0 text=\"two\"\n"},
+      {"a loop has no first box", box(1025, 1026, "one") + box(1026, 1025, ""),
+       "box chain=-1 seq=0 text=\"one\"\nbox chain=-1 seq=0 text=\"\"\n"},
+      {"a name of no shape, or of itself", box(1025, 4000, "one") + box(1026, 1026, ""),
+       "box chain=-1 seq=0 text=\"one\"\nbox chain=-1 seq=0 text=\"\"\n"},
+      {"a chain back into a chain stops where it would close",
+       box(1025, 1026, "story") + box(1026, 1027, "") + box(1027, 1026, ""),
+       "box chain=0 seq=0 text=\"story\"\nbox chain=0 seq=1 text=\"\"\nbox chain=0 seq=2 text=\"\"\n"},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Name);
+    TdxDocumentModel model;
+    Load(model, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Intro" + item.Shapes + "\\par}");
+    EXPECT_EQ(DescribeFloatingExtras(model), item.Described);
+  }
 }
 
 TEST(RtfWrapPolygon, OnlyAWellFormedOutlineOfThreePointsOrMoreIsKept) {

@@ -39,6 +39,15 @@ packages=(
 #   cores 0-1 kept for the run alone (every other process moved to the other 11, busy with builds
 #   and tests throughout)
 #     2 cores                                -           3,077 [6,082]     978 [1,744]  4,055
+#   tree of 628,994 lines; the benchmarks compiled in 5 batches instead of 59 compiles (154 CPU s
+#   in all), 176 entries; cores 0-1 kept for the run alone as above. Every step took longer than in
+#   the run above (engine and test drivers 7,200 CPU s against about 5,200 then; the DOC tests 290
+#   s against 232), with the other cores as busy
+#     2 cores                                -           3,775 [7,495]   1,132 [2,054]  4,907
+#   then, not measured cold: test batches of 32 (a merged pair of the model's test batches took 25 %
+#   less CPU, about 400 CPU s over the 15 binaries that merge) and the DOC damage tests loading
+#   every copy into one document (28 % less for that binary, about 80 s of test time)
+#     2 cores, estimated from the run above  -          ~3,575           ~1,090         ~4,665
 #
 # An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
 # (the model's tests): relocations of a position-independent binary and the sanitizers' globals

@@ -90,7 +90,7 @@ class SimpleViewControllersTest : public TdxRtfDocumentTest {
 };
 
 // Letter paper with one-inch margins and three columns: the simple view ignores all of it.
-const char* const kThreeColumnsRtf =
+const char* const kColumnsTheSimpleViewIgnoresRtf =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
     "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols3\\colsx720 "
     "\\pard One two three four five six seven eight nine ten eleven twelve thirteen fourteen\\par"
@@ -112,7 +112,7 @@ TEST_F(SimpleViewControllersTest, ThePageIsAStripAsWideAsTheViewAndNeverNarrower
       {2000, 1.0f, 2000}, {1000, 2.0f, 500}, {999, 2.0f, 499}, {1500, 0.5f, 3000},
       {3, 1.0f, 4},       {0, 1.0f, 4},      {-50, 1.0f, 4},   {7, 2.0f, 4},
   };
-  Load(kThreeColumnsRtf);
+  Load(kColumnsTheSimpleViewIgnoresRtf);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ViewWidth << " at " << c.Scale);
     SimpleLayoutPrinter printer(Model.get(), &View, c.ViewWidth, c.Scale);
@@ -144,7 +144,7 @@ TEST_F(SimpleViewControllersTest, ThePageIsAStripAsWideAsTheViewAndNeverNarrower
 }
 
 TEST_F(SimpleViewControllersTest, ThePageEndsAtTheBottomOfItsContent) {
-  Load(kThreeColumnsRtf);
+  Load(kColumnsTheSimpleViewIgnoresRtf);
   SimpleLayoutPrinter printer(Model.get(), &View, 600, 1.0f);
   std::unique_ptr<TdxPrintedDocumentLayout> layout = Layout(printer);
   ASSERT_TRUE(layout);

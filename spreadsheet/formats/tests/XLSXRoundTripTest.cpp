@@ -17,7 +17,7 @@ using namespace xlsxtest;
 namespace {
 
 // A workbook with every kind of content the package keeps.
-void FillWorkbook(TdxSpreadSheet& ABook) {
+void FillRoundTripWorkbook(TdxSpreadSheet& ABook) {
   ABook.ClearAll();
   auto* data = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Data"));
   auto* second = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Hidden sheet"));
@@ -147,7 +147,7 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
 
 TEST(TdxSpreadSheetXLSXFormat, AWorkbookSavedAndOpenedAgainIsEqualCellByCell) {
   TdxSpreadSheet book;
-  FillWorkbook(book);
+  FillRoundTripWorkbook(book);
   const std::string before = Describe(book);
   const std::vector<uint8_t> package = Save(book);
   ASSERT_GT(package.size(), 4u);

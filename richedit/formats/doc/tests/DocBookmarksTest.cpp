@@ -255,12 +255,13 @@ TEST(DocAnchoredContentDamageTest, DamagedTablesAndPictureDataAreRefusedOrRead) 
   for (int64_t at = std::min(from, int64_t{fib.RangeEditPermissionsInformationOffset()}); at < to; ++at)
     places.emplace_back(tableName, static_cast<size_t>(at));
   for (size_t at = 0; at < streams.at(u"Data").size(); ++at) places.emplace_back(u"Data", at);
+  // One document takes every load, each replacing what the one before left.
+  TdxDocumentModel model;
   for (const auto& [stream, at] : places) {
     for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
       docdocument::Streams changed = streams;
       if (at >= changed[stream].size()) continue;
       changed[stream][at] = value;
-      TdxDocumentModel model;
       try {
         docdocument::LoadDoc(model, docdocument::PackStreams(changed));
       } catch (const std::exception& e) {

@@ -53,9 +53,10 @@ TEST(DocFloatingExtras, DamagedCopiesOfOurFileAreRefusedOrRead) {
     flipped[u"1Table"][at] ^= 0xFF;
     files.emplace_back("table byte " + std::to_string(at), docdocument::PackStreams(flipped));
   }
+  // One document takes every load, each replacing what the one before left.
+  TdxDocumentModel model;
   for (const auto& [name, file] : files) {
     SCOPED_TRACE(name);
-    TdxDocumentModel model;
     try {
       docdocument::LoadDoc(model, file);
     } catch (const std::exception&) {

@@ -44,14 +44,19 @@ std::string FloatingMessageOf(const std::function<void()>& AAction) {
   return "(nothing raised)";
 }
 
-// "ok" for a file that loads or is refused with the reader's own message, else the message.
-std::string LoadOutcome(const docdocument::Bytes& AFile) {
-  TdxDocumentModel target;
-  const std::string message = FloatingMessageOf([&] { docdocument::LoadDoc(target, AFile); });
+// "ok" for a file that loads into ATarget or is refused with the reader's own message, else the
+// message.
+std::string LoadOutcome(TdxDocumentModel& ATarget, const docdocument::Bytes& AFile) {
+  const std::string message = FloatingMessageOf([&] { docdocument::LoadDoc(ATarget, AFile); });
   return message == "(nothing raised)" || message == "Invalid Doc file" ||
                  message == "Invalid OfficeArt content!"
              ? std::string("ok")
              : message;
+}
+
+std::string LoadOutcome(const docdocument::Bytes& AFile) {
+  TdxDocumentModel target;
+  return LoadOutcome(target, AFile);
 }
 
 // A table read back from the bytes of its record.
@@ -541,10 +546,13 @@ TEST_F(DocFloatingObjectsTest, HostileDrawingDataGivesAClearErrorOrASoundLoad) {
   TdxDocBinaryReader wordReader(streams.at(u"WordDocument"));
   TdxFileInformationBlock fib;
   fib.Read(wordReader);
+  // One document takes every load, as the program's does when file after file opens in it: each
+  // load replaces what the one before left, read whole or refused halfway.
+  TdxDocumentModel target;
   const auto load = [&](const std::function<void(docdocument::Streams&)>& AChange) {
     docdocument::Streams changed = streams;
     AChange(changed);
-    return LoadOutcome(docdocument::PackStreams(changed));
+    return LoadOutcome(target, docdocument::PackStreams(changed));
   };
   // Every byte of the drawing content, the shape addresses and the text-box tables at 0x00
   // and at 0xFF: a sound load or a clear error.

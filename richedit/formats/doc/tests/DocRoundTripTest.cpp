@@ -545,9 +545,11 @@ TEST_F(TdxDocDocumentTest, DamagedCopiesOfASavedFileAreRefusedOrRead) {
     flipped[u"1Table"][at] ^= 0xFF;
     files.emplace_back("table byte " + std::to_string(at), PackStreams(flipped));
   }
+  // One document takes every load, as the program's does when file after file opens in it: each
+  // load replaces what the one before left, read whole or refused halfway.
+  TdxDocumentModel model;
   for (const auto& [name, file] : files) {
     SCOPED_TRACE(name);
-    TdxDocumentModel model;
     try {
       LoadDoc(model, file);
     } catch (const std::exception&) {

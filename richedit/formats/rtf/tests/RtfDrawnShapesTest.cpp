@@ -15,10 +15,6 @@ using drawnshapes::TShapeSeen;
 
 class RtfDrawnShapesTest : public TdxRtfRoundTripTest {};
 
-std::string Property(const std::string& AName, const std::string& AValue) {
-  return "{\\sp{\\sn " + AName + "}{\\sv " + AValue + "}}";
-}
-
 TEST_F(RtfDrawnShapesTest, OutlinesArrowheadsAndFlipsComeBackFromTheFile) {
   TdxDocumentModel model;
   drawnshapes::AddDrawnShapes(model);

@@ -36,10 +36,6 @@ std::string PngPict() {
   return "{\\pict\\pngblip " + Hex(PictureBytes(4, 2, platform::PictureKind::Png)) + "}";
 }
 
-std::string Property(const std::string& AName, const std::string& AValue) {
-  return "{\\sp{\\sn " + AName + "}{\\sv " + AValue + "}}";
-}
-
 class RtfShapesTest : public TdxRtfRoundTripTest {
  protected:
   using TdxRtfRoundTripTest::Load;

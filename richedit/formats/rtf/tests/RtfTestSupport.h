@@ -37,3 +37,8 @@ class TdxRtfRoundTripTest : public ::testing::Test {
     return TdxRtfExporter(&AModel, nullptr).ExportToBytes();
   }
 };
+
+// A shape property as a writer puts it in a shape group: {\sp{\sn name}{\sv value}}.
+inline std::string Property(const std::string& AName, const std::string& AValue) {
+  return "{\\sp{\\sn " + AName + "}{\\sv " + AValue + "}}";
+}

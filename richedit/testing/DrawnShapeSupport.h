@@ -3,6 +3,9 @@
 // Floating objects described by their outline, for the readers' and writers' tests: what a file
 // must keep of a drawn shape, and a document of a few drawn shapes to write.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,25 @@ inline void AddDrawnShapes(TdxDocumentModel& AModel) {
   box->Shape()->SetGeometry(G::Ellipse);
   box->Shape()->SetOutlineColor(0xFF000000u);
   box->Shape()->SetOutlineWidth(AModel.UnitConverter()->TwipsToModelUnits(20));
+}
+
+// The ellipse and the right arrow of the drawn shapes, each found with its kind and its size
+// (LibreOffice may round a size by a few units).
+inline void ExpectEllipseAndArrow(const std::vector<TShapeSeen>& AMade,
+                                  const std::vector<TShapeSeen>& ARead) {
+  for (const TdxShapeGeometryType kind : {TdxShapeGeometryType::Ellipse, TdxShapeGeometryType::RightArrow}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto made = std::find_if(AMade.begin(), AMade.end(), [&](const TShapeSeen& AShape) {
+      return AShape.Geometry == kind && AShape.Empty;
+    });
+    ASSERT_NE(made, AMade.end());
+    const auto read = std::find_if(ARead.begin(), ARead.end(), [&](const TShapeSeen& AShape) {
+      return AShape.Geometry == kind && AShape.Text.empty();
+    });
+    ASSERT_NE(read, ARead.end());
+    EXPECT_NEAR(read->Size.cx, made->Size.cx, made->Size.cx / 50);
+    EXPECT_NEAR(read->Size.cy, made->Size.cy, made->Size.cy / 50);
+  }
 }
 
 }  // namespace drawnshapes

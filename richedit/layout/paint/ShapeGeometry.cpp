@@ -14,7 +14,8 @@ TRectF ShapeBoundsF(const TRect& ARect) {
                 static_cast<float>(ARect.Right), static_cast<float>(ARect.Bottom)};
 }
 
-void MirrorShapePoints(std::vector<TPointF>& APoints, const TRectF& ABounds, bool AFlipHorizontal, bool AFlipVertical) {
+void MirrorShapePoints(std::vector<TPointF>& APoints, const TRectF& ABounds, bool AFlipHorizontal,
+                       bool AFlipVertical) {
   for (TPointF& point : APoints) {
     if (AFlipHorizontal) point.X = ABounds.Left + ABounds.Right - point.X;
     if (AFlipVertical) point.Y = ABounds.Top + ABounds.Bottom - point.Y;

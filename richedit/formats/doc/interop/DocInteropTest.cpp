@@ -1117,25 +1117,6 @@ TEST_F(DocDocumentInterop, OutlinesAndPictureBulletsComeBackFromLibreOfficesDoc)
                                             floatingextras::CutCornerOutline(), 216));
 }
 
-// The ellipse and the right arrow of the drawn shapes, each found with its kind and its size
-// (LibreOffice may round a size by a few units).
-void ExpectEllipseAndArrow(const std::vector<drawnshapes::TShapeSeen>& AMade,
-                           const std::vector<drawnshapes::TShapeSeen>& ARead) {
-  for (const TdxShapeGeometryType kind : {TdxShapeGeometryType::Ellipse, TdxShapeGeometryType::RightArrow}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const auto made = std::find_if(AMade.begin(), AMade.end(), [&](const drawnshapes::TShapeSeen& AShape) {
-      return AShape.Geometry == kind && AShape.Empty;
-    });
-    ASSERT_NE(made, AMade.end());
-    const auto read = std::find_if(ARead.begin(), ARead.end(), [&](const drawnshapes::TShapeSeen& AShape) {
-      return AShape.Geometry == kind && AShape.Text.empty();
-    });
-    ASSERT_NE(read, ARead.end());
-    EXPECT_NEAR(read->Size.cx, made->Size.cx, made->Size.cx / 50);
-    EXPECT_NEAR(read->Size.cy, made->Size.cy, made->Size.cy / 50);
-  }
-}
-
 TEST_F(DocDocumentInterop, DrawnShapesComeBackFromLibreOfficesDocAndDocxWithTheirKindAndSize) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
   TScratch scratch("doc-interop-drawn-shapes");
@@ -1145,7 +1126,7 @@ TEST_F(DocDocumentInterop, DrawnShapesComeBackFromLibreOfficesDocAndDocxWithThei
     SCOPED_TRACE(format);
     TdxDocumentModel again;
     ASSERT_TRUE(Through(scratch, model, "shapes-" + format, format, again));
-    ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(again));
+    drawnshapes::ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(again));
   }
 }
 

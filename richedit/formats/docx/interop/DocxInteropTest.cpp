@@ -276,25 +276,6 @@ TEST(DocxInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesDo
                                             floatingextras::CutCornerOutline(), 216));
 }
 
-// The ellipse and the right arrow of the drawn shapes, each found with its kind and its size
-// (LibreOffice may round a size by a few units).
-void ExpectEllipseAndArrow(const std::vector<drawnshapes::TShapeSeen>& AMade,
-                           const std::vector<drawnshapes::TShapeSeen>& ARead) {
-  for (const TdxShapeGeometryType kind : {TdxShapeGeometryType::Ellipse, TdxShapeGeometryType::RightArrow}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const auto made = std::find_if(AMade.begin(), AMade.end(), [&](const drawnshapes::TShapeSeen& AShape) {
-      return AShape.Geometry == kind && AShape.Empty;
-    });
-    ASSERT_NE(made, AMade.end());
-    const auto read = std::find_if(ARead.begin(), ARead.end(), [&](const drawnshapes::TShapeSeen& AShape) {
-      return AShape.Geometry == kind && AShape.Text.empty();
-    });
-    ASSERT_NE(read, ARead.end());
-    EXPECT_NEAR(read->Size.cx, made->Size.cx, made->Size.cx / 50);
-    EXPECT_NEAR(read->Size.cy, made->Size.cy, made->Size.cy / 50);
-  }
-}
-
 TEST(DocxInterop, DrawnShapesComeBackFromLibreOfficesDocxWithTheirKindAndSize) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   InitializeDocumentFormats();
@@ -316,7 +297,7 @@ TEST(DocxInterop, DrawnShapesComeBackFromLibreOfficesDocxWithTheirKindAndSize) {
   platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, theirs);
-  ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(reopened));
+  drawnshapes::ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(reopened));
 }
 
 }  // namespace

@@ -63,21 +63,6 @@ std::optional<TSavedPicture> ReadSavedPicture(const QString& APath) {
   }
 }
 
-// The pixels of an image within a small distance of a colour.
-int64_t PixelsNear(const QImage& AImage, const QRect& AArea, const QColor& AColour, int ADistance = 24) {
-  int64_t count = 0;
-  const QRect area = AArea.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QColor c = AImage.pixelColor(x, y);
-      if (std::abs(c.red() - AColour.red()) + std::abs(c.green() - AColour.green()) +
-              std::abs(c.blue() - AColour.blue()) <=
-          ADistance)
-        ++count;
-    }
-  return count;
-}
-
 // The text a field shows (its result), the codes of the fields nested in it left out.
 String FieldResultText(TdxPieceTable& ATable, const TdxField& AField) {
   const auto start = [&](int32_t ARun) {

@@ -12,7 +12,7 @@ constexpr char16_t kStory[] =
     u"stand one row after another until the story ends.";
 
 // The bounds of the pixels within AArea whose colour is AColour, give or take a little.
-QRect ColourBounds(const QImage& AImage, const QRect& AArea, const QColor& AColour) {
+QRect FillBounds(const QImage& AImage, const QRect& AArea, const QColor& AColour) {
   QRect bounds;
   const QRect area = AArea.intersected(AImage.rect());
   for (int y = area.top(); y <= area.bottom(); ++y)
@@ -76,8 +76,8 @@ TEST_F(TVellumoGuiTest, TheSecondOfTwoLinkedBoxesGoesOnWithTheStoryAndTypingTher
       [&](const QImage& AShot) {
         // Below the ribbon, where the page is; the boxes' fills are nowhere else.
         const QRect page(0, AShot.height() / 5, AShot.width(), AShot.height() * 4 / 5);
-        firstBox = ColourBounds(AShot, page, firstFill);
-        secondBox = ColourBounds(AShot, page, secondFill);
+        firstBox = FillBounds(AShot, page, firstFill);
+        secondBox = FillBounds(AShot, page, secondFill);
         return firstBox.width() > 20 && secondBox.width() > 20 &&
                InkCount(AShot, firstBox.adjusted(1, 1, -1, -1)) > 20 &&
                InkCount(AShot, secondBox.adjusted(1, 1, -1, -1)) > 20;

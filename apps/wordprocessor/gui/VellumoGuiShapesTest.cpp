@@ -16,27 +16,9 @@ using namespace vellumo_gui;
 
 namespace {
 
-// The pixels of an area within a small distance of a colour, and their bounds.
-QRect ColourBounds(const QImage& AImage, const QRect& AArea, const QColor& AColour, int64_t& ACount) {
-  QRect bounds;
-  ACount = 0;
-  const QRect area = AArea.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QColor c = AImage.pixelColor(x, y);
-      if (std::abs(c.red() - AColour.red()) + std::abs(c.green() - AColour.green()) +
-              std::abs(c.blue() - AColour.blue()) <=
-          60) {
-        bounds |= QRect(x, y, 1, 1);
-        ++ACount;
-      }
-    }
-  return bounds;
-}
-
 bool Near(const QImage& AImage, const QPoint& AAt, const QColor& AColour) {
   int64_t count = 0;
-  ColourBounds(AImage, QRect(AAt - QPoint(2, 2), QSize(5, 5)), AColour, count);
+  ColourBounds(AImage, QRect(AAt - QPoint(2, 2), QSize(5, 5)), AColour, 60, &count);
   return count > 0;
 }
 
@@ -87,8 +69,8 @@ TEST_F(TVellumoGuiTest, AnEllipseAndAnArrowShowOnThePageAndKeepTheirOutlinesSave
       bounds,
       [&](const QImage& AShot) {
         int64_t ellipse = 0, arrow = 0;
-        ColourBounds(AShot, PageInterior(AShot), magenta, ellipse);
-        ColourBounds(AShot, PageInterior(AShot), teal, arrow);
+        ColourBounds(AShot, PageInterior(AShot), magenta, 60, &ellipse);
+        ColourBounds(AShot, PageInterior(AShot), teal, 60, &arrow);
         return ellipse > 200 && arrow > 2000;
       },
       &shown);
@@ -98,7 +80,7 @@ TEST_F(TVellumoGuiTest, AnEllipseAndAnArrowShowOnThePageAndKeepTheirOutlinesSave
   int64_t count = 0;
   // The ellipse: its outline touches the middle of each side of its bounds, not their corners,
   // and its white inside stays white.
-  const QRect ellipse = ColourBounds(shot, page, magenta, count);
+  const QRect ellipse = ColourBounds(shot, page, magenta, 60, &count);
   EXPECT_GT(ellipse.width(), ellipse.height() * 2) << "the ellipse is not 2 by 0.8 inches";
   for (const QPoint at :
        {QPoint(ellipse.center().x(), ellipse.top() + 1), QPoint(ellipse.center().x(), ellipse.bottom() - 1),
@@ -110,7 +92,7 @@ TEST_F(TVellumoGuiTest, AnEllipseAndAnArrowShowOnThePageAndKeepTheirOutlinesSave
   EXPECT_FALSE(Near(shot, ellipse.center(), magenta)) << "the ellipse is filled in its outline colour";
   // The arrow: its tip at the middle of its right side, its shaft clear of its top corners, its
   // head reaching its top and bottom.
-  const QRect arrow = ColourBounds(shot, page, teal, count);
+  const QRect arrow = ColourBounds(shot, page, teal, 60, &count);
   EXPECT_GT(arrow.width(), arrow.height() * 2) << "the arrow is not 2 by 0.8 inches";
   EXPECT_TRUE(Near(shot, QPoint(arrow.right() - 1, arrow.center().y()), teal)) << "no tip";
   EXPECT_FALSE(Near(shot, arrow.topLeft() + QPoint(3, 3), teal)) << "the shaft fills the whole height";

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -98,6 +99,35 @@ inline QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshol
     for (int x = area.left(); x <= area.right(); ++x)
       if (qGray(AImage.pixel(x, y)) < AThreshold) ink |= QRect(x, y, 1, 1);
   return ink;
+}
+
+// The bounds of the pixels within AArea whose colour lies within ADistance of AColour (the sum of
+// the channels' differences), and their count when ACount is given.
+inline QRect ColourBounds(const QImage& AImage, const QRect& AArea, const QColor& AColour, int ADistance,
+                          int64_t* ACount = nullptr) {
+  QRect bounds;
+  int64_t count = 0;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = AImage.pixelColor(x, y);
+      if (std::abs(c.red() - AColour.red()) + std::abs(c.green() - AColour.green()) +
+              std::abs(c.blue() - AColour.blue()) <=
+          ADistance) {
+        bounds |= QRect(x, y, 1, 1);
+        ++count;
+      }
+    }
+  if (ACount != nullptr) *ACount = count;
+  return bounds;
+}
+
+// The pixels of an image within a small distance of a colour.
+inline int64_t PixelsNear(const QImage& AImage, const QRect& AArea, const QColor& AColour,
+                          int ADistance = 24) {
+  int64_t count = 0;
+  ColourBounds(AImage, AArea, AColour, ADistance, &count);
+  return count;
 }
 
 // Dark pixels (text ink) inside an area.

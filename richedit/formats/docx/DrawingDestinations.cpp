@@ -765,6 +765,17 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
   const TdxDocumentCapabilitiesOptions& capabilities = *model->DocumentCapabilities();
   const bool hasExtent = info.Width() != TdxFloatingObjectImportInfo::Unset &&
                          info.Height() != TdxFloatingObjectImportInfo::Unset;
+  if (!info.IsFloatingObject() && !info.Image() && (info.IsDrawnShape() || info.TextBoxContent())) {
+    // A shape or text box in a line of text floats at its character, the line's text above and
+    // below it; a save puts it back into the line while it keeps that place.
+    TdxFloatingObjectFormatting& placement = info.FloatingObjectProperties();
+    placement.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Character);
+    placement.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Line);
+    placement.SetOffset(TPoint{0, 0});
+    placement.SetTextWrapType(TdxFloatingObjectTextWrapType::TopAndBottom);
+    placement.SetPseudoInline(true);
+    info.SetIsFloatingObject(true);
+  }
   if (info.IsFloatingObject() && capabilities.FloatingObjectsAllowed()) {
     if (hasExtent) {
       TSize size;

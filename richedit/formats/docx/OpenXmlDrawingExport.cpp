@@ -64,7 +64,11 @@ TdxOpenXmlElementScope::~TdxOpenXmlElementScope() noexcept(false) {
 TdxOpenXMLDrawingObject TdxOpenXMLDrawingObject::FromFloatingObject(const TdxFloatingObjectAnchorRun& ARun) {
   const TdxFloatingObjectProperties& p = *ARun.FloatingObjectProperties();
   TdxOpenXMLDrawingObject o;
-  o.IsFloatingObject = true;
+  // A shape read from a line of text goes back into the line while it keeps the place it was given.
+  o.IsFloatingObject = !p.PseudoInline() || p.TextWrapType() != TdxFloatingObjectTextWrapType::TopAndBottom ||
+                       p.HorizontalPositionType() != TdxRichEditShapeRelativeHorizontalPosition::Character ||
+                       p.VerticalPositionType() != TdxRichEditShapeRelativeVerticalPosition::Line ||
+                       p.Offset() != TPoint{0, 0};
   o.Name = ARun.Name();
   o.ActualSize = p.ActualSize();
   if (const TdxShape* shape = ARun.Shape()) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
+#include "platform/zip/Zip.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
@@ -220,7 +221,7 @@ TEST_F(DrawingDestinationsTest, ATextBoxReadsItsOwnStoryAndBodyProperties) {
 }
 
 TEST_F(DrawingDestinationsTest, WhatCannotBeShownIsDroppedOrFallsBack) {
-  // A chart (no picture, no text box) and a text box inside an inline drawing disappear.
+  // A chart (no picture, no text box) inside an inline drawing disappears.
   Load(
       Docx("<w:drawing><wp:inline><wp:extent cx=\"1\" cy=\"1\"/><a:graphic><a:graphicData><c:chart "
            "xmlns:c=\"urn:chart\"/></a:graphicData></a:graphic></wp:inline></w:drawing>"));
@@ -419,6 +420,68 @@ TEST_F(DrawingDestinationsTest, PicturesAndTextBoxesSurviveASaveAndReopen) {
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, saved);
   EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
+}
+
+TEST_F(DrawingDestinationsTest, ATextBoxOrShapeInALineKeepsItsTextAndGoesBackIntoTheLine) {
+  const std::string textBox =
+      "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><wp:docPr id=\"1\" name=\"T\"/>"
+      "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx>"
+      "<w:txbxContent><w:p><w:r><w:t>in the line</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr/>"
+      "</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  const std::string shape =
+      "<w:drawing><wp:inline><wp:extent cx=\"457200\" cy=\"457200\"/><wp:docPr id=\"2\" name=\"S\"/>"
+      "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst=\"ellipse\"/></wps:spPr><wps:bodyPr/>"
+      "</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  Load(Docx(textBox + "</w:r><w:r>" + shape));
+  const auto describe = [&](TdxPieceTable& AMain) {
+    std::string result;
+    for (TdxFloatingObjectAnchorRun* run : RunsOf<TdxFloatingObjectAnchorRun>(AMain)) {
+      const TdxFloatingObjectProperties& p = *run->FloatingObjectProperties();
+      result += std::to_string(p.ActualSize().cx) + "x" + std::to_string(p.ActualSize().cy) + " h" +
+                std::to_string(static_cast<int>(p.HorizontalPositionType())) + " v" +
+                std::to_string(static_cast<int>(p.VerticalPositionType())) + " wrap" +
+                std::to_string(static_cast<int>(p.TextWrapType())) + (p.PseudoInline() ? " in line" : "");
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content())) {
+        TdxPieceTable& story = *box->TextBox()->PieceTable();
+        result += " text " + platform::ToUtf8(story.GetPlainText(0, story.DocumentEndLogPosition()));
+      }
+      result += ";";
+    }
+    return result;
+  };
+  const std::string inLine =
+      " h" + std::to_string(static_cast<int>(TdxRichEditShapeRelativeHorizontalPosition::Character)) + " v" +
+      std::to_string(static_cast<int>(TdxRichEditShapeRelativeVerticalPosition::Line)) + " wrap" +
+      std::to_string(static_cast<int>(TdxFloatingObjectTextWrapType::TopAndBottom)) + " in line";
+  const std::string before = describe(Main());
+  EXPECT_EQ(before, "1440x720" + inLine + " text in the line;720x720" + inLine + ";");
+  EXPECT_EQ(Text(), String(u"a") + TdxFloatingObjectAnchorRun::AnchorMark +
+                        TdxFloatingObjectAnchorRun::AnchorMark + u"b");
+
+  // Saved, both go back into the line and read back the same; moved, the text box floats.
+  const auto save = [](TdxDocumentModel& AModel, platform::MemoryStream& ATarget) {
+    TdxOpenXmlExporter(&AModel, nullptr).Export(ATarget);
+    const std::vector<uint8_t> part = platform::ZipReader(ATarget.Data()).Extract(u"word/document.xml");
+    return std::string(part.begin(), part.end());
+  };
+  platform::MemoryStream saved;
+  const std::string document = save(FModel, saved);
+  size_t inlines = 0;
+  for (size_t at = document.find("<wp:inline"); at != std::string::npos;
+       at = document.find("<wp:inline", at + 1))
+    ++inlines;
+  EXPECT_EQ(inlines, 2u);
+  EXPECT_EQ(document.find("<wp:anchor"), std::string::npos);
+  saved.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, saved);
+  EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
+
+  RunsOf<TdxFloatingObjectAnchorRun>(Main()).front()->FloatingObjectProperties()->SetOffset(TPoint{0, 100});
+  platform::MemoryStream movedStream;
+  const std::string moved = save(FModel, movedStream);
+  EXPECT_NE(moved.find("<wp:anchor"), std::string::npos);
+  EXPECT_NE(moved.find("<wp:inline"), std::string::npos);
 }
 
 }  // namespace drawing_destinations_test

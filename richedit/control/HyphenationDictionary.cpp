@@ -34,7 +34,7 @@ int32_t DictionaryCodePage(String AName) {
     if (c > 0x7F) return -1;
     ascii.push_back(static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c));
   }
-  if (ascii.rfind("ISO8859", 0) == 0) ascii.insert(3, "-");
+  if (ascii.rfind("ISO8859", 0) == 0) ascii = "ISO-" + ascii.substr(3);
   if (ascii.rfind("MICROSOFT-", 0) == 0) ascii.erase(0, 10);
   return platform::text::CodePageFromWebName(platform::FromUtf8(ascii));
 }

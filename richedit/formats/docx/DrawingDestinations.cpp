@@ -328,6 +328,51 @@ class TOutlineDestination : public TColorDestination {
   TdxShapeFormatting* FShape;  // not owned
 };
 
+// a:xfrm: rotation and flips of the record's shape, and the boxes a group places its members by.
+class TTransformDestination : public TdxDrawingContentDestination {
+ public:
+  using TdxDrawingContentDestination::TdxDrawingContentDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = [] {
+      TdxElementHandlerTable t;
+      // A coordinate or size the file spells wrong, or a negative size, leaves its default.
+      const auto pair = [](const char16_t* AFirst, const char16_t* ASecond, bool ASize,
+                           int64_t TdxDrawingTransform::*AOne, int64_t TdxDrawingTransform::*ATwo) {
+        return [=](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          TInfoPtr info = ParentInfo(AImporter);
+          return std::make_shared<TOpenLeafDestination>(AImporter, [=](platform::XmlReader& AReader) {
+            const auto read = [&](const char16_t* AName, int64_t TdxDrawingTransform::*AField) {
+              const std::optional<String> text = AReader.GetAttribute(AName);
+              int64_t value = 0;
+              if (text && platform::TryStrToInt64(*text, value) && (!ASize || value >= 0))
+                info->Transform().*AField = value;
+            };
+            read(AFirst, AOne);
+            read(ASecond, ATwo);
+          });
+        };
+      };
+      t.Add("off", pair(u"x", u"y", false, &TdxDrawingTransform::X, &TdxDrawingTransform::Y));
+      t.Add("ext", pair(u"cx", u"cy", true, &TdxDrawingTransform::Width, &TdxDrawingTransform::Height));
+      t.Add("chOff", pair(u"x", u"y", false, &TdxDrawingTransform::ChildX, &TdxDrawingTransform::ChildY));
+      t.Add("chExt",
+            pair(u"cx", u"cy", true, &TdxDrawingTransform::ChildWidth, &TdxDrawingTransform::ChildHeight));
+      return t;
+    }();
+    return table;
+  }
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    TImporter& importer = GetImporter();
+    TdxShapeFormatting& shape = Info().Shape();
+    if (const std::optional<int32_t> rotation = OptionalInteger(importer, AReader, u"rot"))
+      shape.SetRotation(Converter(importer).AdjAngleToModelUnits(*rotation));
+    if (AReader.GetAttribute(u"flipH").has_value())
+      shape.SetFlipHorizontal(importer.GetOnOffValue(AReader, u"flipH", false));
+    if (AReader.GetAttribute(u"flipV").has_value())
+      shape.SetFlipVertical(importer.GetOnOffValue(AReader, u"flipV", false));
+  }
+};
+
 // pic:spPr, wps:spPr: fill, outline and rotation of the record's shape.
 class TShapePropertiesDestination : public TdxDrawingContentDestination {
  public:
@@ -362,16 +407,7 @@ class TShapePropertiesDestination : public TdxDrawingContentDestination {
         });
       });
       t.Add("xfrm", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-        TInfoPtr info = ParentInfo(AImporter);
-        return std::make_shared<TOpenLeafDestination>(
-            AImporter, [&AImporter, info](platform::XmlReader& AReader) {
-              if (const std::optional<int32_t> rotation = OptionalInteger(AImporter, AReader, u"rot"))
-                info->Shape().SetRotation(Converter(AImporter).AdjAngleToModelUnits(*rotation));
-              const bool flipH = AReader.GetAttribute(u"flipH").has_value();
-              const bool flipV = AReader.GetAttribute(u"flipV").has_value();
-              if (flipH) info->Shape().SetFlipHorizontal(AImporter.GetOnOffValue(AReader, u"flipH", false));
-              if (flipV) info->Shape().SetFlipVertical(AImporter.GetOnOffValue(AReader, u"flipV", false));
-            });
+        return std::make_shared<TTransformDestination>(AImporter, ParentInfo(AImporter));
       });
       return t;
     }();
@@ -508,6 +544,91 @@ class TWordProcessingShapeDestination : public TdxDrawingContentDestination {
   }
 };
 
+// --- groups -------------------------------------------------------------------------------------
+
+// A group reads no more members than this; the rest of a larger one is dropped.
+constexpr size_t MaxGroupMembers = 10000;
+
+// wpg:wgp and wpg:grpSp: a group of shapes, pictures and groups. Its record holds the group's own
+// box and the box its members are placed in; each member has a record of its own. When the group
+// closes, its members' boxes are carried into the box of the group around it, and the outermost
+// group hands them, measured from the drawing's corner, to the drawing's record.
+class TGroupDestination : public TdxDrawingContentDestination {
+ public:
+  TGroupDestination(TImporter& AImporter, TInfoPtr ADrawing, TGroupDestination* AOuter)
+      : TdxDrawingContentDestination(AImporter,
+                                     std::make_shared<TdxFloatingObjectImportInfo>(AImporter.PieceTable())),
+        FDrawing(std::move(ADrawing)),
+        FOuter(AOuter) {}
+
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = [] {
+      TdxElementHandlerTable t;
+      t.Add("grpSpPr", ShapePropertiesHandler);
+      t.Add("wsp", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        TInfoPtr member = Parent<TGroupDestination>(AImporter)->AddMember();
+        if (member == nullptr) return nullptr;
+        member->SetIsDrawnShape(true);
+        return std::make_shared<TWordProcessingShapeDestination>(AImporter, member);
+      });
+      t.Add("pic", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        TInfoPtr member = Parent<TGroupDestination>(AImporter)->AddMember();
+        if (member == nullptr) return nullptr;
+        return std::make_shared<TPassDestination>(AImporter, member, PictureHandlers());
+      });
+      t.Add("grpSp", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        auto* group = Parent<TGroupDestination>(AImporter);
+        return std::make_shared<TGroupDestination>(AImporter, group->FDrawing, group);
+      });
+      return t;
+    }();
+    return table;
+  }
+
+  void ProcessElementClose(platform::XmlReader&) override {
+    const TdxDrawingTransform& own = Info().Transform();
+    const auto scale = [](int64_t ASize, int64_t AChildSize) {
+      return ASize > 0 && AChildSize > 0 ? static_cast<double>(ASize) / static_cast<double>(AChildSize) : 1.0;
+    };
+    const double scaleX = scale(own.Width, own.ChildWidth);
+    const double scaleY = scale(own.Height, own.ChildHeight);
+    // The outermost group's box is the drawing's own.
+    const int64_t originX = FOuter != nullptr ? own.X : 0;
+    const int64_t originY = FOuter != nullptr ? own.Y : 0;
+    const auto place = [](double AValue) {
+      return static_cast<int64_t>(std::clamp(std::nearbyint(AValue), -1e15, 1e15));
+    };
+    for (TMember& member : FMembers) {
+      TdxDrawingTransform box = member.Box ? *member.Box : member.Info->Transform();
+      box.X = place(static_cast<double>(originX) + static_cast<double>(box.X - own.ChildX) * scaleX);
+      box.Y = place(static_cast<double>(originY) + static_cast<double>(box.Y - own.ChildY) * scaleY);
+      box.Width = place(static_cast<double>(std::max<int64_t>(box.Width, 0)) * scaleX);
+      box.Height = place(static_cast<double>(std::max<int64_t>(box.Height, 0)) * scaleY);
+      if (FOuter != nullptr)
+        FOuter->FMembers.push_back({member.Info, box});
+      else
+        FDrawing->GroupMembers().push_back({member.Info, box});
+    }
+  }
+
+ private:
+  struct TMember {
+    TInfoPtr Info;
+    std::optional<TdxDrawingTransform> Box;  // a nested group's member, placed in this group's box
+  };
+
+  TInfoPtr AddMember() {
+    if (FDrawing->GroupMembers().size() + FMembers.size() >= MaxGroupMembers) return nullptr;
+    FMembers.push_back(
+        {std::make_shared<TdxFloatingObjectImportInfo>(GetImporter().PieceTable()), std::nullopt});
+    return FMembers.back().Info;
+  }
+
+  TInfoPtr FDrawing;
+  TGroupDestination* FOuter;  // not owned: the group around this one, still open while this one is
+  std::vector<TMember> FMembers;
+};
+
 // --- the graphic and the anchor's leaves ---------------------------------------------------------
 
 const TdxElementHandlerTable& GraphicHandlers() {
@@ -523,6 +644,11 @@ const TdxElementHandlerTable& GraphicHandlers() {
           TInfoPtr info = ParentInfo(AImporter);
           if (info != nullptr) info->SetIsDrawnShape(true);
           return std::make_shared<TWordProcessingShapeDestination>(AImporter, info);
+        });
+        d.Add("wgp", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          TInfoPtr info = ParentInfo(AImporter);
+          if (info == nullptr) return nullptr;
+          return std::make_shared<TGroupDestination>(AImporter, info, nullptr);
         });
         return d;
       }();
@@ -765,7 +891,8 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
   const TdxDocumentCapabilitiesOptions& capabilities = *model->DocumentCapabilities();
   const bool hasExtent = info.Width() != TdxFloatingObjectImportInfo::Unset &&
                          info.Height() != TdxFloatingObjectImportInfo::Unset;
-  if (!info.IsFloatingObject() && !info.Image() && (info.IsDrawnShape() || info.TextBoxContent())) {
+  const bool group = !info.GroupMembers().empty();
+  if (!info.IsFloatingObject() && !info.Image() && (info.IsDrawnShape() || info.TextBoxContent() || group)) {
     // A shape or text box in a line of text floats at its character, the line's text above and
     // below it; a save puts it back into the line while it keeps that place.
     TdxFloatingObjectFormatting& placement = info.FloatingObjectProperties();
@@ -775,6 +902,10 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
     placement.SetTextWrapType(TdxFloatingObjectTextWrapType::TopAndBottom);
     placement.SetPseudoInline(true);
     info.SetIsFloatingObject(true);
+  }
+  if (group) {
+    if (capabilities.FloatingObjectsAllowed()) InsertGroupMembers(importer, info);
+    return;
   }
   if (info.IsFloatingObject() && capabilities.FloatingObjectsAllowed()) {
     if (hasExtent) {
@@ -804,6 +935,31 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
                                 scale(hasExtent ? info.Height() : 0, reference.cy));
   } else {
     InsertImportedText(importer, u" ");
+  }
+}
+
+// A group's members float one by one where the group placed them: the group's placement, its
+// offset moved by the member's place in it, and the member's own size.
+void TdxDrawingDestination::InsertGroupMembers(TImporter& AImporter, TdxFloatingObjectImportInfo& AGroup) {
+  const TdxFloatingObjectFormatting& placement = AGroup.FloatingObjectProperties();
+  const auto emu = [&AImporter](int64_t AValue) {
+    return RoundedEmu(AImporter, static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX)));
+  };
+  const auto add = [](int32_t AOffset, int32_t AMore) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{AOffset} + AMore, INT32_MIN, INT32_MAX));
+  };
+  for (const TdxFloatingObjectImportInfo::TGroupMember& member : AGroup.GroupMembers()) {
+    TdxFloatingObjectImportInfo& info = *member.Info;
+    TdxFloatingObjectFormatting& properties = info.FloatingObjectProperties();
+    properties.CopyFrom(placement);
+    // An aligned group has no offset to move its members from: they go from the aligned edge's
+    // reference instead.
+    properties.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::None);
+    properties.SetVerticalPositionAlignment(TdxRichEditShapeVerticalAlignment::None);
+    properties.SetOffset(
+        TPoint{add(placement.Offset().X, emu(member.Box.X)), add(placement.Offset().Y, emu(member.Box.Y))});
+    properties.SetActualSize(TSize{std::max(1, emu(member.Box.Width)), std::max(1, emu(member.Box.Height))});
+    info.InsertFloatingObject(AImporter.Position());
   }
 }
 

@@ -22,6 +22,19 @@
 class TdxOfficeImage;
 class TdxTextBoxContentType;
 
+// An a:xfrm in EMU: the box of a shape, picture or group (a:off, a:ext) and, for a group, the box
+// its members' own boxes are given in (a:chOff, a:chExt). A size below 0 was not given.
+struct TdxDrawingTransform {
+  int64_t X = 0;
+  int64_t Y = 0;
+  int64_t Width = -1;
+  int64_t Height = -1;
+  int64_t ChildX = 0;
+  int64_t ChildY = 0;
+  int64_t ChildWidth = -1;
+  int64_t ChildHeight = -1;
+};
+
 // What a drawing or a VML picture collects before it is inserted. The property values are held
 // as formattings of the document and copied into the run made for them; nothing reaches the
 // document before the element that owns the record closes.
@@ -65,6 +78,15 @@ class TdxFloatingObjectImportInfo {
     FTextBoxChainSequence = ASequence;
   }
 
+  TdxDrawingTransform& Transform() { return FTransform; }
+  // A group drawing's shapes and pictures, each with its box in EMU from the drawing's top left
+  // corner; the drawing inserts them one by one in its place.
+  struct TGroupMember {
+    std::shared_ptr<TdxFloatingObjectImportInfo> Info;
+    TdxDrawingTransform Box;
+  };
+  std::vector<TGroupMember>& GroupMembers() { return FGroupMembers; }
+
   TdxFloatingObjectFormatting& FloatingObjectProperties() { return *FFloatingObjectProperties; }
   TdxShapeFormatting& Shape() { return *FShape; }
   TdxTextBoxFormatting& TextBoxProperties() { return *FTextBoxProperties; }
@@ -88,6 +110,8 @@ class TdxFloatingObjectImportInfo {
   std::unique_ptr<TdxShapeFormatting> FShape;
   std::unique_ptr<TdxTextBoxFormatting> FTextBoxProperties;
   std::vector<TPoint> FWrapPolygon;
+  TdxDrawingTransform FTransform;
+  std::vector<TGroupMember> FGroupMembers;
   int32_t FTextBoxChainId = 0;
   int32_t FTextBoxChainSequence = 0;
 };
@@ -130,6 +154,9 @@ class TdxDrawingDestination : public TdxElementDestination {
   TdxFloatingObjectImportInfo& Info() const { return *FInfo; }
 
  private:
+  static void InsertGroupMembers(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                 TdxFloatingObjectImportInfo& AGroup);
+
   std::shared_ptr<TdxFloatingObjectImportInfo> FInfo;
 };
 

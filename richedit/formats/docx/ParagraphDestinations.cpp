@@ -168,7 +168,9 @@ const TdxElementHandlerTable& TdxParagraphDestination::GetElementHandlerTable() 
 }
 
 bool TdxParagraphDestination::IsChoiceNamespaceSupported(const String& AUri) const {
-  return platform::SameTextAscii(AUri, u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+  return platform::SameTextAscii(AUri,
+                                 u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape") ||
+         platform::SameTextAscii(AUri, u"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
 }
 
 void TdxParagraphDestination::ProcessElementClose(platform::XmlReader&) {
@@ -683,6 +685,8 @@ const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const 
 bool TdxRunDestination::IsChoiceNamespaceSupported(const String& AUri) const {
   return platform::SameTextAscii(AUri,
                                  u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape") ||
+         platform::SameTextAscii(AUri,
+                                 u"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup") ||
          platform::SameTextAscii(AUri, u"pic");
 }
 

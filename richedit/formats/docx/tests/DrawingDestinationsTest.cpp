@@ -31,6 +31,7 @@ const std::string kNamespaces =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
     " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+    " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
     " xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\""
     " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
     " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
@@ -482,6 +483,62 @@ TEST_F(DrawingDestinationsTest, ATextBoxOrShapeInALineKeepsItsTextAndGoesBackInt
   const std::string moved = save(FModel, movedStream);
   EXPECT_NE(moved.find("<wp:anchor"), std::string::npos);
   EXPECT_NE(moved.find("<wp:inline"), std::string::npos);
+}
+
+TEST_F(DrawingDestinationsTest, AGroupsShapesFloatWhereTheGroupPlacedThem) {
+  // The outer group halves its members' boxes; the inner one doubles its own. The VML fallback
+  // is not read beside the group.
+  const auto transform = [](const std::string& AOff, const std::string& AExt, const std::string& AChild) {
+    return "<a:xfrm><a:off " + AOff + "/><a:ext " + AExt + "/>" + AChild + "</a:xfrm>";
+  };
+  const std::string group =
+      "<mc:AlternateContent><mc:Choice Requires=\"wpg\"><w:drawing><wp:anchor>"
+      "<wp:positionH relativeFrom=\"column\"><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV>"
+      "<wp:extent cx=\"1828800\" cy=\"914400\"/><wp:wrapSquare wrapText=\"bothSides\"/>"
+      "<wp:docPr id=\"1\" name=\"G\"/><a:graphic><a:graphicData><wpg:wgp><wpg:grpSpPr>" +
+      transform("x=\"0\" y=\"0\"", "cx=\"1828800\" cy=\"914400\"",
+                "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"3657600\" cy=\"1828800\"/>") +
+      "</wpg:grpSpPr><wps:wsp><wps:spPr>" + transform("x=\"0\" y=\"0\"", "cx=\"1828800\" cy=\"914400\"", "") +
+      "<a:prstGeom "
+      "prst=\"rect\"/></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>grouped</w:t></w:r></w:p>"
+      "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp><wpg:grpSp><wpg:grpSpPr>" +
+      transform("x=\"1828800\" y=\"0\"", "cx=\"1828800\" cy=\"1828800\"",
+                "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"914400\" cy=\"914400\"/>") +
+      "</wpg:grpSpPr><wps:wsp><wps:spPr>" +
+      transform("x=\"457200\" y=\"457200\"", "cx=\"457200\" cy=\"457200\"", "") +
+      "<a:prstGeom prst=\"ellipse\"/></wps:spPr><wps:bodyPr/></wps:wsp></wpg:grpSp></wpg:wgp></a:graphicData>"
+      "</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:group><v:shape>"
+      "<v:textbox><w:txbxContent><w:p><w:r><w:t>fallback</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+      "</v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent>";
+  Load(Docx(group));
+  const auto describe = [&](TdxPieceTable& AMain) {
+    std::string result;
+    for (TdxFloatingObjectAnchorRun* run : RunsOf<TdxFloatingObjectAnchorRun>(AMain)) {
+      const TdxFloatingObjectProperties& p = *run->FloatingObjectProperties();
+      result += std::to_string(p.Offset().X) + "," + std::to_string(p.Offset().Y) + " " +
+                std::to_string(p.ActualSize().cx) + "x" + std::to_string(p.ActualSize().cy) +
+                (p.TextWrapType() == TdxFloatingObjectTextWrapType::Square ? " square" : " other") +
+                (run->Shape()->Geometry() == TdxShapeGeometryType::Ellipse ? " ellipse" : "");
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content())) {
+        TdxPieceTable& story = *box->TextBox()->PieceTable();
+        result += " text " + platform::ToUtf8(story.GetPlainText(0, story.DocumentEndLogPosition()));
+      }
+      result += ";";
+    }
+    return result;
+  };
+  const std::string before = describe(Main());
+  EXPECT_EQ(before, "1000,0 1440x720 square text grouped;3160,720 720x720 square ellipse;");
+  EXPECT_EQ(Text(), String(u"a") + TdxFloatingObjectAnchorRun::AnchorMark +
+                        TdxFloatingObjectAnchorRun::AnchorMark + u"b");
+
+  platform::MemoryStream saved;
+  TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
+  saved.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, saved);
+  EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
 }
 
 }  // namespace drawing_destinations_test

@@ -2,9 +2,10 @@
 // numbers, half texts drawn from 10,000 shared strings), which the benchmark writes itself first.
 // It prints the save and load times, the peak heap of a load, and, as the floor to compare with,
 // the time of inflating the same parts and pulling every XML node through the parser without
-// building anything. Then one column of 200,000 and 1,000,000 numbers, as a package and as CSV:
-// the heap per cell that the opened workbook keeps, and what it keeps after it has been saved
-// again (a save must not leave the rows it walked heavier than the open made them).
+// building anything (and the same with the reader guarded as the workbook reader guards it). Then
+// one column of 200,000 and 1,000,000 numbers, as a package and as CSV: the heap per cell that the
+// opened workbook keeps, and what it keeps after it has been saved again (a save must not leave
+// the rows it walked heavier than the open made them).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -115,6 +116,28 @@ void BM_InflateAndParseOnly(benchmark::State& AState) {
   AState.counters["xml_nodes"] = static_cast<double>(nodes);
 }
 
+// The floor again, with the reader set as the workbook reader sets it for every part (a document
+// type refused, texts and depths held to the reader's own limits): what those guards cost is
+// part of every open, and not of the reader's own walk.
+void BM_InflateAndParseGuarded(benchmark::State& AState) {
+  const std::vector<uint8_t>& package = Package();
+  int64_t nodes = 0;
+  for (auto _ : AState) {
+    platform::ZipReader zip(package);
+    nodes = 0;
+    for (int32_t i = 0; i < zip.Count(); ++i) {
+      std::unique_ptr<platform::Stream> part = zip.Open(zip.Name(i));
+      platform::XmlReader reader(*part);
+      reader.ProhibitDocumentType = true;
+      while (reader.Read()) {
+        benchmark::DoNotOptimize(reader.ValueUtf8().size());
+        ++nodes;
+      }
+    }
+  }
+  AState.counters["xml_nodes"] = static_cast<double>(nodes);
+}
+
 void BM_InflateOnly(benchmark::State& AState) {
   const std::vector<uint8_t>& package = Package();
   for (auto _ : AState) {
@@ -180,6 +203,7 @@ void BM_OpenColumn(benchmark::State& AState) {
 BENCHMARK(BM_LoadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflateAndParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InflateAndParseGuarded)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenColumn)
     ->ArgsProduct({{200000, 1000000}, {0, 1}})

@@ -42,12 +42,43 @@ constexpr std::string_view kDrawingNamespace = "http://schemas.openxmlformats.or
 // Wider than any paper a printer takes; a margin beyond it is damage.
 constexpr double kMaxMarginInches = 100;
 
+// The plain decimals that cells hold ("-12", "3.25"): at most 2^53 as digits without the point,
+// at most 22 digits after it. Both the digits and the power of ten are then exact doubles, so
+// one division gives the correctly rounded value, the one the general parse gives; anything
+// else (exponents, more digits) is left to it.
+bool ParsePlainDecimal(const char* ABegin, const char* AEnd, double& AValue) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* at = ABegin;
+  const bool negative = at < AEnd && *at == '-';
+  if (negative) ++at;
+  uint64_t digits = 0;
+  int32_t count = 0, fraction = 0;
+  const char* const whole = at;
+  for (; at < AEnd && *at >= '0' && *at <= '9' && count < 19; ++at, ++count)
+    digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  if (at == whole) return false;
+  if (at < AEnd && *at == '.') {
+    const char* const first = ++at;
+    for (; at < AEnd && *at >= '0' && *at <= '9' && count < 19; ++at, ++count)
+      digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    fraction = static_cast<int32_t>(at - first);
+    if (fraction == 0) return false;
+  }
+  if (at != AEnd || digits > (uint64_t{1} << 53) || fraction > 22) return false;
+  const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+  AValue = negative ? -value : value;
+  return true;
+}
+
 bool ParseDouble(std::string_view AText, double& AValue) {
   size_t begin = 0, end = AText.size();
   while (begin < end && static_cast<uint8_t>(AText[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<uint8_t>(AText[end - 1]) <= ' ') --end;
   if (begin < end && AText[begin] == '+') ++begin;
   if (begin == end) return false;
+  if (ParsePlainDecimal(AText.data() + begin, AText.data() + end, AValue)) return true;
   const auto [ptr, error] = std::from_chars(AText.data() + begin, AText.data() + end, AValue);
   return error == std::errc() && ptr == AText.data() + end && std::isfinite(AValue);
 }
@@ -183,17 +214,36 @@ void UnionOperatorsAsCommas(String& AText) {
 }
 
 // The text inside the element the reader stands on, as UTF-8.
+// The concatenated text inside the element the reader stands on (nested elements' text
+// included) into AText, leaving the reader on its end. The nesting is counted here rather than
+// asked of the reader at every node: a cell's value is one of these, a million times a sheet.
+void ReadElementTextUtf8(XmlReader& AReader, std::string& AText) {
+  AText.clear();
+  if (AReader.IsEmptyElement()) return;
+  int32_t open = 0;  // elements open inside it
+  while (AReader.Read()) {
+    switch (AReader.NodeType()) {
+      case XmlNodeType::EndElement:
+        if (open-- == 0) return;
+        break;
+      case XmlNodeType::Element:
+        if (!AReader.IsEmptyElement()) ++open;
+        break;
+      case XmlNodeType::Text:
+      case XmlNodeType::CData:
+      case XmlNodeType::Whitespace:
+      case XmlNodeType::SignificantWhitespace:
+        AText.append(AReader.ValueUtf8());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 std::string ReadElementTextUtf8(XmlReader& AReader) {
   std::string result;
-  if (AReader.IsEmptyElement()) return result;
-  const int32_t depth = AReader.Depth();
-  while (AReader.Read()) {
-    const XmlNodeType type = AReader.NodeType();
-    if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
-    if (type == XmlNodeType::Text || type == XmlNodeType::CData || type == XmlNodeType::Whitespace ||
-        type == XmlNodeType::SignificantWhitespace)
-      result.append(AReader.ValueUtf8());
-  }
+  ReadElementTextUtf8(AReader, result);
   return result;
 }
 
@@ -1642,15 +1692,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) rowItem()->Style().SetHandle(style);
     }
     if (AReader.IsEmptyElement()) return;
-    const int32_t depth = AReader.Depth();
     int32_t lastColumn = -1;
     // The row's best fit waits once for all the cells that took a value or style in bulk.
     TdxSpreadSheetCell* loaded = nullptr;
     TdxSpreadSheetTableItem* entry = row;  // the row's entry in the row list, once found
+    // ReadCell reads each child element to its end, so the first end element met here is the
+    // row's own: no depth is asked for per node.
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
-      if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
-      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
+      if (type == XmlNodeType::EndElement) break;
+      if (type == XmlNodeType::Element)
         if (TdxSpreadSheetCell* cell = ReadCell(AReader, row, entry, lastColumn)) loaded = cell;
     }
     if (loaded != nullptr) FView->Rows().CellBestFitDirty(loaded);
@@ -1749,7 +1800,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       }
     }
     const TdxSpreadSheetXLSXCellType cellType = attributes.Type;
-    std::string value;
+    std::string& value = FCellValue;  // keeps its room from cell to cell
+    value.clear();
     bool hasValue = false;
     bool hasFormula = false;
     std::unique_ptr<Node> inlineString;
@@ -1759,15 +1811,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     int64_t sharedIndex = 0;
     TRect formulaReference = cxInvalidRect;
     if (!AReader.IsEmptyElement()) {
-      const int32_t depth = AReader.Depth();
       int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+      // Every child element is read to its end below, so the first end element met here is the
+      // cell's own.
       while (AReader.Read()) {
         const XmlNodeType type = AReader.NodeType();
-        if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
-        if (type != XmlNodeType::Element || AReader.Depth() != depth + 1) continue;
+        if (type == XmlNodeType::EndElement) break;
+        if (type != XmlNodeType::Element) continue;
         const std::string_view name = LocalPart(AReader.NameUtf8());
         if (IsName(name, "v")) {
-          value = ReadElementTextUtf8(AReader);
+          ReadElementTextUtf8(AReader, value);
           hasValue = true;
         } else if (IsName(name, "f")) {
           std::string t, ref;
@@ -2029,6 +2082,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   int32_t FLastRow = -1;
   TRowAttributes FRowAttributes;      // kept from row to row, as the cells' are
   TCellAttributes FCellAttributes;    // kept from cell to cell, so that their texts keep their room
+  std::string FCellValue;             // the text of the cell's value, kept likewise
   bool FRowsHiddenByDefault = false;  // sheetFormatPr's zeroHeight
   bool FCellsLoaded = false;          // a cell was made in bulk
   std::vector<bool> FColumnItems;     // by column: its item was made for a cell loaded in bulk

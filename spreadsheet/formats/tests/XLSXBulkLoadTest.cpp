@@ -149,14 +149,15 @@ const char* const kBulkStyles =
     R"(<dxfs count="1"><dxf><font><b/></font><fill><patternFill><bgColor rgb="FFFF0000"/></patternFill></fill></dxf></dxfs>)";
 
 // A hand-written sheet: cells without references, repeated cells, rows with heights that are and
-// are not their own, a shared group, an array, a style that is the default one, and a rule over
-// what the cells hold.
+// are not their own, a shared group, an array, a style that is the default one, a value split by
+// markup beside a child element with a value of its own, and a rule over what the cells hold.
 std::vector<uint8_t> BulkHandWrittenSheet() {
   const std::string sheet =
       R"(<sheetFormatPr defaultRowHeight="15"/><sheetData>)"
       R"(<row r="1"><c r="A1"><v>1</v></c><c><v>2.5</v></c><c t="s"><v>0</v></c><c t="s" s="1"><v>1</v></c>)"
       R"(<c r="F1" t="inlineStr"><is><t>inline</t></is></c><c t="b"><v>0</v></c><c t="e"><v>#REF!</v></c>)"
-      R"(<c t="str"><v>plain text</v></c><c s="0"><v>3</v></c><c s="2"><v>0.25</v></c></row>)"
+      R"(<c t="str"><v>plain text</v></c><c s="0"><v>3</v></c><c s="2"><v>0.25</v></c>)"
+      R"(<c r="L1"><!-- a note --><extLst><v>9</v></extLst><v>1<x/>5</v></c><c><v>-0.000125</v></c></row>)"
       R"(<row r="2" ht="30"><c r="A2"><v>4</v></c><c r="B2" s="1"><v>big</v></c></row>)"
       R"(<row r="3" ht="30" customHeight="1"><c r="A3" s="1"><v>5</v></c></row>)"
       R"(<row r="4" ht="40"><c r="A4"/><c r="B4" s="0"/></row>)"

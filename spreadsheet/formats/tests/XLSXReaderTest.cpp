@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -183,6 +185,81 @@ TEST(TdxSpreadSheetXLSXReader, CellsOfAHandMadeSheet) {
   EXPECT_EQ(view->GetCell(4, 1)->AsFloat(), 7);
   EXPECT_FALSE(view->GetCell(4, 1)->IsFormula());
   EXPECT_EQ(view->GetCell(4, 2)->AsFloat(), 8);
+}
+
+// A cell's number is the double nearest to its text, whether the short decimal route or the
+// general parse reads it: the short route takes at most 2^53 as digits and 22 after the point.
+TEST(TdxSpreadSheetXLSXReader, NumbersAreTheNearestDoubleToTheirText) {
+  const char* const numbers[] = {"0",
+                                 "-0",
+                                 "7",
+                                 "-12",
+                                 "0.1",
+                                 "0.3",
+                                 "2.675",
+                                 "1.005",
+                                 "12345.5",
+                                 "-0.000001",
+                                 "0.30000000000000004",
+                                 "9007199254740992",
+                                 "9007199254740993",
+                                 "-9007199254740993",
+                                 "123456789012345678",
+                                 "1.7976931348623157",
+                                 "3.141592653589793238",
+                                 "0.0000000000000000000001",
+                                 "0.00000000000000000000001",
+                                 "1e5",
+                                 "2.5E-3",
+                                 "1.5e300",
+                                 "00012.50",
+                                 " 42 ",
+                                 "+3.5",
+                                 "4.9406564584124654e-324",
+                                 "12345678901234567890123"};
+  TdxSpreadSheet book;
+  std::string rows;
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    rows += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\"><v>" +
+            numbers[i] + "</v></c></row>";
+  Load(book, SheetPackage("<sheetData>" + rows + "</sheetData>"));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    std::string text = numbers[i];
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.front() == '+') text.erase(0, 1);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    TdxSpreadSheetCell* cell = view->GetCell(static_cast<int32_t>(i), 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtFloat);
+    const double got = cell->AsFloat();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " against " << expected;
+  }
+}
+
+// A value's text is all the text inside "v", nested markup and all; what else a cell holds is
+// passed over whole, the "v" of a child element included; the row and the sheet go on after.
+TEST(TdxSpreadSheetXLSXReader, AValueIsAllTheTextInsideItsElement) {
+  const std::string sheet =
+      R"(<sheetData><row r="1"><c r="A1"><v>1<x/>2</v></c><c r="B1"><v>3<b>4<i/></b>5</v></c>)"
+      R"(<c r="C1"><!-- a note --><extra><v>9</v><more/></extra><v> 6 </v><tail><c r="Z9"><v>1</v></c></tail></c>)"
+      R"(<c r="D1"><v><![CDATA[7.5]]></v></c></row><row r="2"><c r="A2"><v>8</v></c></row></sheetData>)";
+  TdxSpreadSheet book;
+  Load(book, SheetPackage(sheet));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  const std::tuple<int32_t, int32_t, double> cells[] = {
+      {0, 0, 12}, {0, 1, 345}, {0, 2, 6}, {0, 3, 7.5}, {1, 0, 8}};
+  for (const auto& [row, column, value] : cells) {
+    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+    ASSERT_NE(view->GetCell(row, column), nullptr);
+    EXPECT_EQ(view->GetCell(row, column)->AsFloat(), value);
+  }
+  EXPECT_EQ(view->GetCell(8, 25), nullptr);
+  EXPECT_EQ(view->Dimensions().Right, 3);
+  EXPECT_EQ(view->Dimensions().Bottom, 1);
 }
 
 TEST(TdxSpreadSheetXLSXReader, StylesThemeColoursAndSheetLayout) {

@@ -119,13 +119,33 @@ void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_
     LoadDocumentRtfContent(AModel, stream);
 }
 
+// LOAD_COST_MEASURE_AHEAD=N lays out with N workers measuring words ahead (0: none); unset, the
+// measurer's default.
+int32_t MeasureAheadThreads() {
+  const char* value = std::getenv("LOAD_COST_MEASURE_AHEAD");
+  return value != nullptr && *value != 0 ? std::atoi(value) : -1;
+}
+
+// LOAD_COST_SAVE_DIR=folder writes each case's file there (<benchmark>_<items>.docx or .rtf), to
+// open it in another program.
+void SaveCaseFile(const char* AName, int64_t AItems, const TCase& ACase, const std::vector<uint8_t>& AFile) {
+  const char* folder = std::getenv("LOAD_COST_SAVE_DIR");
+  if (folder == nullptr || *folder == 0) return;
+  const std::string path = std::string(folder) + "/" + AName + "_" + Num(AItems) +
+                           (ACase.Format == TdxRichEditDocumentFormat::OpenXml ? ".docx" : ".rtf");
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(AFile.data(), 1, AFile.size(), file);
+    std::fclose(file);
+  }
+}
+
 double Seconds(std::chrono::steady_clock::time_point AStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
 }
 
 // Loads and lays out the case's file once for the times, and loads it once more under the heap
 // sampler, whose polling of the allocator would slow the timed load.
-void Measure(benchmark::State& AState, const TCase& ACase) {
+void Measure(benchmark::State& AState, const char* AName, const TCase& ACase) {
   InitializeOpenXmlFormat();
   InitializeRtfFormat();
   platform::EnsureGuiApplication();
@@ -139,8 +159,9 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   benchmark::DoNotOptimize(warm);
   const int64_t items = AState.range(0);
   const std::vector<uint8_t> file = ACase.Build(items);
+  SaveCaseFile(AName, items, ACase, file);
   double loadSeconds = 0, layoutSeconds = 0;
-  int64_t peak = 0, paragraphs = 0, runs = 0;
+  int64_t peak = 0, paragraphs = 0, runs = 0, measuredAhead = 0;
   int32_t pages = 0;
   for (auto _ : AState) {
     {
@@ -156,7 +177,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       paragraphs = model.MainPieceTable()->Paragraphs()->Count();
       runs = model.MainPieceTable()->Runs()->Count();
       start = std::chrono::steady_clock::now();
-      pages = LayOutWithScreenFonts(model);
+      pages = LayOutWithScreenFonts(model, MeasureAheadThreads(), &measuredAhead);
       layoutSeconds = Seconds(start);
     }
     TdxDocumentModel model;
@@ -173,6 +194,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   AState.counters["paragraphs"] = static_cast<double>(paragraphs);
   AState.counters["runs"] = static_cast<double>(runs);
   AState.counters["pages"] = pages;
+  AState.counters["measured_ahead"] = static_cast<double>(measuredAhead);
   AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
 
@@ -234,12 +256,14 @@ const TCase LongWord{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                        return DocxPackage("<w:p><w:r><w:t>" + word + "</w:t></w:r></w:p>");
                      }};
 
-void BM_NestedFields(benchmark::State& AState) { Measure(AState, NestedFields); }
-void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, DocxParagraphs); }
-void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, RtfParagraphs); }
-void BM_DocxTabCharacters(benchmark::State& AState) { Measure(AState, DocxTabCharacters); }
-void BM_DocxTabStops(benchmark::State& AState) { Measure(AState, DocxTabStops); }
-void BM_LongWord(benchmark::State& AState) { Measure(AState, LongWord); }
+void BM_NestedFields(benchmark::State& AState) { Measure(AState, "NestedFields", NestedFields); }
+void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, "DocxParagraphs", DocxParagraphs); }
+void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, "RtfParagraphs", RtfParagraphs); }
+void BM_DocxTabCharacters(benchmark::State& AState) {
+  Measure(AState, "DocxTabCharacters", DocxTabCharacters);
+}
+void BM_DocxTabStops(benchmark::State& AState) { Measure(AState, "DocxTabStops", DocxTabStops); }
+void BM_LongWord(benchmark::State& AState) { Measure(AState, "LongWord", LongWord); }
 
 }  // namespace
 

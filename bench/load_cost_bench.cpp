@@ -71,12 +71,19 @@ namespace {
 using docxtest::kR;
 using docxtest::kW;
 
-// A package of one main part holding ABody.
+// A package of one main part holding ABody; its content types let other programs open the saved
+// file too.
 std::vector<uint8_t> DocxPackage(const std::string& ABody) {
   return docxtest::Package(
       {{"[Content_Types].xml",
         "<?xml version=\"1.0\"?><Types "
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+        "PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "</Types>"},
        {"_rels/.rels", docxtest::Relationships("<Relationship Id=\"rId1\" Type=\"" + kR +
                                                "/officeDocument\" Target=\"word/document.xml\"/>")},
        {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +

@@ -18,6 +18,13 @@
 //   (300,000 paragraphs: 5.5 s to load, 15.0 s to lay out, against 22.0 s on the same hour before);
 //   a paired profile of 100,000 paragraphs puts the layout at 2.40 times the shaping's cost, from
 //   2.93 (18 % less), the merges at 1.5 % of it from a quarter.
+//   With the words measured ahead on three workers and the main text read without an edit
+//   command per run and paragraph (two pairs of runs, before then after, on a loaded machine):
+//   load 0.166 / 1.58 / 4.86 s and 0.172 / 1.47 / 4.73 s before, 0.117 / 1.40 / 3.81 s and
+//   0.119 / 1.22 / 3.71 s after; layout 0.387 / 4.22 / 14.0 s and 0.356 / 4.12 / 15.0 s before,
+//   0.280 / 3.11 / 11.8 s and 0.225 / 2.66 / 8.09 s after; pages 371 / 3,704 / 11,112 throughout.
+//   LOAD_COST_MEASURE_AHEAD=0 lays out as before (100,000 paragraphs: 4.1 to 5.2 s against 2.4 to
+//   3.3 s with three workers; six workers were no faster than three).
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position

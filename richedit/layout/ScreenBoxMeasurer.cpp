@@ -108,8 +108,8 @@ double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScree
 
 // The workers that measure ahead.
 
-// Threads that measure texts for the layout before it asks, each on a text engine device of its
-// own, since a platform font measures on one thread at a time. They wait between batches and are
+// Threads that measure texts for the layout before it asks, each with platform fonts of its own,
+// since a platform font measures on one thread at a time. They wait between batches and are
 // joined when their measurer goes.
 class TdxTextMeasuringWorkers {
  public:
@@ -150,7 +150,7 @@ class TdxTextMeasuringWorkers {
       ++FGeneration;
     }
     FWake.notify_all();
-    TakeShare(AOwnDevice);
+    TakeShare([&](const TItem& AItem) { return AOwnDevice.TextWidth(AItem.Text, *AItem.Font); });
     std::unique_lock<std::mutex> lock(FLock);
     FDone.wait(lock, [this] { return FBusy == 0; });
     FItems = nullptr;
@@ -160,15 +160,15 @@ class TdxTextMeasuringWorkers {
  private:
   static constexpr size_t ChunkLength = 16;
 
-  void TakeShare(IdxTextMeasuringDevice& ADevice) {
+  template <typename TMeasure>
+  void TakeShare(TMeasure&& AMeasure) {
     try {
       std::vector<TItem>& items = *FItems;
       for (;;) {
         const size_t first = FNext.fetch_add(ChunkLength);
         if (first >= items.size()) return;
         const size_t last = std::min(items.size(), first + ChunkLength);
-        for (size_t i = first; i < last; ++i)
-          items[i].Width = ADevice.TextWidth(items[i].Text, *items[i].Font);
+        for (size_t i = first; i < last; ++i) items[i].Width = AMeasure(items[i]);
       }
     } catch (...) {
       std::lock_guard<std::mutex> lock(FLock);
@@ -177,8 +177,40 @@ class TdxTextMeasuringWorkers {
     }
   }
 
+  // A worker's fonts, found by what makes the font rather than by the font info's address, which a
+  // later font cache may give to another font; each measures as the screen device's font does.
+  struct TFontKey {
+    String Name;
+    int32_t DoubleFontSize;
+    bool Bold;
+    bool Italic;
+    bool operator==(const TFontKey&) const = default;
+  };
+  struct TFontKeyHash {
+    size_t operator()(const TFontKey& AKey) const {
+      return std::hash<String>()(AKey.Name) * 31 + static_cast<size_t>(AKey.DoubleFontSize) * 4 +
+             (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0);
+    }
+  };
+  using TFonts = std::unordered_map<TFontKey, std::unique_ptr<platform::Font>, TFontKeyHash>;
+
+  static double TextWidth(TFonts& AFonts, double ADpi, const TItem& AItem) {
+    const TdxFontInfo& info = *AItem.Font;
+    TFontKey key{info.Name(), info.DoubleFontSize(), info.Bold(), info.Italic()};
+    auto found = AFonts.find(key);
+    if (found == AFonts.end()) {
+      if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
+      auto font =
+          std::make_unique<platform::Font>(key.Name, key.DoubleFontSize / 2.0, key.Bold, key.Italic, ADpi);
+      found = AFonts.emplace(std::move(key), std::move(font)).first;
+    }
+    String storage;
+    return found->second->TextWidth(detail_screen_box_measurer::Measured(AItem.Text, storage));
+  }
+
   void Work() {
-    std::unique_ptr<TdxScreenTextMeasuringDevice> device;
+    TFonts fonts;
+    double fontsDpi = 0;
     uint64_t seen = 0;
     for (;;) {
       double dpi = 0;
@@ -189,14 +221,11 @@ class TdxTextMeasuringWorkers {
         seen = FGeneration;
         dpi = FDpi;
       }
-      try {
-        if (!device || device->Dpi() != dpi) device = std::make_unique<TdxScreenTextMeasuringDevice>(dpi);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (!FError) FError = std::current_exception();
-        device.reset();
+      if (dpi != fontsDpi) {
+        fonts.clear();
+        fontsDpi = dpi;
       }
-      if (device) TakeShare(*device);
+      TakeShare([&](const TItem& AItem) { return TextWidth(fonts, dpi, AItem); });
       std::lock_guard<std::mutex> lock(FLock);
       if (--FBusy == 0) FDone.notify_all();
     }

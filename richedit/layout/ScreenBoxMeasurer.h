@@ -129,7 +129,7 @@ class TdxScreenTextViewInfo : public TdxTextViewInfo {
 //
 // Words are measured ahead of the layout on worker threads: the first word of a paragraph that was
 // never measured has the words of the runs after it (up to MeasureAheadTexts of them) measured at
-// once, each worker on a text engine device of its own, the same measurement a miss makes, so the
+// once, each worker with platform fonts of its own, the same measurement a miss makes, so the
 // layout is the same with and without them. Only on the platform's own text engine device.
 class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  public:

@@ -18,6 +18,13 @@
 //   (300,000 paragraphs: 5.5 s to load, 15.0 s to lay out, against 22.0 s on the same hour before);
 //   a paired profile of 100,000 paragraphs puts the layout at 2.40 times the shaping's cost, from
 //   2.93 (18 % less), the merges at 1.5 % of it from a quarter.
+//   With the words measured ahead on three workers and the main text read without an edit
+//   command per run and paragraph (two pairs of runs, before then after, on a loaded machine):
+//   load 0.166 / 1.58 / 4.86 s and 0.172 / 1.47 / 4.73 s before, 0.117 / 1.40 / 3.81 s and
+//   0.119 / 1.22 / 3.71 s after; layout 0.387 / 4.22 / 14.0 s and 0.356 / 4.12 / 15.0 s before,
+//   0.280 / 3.11 / 11.8 s and 0.225 / 2.66 / 8.09 s after; pages 371 / 3,704 / 11,112 throughout.
+//   LOAD_COST_MEASURE_AHEAD=0 lays out as before (100,000 paragraphs: 4.1 to 5.2 s against 2.4 to
+//   3.3 s with three workers; six workers were no faster than three).
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
@@ -71,12 +78,19 @@ namespace {
 using docxtest::kR;
 using docxtest::kW;
 
-// A package of one main part holding ABody.
+// A package of one main part holding ABody; its content types let other programs open the saved
+// file too.
 std::vector<uint8_t> DocxPackage(const std::string& ABody) {
   return docxtest::Package(
       {{"[Content_Types].xml",
         "<?xml version=\"1.0\"?><Types "
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+        "PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "</Types>"},
        {"_rels/.rels", docxtest::Relationships("<Relationship Id=\"rId1\" Type=\"" + kR +
                                                "/officeDocument\" Target=\"word/document.xml\"/>")},
        {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
@@ -119,13 +133,33 @@ void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_
     LoadDocumentRtfContent(AModel, stream);
 }
 
+// LOAD_COST_MEASURE_AHEAD=N lays out with N workers measuring words ahead (0: none); unset, the
+// measurer's default.
+int32_t MeasureAheadThreads() {
+  const char* value = std::getenv("LOAD_COST_MEASURE_AHEAD");
+  return value != nullptr && *value != 0 ? std::atoi(value) : -1;
+}
+
+// LOAD_COST_SAVE_DIR=folder writes each case's file there (<benchmark>_<items>.docx or .rtf), to
+// open it in another program.
+void SaveCaseFile(const char* AName, int64_t AItems, const TCase& ACase, const std::vector<uint8_t>& AFile) {
+  const char* folder = std::getenv("LOAD_COST_SAVE_DIR");
+  if (folder == nullptr || *folder == 0) return;
+  const std::string path = std::string(folder) + "/" + AName + "_" + Num(AItems) +
+                           (ACase.Format == TdxRichEditDocumentFormat::OpenXml ? ".docx" : ".rtf");
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(AFile.data(), 1, AFile.size(), file);
+    std::fclose(file);
+  }
+}
+
 double Seconds(std::chrono::steady_clock::time_point AStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
 }
 
 // Loads and lays out the case's file once for the times, and loads it once more under the heap
 // sampler, whose polling of the allocator would slow the timed load.
-void Measure(benchmark::State& AState, const TCase& ACase) {
+void Measure(benchmark::State& AState, const char* AName, const TCase& ACase) {
   InitializeOpenXmlFormat();
   InitializeRtfFormat();
   platform::EnsureGuiApplication();
@@ -139,8 +173,9 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   benchmark::DoNotOptimize(warm);
   const int64_t items = AState.range(0);
   const std::vector<uint8_t> file = ACase.Build(items);
+  SaveCaseFile(AName, items, ACase, file);
   double loadSeconds = 0, layoutSeconds = 0;
-  int64_t peak = 0, paragraphs = 0, runs = 0;
+  int64_t peak = 0, paragraphs = 0, runs = 0, measuredAhead = 0;
   int32_t pages = 0;
   for (auto _ : AState) {
     {
@@ -156,7 +191,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
       paragraphs = model.MainPieceTable()->Paragraphs()->Count();
       runs = model.MainPieceTable()->Runs()->Count();
       start = std::chrono::steady_clock::now();
-      pages = LayOutWithScreenFonts(model);
+      pages = LayOutWithScreenFonts(model, MeasureAheadThreads(), &measuredAhead);
       layoutSeconds = Seconds(start);
     }
     TdxDocumentModel model;
@@ -173,6 +208,7 @@ void Measure(benchmark::State& AState, const TCase& ACase) {
   AState.counters["paragraphs"] = static_cast<double>(paragraphs);
   AState.counters["runs"] = static_cast<double>(runs);
   AState.counters["pages"] = pages;
+  AState.counters["measured_ahead"] = static_cast<double>(measuredAhead);
   AState.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
 
@@ -234,12 +270,14 @@ const TCase LongWord{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                        return DocxPackage("<w:p><w:r><w:t>" + word + "</w:t></w:r></w:p>");
                      }};
 
-void BM_NestedFields(benchmark::State& AState) { Measure(AState, NestedFields); }
-void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, DocxParagraphs); }
-void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, RtfParagraphs); }
-void BM_DocxTabCharacters(benchmark::State& AState) { Measure(AState, DocxTabCharacters); }
-void BM_DocxTabStops(benchmark::State& AState) { Measure(AState, DocxTabStops); }
-void BM_LongWord(benchmark::State& AState) { Measure(AState, LongWord); }
+void BM_NestedFields(benchmark::State& AState) { Measure(AState, "NestedFields", NestedFields); }
+void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, "DocxParagraphs", DocxParagraphs); }
+void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, "RtfParagraphs", RtfParagraphs); }
+void BM_DocxTabCharacters(benchmark::State& AState) {
+  Measure(AState, "DocxTabCharacters", DocxTabCharacters);
+}
+void BM_DocxTabStops(benchmark::State& AState) { Measure(AState, "DocxTabStops", DocxTabStops); }
+void BM_LongWord(benchmark::State& AState) { Measure(AState, "LongWord", LongWord); }
 
 }  // namespace
 

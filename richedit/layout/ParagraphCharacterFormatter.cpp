@@ -18,12 +18,6 @@
 
 namespace detail_character_formatter {
 
-bool IsSpaceChar(Char ACh) { return ACh == 0x0020 || ACh == 0x2002 || ACh == 0x2003; }
-bool IsDashChar(Char ACh) { return ACh == 0x002D || ACh == 0x2013 || ACh == 0x2014; }
-bool IsBreakOrTabChar(Char ACh) { return ACh == 0x0009 || ACh == 0x000B || ACh == 0x000C || ACh == 0x000E; }
-// What ends a word, a separator, an inline object or an anchor.
-bool IsWordTerminator(Char ACh) { return IsBreakOrTabChar(ACh) || IsSpaceChar(ACh) || IsDashChar(ACh); }
-
 using TCfState = TdxCharacterFormatterState;
 
 class TdxCharacterFormatterStartState : public TdxCharacterFormatterStateBase {

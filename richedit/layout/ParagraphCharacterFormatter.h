@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/String.h"
 #include "richedit/layout/BoxClass.h"
 #include "richedit/layout/ParagraphFormatterBase.h"
 
@@ -13,6 +14,20 @@ class TdxParagraph;
 class TdxParagraphCharacterFormatter;
 class TdxPieceTable;
 class TdxTextBox;
+
+// The characters that cut a paragraph's text into boxes; the measurer reads words ahead of the
+// layout by the same rule.
+namespace detail_character_formatter {
+inline bool IsSpaceChar(Char ACh) { return ACh == 0x0020 || ACh == 0x2002 || ACh == 0x2003; }
+inline bool IsDashChar(Char ACh) { return ACh == 0x002D || ACh == 0x2013 || ACh == 0x2014; }
+inline bool IsBreakOrTabChar(Char ACh) {
+  return ACh == 0x0009 || ACh == 0x000B || ACh == 0x000C || ACh == 0x000E;
+}
+// What ends a word, a separator, an inline object or an anchor.
+inline bool IsWordTerminator(Char ACh) {
+  return IsBreakOrTabChar(ACh) || IsSpaceChar(ACh) || IsDashChar(ACh);
+}
+}  // namespace detail_character_formatter
 
 enum class TdxCharacterFormatterState : uint8_t {
   Start = 0,

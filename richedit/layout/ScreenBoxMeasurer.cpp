@@ -1,8 +1,12 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
@@ -10,10 +14,12 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/text/CharClass.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
@@ -100,6 +106,144 @@ double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScree
   }
 }
 
+// The workers that measure ahead.
+
+// Threads that measure texts for the layout before it asks, each with platform fonts of its own,
+// since a platform font measures on one thread at a time. They wait between batches and are
+// joined when their measurer goes.
+class TdxTextMeasuringWorkers {
+ public:
+  struct TItem {
+    String Text;
+    const TdxFontInfo* Font = nullptr;
+    double Width = 0;
+  };
+
+  explicit TdxTextMeasuringWorkers(int32_t AThreadCount) {
+    FThreads.reserve(static_cast<size_t>(AThreadCount));
+    for (int32_t i = 0; i < AThreadCount; ++i) FThreads.emplace_back([this] { Work(); });
+  }
+
+  ~TdxTextMeasuringWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread& thread : FThreads) thread.join();
+  }
+
+  TdxTextMeasuringWorkers(const TdxTextMeasuringWorkers&) = delete;
+  TdxTextMeasuringWorkers& operator=(const TdxTextMeasuringWorkers&) = delete;
+
+  // Every item's width in its font at the resolution; the calling thread takes its share on its
+  // own device. Returns when all are measured, with the first error any thread met. The fonts are
+  // only read, and must not change meanwhile.
+  void Measure(std::vector<TItem>& AItems, double ADpi, IdxTextMeasuringDevice& AOwnDevice) {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FItems = &AItems;
+      FDpi = ADpi;
+      FNext.store(0);
+      FBusy = static_cast<int32_t>(FThreads.size());
+      FError = nullptr;
+      ++FGeneration;
+    }
+    FWake.notify_all();
+    TakeShare([&](const TItem& AItem) { return AOwnDevice.TextWidth(AItem.Text, *AItem.Font); });
+    std::unique_lock<std::mutex> lock(FLock);
+    FDone.wait(lock, [this] { return FBusy == 0; });
+    FItems = nullptr;
+    if (FError) std::rethrow_exception(FError);
+  }
+
+ private:
+  static constexpr size_t ChunkLength = 16;
+
+  template <typename TMeasure>
+  void TakeShare(TMeasure&& AMeasure) {
+    try {
+      std::vector<TItem>& items = *FItems;
+      for (;;) {
+        const size_t first = FNext.fetch_add(ChunkLength);
+        if (first >= items.size()) return;
+        const size_t last = std::min(items.size(), first + ChunkLength);
+        for (size_t i = first; i < last; ++i) items[i].Width = AMeasure(items[i]);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(FLock);
+      if (!FError) FError = std::current_exception();
+      FNext.store(std::numeric_limits<size_t>::max() / 2);  // the others stop at their next chunk
+    }
+  }
+
+  // A worker's fonts, found by what makes the font rather than by the font info's address, which a
+  // later font cache may give to another font; each measures as the screen device's font does.
+  struct TFontKey {
+    String Name;
+    int32_t DoubleFontSize;
+    bool Bold;
+    bool Italic;
+    bool operator==(const TFontKey&) const = default;
+  };
+  struct TFontKeyHash {
+    size_t operator()(const TFontKey& AKey) const {
+      return std::hash<String>()(AKey.Name) * 31 + static_cast<size_t>(AKey.DoubleFontSize) * 4 +
+             (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0);
+    }
+  };
+  using TFonts = std::unordered_map<TFontKey, std::unique_ptr<platform::Font>, TFontKeyHash>;
+
+  static double TextWidth(TFonts& AFonts, double ADpi, const TItem& AItem) {
+    const TdxFontInfo& info = *AItem.Font;
+    TFontKey key{info.Name(), info.DoubleFontSize(), info.Bold(), info.Italic()};
+    auto found = AFonts.find(key);
+    if (found == AFonts.end()) {
+      if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
+      auto font =
+          std::make_unique<platform::Font>(key.Name, key.DoubleFontSize / 2.0, key.Bold, key.Italic, ADpi);
+      found = AFonts.emplace(std::move(key), std::move(font)).first;
+    }
+    String storage;
+    return found->second->TextWidth(detail_screen_box_measurer::Measured(AItem.Text, storage));
+  }
+
+  void Work() {
+    TFonts fonts;
+    double fontsDpi = 0;
+    uint64_t seen = 0;
+    for (;;) {
+      double dpi = 0;
+      {
+        std::unique_lock<std::mutex> lock(FLock);
+        FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+        if (FStop) return;
+        seen = FGeneration;
+        dpi = FDpi;
+      }
+      if (dpi != fontsDpi) {
+        fonts.clear();
+        fontsDpi = dpi;
+      }
+      TakeShare([&](const TItem& AItem) { return TextWidth(fonts, dpi, AItem); });
+      std::lock_guard<std::mutex> lock(FLock);
+      if (--FBusy == 0) FDone.notify_all();
+    }
+  }
+
+  std::vector<std::thread> FThreads;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::condition_variable FDone;
+  std::vector<TItem>* FItems = nullptr;  // not owned; the batch being measured
+  std::atomic<size_t> FNext{0};
+  double FDpi = 0;
+  uint64_t FGeneration = 0;
+  int32_t FBusy = 0;
+  bool FStop = false;
+  std::exception_ptr FError;
+};
+
 // The measuring graphics object.
 
 TdxMeasuringGraphics::TdxMeasuringGraphics(const IdxDeviceContextMapping& AMapping) : FMapping(&AMapping) {}
@@ -176,7 +320,102 @@ TRect TdxScreenBoxMeasurer::CalculateRotatedBoundingRect(const TRect& ABounds,
 
 TdxScreenBoxMeasurer::TdxScreenBoxMeasurer(TdxCustomDocumentModel* ADocumentModel,
                                            TdxMeasuringGraphics* AGraphics)
-    : TdxBoxMeasurer(ADocumentModel), FGraphics(AGraphics) {}
+    : TdxBoxMeasurer(ADocumentModel),
+      FGraphics(AGraphics),
+      FMeasureAheadThreads(DefaultMeasureAheadThreads()) {}
+
+TdxScreenBoxMeasurer::~TdxScreenBoxMeasurer() = default;
+
+int32_t TdxScreenBoxMeasurer::DefaultMeasureAheadThreads() {
+  const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
+  return std::clamp(processors - 1, 0, 3);
+}
+
+void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
+  AValue = std::clamp(AValue, 0, 64);
+  if (AValue == FMeasureAheadThreads) return;
+  FMeasureAheadThreads = AValue;
+  FWorkers.reset();
+}
+
+std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::MakeTextViewInfo(double AMeasuredWidth,
+                                                                        const TdxFontInfo& AFontInfo) const {
+  return std::make_unique<TdxScreenTextViewInfo>(
+      TSize{TextBoxWidth(AMeasuredWidth), AFontInfo.LineSpacing()});
+}
+
+void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
+  // Among the runs looked at last, a word never measured is one that was not cut as they were.
+  const int32_t run = ABoxInfo.StartPos.RunIndex;
+  if (FMeasureAheadThreads > 0 &&
+      !(PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) &&
+      FindTextViewInfo(AText, AFontInfo) == nullptr)
+    MeasureAhead(ABoxInfo);
+  TdxBoxMeasurer::MeasureText(ABoxInfo, AText, AFontInfo);
+}
+
+void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
+  auto* table = platform::FastCast<TdxSimplePieceTable>(PieceTable());
+  if (table == nullptr) return;
+  const int32_t first = ABoxInfo.StartPos.RunIndex;
+  const TdxTextRunCollection& runs = *table->Runs();
+  if (first < 0 || first >= runs.Count()) return;
+  IdxTextMeasuringDevice* dc = GetHdc();
+  platform::ScopeExit release([&] { ReleaseHdc(dc); });
+  auto* device = dynamic_cast<TdxScreenTextMeasuringDevice*>(dc);
+  if (device == nullptr) return;
+  // The words as the character formatter cuts the runs' texts into boxes; a text cut otherwise
+  // (a row's cut of a long word, an all-caps word whose case changes its length) is only measured
+  // for nothing.
+  FAhead.clear();
+  std::vector<TdxTextMeasuringWorkers::TItem> items;
+  const int32_t end =
+      static_cast<int32_t>(std::min<int64_t>(runs.Count(), static_cast<int64_t>(first) + MeasureAheadRuns));
+  int32_t runIndex = first;
+  for (; runIndex < end && items.size() < MeasureAheadTexts; ++runIndex) {
+    auto* run = platform::FastCast<TdxTextRun>(runs.GetItem(runIndex));
+    if (run == nullptr || run->Length() <= 0) continue;
+    const int32_t from = runIndex == first ? std::clamp(ABoxInfo.StartPos.Offset, 0, run->Length() - 1) : 0;
+    const String text = run->GetText(table->TextBuffer(), from, run->Length() - 1);
+    const TdxFontInfo* font = &GetRunFontInfo(table, run);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && !detail_character_formatter::IsWordTerminator(text[i]) && text[i] != 0x000D &&
+          text[i] != 0x001D)
+        continue;
+      const size_t length = i - start;
+      if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
+        String word = text.substr(start, length);
+        if (FindTextViewInfo(word, *font) == nullptr && FAhead.emplace(TAheadKey{font, word}, 0.0).second)
+          items.push_back({std::move(word), font, 0});
+      }
+      start = i + 1;
+    }
+  }
+  FAheadPieceTable = PieceTable();
+  FAheadFirstRun = first;
+  FAheadEndRun = runIndex;
+  // One text is the one asked for: no worker is woken for it.
+  if (items.size() < 2) {
+    FAhead.clear();
+    return;
+  }
+  if (!FWorkers) FWorkers = std::make_unique<TdxTextMeasuringWorkers>(FMeasureAheadThreads);
+  try {
+    FWorkers->Measure(items, device->Dpi(), *device);
+  } catch (...) {
+    FAhead.clear();
+    throw;
+  }
+  FAheadDpi = device->Dpi();
+  for (TdxTextMeasuringWorkers::TItem& item : items)
+    FAhead[TAheadKey{item.Font, std::move(item.Text)}] = item.Width;
+  FTextsMeasuredAhead += static_cast<int64_t>(items.size());
+}
+
+size_t TdxScreenBoxMeasurer::TAheadKeyHash::operator()(const TAheadKey& AKey) const {
+  return std::hash<String>()(AKey.Text) * 31 + std::hash<const void*>()(AKey.Font);
+}
 
 IdxTextMeasuringDevice* TdxScreenBoxMeasurer::GetHdc() { return FGraphics->GetDC(); }
 
@@ -186,8 +425,19 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const 
                                                                           TdxFontInfo& AFontInfo) {
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
-  return std::make_unique<TdxScreenTextViewInfo>(
-      TSize{TextBoxWidth(dc->TextWidth(AText, AFontInfo)), AFontInfo.LineSpacing()});
+  if (!FAhead.empty()) {
+    // Measured ahead on the same kind of device at the same resolution: the same width.
+    const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(dc);
+    const auto found = device != nullptr && device->Dpi() == FAheadDpi
+                           ? FAhead.find(TAheadKey{&AFontInfo, AText})
+                           : FAhead.end();
+    if (found != FAhead.end()) {
+      const double width = found->second;
+      FAhead.erase(found);
+      return MakeTextViewInfo(width, AFontInfo);
+    }
+  }
+  return MakeTextViewInfo(dc->TextWidth(AText, AFontInfo), AFontInfo);
 }
 
 int32_t TdxScreenBoxMeasurer::TextBoxWidth(double AMeasuredWidth) const {

@@ -14,6 +14,7 @@
 #include "richedit/model/utils/GraphicsHelpers.h"
 
 class TdxFontInfo;
+class TdxTextMeasuringWorkers;
 
 namespace platform {
 class ShapedText;
@@ -125,10 +126,31 @@ class TdxScreenTextViewInfo : public TdxTextViewInfo {
 // which is taken for each measurement and given back on every path. It is the painters' source
 // of glyph runs too, so that a painted text has the glyphs and advances it was measured with and
 // is shaped once, not at every paint.
+//
+// Words are measured ahead of the layout on worker threads: the first word of a paragraph that was
+// never measured has the words of the runs after it (up to MeasureAheadTexts of them) measured at
+// once, each worker with platform fonts of its own, the same measurement a miss makes, so the
+// layout is the same with and without them. Only on the platform's own text engine device.
 class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  public:
+  static constexpr size_t MeasureAheadTexts = 2048;
+  // Runs looked at for words to measure ahead, at most, each time.
+  static constexpr int32_t MeasureAheadRuns = 4 * static_cast<int32_t>(MeasureAheadTexts);
+
   TdxScreenBoxMeasurer(TdxCustomDocumentModel* ADocumentModel, TdxMeasuringGraphics* AGraphics);
+  ~TdxScreenBoxMeasurer() override;
   TdxMeasuringGraphics* Graphics() const { return FGraphics; }
+
+  // Worker threads that measure ahead; 0 measures every text when the layout asks for it. The
+  // default leaves a processor of the machine to the rest of the program, up to 3 workers.
+  int32_t MeasureAheadThreads() const { return FMeasureAheadThreads; }
+  void SetMeasureAheadThreads(int32_t AValue);
+  static int32_t DefaultMeasureAheadThreads();
+  // For tests and benchmarks: how many texts were measured ahead.
+  int64_t TextsMeasuredAhead() const { return FTextsMeasuredAhead; }
+
+  using TdxBoxMeasurer::MeasureText;
+  void MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) override;
 
   std::vector<TRect> MeasureCharactersBounds(const String& AText, TdxFontInfo& AFontInfo) override;
   bool TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
@@ -184,9 +206,33 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   };
   int32_t LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
                       int32_t AMaxWidth);
+  std::unique_ptr<TdxTextViewInfo> MakeTextViewInfo(double AMeasuredWidth,
+                                                    const TdxFontInfo& AFontInfo) const;
+  // The words of the runs from the box's on that were never measured, measured on the workers.
+  void MeasureAhead(const TdxBoxInfo& ABoxInfo);
+
+  struct TAheadKey {
+    const TdxFontInfo* Font;
+    String Text;
+    bool operator==(const TAheadKey&) const = default;
+  };
+  struct TAheadKeyHash {
+    size_t operator()(const TAheadKey& AKey) const;
+  };
 
   TdxMeasuringGraphics* FGraphics;  // not owned
   TFitMemo FFitMemo;
+  int32_t FMeasureAheadThreads;
+  std::unique_ptr<TdxTextMeasuringWorkers> FWorkers;  // made at the first measuring ahead
+  int64_t FTextsMeasuredAhead = 0;
+  // The widths the last measuring ahead found, each taken when the layout first asks for its text.
+  std::unordered_map<TAheadKey, double, TAheadKeyHash> FAhead;
+  double FAheadDpi = 0;
+  // The runs the last measuring ahead looked at, in which piece table: a miss among them does
+  // not look again.
+  const TdxCustomPieceTable* FAheadPieceTable = nullptr;  // not owned; only compared
+  int32_t FAheadFirstRun = 0;
+  int32_t FAheadEndRun = 0;
 };
 
 // Takes the device of a second graphics object at creation and measures on it for its whole life.

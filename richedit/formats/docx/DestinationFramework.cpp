@@ -9,7 +9,11 @@
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 // --- destinations -------------------------------------------------------------------------------
@@ -286,13 +290,66 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
     FDestinationStack.clear();
     if (!ImportPart(AStream, u"document", std::move(AStartDestination))) ThrowInvalidFile();
     FinishImport();
+    ReportDirectInserts();
   } catch (...) {
+    FFirstDirectInsertParagraph = -1;
     model.ClearDocument();
     model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
   }
   const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Options());
   model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::InsertsDirectly(int32_t ALogPosition) const {
+  TdxSimplePieceTable* table = PieceTable();
+  const TdxDocumentModel& model = *DocumentModel();
+  // A position outside the text goes to the command, which refuses it with its own message.
+  const TdxDocumentModelDeferredChanges* changes = model.DeferredChanges();
+  return table == model.MainPieceTable() && changes != nullptr && changes->IsSetContentMode() &&
+         ALogPosition >= 0 && ALogPosition <= table->DocumentEndLogPosition();
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::InsertText(const String& AText) {
+  if (AText.empty()) return;
+  TdxImportInputPosition& position = Position();
+  TdxSimplePieceTable& table = *PieceTable();
+  if (!InsertsDirectly(position.LogPosition())) {
+    table.InsertText(position, AText);
+    return;
+  }
+  // What the command's edit does, without its update, transaction and change reports.
+  table.InsertTextCore(position, AText, false);
+  const int32_t paragraph = position.ParagraphIndex();
+  if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
+    FFirstDirectInsertParagraph = paragraph;
+}
+
+TdxSimpleParagraph* TdxRichEditDestinationAndXmlBasedImporter::InsertParagraph() {
+  TdxImportInputPosition& position = Position();
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t logPosition = position.LogPosition();
+  if (!InsertsDirectly(logPosition)) return table.InsertParagraph(position, logPosition);
+  const int32_t paragraph = table.FindParagraphIndex(logPosition, true);
+  const int32_t markRun = table.InsertParagraphCore(paragraph, logPosition, false);
+  table.Runs()->GetItem(markRun)->ApplyFormatting(position, false);
+  // Only the full piece table keeps lists.
+  if (auto* full = dynamic_cast<TdxPieceTable*>(&table)) full->ApplyNumberingToInsertedParagraph(paragraph);
+  if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
+    FFirstDirectInsertParagraph = paragraph;
+  return table.Paragraphs()->GetItem(paragraph);
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ReportDirectInserts() {
+  if (FFirstDirectInsertParagraph < 0) return;
+  TdxSimplePieceTable& table = *DocumentModel()->MainPieceTable();
+  const TdxSimpleParagraphCollection& paragraphs = *table.Paragraphs();
+  // As the commands report an insert: from the paragraph before it (a section's last paragraph is
+  // reported from there) to the end of the text.
+  const int32_t first = std::clamp(FFirstDirectInsertParagraph - 1, 0, paragraphs.Count() - 1);
+  FFirstDirectInsertParagraph = -1;
+  table.ApplyChanges(TdxDocumentModelChangeType::InsertParagraph, paragraphs.GetItem(first)->FirstRunIndex(),
+                     table.Runs()->Count() - 1);
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::LoadMainDocument(

@@ -21,6 +21,7 @@
 class TdxDocumentModel;
 class TdxRichEditDestinationAndXmlBasedImporter;
 class TdxSection;
+class TdxSimpleParagraph;
 class TdxElementHandlerTable;
 
 // One open element of the part being read. A destination may stand on the stack more than once
@@ -236,6 +237,13 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   TdxSimplePieceTable* PopCurrentPieceTable();
   void ResetPositionCharacterProperties();
 
+  // Text and paragraph marks of the main text go in without an edit command each while the main
+  // document is read: a load has nothing to undo and no listener to tell before it ends. The
+  // paragraphs they touched are reported to the document once, when the part is read. Other
+  // piece tables, and a reader outside the content setting, go through the commands.
+  void InsertText(const String& AText);
+  TdxSimpleParagraph* InsertParagraph();
+
   // Attribute readers. Format namespace: by local name in WordProcessingNamespaceConst.
   String ReadAttribute(platform::XmlReader& AReader, const String& AName) const;
   String ReadAttribute(platform::XmlReader& AReader, const String& AName, const String& ANamespace) const;
@@ -276,6 +284,9 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
  private:
   void ParseFailed();
   void RunReadLoop(platform::XmlReader& AReader);
+  // Whether the current piece table takes inserts without commands at the position.
+  bool InsertsDirectly(int32_t ALogPosition) const;
+  void ReportDirectInserts();
 
   std::vector<TdxDestinationPtr> FDestinationStack;
   std::vector<std::unique_ptr<TdxImportPieceTableInfo>> FPieceTableInfos;
@@ -284,6 +295,7 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FDamaged = false;
   bool FReaderAtEnd = false;
   int32_t FNestedPartDepth = 0;
+  int32_t FFirstDirectInsertParagraph = -1;  // of the main text, none yet
 };
 
 // A border's val by its word; the keys walked in ascending order, compared exactly.

@@ -98,8 +98,7 @@ int32_t NonNegative(int32_t AValue) { return std::max(AValue, 0); }
 }  // namespace
 
 void InsertImportedText(TdxRichEditDestinationAndXmlBasedImporter& AImporter, const String& AText) {
-  if (AText.empty()) return;
-  AImporter.PieceTable()->InsertText(AImporter.Position(), AText);
+  AImporter.InsertText(AText);
 }
 
 // --- paragraph ------------------------------------------------------------------------------------
@@ -192,7 +191,7 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   TdxImportInputPosition& position = importer.Position();
   TdxSimplePieceTable& pieceTable = *importer.PieceTable();
   const int32_t index = position.ParagraphIndex();
-  pieceTable.InsertParagraph(position, position.LogPosition());
+  importer.InsertParagraph();
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
   ApplyParagraphProperties(index);

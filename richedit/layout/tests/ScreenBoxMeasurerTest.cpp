@@ -6,11 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 
@@ -239,6 +242,58 @@ TEST(TdxScreenBoxMeasurerGeometry, BoundingRectangles) {
   EXPECT_EQ(rotated.Width(), 20);
   EXPECT_EQ(rotated.Height(), 10);
   EXPECT_EQ(rotated, (TRect{-20, 0, 0, 10}));
+}
+
+// Words measured ahead on the workers give the layout the widths it measures itself: the same
+// pages, rows and boxes, in several fonts, over kerned pairs, ligatures, Cyrillic, right-to-left
+// text and combining marks, with dashes, tabs and all-caps runs among them; and a measurer with
+// workers did measure most words ahead.
+TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAskedFor) {
+  const String samples[] = {
+      u"AVA To Wa Yo LT ffi office affine waffle",
+      u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 "
+      u"\u043c\u044f\u0433\u043a\u0438\u0445",
+      u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u0645\u0631\u062d\u0628\u0627 AV",
+      u"e\u0301te\u0301 na\u0308ive co\u0327a a\u030a\u0323 x\u20d7",
+      u"well-known \u2013 dash\u2014es\tand tabs"};
+  String text;
+  for (int32_t p = 0; p < 240; ++p) {
+    if (p > 0) text += u'\r';
+    // A number of its own in every paragraph, so that the words are not all measured once.
+    text += samples[p % 5] + u" w" + platform::IntToStr(p) + u" " + samples[(p + 2) % 5];
+  }
+  Main().InsertPlainText(0, text);
+  const String fonts[] = {u"Arial", u"Times New Roman", u"Courier New", u"Calibri"};
+  TdxTextRunCollection& runs = *Main().Runs();
+  for (int32_t i = 0; i < runs.Count(); ++i) {
+    TdxCharacterProperties& properties = *runs.GetItem(i)->CharacterProperties();
+    properties.SetFontName(fonts[i % 4]);
+    properties.SetFontBold(i % 3 == 0);
+    properties.SetFontItalic(i % 5 == 0);
+    if (i % 7 == 0) properties.SetAllCaps(true);
+  }
+  int64_t measuredAhead = 0;
+  int32_t measured = 0;
+  const auto dump = [&](int32_t AThreads) {
+    TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
+    TdxScreenBoxMeasurer measurer(&Model, &screen);
+    measurer.SetMeasureAheadThreads(AThreads);
+    measurer.SetPieceTable(&Main());
+    const std::string result = DumpLayout(FormatFresh(Model, Main(), &measurer)->Layout);
+    measuredAhead = measurer.TextsMeasuredAhead();
+    measured = measurer.TextViewInfoCount();
+    return result;
+  };
+  const std::string measuredWhenAsked = dump(0);
+  EXPECT_EQ(measuredAhead, 0);
+  for (const int32_t threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(dump(threads), measuredWhenAsked);
+    // Every paragraph has a word of its own; most of the texts measured were measured ahead.
+    EXPECT_GT(measured, 240);
+    EXPECT_GT(measuredAhead, measured * 3 / 4);
+  }
+  EXPECT_NE(measuredWhenAsked.find("page 1"), std::string::npos);
 }
 
 // The platform's text engine under the headless platform: real fonts measure, wider texts are wider

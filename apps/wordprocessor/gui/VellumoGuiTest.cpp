@@ -1331,8 +1331,7 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+a")});
-  // Letters outside the keyboard's layout are typed by remapping a key each time: slowly.
-  Type(window, QStringLiteral("Превед медвед. Thiss is good."), 80);
+  Type(window, QStringLiteral("Превед медвед. Thiss is good."));
   // The marks, once the dictionaries are in and the words checked.
   std::vector<QRect> marks;
   const QImage shot = WaitForWindowShot(bounds, [&](const QImage& AShot) {
@@ -1371,21 +1370,19 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   EXPECT_TRUE(WaitForWindowGone(menu, program.processId())) << "the menu stayed open";
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
+  String saved;
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
         auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
-        // The Russian words as typed: a remapped key may come too late for a loaded window system
-        // to see, and the check is of the English word's replacement.
-        const size_t english = saved.find(u". ");
-        return english != String::npos && saved.find(u"Thiss") == String::npos &&
-               std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
-                 return saved.substr(english) == u". " + AWord + u" is good.";
-               });
+        saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        return std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
+          return saved == u"Превед медвед. " + AWord + u" is good.";
+        });
       },
       read))
-      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions";
+      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions: "
+      << platform::ToUtf8(saved);
   QuitSaved(window, program);
 }
 

@@ -378,6 +378,23 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     return shot;
   }
 
+  // A window's part of the screen once the pixels of AArea (in the window) differ from what ABefore
+  // shows there, then settled: what a click or a key changed there is drawn, so the program has
+  // handled it (a settled screen alone may be the program not yet at it). The last look when
+  // nothing changed within ATimeoutMs, AChanged telling which.
+  QImage WaitForChange(const QRect& ABounds, const QImage& ABefore, const QRect& AArea,
+                       bool* AChanged = nullptr, int ATimeoutMs = 20000) {
+    const QRect area = AArea.intersected(ABefore.rect());
+    const QImage was = ABefore.copy(area);
+    return WaitForWindowShot(
+        ABounds, [&](const QImage& AShot) { return AShot.copy(area) != was; }, AChanged, ATimeoutMs);
+  }
+  // The pixels around a ribbon item's centre: its picture and caption, which change with its page
+  // and its enabled state.
+  static QRect AreaAround(const QPoint& ACentre, int AHalf = 12) {
+    return QRect(ACentre - QPoint(AHalf, AHalf), QSize(2 * AHalf, 2 * AHalf));
+  }
+
   // --- Keys and pointer ----------------------------------------------------------------------
 
   // There is no window manager: the test moves the focus itself.
@@ -390,7 +407,7 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   // key to each such letter for the moment of its press and takes the binding back straight after:
   // a program that reads the keyboard's map after that moment (a loaded machine) finds no letter on
   // the key and loses it, and "Превед" arrives as "Пред". Done once per display, the first time a
-  // test types such a letter; the map is in place before the first key of it is sent.
+  // test types text with such a letter; the map is in place before the first key of it is sent.
   void EnsureCyrillicKeys() {
     if (FCyrillicKeys) return;
     ASSERT_FALSE(Setxkbmap.isEmpty())
@@ -405,10 +422,9 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   }
 
   // Keys to whatever has the focus (an open menu takes them).
+  // (A chord of a modifier and a Cyrillic key, a dialog's mnemonic, stays on xdotool's spare key:
+  // from the second group with Alt held it reaches no mnemonic.)
   void Key(const QStringList& AKeys, int ADelayMs = 50) {
-    if (std::any_of(AKeys.begin(), AKeys.end(),
-                    [](const QString& AKey) { return AKey.contains(QStringLiteral("Cyrillic_")); }))
-      EnsureCyrillicKeys();
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ADelayMs)};
     arguments << AKeys;
     ASSERT_TRUE(Run(Xdotool, arguments, 180000)) << AKeys.join(' ').toStdString();

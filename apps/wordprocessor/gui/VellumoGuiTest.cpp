@@ -1593,13 +1593,23 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   ASSERT_GE(insertField.x(), 0) << "the Mailings tab has no Insert Merge Field";
   ASSERT_GE(merge.x(), 0) << "the Mailings tab has no Mail Merge";
   Key(window, {QStringLiteral("ctrl+End")});
+  const QImage home = WindowShot(bounds);
   Click(window, tab);
+  // Each click waits for what the one before brought: a loaded program reads two quick clicks
+  // together, and the second lands on the page (or the disabled item) that the first had not yet
+  // changed.
+  bool changed = false;
+  const QImage mailings = WaitForChange(bounds, home, AreaAround(select), &changed);
+  ASSERT_TRUE(changed) << "the Mailings tab did not come up";
   Click(window, select);
   const QStringList choosers = WaitForWindows(QStringLiteral("^Выбор получателей$"), 30000);
   ASSERT_FALSE(choosers.isEmpty()) << "Select Recipients opened no file chooser";
   Type(choosers.first(), csv);
   Key(choosers.first(), {QStringLiteral("Return")});
   ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^Выбор получателей$"))) << "the file chooser stayed open";
+  // Insert Merge Field comes enabled once the recipients are bound.
+  WaitForChange(bounds, mailings, AreaAround(insertField), &changed);
+  ASSERT_TRUE(changed) << "Insert Merge Field did not come enabled (no recipients bound?)";
   Click(window, insertField);
   const QStringList fieldWindows = WaitForWindows(QStringLiteral("^Вставка поля слияния$"), 30000);
   ASSERT_FALSE(fieldWindows.isEmpty()) << "Insert Merge Field opened no window (no recipients bound?)";
@@ -1614,11 +1624,14 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   const QStringList results = WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 30000);
   ASSERT_FALSE(results.isEmpty()) << "the merge showed no new window";
   const QRect resultBounds = Geometry(results.first());
-  const QImage shown = WindowShot(resultBounds.intersected(QRect(0, 0, 1280, 800)));
+  // The first letter's page shows text once the new window has laid it out.
+  bool inked = false;
+  const QImage shown = WaitForWindowShot(
+      resultBounds.intersected(QRect(0, 0, 1280, 800)),
+      [](const QImage& AShot) { return InkCount(AShot, PageInterior(AShot), 160) > 20; }, &inked);
   ASSERT_FALSE(shown.isNull());
   SaveShot(shown, "vellumo-mail-merge.png");
-  // The first letter's page shows text.
-  EXPECT_GT(InkCount(shown, PageInterior(shown), 160), 20) << "the merged window shows no text";
+  EXPECT_TRUE(inked) << "the merged window shows no text";
   Key(results.first(), {QStringLiteral("ctrl+s")});
   const QStringList saves =
       WaitForWindows(QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$"), 30000);
@@ -1642,7 +1655,8 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   EXPECT_TRUE(read);
   // The saved merge closes without a question; the letter itself has its new field unsaved.
   Key(results.first(), {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 3000).isEmpty());
+  EXPECT_TRUE(WaitForNoWindow(QStringLiteral("^Результат слияния - Scrivora$")))
+      << "the saved merge did not close";
   Key(window, {QStringLiteral("ctrl+s")});
   QuitSaved(window, program);
 }

@@ -664,6 +664,13 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     // between the two.
     for (int32_t i = pages.Count() - 1; i >= 0; --i) {
       if (pages[i]->IsEmpty()) continue;
+      // The boxes name their runs as they were before the edit: only a layout that stopped short
+      // of the edit's run (or of its offset in that run) names text that is still there. One that
+      // reached the edit goes on from where it is; its boxes may name runs the edit took away.
+      const TdxFormatterPosition laidOut = pages[i]->GetLastFormatterPosition();
+      if (laidOut.RunIndex > AFrom.RunIndex() ||
+          (laidOut.RunIndex == AFrom.RunIndex() && laidOut.Offset >= AFrom.GetRunOffset()))
+        break;
       const TdxDocumentModelPosition last = pages[i]->GetLastPosition(FPieceTable);
       // Right after the last position laid out nothing lies between the two.
       if (AFrom.LogPosition() > last.LogPosition() + 1)

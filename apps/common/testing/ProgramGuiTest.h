@@ -132,6 +132,8 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     Xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    // Comes with the X server's keyboard tools (xvfb depends on them); needed only for Cyrillic.
+    Setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
     return !Xvfb.isEmpty() && !Xdotool.isEmpty() && !Xwd.isEmpty();
   }
 
@@ -364,11 +366,33 @@ class TdxProgramGuiTestBase : public ::testing::Test {
         },
         ATimeoutMs, 100);
     if (held) {
+      // The condition may note what it found (marks, bounds): it is asked last of the shot that is
+      // answered, so that what it noted belongs to that shot.
       const QImage settled = WindowShot(ABounds);
-      if (!settled.isNull() && ACondition(settled)) shot = settled;
+      if (!settled.isNull() && ACondition(settled))
+        shot = settled;
+      else
+        ACondition(shot);
     }
     if (AHeld != nullptr) *AHeld = held;
     return shot;
+  }
+
+  // A window's part of the screen once the pixels of AArea (in the window) differ from what ABefore
+  // shows there, then settled: what a click or a key changed there is drawn, so the program has
+  // handled it (a settled screen alone may be the program not yet at it). The last look when
+  // nothing changed within ATimeoutMs, AChanged telling which.
+  QImage WaitForChange(const QRect& ABounds, const QImage& ABefore, const QRect& AArea,
+                       bool* AChanged = nullptr, int ATimeoutMs = 20000) {
+    const QRect area = AArea.intersected(ABefore.rect());
+    const QImage was = ABefore.copy(area);
+    return WaitForWindowShot(
+        ABounds, [&](const QImage& AShot) { return AShot.copy(area) != was; }, AChanged, ATimeoutMs);
+  }
+  // The pixels around a ribbon item's centre: its picture and caption, which change with its page
+  // and its enabled state.
+  static QRect AreaAround(const QPoint& ACentre, int AHalf = 12) {
+    return QRect(ACentre - QPoint(AHalf, AHalf), QSize(2 * AHalf, 2 * AHalf));
   }
 
   // --- Keys and pointer ----------------------------------------------------------------------
@@ -378,7 +402,28 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     ASSERT_TRUE(Run(Xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow}))
         << "window " << AWindow.toStdString() << " took no focus";
   }
+  // Cyrillic letters are put on the keyboard's second group (a US and a Russian layout), where
+  // xdotool finds them and switches groups for them as a hand would. Without that it binds a spare
+  // key to each such letter for the moment of its press and takes the binding back straight after:
+  // a program that reads the keyboard's map after that moment (a loaded machine) finds no letter on
+  // the key and loses it, and "Превед" arrives as "Пред". Done once per display, the first time a
+  // test types text with such a letter; the map is in place before the first key of it is sent.
+  void EnsureCyrillicKeys() {
+    if (FCyrillicKeys) return;
+    ASSERT_FALSE(Setxkbmap.isEmpty())
+        << "typing Cyrillic letters needs setxkbmap (x11-xkb-utils, which xvfb brings)";
+    ASSERT_TRUE(Run(Setxkbmap, {QStringLiteral("-layout"), QStringLiteral("us,ru")}))
+        << "setxkbmap could not give the display a Russian layout";
+    FCyrillicKeys = true;
+  }
+  static bool HasCyrillic(const QString& AText) {
+    return std::any_of(AText.begin(), AText.end(),
+                       [](QChar AChar) { return AChar.unicode() >= 0x0400 && AChar.unicode() <= 0x04FF; });
+  }
+
   // Keys to whatever has the focus (an open menu takes them).
+  // (A chord of a modifier and a Cyrillic key, a dialog's mnemonic, stays on xdotool's spare key:
+  // from the second group with Alt held it reaches no mnemonic.)
   void Key(const QStringList& AKeys, int ADelayMs = 50) {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ADelayMs)};
     arguments << AKeys;
@@ -389,6 +434,7 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     Key(AKeys);
   }
   void Type(const QString& AWindow, const QString& AText, int ADelayMs = -1) {
+    if (HasCyrillic(AText)) EnsureCyrillicKeys();
     Focus(AWindow);
     ASSERT_TRUE(Run(Xdotool,
                     {QStringLiteral("type"), QStringLiteral("--delay"),
@@ -438,11 +484,13 @@ class TdxProgramGuiTestBase : public ::testing::Test {
       AImage.save(QDir(shots).filePath(AName));
   }
 
-  QString Xvfb, Xdotool, Xwd, Display;
+  QString Xvfb, Xdotool, Xwd, Setxkbmap, Display;
   QTemporaryDir Scratch;
   std::unique_ptr<QProcess> Server;
   // How long xdotool waits between two typed characters.
   int TypeDelayMs = 12;
+  // Whether the display's keyboard has the Cyrillic letters (see EnsureCyrillicKeys).
+  bool FCyrillicKeys = false;
 };
 
 }  // namespace office_testing

@@ -1331,8 +1331,7 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   const QRect bounds = Geometry(window);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+a")});
-  // Letters outside the keyboard's layout are typed by remapping a key each time: slowly.
-  Type(window, QStringLiteral("Превед медвед. Thiss is good."), 80);
+  Type(window, QStringLiteral("Превед медвед. Thiss is good."));
   // The marks, once the dictionaries are in and the words checked.
   std::vector<QRect> marks;
   const QImage shot = WaitForWindowShot(bounds, [&](const QImage& AShot) {
@@ -1371,21 +1370,19 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   EXPECT_TRUE(WaitForWindowGone(menu, program.processId())) << "the menu stayed open";
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
+  String saved;
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
         auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
-        // The Russian words as typed: a remapped key may come too late for a loaded window system
-        // to see, and the check is of the English word's replacement.
-        const size_t english = saved.find(u". ");
-        return english != String::npos && saved.find(u"Thiss") == String::npos &&
-               std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
-                 return saved.substr(english) == u". " + AWord + u" is good.";
-               });
+        saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        return std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
+          return saved == u"Превед медвед. " + AWord + u" is good.";
+        });
       },
       read))
-      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions";
+      << "the menu's first item did not replace \"Thiss\" by one of the checker's suggestions: "
+      << platform::ToUtf8(saved);
   QuitSaved(window, program);
 }
 
@@ -1596,13 +1593,23 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   ASSERT_GE(insertField.x(), 0) << "the Mailings tab has no Insert Merge Field";
   ASSERT_GE(merge.x(), 0) << "the Mailings tab has no Mail Merge";
   Key(window, {QStringLiteral("ctrl+End")});
+  const QImage home = WindowShot(bounds);
   Click(window, tab);
+  // Each click waits for what the one before brought: a loaded program reads two quick clicks
+  // together, and the second lands on the page (or the disabled item) that the first had not yet
+  // changed.
+  bool changed = false;
+  const QImage mailings = WaitForChange(bounds, home, AreaAround(select), &changed);
+  ASSERT_TRUE(changed) << "the Mailings tab did not come up";
   Click(window, select);
   const QStringList choosers = WaitForWindows(QStringLiteral("^Выбор получателей$"), 30000);
   ASSERT_FALSE(choosers.isEmpty()) << "Select Recipients opened no file chooser";
   Type(choosers.first(), csv);
   Key(choosers.first(), {QStringLiteral("Return")});
   ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^Выбор получателей$"))) << "the file chooser stayed open";
+  // Insert Merge Field comes enabled once the recipients are bound.
+  WaitForChange(bounds, mailings, AreaAround(insertField), &changed);
+  ASSERT_TRUE(changed) << "Insert Merge Field did not come enabled (no recipients bound?)";
   Click(window, insertField);
   const QStringList fieldWindows = WaitForWindows(QStringLiteral("^Вставка поля слияния$"), 30000);
   ASSERT_FALSE(fieldWindows.isEmpty()) << "Insert Merge Field opened no window (no recipients bound?)";
@@ -1617,11 +1624,14 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   const QStringList results = WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 30000);
   ASSERT_FALSE(results.isEmpty()) << "the merge showed no new window";
   const QRect resultBounds = Geometry(results.first());
-  const QImage shown = WindowShot(resultBounds.intersected(QRect(0, 0, 1280, 800)));
+  // The first letter's page shows text once the new window has laid it out.
+  bool inked = false;
+  const QImage shown = WaitForWindowShot(
+      resultBounds.intersected(QRect(0, 0, 1280, 800)),
+      [](const QImage& AShot) { return InkCount(AShot, PageInterior(AShot), 160) > 20; }, &inked);
   ASSERT_FALSE(shown.isNull());
   SaveShot(shown, "vellumo-mail-merge.png");
-  // The first letter's page shows text.
-  EXPECT_GT(InkCount(shown, PageInterior(shown), 160), 20) << "the merged window shows no text";
+  EXPECT_TRUE(inked) << "the merged window shows no text";
   Key(results.first(), {QStringLiteral("ctrl+s")});
   const QStringList saves =
       WaitForWindows(QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$"), 30000);
@@ -1645,7 +1655,8 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   EXPECT_TRUE(read);
   // The saved merge closes without a question; the letter itself has its new field unsaved.
   Key(results.first(), {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Результат слияния - Scrivora$"), 3000).isEmpty());
+  EXPECT_TRUE(WaitForNoWindow(QStringLiteral("^Результат слияния - Scrivora$")))
+      << "the saved merge did not close";
   Key(window, {QStringLiteral("ctrl+s")});
   QuitSaved(window, program);
 }

@@ -953,12 +953,13 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRows::CreateCell(int32_t ARow, int32_t AC
 TdxSpreadSheetCell* TdxSpreadSheetTableRows::LoadCell(int32_t ARow, int32_t AColumn,
                                                       TdxSpreadSheetTableItem*& AEntry,
                                                       TdxSpreadSheetCellStyleHandle* AStyle, bool& AStyled) {
-  if (AEntry == nullptr || EntryIndex(AEntry) != ARow) {
-    // Rows of a sheet are mostly alike: the previous row's width is the guess for the next one's.
-    if (AEntry != nullptr)
-      FLoadRowWidth =
-          IsLoneCell(AEntry) ? 1 : static_cast<TdxSpreadSheetTableRow*>(AEntry)->RowCells().Count();
-    AEntry = Entries().Find(ARow);
+  if (AEntry == nullptr || EntryIndex(AEntry) != ARow) AEntry = Entries().Find(ARow);
+  // Rows of a sheet are mostly alike: the cells made in the previous row are the room reserved
+  // for the next one's.
+  if (ARow != FLoadRow) {
+    FLoadRow = ARow;
+    FLoadRowWidth = FLoadRowCells;
+    FLoadRowCells = 0;
   }
   // A new cell takes a style of its own at once, with no default style taken and given back;
   // outside a read the style goes through the ordinary setter below, with its notices.
@@ -994,6 +995,7 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRows::LoadCell(int32_t ARow, int32_t ACol
       made = true;
     }
   }
+  if (made) ++FLoadRowCells;
   if (made && own != nullptr) {
     AStyled = true;
     return cell;

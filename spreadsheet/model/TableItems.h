@@ -572,7 +572,10 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // The rows that wait, by index (repeats allowed), unless FAllRowsMayWait says to walk them all.
   std::vector<int32_t> FDirtyBestFitRows;
   bool FAllRowsMayWait = false;
-  int32_t FLoadRowWidth = 0;  // the cells of the row LoadCell filled last, the room for the next
+  // LoadCell's guess of a row's width: the cells it made in the row before.
+  int32_t FLoadRow = -1;
+  int32_t FLoadRowCells = 0;
+  int32_t FLoadRowWidth = 0;
 };
 
 class TdxSpreadSheetTableColumns : public TdxSpreadSheetTableItems {

@@ -198,6 +198,72 @@ class SortedItemList {
     return AItem.release();
   }
 
+  // Insert for a fill in key order: an item whose key is past the last one goes to the end with no
+  // search; any other goes through Insert (its place searched, a key already held refused).
+  T* Append(Owned AItem) {
+    T* last = Last();
+    if (last == nullptr || KeyOf(last) >= KeyOf(AItem.get())) return Insert(std::move(AItem));
+    switch (Form()) {
+      case kBlock: {
+        Block* block = AsBlock();
+        if (block->Count < block->Capacity) {
+          block->Items()[block->Count++] = AItem.get();
+          return AItem.release();
+        }
+        break;
+      }
+      case kIndex: {
+        Index& index = *AsIndex();
+        Block* block = index.Blocks.back();
+        if (block->Count < block->Capacity) {
+          block->Items()[block->Count++] = AItem.get();
+          ++index.Count;
+          return AItem.release();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    InsertAt(Cursor{BlockCount(), 0}, AItem.get());
+    return AItem.release();
+  }
+
+  // Makes room for ACount items in all (at most one block's worth), so that a list filled to that
+  // size does not grow step by step; a list of one block or less only. Never shrinks; on a failed
+  // allocation the list is as it was.
+  void Reserve(int32_t ACount) {
+    if (Form() == kIndex || FRoot == 0 || ACount < 2) return;
+    const int32_t capacity = std::min(ACount, BlockCapacity);
+    if (Form() == kBlock) {
+      Block* block = AsBlock();
+      if (block->Capacity >= capacity) return;
+      Block* grown = NewBlock(capacity);
+      std::memcpy(grown->Items(), block->Items(), sizeof(T*) * static_cast<size_t>(block->Count));
+      grown->Count = block->Count;
+      FreeBlock(block);
+      SetBlock(grown);
+      return;
+    }
+    // A single item: a block of one holds it from now on, which is a valid form on the way to
+    // more (a removal leaves no empty block behind).
+    Block* block = NewBlock(capacity);
+    block->Items()[0] = AsSingle();
+    block->Count = 1;
+    SetBlock(block);
+  }
+  // The items the list holds without allocating (a whole block's worth per block once indexed).
+  int32_t Capacity() const {
+    switch (Form()) {
+      case kSingle:
+        return 1;
+      case kBlock:
+        return AsBlock()->Capacity;
+      default:
+        return static_cast<int32_t>(AsIndex()->Blocks.size()) * BlockCapacity;
+    }
+  }
+
   // Takes the item with AItem's key out; raises InvalidOperationException when that is not AItem.
   Owned Extract(const T* AItem) {
     const Cursor cursor = SeekKey(KeyOf(AItem));
@@ -525,6 +591,9 @@ class SortedItemList {
         T* item = RemoveFrom(block, ACursor.Offset);
         if (block->Count == 1) {
           SetSingle(block->Items()[0]);
+          FreeBlock(block);
+        } else if (block->Count == 0) {  // a reserved block of one
+          FRoot = 0;
           FreeBlock(block);
         }
         return item;

@@ -1785,19 +1785,16 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         FView->Columns().CreateItem(column);
         FColumnItems[static_cast<size_t>(column)] = true;
       }
-      cell = FView->Rows().LoadCell(FLastRow, column, AEntry);
+    }
+    TdxSpreadSheetCellStyleHandle* style = attributes.HasStyle ? CellStyle(attributes.Style) : nullptr;
+    bool styled = false;
+    if (bulk) {
+      // A new cell is made with its style.
+      cell = FView->Rows().LoadCell(FLastRow, column, AEntry, style, styled);
       FCellsLoaded = true;
     } else {
       cell = ARow != nullptr ? ARow->CreateCell(column) : FView->Rows().CreateCell(FLastRow, column);
-    }
-    bool styled = false;
-    if (attributes.HasStyle) {
-      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(attributes.Style)) {
-        if (bulk)
-          styled = cell->LoadStyleHandle(style);
-        else
-          cell->SetStyleHandle(style);
-      }
+      if (style != nullptr) cell->SetStyleHandle(style);
     }
     const TdxSpreadSheetXLSXCellType cellType = attributes.Type;
     std::string& value = FCellValue;  // keeps its room from cell to cell

@@ -61,10 +61,13 @@ class TdxSpreadSheetCellOwnStyle : public IdxSpreadSheetCellStyleOwner, public T
 static_assert(sizeof(void*) != 8 || sizeof(TdxSpreadSheetCell) == 32, "a cell is 32 bytes");
 
 TdxSpreadSheetCell::TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn)
+    : TdxSpreadSheetCell(ARows, ARow, AColumn, ARows->Sheet().GetCellStyles().DefaultStyle()) {}
+
+TdxSpreadSheetCell::TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn,
+                                       TdxSpreadSheetCellStyleHandle* AStyle)
     : FRows(ARows), FIndex(static_cast<uint16_t>(AColumn)), FRowIndex(static_cast<uint32_t>(ARow)) {
-  TdxSpreadSheetCellStyleHandle* handle = Sheet().GetCellStyles().DefaultStyle();
-  handle->AddRef();
-  FStyleObject = reinterpret_cast<uintptr_t>(handle);
+  AStyle->AddRef();
+  FStyleObject = reinterpret_cast<uintptr_t>(AStyle);
 }
 
 TdxSpreadSheetCell::~TdxSpreadSheetCell() {

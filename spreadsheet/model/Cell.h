@@ -227,6 +227,9 @@ class TdxSpreadSheetCell {
   friend class TdxSpreadSheetCellOwnStyle;
   friend class TdxSpreadSheetCellDisplayValues;
   TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn);
+  // A cell that takes AStyle (not none) as its style from the start, with no notice.
+  TdxSpreadSheetCell(TdxSpreadSheetTableRows* ARows, int32_t ARow, int32_t AColumn,
+                     TdxSpreadSheetCellStyleHandle* AStyle);
 
   union TData {
     double Float;

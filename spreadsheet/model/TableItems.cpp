@@ -68,11 +68,15 @@ std::unique_ptr<TdxSpreadSheetCell> TdxSpreadSheetTableRowCells::Extract(TdxSpre
   return FItems.Extract(ACell);
 }
 
-TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) {
+TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex,
+                                                                TdxSpreadSheetCellStyleHandle* AStyle) {
   CheckIndex(AIndex, dxSpreadSheetMaxColumnIndex);
-  std::unique_ptr<TdxSpreadSheetCell> cell(
-      new TdxSpreadSheetCell(static_cast<TdxSpreadSheetTableRows*>(Row()->Owner()), Row()->Index(), AIndex));
-  TdxSpreadSheetCell* result = Insert(std::move(cell));
+  auto* rows = static_cast<TdxSpreadSheetTableRows*>(Row()->Owner());
+  std::unique_ptr<TdxSpreadSheetCell> cell(AStyle != nullptr
+                                               ? new TdxSpreadSheetCell(rows, Row()->Index(), AIndex, AStyle)
+                                               : new TdxSpreadSheetCell(rows, Row()->Index(), AIndex));
+  // Cells are mostly made left to right (a file's, a fill's): those go to the end unsearched.
+  TdxSpreadSheetCell* result = FItems.Append(std::move(cell));
   Row()->Sheet().CellAdded(Row()->Index(), AIndex);
   return result;
 }
@@ -947,27 +951,57 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRows::CreateCell(int32_t ARow, int32_t AC
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRows::LoadCell(int32_t ARow, int32_t AColumn,
-                                                      TdxSpreadSheetTableItem*& AEntry) {
-  if (AEntry == nullptr || (IsLoneCell(AEntry) ? LoneCell(AEntry)->RowIndex() : AEntry->Index()) != ARow)
-    AEntry = Entries().Find(ARow);
+                                                      TdxSpreadSheetTableItem*& AEntry,
+                                                      TdxSpreadSheetCellStyleHandle* AStyle, bool& AStyled) {
+  if (AEntry == nullptr || EntryIndex(AEntry) != ARow) AEntry = Entries().Find(ARow);
+  // Rows of a sheet are mostly alike: the cells made in the previous row are the room reserved
+  // for the next one's.
+  if (ARow != FLoadRow) {
+    FLoadRow = ARow;
+    FLoadRowWidth = FLoadRowCells;
+    FLoadRowCells = 0;
+  }
+  // A new cell takes a style of its own at once, with no default style taken and given back;
+  // outside a read the style goes through the ordinary setter below, with its notices.
+  TdxSpreadSheetCellStyleHandle* own =
+      AStyle != nullptr && AStyle != Sheet().GetCellStyles().DefaultStyle() && Sheet().IsReadingCells()
+          ? AStyle
+          : nullptr;
+  TdxSpreadSheetCell* cell = nullptr;
+  bool made = false;
   if (AEntry == nullptr) {
     CheckIndex(ARow, GetMaxItemIndex());
     CheckIndex(AColumn, dxSpreadSheetMaxColumnIndex);
     // The list owns the cell from here on, also when the insert fails.
-    auto* cell = new TdxSpreadSheetCell(this, ARow, AColumn);
+    cell = own != nullptr ? new TdxSpreadSheetCell(this, ARow, AColumn, own)
+                          : new TdxSpreadSheetCell(this, ARow, AColumn);
     Entries().Insert(TEntries::Owned(LoneCellEntry(cell)));
     AEntry = LoneCellEntry(cell);
     Sheet().CellAdded(ARow, AColumn);
+    made = true;
+  } else if (IsLoneCell(AEntry) && LoneCell(AEntry)->ColumnIndex() == AColumn) {
+    cell = LoneCell(AEntry);
+  } else {
+    const bool wasLone = IsLoneCell(AEntry);
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(Resolve(AEntry));
+    AEntry = row;
+    TdxSpreadSheetTableRowCells& cells = row->RowCells();
+    if (wasLone) cells.FItems.Reserve(FLoadRowWidth);
+    // A file lists a row's cells from left to right: a cell past the row's last one is new.
+    const TdxSpreadSheetCell* last = cells.Last();
+    if (last != nullptr && last->ColumnIndex() >= AColumn) cell = cells.GetItem(AColumn);
+    if (cell == nullptr) {
+      cell = cells.CreateCellCore(AColumn, own);
+      made = true;
+    }
+  }
+  if (made) ++FLoadRowCells;
+  if (made && own != nullptr) {
+    AStyled = true;
     return cell;
   }
-  if (IsLoneCell(AEntry) && LoneCell(AEntry)->ColumnIndex() == AColumn) return LoneCell(AEntry);
-  auto* row = static_cast<TdxSpreadSheetTableRow*>(Resolve(AEntry));
-  AEntry = row;
-  // A file lists a row's cells from left to right: a cell past the row's last one is new.
-  const TdxSpreadSheetCell* last = row->RowCells().Last();
-  if (last == nullptr || last->ColumnIndex() < AColumn) return row->RowCells().CreateCellCore(AColumn);
-  if (TdxSpreadSheetCell* cell = row->RowCells().GetItem(AColumn)) return cell;
-  return row->RowCells().CreateCellCore(AColumn);
+  AStyled = cell->LoadStyleHandle(AStyle);
+  return cell;
 }
 
 void TdxSpreadSheetTableRows::DeleteCell(TdxSpreadSheetCell* ACell) {

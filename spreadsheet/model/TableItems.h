@@ -133,8 +133,9 @@ class TdxSpreadSheetTableRowCells {
     int32_t operator()(const TdxSpreadSheetCell* ACell) const { return ACell->ColumnIndex(); }
   };
   TdxSpreadSheetCell* Insert(std::unique_ptr<TdxSpreadSheetCell> ACell);
-  // A new cell at a free column index, without any style merging.
-  TdxSpreadSheetCell* CreateCellCore(int32_t AIndex);
+  // A new cell at a free column index, without any style merging; AStyle: its style from the
+  // start (none: the default).
+  TdxSpreadSheetCell* CreateCellCore(int32_t AIndex, TdxSpreadSheetCellStyleHandle* AStyle = nullptr);
   std::unique_ptr<TdxSpreadSheetCell> Extract(TdxSpreadSheetCell* ACell);
 
   // One word while the row has at most one cell.
@@ -520,7 +521,11 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // CellsLoaded sends one for all) and without its column's item, which the reader makes once per
   // column. AEntry is the row's entry as the previous call of the same row left it, none at the
   // row's first cell: a row's cells cost one search of the row list.
-  TdxSpreadSheetCell* LoadCell(int32_t ARow, int32_t AColumn, TdxSpreadSheetTableItem*& AEntry);
+  // AStyle (none: the default) is the cell's style, as TdxSpreadSheetCell::LoadStyleHandle
+  // takes it; AStyled tells whether the cell's style changed from the default (or, for a cell
+  // listed again, from what it had).
+  TdxSpreadSheetCell* LoadCell(int32_t ARow, int32_t AColumn, TdxSpreadSheetTableItem*& AEntry,
+                               TdxSpreadSheetCellStyleHandle* AStyle, bool& AStyled);
   // Frees the cell; a row without an item goes with its cell.
   void DeleteCell(TdxSpreadSheetCell* ACell);
   // Puts the cell at ARow, AColumn, which must be free, and nothing more (TdxSpreadSheetCell::MoveTo
@@ -567,6 +572,10 @@ class TdxSpreadSheetTableRows : public TdxSpreadSheetTableItems {
   // The rows that wait, by index (repeats allowed), unless FAllRowsMayWait says to walk them all.
   std::vector<int32_t> FDirtyBestFitRows;
   bool FAllRowsMayWait = false;
+  // LoadCell's guess of a row's width: the cells it made in the row before.
+  int32_t FLoadRow = -1;
+  int32_t FLoadRowCells = 0;
+  int32_t FLoadRowWidth = 0;
 };
 
 class TdxSpreadSheetTableColumns : public TdxSpreadSheetTableItems {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/FixedSizePool.h"
@@ -88,4 +91,49 @@ TEST(FixedSizePool, WithoutSlabsTheHeapGivesTheBlocks) {
   pool.Free(b);
   pool.Free(nullptr);
   EXPECT_EQ(pool.BlocksInUse(), 0u);
+}
+
+// Two threads take blocks at once and free each other's: every block stays its own (its stamp
+// intact until it is freed), the count of blocks in use is right at the end, and the regions go
+// back as on one thread.
+TEST(FixedSizePool, TwoThreadsMakeAndFreeEachOthersBlocks) {
+  platform::FixedSizePool pool(32, true);
+  constexpr int kRounds = 200;
+  constexpr int kPerRound = 300;
+  std::vector<void*> handed[2];  // blocks a thread made for the other one to free, per round
+  std::mutex handover;
+  std::atomic<int> spoiled{0};
+  auto work = [&](int AThread) {
+    std::mt19937 random(static_cast<uint32_t>(AThread + 1));
+    std::vector<void*> own;
+    for (int round = 0; round < kRounds; ++round) {
+      const auto stamp = static_cast<uint8_t>(AThread * 100 + round % 100);
+      for (int i = 0; i < kPerRound; ++i) {
+        void* block = pool.Allocate();
+        Stamp(block, pool.BlockSize(), stamp);
+        own.push_back(block);
+      }
+      for (void* block : own)
+        if (!HasStamp(block, pool.BlockSize(), stamp)) ++spoiled;
+      std::shuffle(own.begin(), own.end(), random);
+      std::vector<void*> theirs;
+      {
+        std::lock_guard<std::mutex> lock(handover);
+        handed[AThread].insert(handed[AThread].end(), own.begin(), own.begin() + kPerRound / 2);
+        theirs.swap(handed[1 - AThread]);
+      }
+      for (auto it = own.begin() + kPerRound / 2; it != own.end(); ++it) pool.Free(*it);
+      own.clear();
+      for (void* block : theirs) pool.Free(block);
+    }
+  };
+  std::thread first(work, 0);
+  std::thread second(work, 1);
+  first.join();
+  second.join();
+  for (auto& rest : handed)
+    for (void* block : rest) pool.Free(block);
+  EXPECT_EQ(spoiled.load(), 0);
+  EXPECT_EQ(pool.BlocksInUse(), 0u);
+  EXPECT_LE(pool.RegionCount(), 1u);
 }

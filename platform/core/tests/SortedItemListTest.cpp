@@ -312,3 +312,103 @@ TEST(SortedItemList, ReplaceTakesTheItemsPlaceInEveryForm) {
     EXPECT_THROW(list.Replace(placed, &missing), platform::InvalidOperationException) << count;
   }
 }
+
+// Append in every form (none, one item, one block, an indexed list with its last block full or
+// not): a key past the last one goes to the end; any other key goes to its sorted place, and a
+// key already held is refused as by Insert, with the list as it was.
+TEST(SortedItemList, AppendPastTheEndOrFallsBackToTheSortedPlace) {
+  std::mt19937 random(11);
+  for (const int32_t count :
+       {0, 1, 2, 20, List::BlockCapacity, List::BlockCapacity + 1, 3 * List::BlockCapacity}) {
+    SCOPED_TRACE(count);
+    Item::Live = 0;
+    {
+      List list;
+      std::map<int32_t, int32_t> model;
+      for (int32_t key = 0; key < count; ++key) {
+        EXPECT_EQ(list.Append(std::make_unique<Item>(key * 4, key))->Key, key * 4);
+        model[key * 4] = key;
+      }
+      ExpectSame(list, model, random);
+      const int32_t past = count * 4 + 10;
+      list.Append(std::make_unique<Item>(past, -1));
+      model[past] = -1;
+      ExpectSame(list, model, random);
+      // Not past the end: in front, into the middle, just before the last.
+      for (const int32_t key : {-3, count * 2 + 1, past - 1}) {
+        list.Append(std::make_unique<Item>(key, -2));
+        model[key] = -2;
+        ExpectSame(list, model, random);
+      }
+      for (const int32_t taken : {past, -3, 0}) {
+        if (model.count(taken) == 0) continue;
+        EXPECT_THROW(list.Append(std::make_unique<Item>(taken, 0)), platform::InvalidOperationException);
+        ExpectSame(list, model, random);
+      }
+      for (int32_t key = -3; key <= past; ++key) ExpectLookups(list, model, key);
+      EXPECT_EQ(Item::Live, static_cast<int>(model.size()));
+    }
+    EXPECT_EQ(Item::Live, 0);
+  }
+}
+
+// Reserve gives one block room for the count asked (at most a block's worth) and keeps the items;
+// the reserved list then fills, shrinks back to nothing and refills as any list does.
+TEST(SortedItemList, ReserveMakesRoomAndKeepsTheItems) {
+  std::mt19937 random(5);
+  struct Case {
+    int32_t Items;
+    int32_t Reserve;
+    int32_t Capacity;  // after the reserve
+  };
+  const Case cases[] = {
+      {0, 16, 1},                                                // an empty list stays one null word
+      {1, 1, 1},                                                 // nothing to reserve
+      {1, 16, 16},                                               // one item moves into a block
+      {3, 10, 10},                                               // a block grows
+      {20, 10, 32},                                              // never shrinks
+      {2, 10 * List::BlockCapacity, List::BlockCapacity},        // at most one block
+      {List::BlockCapacity + 1, 4000, 2 * List::BlockCapacity},  // an indexed list is left as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Items << " reserve " << c.Reserve);
+    Item::Live = 0;
+    {
+      List list;
+      std::map<int32_t, int32_t> model;
+      for (int32_t key = 0; key < c.Items; ++key) {
+        list.Insert(std::make_unique<Item>(key * 2, key));
+        model[key * 2] = key;
+      }
+      list.Reserve(c.Reserve);
+      EXPECT_EQ(list.Capacity(), c.Capacity);
+      ExpectSame(list, model, random);
+      // Emptied from a reserved block of one: no empty block is left behind.
+      std::vector<int32_t> keys;
+      for (const auto& entry : model) keys.push_back(entry.first);
+      std::shuffle(keys.begin(), keys.end(), random);
+      for (const int32_t key : keys) {
+        EXPECT_TRUE(list.Delete(key));
+        model.erase(key);
+        ExpectSame(list, model, random);
+      }
+      EXPECT_TRUE(list.Empty());
+      for (int32_t key = 0; key < 40; ++key) {
+        list.Append(std::make_unique<Item>(key, key));
+        model[key] = key;
+      }
+      ExpectSame(list, model, random);
+    }
+    EXPECT_EQ(Item::Live, 0);
+  }
+  // A reserved block of one item that is extracted (not deleted) leaves the list empty too.
+  List list;
+  list.Insert(std::make_unique<Item>(7, 0));
+  list.Reserve(8);
+  EXPECT_EQ(list.Capacity(), 8);
+  List::Owned only = list.ExtractLast();
+  EXPECT_EQ(only->Key, 7);
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Last(), nullptr);
+}

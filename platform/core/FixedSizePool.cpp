@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <new>
 
 namespace platform {
@@ -71,7 +70,7 @@ FixedSizePool::FixedSizePool(size_t ABlockSize, bool AUseSlabs) : FUseSlabs(AUse
 FixedSizePool::~FixedSizePool() {
   // Regions with blocks still in use stay: those blocks belong to objects that outlive the pool's
   // owner, and freeing them later must stay valid.
-  std::lock_guard<SpinLock> lock(FLock);
+  std::lock_guard<std::mutex> lock(FLock);
   for (Region* region = FRegions; region != nullptr;) {
     Region* next = region->Next;
     if (region->Used == 0) {
@@ -149,11 +148,11 @@ void FixedSizePool::ReleaseSlab(Slab* ASlab) noexcept {
 void* FixedSizePool::Allocate() {
   if (!FUseSlabs) {
     void* block = ::operator new(FBlockSize);
-    std::lock_guard<SpinLock> lock(FLock);
+    std::lock_guard<std::mutex> lock(FLock);
     ++FBlocksInUse;
     return block;
   }
-  std::lock_guard<SpinLock> lock(FLock);
+  std::lock_guard<std::mutex> lock(FLock);
   if (FPartial == nullptr) Link(NewSlab());
   Slab* slab = FPartial;
   void* block;
@@ -175,11 +174,11 @@ void FixedSizePool::Free(void* ABlock) noexcept {
   if (ABlock == nullptr) return;
   if (!FUseSlabs) {
     ::operator delete(ABlock);
-    std::lock_guard<SpinLock> lock(FLock);
+    std::lock_guard<std::mutex> lock(FLock);
     --FBlocksInUse;
     return;
   }
-  std::lock_guard<SpinLock> lock(FLock);
+  std::lock_guard<std::mutex> lock(FLock);
   Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(ABlock) & ~(uintptr_t{SlabSize} - 1));
   --FBlocksInUse;
   if (--slab->Used == 0) {
@@ -192,12 +191,12 @@ void FixedSizePool::Free(void* ABlock) noexcept {
 }
 
 size_t FixedSizePool::RegionCount() const {
-  std::lock_guard<SpinLock> lock(FLock);
+  std::lock_guard<std::mutex> lock(FLock);
   return FRegionCount;
 }
 
 size_t FixedSizePool::BlocksInUse() const {
-  std::lock_guard<SpinLock> lock(FLock);
+  std::lock_guard<std::mutex> lock(FLock);
   return FBlocksInUse;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
+#include <mutex>
 
 namespace platform {
 
@@ -22,10 +21,7 @@ namespace platform {
 // Under AddressSanitizer the blocks come from the general heap by default, so that a use after
 // free of a pooled object is still caught there; the pool's own code is tested with slabs forced.
 //
-// Thread-safe (one lock); blocks may be freed on another thread than they were allocated on. The
-// lock is held for a few dozen instructions per block, so it spins: a sheet's load makes and
-// frees millions of cells on one thread, where a mutex costs two calls and two atomic operations
-// per block, the spin lock one exchange and a plain store.
+// Thread-safe (one lock); blocks may be freed on another thread than they were allocated on.
 class FixedSizePool {
  public:
   static constexpr size_t SlabSize = 16 * 1024;
@@ -54,32 +50,6 @@ class FixedSizePool {
   size_t BlocksInUse() const;
 
  private:
-  // A lock for short holds: spins on a plain read (so that a waiter does not take the cache line
-  // from the holder), and yields the processor after a while (so that a holder that was switched
-  // out gets to run).
-  class SpinLock {
-   public:
-    void lock() noexcept {
-      for (int spins = 0; FLocked.exchange(true, std::memory_order_acquire);) {
-        while (FLocked.load(std::memory_order_relaxed)) {
-          if (++spins < 64)
-            Pause();
-          else
-            std::this_thread::yield();
-        }
-      }
-    }
-    void unlock() noexcept { FLocked.store(false, std::memory_order_release); }
-
-   private:
-    static void Pause() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-    std::atomic<bool> FLocked{false};
-  };
-
   struct Slab;
   struct Region;
   Slab* NewSlab();
@@ -87,7 +57,7 @@ class FixedSizePool {
   void Link(Slab* ASlab);
   void Unlink(Slab* ASlab);
 
-  mutable SpinLock FLock;
+  mutable std::mutex FLock;
   size_t FBlockSize;
   size_t FBlocksPerSlab;
   bool FUseSlabs;

@@ -419,6 +419,8 @@ class TdxRichEditIndexBasedObject : public TdxUndoableIndexBasedObject<T> {
     if (!FOnObtainAffectedRange) FOnObtainAffectedRange = std::make_unique<TdxObtainAffectedRangeEvent>();
     return *FOnObtainAffectedRange;
   }
+  // Whether the event has been asked for, and so may have subscribers.
+  bool HasObtainAffectedRangeEvent() const { return FOnObtainAffectedRange != nullptr; }
 
   // Every property setter asks first.
   virtual bool CanChangeProperty() const { return true; }

@@ -22,15 +22,15 @@ TdxTextRunBase::~TdxTextRunBase() = default;
 
 TdxCharacterProperties* TdxTextRunBase::CharacterProperties() const {
   if (!FCharacterProperties) {
-    auto properties = std::make_unique<TdxCharacterProperties>(const_cast<TdxTextRunBase*>(this));
-    properties->SetIndexInitial(FCharacterPropertiesIndex);
+    auto properties = std::make_unique<TOwnedCharacterProperties>(const_cast<TdxTextRunBase*>(this));
+    properties->Properties.SetIndexInitial(FCharacterPropertiesIndex);
     FCharacterProperties = std::move(properties);
   }
-  return FCharacterProperties.get();
+  return &FCharacterProperties->Properties;
 }
 
 const TdxCharacterFormattingBase& TdxTextRunBase::OwnCharacterFormatting() const {
-  if (FCharacterProperties) return FCharacterProperties->Info();
+  if (FCharacterProperties) return FCharacterProperties->Properties.Info();
   return SimpleDocumentCacheOf(PieceTable()->DocumentModel())
       .CharacterFormattingCache()
       ->GetItem(FCharacterPropertiesIndex);
@@ -42,7 +42,7 @@ void TdxTextRunBase::ChangeCharacterProperties(TChange AChange) {
   TdxCharacterProperties* properties = CharacterProperties();
   platform::ScopeExit drop([this, made, properties] {
     // The run may have lost or replaced the object inside the change (an undo nested in it).
-    if (!made || FCharacterProperties.get() != properties) return;
+    if (!made || CharacterPropertiesObject() != properties) return;
     if (properties->BatchUpdateHelper() != nullptr || properties->HasObtainAffectedRangeEvent()) return;
     FCharacterPropertiesIndex = properties->Index();
     FCharacterProperties.reset();
@@ -131,7 +131,7 @@ void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {
   // Properties in a batch change are not yet at the index they will be kept under.
   TdxMergedFormattingIndexCache* shared =
       paragraph == nullptr || paragraph->MergesBeyondStyles() ||
-              (FCharacterProperties && FCharacterProperties->IsUpdateLocked())
+              (FCharacterProperties && FCharacterProperties->Properties.IsUpdateLocked())
           ? nullptr
           : SharedMergedFormattingIndices(*model);
   if (shared)
@@ -191,7 +191,7 @@ void TdxTextRunBase::ApplyFormatting(const TdxCharacterFormattingInfo& AInfo,
                           AInfo.Hidden();
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   TdxCharacterFormattingBase formatting(PieceTable(), AOptions, &AInfo, model);
-  if (hideForced || (FCharacterProperties && FCharacterProperties->IsUpdateLocked())) {
+  if (hideForced || (FCharacterProperties && FCharacterProperties->Properties.IsUpdateLocked())) {
     ChangeCharacterProperties([&](TdxCharacterProperties& AProperties) {
       AProperties.BeginUpdate();
       platform::TryFinally(
@@ -213,7 +213,7 @@ void TdxTextRunBase::ApplyFormatting(const TdxCharacterFormattingInfo& AInfo,
 void TdxTextRunBase::InheritStyleAndFormattingFromCore(TdxTextRunBase* ARun, bool AForceVisible) {
   FCharacterStyleIndex = ARun->FCharacterStyleIndex;
   if (FCharacterProperties)
-    FCharacterProperties->SetIndexInitial(ARun->CharacterPropertiesIndex());
+    FCharacterProperties->Properties.SetIndexInitial(ARun->CharacterPropertiesIndex());
   else
     FCharacterPropertiesIndex = ARun->CharacterPropertiesIndex();
   FFontCacheIndex = ARun->FFontCacheIndex;

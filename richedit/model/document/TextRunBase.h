@@ -40,14 +40,15 @@ using TdxRowProcessingFlags = platform::Set<TdxRowProcessingFlag, 16>;
 // document that is read, laid out and saved makes none: the readers below go to the index, and
 // the run's own changes (formatting applied at an insertion, undo and redo of an index) make the
 // object for the change and drop it again when nothing holds it open.
-class TdxTextRunBase : public TdxRunBase,
-                       public IdxCharacterPropertiesContainer,
-                       public IdxObtainAffectedRangeListener {
+//
+// The run is no properties container itself: the object reports to a small owner made with it,
+// which calls the run back, so that a run carries no interface pointers for it.
+class TdxTextRunBase : public TdxRunBase {
  public:
   TdxTextRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex, int32_t ALength);
   ~TdxTextRunBase() override;
 
-  TdxCustomPieceTable* PieceTable() const override { return TdxRunBase::PieceTable(); }
+  TdxCustomPieceTable* PieceTable() const { return TdxRunBase::PieceTable(); }
   TdxSimplePieceTable* SimplePieceTable() const;
   TdxSimpleParagraph* SimpleParagraph() const;
   TdxCustomDocumentModel* DocumentModel() const;
@@ -56,7 +57,7 @@ class TdxTextRunBase : public TdxRunBase,
   TdxCharacterProperties* CharacterProperties() const;
   // The own properties' index into the document's character formatting cache.
   int32_t CharacterPropertiesIndex() const {
-    return FCharacterProperties ? FCharacterProperties->Index() : FCharacterPropertiesIndex;
+    return FCharacterProperties ? FCharacterProperties->Properties.Index() : FCharacterPropertiesIndex;
   }
   // The own properties as the object reads them (inside its open bracket, the batch copy),
   // without making the object.
@@ -149,11 +150,11 @@ class TdxTextRunBase : public TdxRunBase,
   }
   void ResetCharacterProperties();
 
-  // IdxCharacterPropertiesContainer
-  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
-  void OnCharacterPropertiesChanged() override { ResetCachedIndicesCore(); }
-  // IdxObtainAffectedRangeListener: the run's own index for both ends.
-  void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override;
+  // What the property object asks of its owner.
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem();
+  void OnCharacterPropertiesChanged() { ResetCachedIndicesCore(); }
+  // The run's own index for both ends.
+  void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs);
 
  protected:
   virtual TdxRowProcessingFlags CalculateRowProcessingFlags();
@@ -164,9 +165,36 @@ class TdxTextRunBase : public TdxRunBase,
   // it, the change's history item finds the run by its index.
   template <typename TChange>
   void ChangeCharacterProperties(TChange AChange);
+  TdxCharacterProperties* CharacterPropertiesObject() const {
+    return FCharacterProperties ? &FCharacterProperties->Properties : nullptr;
+  }
 
-  mutable std::unique_ptr<TdxCharacterProperties> FCharacterProperties;  // owned; none until asked for
+  // The property object's owner: the run, seen through the two interfaces the object asks for.
+  class TCharacterPropertiesOwner final : public IdxCharacterPropertiesContainer,
+                                          public IdxObtainAffectedRangeListener {
+   public:
+    explicit TCharacterPropertiesOwner(TdxTextRunBase* ARun) : FRun(ARun) {}
+    TdxCustomPieceTable* PieceTable() const override { return FRun->PieceTable(); }
+    std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override {
+      return FRun->CreateCharacterPropertiesChangedHistoryItem();
+    }
+    void OnCharacterPropertiesChanged() override { FRun->OnCharacterPropertiesChanged(); }
+    void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override {
+      FRun->NotifyObtainAffectedRange(AArgs);
+    }
+
+   private:
+    TdxTextRunBase* FRun;  // not owned; the run owns this
+  };
+  struct TOwnedCharacterProperties {
+    explicit TOwnedCharacterProperties(TdxTextRunBase* ARun) : Owner(ARun), Properties(&Owner) {}
+    TCharacterPropertiesOwner Owner;
+    TdxCharacterProperties Properties;
+  };
+
+  // First, so that it takes the 4 bytes the run base leaves after its fields.
   int32_t FCharacterPropertiesIndex = 0;  // the own properties' index while there is no object
+  mutable std::unique_ptr<TOwnedCharacterProperties> FCharacterProperties;  // owned; none until asked for
   int32_t FMergedCharacterFormattingCacheIndex = -1;
   int32_t FCharacterStyleIndex = 0;
   TdxRowProcessingFlags FRowProcessingFlags;

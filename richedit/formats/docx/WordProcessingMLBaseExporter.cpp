@@ -656,7 +656,7 @@ bool SameCharacterValue(TCharOption AOption, const TdxCharacterFormattingInfo& A
 
 TdxCharacterFormattingOptions TdxWordProcessingMLBaseExporter::RunOwnCharacterOptions(
     const TdxTextRunBase& ARun) {
-  const TdxCharacterFormattingBase& own = ARun.CharacterProperties()->Info();
+  const TdxCharacterFormattingBase& own = ARun.OwnCharacterFormatting();
   TdxCharacterFormattingOptions use = own.Options();
   if (use.Value() == 0) return use;
   const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph();
@@ -700,12 +700,12 @@ TdxCharacterFormattingOptions TdxWordProcessingMLBaseExporter::RunOwnCharacterOp
 }
 
 bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxTextRunBase& ARun) {
-  return ShouldExportRunProperties(ARun.CharacterProperties()->Info(), RunOwnCharacterOptions(ARun),
+  return ShouldExportRunProperties(ARun.OwnCharacterFormatting(), RunOwnCharacterOptions(ARun),
                                    ARun.CharacterStyleIndex());
 }
 
 void TdxWordProcessingMLBaseExporter::ExportRunProperties(const TdxTextRunBase& ARun) {
-  const TdxCharacterFormattingBase& properties = ARun.CharacterProperties()->Info();
+  const TdxCharacterFormattingBase& properties = ARun.OwnCharacterFormatting();
   const TdxCharacterFormattingOptions use = RunOwnCharacterOptions(ARun);
   const int32_t styleIndex = ARun.CharacterStyleIndex();
   if (!ShouldExportRunProperties(properties, use, styleIndex)) return;

@@ -1070,7 +1070,7 @@ void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingI
 
 void TdxRtfExporter::ExportOwnSwitches(const TdxCharacterFormattingInfo& AInfo, const TdxTextRunBase& ARun) {
   using TOption = TdxRichEditUsedCharacterFormattingOption;
-  const TdxCharacterProperties& own = *ARun.CharacterProperties();
+  const TdxCharacterFormattingOptions own = ARun.OwnCharacterFormatting().Options();
   // What the run's styles give, merged only for a run that turns a property off.
   std::optional<TdxMergedCharacterProperties> styles;
   const auto inherited = [&]() -> const TdxCharacterFormattingInfo& {
@@ -1086,7 +1086,7 @@ void TdxRtfExporter::ExportOwnSwitches(const TdxCharacterFormattingInfo& AInfo, 
   // The value of an own property is the run's effective one.
   const auto flag = [&](TOption AOption, bool AOn, bool (TdxCharacterFormattingInfo::*AInherited)() const,
                         const char* AOnKeyword, const char* AOffKeyword) {
-    if (!own.UseVal(AOption)) return;
+    if (!own.GetValue(AOption)) return;
     if (AOn)
       FContent.WriteCommand(AOnKeyword);
     else if ((inherited().*AInherited)())
@@ -1096,15 +1096,15 @@ void TdxRtfExporter::ExportOwnSwitches(const TdxCharacterFormattingInfo& AInfo, 
   flag(TOption::UseHidden, AInfo.Hidden(), &TdxCharacterFormattingInfo::Hidden, "\\v", "\\v0");
   flag(TOption::UseFontBold, AInfo.FontBold(), &TdxCharacterFormattingInfo::FontBold, "\\b", "\\b0");
   flag(TOption::UseFontItalic, AInfo.FontItalic(), &TdxCharacterFormattingInfo::FontItalic, "\\i", "\\i0");
-  if (own.UseVal(TOption::UseFontStrikeoutType))
+  if (own.GetValue(TOption::UseFontStrikeoutType))
     WriteStrikeout(FContent, AInfo.FontStrikeoutType(),
                    AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::None &&
                        inherited().FontStrikeoutType() != TdxRichEditStrikeoutType::None);
-  if (own.UseVal(TOption::UseScript))
+  if (own.GetValue(TOption::UseScript))
     WriteScript(FContent, AInfo.Script(),
                 AInfo.Script() == TdxCharacterFormattingScript::Normal &&
                     inherited().Script() != TdxCharacterFormattingScript::Normal);
-  if (own.UseVal(TOption::UseFontUnderlineType))
+  if (own.GetValue(TOption::UseFontUnderlineType))
     WriteUnderline(FContent, AInfo,
                    AInfo.FontUnderlineType() == TdxRichEditUnderlineType::None &&
                        inherited().FontUnderlineType() != TdxRichEditUnderlineType::None);

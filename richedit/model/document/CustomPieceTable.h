@@ -44,13 +44,15 @@ class TdxRunBase {
   // run list raises the internal error.
   int32_t GetRunIndex() const;
 
- protected:
-  int32_t FFontCacheIndex = -1;
-
  private:
   TdxParagraphBase* FParagraph;  // not owned
   int32_t FStartIndex;
   int32_t FLength;
+
+ protected:
+  // After the other fields: the three 4-byte fields share the words after the pointer, and a
+  // run kind's first 4-byte field takes the rest.
+  int32_t FFontCacheIndex = -1;
 };
 
 // The owning run list of a piece table; a run's index is its position in it. Every run is deleted

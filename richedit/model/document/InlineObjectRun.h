@@ -151,7 +151,9 @@ class TdxInlineObjectRun : public TdxTextRunBase, public IdxRectangularScalableO
 };
 
 template <typename T, typename TProperties>
-class TdxInlineObjectRunBase : public TdxInlineObjectRun, public IdxInlinePicturePropertiesContainer {
+class TdxInlineObjectRunBase : public TdxInlineObjectRun,
+                               public IdxInlinePicturePropertiesContainer,
+                               public IdxObtainAffectedRangeListener {
  public:
   TdxInlineObjectRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex)
       : TdxInlineObjectRun(AParagraph, AStartIndex), FProperties(std::make_unique<TProperties>(this)) {}
@@ -171,6 +173,10 @@ class TdxInlineObjectRunBase : public TdxInlineObjectRun, public IdxInlinePictur
   TdxCustomPieceTable* PieceTable() const override { return TdxTextRunBase::PieceTable(); }
   std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem() override;
   void OnInlineCharacterPropertiesChanged() override {}
+  // The object's changes are the run's own: its index for both ends.
+  void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override {
+    TdxTextRunBase::NotifyObtainAffectedRange(AArgs);
+  }
 
  private:
   std::unique_ptr<TProperties> FProperties;

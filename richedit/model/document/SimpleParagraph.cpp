@@ -10,9 +10,8 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable) : TdxCustomParagraph(APieceTable) {
-  FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);
-}
+TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable)
+    : TdxCustomParagraph(APieceTable), FParagraphProperties(this) {}
 
 TdxSimpleParagraph::~TdxSimpleParagraph() = default;
 
@@ -68,7 +67,7 @@ void TdxSimpleParagraph::SetParagraphStyleIndexCore(int32_t ANewStyleIndex) {
 }
 
 std::unique_ptr<TdxMergedParagraphProperties> TdxSimpleParagraph::GetMergedParagraphProperties() const {
-  auto result = std::make_unique<TdxMergedParagraphProperties>(*FParagraphProperties);
+  auto result = std::make_unique<TdxMergedParagraphProperties>(FParagraphProperties);
   result->Merge(*GetParentMergedParagraphProperties());
   return result;
 }
@@ -135,16 +134,16 @@ const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting(
   TdxParagraphFormattingInfoCache& cache = *model->Cache()->MergedParagraphFormattingInfoCache();
   if (FMergedParagraphFormattingCacheIndex < 0) {
     // Properties in a batch change are not yet at the index they will be kept under.
-    TdxMergedFormattingIndexCache* shared = MergesBeyondStyles() || FParagraphProperties->IsUpdateLocked()
+    TdxMergedFormattingIndexCache* shared = MergesBeyondStyles() || FParagraphProperties.IsUpdateLocked()
                                                 ? nullptr
                                                 : SharedMergedFormattingIndices(*model);
     if (shared)
       FMergedParagraphFormattingCacheIndex =
-          shared->FindParagraph(FParagraphProperties->Index(), FParagraphStyleIndex);
+          shared->FindParagraph(FParagraphProperties.Index(), FParagraphStyleIndex);
     if (FMergedParagraphFormattingCacheIndex < 0) {
       FMergedParagraphFormattingCacheIndex = cache.GetItemIndex(GetMergedParagraphProperties()->Info());
       if (shared)
-        shared->AddParagraph(FParagraphProperties->Index(), FParagraphStyleIndex,
+        shared->AddParagraph(FParagraphProperties.Index(), FParagraphStyleIndex,
                              FMergedParagraphFormattingCacheIndex);
     }
   }
@@ -188,7 +187,7 @@ int32_t InheritableMergedFormattingCacheIndex(const TdxSimpleParagraph& ATarget,
 void TdxSimpleParagraph::InheritStyleAndFormattingFrom(TdxSimpleParagraph* AParagraph) {
   if (!AParagraph) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", nullptr);
   SetParagraphStyleIndex(AParagraph->FParagraphStyleIndex);
-  FParagraphProperties->CopyFrom(*AParagraph->FParagraphProperties);
+  FParagraphProperties.CopyFrom(AParagraph->FParagraphProperties);
   FMergedParagraphFormattingCacheIndex = InheritableMergedFormattingCacheIndex(*this, *AParagraph);
   SetOwnTabs(*AParagraph->GetOwnTabs());
 }
@@ -196,7 +195,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFrom(TdxSimpleParagraph* APara
 void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph) {
   if (!AParagraph) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", nullptr);
   FParagraphStyleIndex = AParagraph->FParagraphStyleIndex;
-  FParagraphProperties->SetIndexInitial(AParagraph->FParagraphProperties->Index());
+  FParagraphProperties.SetIndexInitial(AParagraph->FParagraphProperties.Index());
   FMergedParagraphFormattingCacheIndex = InheritableMergedFormattingCacheIndex(*this, *AParagraph);
   if (AParagraph->FTabs)
     Tabs()->SetIndexInitial(AParagraph->FTabs->Index());

@@ -28,7 +28,7 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   TdxCustomPieceTable* PieceTable() const override { return TdxParagraphBase::PieceTable(); }
   TdxSimplePieceTable* SimplePieceTable() const;
   TdxCustomDocumentModel* DocumentModel() const;
-  TdxParagraphProperties* ParagraphProperties() const { return FParagraphProperties.get(); }
+  TdxParagraphProperties* ParagraphProperties() const { return &FParagraphProperties; }
   // The measured boxes of the paragraph, kept between formatting passes; valid or not. Made when
   // the layout first asks for them: a document that is loaded and never laid out holds none.
   TdxSimpleParagraphBoxCollection& BoxCollection() const;
@@ -79,8 +79,8 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   int32_t LeftIndent() { return MergedParagraphFormatting().LeftIndent(); }
   int32_t FirstLineIndent() { return MergedParagraphFormatting().FirstLineIndent(); }
   int32_t SpacingBefore() { return MergedParagraphFormatting().SpacingBefore(); }
-  void SetAlignment(TdxRichEditParagraphAlignment AValue) { FParagraphProperties->SetAlignment(AValue); }
-  void SetLeftIndent(int32_t AValue) { FParagraphProperties->SetLeftIndent(AValue); }
+  void SetAlignment(TdxRichEditParagraphAlignment AValue) { FParagraphProperties.SetAlignment(AValue); }
+  void SetLeftIndent(int32_t AValue) { FParagraphProperties.SetLeftIndent(AValue); }
 
   // True when every run of the paragraph is hidden.
   bool IsHidden() const;
@@ -110,7 +110,10 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   // The own stops: the object's, or the cache's first item while there is none.
   const TdxTabFormattingInfo& OwnTabsInfo() const;
 
-  std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
+  // Part of the paragraph rather than an object of its own: every paragraph has one, the readers
+  // ask for it as they insert the paragraph, and a separate object costs a pointer and the
+  // allocator's own bytes.
+  mutable TdxParagraphProperties FParagraphProperties;
   mutable std::unique_ptr<TdxTabProperties> FTabs;  // none until Tabs() is first called
   std::unique_ptr<TdxFrameProperties> FFrameProperties;
   mutable std::unique_ptr<TdxSimpleParagraphBoxCollection> FBoxCollection;  // none until laid out

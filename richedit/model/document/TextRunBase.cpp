@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/SharedMergedFormatting.h"
@@ -13,10 +14,59 @@
 
 TdxTextRunBase::TdxTextRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex, int32_t ALength)
     : TdxRunBase(AParagraph, AStartIndex, ALength) {
-  FCharacterProperties = std::make_unique<TdxCharacterProperties>(this);
+  // The object checks this when it is made; a run without a piece table would fail only later.
+  if (PieceTable() == nullptr) throw platform::ArgumentException(u"DocumentModelPart");
 }
 
 TdxTextRunBase::~TdxTextRunBase() = default;
+
+TdxCharacterProperties* TdxTextRunBase::CharacterProperties() const {
+  if (!FCharacterProperties) {
+    auto properties = std::make_unique<TOwnedCharacterProperties>(const_cast<TdxTextRunBase*>(this));
+    properties->Properties.SetIndexInitial(FCharacterPropertiesIndex);
+    FCharacterProperties = std::move(properties);
+  }
+  return &FCharacterProperties->Properties;
+}
+
+const TdxCharacterFormattingBase& TdxTextRunBase::OwnCharacterFormatting() const {
+  if (FCharacterProperties) return FCharacterProperties->Properties.Info();
+  return SimpleDocumentCacheOf(PieceTable()->DocumentModel())
+      .CharacterFormattingCache()
+      ->GetItem(FCharacterPropertiesIndex);
+}
+
+template <typename TChange>
+void TdxTextRunBase::ChangeCharacterProperties(TChange AChange) {
+  const bool made = !FCharacterProperties;
+  TdxCharacterProperties* properties = CharacterProperties();
+  platform::ScopeExit drop([this, made, properties] {
+    // The run may have lost or replaced the object inside the change (an undo nested in it).
+    if (!made || CharacterPropertiesObject() != properties) return;
+    if (properties->BatchUpdateHelper() != nullptr || properties->HasObtainAffectedRangeEvent()) return;
+    FCharacterPropertiesIndex = properties->Index();
+    FCharacterProperties.reset();
+  });
+  AChange(*properties);
+}
+
+void TdxTextRunBase::SetCharacterPropertiesIndex(int32_t AIndex,
+                                                 const TdxDocumentModelChangeActions& AChangeActions) {
+  if (AIndex == CharacterPropertiesIndex()) return;
+  ChangeCharacterProperties(
+      [&](TdxCharacterProperties& AProperties) { AProperties.SetIndex(AIndex, AChangeActions); });
+}
+
+bool TdxTextRunBase::ChangeCharacterPropertiesIndex(int32_t AIndex) {
+  if (AIndex == CharacterPropertiesIndex()) return false;
+  ChangeCharacterProperties(
+      [AIndex](TdxCharacterProperties& AProperties) { AProperties.ChangeIndex(AIndex); });
+  return true;
+}
+
+void TdxTextRunBase::ResetCharacterProperties() {
+  ChangeCharacterProperties([](TdxCharacterProperties& AProperties) { AProperties.Reset(); });
+}
 
 TdxSimplePieceTable* TdxTextRunBase::SimplePieceTable() const {
   return static_cast<TdxSimplePieceTable*>(PieceTable());
@@ -52,7 +102,8 @@ void TdxTextRunBase::SetCharacterStyleIndexCore(int32_t AValue) {
 }
 
 std::unique_ptr<TdxMergedCharacterProperties> TdxTextRunBase::GetMergedCharacterProperties() const {
-  auto result = std::make_unique<TdxMergedCharacterProperties>(*FCharacterProperties);
+  const TdxCharacterFormattingBase& own = OwnCharacterFormatting();
+  auto result = std::make_unique<TdxMergedCharacterProperties>(*own.Info(), own.Options());
   if (const TdxCharacterStyle* style = CharacterStyle())
     result->Merge(*style->GetMergedCharacterProperties());
   if (const TdxSimpleParagraph* paragraph = SimpleParagraph()) {
@@ -79,19 +130,20 @@ void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {
   const TdxSimpleParagraph* paragraph = SimpleParagraph();
   // Properties in a batch change are not yet at the index they will be kept under.
   TdxMergedFormattingIndexCache* shared =
-      paragraph == nullptr || paragraph->MergesBeyondStyles() || FCharacterProperties->IsUpdateLocked()
+      paragraph == nullptr || paragraph->MergesBeyondStyles() ||
+              (FCharacterProperties && FCharacterProperties->Properties.IsUpdateLocked())
           ? nullptr
           : SharedMergedFormattingIndices(*model);
   if (shared)
     FMergedCharacterFormattingCacheIndex = shared->FindCharacter(
-        FCharacterProperties->Index(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex());
+        CharacterPropertiesIndex(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex());
   if (FMergedCharacterFormattingCacheIndex < 0) {
     std::unique_ptr<TdxMergedCharacterProperties> merged = GetMergedCharacterProperties();
     FMergedCharacterFormattingCacheIndex =
         model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
     if (shared)
-      shared->AddCharacter(FCharacterProperties->Index(), FCharacterStyleIndex,
-                           paragraph->ParagraphStyleIndex(), FMergedCharacterFormattingCacheIndex);
+      shared->AddCharacter(CharacterPropertiesIndex(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex(),
+                           FMergedCharacterFormattingCacheIndex);
   }
   FRowProcessingFlags = CalculateRowProcessingFlags();
 }
@@ -139,33 +191,44 @@ void TdxTextRunBase::ApplyFormatting(const TdxCharacterFormattingInfo& AInfo,
                           AInfo.Hidden();
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   TdxCharacterFormattingBase formatting(PieceTable(), AOptions, &AInfo, model);
-  if (hideForced || FCharacterProperties->IsUpdateLocked()) {
-    FCharacterProperties->BeginUpdate();
-    platform::TryFinally(
-        [&] {
-          FCharacterProperties->CopyFrom(formatting);
-          SetCharacterStyleIndex(AStyleIndex);
-          if (hideForced) FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
-        },
-        [this] { FCharacterProperties->EndUpdate(); });
+  if (hideForced || (FCharacterProperties && FCharacterProperties->Properties.IsUpdateLocked())) {
+    ChangeCharacterProperties([&](TdxCharacterProperties& AProperties) {
+      AProperties.BeginUpdate();
+      platform::TryFinally(
+          [&] {
+            AProperties.CopyFrom(formatting);
+            SetCharacterStyleIndex(AStyleIndex);
+            if (hideForced) AProperties.ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
+          },
+          [&AProperties] { AProperties.EndUpdate(); });
+    });
   } else {
-    FCharacterProperties->ReplaceInfo(formatting, FCharacterProperties->BatchUpdateChangeActions());
+    // A run loaded with the formatting it already has (most runs of a load) needs no object.
+    const int32_t index = model->Cache()->CharacterFormattingCache()->GetItemIndex(formatting);
+    ChangeCharacterPropertiesIndex(index);
     SetCharacterStyleIndex(AStyleIndex);
   }
 }
 
 void TdxTextRunBase::InheritStyleAndFormattingFromCore(TdxTextRunBase* ARun, bool AForceVisible) {
   FCharacterStyleIndex = ARun->FCharacterStyleIndex;
-  FCharacterProperties->SetIndexInitial(ARun->FCharacterProperties->Index());
+  if (FCharacterProperties)
+    FCharacterProperties->Properties.SetIndexInitial(ARun->CharacterPropertiesIndex());
+  else
+    FCharacterPropertiesIndex = ARun->CharacterPropertiesIndex();
   FFontCacheIndex = ARun->FFontCacheIndex;
   FMergedCharacterFormattingCacheIndex = ARun->FMergedCharacterFormattingCacheIndex;
   InheritRowProcessingFlags(*ARun);
-  if (AForceVisible && FCharacterProperties->UseHidden() && FCharacterProperties->Hidden()) {
+  const TdxCharacterFormattingBase& own = OwnCharacterFormatting();
+  if (AForceVisible && own.Options().GetValue(TdxRichEditUsedCharacterFormattingOption::UseHidden) &&
+      own.Info()->Hidden()) {
     // A run forced visible drops the hidden flag it would have inherited; recorded nowhere, as
     // the run is new.
-    FCharacterProperties->BeginInit();
-    FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
-    FCharacterProperties->EndInit();
+    ChangeCharacterProperties([](TdxCharacterProperties& AProperties) {
+      AProperties.BeginInit();
+      AProperties.ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
+      AProperties.EndInit();
+    });
     ResetMergedCharacterFormattingIndex();
   }
 }
@@ -208,13 +271,13 @@ bool TdxTextRun::CanJoinWith(const TdxTextRunBase* ANextRun) const {
   if (typeid(*this) != typeid(TdxTextRun) || typeid(*next) != typeid(TdxTextRun)) return false;
   return next->Paragraph() == Paragraph() && next->StartIndex() == StartIndex() + Length() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&
-         next->CharacterProperties()->Index() == CharacterProperties()->Index();
+         next->CharacterPropertiesIndex() == CharacterPropertiesIndex();
 }
 
 bool TdxTextRun::MatchFormatting(const TdxCharacterFormattingInfo& AFormatting,
                                  const TdxCharacterFormattingOptions& AOptions, int32_t AStyleIndex) const {
   if (AStyleIndex != CharacterStyleIndex()) return false;
-  const TdxCharacterFormattingBase& own = CharacterProperties()->Info();
+  const TdxCharacterFormattingBase& own = OwnCharacterFormatting();
   if (!(own.Options() == AOptions)) return false;
   const TdxCharacterFormattingInfo& info = *own.Info();
   using O = TdxRichEditUsedCharacterFormattingOption;
@@ -269,4 +332,14 @@ std::unique_ptr<TdxParagraphRun> TdxSectionRun::CreateParagraphRun() const {
 
 TdxIndexBasedObject<>* TdxRunCharacterPropertiesChangedHistoryItem::GetObject() {
   return static_cast<TdxTextRunBase*>(PieceTable()->Runs()->GetItem(FRunIndex))->CharacterProperties();
+}
+
+void TdxRunCharacterPropertiesChangedHistoryItem::UndoCore() {
+  static_cast<TdxTextRunBase*>(PieceTable()->Runs()->GetItem(FRunIndex))
+      ->SetCharacterPropertiesIndex(OldIndex(), ChangeActions());
+}
+
+void TdxRunCharacterPropertiesChangedHistoryItem::RedoCore() {
+  static_cast<TdxTextRunBase*>(PieceTable()->Runs()->GetItem(FRunIndex))
+      ->SetCharacterPropertiesIndex(NewIndex(), ChangeActions());
 }

@@ -33,20 +33,43 @@ enum class TdxRowProcessingFlag : uint8_t {
 };
 using TdxRowProcessingFlags = platform::Set<TdxRowProcessingFlag, 16>;
 
-// The base of every run kind: owns the run's character properties, knows its character style and
+// The base of every run kind: holds the run's character properties, knows its character style and
 // caches its merged character formatting as an index into the document's cache (-1 = stale).
-class TdxTextRunBase : public TdxRunBase,
-                       public IdxCharacterPropertiesContainer,
-                       public IdxObtainAffectedRangeListener {
+// The own properties are kept as their index into the document's character formatting cache; the
+// undoable property object over that index is made when someone first asks for it. A loaded
+// document that is read, laid out and saved makes none: the readers below go to the index, and
+// the run's own changes (formatting applied at an insertion, undo and redo of an index) make the
+// object for the change and drop it again when nothing holds it open.
+//
+// The run is no properties container itself: the object reports to a small owner made with it,
+// which calls the run back, so that a run carries no interface pointers for it.
+class TdxTextRunBase : public TdxRunBase {
  public:
   TdxTextRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex, int32_t ALength);
   ~TdxTextRunBase() override;
 
-  TdxCustomPieceTable* PieceTable() const override { return TdxRunBase::PieceTable(); }
+  TdxCustomPieceTable* PieceTable() const { return TdxRunBase::PieceTable(); }
   TdxSimplePieceTable* SimplePieceTable() const;
   TdxSimpleParagraph* SimpleParagraph() const;
   TdxCustomDocumentModel* DocumentModel() const;
-  TdxCharacterProperties* CharacterProperties() const { return FCharacterProperties.get(); }
+  // The undoable object over the run's own properties, made at the first call; it stays as long
+  // as the run, so a caller may keep the pointer.
+  TdxCharacterProperties* CharacterProperties() const;
+  // The own properties' index into the document's character formatting cache.
+  int32_t CharacterPropertiesIndex() const {
+    return FCharacterProperties ? FCharacterProperties->Properties.Index() : FCharacterPropertiesIndex;
+  }
+  // The own properties as the object reads them (inside its open bracket, the batch copy),
+  // without making the object.
+  const TdxCharacterFormattingBase& OwnCharacterFormatting() const;
+  // Whether the property object has been made; for tests of what a load keeps.
+  bool HasCharacterPropertiesObject() const { return FCharacterProperties != nullptr; }
+  // Moves the own properties to AIndex as the history does at undo and redo: change actions
+  // for the run, no new history item.
+  void SetCharacterPropertiesIndex(int32_t AIndex, const TdxDocumentModelChangeActions& AChangeActions);
+  // Moves the own properties to another index of the cache as one undoable change; true when the
+  // index changed.
+  bool ChangeCharacterPropertiesIndex(int32_t AIndex);
 
   int32_t CharacterStyleIndex() const { return FCharacterStyleIndex; }
   // The document's character style at the run's index; none when the index names no style.
@@ -72,13 +95,13 @@ class TdxTextRunBase : public TdxRunBase,
   TdxAlphaColor ForeColor() { return MergedCharacterFormatting().ForeColor(); }
   bool Hidden() { return MergedCharacterFormatting().Hidden(); }
   bool NoProof() { return MergedCharacterFormatting().NoProof(); }
-  void SetFontBold(bool AValue) { FCharacterProperties->SetFontBold(AValue); }
-  void SetFontItalic(bool AValue) { FCharacterProperties->SetFontItalic(AValue); }
-  void SetFontName(const String& AValue) { FCharacterProperties->SetFontName(AValue); }
-  void SetDoubleFontSize(int32_t AValue) { FCharacterProperties->SetDoubleFontSize(AValue); }
-  void SetHidden(bool AValue) { FCharacterProperties->SetHidden(AValue); }
-  void SetForeColor(TdxAlphaColor AValue) { FCharacterProperties->SetForeColor(AValue); }
-  void SetBackColor(TdxAlphaColor AValue) { FCharacterProperties->SetBackColor(AValue); }
+  void SetFontBold(bool AValue) { CharacterProperties()->SetFontBold(AValue); }
+  void SetFontItalic(bool AValue) { CharacterProperties()->SetFontItalic(AValue); }
+  void SetFontName(const String& AValue) { CharacterProperties()->SetFontName(AValue); }
+  void SetDoubleFontSize(int32_t AValue) { CharacterProperties()->SetDoubleFontSize(AValue); }
+  void SetHidden(bool AValue) { CharacterProperties()->SetHidden(AValue); }
+  void SetForeColor(TdxAlphaColor AValue) { CharacterProperties()->SetForeColor(AValue); }
+  void SetBackColor(TdxAlphaColor AValue) { CharacterProperties()->SetBackColor(AValue); }
 
   // Text of the run from the piece table's buffer.
   String GetText() const;
@@ -125,19 +148,53 @@ class TdxTextRunBase : public TdxRunBase,
     ResetFontCacheIndex();
     FRowProcessingFlags.Clear();
   }
-  void ResetCharacterProperties() { FCharacterProperties->Reset(); }
+  void ResetCharacterProperties();
 
-  // IdxCharacterPropertiesContainer
-  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
-  void OnCharacterPropertiesChanged() override { ResetCachedIndicesCore(); }
-  // IdxObtainAffectedRangeListener: the run's own index for both ends.
-  void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override;
+  // What the property object asks of its owner.
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem();
+  void OnCharacterPropertiesChanged() { ResetCachedIndicesCore(); }
+  // The run's own index for both ends.
+  void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs);
 
  protected:
   virtual TdxRowProcessingFlags CalculateRowProcessingFlags();
 
  private:
-  std::unique_ptr<TdxCharacterProperties> FCharacterProperties;
+  // Runs AChange on the property object. An object made for the change is dropped afterwards
+  // unless a bracket is still open on it or someone subscribed to it: nobody outside the run saw
+  // it, the change's history item finds the run by its index.
+  template <typename TChange>
+  void ChangeCharacterProperties(TChange AChange);
+  TdxCharacterProperties* CharacterPropertiesObject() const {
+    return FCharacterProperties ? &FCharacterProperties->Properties : nullptr;
+  }
+
+  // The property object's owner: the run, seen through the two interfaces the object asks for.
+  class TCharacterPropertiesOwner final : public IdxCharacterPropertiesContainer,
+                                          public IdxObtainAffectedRangeListener {
+   public:
+    explicit TCharacterPropertiesOwner(TdxTextRunBase* ARun) : FRun(ARun) {}
+    TdxCustomPieceTable* PieceTable() const override { return FRun->PieceTable(); }
+    std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override {
+      return FRun->CreateCharacterPropertiesChangedHistoryItem();
+    }
+    void OnCharacterPropertiesChanged() override { FRun->OnCharacterPropertiesChanged(); }
+    void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override {
+      FRun->NotifyObtainAffectedRange(AArgs);
+    }
+
+   private:
+    TdxTextRunBase* FRun;  // not owned; the run owns this
+  };
+  struct TOwnedCharacterProperties {
+    explicit TOwnedCharacterProperties(TdxTextRunBase* ARun) : Owner(ARun), Properties(&Owner) {}
+    TCharacterPropertiesOwner Owner;
+    TdxCharacterProperties Properties;
+  };
+
+  // First, so that it takes the 4 bytes the run base leaves after its fields.
+  int32_t FCharacterPropertiesIndex = 0;  // the own properties' index while there is no object
+  mutable std::unique_ptr<TOwnedCharacterProperties> FCharacterProperties;  // owned; none until asked for
   int32_t FMergedCharacterFormattingCacheIndex = -1;
   int32_t FCharacterStyleIndex = 0;
   TdxRowProcessingFlags FRowProcessingFlags;
@@ -235,6 +292,11 @@ class TdxRunCharacterPropertiesChangedHistoryItem : public TdxIndexChangedHistor
       : TdxIndexChangedHistoryItemCore(APieceTable), FRunIndex(ARunIndex) {}
   int32_t RunIndex() const { return FRunIndex; }
   TdxIndexBasedObject<>* GetObject() override;
+
+ protected:
+  // Through the run, which makes its property object only for the move.
+  void UndoCore() override;
+  void RedoCore() override;
 
  private:
   int32_t FRunIndex;

@@ -105,11 +105,11 @@ void TdxSimpleDocumentModelCopyManager::OnTargetParagraphInserted(const TdxParag
 void TdxSimpleDocumentModelCopyManager::CopyCharacterFormatting(const TdxTextRunBase& ASourceRun,
                                                                 TdxTextRunBase& ATargetRun) {
   const TdxRunCharacterFormatting key{ASourceRun.CharacterStyleIndex(),
-                                      ASourceRun.CharacterProperties()->Index()};
+                                      ASourceRun.CharacterPropertiesIndex()};
   if (auto found = FCharacterFormattingMap.find(key); found != FCharacterFormattingMap.end()) {
     if (ATargetRun.CharacterStyleIndex() != found->second.CharacterStyleIndex)
       ATargetRun.SetCharacterStyleIndex(found->second.CharacterStyleIndex);
-    ATargetRun.CharacterProperties()->ChangeIndex(found->second.CharacterPropertiesIndex);
+    ATargetRun.ChangeCharacterPropertiesIndex(found->second.CharacterPropertiesIndex);
     return;
   }
   // The effective values are compared: the target's style chain may differ from the source's.
@@ -119,8 +119,7 @@ void TdxSimpleDocumentModelCopyManager::CopyCharacterFormatting(const TdxTextRun
   TdxCharacterFormattingInfo targetInfo;
   targetInfo.CopyFrom(ATargetRun.MergedCharacterFormatting());
   TdxCharacterProperties::ApplyPropertiesDiff(*ATargetRun.CharacterProperties(), targetInfo, sourceInfo);
-  FCharacterFormattingMap[key] = {ATargetRun.CharacterStyleIndex(),
-                                  ATargetRun.CharacterProperties()->Index()};
+  FCharacterFormattingMap[key] = {ATargetRun.CharacterStyleIndex(), ATargetRun.CharacterPropertiesIndex()};
 }
 
 void TdxSimpleDocumentModelCopyManager::CopyParagraphFormatting(const TdxParagraph& ASourceParagraph,

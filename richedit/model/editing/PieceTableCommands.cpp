@@ -202,8 +202,8 @@ void TdxPieceTableInsertPlainTextAtLogPositionCommand::InsertLines(int32_t ALogP
       if (!firstLineRun)
         firstLineRun = run;
       else
-        run->ApplyFormatting(*firstLineRun->CharacterProperties()->Info().Info(),
-                             firstLineRun->CharacterProperties()->Info().Options(),
+        run->ApplyFormatting(*firstLineRun->OwnCharacterFormatting().Info(),
+                             firstLineRun->OwnCharacterFormatting().Options(),
                              firstLineRun->CharacterStyleIndex(), false);
       position += static_cast<int32_t>(line.size());
     }

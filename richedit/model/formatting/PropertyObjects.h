@@ -241,12 +241,11 @@ class TdxUndoableIndexBasedObjectCore : public TdxIndexBasedObject<> {
 // A property object over cached values of type T: reads go to the cache item at the index,
 // writes intern a changed clone and move the index through the history. Its update and init
 // brackets are its own methods rather than the bracket interfaces: nothing reaches a property
-// object through them, and every paragraph and run holds such objects, each a pointer larger for
-// every interface.
+// object through them, and every paragraph holds such objects, each a pointer larger for every
+// interface. For the same reason the object is not its bracket helper's handler: the helper,
+// made only while a bracket is open, carries a small handler that calls the object back.
 template <typename T>
-class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
-                                    public IdxBatchUpdateHandler,
-                                    public IdxBatchInitHandler {
+class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore {
  public:
   explicit TdxUndoableIndexBasedObject(TdxCustomPieceTable* ADocumentModelPart)
       : TdxUndoableIndexBasedObjectCore(ADocumentModelPart) {}
@@ -293,15 +292,13 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
   }
 
   virtual void BeginUpdate() {
-    if (!FBatchUpdateHelper)
-      FBatchUpdateHelper = std::make_unique<TdxBatchUpdateHelper<T>>(
-          this, TdxBatchUpdateHelper<>::TLifetimeStrategy::FreeAfterTransaction);
+    if (!FBatchUpdateHelper) FBatchUpdateHelper = std::make_unique<TUpdateHelper>(this);
     OpenBracket();
   }
   virtual void EndUpdate() { CloseBracket(false); }
   virtual void CancelUpdate() { CloseBracket(true); }
   virtual void BeginInit() {
-    if (!FBatchUpdateHelper) FBatchUpdateHelper = std::make_unique<TdxBatchInitHelper<T>>(this);
+    if (!FBatchUpdateHelper) FBatchUpdateHelper = std::make_unique<TInitHelper>(this);
     OpenBracket();
   }
   virtual void EndInit() { CloseBracket(false); }
@@ -320,20 +317,14 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
     if (FBatchUpdateHelper) FBatchUpdateHelper->ResumeIndexRecalculationOnEndInit();
   }
 
-  // IdxBatchUpdateHandler
-  void OnFirstBeginUpdate() override { OnFirstBeginUpdateCore(); }
-  void OnBeginUpdate() override {}
-  void OnEndUpdate() override {}
-  void OnLastEndUpdate() override { OnLastEndUpdateCore(); }
-  void OnCancelUpdate() override {}
-  void OnLastCancelUpdate() override { OnLastCancelUpdateCore(); }
-  // IdxBatchInitHandler
-  void OnBeginInit() override {}
-  void OnEndInit() override {}
-  void OnFirstBeginInit() override { StoreBatchCopy(); }
-  void OnLastEndInit() override { FinishInit(); }
-  void OnCancelInit() override {}
-  void OnLastCancelInit() override { FinishInit(); }
+  // The hooks of the update and the init bracket, called through the helper's handler; the inner
+  // levels of a bracket have none.
+  void OnFirstBeginUpdate() { OnFirstBeginUpdateCore(); }
+  void OnLastEndUpdate() { OnLastEndUpdateCore(); }
+  void OnLastCancelUpdate() { OnLastCancelUpdateCore(); }
+  void OnFirstBeginInit() { StoreBatchCopy(); }
+  void OnLastEndInit() { FinishInit(); }
+  void OnLastCancelInit() { FinishInit(); }
 
  protected:
   virtual TdxUniqueItemsCache<T>& GetCache(TdxCustomDocumentModel* ADocumentModel) const = 0;
@@ -400,6 +391,45 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
       FBatchUpdateHelper->EndUpdate();
   }
 
+  class THandler final : public IdxBatchUpdateHandler, public IdxBatchInitHandler {
+   public:
+    explicit THandler(TdxUndoableIndexBasedObject* AObject) : FObject(AObject) {}
+    void OnFirstBeginUpdate() override { FObject->OnFirstBeginUpdate(); }
+    void OnBeginUpdate() override {}
+    void OnEndUpdate() override {}
+    void OnLastEndUpdate() override { FObject->OnLastEndUpdate(); }
+    void OnCancelUpdate() override {}
+    void OnLastCancelUpdate() override { FObject->OnLastCancelUpdate(); }
+    void OnBeginInit() override {}
+    void OnEndInit() override {}
+    void OnFirstBeginInit() override { FObject->OnFirstBeginInit(); }
+    void OnLastEndInit() override { FObject->OnLastEndInit(); }
+    void OnCancelInit() override {}
+    void OnLastCancelInit() override { FObject->OnLastCancelInit(); }
+
+   private:
+    TdxUndoableIndexBasedObject* FObject;  // not owned; outlives the helper that holds this
+  };
+  // The helpers hold their handler in a base made before the helper's own, so that the helper is
+  // given a handler that exists; a last hook that frees the helper touches the handler no more.
+  struct THandlerHolder {
+    explicit THandlerHolder(TdxUndoableIndexBasedObject* AObject) : FHandler(AObject) {}
+    THandler FHandler;
+  };
+  class TUpdateHelper final : private THandlerHolder, public TdxBatchUpdateHelper<T> {
+   public:
+    explicit TUpdateHelper(TdxUndoableIndexBasedObject* AObject)
+        : THandlerHolder(AObject),
+          TdxBatchUpdateHelper<T>(&this->FHandler,
+                                  TdxBatchUpdateHelper<>::TLifetimeStrategy::FreeAfterTransaction) {}
+  };
+  class TInitHelper final : private THandlerHolder, public TdxBatchInitHelper<T> {
+   public:
+    explicit TInitHelper(TdxUndoableIndexBasedObject* AObject)
+        : THandlerHolder(AObject),
+          TdxBatchInitHelper<T>(static_cast<IdxBatchInitHandler*>(&this->FHandler)) {}
+  };
+
   std::unique_ptr<TdxBatchUpdateHelper<T>> FBatchUpdateHelper;  // owned; only while a bracket is open
 };
 
@@ -419,6 +449,8 @@ class TdxRichEditIndexBasedObject : public TdxUndoableIndexBasedObject<T> {
     if (!FOnObtainAffectedRange) FOnObtainAffectedRange = std::make_unique<TdxObtainAffectedRangeEvent>();
     return *FOnObtainAffectedRange;
   }
+  // Whether the event has been asked for, and so may have subscribers.
+  bool HasObtainAffectedRangeEvent() const { return FOnObtainAffectedRange != nullptr; }
 
   // Every property setter asks first.
   virtual bool CanChangeProperty() const { return true; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
@@ -110,6 +112,44 @@ TEST_F(InlineObjectRunTest, EqualPicturesShareOneCachedImageAndRunsShareOnePrope
   EXPECT_EQ(other.ImageCache()->Count(), 1);
   EXPECT_NE(copied->Image()->Image(), first->Image()->Image());
   EXPECT_TRUE(copied->Image()->SameContent(*first->Image()));
+}
+
+// A change of a property object is laid out again over its owner's runs: a run's own (made on
+// demand or not), a picture's, a paragraph's.
+TEST_F(InlineObjectRunTest, PropertyChangesReportTheRunsOfTheirOwner) {
+  Table().InsertText(0, u"ab");
+  Model.ResetMerging();
+  Table().InsertText(2, u"cd");
+  InsertInlinePicture(&Table(), 4, *InlineTestPicture(40, 20), 50, 50);
+  Table().InsertParagraph(5);
+  Table().InsertText(6, u"ef");
+  ASSERT_EQ(RunTexts(Table()), "ab|cd|\xEF\xBF\xBC|\xC2\xB6|ef|\xC2\xB6");
+  TdxCharacterFormattingInfo bold;
+  bold.SetFontBold(true);
+  TdxCharacterFormattingOptions useBold;
+  useBold.SetValue(TdxRichEditUsedCharacterFormattingOption::UseFontBold, true);
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    int32_t First, Last;
+  };
+  const Case cases[] = {
+      {"run's object", [&] { Table().Runs()->GetItem(1)->CharacterProperties()->SetFontItalic(true); }, 1, 1},
+      {"run without object", [&] { Table().Runs()->GetItem(0)->ApplyFormatting(bold, useBold, 0, false); }, 0,
+       0},
+      {"picture", [&] { PictureAt(2)->SetScaleX(200); }, 2, 2},
+      {"paragraph", [&] { Table().Paragraphs()->GetItem(1)->SetLeftIndent(240); }, 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.BeginUpdate();
+    c.Change();
+    ASSERT_NE(Model.DeferredChanges(), nullptr);
+    EXPECT_EQ(Model.DeferredChanges()->ChangeStart().RunIndex(), c.First);
+    // The end is the position after the range: the start of the next run.
+    EXPECT_EQ(Model.DeferredChanges()->ChangeEnd().RunIndex(), c.Last + 1);
+    Model.EndUpdate();
+  }
 }
 
 TEST_F(InlineObjectRunTest, InsertionIsOneUndoStepThatRedoBringsBackWithItsScales) {

@@ -228,4 +228,59 @@ TEST(TdxTextRun, OnlyPlainTextRunsJoin) {
                        u"'nil' is not a valid value for 'nextRun'");
 }
 
+// A run keeps its own properties as an index; the property object is made when someone asks for
+// it and then stays. Insertions, reads, splits, formatting applied as an insertion applies it,
+// and the undo and redo of that make none.
+TEST(TdxTextRunBase, MakesItsPropertyObjectOnlyWhenAskedForIt) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  table.InsertPlainText(0, u"one two\rthree");
+  const TdxTextRunCollection& runs = *table.Runs();
+  const auto objects = [&runs] {
+    std::string result;
+    for (int32_t i = 0; i < runs.Count(); ++i)
+      result += runs.GetItem(i)->HasCharacterPropertiesObject() ? "+" : "-";
+    return result;
+  };
+  for (int32_t i = 0; i < runs.Count(); ++i)
+    EXPECT_FALSE(runs.GetItem(i)->MergedCharacterFormatting().FontBold());
+  EXPECT_EQ(objects(), "----");
+
+  TdxCharacterFormattingInfo bold;
+  bold.SetFontBold(true);
+  TdxCharacterFormattingOptions useBold;
+  useBold.SetValue(TdxRichEditUsedCharacterFormattingOption::UseFontBold, true);
+  // Looked up anew: a split's undo may replace the run.
+  const auto first = [&runs] { return runs.GetItem(0); };
+  const int32_t plain = first()->CharacterPropertiesIndex();
+  const int32_t beforeBold = model.History()->CurrentIndex();
+  first()->ApplyFormatting(bold, useBold, 0, false);
+  const int32_t afterBold = model.History()->CurrentIndex();
+  EXPECT_NE(first()->CharacterPropertiesIndex(), plain);
+  EXPECT_TRUE(first()->MergedCharacterFormatting().FontBold());
+  table.SplitTextRun(0, 0, 3);
+  EXPECT_TRUE(runs.GetItem(1)->MergedCharacterFormatting().FontBold());
+  EXPECT_EQ(runs.GetItem(1)->CharacterPropertiesIndex(), first()->CharacterPropertiesIndex());
+  EXPECT_EQ(objects(), "-----");
+  while (model.History()->CurrentIndex() > beforeBold) model.Undo();
+  EXPECT_EQ(first()->CharacterPropertiesIndex(), plain);
+  EXPECT_FALSE(first()->MergedCharacterFormatting().FontBold());
+  while (model.History()->CurrentIndex() < afterBold) model.Redo();
+  EXPECT_TRUE(first()->MergedCharacterFormatting().FontBold());
+  EXPECT_EQ(objects(), "----");
+
+  // Asked for, the object reads the run's index, and its changes undo as the run's did.
+  TdxCharacterProperties* properties = first()->CharacterProperties();
+  EXPECT_EQ(properties->Index(), first()->CharacterPropertiesIndex());
+  EXPECT_TRUE(properties->FontBold());
+  properties->SetFontItalic(true);
+  EXPECT_TRUE(first()->MergedCharacterFormatting().FontItalic());
+  while (model.History()->CurrentIndex() > beforeBold) model.Undo();
+  EXPECT_EQ(first()->CharacterPropertiesIndex(), plain);
+  EXPECT_FALSE(first()->MergedCharacterFormatting().FontBold());
+  EXPECT_EQ(first()->CharacterProperties(), properties);
+  EXPECT_EQ(properties->Index(), plain);
+  EXPECT_EQ(objects(), "+---");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -21,9 +22,15 @@ namespace {
 // and deleted styles, batch changes read before they close, new text, undo and redo. After every
 // step, each run's and each paragraph's merged formatting as the layout reads it (cached, shared
 // between runs of the same make) must equal a merge made afresh.
+//
+// A run keeps its own properties as an index and makes its property object only when asked for
+// it; some edits go through the object, others through the run (formatting applied as an
+// insertion applies it, an index copied as a paste copies it, a reset), and undo and redo move
+// the index of runs with and without an object. With AMakeRunObjects every run's object is made
+// before the first step: the trace of both kinds of run must be the same.
 class TdxMergedFormattingRandomEditRun {
  public:
-  explicit TdxMergedFormattingRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
+  explicit TdxMergedFormattingRandomEditRun(uint32_t ASeed, bool AMakeRunObjects = false) : FRandom(ASeed) {
     Main().InsertPlainText(0, u"one two\rthree four\rfive\rsix seven\reight\rnine ten");
     for (int32_t i = 0; i < 3; ++i) {
       Paragraphs().Add(std::make_unique<TdxParagraphStyle>(&FModel, NewName(), ParagraphStyle()));
@@ -36,13 +43,22 @@ class TdxMergedFormattingRandomEditRun {
     }
     static_cast<TdxPieceTable&>(Main()).ConvertParagraphsToTable(4, 1, 1);
     FModel.History()->Clear();
+    if (AMakeRunObjects)
+      for (int32_t i = 0; i < Main().Runs()->Count(); ++i) Main().Runs()->GetItem(i)->CharacterProperties();
     FSnapshots.push_back(Snapshot());
   }
 
+  // Every step's look and every run's own properties index, in order.
+  const std::vector<std::string>& Trace() const { return FTrace; }
+
   void Run(int32_t ASteps) {
     RunRandomEdits(
-        FModel, FSnapshots, ASteps, [this] { OneStep(); }, [this] { CheckMergedFormatting(); },
-        [this] { return Snapshot(); });
+        FModel, FSnapshots, ASteps,
+        [this] {
+          OneStep();
+          FTrace.push_back(Snapshot() + IndexTrace());
+        },
+        [this] { CheckMergedFormatting(); }, [this] { return Snapshot(); });
   }
 
  private:
@@ -126,8 +142,10 @@ class TdxMergedFormattingRandomEditRun {
       Paragraph()->SetParagraphStyleIndex(Paragraphs().IndexOf(ParagraphStyle()));
     } else if (AKind < 64) {
       Run()->SetCharacterStyleIndex(Characters().IndexOf(CharacterStyle()));
-    } else if (AKind < 70) {
+    } else if (AKind < 67) {
       SetCharacterValue(*Run()->CharacterProperties());
+    } else if (AKind < 70) {
+      EditThroughRun(*Run());
     } else if (AKind < 74) {
       SetParagraphValue(*Paragraph()->ParagraphProperties());
     } else if (AKind < 78) {
@@ -168,6 +186,36 @@ class TdxMergedFormattingRandomEditRun {
     } else {
       Main().InsertParagraph(Paragraph()->LogPosition());
     }
+  }
+
+  // The run's own changes, which make its property object only for the change.
+  void EditThroughRun(TdxTextRunBase& ARun) {
+    switch (Pick(0, 2)) {
+      case 0: {
+        TdxCharacterFormattingInfo info;
+        info.SetFontBold(Coin());
+        info.SetDoubleFontSize(FontSize());
+        TdxCharacterFormattingOptions options;
+        options.SetValue(TdxRichEditUsedCharacterFormattingOption::UseFontBold, Coin());
+        options.SetValue(TdxRichEditUsedCharacterFormattingOption::UseDoubleFontSize, Coin());
+        const int32_t style = Characters().IndexOf(CharacterStyle());
+        // The own properties and the style are two history items: one step, as an insertion's.
+        return TdxHistoryTransaction::Run(FModel.History(),
+                                          [&] { ARun.ApplyFormatting(info, options, style, false); });
+      }
+      case 1:
+        ARun.ChangeCharacterPropertiesIndex(Run()->CharacterPropertiesIndex());
+        return;
+      default:
+        return ARun.ResetCharacterProperties();
+    }
+  }
+
+  std::string IndexTrace() {
+    std::string result = "|";
+    for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+      result += std::to_string(Main().Runs()->GetItem(i)->CharacterPropertiesIndex()) + ",";
+    return result;
   }
 
   void ReadAll() {
@@ -220,12 +268,25 @@ class TdxMergedFormattingRandomEditRun {
   std::mt19937 FRandom;
   TdxDocumentModel FModel{96, 96};
   std::vector<std::string> FSnapshots;
+  std::vector<std::string> FTrace;
   int32_t FNameCounter = 0;
 };
 
 TEST(TdxMergedFormattingRandomEdit, CachedMergesEqualFreshOnesThroughEditsUndoAndRedo) {
   ForEachRandomSeed({3u, 11u, 404u, 2718u},
                     [](uint32_t ASeed) { TdxMergedFormattingRandomEditRun(ASeed).Run(300); });
+}
+
+TEST(TdxMergedFormattingRandomEdit, RunsWithoutAPropertyObjectEditLikeRunsWithOne) {
+  ForEachRandomSeed({5u, 77u, 1234u}, [](uint32_t ASeed) {
+    TdxMergedFormattingRandomEditRun lazy(ASeed);
+    lazy.Run(300);
+    TdxMergedFormattingRandomEditRun made(ASeed, true);
+    made.Run(300);
+    ASSERT_EQ(lazy.Trace().size(), made.Trace().size());
+    for (size_t i = 0; i < lazy.Trace().size(); ++i)
+      ASSERT_EQ(lazy.Trace()[i], made.Trace()[i]) << "step " << i;
+  });
 }
 
 // Runs of one make in different paragraphs share one merge; a style change is seen by all of them.

@@ -98,7 +98,9 @@ void BM_LoadWorkbook(benchmark::State& AState) {
 }
 
 // The floor: inflate every part and pull every node through the XML parser, building nothing.
-void BM_InflateAndParseOnly(benchmark::State& AState) {
+// Guarded, the reader is set as the workbook reader sets it for every part (a document type
+// refused): what that guard costs is part of every open, and not of the reader's own walk.
+void InflateAndParse(benchmark::State& AState, bool AGuarded) {
   const std::vector<uint8_t>& package = Package();
   int64_t nodes = 0;
   for (auto _ : AState) {
@@ -107,6 +109,7 @@ void BM_InflateAndParseOnly(benchmark::State& AState) {
     for (int32_t i = 0; i < zip.Count(); ++i) {
       std::unique_ptr<platform::Stream> part = zip.Open(zip.Name(i));
       platform::XmlReader reader(*part);
+      reader.ProhibitDocumentType = AGuarded;
       while (reader.Read()) {
         benchmark::DoNotOptimize(reader.ValueUtf8().size());
         ++nodes;
@@ -116,27 +119,8 @@ void BM_InflateAndParseOnly(benchmark::State& AState) {
   AState.counters["xml_nodes"] = static_cast<double>(nodes);
 }
 
-// The floor again, with the reader set as the workbook reader sets it for every part (a document
-// type refused, texts and depths held to the reader's own limits): what those guards cost is
-// part of every open, and not of the reader's own walk.
-void BM_InflateAndParseGuarded(benchmark::State& AState) {
-  const std::vector<uint8_t>& package = Package();
-  int64_t nodes = 0;
-  for (auto _ : AState) {
-    platform::ZipReader zip(package);
-    nodes = 0;
-    for (int32_t i = 0; i < zip.Count(); ++i) {
-      std::unique_ptr<platform::Stream> part = zip.Open(zip.Name(i));
-      platform::XmlReader reader(*part);
-      reader.ProhibitDocumentType = true;
-      while (reader.Read()) {
-        benchmark::DoNotOptimize(reader.ValueUtf8().size());
-        ++nodes;
-      }
-    }
-  }
-  AState.counters["xml_nodes"] = static_cast<double>(nodes);
-}
+void BM_InflateAndParseOnly(benchmark::State& AState) { InflateAndParse(AState, false); }
+void BM_InflateAndParseGuarded(benchmark::State& AState) { InflateAndParse(AState, true); }
 
 void BM_InflateOnly(benchmark::State& AState) {
   const std::vector<uint8_t>& package = Package();

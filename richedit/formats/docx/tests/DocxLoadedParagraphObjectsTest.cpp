@@ -20,18 +20,8 @@
 // for. Until then it must read, save and edit exactly as a paragraph that has them.
 namespace docx_loaded_paragraph_objects_test {
 
-using docxtest::kR;
-using docxtest::kW;
-
 std::vector<uint8_t> Docx(const std::string& ABody, const std::string& AStyles) {
-  return docxtest::Package(
-      {{"_rels/.rels",
-        docxtest::Relationships(docxtest::Relation("r1", kR + "/officeDocument", "word/document.xml"))},
-       {"word/document.xml",
-        "<w:document xmlns:w=\"" + kW + "\"><w:body>" + ABody + "</w:body></w:document>"},
-       {"word/_rels/document.xml.rels",
-        docxtest::Relationships(docxtest::Relation("s1", kR + "/styles", "styles.xml"))},
-       {"word/styles.xml", "<w:styles xmlns:w=\"" + kW + "\">" + AStyles + "</w:styles>"}});
+  return docxtest::PackageWithPart(ABody, "styles", "styles.xml", "styles", AStyles);
 }
 
 std::string Paragraph(const std::string& AText, const std::string& AProperties = std::string()) {

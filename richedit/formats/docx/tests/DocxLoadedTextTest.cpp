@@ -20,18 +20,8 @@
 // formatting, lists, sections, and a document that edits and undoes as any other.
 namespace docx_loaded_text_test {
 
-using docxtest::kR;
-using docxtest::kW;
-
 std::vector<uint8_t> Docx(const std::string& ABody, const std::string& ANumbering) {
-  return docxtest::Package(
-      {{"_rels/.rels",
-        docxtest::Relationships(docxtest::Relation("r1", kR + "/officeDocument", "word/document.xml"))},
-       {"word/document.xml",
-        "<w:document xmlns:w=\"" + kW + "\"><w:body>" + ABody + "</w:body></w:document>"},
-       {"word/_rels/document.xml.rels",
-        docxtest::Relationships(docxtest::Relation("n1", kR + "/numbering", "numbering.xml"))},
-       {"word/numbering.xml", "<w:numbering xmlns:w=\"" + kW + "\">" + ANumbering + "</w:numbering>"}});
+  return docxtest::PackageWithPart(ABody, "numbering", "numbering.xml", "numbering", ANumbering);
 }
 
 // Each paragraph's text, its runs apart by "|", paragraphs by a new line.

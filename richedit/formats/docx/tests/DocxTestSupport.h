@@ -39,4 +39,17 @@ inline std::string Relation(const std::string& AId, const std::string& AType, co
          (AMode.empty() ? std::string() : " TargetMode=\"" + AMode + "\"") + "/>";
 }
 
+// A package whose main part's body is ABody and whose main part names one more part, word/APart,
+// by a relation of AType ("numbering", "styles") holding ARoot with AContent inside.
+inline std::vector<uint8_t> PackageWithPart(const std::string& ABody, const std::string& AType,
+                                            const std::string& APart, const std::string& ARoot,
+                                            const std::string& AContent) {
+  return Package(
+      {{"_rels/.rels", Relationships(Relation("r1", kR + "/officeDocument", "word/document.xml"))},
+       {"word/document.xml",
+        "<w:document xmlns:w=\"" + kW + "\"><w:body>" + ABody + "</w:body></w:document>"},
+       {"word/_rels/document.xml.rels", Relationships(Relation("p1", kR + "/" + AType, APart))},
+       {"word/" + APart, "<w:" + ARoot + " xmlns:w=\"" + kW + "\">" + AContent + "</w:" + ARoot + ">"}});
+}
+
 }  // namespace docxtest

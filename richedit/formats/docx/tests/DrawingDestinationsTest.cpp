@@ -97,6 +97,16 @@ class DrawingDestinationsTest : public ::testing::Test {
     return *anchors.front();
   }
   String Text() { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
+  // What ADescribe says of the main text of what a save of the document reads back as.
+  template <typename TDescribe>
+  std::string ReopenedDescription(const TDescribe& ADescribe) {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
+    saved.SetPosition(0);
+    TdxDocumentModel reopened;
+    LoadDocumentOpenXmlContent(reopened, saved);
+    return ADescribe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable()));
+  }
 
   TdxDocumentModel FModel;
 };
@@ -415,12 +425,7 @@ TEST_F(DrawingDestinationsTest, PicturesAndTextBoxesSurviveASaveAndReopen) {
   };
   const std::string before = describe(Main());
   ASSERT_EQ(RunsOf<TdxFloatingObjectAnchorRun>(Main()).size(), 2u) << before;
-  platform::MemoryStream saved;
-  TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
-  saved.SetPosition(0);
-  TdxDocumentModel reopened;
-  LoadDocumentOpenXmlContent(reopened, saved);
-  EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
+  EXPECT_EQ(ReopenedDescription(describe), before);
 }
 
 TEST_F(DrawingDestinationsTest, ATextBoxOrShapeInALineKeepsItsTextAndGoesBackIntoTheLine) {
@@ -533,12 +538,7 @@ TEST_F(DrawingDestinationsTest, AGroupsShapesFloatWhereTheGroupPlacedThem) {
   EXPECT_EQ(Text(), String(u"a") + TdxFloatingObjectAnchorRun::AnchorMark +
                         TdxFloatingObjectAnchorRun::AnchorMark + u"b");
 
-  platform::MemoryStream saved;
-  TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
-  saved.SetPosition(0);
-  TdxDocumentModel reopened;
-  LoadDocumentOpenXmlContent(reopened, saved);
-  EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
+  EXPECT_EQ(ReopenedDescription(describe), before);
 }
 
 }  // namespace drawing_destinations_test

@@ -19,13 +19,12 @@
 #include "richedit/testing/FormattingRun.h"
 
 // What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
-// touched are marked for measuring again, the layout is reset from the edit's paragraph with the
-// change's end (it may go on from a row inside that paragraph), and formatted to the end. Answers the number
-// of old pages the re-layout put back. With ARows at 0 or more, only that many rows are formatted after the
-// reset, as a worker that the next keystroke interrupts; the answer is then that of the formatting so far.
-// AFromRow, when given, tells whether the layout went on from a row inside the edited paragraph.
+// touched are marked for measuring again, the layout is reset from the edit with the change's
+// end, and formatted to the end. Answers the number of old pages the re-layout put back.
+// With ARows at 0 or more, only that many rows are formatted after the reset, as a worker that
+// the next keystroke interrupts; the answer is then that of the formatting so far.
 inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, int32_t AAt,
-                                 int32_t AChangeEnd, int32_t ARows = -1, bool* AFromRow = nullptr) {
+                                 int32_t AChangeEnd, int32_t ARows = -1) {
   const int32_t end = ATable.DocumentEndLogPosition();
   const TdxDocumentModelPosition first =
       TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, std::min(AAt, end));
@@ -35,7 +34,6 @@ inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, 
     ATable.Paragraphs()->GetItem(p)->BoxCollection().InvalidateBoxes();
   TdxDocumentModelPosition from = first;
   ARun.Controller.ResetFrom(from, false, last);
-  if (AFromRow) *AFromRow = ARun.Controller.RowRestartLogPosition() >= 0;
   ARun.Formatter.RestartFromParagraph(from.ParagraphIndex());
   if (ARows < 0)
     ARun.Formatter.FormatToEnd();
@@ -132,9 +130,7 @@ class TdxRandomLayoutEdits {
       const std::optional<int32_t> changeEnd = AMenu[static_cast<size_t>(edit)](at, end);
       if (!changeEnd) return;
       if (AfterEdit) AfterEdit();
-      bool fromRow = false;
-      if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd, -1, &fromRow) > 0) ++FRestores;
-      if (fromRow) ++FRowRestarts;
+      if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd) > 0) ++FRestores;
       EXPECT_EQ(ARun.Controller.DroppedPageCount(), 0);
       if (AfterRelayout) AfterRelayout(ARun);
       if ((AStep + 1) % FreshEvery != 0 && AStep + 1 < ASteps) return;
@@ -150,8 +146,6 @@ class TdxRandomLayoutEdits {
 
   // The steps whose re-layout put old pages back.
   int32_t Restores() const { return FRestores; }
-  // The steps whose re-layout went on from a row inside the edited paragraph.
-  int32_t RowRestarts() const { return FRowRestarts; }
 
  private:
   TdxDocumentModel& FModel;
@@ -159,5 +153,4 @@ class TdxRandomLayoutEdits {
   TdxBoxMeasurer* FMeasurer;
   std::mt19937 FRandom;
   int32_t FRestores = 0;
-  int32_t FRowRestarts = 0;
 };

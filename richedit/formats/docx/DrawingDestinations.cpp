@@ -600,8 +600,10 @@ class TGroupDestination : public TdxDrawingContentDestination {
     };
     for (TMember& member : FMembers) {
       TdxDrawingTransform box = member.Box ? *member.Box : member.Info->Transform();
-      box.X = place(static_cast<double>(originX) + static_cast<double>(box.X - own.ChildX) * scaleX);
-      box.Y = place(static_cast<double>(originY) + static_cast<double>(box.Y - own.ChildY) * scaleY);
+      box.X = place(static_cast<double>(originX) +
+                    (static_cast<double>(box.X) - static_cast<double>(own.ChildX)) * scaleX);
+      box.Y = place(static_cast<double>(originY) +
+                    (static_cast<double>(box.Y) - static_cast<double>(own.ChildY)) * scaleY);
       box.Width = place(static_cast<double>(std::max<int64_t>(box.Width, 0)) * scaleX);
       box.Height = place(static_cast<double>(std::max<int64_t>(box.Height, 0)) * scaleY);
       if (FOuter != nullptr)

@@ -376,6 +376,37 @@ TEST_F(DrawingDestinationsTest, HostileDrawingsFailCleanlyOrReadInBoundedTime) {
   EXPECT_EQ(Text(), before);
 }
 
+TEST_F(DrawingDestinationsTest, HostileGroupsReadBoundedMembersInRange) {
+  const auto group = [](const std::string& AGroupBox, const std::string& AMembers) {
+    return "<w:drawing><wp:anchor><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData><wpg:wgp>"
+           "<wpg:grpSpPr><a:xfrm>" +
+           AGroupBox + "</a:xfrm></wpg:grpSpPr>" + AMembers +
+           "</wpg:wgp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+  };
+  const auto shape = [](const std::string& ABox) {
+    return "<wps:wsp><wps:spPr><a:xfrm>" + ABox + "</a:xfrm></wps:spPr><wps:bodyPr/></wps:wsp>";
+  };
+  // Scales and places past every range: the member is kept, its size and place held in range.
+  Load(Docx(group(
+      "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"9223372036854775807\" cy=\"-5\"/>"
+      "<a:chOff x=\"-9223372036854775807\" y=\"nonsense\"/><a:chExt cx=\"1\" cy=\"1\"/>",
+      shape("<a:off x=\"9223372036854775807\" y=\"1\"/><a:ext cx=\"9223372036854775807\" cy=\"1\"/>"))));
+  {
+    const TdxFloatingObjectProperties& p = *OnlyAnchor().FloatingObjectProperties();
+    EXPECT_GE(p.ActualSize().cx, 1);
+    EXPECT_GE(p.ActualSize().cy, 1);
+    EXPECT_EQ(p.ActualSize().cy, 1) << "a negative group size scales nothing";
+  }
+  // More members than a group reads: the rest are dropped.
+  std::string many;
+  for (int i = 0; i < 10050; ++i) many += shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/>");
+  TdxDocumentModel crowded;
+  platform::MemoryStream crowdedStream(Docx(group("", many)));
+  LoadDocumentOpenXmlContent(crowded, crowdedStream);
+  EXPECT_EQ(RunsOf<TdxFloatingObjectAnchorRun>(static_cast<TdxPieceTable&>(*crowded.MainPieceTable())).size(),
+            10000u);
+}
+
 TEST(InlinePictureCssParser, PercentsAndInsetsFollowTheirSpellings) {
   struct TCase {
     const char16_t* Text;

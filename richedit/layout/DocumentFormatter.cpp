@@ -33,6 +33,8 @@ bool IsFrameStart(const TdxParagraphBoxFormatter& AFormatter, TdxPieceTable& APi
 
 }  // namespace
 
+TdxBeginParagraphFormatting::~TdxBeginParagraphFormatting() = default;
+
 TdxParagraph* TdxBeginParagraphFormatting::Paragraph() const {
   return Formatter()->PieceTable()->Paragraphs()->GetItem(Formatter()->ParagraphIndex());
 }
@@ -59,8 +61,11 @@ bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
       boxes.Clear();
       result = false;
     } else {
-      TdxParagraphCharacterFormatter formatter(table, Formatter()->GetMeasurer());
-      formatter.Format(std::move(iterator));
+      TdxBoxMeasurer* measurer = Formatter()->GetMeasurer();
+      if (!FCharacterFormatter || FCharacterFormatter->PieceTable() != table ||
+          FCharacterFormatter->Measurer() != measurer)
+        FCharacterFormatter = std::make_unique<TdxParagraphCharacterFormatter>(table, measurer);
+      FCharacterFormatter->Format(std::move(iterator));
       result = true;
     }
   }

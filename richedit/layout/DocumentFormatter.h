@@ -7,6 +7,8 @@
 #include "richedit/layout/ParagraphBoxFormatter.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 
+class TdxParagraphCharacterFormatter;
+
 class TdxBoxMeasurer;
 class TdxDocumentFormatter;
 class TdxDocumentFormattingController;
@@ -45,6 +47,7 @@ class TdxDocumentFormatterState {
 class TdxBeginParagraphFormatting : public TdxDocumentFormatterState {
  public:
   using TdxDocumentFormatterState::TdxDocumentFormatterState;
+  ~TdxBeginParagraphFormatting() override;
   void Activate() override;
   TdxFormattingProcess FormatNextRow() override;
   TdxDocumentFormatterStateType GetType() const override {
@@ -61,6 +64,10 @@ class TdxBeginParagraphFormatting : public TdxDocumentFormatterState {
 
  private:
   bool FIsHeaderFooter = false;
+  // Measures the paragraphs of one piece table with one measurer, one after the other: its states
+  // keep nothing of a paragraph, and making them for every paragraph cost more than a short
+  // paragraph's own boxes.
+  std::unique_ptr<TdxParagraphCharacterFormatter> FCharacterFormatter;
 };
 
 class TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow : public TdxBeginParagraphFormatting {

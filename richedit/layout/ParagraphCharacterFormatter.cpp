@@ -344,6 +344,12 @@ void TdxParagraphCharacterFormatter::ChangeState(TdxCharacterFormatterState ASta
 }
 
 void TdxParagraphCharacterFormatter::Format(std::unique_ptr<TdxParagraphIteratorBase> AIterator) {
+  // The formatter serves the next paragraph too: nothing of this one stays with it.
+  platform::ScopeExit release([&] {
+    SetIterator(nullptr);
+    FTextBoxInfos.clear();
+    FTextBoxes.clear();
+  });
   FormatParagraphBoxes(std::move(AIterator));
   MeasureTextBoxes();
 }

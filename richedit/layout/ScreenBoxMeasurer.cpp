@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -108,17 +109,56 @@ double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScree
 
 // The workers that measure ahead.
 
-// Threads that measure texts for the layout before it asks, each with platform fonts of its own,
-// since a platform font measures on one thread at a time. They wait between batches and are
-// joined when their measurer goes.
+// The words of a batch measured ahead, shared by the measurer and the workers. The measurer fills
+// it before it goes out and reads it only through the items' states; the workers write an item's
+// width only after they claimed it.
+struct TdxMeasureAheadBatch {
+  // What makes a font, copied so that the workers never read the layout's font infos.
+  struct TFont {
+    String Name;
+    int32_t DoubleFontSize = 0;
+    bool Bold = false;
+    bool Italic = false;
+    const TdxFontInfo* Info = nullptr;  // the layout's, for its keys; never read by a worker
+    bool Matches(const TdxFontInfo& AInfo) const {
+      return DoubleFontSize == AInfo.DoubleFontSize() && Bold == AInfo.Bold() && Italic == AInfo.Italic() &&
+             Name == AInfo.Name();
+    }
+  };
+  static constexpr uint8_t Pending = 0;
+  static constexpr uint8_t Claimed = 1;   // being measured, by a worker or by the layout
+  static constexpr uint8_t Measured = 2;  // its width is there
+  static constexpr uint8_t Failed = 3;
+
+  double Dpi = 0;
+  int32_t FirstRun = 0;
+  std::vector<TFont> Fonts;
+  std::vector<String> Texts;
+  std::vector<uint32_t> FontIndexes;  // into Fonts, one per text
+  std::vector<double> Widths;
+  std::unique_ptr<std::atomic<uint8_t>[]> States;
+  std::vector<bool> Taken;  // the measurer's own: asked for, or forgotten
+  std::atomic<size_t> Next{0};
+  std::atomic<bool> Cancelled{false};
+
+  size_t Count() const { return Texts.size(); }
+  // Ready to go out: every text pending.
+  void Seal() {
+    Widths.assign(Texts.size(), 0);
+    States = std::make_unique<std::atomic<uint8_t>[]>(Texts.size());
+    Taken.assign(Texts.size(), false);
+  }
+  bool Claim(size_t AIndex) {
+    uint8_t expected = Pending;
+    return States[AIndex].compare_exchange_strong(expected, Claimed, std::memory_order_acq_rel);
+  }
+};
+
+// Threads that measure batches of texts for the layout before it asks, each with platform fonts of
+// its own, since a platform font measures on one thread at a time. They take the batches in the
+// order they were posted, wait while there is none, and are joined when their measurer goes.
 class TdxTextMeasuringWorkers {
  public:
-  struct TItem {
-    String Text;
-    const TdxFontInfo* Font = nullptr;
-    double Width = 0;
-  };
-
   explicit TdxTextMeasuringWorkers(int32_t AThreadCount) {
     FThreads.reserve(static_cast<size_t>(AThreadCount));
     for (int32_t i = 0; i < AThreadCount; ++i) FThreads.emplace_back([this] { Work(); });
@@ -128,6 +168,7 @@ class TdxTextMeasuringWorkers {
     {
       std::lock_guard<std::mutex> lock(FLock);
       FStop = true;
+      for (const std::shared_ptr<TdxMeasureAheadBatch>& batch : FQueue) batch->Cancelled.store(true);
     }
     FWake.notify_all();
     for (std::thread& thread : FThreads) thread.join();
@@ -136,49 +177,19 @@ class TdxTextMeasuringWorkers {
   TdxTextMeasuringWorkers(const TdxTextMeasuringWorkers&) = delete;
   TdxTextMeasuringWorkers& operator=(const TdxTextMeasuringWorkers&) = delete;
 
-  // Every item's width in its font at the resolution; the calling thread takes its share on its
-  // own device. Returns when all are measured, with the first error any thread met. The fonts are
-  // only read, and must not change meanwhile.
-  void Measure(std::vector<TItem>& AItems, double ADpi, IdxTextMeasuringDevice& AOwnDevice) {
+  // Measures the batch's texts after the batches posted before; returns at once.
+  void Post(std::shared_ptr<TdxMeasureAheadBatch> ABatch) {
     {
       std::lock_guard<std::mutex> lock(FLock);
-      FItems = &AItems;
-      FDpi = ADpi;
-      FNext.store(0);
-      FBusy = static_cast<int32_t>(FThreads.size());
-      FError = nullptr;
-      ++FGeneration;
+      FQueue.push_back(std::move(ABatch));
     }
     FWake.notify_all();
-    TakeShare([&](const TItem& AItem) { return AOwnDevice.TextWidth(AItem.Text, *AItem.Font); });
-    std::unique_lock<std::mutex> lock(FLock);
-    FDone.wait(lock, [this] { return FBusy == 0; });
-    FItems = nullptr;
-    if (FError) std::rethrow_exception(FError);
   }
 
  private:
   static constexpr size_t ChunkLength = 16;
 
-  template <typename TMeasure>
-  void TakeShare(TMeasure&& AMeasure) {
-    try {
-      std::vector<TItem>& items = *FItems;
-      for (;;) {
-        const size_t first = FNext.fetch_add(ChunkLength);
-        if (first >= items.size()) return;
-        const size_t last = std::min(items.size(), first + ChunkLength);
-        for (size_t i = first; i < last; ++i) items[i].Width = AMeasure(items[i]);
-      }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(FLock);
-      if (!FError) FError = std::current_exception();
-      FNext.store(std::numeric_limits<size_t>::max() / 2);  // the others stop at their next chunk
-    }
-  }
-
-  // A worker's fonts, found by what makes the font rather than by the font info's address, which a
-  // later font cache may give to another font; each measures as the screen device's font does.
+  // A worker's fonts, found by what makes the font; each measures as the screen device's font does.
   struct TFontKey {
     String Name;
     int32_t DoubleFontSize;
@@ -194,9 +205,8 @@ class TdxTextMeasuringWorkers {
   };
   using TFonts = std::unordered_map<TFontKey, std::unique_ptr<platform::Font>, TFontKeyHash>;
 
-  static double TextWidth(TFonts& AFonts, double ADpi, const TItem& AItem) {
-    const TdxFontInfo& info = *AItem.Font;
-    TFontKey key{info.Name(), info.DoubleFontSize(), info.Bold(), info.Italic()};
+  static platform::Font& FontOf(TFonts& AFonts, double ADpi, const TdxMeasureAheadBatch::TFont& AFont) {
+    TFontKey key{AFont.Name, AFont.DoubleFontSize, AFont.Bold, AFont.Italic};
     auto found = AFonts.find(key);
     if (found == AFonts.end()) {
       if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
@@ -204,44 +214,59 @@ class TdxTextMeasuringWorkers {
           std::make_unique<platform::Font>(key.Name, key.DoubleFontSize / 2.0, key.Bold, key.Italic, ADpi);
       found = AFonts.emplace(std::move(key), std::move(font)).first;
     }
-    String storage;
-    return found->second->TextWidth(detail_screen_box_measurer::Measured(AItem.Text, storage));
+    return *found->second;
+  }
+
+  // The batch's texts, a chunk at a time, that nobody claimed before.
+  void MeasureBatch(TdxMeasureAheadBatch& ABatch, TFonts& AFonts) {
+    const size_t count = ABatch.Count();
+    for (;;) {
+      if (ABatch.Cancelled.load(std::memory_order_relaxed)) return;
+      const size_t first = ABatch.Next.fetch_add(ChunkLength);
+      if (first >= count) return;
+      const size_t last = std::min(count, first + ChunkLength);
+      for (size_t i = first; i < last; ++i) {
+        if (!ABatch.Claim(i)) continue;
+        try {
+          platform::Font& font = FontOf(AFonts, ABatch.Dpi, ABatch.Fonts[ABatch.FontIndexes[i]]);
+          String storage;
+          ABatch.Widths[i] = font.TextWidth(detail_screen_box_measurer::Measured(ABatch.Texts[i], storage));
+          ABatch.States[i].store(TdxMeasureAheadBatch::Measured, std::memory_order_release);
+        } catch (...) {
+          // The layout measures the text itself when it asks for it.
+          ABatch.States[i].store(TdxMeasureAheadBatch::Failed, std::memory_order_release);
+        }
+      }
+    }
   }
 
   void Work() {
     TFonts fonts;
     double fontsDpi = 0;
-    uint64_t seen = 0;
     for (;;) {
-      double dpi = 0;
+      std::shared_ptr<TdxMeasureAheadBatch> batch;
       {
         std::unique_lock<std::mutex> lock(FLock);
-        FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+        FWake.wait(lock, [&] { return FStop || !FQueue.empty(); });
         if (FStop) return;
-        seen = FGeneration;
-        dpi = FDpi;
+        batch = FQueue.front();
       }
-      if (dpi != fontsDpi) {
+      if (batch->Dpi != fontsDpi) {
         fonts.clear();
-        fontsDpi = dpi;
+        fontsDpi = batch->Dpi;
       }
-      TakeShare([&](const TItem& AItem) { return TextWidth(fonts, dpi, AItem); });
+      MeasureBatch(*batch, fonts);
+      // Every chunk of it is taken: the next worker goes on to the next batch.
       std::lock_guard<std::mutex> lock(FLock);
-      if (--FBusy == 0) FDone.notify_all();
+      if (!FQueue.empty() && FQueue.front() == batch) FQueue.pop_front();
     }
   }
 
   std::vector<std::thread> FThreads;
   std::mutex FLock;
   std::condition_variable FWake;
-  std::condition_variable FDone;
-  std::vector<TItem>* FItems = nullptr;  // not owned; the batch being measured
-  std::atomic<size_t> FNext{0};
-  double FDpi = 0;
-  uint64_t FGeneration = 0;
-  int32_t FBusy = 0;
+  std::deque<std::shared_ptr<TdxMeasureAheadBatch>> FQueue;
   bool FStop = false;
-  std::exception_ptr FError;
 };
 
 // The measuring graphics object.
@@ -324,7 +349,10 @@ TdxScreenBoxMeasurer::TdxScreenBoxMeasurer(TdxCustomDocumentModel* ADocumentMode
       FGraphics(AGraphics),
       FMeasureAheadThreads(DefaultMeasureAheadThreads()) {}
 
-TdxScreenBoxMeasurer::~TdxScreenBoxMeasurer() = default;
+TdxScreenBoxMeasurer::~TdxScreenBoxMeasurer() {
+  // The workers stop at their next chunk rather than measure what nobody will ask for.
+  DropMeasureAhead();
+}
 
 int32_t TdxScreenBoxMeasurer::DefaultMeasureAheadThreads() {
   const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
@@ -335,6 +363,7 @@ void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
   AValue = std::clamp(AValue, 0, 64);
   if (AValue == FMeasureAheadThreads) return;
   FMeasureAheadThreads = AValue;
+  DropMeasureAhead();
   FWorkers.reset();
 }
 
@@ -345,21 +374,50 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::MakeTextViewInfo(double A
 }
 
 void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
-  // Among the runs looked at last, a word never measured is one that was not cut as they were.
-  const int32_t run = ABoxInfo.StartPos.RunIndex;
-  if (FMeasureAheadThreads > 0 &&
-      !(PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) &&
-      FindTextViewInfo(AText, AFontInfo) == nullptr)
-    MeasureAhead(ABoxInfo);
+  if (FMeasureAheadThreads > 0) {
+    const int32_t run = ABoxInfo.StartPos.RunIndex;
+    if (PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) {
+      // Half way through the last batch's runs: the next batch goes out while the layout reads on.
+      if (run >= FAheadNextRun) PostMeasureAhead(FAheadEndRun, 0);
+    } else if (FindTextViewInfo(AText, AFontInfo) == nullptr) {
+      // Among the runs looked at, a word never measured is one that was not cut as they were.
+      MeasureAhead(ABoxInfo);
+    }
+  }
   TdxBoxMeasurer::MeasureText(ABoxInfo, AText, AFontInfo);
 }
 
 void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
+  DropMeasureAhead();
+  PostMeasureAhead(ABoxInfo.StartPos.RunIndex, ABoxInfo.StartPos.Offset);
+}
+
+void TdxScreenBoxMeasurer::DropMeasureAhead() {
+  for (const std::shared_ptr<TdxMeasureAheadBatch>& batch : FBatches) batch->Cancelled.store(true);
+  FBatches.clear();
+  FAhead.clear();
+  FAheadPieceTable = nullptr;
+  FAheadFirstRun = FAheadEndRun = FAheadNextRun = 0;
+}
+
+void TdxScreenBoxMeasurer::RetireOldestBatch() {
+  if (FBatches.empty()) return;
+  TdxMeasureAheadBatch* oldest = FBatches.front().get();
+  oldest->Cancelled.store(true);
+  // Its words that the layout never asked for.
+  for (size_t i = 0; i < oldest->Count(); ++i) {
+    if (oldest->Taken[i]) continue;
+    const auto found = FAhead.find(TAheadKey{oldest->Fonts[oldest->FontIndexes[i]].Info, oldest->Texts[i]});
+    if (found != FAhead.end() && found->second.Batch == oldest) FAhead.erase(found);
+  }
+  FBatches.erase(FBatches.begin());
+}
+
+void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOffset) {
   auto* table = platform::FastCast<TdxSimplePieceTable>(PieceTable());
   if (table == nullptr) return;
-  const int32_t first = ABoxInfo.StartPos.RunIndex;
   const TdxTextRunCollection& runs = *table->Runs();
-  if (first < 0 || first >= runs.Count()) return;
+  if (AFirstRun < 0 || AFirstRun >= runs.Count()) return;
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
   auto* device = dynamic_cast<TdxScreenTextMeasuringDevice*>(dc);
@@ -367,17 +425,26 @@ void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
   // The words as the character formatter cuts the runs' texts into boxes; a text cut otherwise
   // (a row's cut of a long word, an all-caps word whose case changes its length) is only measured
   // for nothing.
-  FAhead.clear();
-  std::vector<TdxTextMeasuringWorkers::TItem> items;
-  const int32_t end =
-      static_cast<int32_t>(std::min<int64_t>(runs.Count(), static_cast<int64_t>(first) + MeasureAheadRuns));
-  int32_t runIndex = first;
-  for (; runIndex < end && items.size() < MeasureAheadTexts; ++runIndex) {
+  auto batch = std::make_shared<TdxMeasureAheadBatch>();
+  batch->Dpi = device->Dpi();
+  batch->FirstRun = AFirstRun;
+  batch->Texts.reserve(MeasureAheadTexts);
+  batch->FontIndexes.reserve(MeasureAheadTexts);
+  const TdxFontInfo* lastFont = nullptr;
+  const int32_t end = static_cast<int32_t>(
+      std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
+  int32_t runIndex = AFirstRun;
+  for (; runIndex < end && batch->Count() < MeasureAheadTexts; ++runIndex) {
     auto* run = platform::FastCast<TdxTextRun>(runs.GetItem(runIndex));
     if (run == nullptr || run->Length() <= 0) continue;
-    const int32_t from = runIndex == first ? std::clamp(ABoxInfo.StartPos.Offset, 0, run->Length() - 1) : 0;
+    const int32_t from = runIndex == AFirstRun ? std::clamp(AFirstOffset, 0, run->Length() - 1) : 0;
     const String text = run->GetText(table->TextBuffer(), from, run->Length() - 1);
     const TdxFontInfo* font = &GetRunFontInfo(table, run);
+    if (font != lastFont) {
+      lastFont = font;
+      batch->Fonts.push_back({font->Name(), font->DoubleFontSize(), font->Bold(), font->Italic(), font});
+    }
+    const auto fontIndex = static_cast<uint32_t>(batch->Fonts.size() - 1);
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i < text.size() && !detail_character_formatter::IsWordTerminator(text[i]) && text[i] != 0x000D &&
@@ -386,31 +453,70 @@ void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
         String word = text.substr(start, length);
-        if (FindTextViewInfo(word, *font) == nullptr && FAhead.emplace(TAheadKey{font, word}, 0.0).second)
-          items.push_back({std::move(word), font, 0});
+        if (FindTextViewInfo(word, *font) == nullptr) {
+          const auto index = static_cast<uint32_t>(batch->Count());
+          if (FAhead.try_emplace(TAheadKey{font, word}, TAheadRef{batch.get(), index}).second) {
+            batch->Texts.push_back(std::move(word));
+            batch->FontIndexes.push_back(fontIndex);
+          }
+        }
       }
       start = i + 1;
     }
   }
-  FAheadPieceTable = PieceTable();
-  FAheadFirstRun = first;
+  if (FAheadPieceTable != PieceTable() || FBatches.empty()) {
+    FAheadPieceTable = PieceTable();
+    FAheadFirstRun = AFirstRun;
+  }
   FAheadEndRun = runIndex;
+  FAheadNextRun = AFirstRun + (runIndex - AFirstRun) / 2;
+  if (runIndex >= runs.Count()) FAheadNextRun = runIndex;  // nothing after this batch
+  batch->Seal();
   // One text is the one asked for: no worker is woken for it.
-  if (items.size() < 2) {
-    FAhead.clear();
+  if (batch->Count() < 2 && FBatches.empty()) {
+    for (size_t i = 0; i < batch->Count(); ++i)
+      FAhead.erase(TAheadKey{batch->Fonts[batch->FontIndexes[i]].Info, batch->Texts[i]});
     return;
   }
-  if (!FWorkers) FWorkers = std::make_unique<TdxTextMeasuringWorkers>(FMeasureAheadThreads);
-  try {
-    FWorkers->Measure(items, device->Dpi(), *device);
-  } catch (...) {
-    FAhead.clear();
-    throw;
+  if (FBatches.size() >= 2) {
+    RetireOldestBatch();
+    FAheadFirstRun = FBatches.front()->FirstRun;
   }
-  FAheadDpi = device->Dpi();
-  for (TdxTextMeasuringWorkers::TItem& item : items)
-    FAhead[TAheadKey{item.Font, std::move(item.Text)}] = item.Width;
-  FTextsMeasuredAhead += static_cast<int64_t>(items.size());
+  if (!FWorkers) FWorkers = std::make_unique<TdxTextMeasuringWorkers>(FMeasureAheadThreads);
+  FBatches.push_back(batch);
+  FWorkers->Post(std::move(batch));
+}
+
+bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo,
+                                             const IdxTextMeasuringDevice* ADevice, double& AWidth) {
+  const auto found = FAhead.find(TAheadKey{&AFontInfo, AText});
+  if (found == FAhead.end()) return false;
+  TdxMeasureAheadBatch& batch = *found->second.Batch;
+  const uint32_t index = found->second.Index;
+  FAhead.erase(found);
+  batch.Taken[index] = true;
+  // Measured on the same kind of device at the same resolution in the same font: the same width.
+  const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(ADevice);
+  if (device == nullptr || device->Dpi() != batch.Dpi ||
+      !batch.Fonts[batch.FontIndexes[index]].Matches(AFontInfo))
+    return false;
+  uint8_t state = batch.States[index].load(std::memory_order_acquire);
+  if (!FWaitForMeasureAhead) {
+    // Not measured yet: the workers are behind, and the layout measures the word itself.
+    if (state != TdxMeasureAheadBatch::Measured) {
+      batch.Claim(index);
+      return false;
+    }
+  } else {
+    while (state == TdxMeasureAheadBatch::Pending || state == TdxMeasureAheadBatch::Claimed) {
+      std::this_thread::yield();
+      state = batch.States[index].load(std::memory_order_acquire);
+    }
+    if (state != TdxMeasureAheadBatch::Measured) return false;
+  }
+  AWidth = batch.Widths[index];
+  ++FTextsMeasuredAhead;
+  return true;
 }
 
 size_t TdxScreenBoxMeasurer::TAheadKeyHash::operator()(const TAheadKey& AKey) const {
@@ -425,18 +531,9 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const 
                                                                           TdxFontInfo& AFontInfo) {
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
-  if (!FAhead.empty()) {
-    // Measured ahead on the same kind of device at the same resolution: the same width.
-    const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(dc);
-    const auto found = device != nullptr && device->Dpi() == FAheadDpi
-                           ? FAhead.find(TAheadKey{&AFontInfo, AText})
-                           : FAhead.end();
-    if (found != FAhead.end()) {
-      const double width = found->second;
-      FAhead.erase(found);
-      return MakeTextViewInfo(width, AFontInfo);
-    }
-  }
+  double width = 0;
+  if (!FAhead.empty() && TakeMeasuredAhead(AText, AFontInfo, dc, width))
+    return MakeTextViewInfo(width, AFontInfo);
   return MakeTextViewInfo(dc->TextWidth(AText, AFontInfo), AFontInfo);
 }
 

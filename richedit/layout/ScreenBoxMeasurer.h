@@ -15,6 +15,7 @@
 
 class TdxFontInfo;
 class TdxTextMeasuringWorkers;
+struct TdxMeasureAheadBatch;
 
 namespace platform {
 class ShapedText;
@@ -128,9 +129,13 @@ class TdxScreenTextViewInfo : public TdxTextViewInfo {
 // is shaped once, not at every paint.
 //
 // Words are measured ahead of the layout on worker threads: the first word of a paragraph that was
-// never measured has the words of the runs after it (up to MeasureAheadTexts of them) measured at
-// once, each worker with platform fonts of its own, the same measurement a miss makes, so the
-// layout is the same with and without them. Only on the platform's own text engine device.
+// never measured has the words of the runs after it (up to MeasureAheadTexts of them) handed to the
+// workers as a batch, and once the layout is half way through a batch's runs the next batch goes
+// out, so the workers measure while the layout goes on. Each worker has platform fonts of its own
+// and makes the same measurement a miss makes, so the layout is the same with and without them. The
+// layout does not wait for a worker: a word whose width is not there yet when asked for is measured
+// on the layout's own device, and the workers skip it. Only on the platform's own text engine
+// device.
 class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  public:
   static constexpr size_t MeasureAheadTexts = 2048;
@@ -146,8 +151,11 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   int32_t MeasureAheadThreads() const { return FMeasureAheadThreads; }
   void SetMeasureAheadThreads(int32_t AValue);
   static int32_t DefaultMeasureAheadThreads();
-  // For tests and benchmarks: how many texts were measured ahead.
+  // For tests and benchmarks: how many texts the layout took from the workers' measurements.
   int64_t TextsMeasuredAhead() const { return FTextsMeasuredAhead; }
+  // For tests: the layout waits for a word a worker has not measured yet instead of measuring it
+  // itself, so that which thread measured what does not depend on the machine's load.
+  void SetWaitForMeasureAhead(bool AValue) { FWaitForMeasureAhead = AValue; }
 
   using TdxBoxMeasurer::MeasureText;
   void MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) override;
@@ -208,8 +216,18 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
                       int32_t AMaxWidth);
   std::unique_ptr<TdxTextViewInfo> MakeTextViewInfo(double AMeasuredWidth,
                                                     const TdxFontInfo& AFontInfo) const;
-  // The words of the runs from the box's on that were never measured, measured on the workers.
+  // The words of the runs from the box's on that were never measured, handed to the workers.
   void MeasureAhead(const TdxBoxInfo& ABoxInfo);
+  // A batch of the words of the runs from AFirstRun (from AFirstOffset in that run) to the workers.
+  void PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOffset);
+  // Forgets the batches measured ahead: their words left are measured when asked for.
+  void DropMeasureAhead();
+  // The batch that goes when a next one is posted: its words not yet asked for are forgotten.
+  void RetireOldestBatch();
+  // A word's width from a batch, where the batch measured it at the device's resolution in the
+  // same font; false, with the word forgotten either way, where the layout measures it itself.
+  bool TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo,
+                         const IdxTextMeasuringDevice* ADevice, double& AWidth);
 
   struct TAheadKey {
     const TdxFontInfo* Font;
@@ -219,20 +237,28 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   struct TAheadKeyHash {
     size_t operator()(const TAheadKey& AKey) const;
   };
+  // Where a word waits in a batch.
+  struct TAheadRef {
+    TdxMeasureAheadBatch* Batch;  // one of FBatches
+    uint32_t Index;
+  };
 
   TdxMeasuringGraphics* FGraphics;  // not owned
   TFitMemo FFitMemo;
   int32_t FMeasureAheadThreads;
   std::unique_ptr<TdxTextMeasuringWorkers> FWorkers;  // made at the first measuring ahead
   int64_t FTextsMeasuredAhead = 0;
-  // The widths the last measuring ahead found, each taken when the layout first asks for its text.
-  std::unordered_map<TAheadKey, double, TAheadKeyHash> FAhead;
-  double FAheadDpi = 0;
-  // The runs the last measuring ahead looked at, in which piece table: a miss among them does
-  // not look again.
+  bool FWaitForMeasureAhead = false;
+  // The batches out on the workers, oldest first (at most two), shared with the workers.
+  std::vector<std::shared_ptr<TdxMeasureAheadBatch>> FBatches;
+  // The words of the batches not asked for yet, each taken when the layout first asks for it.
+  std::unordered_map<TAheadKey, TAheadRef, TAheadKeyHash> FAhead;
+  // The runs the batches looked at, in which piece table: a miss among them does not look again,
+  // and a word of a run from FAheadNextRun on sends the next batch out.
   const TdxCustomPieceTable* FAheadPieceTable = nullptr;  // not owned; only compared
   int32_t FAheadFirstRun = 0;
   int32_t FAheadEndRun = 0;
+  int32_t FAheadNextRun = 0;
 };
 
 // Takes the device of a second graphics object at creation and measures on it for its whole life.

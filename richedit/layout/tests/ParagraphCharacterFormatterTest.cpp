@@ -20,9 +20,16 @@ namespace {
 
 class TdxParagraphCharacterFormatterTest : public TdxLayoutFixture {
  protected:
-  // Formats the paragraph and describes its boxes as "Kind:start-end" (offsets in their run).
-  std::vector<std::string> Format(int32_t AParagraph = 0) {
-    TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
+  // Formats the paragraph (on a formatter of its own, or on AFormatter, which formatted others
+  // before) and describes its boxes as "Kind:start-end" (offsets in their run).
+  std::vector<std::string> Format(int32_t AParagraph = 0,
+                                  TdxParagraphCharacterFormatter* AFormatter = nullptr) {
+    std::unique_ptr<TdxParagraphCharacterFormatter> own;
+    if (!AFormatter) {
+      own = std::make_unique<TdxParagraphCharacterFormatter>(&Main(), Measurer.get());
+      AFormatter = own.get();
+    }
+    TdxParagraphCharacterFormatter& formatter = *AFormatter;
     formatter.Format(std::make_unique<TdxParagraphCharacterIterator>(Paragraph(AParagraph), &Main(),
                                                                      Main().VisibleTextFilter()));
     std::vector<std::string> result;
@@ -72,6 +79,16 @@ TEST_F(TdxParagraphCharacterFormatterTest, CharactersAreCutIntoBoxesByKind) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Format(i), cases[i].Expected);
   }
+  // One formatter for all of them, as the layout keeps one, forwards and backwards: nothing of a
+  // paragraph stays with it for the next.
+  TdxParagraphCharacterFormatter shared(&Main(), Measurer.get());
+  const int32_t count = static_cast<int32_t>(std::size(cases));
+  for (int32_t step = 0; step < 2 * count; ++step) {
+    const int32_t i = step < count ? step : 2 * count - 1 - step;
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Format(i, &shared), cases[i].Expected);
+  }
+  EXPECT_EQ(shared.Iterator(), nullptr);
 }
 
 TEST_F(TdxParagraphCharacterFormatterTest, AVeryLongWordIsCutAfterThreeThousandCharacters) {

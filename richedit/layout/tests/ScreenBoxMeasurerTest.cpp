@@ -246,8 +246,9 @@ TEST(TdxScreenBoxMeasurerGeometry, BoundingRectangles) {
 
 // Words measured ahead on the workers give the layout the widths it measures itself: the same
 // pages, rows and boxes, in several fonts, over kerned pairs, ligatures, Cyrillic, right-to-left
-// text and combining marks, with dashes, tabs and all-caps runs among them; and a measurer with
-// workers did measure most words ahead.
+// text and combining marks, with dashes, tabs and all-caps runs among them, whether the layout
+// waits for the workers or measures what they have not reached; and a measurer whose layout waits
+// for them did have most words measured ahead, over several batches.
 TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAskedFor) {
   const String samples[] = {
       u"AVA To Wa Yo LT ffi office affine waffle",
@@ -257,10 +258,14 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
       u"e\u0301te\u0301 na\u0308ive co\u0327a a\u030a\u0323 x\u20d7",
       u"well-known \u2013 dash\u2014es\tand tabs"};
   String text;
-  for (int32_t p = 0; p < 240; ++p) {
+  // More words than a batch holds, so that later batches go out while the layout reads on.
+  for (int32_t p = 0; p < 600; ++p) {
     if (p > 0) text += u'\r';
-    // A number of its own in every paragraph, so that the words are not all measured once.
-    text += samples[p % 5] + u" w" + platform::IntToStr(p) + u" " + samples[(p + 2) % 5];
+    // Words with a number of their own in every paragraph, so that the words are not all measured
+    // once.
+    const String number = platform::IntToStr(p);
+    text += samples[p % 5] + u" w" + number + u" x" + number + u" y" + number + u" z" + number + u" " +
+            samples[(p + 2) % 5];
   }
   Main().InsertPlainText(0, text);
   const String fonts[] = {u"Arial", u"Times New Roman", u"Courier New", u"Calibri"};
@@ -274,23 +279,26 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
   }
   int64_t measuredAhead = 0;
   int32_t measured = 0;
-  const auto dump = [&](int32_t AThreads) {
+  const auto dump = [&](int32_t AThreads, bool AWait) {
     TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
     TdxScreenBoxMeasurer measurer(&Model, &screen);
     measurer.SetMeasureAheadThreads(AThreads);
+    measurer.SetWaitForMeasureAhead(AWait);
     measurer.SetPieceTable(&Main());
     const std::string result = DumpLayout(FormatFresh(Model, Main(), &measurer)->Layout);
     measuredAhead = measurer.TextsMeasuredAhead();
     measured = measurer.TextViewInfoCount();
     return result;
   };
-  const std::string measuredWhenAsked = dump(0);
+  const std::string measuredWhenAsked = dump(0, false);
   EXPECT_EQ(measuredAhead, 0);
   for (const int32_t threads : {1, 3}) {
     SCOPED_TRACE(threads);
-    EXPECT_EQ(dump(threads), measuredWhenAsked);
+    EXPECT_EQ(dump(threads, false), measuredWhenAsked);
+    EXPECT_EQ(dump(threads, true), measuredWhenAsked);
     // Every paragraph has a word of its own; most of the texts measured were measured ahead.
-    EXPECT_GT(measured, 240);
+    EXPECT_GT(measured, 4 * 600);
+    EXPECT_GT(static_cast<size_t>(measured), TdxScreenBoxMeasurer::MeasureAheadTexts);
     EXPECT_GT(measuredAhead, measured * 3 / 4);
   }
   EXPECT_NE(measuredWhenAsked.find("page 1"), std::string::npos);

@@ -22,13 +22,29 @@ size_t TdxBoxMeasurer::TKeyHash::operator()(const TKey& AKey) const {
 }
 
 TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
-  TKey key{&AFontInfo, AText};
-  auto found = FTextViewInfos.find(key);
-  if (found != FTextViewInfos.end()) return found->second->Size();
-  std::unique_ptr<TdxTextViewInfo> info = CreateTextViewInfo(AText, AFontInfo);
+  // A long document's words are mostly new to the cache: the miss finds the place the measurement
+  // goes in the same look-up, not in a second one after the measurement.
+  if (FTextViewInfos.size() >= MaxCachedTextViewInfos) {
+    if (const TdxTextViewInfo* known = FindTextViewInfo(AText, AFontInfo)) return known->Size();
+    FTextViewInfos.clear();
+  }
+  auto [entry, inserted] = FTextViewInfos.try_emplace(TKey{&AFontInfo, AText});
+  if (!inserted && entry->second) return entry->second->Size();
+  // The entry itself stays where it is when the table grows; only erasing it moves it.
+  std::unique_ptr<TdxTextViewInfo>* slot = &entry->second;
+  const size_t count = FTextViewInfos.size();
+  std::unique_ptr<TdxTextViewInfo> info;
+  try {
+    info = CreateTextViewInfo(AText, AFontInfo);
+  } catch (...) {
+    FTextViewInfos.erase(TKey{&AFontInfo, AText});
+    throw;
+  }
   const TSize size = info->Size();
-  if (FTextViewInfos.size() >= MaxCachedTextViewInfos) FTextViewInfos.clear();
-  FTextViewInfos.emplace(std::move(key), std::move(info));
+  // A measurement that measured other texts through the cache may have emptied it.
+  if (FTextViewInfos.size() < count)
+    slot = &FTextViewInfos.try_emplace(TKey{&AFontInfo, AText}).first->second;
+  *slot = std::move(info);
   return size;
 }
 

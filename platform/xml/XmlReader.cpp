@@ -435,6 +435,16 @@ bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
   return true;
 }
 
+bool XmlReader::GetAttributeUtf8(const char* ALocalName, const char* ANamespaceURI,
+                                 std::string& AValue) const {
+  xmlChar* value = xmlTextReaderGetAttributeNs(Handle(FReader), reinterpret_cast<const xmlChar*>(ALocalName),
+                                               reinterpret_cast<const xmlChar*>(ANamespaceURI));
+  if (!value) return false;
+  AValue.assign(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return true;
+}
+
 int32_t XmlReader::Depth() const { return xmlTextReaderDepth(Handle(FReader)); }
 bool XmlReader::IsEmptyElement() const { return xmlTextReaderIsEmptyElement(Handle(FReader)) == 1; }
 void XmlReader::SkipElement() {

@@ -95,6 +95,8 @@ class XmlReader {
   std::string_view NamespaceURIUtf8() const;
   // False when the current element has no attribute of that qualified name.
   bool GetAttributeUtf8(const char* AName, std::string& AValue) const;
+  // The same by local name and namespace URI (none for no namespace).
+  bool GetAttributeUtf8(const char* ALocalName, const char* ANamespaceURI, std::string& AValue) const;
 
   // The namespace URI that a prefix names in the scope of the current node (an empty prefix asks
   // for the default namespace); nullopt when the prefix is not bound.

@@ -50,6 +50,14 @@ TEST(PlatformXmlReader, ElementsAttributesNamespacesAndText) {
   EXPECT_EQ(r.AttributeCount(), 2);
   EXPECT_EQ(r.GetAttribute(u"name", u"urn:p"), u"x");
   EXPECT_EQ(r.GetAttribute(u"plain"), u"y");
+  // The UTF-8 form by namespace: a name in another namespace, or in none, is not the attribute.
+  std::string value;
+  EXPECT_TRUE(r.GetAttributeUtf8("name", "urn:p", value));
+  EXPECT_EQ(value, "x");
+  EXPECT_FALSE(r.GetAttributeUtf8("name", "urn:a", value));
+  EXPECT_FALSE(r.GetAttributeUtf8("name", nullptr, value));
+  EXPECT_TRUE(r.GetAttributeUtf8("plain", nullptr, value));
+  EXPECT_EQ(value, "y");
   ASSERT_TRUE(r.MoveToFirstAttribute());
   EXPECT_EQ(r.NodeType(), XmlNodeType::Attribute);
   EXPECT_EQ(r.Value(), u"x");

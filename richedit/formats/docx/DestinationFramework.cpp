@@ -14,6 +14,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 // --- destinations -------------------------------------------------------------------------------
@@ -69,7 +70,7 @@ void TdxElementHandlerTable::Add(std::string_view AName, TdxElementHandler AHand
 }
 
 const TdxElementHandler* TdxElementHandlerTable::Find(std::string_view AName) const {
-  const auto found = FItems.find(std::string(AName));
+  const auto found = FItems.find(AName);
   return found == FItems.end() ? nullptr : &found->second;
 }
 
@@ -319,7 +320,8 @@ void TdxRichEditDestinationAndXmlBasedImporter::InsertText(const String& AText) 
     return;
   }
   // What the command's edit does, without its update, transaction and change reports.
-  table.InsertTextCore(position, AText, false);
+  if (TdxTextRunBase* run = table.InsertTextCoreUnformatted(position, AText, false)) ApplyRunFormatting(*run);
+  position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(AText.size()));
   const int32_t paragraph = position.ParagraphIndex();
   if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
     FFirstDirectInsertParagraph = paragraph;
@@ -332,12 +334,49 @@ TdxSimpleParagraph* TdxRichEditDestinationAndXmlBasedImporter::InsertParagraph()
   if (!InsertsDirectly(logPosition)) return table.InsertParagraph(position, logPosition);
   const int32_t paragraph = table.FindParagraphIndex(logPosition, true);
   const int32_t markRun = table.InsertParagraphCore(paragraph, logPosition, false);
-  table.Runs()->GetItem(markRun)->ApplyFormatting(position, false);
+  ApplyRunFormatting(*table.Runs()->GetItem(markRun));
   // Only the full piece table keeps lists.
   if (auto* full = dynamic_cast<TdxPieceTable*>(&table)) full->ApplyNumberingToInsertedParagraph(paragraph);
   if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
     FFirstDirectInsertParagraph = paragraph;
   return table.Paragraphs()->GetItem(paragraph);
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ApplyRunFormatting(TdxTextRunBase& ARun) {
+  TdxImportInputPosition& position = Position();
+  const TdxCharacterFormattingBase& formatting = position.CharacterFormatting();
+  // A run with a property object of its own may be inside its update bracket: the run's own
+  // method knows what to do there.
+  if (ARun.HasCharacterPropertiesObject()) {
+    ARun.ApplyFormatting(position, false);
+    return;
+  }
+  // What the run's ApplyFormatting does for a run without the object, the index looked up once.
+  const int32_t known = FCharacterMemo.Find(*formatting.Info(), formatting.Options());
+  if (known >= 0) {
+    ARun.ChangeCharacterPropertiesIndex(known);
+    ARun.SetCharacterStyleIndex(position.CharacterStyleIndex());
+    return;
+  }
+  ARun.ApplyFormatting(position, false);
+  if (!ARun.HasCharacterPropertiesObject())
+    FCharacterMemo.Remember(*formatting.Info(), formatting.Options(), ARun.CharacterPropertiesIndex());
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ApplyParagraphFormatting(TdxSimpleParagraph& AParagraph) {
+  const TdxParagraphFormattingBase& formatting = Position().ParagraphFormatting();
+  TdxParagraphProperties& properties = *AParagraph.ParagraphProperties();
+  // The properties' CopyFrom interns the whole value (the formatting's info and use bits) and
+  // moves to its index; inside an update bracket it writes the batch copy instead.
+  const int32_t known =
+      properties.IsUpdateLocked() ? -1 : FParagraphMemo.Find(*formatting.Info(), formatting.Options());
+  if (known >= 0) {
+    properties.ChangeIndex(known);
+    return;
+  }
+  properties.CopyFrom(TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));
+  if (!properties.IsUpdateLocked())
+    FParagraphMemo.Remember(*formatting.Info(), formatting.Options(), properties.Index());
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::ReportDirectInserts() {

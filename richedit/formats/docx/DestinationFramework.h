@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,11 +19,14 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/WordProcessingMLValue.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 
 class TdxDocumentModel;
 class TdxRichEditDestinationAndXmlBasedImporter;
 class TdxSection;
 class TdxSimpleParagraph;
+class TdxTextRunBase;
 class TdxElementHandlerTable;
 
 // One open element of the part being read. A destination may stand on the stack more than once
@@ -63,7 +68,12 @@ class TdxElementHandlerTable {
   const TdxElementHandler* Find(std::string_view AName) const;
 
  private:
-  std::unordered_map<std::string, TdxElementHandler> FItems;
+  // Looked up by the reader's view of the name, without a string made for every element.
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view AName) const { return std::hash<std::string_view>()(AName); }
+  };
+  std::unordered_map<std::string, TdxElementHandler, TNameHash, std::equal_to<>> FItems;
 };
 
 class TdxElementDestination : public TdxDestination {
@@ -141,6 +151,33 @@ class TdxStructuredDocumentContentDestination : public TdxTransparentDestination
 class TdxCustomXmlDestination : public TdxTransparentDestination {
  public:
   using TdxTransparentDestination::TdxTransparentDestination;
+};
+
+// The index a formatting cache gave the last formatting looked up, with a copy of that formatting:
+// runs and paragraphs of a load mostly repeat their predecessor's formatting, which then needs no
+// clone, hash and lookup of its own. Equality is the value's own, the one the cache interns by, so
+// a remembered index is the one the cache would give.
+template <typename TInfo, typename TOptions>
+class TdxImportFormattingIndexMemo {
+ public:
+  // The remembered index when the formatting equals the remembered one, else -1.
+  int32_t Find(const TInfo& AInfo, const TOptions& AOptions) const {
+    return FInfo && FOptions == AOptions && FInfo->Equals(AInfo) ? FIndex : -1;
+  }
+  void Remember(const TInfo& AInfo, const TOptions& AOptions, int32_t AIndex) {
+    if (AIndex < 0) return;
+    if (FInfo)
+      FInfo->CopyFrom(AInfo);
+    else
+      FInfo = TInfo::CloneOf(&AInfo);
+    FOptions = AOptions;
+    FIndex = AIndex;
+  }
+
+ private:
+  std::unique_ptr<TInfo> FInfo;
+  TOptions FOptions;
+  int32_t FIndex = -1;
 };
 
 // Number styles of the integer and float readers.
@@ -243,6 +280,9 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   // piece tables, and a reader outside the content setting, go through the commands.
   void InsertText(const String& AText);
   TdxSimpleParagraph* InsertParagraph();
+  // Gives a paragraph the position's paragraph formatting, as its properties' CopyFrom of that
+  // formatting does, reusing the index of the previous paragraph's when the two are equal.
+  void ApplyParagraphFormatting(TdxSimpleParagraph& AParagraph);
 
   // Attribute readers. Format namespace: by local name in WordProcessingNamespaceConst.
   String ReadAttribute(platform::XmlReader& AReader, const String& AName) const;
@@ -287,6 +327,8 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   // Whether the current piece table takes inserts without commands at the position.
   bool InsertsDirectly(int32_t ALogPosition) const;
   void ReportDirectInserts();
+  // Gives a run the position's character formatting, as the run's ApplyFormatting does.
+  void ApplyRunFormatting(TdxTextRunBase& ARun);
 
   std::vector<TdxDestinationPtr> FDestinationStack;
   std::vector<std::unique_ptr<TdxImportPieceTableInfo>> FPieceTableInfos;
@@ -296,6 +338,8 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FReaderAtEnd = false;
   int32_t FNestedPartDepth = 0;
   int32_t FFirstDirectInsertParagraph = -1;  // of the main text, none yet
+  TdxImportFormattingIndexMemo<TdxCharacterFormattingInfo, TdxCharacterFormattingOptions> FCharacterMemo;
+  TdxImportFormattingIndexMemo<TdxParagraphFormattingInfo, TdxParagraphFormattingOptions> FParagraphMemo;
 };
 
 // A border's val by its word; the keys walked in ascending order, compared exactly.

@@ -231,9 +231,7 @@ void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) 
   TdxImportInputPosition& position = importer.Position();
   TdxSimpleParagraph* paragraph = importer.PieceTable()->Paragraphs()->GetItem(AParagraphIndex);
   if (position.ParagraphStyleIndex() > 0) paragraph->SetParagraphStyleIndex(position.ParagraphStyleIndex());
-  const TdxParagraphFormattingBase& formatting = position.ParagraphFormatting();
-  paragraph->ParagraphProperties()->CopyFrom(
-      TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));
+  importer.ApplyParagraphFormatting(*paragraph);
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
   if (!FFrame.IsEmpty() && paragraph->FrameProperties() == nullptr) {
     paragraph->CreateFrameProperties();
@@ -718,7 +716,10 @@ String TdxTextDestination::PrepareText(const String& AText, bool APreserveSpace)
 }
 
 void TdxTextDestination::ProcessElementOpen(platform::XmlReader& AReader) {
-  FPreserveSpace = AReader.GetAttribute(u"space", u"http://www.w3.org/XML/1998/namespace") == u"preserve";
+  // Read as UTF-8: every text element of the part asks.
+  std::string space;
+  FPreserveSpace =
+      AReader.GetAttributeUtf8("space", "http://www.w3.org/XML/1998/namespace", space) && space == "preserve";
 }
 
 bool TdxTextDestination::ProcessText(platform::XmlReader& AReader) {

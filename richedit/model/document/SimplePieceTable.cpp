@@ -227,7 +227,8 @@ int32_t TdxSimplePieceTable::InputPositionParagraphIndex(TdxInputPosition& APos)
   return paragraphIndex;
 }
 
-void TdxSimplePieceTable::InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible) {
+TdxTextRunBase* TdxSimplePieceTable::InsertTextCoreUnformatted(TdxInputPosition& APos, const String& AText,
+                                                               bool AForceVisible) {
   InputPositionParagraphIndex(APos);
   // Asked before the text is appended: nothing is pending in the buffer yet.
   FTextInserter->SetTextLength(0);
@@ -240,7 +241,11 @@ void TdxSimplePieceTable::InsertTextCore(TdxInputPosition& APos, const String& A
       SimpleDocumentModel()->ResetMerging();
   }
   InsertTextCoreWithoutSplit(APos.ParagraphIndex(), APos.LogPosition(), AText, AForceVisible);
-  TdxTextRunBase* run = LastInsertedRunInfo().Run();
+  return LastInsertedRunInfo().Run();
+}
+
+void TdxSimplePieceTable::InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible) {
+  TdxTextRunBase* run = InsertTextCoreUnformatted(APos, AText, AForceVisible);
   if (run) run->ApplyFormatting(APos, AForceVisible);
   auto* model = static_cast<TdxDocumentModel*>(DocumentModel());
   if (run && !(model->DeferredChanges() && model->DeferredChanges()->IsSetContentMode()))

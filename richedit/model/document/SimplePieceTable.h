@@ -162,6 +162,10 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t InsertObjectCore(TdxObjectInserter& AInserter, int32_t AParagraphIndex, int32_t ALogPosition,
                            bool AForceVisible);
   void InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible);
+  // The text into the run it merges with or into a new one, the run's formatting left as it is
+  // (a load gives it the position's formatting itself); the position is not moved. The run that
+  // holds the text.
+  TdxTextRunBase* InsertTextCoreUnformatted(TdxInputPosition& APos, const String& AText, bool AForceVisible);
   void InsertTextCore(int32_t AParagraphIndex, int32_t ALogPosition, const String& AText, bool AForceVisible);
   void InsertTextCore(int32_t AParagraphIndex, int32_t ALogPosition, Char AText, bool AForceVisible);
   void InsertTextCoreWithoutSplit(int32_t AParagraphIndex, int32_t ALogPosition, const String& AText,

@@ -669,7 +669,11 @@ TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
   const QRect area = ViewPixelBounds();
   TdxPaintedFrame frame;
   if (view != nullptr && model != nullptr && FViewPainter && view->DocumentLayout() != nullptr) {
-    frame = TdxPaintedFrame::Capture(*view, *FViewPainter, *model, area.topLeft());
+    // What the last frame read of the rows no edit reached since is read once.
+    const bool previous = FPaintedFrame.has_value() && FInnerControl != nullptr;
+    frame = TdxPaintedFrame::Capture(*view, *FViewPainter, *model, area.topLeft(),
+                                     previous ? &*FPaintedFrame : nullptr,
+                                     previous ? &FInnerControl->ChangedText() : nullptr);
     frame.CaptureSelection(
         *view, *FViewPainter,
         FSelectionLayoutView ? &FSelectionLayoutView->Builder().SelectionLayout() : nullptr, area.topLeft());
@@ -707,8 +711,20 @@ QRegion TdxRichEditControlBase::ChangedRegion() {
 void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
   const QRect all = ClientBounds();
   const QRegion painted = APainter.hasClipping() ? APainter.clipRegion() & all : QRegion(all);
-  // The padding around the view's area shows what the view shows around its pages.
-  APainter.fillRect(all, FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow));
+  // The padding around the view's area shows what the view shows around its pages; the view's
+  // own area is filled by the view's painter, once.
+  const QColor background =
+      FViewPainter ? FViewPainter->BackgroundColor() : palette().color(QPalette::Shadow);
+  const TdxRichEditView* view = ActiveView();
+  const QRect viewArea = ViewPixelBounds();
+  const bool viewFills = !IsUpdateLocked() && FPainter && FInnerControl && FViewPainter && view != nullptr &&
+                         view->Bounds().Width() >= viewArea.width() &&
+                         view->Bounds().Height() >= viewArea.height();
+  if (viewFills) {
+    for (const QRect& padding : QRegion(all) - QRegion(viewArea)) APainter.fillRect(padding, background);
+  } else {
+    APainter.fillRect(all, background);
+  }
   if (IsUpdateLocked()) {
     FOwedRegion += painted;
     if (TdxRichEditControlDeferredChanges* changes = FInnerControl->ControlDeferredChanges())

@@ -246,11 +246,35 @@ bool RowsOverlap(const TdxPaintedFrame::TdxPaintedRow& ARow, int32_t AFrom, int3
   return ARow.Start < ATo && ARow.End >= AFrom;
 }
 
+// Where a row stands: its page and its bounds there.
+using TdxRowPlace = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+TdxRowPlace PlaceOf(const TdxPaintedFrame::TdxPaintedRow& ARow) {
+  return TdxRowPlace{ARow.PageIndex, ARow.Bounds.Top, ARow.Bounds.Left, ARow.Bounds.Bottom,
+                     ARow.Bounds.Right};
+}
+
+// The row of the previous frame at ARow's place that shows the same text, moved by the edits
+// AText, when the edits did not reach it.
+const TdxPaintedFrame::TdxPaintedRow* UntouchedPreviousRow(const TdxPaintedFrame& APrevious,
+                                                           const std::map<TdxRowPlace, size_t>& APlaces,
+                                                           const TdxPaintedFrame::TdxPaintedRow& ARow,
+                                                           const TdxChangedTextRange& AText) {
+  if (RowsOverlap(ARow, AText.From, AText.To)) return nullptr;
+  const auto at = APlaces.find(PlaceOf(ARow));
+  if (at == APlaces.end()) return nullptr;
+  const TdxPaintedFrame::TdxPaintedRow& old = APrevious.Rows[at->second];
+  // Text before the edits stands where it stood; text after them moved by their shift.
+  const int32_t shift = ARow.End < AText.From ? 0 : AText.Shift;
+  return old.Start == ARow.Start - shift && old.End == ARow.End - shift ? &old : nullptr;
+}
+
 }  // namespace
 
 TdxPaintedFrame TdxPaintedFrame::Capture(TdxRichEditView& AView, const TdxRichEditViewScreenPainter& APainter,
-                                         TdxDocumentModel& AModel, const QPoint& AOrigin) {
+                                         TdxDocumentModel& AModel, const QPoint& AOrigin,
+                                         const TdxPaintedFrame* APrevious, const TdxChangedTextRange* AText) {
   TdxPaintedFrame frame;
+  std::vector<const TdxRow*> shown;  // the layout's row of each of the frame's rows
   auto* main = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
   std::vector<int64_t>& key = frame.Key;
   AddRect(key, AView.Bounds());
@@ -366,12 +390,29 @@ TdxPaintedFrame TdxPaintedFrame::Capture(TdxRichEditView& AView, const TdxRichEd
                                                                marks.size() * sizeof(int64_t))) |
                 1;
           }
-          painted.Content = RowContent(row, *main);
           painted.Pixels = APainter.PageRectToPixels(row.Bounds(), info).translated(AOrigin);
           frame.Rows.push_back(painted);
+          shown.push_back(&row);
         }
       }
     }
+  }
+  // What a row draws is hashed from all its boxes, the most of a frame's record. A row the edits
+  // since the previous frame did not reach, at its place with its text, draws what it drew then
+  // (the difference of the two frames holds it unchanged), so its hash is taken over; the pages
+  // and what stands on them beside the rows must be the same for that.
+  const bool samePages = APrevious != nullptr && AText != nullptr && !AText->All && !AText->Unplaced &&
+                         !APrevious->Stale && APrevious->Key.size() >= key.size() &&
+                         std::equal(key.begin(), key.end(), APrevious->Key.begin());
+  std::map<TdxRowPlace, size_t> previousPlaces;
+  if (samePages)
+    for (size_t i = 0; i < APrevious->Rows.size(); ++i)
+      previousPlaces.emplace(PlaceOf(APrevious->Rows[i]), i);
+  for (size_t i = 0; i < frame.Rows.size(); ++i) {
+    TdxPaintedRow& painted = frame.Rows[i];
+    const TdxPaintedRow* old =
+        samePages ? UntouchedPreviousRow(*APrevious, previousPlaces, painted, *AText) : nullptr;
+    painted.Content = old != nullptr && old->Content != 0 ? old->Content : RowContent(*shown[i], *main);
   }
   return frame;
 }
@@ -408,10 +449,8 @@ QRegion TdxPaintedFrame::Changes(const TdxPaintedFrame& AOld, const TdxPaintedFr
   for (const auto& [first, last] : ANew.Objects)
     if (first < AText.To && last >= AText.From) return AArea;
 
-  using TdxPlace = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
-  const auto place = [](const TdxPaintedRow& ARow) {
-    return TdxPlace{ARow.PageIndex, ARow.Bounds.Top, ARow.Bounds.Left, ARow.Bounds.Bottom, ARow.Bounds.Right};
-  };
+  using TdxPlace = TdxRowPlace;
+  const auto place = [](const TdxPaintedRow& ARow) { return PlaceOf(ARow); };
   std::map<TdxPlace, size_t> oldRows;
   for (size_t i = 0; i < AOld.Rows.size(); ++i) oldRows.emplace(place(AOld.Rows[i]), i);
   std::vector<bool> oldMatched(AOld.Rows.size(), false);

@@ -56,9 +56,12 @@ struct TdxPaintedFrame {
 
   // Reads the rows, pages and objects of the view's visible pages (under the formatter's baton);
   // AOrigin is the view's corner in the control. The caller fills in the caret, the selection and
-  // its own part of the key.
+  // its own part of the key. Given the previous frame and the edits AText since, the rows the
+  // edits did not reach keep what that frame read of their content.
   static TdxPaintedFrame Capture(TdxRichEditView& AView, const TdxRichEditViewScreenPainter& APainter,
-                                 TdxDocumentModel& AModel, const QPoint& AOrigin);
+                                 TdxDocumentModel& AModel, const QPoint& AOrigin,
+                                 const TdxPaintedFrame* APrevious = nullptr,
+                                 const TdxChangedTextRange* AText = nullptr);
   // The selected rows and cells of the selection layout on the visible pages.
   void CaptureSelection(TdxRichEditView& AView, const TdxRichEditViewScreenPainter& APainter,
                         TdxSelectionLayout* ALayout, const QPoint& AOrigin);

@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -256,10 +257,12 @@ void TdxRichEditViewScreenPainter::Draw(QPainter& APainter) {
   DrawPagesBackground(APainter);
   const TdxPageViewInfoCollection& pages = FView.PageViewInfos();
   for (int32_t i = 0; i < pages.Count(); ++i) DrawPageBackground(APainter, *pages.Items(i));
+  // A repaint of a few rows reaches one page of those shown: the others draw nothing.
+  const QRect repainted = APainter.hasClipping() ? APainter.clipBoundingRect().toAlignedRect() : QRect();
   for (int32_t i = 0; i < pages.Count(); ++i) {
     const TdxPageViewInfo& info = *pages.Items(i);
+    if (!repainted.isNull() && !repainted.intersects(PageContentClip(info))) continue;
     APainter.save();
-    // A page outside the current clip is still visited, with an empty clip.
     APainter.setClipRect(PageContentClip(info), APainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     try {
       DrawPageContent(APainter, info);
@@ -392,9 +395,11 @@ void TdxRichEditViewScreenPainter::DrawNotPrintableContent(QPainter& APainter) {
   // the layout unit's own resolution, gives the same pixels.
   TdxNotPrintableLayoutView view(FView, FView.ScaleFactor() * converter->Dpi() / deviceDpi, FSelectionLayout);
   const TdxPageViewInfoCollection& pages = FView.PageViewInfos();
+  const QRect repainted = APainter.hasClipping() ? APainter.clipBoundingRect().toAlignedRect() : QRect();
   for (int32_t i = 0; i < pages.Count(); ++i) {
     const TdxPageViewInfo& info = *pages.Items(i);
     if (!info.Page()) continue;
+    if (!repainted.isNull() && !repainted.intersects(PageContentClip(info))) continue;
     const QPointF origin = PageOrigin(info);
     APainter.save();
     APainter.setClipRect(PageContentClip(info), APainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -541,6 +546,19 @@ QColor TdxPrintLayoutViewScreenPainter::HeaderFooterMarkTextColor() const {
   QColor c = Palette().color(QPalette::Text);
   c.setAlpha(255);
   return c;
+}
+
+void TdxPrintLayoutViewScreenPainter::DrawPagesBackground(QPainter& APainter) {
+  // A page of an opaque colour covers its part of the background: that part is filled once, by
+  // the page.
+  const TRect& bounds = View().Bounds();
+  QRegion around(QRect(0, 0, bounds.Width(), bounds.Height()));
+  if (GetPageBackColor().alpha() == 255) {
+    const TdxPageViewInfoCollection& pages = View().PageViewInfos();
+    for (int32_t i = 0; i < pages.Count(); ++i) around -= PageContentClip(*pages.Items(i));
+  }
+  const QColor color = BackgroundColor();
+  for (const QRect& rect : around) APainter.fillRect(rect, color);
 }
 
 void TdxPrintLayoutViewScreenPainter::DrawPageBackground(QPainter& APainter,

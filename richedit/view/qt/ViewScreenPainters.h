@@ -144,6 +144,7 @@ class TdxPrintLayoutViewScreenPainter : public TdxRichEditViewScreenPainter {
   static QFont DefaultHeaderFooterMarkFont();
 
  protected:
+  void DrawPagesBackground(QPainter& APainter) override;
   void DrawPageBackground(QPainter& APainter, const TdxPageViewInfo& APageViewInfo) override;
 
  private:

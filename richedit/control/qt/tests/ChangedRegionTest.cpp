@@ -17,6 +17,8 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -280,6 +282,52 @@ TEST_F(TdxChangedRegionTest, KeystrokesAcrossAParagraphAndOneThatWrapsALineMatch
     wrapped = region.boundingRect().bottom() == Control->ClientBounds().bottom();
   }
   EXPECT_TRUE(wrapped) << "the paragraph's last line never wrapped";
+}
+
+// A word typed key by key into the middle of a paragraph, then characters typed into the last row
+// of a page until a word wraps over to the next page, in a window tall enough to show where the
+// page ends and the next begins: after every key the screen, painted in the region asked for
+// alone, equals a fresh paint of the whole window. (Each frame takes over what the frame before it
+// read of the rows the key did not reach.)
+TEST_F(TdxChangedRegionTest, TypingInTheMiddleOfAParagraphAndAtAPageEndMatchesAFullPaintAfterEveryKey) {
+  Control->resize(520, 1300);
+  Settle();
+  Screen = Fresh();
+  ASSERT_GE(Control->ActiveView()->PageViewInfos().Count(), 2) << "the next page's top is in view";
+
+  const String word = u"quick brown fox ";
+  int32_t at = ParagraphStart(3) + 37;
+  Select(at, at);
+  Repaint();
+  for (size_t i = 0; i < word.size(); ++i, ++at) {
+    SCOPED_TRACE(i);
+    Table().InsertText(at, word.substr(i, 1));
+    Select(at + 1, at + 1);
+    const QRegion region = Repaint();
+    EXPECT_FALSE(region.isEmpty());
+    // The paragraph's own rows, unless it gained one and the rows below moved.
+    if (region.boundingRect().bottom() != Control->ClientBounds().bottom()) {
+      EXPECT_LT(region.boundingRect().height(), ClientHeight() / 8);
+    }
+    ASSERT_EQ(StalePixels(), 0);
+  }
+
+  TdxPageCollection& pages = Control->InnerControl()->DocumentLayout()->Pages();
+  ASSERT_GE(pages.Count(), 2);
+  const int32_t pageEnd = pages[0]->GetLastPosition(&Table()).LogPosition();
+  at = pageEnd - 2;
+  Select(at, at);
+  Repaint();
+  bool overToTheNextPage = false;
+  for (int32_t typed = 0; typed < 200 && !overToTheNextPage; ++typed, ++at) {
+    SCOPED_TRACE(typed);
+    Table().InsertText(at, typed % 7 == 6 ? u" " : u"w");
+    Select(at + 1, at + 1);
+    Repaint();
+    ASSERT_EQ(StalePixels(), 0);
+    overToTheNextPage = pages[0]->GetLastPosition(&Table()).LogPosition() < at;
+  }
+  EXPECT_TRUE(overToTheNextPage) << "no word wrapped over to the next page";
 }
 
 // A scroll moves every pixel, and a frame that was cut short is finished by the next repaint.

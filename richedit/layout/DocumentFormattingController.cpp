@@ -103,6 +103,8 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   FRowRestartLogPosition = -1;
+  FEditedPageRowCount = -1;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
   DropKeptPages();
   FRestoredPageCount = 0;
   FDocumentLayout->Counters().Reset();
@@ -373,6 +375,8 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
     }
   }
   FRowRestartLogPosition = -1;
+  FEditedPageRowCount = -1;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
   const int32_t rowRestartParagraph = std::exchange(FRowRestartParagraphIndex, -1);
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
@@ -397,6 +401,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   if (fromRow) FRowRestartLogPosition = AFrom.LogPosition();
   TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
   if (TdxPage* page = FPageController->LastPage()) {
+    if (page->SecondaryFormattingComplete() && page->Areas().Count() == 1 &&
+        page->Areas()[0]->Columns().Count() == 1)
+      FEditedPageRowCount = page->Areas()[0]->Columns()[0]->Rows().Count();
     page->SetPrimaryFormattingComplete(false);
     page->SetSecondaryFormattingComplete(false);
     page->SetCheckSpellingComplete(false);
@@ -418,6 +425,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
 
 void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
     const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, bool AForceRestart) {
+  FEditedPageRowCount = -1;  // rows of the edited page before the edit may go now
   const TdxClearInvalidatedContentResult cleared =
       ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(AFrom, false, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart && !AForceRestart) return;
@@ -630,6 +638,8 @@ void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APri
   for (int32_t i = 0; i < pages.Count(); ++i) {
     TdxPage* page = pages[i];
     if (page->NumPages() == APageCount) continue;
+    // Its headers and footers show the count: the page is formatted again whole.
+    if (page == FPartlyNewPage.Get()) FPartlyNewPage = TdxRefPtr<TdxPage>();
     page->SetNumPages(APageCount);
     if (!page->SecondaryFormattingComplete()) continue;
     page->SetSecondaryFormattingComplete(false);
@@ -1090,6 +1100,12 @@ bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex
     rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
     return false;
   }
+  // The rows before the edit's and the kept ones stand as they were finally formatted.
+  if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= restoredFrom) {
+    FPartlyNewPage = TdxRefPtr<TdxPage>(page);
+    FPartlyNewFirstRow = FEditedPageRowCount;
+    FPartlyNewEndRow = restoredFrom;
+  }
   if (FDroppedPages.Empty()) return true;  // the end of the document completes the page
   OnPageFormattingComplete(page);
   RestoreDroppedPagesFrom(0);
@@ -1196,4 +1212,12 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
     return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, logPosition);
   }
   return start;
+}
+
+TdxPage* TdxDocumentFormattingController::TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow) {
+  TdxPage* page = FPartlyNewPage.Get();
+  AFirstRow = FPartlyNewFirstRow;
+  AEndRow = FPartlyNewEndRow;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
+  return page;
 }

@@ -89,6 +89,10 @@ class TdxDocumentFormattingController {
   // start. The formatter's restart in that paragraph takes it.
   int32_t RowRestartLogPosition() const { return FRowRestartLogPosition; }
   int32_t TakeRowRestartLogPosition() { return std::exchange(FRowRestartLogPosition, -1); }
+  // The page an edit laid out again in part, finally formatted before the edit: only the rows of
+  // its column from AFirstRow up to AEndRow are new, the others stand as they were formatted.
+  // Nil when the layout since the last reset made every page it completed anew. Taken once.
+  TdxPage* TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow);
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
@@ -214,6 +218,12 @@ class TdxDocumentFormattingController {
   // The paragraph whose edit the reset under way may lay out from a row, and the row's start.
   int32_t FRowRestartParagraphIndex = -1;
   int32_t FRowRestartLogPosition = -1;
+  // The rows the last reset left on the edited page when that page was finally formatted (-1
+  // otherwise), and the page the kept rows completed again with the new rows among them.
+  int32_t FEditedPageRowCount = -1;
+  TdxRefPtr<TdxPage> FPartlyNewPage;
+  int32_t FPartlyNewFirstRow = 0;
+  int32_t FPartlyNewEndRow = 0;
   // The rows kept aside of the edited page, their page and column, the paragraph they begin with
   // and the row before them as it stood (the last row of the edited paragraph).
   std::vector<TdxRefPtr<TdxRow>> FKeptRows;

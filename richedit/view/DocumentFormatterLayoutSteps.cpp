@@ -85,12 +85,21 @@ int32_t TdxDocumentFormatterLayoutSteps::LastPageEndLogPosition() const {
   return 0;
 }
 
+void TdxDocumentFormatterLayoutSteps::TakePartlyNewPage() {
+  int32_t first = 0;
+  int32_t end = 0;
+  if (TdxPage* page = FController.TakePartlyNewPage(first, end))
+    FFinalFormatter->SetPartlyNewPage(page, first, end);
+}
+
 bool TdxDocumentFormatterLayoutSteps::PerformSecondaryLayout(int32_t, int32_t, int32_t AMaxPages) {
+  TakePartlyNewPage();
   // Pages not yet given their final formatting say so themselves, so a pass over the pending
   // ones covers any range asked for and skips the pages already done.
   return FFinalFormatter->FormatPendingPages(FController.DocumentLayout()->Pages(), AMaxPages) < AMaxPages;
 }
 
 void TdxDocumentFormatterLayoutSteps::PerformPendingSecondaryLayout() {
+  TakePartlyNewPage();
   FFinalFormatter->FormatPendingPages(FController.DocumentLayout()->Pages());
 }

@@ -715,8 +715,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // after its paragraph lays out that paragraph alone.
   if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry) {
     KeepRowsAfterParagraph(AChangeEnd.ParagraphIndex(), runDelta);
-    if (paragraphDelta == 0 && AFrom.ParagraphIndex() == AChangeEnd.ParagraphIndex())
-      FRowRestartParagraphIndex = AFrom.ParagraphIndex();
+    // The change may reach later paragraphs (an insertion reports the next one too): the rows of
+    // its first paragraph before it stand still all the same.
+    if (paragraphDelta == 0) FRowRestartParagraphIndex = AFrom.ParagraphIndex();
   }
   TdxDocumentModelPosition result;
   try {
@@ -1146,6 +1147,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
   if (!FPieceTable->IsMain() || paragraph->IsInList() || paragraph->GetMergedFrameProperties() ||
       FPieceTable->GetParagraphTableCell(AParagraphIndex) || TdxParagraphBorders::HasBorders(*paragraph) ||
       paragraph->MergedParagraphFormatting().KeepLinesTogether() ||
+      paragraph->MergedParagraphFormatting().KeepWithNext() ||
       DocumentModel()->DocumentProperties()->HyphenateDocument())
     return start;
   paragraph->MergedParagraphFormatting();  // the edit may have reset what the paragraph merged

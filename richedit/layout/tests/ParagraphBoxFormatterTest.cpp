@@ -355,15 +355,17 @@ TEST_F(TdxParagraphBoxFormatterTest, AnEditInsideAParagraphKeepsTheRowsAboveTheR
     const char16_t* Typed;  // typed there, or nothing
     int32_t Deleted;        // characters deleted there
     bool Indent;            // the paragraph's left indent changes too
+    bool NextToo;           // the change is reported up to the next paragraph's end
     int32_t KeptRows;       // the paragraph's rows that stay
   };
   const std::vector<TCase> cases = {
-      {"a letter", 10, 3, u"x", 0, false, 9},
-      {"a space splits a word", 10, 2, u" ", 0, false, 9},
-      {"a word goes up", 10, 0, nullptr, 3, false, 9},
-      {"a word longer than a row", 6, 4, u"abcdefghijklmnopqrstuvwxyz", 0, false, 5},
-      {"in the first row", 0, 3, u"x", 0, false, 0},
-      {"with a new indent", 10, 3, u"x", 0, true, 0},
+      {"a letter", 10, 3, u"x", 0, false, false, 9},
+      {"a letter reported with the next paragraph", 10, 3, u"x", 0, false, true, 9},
+      {"a space splits a word", 10, 2, u" ", 0, false, false, 9},
+      {"a word goes up", 10, 0, nullptr, 3, false, false, 9},
+      {"a word longer than a row", 6, 4, u"abcdefghijklmnopqrstuvwxyz", 0, false, false, 5},
+      {"in the first row", 0, 3, u"x", 0, false, false, 0},
+      {"with a new indent", 10, 3, u"x", 0, true, false, 0},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
@@ -388,6 +390,7 @@ TEST_F(TdxParagraphBoxFormatterTest, AnEditInsideAParagraphKeepsTheRowsAboveTheR
     if (test.Indent) Paragraph(1)->SetLeftIndent(30);
     // As the editing control resets: from the paragraph's start, up to the end of the change.
     const int32_t start = test.Indent ? Paragraph(1)->LogPosition() : at;
+    if (test.NextToo) changeEnd = Paragraph(2)->EndLogPosition();
     bool fromRow = false;
     RelayoutAfterEdit(*run, Main(), Paragraph(1)->LogPosition(), std::max(changeEnd, start), -1, &fromRow);
     EXPECT_EQ(fromRow, test.KeptRows > 0);

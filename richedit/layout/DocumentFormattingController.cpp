@@ -384,7 +384,8 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   }
   // An edit inside one paragraph keeps the paragraph's rows above the one it changed.
   bool fromRow = false;
-  if (rowRestartParagraph == AFrom.ParagraphIndex()) {
+  if (rowRestartParagraph >= 0 && rowRestartParagraph == AFrom.ParagraphIndex() &&
+      rowRestartParagraph < FPieceTable->Paragraphs()->Count()) {
     const TdxDocumentModelPosition row = FindRowRestartPosition(rowRestartParagraph);
     fromRow = row.LogPosition() > FPieceTable->Paragraphs()->GetItem(rowRestartParagraph)->LogPosition();
     if (fromRow) AFrom = row;

@@ -33,6 +33,7 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -320,7 +321,8 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
 }
 
 // Edits inside paragraphs of many rows, which cross pages: letters, spaces (a row split), a word
-// longer than a row, deletions (a word pulled up to the row above, rows joined) and Enter. An
+// longer than a row, deletions (a word pulled up to the row above, rows joined), Enter, a symbol
+// in a taller font of its own and bold over a few characters (runs split). An
 // edit inside one paragraph lays it out again from the row before the one it changed, keeping
 // the rows above; the layout stays a fresh layout's.
 TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRowAsAFreshLayout) {
@@ -332,10 +334,26 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
     SetText(edits.Words(3, 50, 6));  // three paragraphs of about twenty rows
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     edits.AfterEdit = [&] { PlainParagraphs(); };
+    // A symbol in a font of its own, as the symbol dialog inserts it: a run of its own, in a taller
+    // font, splits the run it lands in.
+    const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      Main().InsertText(AAt, u"\u03A9");
+      TdxRunFontSizePropertyModifier size(20);
+      Main().ApplyCharacterFormatting(AAt, 1, size);
+      return AAt + 1;
+    };
+    // Bold over a few characters: the runs split, the boxes stay as wide.
+    const TdxRandomLayoutEdits::TEdit bold = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+      if (AAt >= AEnd) return std::nullopt;
+      const int32_t length = std::min(edits.Pick(1, 8), AEnd - AAt);
+      TdxRunFontBoldModifier modifier(true);
+      Main().ApplyCharacterFormatting(AAt, length, modifier);
+      return AAt + length;
+    };
     edits.Run(*run, 60,
               {edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"x y"),
                edits.InsertText(u"abcdefghijklmnop"), edits.DeleteUpTo(1), edits.DeleteUpTo(9),
-               edits.InsertParagraph()},
+               edits.InsertParagraph(), symbol, bold},
               [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
     fromRow += edits.RowRestarts();
   });

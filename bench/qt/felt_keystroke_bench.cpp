@@ -1,9 +1,11 @@
 // One keystroke as the user feels it, in the editor control offscreen: the insert-text command,
 // the paint of the visible page, then the background layout that the keystroke leaves, run until
 // the layout is idle again (every page laid out and given its final formatting), before the next
-// key. The document flows (no page breaks) in paragraphs of about six lines, 100 or 500 pages
-// long, plain or a report (page numbers in the footers, small tables, a landscape second half);
-// the caret is on page 10, on the middle page or on the last page.
+// key. The document flows (no page breaks) in paragraphs of about six lines, or of 10,000
+// characters (about 110 lines, two to three pages), 100 or 500 pages long, plain or a report
+// (page numbers in the footers, small tables, a landscape second half); the caret is on page 10,
+// on the middle page or on the last page: a few words into the second paragraph that begins
+// there, or, in long paragraphs, halfway down the page.
 //
 // The paint is either what the shown control paints on its own (the queued repaint of the region
 // the keystroke changed, through the window's backing store: what a user sees) or a render of the
@@ -19,6 +21,8 @@
 // Figures (Release, loaded machine; the table in bench/README.md): keeping the rows after the typed
 // paragraph took the plain document's median key to paint on page 10 of 500 pages from 11.5-13.6 ms
 // to 7.8-8.1 ms, on its last page from 11.4-12.8 to 7.9-9.1 ms; the background median stays 0.01 ms.
+// Paragraphs of 10,000 characters take 17-24 ms a key: each key measures the typed paragraph and
+// the next one whole and lays out the rows after the edit to the paragraph's end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -62,10 +66,11 @@ double ProcessCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// AParagraphs paragraphs of about six lines each, flowing from page to page. A report has, besides,
-// bold and Cyrillic words in every sentence (a few runs a line), a page number in every footer, a
-// table of two rows every 40 paragraphs and a landscape section from its middle on.
-std::string FlowingRtf(int32_t AParagraphs, bool AReport) {
+// AParagraphs paragraphs of ASentences sentences (six: about six lines), flowing from page to
+// page. A report has, besides, bold and Cyrillic words in every sentence (a few runs a line), a
+// page number in every footer, a table of two rows every 40 paragraphs and a landscape section
+// from its middle on.
+std::string FlowingRtf(int32_t AParagraphs, bool AReport, int32_t ASentences) {
   std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
   if (AReport) rtf += "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
   for (int32_t p = 0; p < AParagraphs; ++p) {
@@ -75,7 +80,7 @@ std::string FlowingRtf(int32_t AParagraphs, bool AReport) {
           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl one\\cell two\\cell\\row"
           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl three\\cell four\\cell\\row";
     rtf += "\\pard\\sa120 ";
-    for (int32_t s = 0; s < 6; ++s)
+    for (int32_t s = 0; s < ASentences; ++s)
       rtf +=
           AReport
               ? "A sentence of {\\b bold} prose with a \\u1089?\\u1083?\\u1086?\\u1074?\\u1086? that fills "
@@ -86,8 +91,8 @@ std::string FlowingRtf(int32_t AParagraphs, bool AReport) {
   return rtf + "}";
 }
 
-void Load(TdxRichEditControl& AControl, int32_t AParagraphs, bool AReport) {
-  const std::string rtf = FlowingRtf(AParagraphs, AReport);
+void Load(TdxRichEditControl& AControl, int32_t AParagraphs, bool AReport, int32_t ASentences) {
+  const std::string rtf = FlowingRtf(AParagraphs, AReport, ASentences);
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   AControl.InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
   AControl.InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
@@ -128,7 +133,8 @@ double Percentile(std::vector<double> AValues, int32_t APercent) {
 // Args: the document's pages; the caret's page: 0 for page 10, 1 for the middle, 2 for the last;
 // 1 for a report (footers, tables, two sections), 0 for plain paragraphs; the paint: 0 for what the
 // shown control paints (the queued repaint of the region the keystroke changed, through the
-// window's backing store), 1 for a render of the whole control into a picture.
+// window's backing store), 1 for a render of the whole control into a picture; 0 for paragraphs
+// of about six lines, 1 for paragraphs of 10,000 characters.
 void BM_FeltKeystroke(benchmark::State& AState) {
   if (QApplication::instance() == nullptr) EditorBenchApplication();
   InitializeDocumentFormats();
@@ -145,14 +151,16 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   }
   // The paragraphs that fill the pages asked for: estimated from 20 pages' worth.
   const bool report = AState.range(2) != 0;
+  const bool longParagraphs = AState.range(4) != 0;
+  const int32_t sentences = longParagraphs ? 10000 / 90 : 6;  // a sentence is about 90 characters
   if (const char* docx = std::getenv("FELT_KEYSTROKE_DOCX")) {
     LoadDocx(control, docx);
   } else {
-    int32_t paragraphs = 200;
-    Load(control, paragraphs, report);
+    int32_t paragraphs = longParagraphs ? 12 : 200;
+    Load(control, paragraphs, report, sentences);
     paragraphs =
         static_cast<int32_t>(static_cast<int64_t>(paragraphs) * pages / std::max(PageCount(control), 1));
-    Load(control, paragraphs, report);
+    Load(control, paragraphs, report, sentences);
   }
   const int32_t laidOutPages = PageCount(control);
   const int32_t caretPage = AState.range(1) == 0   ? 9
@@ -161,13 +169,23 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   TdxDocumentModel& model = *control.DocumentModel();
   auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   TdxBackgroundFormatter& formatter = *control.InnerControl()->BackgroundFormatter();
-  // The second paragraph that begins on the caret's page, a few words in.
+  // The second paragraph that begins on the caret's page, a few words in; in long paragraphs the
+  // middle of the page, out of any table.
   const TdxPage& page = *control.InnerControl()->DocumentLayout()->Pages()[caretPage];
-  int32_t paragraph =
-      std::min(page.GetFirstPosition(&table).ParagraphIndex() + 1, table.Paragraphs()->Count() - 1);
-  while (paragraph + 1 < table.Paragraphs()->Count() && table.TableCellsManager()->GetCell(paragraph))
-    ++paragraph;
-  const int32_t start = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 20;
+  int32_t start = 0;
+  if (longParagraphs) {
+    const int32_t first = page.GetFirstPosition(&table).LogPosition();
+    start = first + (page.GetLastPosition(&table).LogPosition() - first) / 2;
+    while (start < table.DocumentEndLogPosition() &&
+           table.TableCellsManager()->GetCell(table.FindParagraphIndex(start)))
+      start = table.Paragraphs()->GetItem(table.FindParagraphIndex(start))->EndLogPosition() + 1;
+  } else {
+    int32_t paragraph =
+        std::min(page.GetFirstPosition(&table).ParagraphIndex() + 1, table.Paragraphs()->Count() - 1);
+    while (paragraph + 1 < table.Paragraphs()->Count() && table.TableCellsManager()->GetCell(paragraph))
+      ++paragraph;
+    start = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 20;
+  }
   model.Selection()->SetStart(start);
   model.Selection()->SetEnd(start);
   control.InnerControl()->BeginDocumentRendering();
@@ -241,7 +259,7 @@ void BM_FeltKeystroke(benchmark::State& AState) {
             : static_cast<double>(counter.Pixels) / std::max(1.0, controlPixels * static_cast<double>(i));
 }
 BENCHMARK(BM_FeltKeystroke)
-    ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}, {0, 1}, {0, 1}})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 

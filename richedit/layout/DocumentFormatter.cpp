@@ -147,6 +147,11 @@ TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::CreateParagrap
   return iterator;
 }
 
+bool TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::PrepareParagraphBoxes() {
+  if (!Paragraph()->BoxCollection().IsValid()) return TdxBeginParagraphFormatting::PrepareParagraphBoxes();
+  return true;
+}
+
 TdxFormattingProcess TdxContinueParagraphFormatting::FormatNextRow() {
   TdxDocumentFormatter& formatter = *Formatter();
   TdxFormattingProcessResult result;
@@ -289,6 +294,21 @@ void TdxDocumentFormatter::ChangeStateContinueFromParagraph(int32_t AParagraphIn
 }
 
 void TdxDocumentFormatter::RestartFromParagraph(int32_t AParagraphIndex) {
+  const int32_t row = FController->TakeRowRestartLogPosition();
+  TdxParagraphCollection& paragraphs = *PieceTable()->Paragraphs();
+  if (row >= 0 && AParagraphIndex >= 0 && AParagraphIndex < paragraphs.Count() &&
+      paragraphs.GetItem(AParagraphIndex)->LogPosition() < row &&
+      row <= paragraphs.GetItem(AParagraphIndex)->EndLogPosition()) {
+    // The rows of the paragraph above the row stand as they were laid out.
+    const TdxDocumentModelPosition from =
+        TdxDocumentModelPosition::LogPositionToModelPosition(PieceTable(), row);
+    Restart(from);
+    ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow);
+    auto* state = static_cast<TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow*>(FState);
+    state->SetBeginFromParagraphStart(false);
+    state->SetStartModelPosition(from);
+    return;
+  }
   FParagraphIndex = AParagraphIndex - 1;
   ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormatting);
 }

@@ -77,7 +77,8 @@ class TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow : public 
     return TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow;
   }
   std::unique_ptr<TdxParagraphBoxIterator> CreateParagraphBoxIterator() override;
-  bool PrepareParagraphBoxes() override { return true; }
+  // The boxes are measured already, unless an edit made them stale.
+  bool PrepareParagraphBoxes() override;
   bool BeginFromParagraphStart() const override { return FBeginFromParagraphStart; }
   void SetBeginFromParagraphStart(bool AValue) override { FBeginFromParagraphStart = AValue; }
   const TdxDocumentModelPosition& StartModelPosition() const { return FStartModelPosition; }
@@ -159,7 +160,9 @@ class TdxDocumentFormatter {
   void ChangeState(TdxDocumentFormatterStateType AStateType);
   void ChangeStateContinueFromParagraph(int32_t AParagraphIndex);
   void Restart(const TdxDocumentModelPosition& AFrom) { FParagraphIndex = AFrom.ParagraphIndex() - 1; }
-  // Formatting resumes at the start of paragraph AParagraphIndex (0 after a full reset).
+  // Formatting resumes at the start of paragraph AParagraphIndex (0 after a full reset), or at
+  // the start of the row inside it that the controller's last reset after an edit cleared from
+  // (TdxDocumentFormattingController::TakeRowRestartLogPosition).
   void RestartFromParagraph(int32_t AParagraphIndex);
   void ChangeStateRestartFromTheStartOfRow(const TdxDocumentModelPosition& ARestartPosition,
                                            bool AKeepFloatingObjects, bool AForceRestart);

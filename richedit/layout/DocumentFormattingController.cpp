@@ -1,12 +1,17 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "platform/core/FastCast.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/ParagraphBorders.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
+#include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/LayoutExporter.h"
@@ -19,6 +24,7 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -96,6 +102,9 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 }
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
+  FRowRestartLogPosition = -1;
+  FEditedPageRowCount = -1;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
   DropKeptPages();
   FRestoredPageCount = 0;
   FDocumentLayout->Counters().Reset();
@@ -208,6 +217,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCu
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
                                                                     bool AKeepFloatingObjects) {
+  FRowRestartLogPosition = -1;
   DropKeptPages();
   FRestoredPageCount = 0;
   const TdxDocumentModelPosition result = ResetFromCore(AFrom, AKeepFloatingObjects);
@@ -364,19 +374,37 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
       AFrom = moved;
     }
   }
+  FRowRestartLogPosition = -1;
+  FEditedPageRowCount = -1;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
+  const int32_t rowRestartParagraph = std::exchange(FRowRestartParagraphIndex, -1);
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
     return AFrom;
   }
+  // An edit inside one paragraph keeps the paragraph's rows above the one it changed.
+  bool fromRow = false;
+  if (rowRestartParagraph >= 0 && rowRestartParagraph == AFrom.ParagraphIndex() &&
+      rowRestartParagraph < FPieceTable->Paragraphs()->Count()) {
+    const TdxDocumentModelPosition row = FindRowRestartPosition(rowRestartParagraph);
+    fromRow = row.LogPosition() > FPieceTable->Paragraphs()->GetItem(rowRestartParagraph)->LogPosition();
+    if (fromRow) AFrom = row;
+  }
   FRowsController->SaveCurrentInfo();
-  const TdxClearInvalidatedContentResult cleared = ClearInvalidatedContent(AFrom, true, AKeepFloatingObjects);
+  const TdxClearInvalidatedContentResult cleared =
+      ClearInvalidatedContent(AFrom, !fromRow, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart) {
+    if (fromRow) TdxRichEditExceptions::RaiseInternalError();  // a kept row lies before the edit
     FDocumentLayout->Counters().ResetFrom(AFrom.LogPosition());
     ApplyNoteStartingNumbers();
     return AFrom;
   }
+  if (fromRow) FRowRestartLogPosition = AFrom.LogPosition();
   TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
   if (TdxPage* page = FPageController->LastPage()) {
+    if (page->SecondaryFormattingComplete() && page->Areas().Count() == 1 &&
+        page->Areas()[0]->Columns().Count() == 1)
+      FEditedPageRowCount = page->Areas()[0]->Columns()[0]->Rows().Count();
     page->SetPrimaryFormattingComplete(false);
     page->SetSecondaryFormattingComplete(false);
     page->SetCheckSpellingComplete(false);
@@ -398,6 +426,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
 
 void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
     const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, bool AForceRestart) {
+  FEditedPageRowCount = -1;  // rows of the edited page before the edit may go now
   const TdxClearInvalidatedContentResult cleared =
       ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(AFrom, false, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart && !AForceRestart) return;
@@ -610,6 +639,8 @@ void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APri
   for (int32_t i = 0; i < pages.Count(); ++i) {
     TdxPage* page = pages[i];
     if (page->NumPages() == APageCount) continue;
+    // Its headers and footers show the count: the page is formatted again whole.
+    if (page == FPartlyNewPage.Get()) FPartlyNewPage = TdxRefPtr<TdxPage>();
     page->SetNumPages(APageCount);
     if (!page->SecondaryFormattingComplete()) continue;
     page->SetSecondaryFormattingComplete(false);
@@ -683,13 +714,19 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
   // A finished layout keeps the rest of the edited page too: an edit that changes no line break
   // after its paragraph lays out that paragraph alone.
-  if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry)
+  if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry) {
     KeepRowsAfterParagraph(AChangeEnd.ParagraphIndex(), runDelta);
+    // The change may reach later paragraphs (an insertion reports the next one too): the rows of
+    // its first paragraph before it stand still all the same.
+    if (paragraphDelta == 0) FRowRestartParagraphIndex = AFrom.ParagraphIndex();
+  }
   TdxDocumentModelPosition result;
   try {
     result = ResetFromCore(AFrom, AKeepFloatingObjects);
   } catch (...) {
     FPageController->SetDroppedPagesReceiver(nullptr);
+    FRowRestartParagraphIndex = -1;
+    FRowRestartLogPosition = -1;
     DropKeptPages();
     throw;
   }
@@ -1065,8 +1102,125 @@ bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex
     rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
     return false;
   }
+  // The rows before the edit's and the kept ones stand as they were finally formatted.
+  if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= restoredFrom) {
+    FPartlyNewPage = TdxRefPtr<TdxPage>(page);
+    FPartlyNewFirstRow = FEditedPageRowCount;
+    FPartlyNewEndRow = restoredFrom;
+  }
   if (FDroppedPages.Empty()) return true;  // the end of the document completes the page
   OnPageFormattingComplete(page);
   RestoreDroppedPagesFrom(0);
   return true;
+}
+
+namespace {
+
+// The width a box of a row was measured with: a row keeps a space's in its least width, as the
+// final formatting stretches the spaces of justified rows.
+int32_t LaidOutBoxWidth(TdxBox& ABox) {
+  if (auto* space = platform::FastCast<IdxSpaceBox>(&ABox)) return space->MinWidth();
+  return ABox.Bounds().Width();
+}
+
+// A box of a row as laid out stands for the box the paragraph's new measurement made there.
+bool SameMeasuredBox(TdxBox& ALaidOut, TdxBox& AMeasured) {
+  return typeid(ALaidOut) == typeid(AMeasured) && ALaidOut.StartPos() == AMeasured.StartPos() &&
+         ALaidOut.EndPos() == AMeasured.EndPos() && LaidOutBoxWidth(ALaidOut) == AMeasured.Bounds().Width() &&
+         ALaidOut.Bounds().Height() == AMeasured.Bounds().Height();
+}
+
+bool HoldsSpace(TdxRow& ARow) {
+  const TdxBoxCollection& boxes = ARow.Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i)
+    if (boxes[i]->IsSpaceBox()) return true;
+  return false;
+}
+
+}  // namespace
+
+TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition(int32_t AParagraphIndex) {
+  const TdxDocumentModelPosition start =
+      TdxDocumentModelPosition::FromParagraphStart(FPieceTable, AParagraphIndex);
+  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(AParagraphIndex);
+  // Rows of lists, frames, cells and bordered paragraphs, rows kept together or hyphenated depend
+  // on more than the text before them.
+  if (!FPieceTable->IsMain() || paragraph->IsInList() || paragraph->GetMergedFrameProperties() ||
+      FPieceTable->GetParagraphTableCell(AParagraphIndex) || TdxParagraphBorders::HasBorders(*paragraph) ||
+      paragraph->MergedParagraphFormatting().KeepLinesTogether() ||
+      paragraph->MergedParagraphFormatting().KeepWithNext() ||
+      DocumentModel()->DocumentProperties()->HyphenateDocument())
+    return start;
+  paragraph->MergedParagraphFormatting();  // the edit may have reset what the paragraph merged
+  const int32_t formatting = paragraph->MergedParagraphFormattingCacheIndex();
+  if (formatting < 0) return start;
+  TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
+  if (!boxes.IsValid()) {
+    if (FDocumentLayout->Measurer() == nullptr) return start;  // a layout made by hand
+    auto iterator = std::make_unique<TdxParagraphCharacterIterator>(paragraph, FPieceTable,
+                                                                    FPieceTable->VisibleTextFilter());
+    if (paragraph->LastRunIndex() < iterator->RunIndex()) return start;
+    TdxParagraphCharacterFormatter formatter(FPieceTable, FDocumentLayout->Measurer());
+    formatter.Format(std::move(iterator));
+    boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+  }
+  if (boxes.ContainsFloatingObjectAnchorBox() || boxes.Count() == 0) return start;
+  // The paragraph's first run is before the edit: the layout's rows still name it as they did.
+  const TdxFormatterPosition first(paragraph->FirstRunIndex(), 0, 0);
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  int32_t pageIndex = pages.BinarySearchBoxIndex(first);
+  if (pageIndex < 0 || pageIndex >= pages.Count()) return start;
+  // The paragraph's rows that show what it measures now, in order, each with the column it is in.
+  std::vector<std::pair<TdxRow*, TdxColumn*>> alike;
+  int32_t next = 0;  // the measured box the next laid-out box stands for
+  bool differs = false;
+  for (; pageIndex < pages.Count() && !differs; ++pageIndex) {
+    TdxPage& page = *pages[pageIndex];
+    if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AParagraphIndex)) return start;
+    TdxColumn* column = page.Areas()[0]->Columns()[0];
+    TdxRowCollection& rows = column->Rows();
+    int32_t index = 0;
+    if (alike.empty()) {
+      index = rows.BinarySearchBoxIndex(first);
+      if (index < 0 || index >= rows.Count() || rows[index]->GetFirstFormatterPosition() != first)
+        return start;
+    }
+    for (; index < rows.Count(); ++index) {
+      TdxRow& row = *rows[index];
+      if (row.Paragraph() != paragraph) break;
+      bool same = row.ParagraphFormattingIndex() == formatting && row.NumberingListBox() == nullptr;
+      const TdxBoxCollection& laidOut = row.Boxes();
+      for (int32_t b = 0; same && b < laidOut.Count(); ++b, ++next) {
+        same = next < boxes.Count() && SameMeasuredBox(*laidOut[b], *boxes.GetItem(next));
+      }
+      if (!same) {
+        differs = true;
+        break;
+      }
+      alike.emplace_back(&row, column);
+    }
+    if (!differs && index < rows.Count()) break;  // the paragraph ended on this page
+  }
+  // Every row alike: the edit changed what comes after the rows (or what they do not show).
+  if (!differs) return start;
+  // The row before the changed one may take up a word of it.
+  for (size_t i = alike.size() >= 2 ? alike.size() - 1 : 0; i >= 1; --i) {
+    if (alike[i - 1].second != alike[i].second) break;  // no row above it on its page
+    if (!HoldsSpace(*alike[i].first)) continue;
+    const TdxFormatterPosition from = alike[i].first->GetFirstFormatterPosition();
+    if (from.RunIndex < 0 || from.RunIndex >= FPieceTable->Runs()->Count()) break;
+    const int32_t logPosition =
+        TdxDocumentModelPosition::FromRunStart(FPieceTable, from.RunIndex).LogPosition() + from.Offset;
+    if (logPosition <= start.LogPosition()) break;
+    return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, logPosition);
+  }
+  return start;
+}
+
+TdxPage* TdxDocumentFormattingController::TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow) {
+  TdxPage* page = FPartlyNewPage.Get();
+  AFirstRow = FPartlyNewFirstRow;
+  AEndRow = FPartlyNewEndRow;
+  FPartlyNewPage = TdxRefPtr<TdxPage>();
+  return page;
 }

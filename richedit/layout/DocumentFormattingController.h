@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -83,6 +84,15 @@ class TdxDocumentFormattingController {
   int32_t KeptRowCount() const { return static_cast<int32_t>(FKeptRows.size()); }
   // The old pages the formatting since the last reset put back.
   int32_t RestoredPageCount() const { return FRestoredPageCount; }
+  // Where the last reset after an edit inside one paragraph lets the layout go on from the start
+  // of one of its rows, the rows above it kept; -1 when the layout goes on from a paragraph's
+  // start. The formatter's restart in that paragraph takes it.
+  int32_t RowRestartLogPosition() const { return FRowRestartLogPosition; }
+  int32_t TakeRowRestartLogPosition() { return std::exchange(FRowRestartLogPosition, -1); }
+  // The page an edit laid out again in part, finally formatted before the edit: only the rows of
+  // its column from AFirstRow up to AEndRow are new, the others stand as they were formatted.
+  // Nil when the layout since the last reset made every page it completed anew. Taken once.
+  TdxPage* TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow);
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
@@ -147,6 +157,12 @@ class TdxDocumentFormattingController {
   // page of one column without objects, frames, notes, borders, line numbers or tables that reach
   // the changed paragraph.
   void KeepRowsAfterParagraph(int32_t AChangedParagraphIndex, int32_t ARunDelta);
+  // The start of the row from which the edited paragraph AParagraphIndex is laid out again: the
+  // paragraph is measured again here, and its rows are kept up to the row before the first one
+  // that the new boxes do not make alike (that row may take up a word of the next), and further
+  // back while a row holds no space (the row above it may take up its first word). The
+  // paragraph's start when no row can be kept.
+  TdxDocumentModelPosition FindRowRestartPosition(int32_t AParagraphIndex);
   void DropKeptRows();
   // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
   // more than the rows before it: one column of rows, tables only before the paragraph.
@@ -199,6 +215,15 @@ class TdxDocumentFormattingController {
   int32_t FDroppedRunDelta = 0;
   int32_t FDroppedParagraphDelta = 0;
   int32_t FRestoredPageCount = 0;
+  // The paragraph whose edit the reset under way may lay out from a row, and the row's start.
+  int32_t FRowRestartParagraphIndex = -1;
+  int32_t FRowRestartLogPosition = -1;
+  // The rows the last reset left on the edited page when that page was finally formatted (-1
+  // otherwise), and the page the kept rows completed again with the new rows among them.
+  int32_t FEditedPageRowCount = -1;
+  TdxRefPtr<TdxPage> FPartlyNewPage;
+  int32_t FPartlyNewFirstRow = 0;
+  int32_t FPartlyNewEndRow = 0;
   // The rows kept aside of the edited page, their page and column, the paragraph they begin with
   // and the row before them as it stood (the last row of the edited paragraph).
   std::vector<TdxRefPtr<TdxRow>> FKeptRows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <ranges>
+#include <utility>
 
 #include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
@@ -94,13 +95,23 @@ void TdxParagraphFinalFormatter::FormatPages(TdxPageCollection& APages) {
   for (int32_t i = 0; i < APages.Count(); ++i) FormatPage(APages[i]);
 }
 
+void TdxParagraphFinalFormatter::SetPartlyNewPage(TdxPage* APage, int32_t AFirstRow, int32_t AEndRow) {
+  FPartlyNewPage = APage;
+  FPartlyNewFirstRow = AFirstRow;
+  FPartlyNewEndRow = AEndRow;
+}
+
 int32_t TdxParagraphFinalFormatter::FormatPendingPages(TdxPageCollection& APages, int32_t AMaxPages) {
+  const TdxPage* partlyNew = std::exchange(FPartlyNewPage, nullptr);
   int32_t formatted = 0;
   for (int32_t i = 0; i < APages.Count() && formatted < AMaxPages; ++i) {
     TdxPage* page = APages[i];
     if (!page->PrimaryFormattingComplete()) break;  // pages after it are not laid out yet
     if (!page->SecondaryFormattingComplete()) {
-      FormatPage(page);
+      if (page == partlyNew)
+        FormatNewRows(*page, FPartlyNewFirstRow, FPartlyNewEndRow);
+      else
+        FormatPage(page);
       page->SetSecondaryFormattingComplete(true);
       page->SetCheckSpellingComplete(true);
       ++formatted;
@@ -110,6 +121,34 @@ int32_t TdxParagraphFinalFormatter::FormatPendingPages(TdxPageCollection& APages
     }
   }
   return formatted;
+}
+
+void TdxParagraphFinalFormatter::FormatNewRows(TdxPage& APage, int32_t AFirstRow, int32_t AEndRow) {
+  TdxPageArea* area = APage.Areas().Count() == 1 ? APage.Areas()[0] : nullptr;
+  TdxColumn* column = area && area->Columns().Count() == 1 ? area->Columns()[0] : nullptr;
+  TdxRowCollection* rows = column ? &column->Rows() : nullptr;
+  if (!rows || AFirstRow < 0 || AFirstRow > AEndRow || AEndRow > rows->Count()) {
+    FormatPage(&APage);
+    return;
+  }
+  // The bracket walks start over at the first new row, which follows no page formatted just now.
+  FBookmarkCalculator->Reset();
+  FRangePermissionCalculator->Reset();
+  FLastPageIndex = -2;
+  FCurrentPage = &APage;
+  TdxCustomPieceTable* previous = FPieceTable;
+  SetPieceTable(area->PieceTable());
+  FCurrentColumn = column;
+  FCurrentParagraph = nullptr;
+  try {
+    for (int32_t i = AFirstRow; i < AEndRow; ++i) Format(*(*rows)[i]);
+  } catch (...) {
+    FCurrentColumn = nullptr;
+    SetPieceTable(previous);
+    throw;
+  }
+  FCurrentColumn = nullptr;
+  SetPieceTable(previous);
 }
 
 void TdxParagraphFinalFormatter::FormatPageAreaWithPieceTable(TdxPageArea* AArea) {

@@ -65,6 +65,9 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   // squiggles again. Stops after AMaxPages pages formatted; answers how many were.
   int32_t FormatPendingPages(TdxPageCollection& APages,
                              int32_t AMaxPages = std::numeric_limits<int32_t>::max());
+  // The next pass over the pending pages formats of APage only the rows of its one column from
+  // AFirstRow up to AEndRow: an edit made them, the others were formatted and stand unchanged.
+  void SetPartlyNewPage(TdxPage* APage, int32_t AFirstRow, int32_t AEndRow);
   // The squiggles of a page again, after its misspelled intervals changed.
   void UpdateSpellingErrors(TdxPage* APage);
 
@@ -126,6 +129,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
 
  private:
   void UpdateCurrentParagraph(TdxRow& ARow);
+  // The rows [AFirstRow, AEndRow) of the page's one column; the whole page when it has more.
+  void FormatNewRows(TdxPage& APage, int32_t AFirstRow, int32_t AEndRow);
   void FormatPageAreaWithPieceTable(TdxPageArea* AArea);
   // The rows of the page's text boxes whose text depends on the layout.
   // The rows of the page's own-layout frames and of its footnotes.
@@ -144,5 +149,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;
   std::unique_ptr<TdxRangePermissionBoxCalculator> FRangePermissionCalculator;
   TdxRangePermissionColorer FRangePermissionColorer;
-  int32_t FLastPageIndex = -2;  // the bracket walks go on only from one page to the next
+  int32_t FLastPageIndex = -2;              // the bracket walks go on only from one page to the next
+  const TdxPage* FPartlyNewPage = nullptr;  // identity only; forgotten after the next pass
+  int32_t FPartlyNewFirstRow = 0;
+  int32_t FPartlyNewEndRow = 0;
 };

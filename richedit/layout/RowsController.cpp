@@ -252,7 +252,9 @@ void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFrom
   else if (FTablesController->IsInsideTable())
     FTablesController->LeaveCurrentTableCore();
   PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
-  int32_t offset = CalculateSpacingBefore();
+  // A paragraph laid out again from one of its rows keeps its spacing and border above the rows
+  // before that one.
+  int32_t offset = ABeginFromParagraphStart ? CalculateSpacingBefore() : 0;
   // The top border and its distance from the text lie between the spacing and the first row.
   if (ABeginFromParagraphStart) offset += TdxParagraphBorders::SpaceBefore(*AParagraph);
   FInvisibleEmptyParagraphInCellAfterNestedTable = ShouldIgnoreParagraphHeight(AParagraph);
@@ -261,7 +263,7 @@ void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFrom
     FCurrentRow->SetHeight(0);
     offset = 0;
   }
-  AddFlag(*FCurrentRow, TdxRowProcessingFlag::FirstParagraphRow);
+  if (ABeginFromParagraphStart) AddFlag(*FCurrentRow, TdxRowProcessingFlag::FirstParagraphRow);
   const bool framedOutsideFrameFormatting =
       AParagraph->GetMergedFrameProperties() != nullptr && FFrameParagraphIndex == -1;
   if (!framedOutsideFrameFormatting) {
@@ -739,6 +741,7 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
   FHorizontalPositionController->IncrementCurrentHorizontalPosition(
       FTabsController->CalcLastTabWidth(*FCurrentRow));
   FCurrentRow->SetParagraph(AParagraph);
+  FCurrentRow->SetParagraphFormattingIndex(AParagraph->MergedParagraphFormattingCacheIndex());
   if (ShouldAddParagraphBackgroundFrameBox(AParagraph)) {
     // One background frame per paragraph and column; the final pass sizes it over the rows. A
     // cell's rows are its page column's, and so are its frames.

@@ -69,9 +69,13 @@ int32_t TdxDocumentFormatterLayoutSteps::RestartPrimaryLayoutFrom(int32_t ALogPo
   TdxPieceTable& table = *FController.PieceTable();
   const int32_t position = std::clamp(ALogPosition, 0, table.DocumentEndLogPosition());
   const int32_t paragraph = std::max(0, table.FindParagraphIndex(position));
-  FFormatter->RestartFromParagraph(paragraph);
   FFinished = false;
-  return table.Paragraphs()->GetItem(paragraph)->LogPosition();
+  // The last reset after an edit may have kept the edited paragraph's rows above a row of it.
+  const int32_t row = FController.RowRestartLogPosition();
+  FFormatter->RestartFromParagraph(paragraph);
+  const TdxParagraph& restarted = *table.Paragraphs()->GetItem(paragraph);
+  if (row > restarted.LogPosition() && row <= restarted.EndLogPosition()) return row;
+  return restarted.LogPosition();
 }
 
 int32_t TdxDocumentFormatterLayoutSteps::LastPageEndLogPosition() const {
@@ -81,12 +85,21 @@ int32_t TdxDocumentFormatterLayoutSteps::LastPageEndLogPosition() const {
   return 0;
 }
 
+void TdxDocumentFormatterLayoutSteps::TakePartlyNewPage() {
+  int32_t first = 0;
+  int32_t end = 0;
+  if (TdxPage* page = FController.TakePartlyNewPage(first, end))
+    FFinalFormatter->SetPartlyNewPage(page, first, end);
+}
+
 bool TdxDocumentFormatterLayoutSteps::PerformSecondaryLayout(int32_t, int32_t, int32_t AMaxPages) {
+  TakePartlyNewPage();
   // Pages not yet given their final formatting say so themselves, so a pass over the pending
   // ones covers any range asked for and skips the pages already done.
   return FFinalFormatter->FormatPendingPages(FController.DocumentLayout()->Pages(), AMaxPages) < AMaxPages;
 }
 
 void TdxDocumentFormatterLayoutSteps::PerformPendingSecondaryLayout() {
+  TakePartlyNewPage();
   FFinalFormatter->FormatPendingPages(FController.DocumentLayout()->Pages());
 }

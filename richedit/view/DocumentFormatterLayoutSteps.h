@@ -37,6 +37,9 @@ class TdxDocumentFormatterLayoutSteps : public IdxBackgroundLayoutSteps {
   void PerformPendingSecondaryLayout() override;
 
  private:
+  // The page the last edit laid out again in part goes to the final formatter, to format its new
+  // rows alone.
+  void TakePartlyNewPage();
   TdxDocumentFormattingController& FController;
   std::unique_ptr<TdxDocumentFormatter> FFormatter;
   std::unique_ptr<TdxParagraphFinalFormatter> FFinalFormatter;

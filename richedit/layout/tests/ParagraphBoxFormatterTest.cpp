@@ -33,6 +33,7 @@
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -319,6 +320,107 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
   });
 }
 
+// Edits inside paragraphs of many rows, which cross pages: letters, spaces (a row split), a word
+// longer than a row, deletions (a word pulled up to the row above, rows joined), Enter, a symbol
+// in a taller font of its own and bold over a few characters (runs split). An
+// edit inside one paragraph lays it out again from the row before the one it changed, keeping
+// the rows above; the layout stays a fresh layout's.
+TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRowAsAFreshLayout) {
+  int32_t fromRow = 0;
+  ForEachRandomSeed({5u, 23u, 47u}, [&](uint32_t ASeed) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+    SetText(edits.Words(3, 50, 6));  // three paragraphs of about twenty rows
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    // A symbol in a font of its own, as the symbol dialog inserts it: a run of its own, in a taller
+    // font, splits the run it lands in.
+    const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      Main().InsertText(AAt, u"\u03A9");
+      TdxRunFontSizePropertyModifier size(20);
+      Main().ApplyCharacterFormatting(AAt, 1, size);
+      return AAt + 1;
+    };
+    // Bold over a few characters: the runs split, the boxes stay as wide.
+    const TdxRandomLayoutEdits::TEdit bold = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+      if (AAt >= AEnd) return std::nullopt;
+      const int32_t length = std::min(edits.Pick(1, 8), AEnd - AAt);
+      TdxRunFontBoldModifier modifier(true);
+      Main().ApplyCharacterFormatting(AAt, length, modifier);
+      return AAt + length;
+    };
+    edits.Run(*run, 60,
+              {edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"x y"),
+               edits.InsertText(u"abcdefghijklmnop"), edits.DeleteUpTo(1), edits.DeleteUpTo(9),
+               edits.InsertParagraph(), symbol, bold},
+              [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
+    fromRow += edits.RowRestarts();
+  });
+  EXPECT_GT(fromRow, 30);
+}
+
+// An edit inside a paragraph of many rows keeps the rows above the row before the one it changed
+// (the same rows, not laid out again), and the layout is a fresh one's: a letter, a space that
+// splits a word over two rows, a deletion that lets a word go up to the row above, a word longer
+// than a row. An edit in the paragraph's first row, or that changes the paragraph's formatting,
+// lays it out from its start.
+TEST_F(TdxParagraphBoxFormatterTest, AnEditInsideAParagraphKeepsTheRowsAboveTheRowBeforeIt) {
+  struct TCase {
+    const char* Name;
+    int32_t Row;            // the row the edit is in, of the paragraph
+    int32_t Offset;         // from the row's start
+    const char16_t* Typed;  // typed there, or nothing
+    int32_t Deleted;        // characters deleted there
+    bool Indent;            // the paragraph's left indent changes too
+    bool NextToo;           // the change is reported up to the next paragraph's end
+    int32_t KeptRows;       // the paragraph's rows that stay
+  };
+  const std::vector<TCase> cases = {
+      {"a letter", 10, 3, u"x", 0, false, false, 9},
+      {"a letter reported with the next paragraph", 10, 3, u"x", 0, false, true, 9},
+      {"a space splits a word", 10, 2, u" ", 0, false, false, 9},
+      {"a word goes up", 10, 0, nullptr, 3, false, false, 9},
+      {"a word longer than a row", 6, 4, u"abcdefghijklmnopqrstuvwxyz", 0, false, false, 5},
+      {"in the first row", 0, 3, u"x", 0, false, false, 0},
+      {"with a new indent", 10, 3, u"x", 0, true, false, 0},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100000);  // twelve characters a row, one page
+    SetText(RepeatedWordParagraphs(3, 40));
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    TdxRowCollection& rows = run->Layout.Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+    int32_t first = 0;  // the second paragraph's first row
+    while (rows[first]->Paragraph() != Paragraph(1)) ++first;
+    ASSERT_GT(rows.Count(), first + 12);
+    std::vector<const TdxRow*> before;
+    for (int32_t i = 0; i < rows.Count(); ++i) before.push_back(rows[i]);
+    const int32_t at = rows[first + test.Row]->GetFirstPosition(&Main()).LogPosition() + test.Offset;
+    int32_t changeEnd = at;
+    if (test.Typed) {
+      Main().InsertText(at, test.Typed);
+      changeEnd += static_cast<int32_t>(String(test.Typed).size());
+    }
+    if (test.Deleted > 0) Main().DeleteContent(at, test.Deleted, false);
+    PlainParagraphs();
+    if (test.Indent) Paragraph(1)->SetLeftIndent(30);
+    // As the editing control resets: from the paragraph's start, up to the end of the change.
+    const int32_t start = test.Indent ? Paragraph(1)->LogPosition() : at;
+    if (test.NextToo) changeEnd = Paragraph(2)->EndLogPosition();
+    bool fromRow = false;
+    RelayoutAfterEdit(*run, Main(), Paragraph(1)->LogPosition(), std::max(changeEnd, start), -1, &fromRow);
+    EXPECT_EQ(fromRow, test.KeptRows > 0);
+    TdxRowCollection& after = run->Layout.Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+    for (int32_t i = 0; i < first + test.KeptRows; ++i)
+      EXPECT_EQ(after[i], before[static_cast<size_t>(i)]) << i;
+    EXPECT_NE(after[first + test.KeptRows], before[static_cast<size_t>(first + test.KeptRows)]);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectSameLayout(DumpRows(run->Layout, true), DumpRows(FormatFresh()->Layout, true)));
+  }
+}
+
 // Typing as a user types: keystrokes at a caret that moves with them (letters, spaces, now and
 // then a backspace, an Enter or a click elsewhere), each reset as the editing control resets,
 // and between two keystrokes only a few rows laid out, as a worker gets to before the next key.
@@ -326,11 +428,12 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
 // pause the layout is formatted to its end and must be what a fresh layout of the text is.
 TEST_F(TdxParagraphBoxFormatterTest, TypingFasterThanTheLayoutLaysOutAsAFreshLayout) {
   int32_t carriedRestores = 0;
-  ForEachRandomSeed({7u, 31u, 53u}, [&](uint32_t ASeed) {
+  // Paragraphs of a few rows, and paragraphs of many rows that cross pages (typed from a row).
+  ForEachRandomSeed({7u, 31u, 53u, 67u, 79u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(120, 100);  // twelve characters a row, five rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
-    SetText(edits.Words(24, 8, 6));
+    SetText(ASeed > 60 ? edits.Words(4, 48, 6) : edits.Words(24, 8, 6));
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     int32_t caret = edits.Pick(0, Main().DocumentEndLogPosition());
     int32_t keysSinceIdle = 0;

@@ -502,6 +502,71 @@ TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheChangedPageIsFormattedAgain) {
   EXPECT_EQ(formatter.FormatPendingPages(pages), 1);
 }
 
+// What the final formatting gives the rows of a page: base lines and where each box stands.
+std::string FinalGeometry(TdxPage& APage) {
+  std::string text;
+  const TdxRowCollection& rows = APage.Areas()[0]->Columns()[0]->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    text += "row " + std::to_string(rows[r]->BaseLineOffset()) + ":";
+    const TdxBoxCollection& boxes = rows[r]->Boxes();
+    for (int32_t b = 0; b < boxes.Count(); ++b) {
+      const TRect& bounds = boxes[b]->Bounds();
+      text += " " + std::to_string(bounds.Left) + "," + std::to_string(bounds.Top) + "," +
+              std::to_string(bounds.Right) + "," + std::to_string(bounds.Bottom);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A keystroke that changes no line break after its paragraph: of the edited page only the rows
+// the re-layout made are formatted again (a mark left on a kept row above them and on one below
+// stays), and the page is finally formatted as a fresh layout's is.
+TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheNewRowsOfTheEditedPageAreFormattedAgain) {
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "compared");
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    std::unique_ptr<TdxFormattingRun> run = FormatParagraphs();
+    TdxPageCollection& pages = run->Layout.Pages();
+    TdxParagraphFinalFormatter formatter(&run->Layout);
+    formatter.FormatPendingPages(pages);
+    TdxPage& page = *pages[5];
+    const TdxRowCollection& rows = page.Areas()[0]->Columns()[0]->Rows();
+    TdxRow* above = rows[0];
+    TdxRow* below = rows[rows.Count() - 1];
+    const int32_t paragraph = page.GetFirstPosition(&Main()).ParagraphIndex() + 1;
+    ASSERT_NE(above->Paragraph(), Paragraph(paragraph));
+    ASSERT_NE(below->Paragraph(), Paragraph(paragraph));
+    if (marked) {
+      above->SetBaseLineOffset(-7);
+      below->SetBaseLineOffset(-7);
+    }
+    const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+    Main().InsertText(at, u"x");
+    PlainParagraphs();
+    RelayoutAfterEdit(*run, Main(), at, at + 1);
+    ASSERT_EQ(&page, pages[5]);
+    int32_t first = 0;
+    int32_t end = 0;
+    TdxPage* partlyNew = run->Controller.TakePartlyNewPage(first, end);
+    ASSERT_EQ(partlyNew, &page);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(end, rows.Count());
+    EXPECT_EQ(run->Controller.TakePartlyNewPage(first, end), nullptr);  // taken once
+    formatter.SetPartlyNewPage(partlyNew, first, end);
+    EXPECT_EQ(formatter.FormatPendingPages(pages), 1);
+    EXPECT_TRUE(page.SecondaryFormattingComplete());
+    if (marked) {
+      EXPECT_EQ(rows[0]->BaseLineOffset(), -7);
+      EXPECT_EQ(rows[rows.Count() - 1]->BaseLineOffset(), -7);
+      continue;
+    }
+    std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+    TdxParagraphFinalFormatter(&fresh->Layout).FormatPendingPages(fresh->Layout.Pages());
+    EXPECT_EQ(FinalGeometry(page), FinalGeometry(*fresh->Layout.Pages()[5]));
+  }
+}
+
 // A pass bounded to a few pages (the worker's unit of work) stops there, and the next one goes
 // on from the first page still pending, until the passes together did what one whole pass does.
 TEST_F(TdxFinalFormattingAfterTypingTest, BoundedPassesTogetherFormatEveryPageOnce) {

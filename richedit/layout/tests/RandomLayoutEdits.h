@@ -19,12 +19,13 @@
 #include "richedit/testing/FormattingRun.h"
 
 // What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
-// touched are marked for measuring again, the layout is reset from the edit with the change's
-// end, and formatted to the end. Answers the number of old pages the re-layout put back.
-// With ARows at 0 or more, only that many rows are formatted after the reset, as a worker that
-// the next keystroke interrupts; the answer is then that of the formatting so far.
+// touched are marked for measuring again, the layout is reset from the edit's paragraph with the
+// change's end (it may go on from a row inside that paragraph), and formatted to the end. Answers the number
+// of old pages the re-layout put back. With ARows at 0 or more, only that many rows are formatted after the
+// reset, as a worker that the next keystroke interrupts; the answer is then that of the formatting so far.
+// AFromRow, when given, tells whether the layout went on from a row inside the edited paragraph.
 inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, int32_t AAt,
-                                 int32_t AChangeEnd, int32_t ARows = -1) {
+                                 int32_t AChangeEnd, int32_t ARows = -1, bool* AFromRow = nullptr) {
   const int32_t end = ATable.DocumentEndLogPosition();
   const TdxDocumentModelPosition first =
       TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, std::min(AAt, end));
@@ -34,6 +35,7 @@ inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, 
     ATable.Paragraphs()->GetItem(p)->BoxCollection().InvalidateBoxes();
   TdxDocumentModelPosition from = first;
   ARun.Controller.ResetFrom(from, false, last);
+  if (AFromRow) *AFromRow = ARun.Controller.RowRestartLogPosition() >= 0;
   ARun.Formatter.RestartFromParagraph(from.ParagraphIndex());
   if (ARows < 0)
     ARun.Formatter.FormatToEnd();
@@ -130,7 +132,9 @@ class TdxRandomLayoutEdits {
       const std::optional<int32_t> changeEnd = AMenu[static_cast<size_t>(edit)](at, end);
       if (!changeEnd) return;
       if (AfterEdit) AfterEdit();
-      if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd) > 0) ++FRestores;
+      bool fromRow = false;
+      if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd, -1, &fromRow) > 0) ++FRestores;
+      if (fromRow) ++FRowRestarts;
       EXPECT_EQ(ARun.Controller.DroppedPageCount(), 0);
       if (AfterRelayout) AfterRelayout(ARun);
       if ((AStep + 1) % FreshEvery != 0 && AStep + 1 < ASteps) return;
@@ -146,6 +150,8 @@ class TdxRandomLayoutEdits {
 
   // The steps whose re-layout put old pages back.
   int32_t Restores() const { return FRestores; }
+  // The steps whose re-layout went on from a row inside the edited paragraph.
+  int32_t RowRestarts() const { return FRowRestarts; }
 
  private:
   TdxDocumentModel& FModel;
@@ -153,4 +159,5 @@ class TdxRandomLayoutEdits {
   TdxBoxMeasurer* FMeasurer;
   std::mt19937 FRandom;
   int32_t FRestores = 0;
+  int32_t FRowRestarts = 0;
 };

@@ -84,6 +84,10 @@ class TdxSimpleRow : public TdxNoPositionBox {
   int32_t LastParagraphRowOriginalHeight() const { return FLastParagraphRowOriginalHeight; }
   void SetLastParagraphRowOriginalHeight(int32_t AValue) { FLastParagraphRowOriginalHeight = AValue; }
   bool LastParagraphRow() const { return FLastParagraphRowOriginalHeight != 0; }
+  // The merged formatting its paragraph had when the row was laid out (-1: not known), so that
+  // an edit can tell whether rows before it still show the paragraph as it is.
+  int32_t ParagraphFormattingIndex() const { return FParagraphFormattingIndex; }
+  void SetParagraphFormattingIndex(int32_t AValue) { FParagraphFormattingIndex = AValue; }
   const TdxRowProcessingFlags& ProcessingFlags() const { return FProcessingFlags; }
   void SetProcessingFlags(const TdxRowProcessingFlags& AValue) { FProcessingFlags = AValue; }
   bool ShouldProcessCharacterLines() const { return Has(TdxRowProcessingFlag::ProcessCharacterLines); }
@@ -188,5 +192,6 @@ class TdxSimpleRow : public TdxNoPositionBox {
   int32_t FTextOffset = 0;
   int32_t FLineNumber = 0;
   int32_t FLastParagraphRowOriginalHeight = 0;
+  int32_t FParagraphFormattingIndex = -1;
   TdxRowProcessingFlags FProcessingFlags;
 };

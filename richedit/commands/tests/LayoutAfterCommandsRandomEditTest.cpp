@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/TryFinally.h"
+#include "platform/testing/RandomEditRun.h"
+#include "platform/ui/Clipboard.h"
+#include "richedit/commands/InsertCommands.h"
+#include "richedit/commands/tests/CommandTestSupport.h"
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
+
+namespace {
+
+using Id = TdxRichEditCommandId;
+using D = TdxLayoutDumpDetail;
+
+// A real inner control over a document of fixed-width characters (pages 200 twips wide: a row
+// holds 20 characters), laid out by its background formatter for a print layout view, edited
+// through its commands as the keyboard, the clipboard, the symbol dialog and the list buttons do.
+class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(200, 300);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    RegisterRtfPasteImporter();
+    RegisterRtfClipboardExporter();
+    TdxDataObjectFormats::SetClipboard(&Clipboard);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
+      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
+    });
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
+    AddDocumentFormatServices(Model);
+    View.SetBounds(TRect(0, 0, 400, 300));
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Window.Model = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+    TdxDataObjectFormats::SetClipboard(nullptr);
+  }
+
+  // The text set anew, outside lists, and painted.
+  void Show(const String& AText) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    if (Paragraph(0)->IsInList()) Main().RemoveNumberingFromParagraph(*Paragraph(0));
+    Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+    Model.History()->Clear();
+    if (!Shown) Control->SetActiveView(&View);
+    Shown = true;
+    Paint();
+  }
+  // A paint, as the window does after every key: the visible rows laid out and finally formatted.
+  void Paint() {
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+  }
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
+  String Text() { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
+  void Run(Id AId) {
+    if (auto command = Control->CreateCommand(AId)) command->Execute();
+  }
+  // As the symbol dialog runs it: the symbol and its font in the command's state.
+  void InsertSymbol(Char AChar, const String& AFontName) {
+    TdxInsertSymbolCommand command(&Window);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    auto* symbol = dynamic_cast<TdxInsertSymbolCommandUIState*>(state.get());
+    ASSERT_NE(symbol, nullptr);
+    symbol->SetValue(TdxSymbolProperties(AChar, AFontName));
+    command.UpdateUIState(*state);
+    if (state->Enabled()) command.ForceExecute(*state);
+  }
+  void InsertText(const String& AText) {
+    auto command = Control->CreateCommand(Id::InsertText);
+    ASSERT_NE(command, nullptr);
+    auto* text = dynamic_cast<IdxTextCommand*>(command.get());
+    ASSERT_NE(text, nullptr);
+    text->SetText(AText);
+    command->Execute();
+  }
+
+  // The rows of the control's pages, laid out to the end, against a layout made from scratch of
+  // the same text. The worker is held while both are read.
+  ::testing::AssertionResult LayoutOfAFreshOne() {
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.WaitForPrimaryLayoutComplete();
+    formatter.BeginDocumentUpdate();
+    platform::TryFinally(
+        [&] {
+          const TdxLayoutDumpDetails details{D::Boxes, D::RowBounds, D::BoxBounds};
+          const std::string live =
+              LayoutDumpExcerpt(DumpLayout(*Control->DocumentLayout(), details), {"page", "row"});
+          const std::string fresh =
+              LayoutDumpExcerpt(DumpLayout(FormatFresh()->Layout, details), {"page", "row"});
+          if (live == fresh) return;
+          size_t differ = 0;
+          while (differ < live.size() && differ < fresh.size() && live[differ] == fresh[differ]) ++differ;
+          const size_t shown = differ > 200 ? differ - 200 : 0;
+          result = ::testing::AssertionFailure()
+                   << "the layouts differ at " << differ << ":\n  live  " << live.substr(shown, 400)
+                   << "\n  fresh " << fresh.substr(shown, 400);
+        },
+        [&] { formatter.EndDocumentUpdate(); });
+    return result;
+  }
+
+  enum TEdit {
+    Letter,
+    Space,
+    Word,
+    Symbol,
+    SymbolOfTheCaretsFont,
+    Delete,
+    BackSpace,
+    Enter,
+    Bullets,
+    Numbers,
+    Cut,
+    Copy,
+    Paste,
+    Undo,
+    Redo
+  };
+  struct TEditCase {
+    const char* Name;
+    const char16_t* Inserted;  // by an insertion at a caret
+  };
+  static constexpr TEditCase Edits[] = {{"a letter", u"x"},
+                                        {"a space", u" "},
+                                        {"a word longer than a row", u"abcdefghijklmnopqrstuvwxy"},
+                                        {"a symbol", u"\u03A9"},
+                                        {"a symbol in the caret's font", u"\u00A7"},
+                                        {"Delete", u""},
+                                        {"Backspace", u""},
+                                        {"Enter", u""},
+                                        {"bullets", u""},
+                                        {"numbering", u""},
+                                        {"cut", u""},
+                                        {"copy", u""},
+                                        {"paste", u""},
+                                        {"undo", u""},
+                                        {"redo", u""}};
+  void Apply(TEdit AEdit) {
+    switch (AEdit) {
+      case Letter:
+      case Space:
+      case Word:
+        InsertText(Edits[AEdit].Inserted);
+        break;
+      case Symbol:
+        InsertSymbol(u'\u03A9', u"Liberation Serif");
+        break;
+      case SymbolOfTheCaretsFont:
+        InsertSymbol(u'\u00A7', String());
+        break;
+      case Delete:
+        Run(Id::Delete);
+        break;
+      case BackSpace:
+        Run(Id::BackSpaceKey);
+        break;
+      case Enter:
+        Run(Id::EnterKey);
+        break;
+      case Bullets:
+        Run(Id::ToggleBulletedListItem);
+        break;
+      case Numbers:
+        Run(Id::ToggleNumberingListItem);
+        break;
+      case Cut:
+        Run(Id::CutSelection);
+        break;
+      case Copy:
+        Run(Id::CopySelection);
+        break;
+      case Paste:
+        Run(Id::PasteSelection);
+        break;
+      case Undo:
+        Run(Id::Undo);
+        break;
+      case Redo:
+        Run(Id::Redo);
+        break;
+    }
+  }
+
+  platform::MemoryClipboard Clipboard;
+  bool Shown = false;
+  TdxRichEditControlDouble Window;
+  TdxInnerControlOwnerDouble Owner{&Window};
+  TdxPrintLayoutViewDouble View{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+};
+
+}  // namespace
+
+// Keys, symbols, deletions, lists, cut and paste, undo and redo at random places of paragraphs of a
+// few rows and of a paragraph that crosses pages: an insertion at the caret puts in what it says,
+// and the layout the control keeps up, laid out to its end, is a fresh layout's.
+TEST_F(TdxLayoutAfterCommandsTest, RandomCommandsLeaveTheLayoutOfAFreshOne) {
+  ForEachRandomSeed(RandomSeedRange(1, 4), [&](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    Show(RepeatedWordParagraphs(3, 6) + u"\r" + RepeatedWordParagraphs(1, 180) + u"\r" +
+         RepeatedWordParagraphs(2, 5));
+    ASSERT_EQ(Main().Paragraphs()->Count(), 6);
+    ASSERT_TRUE(LayoutOfAFreshOne());
+    // Odd seeds paint after every command, as the window does between keys; even seeds leave the
+    // worker to it, so that a command may find the layout under way.
+    const bool paint = ASeed % 2 == 1;
+    RunRandomSteps(60, [&](int32_t) {
+      const int32_t end = Main().DocumentEndLogPosition();
+      const int32_t at = pick(0, end);
+      const int32_t selectionEnd = pick(0, 3) == 0 ? std::min(end, at + pick(1, 30)) : at;
+      Selection().SetStart(at);
+      Selection().SetEnd(selectionEnd);
+      const TEdit edit = static_cast<TEdit>(pick(0, static_cast<int32_t>(std::size(Edits)) - 1));
+      SCOPED_TRACE(std::string(Edits[edit].Name) + " at " + std::to_string(at) + "-" +
+                   std::to_string(selectionEnd));
+      const String before = Text();
+      Apply(edit);
+      // What an insertion at a caret puts in stands there, the rest of the text kept.
+      const String inserted = Edits[edit].Inserted;
+      if (!inserted.empty() && at == selectionEnd) {
+        ASSERT_EQ(platform::ToUtf8(Text()),
+                  platform::ToUtf8(before.substr(0, static_cast<size_t>(at)) + inserted +
+                                   before.substr(static_cast<size_t>(at))));
+      }
+      if (paint || pick(0, 4) == 0) Paint();
+      if (paint || pick(0, 4) == 0) {
+        ASSERT_TRUE(LayoutOfAFreshOne());
+      }
+    });
+    ASSERT_TRUE(LayoutOfAFreshOne());
+  });
+}

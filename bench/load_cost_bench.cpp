@@ -25,6 +25,10 @@
 //   0.280 / 3.11 / 11.8 s and 0.225 / 2.66 / 8.09 s after; pages 371 / 3,704 / 11,112 throughout.
 //   LOAD_COST_MEASURE_AHEAD=0 lays out as before (100,000 paragraphs: 4.1 to 5.2 s against 2.4 to
 //   3.3 s with three workers; six workers were no faster than three).
+//   With the layout no longer waiting for the workers (the next batch out half way through the
+//   last, a word not measured yet measured by the layout) and one character formatter for all
+//   paragraphs (two pairs of runs): layout 0.225 / 2.54 / 7.59 s and 0.261 / 2.95 / 8.37 s before,
+//   0.186 / 2.18 / 6.84 s and 0.259 / 2.41 / 7.08 s after; pages the same.
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position

@@ -430,6 +430,15 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   batch->FirstRun = AFirstRun;
   batch->Texts.reserve(MeasureAheadTexts);
   batch->FontIndexes.reserve(MeasureAheadTexts);
+  // Until the batch is out, its words are known under it: a failure on the way forgets them, so
+  // that no word points at a batch that is gone.
+  bool posted = false;
+  platform::ScopeExit forget([&] {
+    if (posted) return;
+    for (auto it = FAhead.begin(); it != FAhead.end();)
+      it = it->second.Batch == batch.get() ? FAhead.erase(it) : std::next(it);
+    if (!FBatches.empty() && FBatches.back() == batch) FBatches.pop_back();
+  });
   const TdxFontInfo* lastFont = nullptr;
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
@@ -470,12 +479,15 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   }
   FAheadEndRun = runIndex;
   FAheadNextRun = AFirstRun + (runIndex - AFirstRun) / 2;
-  if (runIndex >= runs.Count()) FAheadNextRun = runIndex;  // nothing after this batch
+  // Nothing after this batch; or runs whose words were all measured before, as when a document is
+  // laid out again: the next batch waits for the next word never measured.
+  if (runIndex >= runs.Count() || batch->Count() < 2) FAheadNextRun = runIndex;
   batch->Seal();
   // One text is the one asked for: no worker is woken for it.
   if (batch->Count() < 2 && FBatches.empty()) {
     for (size_t i = 0; i < batch->Count(); ++i)
       FAhead.erase(TAheadKey{batch->Fonts[batch->FontIndexes[i]].Info, batch->Texts[i]});
+    posted = true;
     return;
   }
   if (FBatches.size() >= 2) {
@@ -484,7 +496,8 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   }
   if (!FWorkers) FWorkers = std::make_unique<TdxTextMeasuringWorkers>(FMeasureAheadThreads);
   FBatches.push_back(batch);
-  FWorkers->Post(std::move(batch));
+  FWorkers->Post(batch);
+  posted = true;
 }
 
 bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo,

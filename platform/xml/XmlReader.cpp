@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -564,7 +565,15 @@ void XmlReader::ThrowError() const {
 }
 
 bool XmlReader::Read() {
-  if (ReadAhead || FAhead) return ReadAheadNode();
+  if (FAhead) return ReadAheadNode();
+  if (ReadAhead && !FReader) {
+    try {
+      StartReadAhead();
+    } catch (const std::system_error&) {
+      FAhead.reset();  // no thread to be had: the reader parses in step
+    }
+    if (FAhead) return ReadAheadNode();
+  }
   return ReadParser();
 }
 
@@ -644,7 +653,6 @@ void XmlReader::StartReadAhead() {
 }
 
 bool XmlReader::ReadAheadNode() {
-  if (!FAhead) StartReadAhead();
   Ahead& ahead = *FAhead;
   ahead.Attribute = -1;
   if (ahead.Current && ahead.Started && ahead.Index < ahead.Current->Nodes.size()) ++ahead.Index;

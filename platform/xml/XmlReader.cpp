@@ -5,8 +5,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/core/TryFinally.h"
 
 namespace platform {
 
@@ -313,6 +320,190 @@ struct XmlReader::Input {
   static int CloseCallback(void*) { return 0; }
 };
 
+namespace {
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+}  // namespace
+
+// The nodes the worker has parsed, in batches handed over through a short queue, and the
+// caller's place in them. Every text the reader reports of a node is recorded as the parser gave
+// it, each ending in a zero byte as the parser's own do.
+struct XmlReader::Ahead {
+  struct TText {
+    uint32_t Offset = 0;
+    uint32_t Length = 0;
+  };
+  struct TAttribute {
+    TText Name, LocalName, NamespaceURI, Prefix, Value;
+  };
+  struct TNode {
+    XmlNodeType Type = XmlNodeType::None;
+    int32_t Depth = 0;
+    bool Empty = false;
+    TText Name, LocalName, NamespaceURI, Prefix, Value;
+    uint32_t FirstAttribute = 0;
+    uint32_t AttributeCount = 0;
+  };
+  struct TBatch {
+    std::string Chars;
+    std::vector<TNode> Nodes;
+    std::vector<TAttribute> Attributes;
+    bool End = false;          // the document ends after these nodes
+    std::exception_ptr Error;  // raised where the document ended
+    std::string_view View(const TText& AText) const {
+      return std::string_view(Chars.data() + AText.Offset, AText.Length);
+    }
+    TText Add(const xmlChar* AText) {
+      TText result;
+      result.Offset = static_cast<uint32_t>(Chars.size());
+      if (AText) {
+        const size_t length = std::strlen(reinterpret_cast<const char*>(AText));
+        Chars.append(reinterpret_cast<const char*>(AText), length);
+        result.Length = static_cast<uint32_t>(length);
+      }
+      Chars.push_back(0);
+      return result;
+    }
+    void Clear() {
+      Chars.clear();
+      Nodes.clear();
+      Attributes.clear();
+      End = false;
+      Error = nullptr;
+    }
+  };
+  // A batch is handed over at this many nodes or bytes of text, whichever comes first; a text
+  // node longer than that makes a batch of its own.
+  static constexpr size_t kBatchNodes = 2048;
+  static constexpr size_t kBatchChars = size_t{1} << 20;
+  static constexpr size_t kQueuedBatches = 4;
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::deque<std::unique_ptr<TBatch>> Full;
+  std::vector<std::unique_ptr<TBatch>> Spare;
+  bool Stop = false;
+  bool Done = false;  // the worker has handed over its last batch, or given up
+  std::thread Worker;
+
+  // The caller's side.
+  std::unique_ptr<TBatch> Current;
+  size_t Index = 0;
+  int32_t Attribute = -1;  // the attribute the caller stands on, -1 on the node itself
+  bool Started = false;
+  struct TScope {
+    int32_t Depth;
+    std::string Prefix;  // empty: the default namespace
+    std::string Uri;
+  };
+  std::vector<TScope> Scopes;  // the namespaces declared by the open elements, outermost first
+
+  const TNode* Node() const {
+    return Current && Index < Current->Nodes.size() ? &Current->Nodes[Index] : nullptr;
+  }
+  const TAttribute* AttributeAt(uint32_t AIndex) const {
+    const TNode* node = Node();
+    return node && AIndex < node->AttributeCount ? &Current->Attributes[node->FirstAttribute + AIndex]
+                                                 : nullptr;
+  }
+  std::string_view View(const TText& AText) const { return Current->View(AText); }
+
+  // The declarations in scope after a move to the current node.
+  void UpdateScopes() {
+    const TNode& node = *Node();
+    const bool element = node.Type == XmlNodeType::Element;
+    const int32_t owner = element || node.Type == XmlNodeType::EndElement ? node.Depth : node.Depth - 1;
+    while (!Scopes.empty() && (Scopes.back().Depth > owner || (element && Scopes.back().Depth == owner)))
+      Scopes.pop_back();
+    if (!element) return;
+    for (uint32_t i = 0; i < node.AttributeCount; ++i) {
+      const TAttribute& attribute = Current->Attributes[node.FirstAttribute + i];
+      if (View(attribute.NamespaceURI) != kXmlnsNamespace) continue;
+      const std::string_view name = View(attribute.Name);
+      Scopes.push_back({node.Depth,
+                        std::string(name == "xmlns" ? std::string_view() : View(attribute.LocalName)),
+                        std::string(View(attribute.Value))});
+    }
+  }
+  std::optional<std::string_view> Lookup(std::string_view APrefix) const {
+    if (APrefix == "xml") return kXmlNamespace;
+    for (auto scope = Scopes.rbegin(); scope != Scopes.rend(); ++scope)
+      if (scope->Prefix == APrefix) return std::string_view(scope->Uri);
+    return std::nullopt;
+  }
+  // A namespace declaration of the element by its qualified name ("xmlns" or "xmlns:p").
+  const TAttribute* Declaration(std::string_view AName) const {
+    const TNode* node = Node();
+    for (uint32_t i = 0; node && i < node->AttributeCount; ++i) {
+      const TAttribute& attribute = Current->Attributes[node->FirstAttribute + i];
+      if (View(attribute.NamespaceURI) == kXmlnsNamespace && View(attribute.Name) == AName) return &attribute;
+    }
+    return nullptr;
+  }
+  // An attribute other than a declaration, by local name and namespace (empty: none).
+  const TAttribute* Find(std::string_view ALocalName, std::string_view AUri) const {
+    const TNode* node = Node();
+    for (uint32_t i = 0; node && i < node->AttributeCount; ++i) {
+      const TAttribute& attribute = Current->Attributes[node->FirstAttribute + i];
+      const std::string_view uri = View(attribute.NamespaceURI);
+      if (uri != kXmlnsNamespace && uri == AUri && View(attribute.LocalName) == ALocalName) return &attribute;
+    }
+    return nullptr;
+  }
+  // As the parser finds an attribute by local name and namespace URI: in the declarations'
+  // namespace, the declaration of that prefix ("xmlns" for the default one).
+  const TAttribute* FindNs(std::string_view ALocalName, std::string_view AUri) const {
+    if (AUri == kXmlnsNamespace)
+      return Declaration(ALocalName == "xmlns" ? std::string("xmlns") : "xmlns:" + std::string(ALocalName));
+    return Find(ALocalName, AUri);
+  }
+  // As the parser finds an attribute by qualified name: a declaration by its own name, a
+  // prefixed name by the namespace its prefix stands for, a plain name among the attributes of
+  // no namespace.
+  const TAttribute* FindQualified(std::string_view AName) const {
+    if (AName == "xmlns") return Declaration(AName);
+    const size_t colon = AName.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == AName.size()) return Find(AName, {});
+    const std::string_view prefix = AName.substr(0, colon);
+    if (prefix == "xmlns") return Declaration(AName);
+    const std::optional<std::string_view> uri = Lookup(prefix);
+    return uri ? Find(AName.substr(colon + 1), *uri) : nullptr;
+  }
+};
+
+namespace {
+XmlNodeType NodeTypeOf(xmlTextReaderPtr AReader) {
+  switch (xmlTextReaderNodeType(AReader)) {
+    case XML_READER_TYPE_ELEMENT:
+      return XmlNodeType::Element;
+    case XML_READER_TYPE_ATTRIBUTE:
+      return XmlNodeType::Attribute;
+    case XML_READER_TYPE_TEXT:
+      return XmlNodeType::Text;
+    case XML_READER_TYPE_CDATA:
+      return XmlNodeType::CData;
+    case XML_READER_TYPE_ENTITY_REFERENCE:
+      return XmlNodeType::EntityReference;
+    case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+      return XmlNodeType::ProcessingInstruction;
+    case XML_READER_TYPE_COMMENT:
+      return XmlNodeType::Comment;
+    case XML_READER_TYPE_DOCUMENT_TYPE:
+      return XmlNodeType::DocumentType;
+    case XML_READER_TYPE_WHITESPACE:
+      return XmlNodeType::Whitespace;
+    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+      return XmlNodeType::SignificantWhitespace;
+    case XML_READER_TYPE_END_ELEMENT:
+      return XmlNodeType::EndElement;
+    case XML_READER_TYPE_XML_DECLARATION:
+      return XmlNodeType::XmlDeclaration;
+    default:
+      return XmlNodeType::None;
+  }
+}
+}  // namespace
+
 XmlLimits& XmlReader::DefaultLimits() {
   static XmlLimits limits;
   return limits;
@@ -331,6 +522,14 @@ XmlReader::XmlReader(Stream& AStream, const XmlLimits& ALimits) : FInput(std::ma
 }
 
 XmlReader::~XmlReader() {
+  if (FAhead && FAhead->Worker.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(FAhead->Lock);
+      FAhead->Stop = true;
+    }
+    FAhead->Changed.notify_all();
+    FAhead->Worker.join();
+  }
   if (FReader) xmlFreeTextReader(Handle(FReader));
 }
 
@@ -366,6 +565,119 @@ void XmlReader::ThrowError() const {
 }
 
 bool XmlReader::Read() {
+  if (FAhead) return ReadAheadNode();
+  if (ReadAhead && !FReader) {
+    try {
+      StartReadAhead();
+    } catch (const std::system_error&) {
+      FAhead.reset();  // no thread to be had: the reader parses in step
+    }
+    if (FAhead) return ReadAheadNode();
+  }
+  return ReadParser();
+}
+
+void XmlReader::StartReadAhead() {
+  FAhead = std::make_unique<Ahead>();
+  Ahead* ahead = FAhead.get();
+  ahead->Worker = std::thread([this, ahead] {
+    const platform::ScopeExit done([ahead] {
+      {
+        const std::lock_guard<std::mutex> lock(ahead->Lock);
+        ahead->Done = true;
+      }
+      ahead->Changed.notify_all();
+    });
+    for (;;) {
+      std::unique_ptr<Ahead::TBatch> batch;
+      {
+        const std::lock_guard<std::mutex> lock(ahead->Lock);
+        if (!ahead->Spare.empty()) {
+          batch = std::move(ahead->Spare.back());
+          ahead->Spare.pop_back();
+        }
+      }
+      try {
+        if (!batch) batch = std::make_unique<Ahead::TBatch>();
+        batch->Clear();
+        while (batch->Nodes.size() < Ahead::kBatchNodes && batch->Chars.size() < Ahead::kBatchChars) {
+          if (!ReadParser()) {
+            batch->End = true;
+            break;
+          }
+          xmlTextReaderPtr reader = Handle(FReader);
+          Ahead::TNode node;
+          node.Type = NodeTypeOf(reader);
+          node.Depth = xmlTextReaderDepth(reader);
+          node.Empty = xmlTextReaderIsEmptyElement(reader) == 1;
+          node.Name = batch->Add(xmlTextReaderConstName(reader));
+          node.LocalName = batch->Add(xmlTextReaderConstLocalName(reader));
+          node.NamespaceURI = batch->Add(xmlTextReaderConstNamespaceUri(reader));
+          node.Prefix = batch->Add(xmlTextReaderConstPrefix(reader));
+          node.Value = batch->Add(xmlTextReaderConstValue(reader));
+          node.FirstAttribute = static_cast<uint32_t>(batch->Attributes.size());
+          // An end tag keeps its element's attributes too: the parser reports them there.
+          if ((node.Type == XmlNodeType::Element || node.Type == XmlNodeType::EndElement) &&
+              xmlTextReaderMoveToFirstAttribute(reader) == 1) {
+            do {
+              Ahead::TAttribute attribute;
+              attribute.Name = batch->Add(xmlTextReaderConstName(reader));
+              attribute.LocalName = batch->Add(xmlTextReaderConstLocalName(reader));
+              attribute.NamespaceURI = batch->Add(xmlTextReaderConstNamespaceUri(reader));
+              attribute.Prefix = batch->Add(xmlTextReaderConstPrefix(reader));
+              attribute.Value = batch->Add(xmlTextReaderConstValue(reader));
+              batch->Attributes.push_back(attribute);
+            } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
+            xmlTextReaderMoveToElement(reader);
+          }
+          node.AttributeCount = static_cast<uint32_t>(batch->Attributes.size()) - node.FirstAttribute;
+          batch->Nodes.push_back(node);
+        }
+      } catch (...) {
+        if (!batch) return;  // no room for even a batch: the caller's wait ends with Stop
+        batch->End = true;
+        batch->Error = std::current_exception();
+      }
+      const bool end = batch->End;
+      {
+        std::unique_lock<std::mutex> lock(ahead->Lock);
+        ahead->Changed.wait(lock,
+                            [ahead] { return ahead->Stop || ahead->Full.size() < Ahead::kQueuedBatches; });
+        if (ahead->Stop) return;
+        ahead->Full.push_back(std::move(batch));
+      }
+      ahead->Changed.notify_all();
+      if (end) return;
+    }
+  });
+}
+
+bool XmlReader::ReadAheadNode() {
+  Ahead& ahead = *FAhead;
+  ahead.Attribute = -1;
+  if (ahead.Current && ahead.Started && ahead.Index < ahead.Current->Nodes.size()) ++ahead.Index;
+  ahead.Started = true;
+  while (!ahead.Current || ahead.Index >= ahead.Current->Nodes.size()) {
+    if (ahead.Current && ahead.Current->End) {
+      if (ahead.Current->Error) std::rethrow_exception(ahead.Current->Error);
+      return false;
+    }
+    std::unique_lock<std::mutex> lock(ahead.Lock);
+    if (ahead.Current) ahead.Spare.push_back(std::move(ahead.Current));
+    ahead.Changed.notify_all();
+    ahead.Changed.wait(lock, [&ahead] { return !ahead.Full.empty() || ahead.Done; });
+    if (ahead.Full.empty()) throw std::bad_alloc();  // the worker found no room for its nodes
+    ahead.Current = std::move(ahead.Full.front());
+    ahead.Full.pop_front();
+    ahead.Index = 0;
+    lock.unlock();
+    ahead.Changed.notify_all();
+  }
+  ahead.UpdateScopes();
+  return true;
+}
+
+bool XmlReader::ReadParser() {
   if (!FReader) Open();
   const int result = xmlTextReaderRead(Handle(FReader));
   if (result < 0 || !FError.empty()) ThrowError();
@@ -377,57 +689,70 @@ bool XmlReader::Read() {
 }
 
 XmlNodeType XmlReader::NodeType() const {
-  switch (xmlTextReaderNodeType(Handle(FReader))) {
-    case XML_READER_TYPE_ELEMENT:
-      return XmlNodeType::Element;
-    case XML_READER_TYPE_ATTRIBUTE:
-      return XmlNodeType::Attribute;
-    case XML_READER_TYPE_TEXT:
-      return XmlNodeType::Text;
-    case XML_READER_TYPE_CDATA:
-      return XmlNodeType::CData;
-    case XML_READER_TYPE_ENTITY_REFERENCE:
-      return XmlNodeType::EntityReference;
-    case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-      return XmlNodeType::ProcessingInstruction;
-    case XML_READER_TYPE_COMMENT:
-      return XmlNodeType::Comment;
-    case XML_READER_TYPE_DOCUMENT_TYPE:
-      return XmlNodeType::DocumentType;
-    case XML_READER_TYPE_WHITESPACE:
-      return XmlNodeType::Whitespace;
-    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-      return XmlNodeType::SignificantWhitespace;
-    case XML_READER_TYPE_END_ELEMENT:
-      return XmlNodeType::EndElement;
-    case XML_READER_TYPE_XML_DECLARATION:
-      return XmlNodeType::XmlDeclaration;
-    default:
-      return XmlNodeType::None;
+  if (FAhead) {
+    const Ahead::TNode* node = FAhead->Node();
+    if (!node) return XmlNodeType::None;
+    return FAhead->Attribute >= 0 ? XmlNodeType::Attribute : node->Type;
   }
+  return NodeTypeOf(Handle(FReader));
 }
 
-String XmlReader::Name() const { return Text(xmlTextReaderConstName(Handle(FReader))); }
-String XmlReader::LocalName() const { return Text(xmlTextReaderConstLocalName(Handle(FReader))); }
-String XmlReader::NamespaceURI() const { return Text(xmlTextReaderConstNamespaceUri(Handle(FReader))); }
-String XmlReader::Prefix() const { return Text(xmlTextReaderConstPrefix(Handle(FReader))); }
-String XmlReader::Value() const { return Text(xmlTextReaderConstValue(Handle(FReader))); }
 namespace {
 std::string_view View(const xmlChar* AText) {
   return AText ? std::string_view(reinterpret_cast<const char*>(AText)) : std::string_view();
 }
 }  // namespace
 
+// A text of the node read ahead, or of the attribute the caller stands on.
+#define OFFICE_XML_AHEAD_TEXT(FIELD)                                                                      \
+  if (FAhead) {                                                                                           \
+    const Ahead::TAttribute* attribute =                                                                  \
+        FAhead->Attribute >= 0 ? FAhead->AttributeAt(static_cast<uint32_t>(FAhead->Attribute)) : nullptr; \
+    const Ahead::TNode* node = FAhead->Node();                                                            \
+    if (attribute) return FAhead->View(attribute->FIELD);                                                 \
+    return node ? FAhead->View(node->FIELD) : std::string_view();                                         \
+  }
+
 std::string_view XmlReader::LocalNameUtf8() const {
+  OFFICE_XML_AHEAD_TEXT(LocalName)
   return View(xmlTextReaderConstLocalName(Handle(FReader)));
 }
-std::string_view XmlReader::NameUtf8() const { return View(xmlTextReaderConstName(Handle(FReader))); }
-std::string_view XmlReader::ValueUtf8() const { return View(xmlTextReaderConstValue(Handle(FReader))); }
+std::string_view XmlReader::NameUtf8() const {
+  OFFICE_XML_AHEAD_TEXT(Name)
+  return View(xmlTextReaderConstName(Handle(FReader)));
+}
+std::string_view XmlReader::ValueUtf8() const {
+  OFFICE_XML_AHEAD_TEXT(Value)
+  return View(xmlTextReaderConstValue(Handle(FReader)));
+}
 std::string_view XmlReader::NamespaceURIUtf8() const {
+  OFFICE_XML_AHEAD_TEXT(NamespaceURI)
   return View(xmlTextReaderConstNamespaceUri(Handle(FReader)));
 }
+#undef OFFICE_XML_AHEAD_TEXT
+
+String XmlReader::Name() const { return FromUtf8(NameUtf8()); }
+String XmlReader::LocalName() const { return FromUtf8(LocalNameUtf8()); }
+String XmlReader::NamespaceURI() const { return FromUtf8(NamespaceURIUtf8()); }
+String XmlReader::Prefix() const {
+  if (FAhead) {
+    const Ahead::TAttribute* attribute =
+        FAhead->Attribute >= 0 ? FAhead->AttributeAt(static_cast<uint32_t>(FAhead->Attribute)) : nullptr;
+    const Ahead::TNode* node = FAhead->Node();
+    if (attribute) return FromUtf8(FAhead->View(attribute->Prefix));
+    return node ? FromUtf8(FAhead->View(node->Prefix)) : String();
+  }
+  return Text(xmlTextReaderConstPrefix(Handle(FReader)));
+}
+String XmlReader::Value() const { return FromUtf8(ValueUtf8()); }
 
 bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
+  if (FAhead) {
+    const Ahead::TAttribute* attribute = FAhead->FindQualified(AName);
+    if (!attribute) return false;
+    AValue.assign(FAhead->View(attribute->Value));
+    return true;
+  }
   xmlChar* value = xmlTextReaderGetAttribute(Handle(FReader), reinterpret_cast<const xmlChar*>(AName));
   if (!value) return false;
   AValue.assign(reinterpret_cast<const char*>(value));
@@ -437,6 +762,12 @@ bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
 
 bool XmlReader::GetAttributeUtf8(const char* ALocalName, const char* ANamespaceURI,
                                  std::string& AValue) const {
+  if (FAhead) {
+    const Ahead::TAttribute* attribute = FAhead->FindNs(ALocalName, ANamespaceURI ? ANamespaceURI : "");
+    if (!attribute) return false;
+    AValue.assign(FAhead->View(attribute->Value));
+    return true;
+  }
   xmlChar* value = xmlTextReaderGetAttributeNs(Handle(FReader), reinterpret_cast<const xmlChar*>(ALocalName),
                                                reinterpret_cast<const xmlChar*>(ANamespaceURI));
   if (!value) return false;
@@ -445,8 +776,20 @@ bool XmlReader::GetAttributeUtf8(const char* ALocalName, const char* ANamespaceU
   return true;
 }
 
-int32_t XmlReader::Depth() const { return xmlTextReaderDepth(Handle(FReader)); }
-bool XmlReader::IsEmptyElement() const { return xmlTextReaderIsEmptyElement(Handle(FReader)) == 1; }
+int32_t XmlReader::Depth() const {
+  if (FAhead) {
+    const Ahead::TNode* node = FAhead->Node();
+    return node ? node->Depth + (FAhead->Attribute >= 0 ? 1 : 0) : 0;
+  }
+  return xmlTextReaderDepth(Handle(FReader));
+}
+bool XmlReader::IsEmptyElement() const {
+  if (FAhead) {
+    const Ahead::TNode* node = FAhead->Node();
+    return node && FAhead->Attribute < 0 && node->Empty;
+  }
+  return xmlTextReaderIsEmptyElement(Handle(FReader)) == 1;
+}
 void XmlReader::SkipElement() {
   if (IsEmptyElement()) return;
   const int32_t depth = Depth();
@@ -454,15 +797,30 @@ void XmlReader::SkipElement() {
     if (NodeType() == XmlNodeType::EndElement && Depth() == depth) return;
 }
 
-int32_t XmlReader::AttributeCount() const { return xmlTextReaderAttributeCount(Handle(FReader)); }
+int32_t XmlReader::AttributeCount() const {
+  if (FAhead) {
+    const Ahead::TNode* node = FAhead->Node();
+    // The parser counts none at an end tag.
+    return node && node->Type == XmlNodeType::Element ? static_cast<int32_t>(node->AttributeCount) : 0;
+  }
+  return xmlTextReaderAttributeCount(Handle(FReader));
+}
 
 std::optional<String> XmlReader::GetAttribute(const String& AName) const {
   const std::string name = ToUtf8(AName);
+  if (FAhead) {
+    const Ahead::TAttribute* attribute = FAhead->FindQualified(name);
+    return attribute ? std::optional<String>(FromUtf8(FAhead->View(attribute->Value))) : std::nullopt;
+  }
   return TakeText(xmlTextReaderGetAttribute(Handle(FReader), reinterpret_cast<const xmlChar*>(name.c_str())));
 }
 
 std::optional<String> XmlReader::GetAttribute(const String& ALocalName, const String& ANamespaceURI) const {
   const std::string name = ToUtf8(ALocalName), uri = ToUtf8(ANamespaceURI);
+  if (FAhead) {
+    const Ahead::TAttribute* attribute = FAhead->FindNs(name, uri);
+    return attribute ? std::optional<String>(FromUtf8(FAhead->View(attribute->Value))) : std::nullopt;
+  }
   return TakeText(
       xmlTextReaderGetAttributeNs(Handle(FReader), reinterpret_cast<const xmlChar*>(name.c_str()),
                                   uri.empty() ? nullptr : reinterpret_cast<const xmlChar*>(uri.c_str())));
@@ -470,13 +828,42 @@ std::optional<String> XmlReader::GetAttribute(const String& ALocalName, const St
 
 std::optional<String> XmlReader::LookupNamespace(const String& APrefix) const {
   const std::string prefix = ToUtf8(APrefix);
+  if (FAhead) {
+    if (!FAhead->Node()) return std::nullopt;
+    const std::optional<std::string_view> uri = FAhead->Lookup(prefix);
+    return uri ? std::optional<String>(FromUtf8(*uri)) : std::nullopt;
+  }
   return TakeText(xmlTextReaderLookupNamespace(
       Handle(FReader), prefix.empty() ? nullptr : reinterpret_cast<const xmlChar*>(prefix.c_str())));
 }
 
-bool XmlReader::MoveToFirstAttribute() { return xmlTextReaderMoveToFirstAttribute(Handle(FReader)) == 1; }
-bool XmlReader::MoveToNextAttribute() { return xmlTextReaderMoveToNextAttribute(Handle(FReader)) == 1; }
-bool XmlReader::MoveToElement() { return xmlTextReaderMoveToElement(Handle(FReader)) == 1; }
+bool XmlReader::MoveToFirstAttribute() {
+  if (FAhead) {
+    const Ahead::TNode* node = FAhead->Node();
+    if (!node || node->AttributeCount == 0) return false;
+    FAhead->Attribute = 0;
+    return true;
+  }
+  return xmlTextReaderMoveToFirstAttribute(Handle(FReader)) == 1;
+}
+bool XmlReader::MoveToNextAttribute() {
+  if (FAhead) {
+    if (FAhead->Attribute < 0) return MoveToFirstAttribute();
+    const Ahead::TNode* node = FAhead->Node();
+    if (!node || static_cast<uint32_t>(FAhead->Attribute) + 1 >= node->AttributeCount) return false;
+    ++FAhead->Attribute;
+    return true;
+  }
+  return xmlTextReaderMoveToNextAttribute(Handle(FReader)) == 1;
+}
+bool XmlReader::MoveToElement() {
+  if (FAhead) {
+    if (FAhead->Attribute < 0) return false;
+    FAhead->Attribute = -1;
+    return true;
+  }
+  return xmlTextReaderMoveToElement(Handle(FReader)) == 1;
+}
 
 bool XmlReader::Skip() {
   if (NodeType() != XmlNodeType::Element || IsEmptyElement()) return Read();

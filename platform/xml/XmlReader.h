@@ -66,6 +66,12 @@ class XmlReader {
   // parser sees any of it, and texts and depths are held to the limits instead of the parser's
   // own.
   bool ProhibitDocumentType = false;
+  // When set (before the first Read), the document is parsed on a worker of the reader's own, a
+  // few thousand nodes ahead of the caller, who reads what the worker recorded: the parse and
+  // the caller's work on the nodes overlap. What the reader reports, and where it raises, is the
+  // same; the stream is read on the worker, so nothing else may use it until the reader is gone.
+  // The worker is stopped and joined when the reader is destroyed.
+  bool ReadAhead = false;
 
   // The limits a reader gets unless it is given its own; process-wide, read when a reader is
   // made.
@@ -119,12 +125,18 @@ class XmlReader {
 
  private:
   struct Input;
+  struct Ahead;
   void Open();
+  // The parser's own move, on the thread that owns it.
+  bool ReadParser();
+  bool ReadAheadNode();
+  void StartReadAhead();
   [[noreturn]] void ThrowError() const;
   void RethrowInputError() const;
 
   std::unique_ptr<Input> FInput;
-  void* FReader = nullptr;  // the parser's reader handle
+  std::unique_ptr<Ahead> FAhead;  // the worker and its nodes, while ReadAhead
+  void* FReader = nullptr;        // the parser's reader handle
   String FError;
 };
 

@@ -38,11 +38,13 @@ class ZipEntryStream : public Stream {
         FAllowedSize(AAllowedSize),
         FName(std::move(AName)) {}
   ~ZipEntryStream() override {
+    const std::lock_guard<std::recursive_mutex> lock(FOwner->FLock);
     if (FFile) zip_fclose(FFile);
   }
 
   int64_t Read(void* ABuffer, int64_t ACount) override {
     if (ACount <= 0 || FFile == nullptr) return 0;
+    const std::lock_guard<std::recursive_mutex> lock(FOwner->FLock);
     const zip_int64_t got = zip_fread(FFile, ABuffer, static_cast<zip_uint64_t>(ACount));
     if (got < 0)
       throw ZipException(u"The package entry \"" + FName + u"\" is damaged: " +
@@ -176,20 +178,26 @@ ZipReader::~ZipReader() {
   if (FArchive) zip_discard(Archive(FArchive));
 }
 
-int32_t ZipReader::Count() const { return static_cast<int32_t>(zip_get_num_entries(Archive(FArchive), 0)); }
+int32_t ZipReader::Count() const {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
+  return static_cast<int32_t>(zip_get_num_entries(Archive(FArchive), 0));
+}
 
 String ZipReader::Name(int32_t AIndex) const {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   const char* name = zip_get_name(Archive(FArchive), static_cast<zip_uint64_t>(AIndex), ZIP_FL_ENC_GUESS);
   return name ? FromUtf8(name) : String();
 }
 
 int64_t ZipReader::Locate(const String& AName) const {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   return zip_name_locate(Archive(FArchive), ToUtf8(AName).c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
 }
 
 bool ZipReader::Exists(const String& AName) const { return Locate(AName) >= 0; }
 
 int64_t ZipReader::EntrySize(const String& AName) const {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   const int64_t index = Locate(AName);
   if (index < 0) return -1;
   zip_stat_t stat;
@@ -200,11 +208,13 @@ int64_t ZipReader::EntrySize(const String& AName) const {
 }
 
 int64_t ZipReader::Inflated(int64_t AIndex) const {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   const auto found = FInflated.find(AIndex);
   return found == FInflated.end() ? 0 : found->second;
 }
 
 void ZipReader::Charge(int64_t AIndex, int64_t APosition) {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   int64_t& inflated = FInflated[AIndex];
   if (APosition <= inflated) return;
   FTotalRead += APosition - inflated;
@@ -213,6 +223,7 @@ void ZipReader::Charge(int64_t AIndex, int64_t APosition) {
 }
 
 std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
   const int64_t index = Locate(AName);
   if (index < 0) throw ZipException(u"The package has no entry \"" + AName + u"\"");
   zip_stat_t stat;

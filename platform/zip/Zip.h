@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -51,7 +52,8 @@ struct ZipLimits {
   int64_t TotalRatioFloor = int64_t{64} << 20;
 };
 
-// Reads the entries of a ZIP archive held in memory. Entry names are compared without regard
+// Reads the entries of a ZIP archive held in memory; its entries may be read on several threads at
+// once, each stream by one thread. Entry names are compared without regard
 // to letter case (package part names are case-insensitive). An archive beyond the entry count or
 // the total caps raises ZipLimitException when it is opened.
 class ZipReader {
@@ -91,6 +93,9 @@ class ZipReader {
 
   std::vector<uint8_t> FData;
   ZipLimits FLimits;
+  // The library's archive is not safe to use from two threads at once; an entry may be read on a
+  // worker (the XML read ahead of a large part) while another is opened and read here.
+  mutable std::recursive_mutex FLock;
   void* FArchive = nullptr;  // the library's archive handle
   int64_t FTotalRead = 0;
   std::unordered_map<int64_t, int64_t> FInflated;  // by entry index: the most of it inflated

@@ -302,3 +302,88 @@ TEST(PlatformXmlReader, EveryReaderHasTheDefaultLimits) {
   Document fits("<r" + Attributes(defaults.MaxAttributesPerElement) + "/>");
   EXPECT_EQ(Outline(fits.Reader), "0r ");
 }
+
+namespace {
+
+// Everything a caller can learn of a document through the reader, node by node: types, names,
+// depths, values, attributes by walk, by qualified name and by namespace, namespace lookups, and
+// where and how the read ends (the message of what it raised).
+std::string Trace(const std::string& AText, bool AReadAhead) {
+  std::string result;
+  try {
+    platform::MemoryStream stream(std::vector<uint8_t>(AText.begin(), AText.end()));
+    XmlReader r(stream);
+    r.ProhibitDocumentType = true;
+    r.ReadAhead = AReadAhead;
+    while (r.Read()) {
+      result += std::to_string(static_cast<int>(r.NodeType())) + " " + std::to_string(r.Depth()) + " " +
+                platform::ToUtf8(r.Name()) + "|" + platform::ToUtf8(r.LocalName()) + "|" +
+                platform::ToUtf8(r.Prefix()) + "|" + platform::ToUtf8(r.NamespaceURI()) + "|" +
+                platform::ToUtf8(r.Value()) + (r.IsEmptyElement() ? " empty" : "") + " n" +
+                std::to_string(r.AttributeCount());
+      for (const char16_t* name : {u"id", u"p:id", u"q:id", u"xmlns", u"xmlns:p", u"xml:space"})
+        result += " [" + platform::ToUtf8(r.GetAttribute(name).value_or(u"-")) + "]";
+      for (const char16_t* uri : {u"", u"urn:p", u"http://www.w3.org/2000/xmlns/"})
+        result += " {" + platform::ToUtf8(r.GetAttribute(u"id", uri).value_or(u"-")) + "}";
+      std::string utf8;
+      result += r.GetAttributeUtf8("space", "http://www.w3.org/XML/1998/namespace", utf8) ? " s=" + utf8 : "";
+      for (const char16_t* prefix : {u"", u"p", u"xml", u"none"})
+        result += " <" + platform::ToUtf8(r.LookupNamespace(prefix).value_or(u"-")) + ">";
+      while (r.MoveToNextAttribute())
+        result += " @" + std::to_string(r.Depth()) + platform::ToUtf8(r.Name()) + "=" +
+                  platform::ToUtf8(r.Value()) + "|" + platform::ToUtf8(r.NamespaceURI()) +
+                  (r.NodeType() == XmlNodeType::Attribute ? "" : "!");
+      result += r.MoveToElement() ? " back" : "";
+      result += "\n";
+    }
+    result += "end";
+  } catch (const platform::Exception& e) {
+    result += "raised " + platform::ToUtf8(e.Message());
+  }
+  return result;
+}
+
+}  // namespace
+
+// A reader that parses on its worker ahead of the caller reports the very same nodes, and raises
+// the same error at the same node, as one that parses as it is asked.
+TEST(PlatformXmlReader, ReadingAheadReportsWhatReadingInStepDoes) {
+  std::string many = "<list xmlns:p=\"urn:p\">";
+  for (int i = 0; i < 7000; ++i)
+    many += "<p:item id=\"" + std::to_string(i) + "\" p:id=\"" + std::to_string(-i) + "\">t" +
+            std::to_string(i) + "</p:item><e/>";
+  const struct {
+    const char* Name;
+    std::string Text;
+  } cases[] = {
+      {"namespaces, declarations and attributes",
+       "<?xml version=\"1.0\"?><root xmlns=\"urn:a\" xmlns:p=\"urn:p\" id=\"1\"><p:item p:id=\"x\" id=\"y\" "
+       "xml:space=\"preserve\"> a </p:item><inner xmlns:p=\"urn:other\"><p:x p:id=\"z\"/></inner><p:y "
+       "p:id=\"w\"/><!-- note --><![CDATA[raw <b>]]>&amp;<?pi data?></root>"},
+      {"more nodes than a batch holds", many + "</list>"},
+      {"a document cut short", many.substr(0, many.size() / 2)},
+      {"a malformed tag after many nodes", many + "<bad attr=></list>"},
+      {"a document type", "<!DOCTYPE root [<!ENTITY e \"x\">]><root>&e;</root>"},
+      {"nothing", ""},
+      {"a text longer than a batch", "<root>" + std::string(3 << 20, 'x') + "</root>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string inStep = Trace(c.Text, false);
+    EXPECT_EQ(Trace(c.Text, true), inStep);
+  }
+}
+
+// A reader dropped in the middle of a document stops its worker, also while the worker waits for
+// the caller to take what it parsed.
+TEST(PlatformXmlReader, AReaderReadingAheadCanBeDroppedAnywhere) {
+  std::string text = "<list>";
+  for (int i = 0; i < 50000; ++i) text += "<item/>";
+  text += "</list>";
+  for (int reads : {0, 1, 10, 5000}) {
+    SCOPED_TRACE(reads);
+    XmlReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    reader.ReadAhead = true;
+    for (int i = 0; i < reads; ++i) ASSERT_TRUE(reader.Read());
+  }
+}

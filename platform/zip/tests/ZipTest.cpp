@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
@@ -246,4 +249,34 @@ TEST(PlatformZip, TooManyEntriesAreRefusedFromTheEndRecordBeforeTheDirectoryIsRe
     EXPECT_EQ(e.Kind(), platform::ZipLimitException::TKind::EntryCount);
     EXPECT_EQ(platform::ToUtf8(e.Message()), "The package holds more than 10 entries");
   }
+}
+
+// One entry read on a worker while others are opened and read here, piece by piece: each stream
+// gives its own entry's bytes.
+TEST(PlatformZip, EntriesReadOnTwoThreadsAtOnceGiveTheirOwnBytes) {
+  std::vector<uint8_t> first(400000), second(400000);
+  for (size_t i = 0; i < first.size(); ++i) {
+    first[i] = static_cast<uint8_t>(i * 7 % 251);
+    second[i] = static_cast<uint8_t>(i * 13 % 241);
+  }
+  const std::vector<uint8_t> archive = MakeArchive({{"first", first}, {"second", second}});
+  ZipReader reader(archive);
+  const auto readAll = [](platform::Stream& AStream) {
+    std::vector<uint8_t> result;
+    uint8_t buffer[97];
+    while (int64_t got = AStream.Read(buffer, sizeof buffer))
+      result.insert(result.end(), buffer, buffer + got);
+    return result;
+  };
+  std::unique_ptr<platform::Stream> stream = reader.Open(u"first");
+  std::vector<uint8_t> onWorker;
+  std::thread worker([&] { onWorker = readAll(*stream); });
+  std::vector<std::vector<uint8_t>> here;
+  for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<platform::Stream> other = reader.Open(u"second");
+    here.push_back(readAll(*other));
+  }
+  worker.join();
+  EXPECT_EQ(onWorker, first);
+  for (const std::vector<uint8_t>& bytes : here) EXPECT_EQ(bytes, second);
 }

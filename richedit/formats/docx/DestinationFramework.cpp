@@ -175,6 +175,8 @@ std::unique_ptr<platform::XmlReader> TdxRichEditDestinationAndXmlBasedImporter::
   // A package part never needs a document type; refusing it shuts out entity expansion and
   // external entities before any of them is looked at.
   reader->ProhibitDocumentType = true;
+  reader->ReadAhead = FReadAheadNextPart;
+  FReadAheadNextPart = false;
   return reader;
 }
 
@@ -289,11 +291,16 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
   try {
     PrepareImport();
     FDestinationStack.clear();
+    // The main part is the large one: it is parsed on a worker ahead of the model's building. Its
+    // stream is read there alone; the parts it names are read here meanwhile (a package's
+    // entries may be read on two threads at once).
+    FReadAheadNextPart = true;
     if (!ImportPart(AStream, u"document", std::move(AStartDestination))) ThrowInvalidFile();
     FinishImport();
     ReportDirectInserts();
   } catch (...) {
     FFirstDirectInsertParagraph = -1;
+    FReadAheadNextPart = false;
     model.ClearDocument();
     model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;

@@ -338,6 +338,7 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FReaderAtEnd = false;
   int32_t FNestedPartDepth = 0;
   int32_t FFirstDirectInsertParagraph = -1;  // of the main text, none yet
+  bool FReadAheadNextPart = false;           // the next reader made parses on a worker
   TdxImportFormattingIndexMemo<TdxCharacterFormattingInfo, TdxCharacterFormattingOptions> FCharacterMemo;
   TdxImportFormattingIndexMemo<TdxParagraphFormattingInfo, TdxParagraphFormattingOptions> FParagraphMemo;
 };

@@ -534,9 +534,18 @@ void QtCanvas::DrawStringInFont(const String& AText, const QFont& AFont, uint32_
 void QtCanvas::DrawTextRun(const CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) {
   if (ARun.Shape != nullptr && ARun.Shape->GlyphCount() > 0) {
     QPainter& painter = FGraphics.Painter();
-    const QPen pen = painter.pen();
-    painter.setPen(ToQColor(AColor));
+    const QColor color = ToQColor(AColor);
     const QPointF topLeft(ABounds.Left, ABounds.Top);
+    // Glyphs take the pen's colour alone; the words of a row mostly share one, which the painter's
+    // pen mostly has already: no pen is made and put back for each of them then.
+    const QPen& current = painter.pen();
+    if (current.style() == Qt::SolidLine && current.brush().style() == Qt::SolidPattern &&
+        current.color() == color) {
+      for (const QGlyphRun& run : GlyphRunsOf(*ARun.Shape)) painter.drawGlyphRun(topLeft, run);
+      return;
+    }
+    const QPen pen = current;
+    painter.setPen(color);
     for (const QGlyphRun& run : GlyphRunsOf(*ARun.Shape)) painter.drawGlyphRun(topLeft, run);
     painter.setPen(pen);
     return;

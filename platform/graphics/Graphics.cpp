@@ -193,6 +193,21 @@ void TdxGraphics::ApplyClip() {
     ApplyTransform();
     return;
   }
+  if (clipIsRect) {
+    // The region of a partial repaint (rows and a caret), or a rectangle inside it: joined as a
+    // region, the rectangle of the pixels the painter gives it alone, which clips as fast as one
+    // rectangle where a path is rasterised anew on every change of the clip.
+    QRegion region = *FHdcClip;
+    if (FClip) {
+      const QRect pixels(QPoint(qRound(rect.left()), qRound(rect.top())),
+                         QPoint(qRound(rect.right()) - 1, qRound(rect.bottom()) - 1));
+      region = pixels.isValid() ? region & pixels : QRegion();
+    }
+    FPainter->setWorldTransform(QTransform());
+    FPainter->setClipRegion(region);
+    ApplyTransform();
+    return;
+  }
   QPainterPath clip;
   if (FClip && FHdcClip) {
     QPainterPath hdc;

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -262,4 +264,42 @@ TEST_F(TdxGraphicsTest, RectangularClipsCutExactlyAndATurnedOneStaysAPolygon) {
   EXPECT_NEAR(box.width(), 85, 2);
   EXPECT_EQ(Image.pixel(box.left() + 2, box.top() + 2), qRgb(255, 255, 255));
   EXPECT_EQ(Image.pixel(100, 100), qRgb(0, 0, 0));
+}
+
+// A paint of a band of rows and a caret elsewhere: the painter's clip is a region of two
+// rectangles, and a rectangle clipped inside it draws only where both reach, fractional edges
+// taking the pixels the rectangle takes alone.
+TEST_F(TdxGraphicsTest, ARectangleClippedInsideARegionOfSeveralRectanglesDrawsWhereBothReach) {
+  const QRegion repainted = QRegion(QRect(0, 50, 200, 30)) + QRegion(QRect(120, 150, 4, 20));
+  const struct {
+    const char* Name;
+    std::function<void(TdxGraphics&)> Clip;
+    QRegion Ink;
+  } cases[] = {
+      {"no rectangle of its own", [](TdxGraphics&) {}, repainted},
+      {"across the band", [](TdxGraphics& G) { G.SetClip(QRectF(20, 0, 40, 200)); },
+       QRegion(QRect(20, 50, 40, 30))},
+      {"over the caret only", [](TdxGraphics& G) { G.SetClip(QRectF(100, 140, 50, 50)); },
+       QRegion(QRect(120, 150, 4, 20))},
+      {"fractional edges", [](TdxGraphics& G) { G.SetClip(QRectF(20.4, 60.6, 30.2, 100)); },
+       QRegion(QRect(QPoint(20, 61), QPoint(50, 79)))},
+      {"outside both", [](TdxGraphics& G) { G.SetClip(QRectF(0, 100, 50, 20)); }, QRegion()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Image.fill(Qt::white);
+    QPainter painter(&Image);
+    painter.setClipRegion(repainted);
+    {
+      TdxGraphics graphics(painter);
+      c.Clip(graphics);
+      graphics.Painter().fillRect(QRectF(-500, -500, 1000, 1000), Qt::black);
+    }
+    painter.end();
+    QRegion ink;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x)
+        if (Image.pixel(x, y) != qRgb(255, 255, 255)) ink += QRect(x, y, 1, 1);
+    EXPECT_EQ(ink, c.Ink);
+  }
 }

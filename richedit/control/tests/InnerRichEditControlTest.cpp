@@ -18,6 +18,7 @@
 #include "richedit/control/tests/FixedWidthPrinter.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -36,8 +37,12 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/BookmarkOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphPropertyModifiers.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
@@ -85,12 +90,17 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
   void TearDown() override { Control.reset(); }
 
   // The control's layout, complete, against one made from scratch with the shown view's table
-  // rules; the worker is held meanwhile. Answers the control's layout.
-  std::string ExpectLayoutEqualsAFreshOne() {
+  // rules; the worker is held meanwhile. Answers the control's layout. AFinallyFormatted gives
+  // every page of both their final formatting first, which ends a break's box (a section's, a
+  // page's) at its row's end: the worker gives it to the pages it gets to, a fresh run to none.
+  std::string ExpectLayoutEqualsAFreshOne(bool AFinallyFormatted = false) {
     TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
     formatter.BeginDocumentRendering();
     formatter.EndDocumentRendering();
     formatter.BeginDocumentUpdate();
+    if (AFinallyFormatted)
+      TdxParagraphFinalFormatter(Control->DocumentLayout())
+          .FormatPendingPages(Control->DocumentLayout()->Pages());
     const std::string live = DumpLayout(*Control->DocumentLayout());
     for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
       Main().Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
@@ -102,6 +112,7 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     run.Controller.RowsController()->SetMatchHorizontalTableIndentsToTextEdge(
         rules.MatchHorizontalTableIndentsToTextEdge());
     run.Formatter.FormatToEnd();
+    if (AFinallyFormatted) TdxParagraphFinalFormatter(&run.Layout).FormatPages(run.Layout.Pages());
     const std::string fresh = DumpLayout(run.Layout);
     ExpectViewShowsLayoutPages();
     formatter.EndDocumentUpdate();
@@ -234,6 +245,89 @@ TEST_F(TdxInnerRichEditControlTest, RandomEditsUndoneAndRedoneThroughTheDocument
   }
   ExpectLayoutEqualsAFreshOne();
   EXPECT_GT(undone, 5) << "the run undid and redid";
+}
+
+// Keystrokes at every kind of place in a paragraph, as the editor makes them (a character at a
+// time at an input position, a word as text, a character or a few taken out again): at the start,
+// in the middle and just before the mark of plain paragraphs and of paragraphs kept with the next,
+// joined to the next by a hidden mark, spaced by their neighbours, bordered, framed, beside a
+// field and under one that holds a mark, in table cells, before a table and before a section
+// break. After each one the control's layout, laid out from what the edit reported, is a fresh one's.
+TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAFreshLayoutIs) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(70, 8));
+  PlainParagraphs();
+  const auto start = [this](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
+  };
+  const auto properties = [this](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->ParagraphProperties();
+  };
+  for (int32_t p : {5, 6}) properties(p)->SetKeepWithNext(true);
+  Main().Runs()->GetItem(Main().Paragraphs()->GetItem(10)->LastRunIndex())->SetHidden(true);
+  for (int32_t p : {14, 15, 16}) {
+    properties(p)->SetSpacingBefore(60);
+    properties(p)->SetSpacingAfter(60);
+  }
+  properties(16)->SetContextualSpacing(true);
+  TdxBorderInfo border;
+  border.SetStyle(TdxBorderLineStyle::Single);
+  border.SetWidth(20);
+  border.SetOffset(40);
+  for (int32_t p : {20, 21}) {
+    properties(p)->SetTopBorder(border);
+    properties(p)->SetBottomBorder(border);
+  }
+  Main().Paragraphs()->GetItem(25)->CreateFrameProperties();
+  Main().Paragraphs()->GetItem(25)->FrameProperties()->SetWidth(400);
+  ASSERT_NE(Main().CreateField(start(30) + 10, 5), nullptr);                // inside the paragraph
+  ASSERT_NE(Main().CreateField(start(33) + 38, 4), nullptr);                // over its mark
+  ASSERT_NE(Main().ConvertParagraphsToTable(40, 2, 2), nullptr);            // paragraphs 40 to 43
+  Model.InsertSection(Main().Paragraphs()->GetItem(55)->EndLogPosition());  // paragraph 56 is new
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne(true);
+
+  std::mt19937 random(1201);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  // Not the paragraphs just after the table: rows laid out again below a table on its page number
+  // their lines on from the table's (the layout's own fault, with any report of the change).
+  const std::vector<int32_t> places = {0,  2,  5,  6,  9,  10, 11, 15, 16, 20, 21, 24, 25,
+                                       26, 29, 30, 33, 34, 39, 40, 41, 43, 55, 56, 57, 69};
+  for (int32_t step = 0; step < 48; ++step) {
+    const int32_t paragraph = places[static_cast<size_t>(pick(0, static_cast<int32_t>(places.size()) - 1))];
+    const TdxParagraph& target = *Main().Paragraphs()->GetItem(paragraph);
+    const int32_t textLength = target.Length() - 1;  // before the mark
+    const int32_t where = pick(0, 2);
+    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
+    const int32_t at = target.LogPosition() + offset;
+    const int32_t edit = pick(0, 3);
+    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
+                 std::to_string(paragraph) + " at " + std::to_string(offset));
+    switch (edit) {
+      case 0: {
+        TdxInputPosition position(&Main());
+        position.SetLogPosition(at);
+        for (Char c : String(u"ab ")) Main().InsertText(position, String(1, c));
+        break;
+      }
+      case 1:
+        Main().InsertText(at, u"typed ");
+        break;
+      case 2:  // a backspace inside the paragraph, or a delete at its start
+        if (textLength > 0) Main().DeleteContent(offset > 0 ? at - 1 : at, 1, false);
+        break;
+      default:
+        if (textLength > 3)
+          Main().DeleteContent(target.LogPosition() + std::min(offset, textLength - 3), 3, false);
+        break;
+    }
+    // Now and then the next keystroke comes before the layout of this one is finished.
+    if (step % 4 != 3) ExpectLayoutEqualsAFreshOne(true);
+    if (HasFatalFailure()) return;
+  }
+  ExpectLayoutEqualsAFreshOne(true);
+  EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
 }
 
 TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForTheRestOfTheDocument) {

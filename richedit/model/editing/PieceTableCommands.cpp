@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
@@ -19,6 +20,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -93,6 +95,60 @@ int32_t LastRunOf(const TdxSimplePieceTable& APieceTable, int32_t AParagraphInde
   const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
   return paragraphs.GetItem(std::min(AParagraphIndex, paragraphs.Count() - 1))->LastRunIndex();
 }
+
+bool StaysInOneParagraph(const String& AText) {
+  // Tabs are ordinary text; every other control character may break the paragraph, the line, the
+  // column or the page, whose effects the caller does not weigh.
+  return std::none_of(AText.begin(), AText.end(), [](Char AChar) { return AChar < u' ' && AChar != u'\t'; });
+}
+
+bool IsPlainTextRun(const TdxTextRunBase& ARun) { return typeid(ARun) == typeid(TdxTextRun); }
+
+bool IsHidden(TdxTextRunBase& ARun) {
+  // A run that never merged its formatting is asked without merging it: what it merges is left
+  // for the layout to ask, as a run fresh from an edit.
+  if (ARun.MergedCharacterFormattingCacheIndex() >= 0) return ARun.Hidden();
+  return ARun.GetMergedCharacterProperties()->Info().Hidden();
+}
+
+// Whether the layout of the main text reads nothing of paragraph AParagraphIndex's text outside
+// that paragraph, so that an edit of its text alone lays out the paragraph alone; a paragraph on
+// the page below it keeps its measured words and moves only when the edited one changes height.
+// Not so where a paragraph is laid out with others: a hidden mark, or one inside a field, joins it
+// to the next; a mark that ends a section also ends that section's page settings; cells of a table
+// are placed together, and so are the paragraphs of a frame. Other piece tables are laid out
+// whole anyway.
+bool LaidOutAlone(const TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
+  const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
+  if (AParagraphIndex < 0 || AParagraphIndex >= paragraphs.Count()) return false;
+  const auto* full = dynamic_cast<const TdxPieceTable*>(&APieceTable);
+  if (full == nullptr || &APieceTable != APieceTable.DocumentModel()->MainPart()) return false;
+  if (full->TableCellsManager()->IsInCell(AParagraphIndex)) return false;
+  const TdxSimpleParagraph& paragraph = *paragraphs.GetItem(AParagraphIndex);
+  const int32_t mark = paragraph.LastRunIndex();
+  if (IsHidden(*APieceTable.Runs()->GetItem(mark)) || APieceTable.FindFieldByRunIndex(mark) != nullptr)
+    return false;
+  if (paragraph.FrameProperties() != nullptr) return false;
+  if (AParagraphIndex + 1 >= paragraphs.Count()) return true;
+  if (paragraphs.GetItem(AParagraphIndex + 1)->FrameProperties() != nullptr) return false;
+  const int32_t section = MainTextSectionOf(APieceTable, AParagraphIndex);
+  return section >= 0 &&
+         APieceTable.DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex() != AParagraphIndex;
+}
+
+// Reports the text of paragraph AParagraphIndex as changed, from the first run of AFirstParagraph
+// on: the change ends where the paragraph's mark starts. The end of the mark would be the start of
+// the next paragraph, which the layout takes as changed too. An empty paragraph has no text to
+// end at: before an edit it reports its start alone (the edit's own report ends it), after one its
+// mark.
+void ReportParagraphText(TdxSimplePieceTable& APieceTable, TdxDocumentModelChangeType AChangeType,
+                         int32_t AFirstParagraph, int32_t AParagraphIndex, bool ABeforeEdit) {
+  const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
+  const TdxSimpleParagraph& paragraph = *paragraphs.GetItem(AParagraphIndex);
+  const int32_t mark = paragraph.LastRunIndex();
+  const int32_t end = mark > paragraph.FirstRunIndex() ? mark - 1 : ABeforeEdit ? -1 : mark;
+  APieceTable.ApplyChanges(AChangeType, paragraphs.GetItem(AFirstParagraph)->FirstRunIndex(), end);
+}
 }  // namespace pieceTableCommandsDetail
 
 using namespace pieceTableCommandsDetail;
@@ -135,12 +191,24 @@ void TdxPieceTableInsertObjectCommand::ReportChangesBefore() {
   if (section >= 1 && FParagraphIndex > 0 &&
       FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
     FApplyChangesParagraphIndex = FParagraphIndex - 1;
+  // Before the edit the next paragraph is reported too: a new mark moves the paragraph's own mark
+  // and its text after the position into the paragraph that follows. Text that stays inside a
+  // paragraph laid out on its own changes that paragraph's text alone.
+  FReportsTextAlone = InsertsInsideItsParagraph() && LaidOutAlone(table, FParagraphIndex);
+  if (FReportsTextAlone) {
+    ReportParagraphText(table, ChangeKind(), FApplyChangesParagraphIndex, FParagraphIndex, true);
+    return;
+  }
   const int32_t firstRun = table.Paragraphs()->GetItem(FApplyChangesParagraphIndex)->FirstRunIndex();
   table.ApplyChanges(ChangeKind(), firstRun, LastRunOf(table, FParagraphIndex + 1));
 }
 
 void TdxPieceTableInsertObjectCommand::ReportChangesAfter() {
   TdxSimplePieceTable& table = *PieceTable();
+  if (FReportsTextAlone) {
+    ReportParagraphText(table, ChangeKind(), FApplyChangesParagraphIndex, FParagraphIndex, false);
+    return;
+  }
   const int32_t firstRun = table.Paragraphs()->GetItem(FApplyChangesParagraphIndex)->FirstRunIndex();
   table.ApplyChanges(ChangeKind(), firstRun, LastRunOf(table, FParagraphIndex));
 }
@@ -178,6 +246,10 @@ TdxPieceTableInsertTextAtLogPositionCommand::TdxPieceTableInsertTextAtLogPositio
     : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
       FText(AText) {
   CheckText(AText);
+}
+
+bool TdxPieceTableInsertTextAtLogPositionCommand::InsertsInsideItsParagraph() const {
+  return StaysInOneParagraph(FText);
 }
 
 void TdxPieceTableInsertTextAtLogPositionCommand::EditCore() {
@@ -232,6 +304,10 @@ TdxPieceTableInsertTextAtInputPositionCommand::TdxPieceTableInsertTextAtInputPos
   CheckText(AText);
 }
 
+bool TdxPieceTableInsertTextAtInputPositionCommand::InsertsInsideItsParagraph() const {
+  return StaysInOneParagraph(FText);
+}
+
 void TdxPieceTableInsertTextAtInputPositionCommand::EditCore() {
   PieceTable()->InsertTextCore(*FPosition, FText, FForceVisible);
 }
@@ -240,6 +316,10 @@ TdxPieceTableInsertPlainTextAtInputPositionCommand::TdxPieceTableInsertPlainText
     TdxSimplePieceTable* APieceTable, TdxInputPosition& APosition, const String& AText)
     : TdxPieceTableInsertObjectAtInputPositionCommand(APieceTable, APosition, false), FText(AText) {
   CheckText(AText);
+}
+
+bool TdxPieceTableInsertPlainTextAtInputPositionCommand::InsertsInsideItsParagraph() const {
+  return StaysInOneParagraph(FText);
 }
 
 void TdxPieceTableInsertPlainTextAtInputPositionCommand::InsertLines(TdxInputPosition& APosition,
@@ -474,13 +554,44 @@ TdxPieceTableDeleteTextCommand::TdxPieceTableDeleteTextCommand(TdxSimplePieceTab
 }
 
 void TdxPieceTableDeleteTextCommand::ReportChangesBefore() {
-  FParagraphIndex = PieceTable()->FindParagraphIndex(FLogPosition);
+  TdxSimplePieceTable& table = *PieceTable();
+  FParagraphIndex = table.FindParagraphIndex(FLogPosition);
   FSectionCount = DocumentModel()->Sections()->Count();
+  FParagraphCount = table.Paragraphs()->Count();
+  FDocumentEnd = table.DocumentEndLogPosition();
+  FInsideParagraph = DeletesInsideParagraph();
+}
+
+bool TdxPieceTableDeleteTextCommand::DeletesInsideParagraph() const {
+  // Text runs alone, before the paragraph's mark: no field mark, object, anchor or note that the
+  // deletion might take further than the range, or whose going moves other paragraphs; and no
+  // break among the characters.
+  TdxSimplePieceTable& table = *PieceTable();
+  if (FLength <= 0 || !LaidOutAlone(table, FParagraphIndex)) return false;
+  const TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(FParagraphIndex);
+  const int64_t end = static_cast<int64_t>(FLogPosition) + FLength;
+  if (end > paragraph.EndLogPosition()) return false;  // the mark is at the end position
+  int32_t runIndex = -1;
+  int32_t runStart = table.FindRunStartLogPosition(&paragraph, FLogPosition, runIndex);
+  for (; runIndex >= 0 && runIndex < paragraph.LastRunIndex() && runStart < end; ++runIndex) {
+    const TdxTextRunBase& run = *table.Runs()->GetItem(runIndex);
+    if (!IsPlainTextRun(run)) return false;
+    runStart += run.Length();
+  }
+  return runIndex >= 0 && runStart >= end && StaysInOneParagraph(table.GetPlainText(FLogPosition, FLength));
 }
 
 void TdxPieceTableDeleteTextCommand::ReportChangesAfter() {
   TdxSimplePieceTable& table = *PieceTable();
   const TdxSimpleParagraphCollection& paragraphs = *table.Paragraphs();
+  // Text taken out of one paragraph, and nothing else: only that paragraph lays out anew. Any
+  // other deletion may have joined paragraphs or moved what follows, to the end of the text.
+  if (FInsideParagraph && paragraphs.Count() == FParagraphCount &&
+      FDocumentEnd - table.DocumentEndLogPosition() == FLength) {
+    ReportParagraphText(table, TdxDocumentModelChangeType::DeleteContent, FParagraphIndex, FParagraphIndex,
+                        false);
+    return;
+  }
   int32_t index = std::min(FParagraphIndex, paragraphs.Count() - 1);
   // A paragraph mark that went joins two paragraphs, laid out again from the first of them; a
   // section break that went merges two sections, laid out anew from the merged one's start.

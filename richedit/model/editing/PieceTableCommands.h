@@ -75,7 +75,8 @@ class TdxPieceTableCommand : public TdxSimplePieceTableCommand {
 };
 
 // An insertion reports the paragraph it goes into and the one after it before the edit (the
-// mark may move into it), and the paragraph alone afterwards.
+// mark may move into it), and the paragraph alone afterwards. Text that stays inside a paragraph
+// whose layout reads nothing outside it reports that paragraph alone before the edit too.
 class TdxPieceTableInsertObjectCommand : public TdxSimplePieceTableCommand {
  public:
   using TdxSimplePieceTableCommand::TdxSimplePieceTableCommand;
@@ -84,12 +85,16 @@ class TdxPieceTableInsertObjectCommand : public TdxSimplePieceTableCommand {
  protected:
   virtual TdxDocumentModelChangeType ChangeKind() const = 0;
   virtual int32_t FindTargetParagraph() = 0;
+  // Whether what goes in is ordinary text of the target paragraph: no mark, break, field or
+  // object whose effects reach other paragraphs.
+  virtual bool InsertsInsideItsParagraph() const { return false; }
   void ComputeTarget() override { FParagraphIndex = FindTargetParagraph(); }
   void ReportChangesBefore() override;
   void ReportChangesAfter() override;
 
   int32_t FParagraphIndex = -1;
   int32_t FApplyChangesParagraphIndex = -1;
+  bool FReportsTextAlone = false;  // the reports end before the paragraph's mark
 };
 
 class TdxSimplePieceTableInsertObjectCommand : public TdxPieceTableInsertObjectCommand {
@@ -140,6 +145,7 @@ class TdxPieceTableInsertTextAtLogPositionCommand
 
  protected:
   TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
+  bool InsertsInsideItsParagraph() const override;
   void EditCore() override;
 
   String FText;
@@ -162,6 +168,7 @@ class TdxPieceTableInsertFieldSymbolResultAtInputPositionCommand
                                                              Char ASymbol);
 
  protected:
+  bool InsertsInsideItsParagraph() const override { return false; }  // a field
   void EditCore() override;
 
   Char FSymbol;
@@ -174,6 +181,7 @@ class TdxPieceTableInsertTextAtInputPositionCommand : public TdxPieceTableInsert
 
  protected:
   TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
+  bool InsertsInsideItsParagraph() const override;
   void EditCore() override;
 
   String FText;
@@ -187,6 +195,7 @@ class TdxPieceTableInsertPlainTextAtInputPositionCommand
 
  protected:
   TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
+  bool InsertsInsideItsParagraph() const override;
   void EditCore() override { InsertLines(*FPosition, FText); }
   virtual void InsertLines(TdxInputPosition& APosition, const String& AText);
 
@@ -379,6 +388,9 @@ class TdxPieceTableDeleteTextCommand : public TdxSimplePieceTableCommand {
   void EditCore() override;
 
  private:
+  // Whether the range holds text runs only, of one paragraph laid out on its own, before its mark.
+  bool DeletesInsideParagraph() const;
+
   int32_t FLength;
   int32_t FLogPosition;
   bool FForceRemoveInnerFields = false;
@@ -389,6 +401,10 @@ class TdxPieceTableDeleteTextCommand : public TdxSimplePieceTableCommand {
   int32_t FParagraphIndex = -1;
   int32_t FSectionCount = 0;          // before the edit: fewer after it, a section break went
   bool FSectionBreakDeleted = false;  // a paragraph or section mark went
+  // Before the edit, to tell afterwards that the range went and nothing else.
+  int32_t FParagraphCount = 0;
+  int32_t FDocumentEnd = 0;
+  bool FInsideParagraph = false;
 };
 
 // A command of the document model on its main piece table.

@@ -17,6 +17,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/ChangeCaseModifiers.h"
+#include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
 #include "richedit/model/formatting/CharacterProperties.h"
@@ -153,6 +154,101 @@ TEST_F(TdxPieceTableCommandsTest, CommandsReportTheParagraphsTheyChange) {
   ASSERT_EQ(Sections(), "[0-4][5-9]");
   EXPECT_EQ(changeStart([&] { Main().DeleteContent(mark, 1, false); }), firstRunOf(0));
   EXPECT_EQ(Sections(), "[0-8]");
+}
+
+// How far an edit of ten paragraphs "p0" .. "p9" reports its change: text that stays inside
+// paragraph 3 reports paragraph 3 alone, where nothing outside it reads its text; a new mark, a
+// break, or a paragraph laid out with its neighbours reports the next paragraph too, and a
+// deletion that may have taken more than text reports to the end.
+TEST(TdxPieceTableCommandsReportTest, AnEditReportsOnlyTheParagraphsWhoseLayoutItCanChange) {
+  using TTable = TdxPieceTable;
+  const auto at = [](TTable& ATable, int32_t AParagraph, int32_t AOffset) {
+    return ATable.Paragraphs()->GetItem(AParagraph)->LogPosition() + AOffset;
+  };
+  const auto markOf = [](TTable& ATable, int32_t AParagraph) {
+    return ATable.Runs()->GetItem(ATable.Paragraphs()->GetItem(AParagraph)->LastRunIndex());
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TTable&)> Setup;  // before the edit, outside its update
+    std::function<void(TTable&)> Edit;
+    int32_t LastReported;       // the paragraph of the change's end
+    int32_t FirstReported = 3;  // and of its start
+  };
+  const auto none = [](TTable&) {};
+  const auto typeAt = [&](int32_t AOffset, const String& AText) {
+    return [&at, AOffset, AText](TTable& ATable) { ATable.InsertText(at(ATable, 3, AOffset), AText); };
+  };
+  const int32_t last = 9;
+  const std::vector<TCase> cases = {
+      {"typed in the middle", none, typeAt(1, u"x"), 3},
+      {"typed at the start", none, typeAt(0, u"x"), 3},
+      {"typed before the mark", none, typeAt(2, u"xy"), 3},
+      {"typed with a tab", none, typeAt(1, u"a\tb"), 3},
+      {"typed at an input position", none,
+       [&](TTable& ATable) {
+         TdxInputPosition position(&ATable);
+         position.SetLogPosition(at(ATable, 3, 1));
+         ATable.InsertText(position, u"x");
+         ATable.InsertText(position, u"y");
+       },
+       3},
+      {"plain text of one line", none,
+       [&](TTable& ATable) { ATable.InsertPlainText(at(ATable, 3, 1), u"ab"); }, 3},
+      {"plain text of two lines", none,
+       [&](TTable& ATable) { ATable.InsertPlainText(at(ATable, 3, 1), u"a\r\nb"); }, 6},
+      {"a page break", none, typeAt(1, u"a\x0C"), 5},
+      {"a paragraph", none, [&](TTable& ATable) { ATable.InsertParagraph(at(ATable, 3, 1)); }, 6},
+      {"typed before a hidden mark", [&](TTable& ATable) { markOf(ATable, 3)->SetHidden(true); },
+       typeAt(1, u"x"), 5},
+      {"typed beside a field of the paragraph",
+       [&](TTable& ATable) { ATable.CreateField(at(ATable, 3, 1), 1); }, typeAt(1, u"x"), 3},
+      {"typed before a field over the mark", [&](TTable& ATable) { ATable.CreateField(at(ATable, 3, 1), 3); },
+       typeAt(0, u"x"), 5},
+      {"typed in a table cell", [&](TTable& ATable) { ATable.ConvertParagraphsToTable(3, 1, 2); },
+       typeAt(1, u"x"), 5},
+      {"typed in a framed paragraph",
+       [&](TTable& ATable) { ATable.Paragraphs()->GetItem(3)->CreateFrameProperties(); }, typeAt(1, u"x"), 5},
+      {"typed before a framed paragraph",
+       [&](TTable& ATable) { ATable.Paragraphs()->GetItem(4)->CreateFrameProperties(); }, typeAt(1, u"x"), 5},
+      {"typed before a section break",
+       [&](TTable& ATable) { ATable.DocumentModel()->InsertSection(at(ATable, 3, 2)); }, typeAt(1, u"x"), 5},
+      {"typed in the last paragraph", none,
+       [&](TTable& ATable) { ATable.InsertText(at(ATable, last, 1), u"x"); }, last, last},
+      {"a character deleted", none, [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 1), 1, false); },
+       3},
+      {"a page break deleted", [&](TTable& ATable) { ATable.InsertText(at(ATable, 3, 1), u"\x0C"); },
+       [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 1), 1, false); }, last + 1},
+      {"the text deleted", none, [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 0), 2, false); },
+       4},
+      {"the mark deleted", none, [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 2), 1, false); },
+       last},
+      {"a field deleted", [&](TTable& ATable) { ATable.CreateField(at(ATable, 3, 1), 1); },
+       [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 0), 4, false); }, last + 1},
+      {"deleted before a hidden mark", [&](TTable& ATable) { markOf(ATable, 3)->SetHidden(true); },
+       [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 1), 1, false); }, last + 1},
+      {"deleted in a table cell", [&](TTable& ATable) { ATable.ConvertParagraphsToTable(3, 1, 2); },
+       [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 1), 1, false); }, last + 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    TTable& table = *static_cast<TTable*>(model.MainPieceTable());
+    String text;
+    for (int32_t i = 0; i < 10; ++i)
+      text += (i > 0 ? u"\r" : u"") + String(u"p") + static_cast<Char>(u'0' + i);
+    table.InsertPlainText(0, text);
+    c.Setup(table);
+    const std::string before = PlainText(table);
+    model.BeginUpdate();
+    c.Edit(table);
+    const TdxDocumentModelDeferredChanges& changes = *model.DeferredChanges();
+    EXPECT_EQ(changes.ChangeStart().ParagraphIndex(), c.FirstReported);
+    EXPECT_EQ(changes.ChangeEnd().ParagraphIndex(), c.LastReported);
+    model.EndUpdate();
+    EXPECT_NE(PlainText(table), before);  // the edit happened
+    ExpectConsistent(table);
+  }
 }
 
 TEST_F(TdxPieceTableCommandsTest, ThreeTypedCharactersAreOneUndoStepAndOneRun) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DocxBenchFiles.h"
 #include "bench/LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "richedit/fields/FieldCalculatorService.h"
@@ -25,28 +26,8 @@
 
 namespace {
 
-using docxtest::kR;
-using docxtest::kW;
-
-std::vector<uint8_t> DocxPackage(const std::string& ABody) {
-  return docxtest::Package(
-      {{"_rels/.rels", docxtest::Relationships("<Relationship Id=\"rId1\" Type=\"" + kR +
-                                               "/officeDocument\" Target=\"word/document.xml\"/>")},
-       {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
-                                 "\"><w:body>" + ABody + "</w:body></w:document>"},
-       {"word/_rels/document.xml.rels", docxtest::Relationships("")}});
-}
-
-// A word of its own for every item, so that the package deflates as a real document does.
-std::string Word(int64_t AIndex) {
-  std::string result;
-  uint32_t seed = static_cast<uint32_t>(AIndex) * 2654435761u + 1u;
-  for (int c = 0; c < 6; ++c) {
-    seed = seed * 1103515245u + 12345u;
-    result += static_cast<char>('a' + (seed >> 16) % 26);
-  }
-  return result;
-}
+using benchdocx::DocxPackage;
+using benchdocx::Word;
 
 // Paragraphs of one run of two words, as the load cost benchmark has them.
 std::vector<uint8_t> PlainParagraphs(int64_t ACount) {

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "bench/BenchmarkMain.h"
+#include "bench/DocxBenchFiles.h"
 #include "bench/LiveHeap.h"
 #include "bench/ScreenLayout.h"
 #include "platform/core/Stream.h"
@@ -79,46 +80,14 @@
 
 namespace {
 
-using docxtest::kR;
-using docxtest::kW;
-
-// A package of one main part holding ABody; its content types let other programs open the saved
-// file too.
-std::vector<uint8_t> DocxPackage(const std::string& ABody) {
-  return docxtest::Package(
-      {{"[Content_Types].xml",
-        "<?xml version=\"1.0\"?><Types "
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" "
-        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
-        "PartName=\"/word/document.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "</Types>"},
-       {"_rels/.rels", docxtest::Relationships("<Relationship Id=\"rId1\" Type=\"" + kR +
-                                               "/officeDocument\" Target=\"word/document.xml\"/>")},
-       {"word/document.xml", "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
-                                 "\"><w:body>" + ABody + "</w:body></w:document>"},
-       {"word/_rels/document.xml.rels", docxtest::Relationships("")}});
-}
+using benchdocx::DocxPackage;
+using benchdocx::Word;
 
 std::vector<uint8_t> Bytes(const std::string& AText) {
   return std::vector<uint8_t>(AText.begin(), AText.end());
 }
 
 std::string Num(int64_t AValue) { return std::to_string(AValue); }
-
-// A word of its own for every item, so that the package deflates as a real document does rather
-// than past the ratio a package may inflate to.
-std::string Word(int64_t AIndex) {
-  std::string result;
-  uint32_t seed = static_cast<uint32_t>(AIndex) * 2654435761u + 1u;
-  for (int c = 0; c < 6; ++c) {
-    seed = seed * 1103515245u + 12345u;
-    result += static_cast<char>('a' + (seed >> 16) % 26);
-  }
-  return result;
-}
 
 struct TCase {
   TdxRichEditDocumentFormat Format;

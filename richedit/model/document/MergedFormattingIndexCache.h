@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 // The merged formatting index that runs and paragraphs of the same make share, across the whole
@@ -13,29 +14,39 @@
 // only with a reset of the document's formatting caches, which empties this cache too; so does a
 // style added, taken back or deleted, since an index may then name another style. Owners in the
 // middle of a batch change hold properties whose index is not yet theirs and keep out.
+// The layout's worker merges while the UI thread may read the same document (an export, a save),
+// so every look-up and entry takes the cache's lock.
 class TdxMergedFormattingIndexCache {
  public:
   static constexpr int32_t NotFound = -1;
 
   int32_t FindCharacter(int32_t APropertiesIndex, int32_t ACharacterStyleIndex,
                         int32_t AParagraphStyleIndex) const {
+    const std::lock_guard<std::mutex> lock(FLock);
     return Find(FCharacter, {APropertiesIndex, ACharacterStyleIndex, AParagraphStyleIndex});
   }
   void AddCharacter(int32_t APropertiesIndex, int32_t ACharacterStyleIndex, int32_t AParagraphStyleIndex,
                     int32_t AMergedIndex) {
+    const std::lock_guard<std::mutex> lock(FLock);
     FCharacter[{APropertiesIndex, ACharacterStyleIndex, AParagraphStyleIndex}] = AMergedIndex;
   }
   int32_t FindParagraph(int32_t APropertiesIndex, int32_t AParagraphStyleIndex) const {
+    const std::lock_guard<std::mutex> lock(FLock);
     return Find(FParagraph, {APropertiesIndex, AParagraphStyleIndex, 0});
   }
   void AddParagraph(int32_t APropertiesIndex, int32_t AParagraphStyleIndex, int32_t AMergedIndex) {
+    const std::lock_guard<std::mutex> lock(FLock);
     FParagraph[{APropertiesIndex, AParagraphStyleIndex, 0}] = AMergedIndex;
   }
   void Clear() {
+    const std::lock_guard<std::mutex> lock(FLock);
     FCharacter.clear();
     FParagraph.clear();
   }
-  size_t Count() const { return FCharacter.size() + FParagraph.size(); }
+  size_t Count() const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FCharacter.size() + FParagraph.size();
+  }
 
  private:
   struct TKey {
@@ -57,6 +68,7 @@ class TdxMergedFormattingIndexCache {
     return found == AMap.end() ? NotFound : found->second;
   }
 
+  mutable std::mutex FLock;
   TMap FCharacter;
   TMap FParagraph;
 };

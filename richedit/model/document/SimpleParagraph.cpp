@@ -132,22 +132,21 @@ std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
 const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting() {
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   TdxParagraphFormattingInfoCache& cache = *model->Cache()->MergedParagraphFormattingInfoCache();
-  if (FMergedParagraphFormattingCacheIndex < 0) {
+  int32_t index = FMergedParagraphFormattingCacheIndex;
+  if (index < 0) {
     // Properties in a batch change are not yet at the index they will be kept under.
     TdxMergedFormattingIndexCache* shared = MergesBeyondStyles() || FParagraphProperties.IsUpdateLocked()
                                                 ? nullptr
                                                 : SharedMergedFormattingIndices(*model);
-    if (shared)
-      FMergedParagraphFormattingCacheIndex =
-          shared->FindParagraph(FParagraphProperties.Index(), FParagraphStyleIndex);
-    if (FMergedParagraphFormattingCacheIndex < 0) {
-      FMergedParagraphFormattingCacheIndex = cache.GetItemIndex(GetMergedParagraphProperties()->Info());
-      if (shared)
-        shared->AddParagraph(FParagraphProperties.Index(), FParagraphStyleIndex,
-                             FMergedParagraphFormattingCacheIndex);
+    // Worked out aside and stored once: the layout's worker and the UI thread may both be here.
+    if (shared) index = shared->FindParagraph(FParagraphProperties.Index(), FParagraphStyleIndex);
+    if (index < 0) {
+      index = cache.GetItemIndex(GetMergedParagraphProperties()->Info());
+      if (shared) shared->AddParagraph(FParagraphProperties.Index(), FParagraphStyleIndex, index);
     }
+    FMergedParagraphFormattingCacheIndex = index;
   }
-  return cache.GetItem(FMergedParagraphFormattingCacheIndex);
+  return cache.GetItem(index);
 }
 
 bool TdxSimpleParagraph::IsHidden() const {

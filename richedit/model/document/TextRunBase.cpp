@@ -134,18 +134,20 @@ void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {
               (FCharacterProperties && FCharacterProperties->Properties.IsUpdateLocked())
           ? nullptr
           : SharedMergedFormattingIndices(*model);
-  if (shared)
-    FMergedCharacterFormattingCacheIndex = shared->FindCharacter(
-        CharacterPropertiesIndex(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex());
-  if (FMergedCharacterFormattingCacheIndex < 0) {
+  // The layout's worker and the UI thread may both get here for one run: the index is worked out
+  // aside and stored once, so neither reads a half-made one.
+  int32_t index = shared ? shared->FindCharacter(CharacterPropertiesIndex(), FCharacterStyleIndex,
+                                                 paragraph->ParagraphStyleIndex())
+                         : -1;
+  if (index < 0) {
     std::unique_ptr<TdxMergedCharacterProperties> merged = GetMergedCharacterProperties();
-    FMergedCharacterFormattingCacheIndex =
-        model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
+    index = model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
     if (shared)
       shared->AddCharacter(CharacterPropertiesIndex(), FCharacterStyleIndex, paragraph->ParagraphStyleIndex(),
-                           FMergedCharacterFormattingCacheIndex);
+                           index);
   }
-  FRowProcessingFlags = CalculateRowProcessingFlags();
+  FRowProcessingFlags = CalculateRowProcessingFlags(index);
+  FMergedCharacterFormattingCacheIndex = index;
 }
 
 const TdxCharacterFormattingInfo& TdxTextRunBase::MergedCharacterFormatting() {
@@ -154,10 +156,11 @@ const TdxCharacterFormattingInfo& TdxTextRunBase::MergedCharacterFormatting() {
   return model->Cache()->MergedCharacterFormattingInfoCache()->GetItem(FMergedCharacterFormattingCacheIndex);
 }
 
-TdxRowProcessingFlags TdxTextRunBase::CalculateRowProcessingFlags() {
+TdxRowProcessingFlags TdxTextRunBase::CalculateRowProcessingFlags(
+    int32_t AMergedCharacterFormattingCacheIndex) {
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   const TdxCharacterFormattingInfo& info =
-      model->Cache()->MergedCharacterFormattingInfoCache()->GetItem(FMergedCharacterFormattingCacheIndex);
+      model->Cache()->MergedCharacterFormattingInfoCache()->GetItem(AMergedCharacterFormattingCacheIndex);
   TdxRowProcessingFlags result;
   if (info.FontUnderlineType() != TdxRichEditUnderlineType::None ||
       info.FontStrikeoutType() != TdxRichEditStrikeoutType::None)

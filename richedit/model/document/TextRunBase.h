@@ -157,7 +157,7 @@ class TdxTextRunBase : public TdxRunBase {
   void NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs);
 
  protected:
-  virtual TdxRowProcessingFlags CalculateRowProcessingFlags();
+  virtual TdxRowProcessingFlags CalculateRowProcessingFlags(int32_t AMergedCharacterFormattingCacheIndex);
 
  private:
   // Runs AChange on the property object. An object made for the change is dropped afterwards

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
@@ -311,6 +312,41 @@ TEST(TdxMergedFormattingIndexCache, RunsOfOneMakeShareAMergeThatAStyleChangeRene
   for (int32_t i = 0; i < runs.Count(); ++i)
     EXPECT_FALSE(runs.GetItem(i)->MergedCharacterFormatting().FontBold()) << i;
   EXPECT_EQ(runs.GetItem(0)->MergedCharacterFormattingCacheIndex(), before);
+}
+
+// The layout's worker and the UI thread (an export, a save) may merge the formatting of the same
+// runs and paragraphs at once: each must read a whole merge, never an index another thread has
+// only begun to work out, and the shared indices must hold up under both.
+TEST(TdxMergedFormattingIndexCache, TwoThreadsMergingTheSameRunsBothReadWholeMerges) {
+  TdxDocumentModel model(96, 96);
+  TdxSimplePieceTable& main = *model.MainPieceTable();
+  String text;
+  for (int32_t i = 0; i < 400; ++i) text += u"word\r";
+  main.InsertPlainText(0, text);
+  const TdxTextRunCollection& runs = *main.Runs();
+  // Every run of a make of its own, so that each merge misses the shared indices.
+  for (int32_t i = 0; i < runs.Count(); ++i)
+    runs.GetItem(i)->CharacterProperties()->SetDoubleFontSize(16 + i);
+  std::vector<std::string> failures(2);
+  for (int32_t round = 0; round < 40; ++round) {
+    model.ResetDocumentFormattingCaches(TdxResetFormattingCacheType::All);
+    const auto merge = [&](std::string& AFailure) {
+      try {
+        for (int32_t i = 0; i < runs.Count(); ++i) {
+          runs.GetItem(i)->MergedCharacterFormatting();
+          runs.GetItem(i)->SimpleParagraph()->MergedParagraphFormatting();
+        }
+      } catch (const std::exception& AError) {
+        AFailure = AError.what();
+      }
+    };
+    std::thread worker(merge, std::ref(failures[0]));
+    merge(failures[1]);
+    worker.join();
+    ASSERT_EQ(failures, std::vector<std::string>(2)) << "round " << round;
+  }
+  for (int32_t i = 0; i < runs.Count(); ++i)
+    EXPECT_EQ(runs.GetItem(i)->MergedCharacterFormatting().DoubleFontSize(), 16 + i) << i;
 }
 
 }  // namespace

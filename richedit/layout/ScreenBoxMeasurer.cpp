@@ -367,19 +367,13 @@ void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
   FWorkers.reset();
 }
 
-std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::MakeTextViewInfo(double AMeasuredWidth,
-                                                                        const TdxFontInfo& AFontInfo) const {
-  return std::make_unique<TdxScreenTextViewInfo>(
-      TSize{TextBoxWidth(AMeasuredWidth), AFontInfo.LineSpacing()});
-}
-
 void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
   if (FMeasureAheadThreads > 0) {
     const int32_t run = ABoxInfo.StartPos.RunIndex;
     if (PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) {
       // Half way through the last batch's runs: the next batch goes out while the layout reads on.
       if (run >= FAheadNextRun) PostMeasureAhead(FAheadEndRun, 0);
-    } else if (FindTextViewInfo(AText, AFontInfo) == nullptr) {
+    } else if (!IsTextMeasured(AText, AFontInfo)) {
       // Among the runs looked at, a word never measured is one that was not cut as they were.
       MeasureAhead(ABoxInfo);
     }
@@ -462,7 +456,7 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
         String word = text.substr(start, length);
-        if (FindTextViewInfo(word, *font) == nullptr) {
+        if (!IsTextMeasured(word, *font)) {
           const auto index = static_cast<uint32_t>(batch->Count());
           if (FAhead.try_emplace(TAheadKey{font, word}, TAheadRef{batch.get(), index}).second) {
             batch->Texts.push_back(std::move(word));
@@ -542,12 +536,20 @@ void TdxScreenBoxMeasurer::ReleaseHdc(IdxTextMeasuringDevice* ADC) { FGraphics->
 
 std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const String& AText,
                                                                           TdxFontInfo& AFontInfo) {
+  return CreateKeptTextViewInfo(MeasureTextSize(AText, AFontInfo));
+}
+
+TSize TdxScreenBoxMeasurer::MeasureTextSize(const String& AText, TdxFontInfo& AFontInfo) {
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
   double width = 0;
-  if (!FAhead.empty() && TakeMeasuredAhead(AText, AFontInfo, dc, width))
-    return MakeTextViewInfo(width, AFontInfo);
-  return MakeTextViewInfo(dc->TextWidth(AText, AFontInfo), AFontInfo);
+  if (FAhead.empty() || !TakeMeasuredAhead(AText, AFontInfo, dc, width))
+    width = dc->TextWidth(AText, AFontInfo);
+  return TSize{TextBoxWidth(width), AFontInfo.LineSpacing()};
+}
+
+std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateKeptTextViewInfo(const TSize& ASize) const {
+  return std::make_unique<TdxScreenTextViewInfo>(ASize);
 }
 
 int32_t TdxScreenBoxMeasurer::TextBoxWidth(double AMeasuredWidth) const {

@@ -190,6 +190,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
 
  protected:
   std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText, TdxFontInfo& AFontInfo) override;
+  TSize MeasureTextSize(const String& AText, TdxFontInfo& AFontInfo) override;
+  std::unique_ptr<TdxTextViewInfo> CreateKeptTextViewInfo(const TSize& ASize) const override;
   // A measured text's width in whole layout units: rounded up, so that a text drawn on the screen
   // is never cut by its box.
   virtual int32_t TextBoxWidth(double AMeasuredWidth) const;
@@ -214,8 +216,6 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   };
   int32_t LengthToFit(const TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo,
                       int32_t AMaxWidth);
-  std::unique_ptr<TdxTextViewInfo> MakeTextViewInfo(double AMeasuredWidth,
-                                                    const TdxFontInfo& AFontInfo) const;
   // The words of the runs from the box's on that were never measured, handed to the workers.
   void MeasureAhead(const TdxBoxInfo& ABoxInfo);
   // A batch of the words of the runs from AFirstRun (from AFirstOffset in that run) to the workers.

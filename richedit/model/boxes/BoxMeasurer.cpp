@@ -1,7 +1,7 @@
 #include "richedit/model/boxes/BoxMeasurer.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "platform/core/FastCast.h"
 #include "richedit/model/document/CustomDocumentModel.h"
@@ -17,40 +17,121 @@ TdxBoxMeasurer::TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel)
 
 TdxBoxMeasurer::~TdxBoxMeasurer() = default;
 
-size_t TdxBoxMeasurer::TKeyHash::operator()(const TKey& AKey) const {
-  return std::hash<String>()(AKey.Text) * 31 + std::hash<const void*>()(AKey.Font);
+uint64_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* AFont) {
+  // Eight bytes at a time, each mixed in by a multiply and a shift; the font's address and the
+  // length start it, so that a text in two fonts lands apart.
+  const auto mix = [](uint64_t AValue) {
+    AValue ^= AValue >> 32;
+    AValue *= 0xd6e8feb86659fd93ull;
+    AValue ^= AValue >> 32;
+    return AValue;
+  };
+  uint64_t hash = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(AFont)) * 0x9e3779b97f4a7c15ull) ^
+                  (AText.size() * 0xff51afd7ed558ccdull);
+  const char16_t* data = AText.data();
+  size_t left = AText.size();
+  for (; left >= 4; left -= 4, data += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, data, sizeof(word));
+    hash = mix(hash ^ word) * 0x9e3779b97f4a7c15ull;
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, data, left * sizeof(char16_t));
+    hash = mix(hash ^ word) * 0x9e3779b97f4a7c15ull;
+  }
+  hash = mix(hash);
+  return hash != 0 ? hash : 1;
+}
+
+const TdxBoxMeasurer::TTextSlot* TdxBoxMeasurer::ProbeSlot(std::u16string_view AText,
+                                                           const TdxFontInfo* AFont, uint64_t AHash) const {
+  if (FTextSlots.empty()) return nullptr;
+  const size_t mask = FTextSlots.size() - 1;
+  // At most half of the slots are used: a free one always ends the walk.
+  for (size_t index = static_cast<size_t>(AHash) & mask;; index = (index + 1) & mask) {
+    const TTextSlot& slot = FTextSlots[index];
+    if (slot.Hash == 0) return &slot;
+    if (slot.Hash == AHash && slot.Font == AFont && SlotText(slot) == AText) return &slot;
+  }
+}
+
+void TdxBoxMeasurer::GrowTextSlots(size_t ACount) {
+  std::vector<TTextSlot> old(ACount);
+  old.swap(FTextSlots);
+  const size_t mask = FTextSlots.size() - 1;
+  for (const TTextSlot& slot : old) {
+    if (slot.Hash == 0) continue;
+    size_t index = static_cast<size_t>(slot.Hash) & mask;
+    while (FTextSlots[index].Hash != 0) index = (index + 1) & mask;
+    FTextSlots[index] = slot;
+  }
+  ++FTextTableVersion;
+}
+
+void TdxBoxMeasurer::RestartTextViewInfoCache() {
+  std::fill(FTextSlots.begin(), FTextSlots.end(), TTextSlot());
+  FTextCharacters.clear();
+  FKeptTextViewInfos.clear();
+  FTextCount = 0;
+  ++FTextTableVersion;
+}
+
+void TdxBoxMeasurer::ClearTextViewInfoCache() {
+  std::vector<TTextSlot>().swap(FTextSlots);
+  std::vector<char16_t>().swap(FTextCharacters);
+  std::vector<std::unique_ptr<TdxTextViewInfo>>().swap(FKeptTextViewInfos);
+  FTextCount = 0;
+  ++FTextTableVersion;
+}
+
+void TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash,
+                                const TSize& ASize, TTextSlot* AFree) {
+  // A text that long is measured every time it is asked for: its measurement costs far more than
+  // a look-up, and it would crowd out the words.
+  if (AText.size() > MaxCachedTextLength) return;
+  if (FTextCount >= MaxCachedTextViewInfos ||
+      FTextCharacters.size() + AText.size() > MaxCachedTextCharacters) {
+    RestartTextViewInfoCache();
+    AFree = nullptr;
+  }
+  if ((FTextCount + 1) * 2 > FTextSlots.size()) {
+    GrowTextSlots(std::max(MinTextSlots, FTextSlots.size() * 2));
+    AFree = nullptr;
+  }
+  if (AFree == nullptr) AFree = const_cast<TTextSlot*>(ProbeSlot(AText, AFont, AHash));
+  AFree->Hash = AHash;
+  AFree->Font = AFont;
+  AFree->TextStart = static_cast<uint32_t>(FTextCharacters.size());
+  AFree->TextLength = static_cast<uint32_t>(AText.size());
+  AFree->Size = ASize;
+  AFree->Kept = 0;
+  FTextCharacters.insert(FTextCharacters.end(), AText.begin(), AText.end());
+  ++FTextCount;
+  ++FTextTableVersion;
 }
 
 TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
-  // A long document's words are mostly new to the cache: the miss finds the place the measurement
-  // goes in the same look-up, not in a second one after the measurement.
-  if (FTextViewInfos.size() >= MaxCachedTextViewInfos) {
-    if (const TdxTextViewInfo* known = FindTextViewInfo(AText, AFontInfo)) return known->Size();
-    FTextViewInfos.clear();
-  }
-  auto [entry, inserted] = FTextViewInfos.try_emplace(TKey{&AFontInfo, AText});
-  if (!inserted && entry->second) return entry->second->Size();
-  // The entry itself stays where it is when the table grows; only erasing it moves it.
-  std::unique_ptr<TdxTextViewInfo>* slot = &entry->second;
-  const size_t count = FTextViewInfos.size();
-  std::unique_ptr<TdxTextViewInfo> info;
-  try {
-    info = CreateTextViewInfo(AText, AFontInfo);
-  } catch (...) {
-    FTextViewInfos.erase(TKey{&AFontInfo, AText});
-    throw;
-  }
-  const TSize size = info->Size();
-  // A measurement that measured other texts through the cache may have emptied it.
-  if (FTextViewInfos.size() < count)
-    slot = &FTextViewInfos.try_emplace(TKey{&AFontInfo, AText}).first->second;
-  *slot = std::move(info);
+  // A long document's words are mostly new to the cache: the hash and the free slot of the miss's
+  // look-up serve its insert, unless the measurement changed the table meanwhile.
+  const uint64_t hash = TextHash(AText, &AFontInfo);
+  const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, hash);
+  if (slot != nullptr && slot->Hash != 0) return slot->Size;
+  const uint64_t version = FTextTableVersion;
+  const TSize size = MeasureTextSize(AText, AFontInfo);
+  InsertText(AText, &AFontInfo, hash, size,
+             version == FTextTableVersion ? const_cast<TTextSlot*>(slot) : nullptr);
   return size;
 }
 
-TdxTextViewInfo* TdxBoxMeasurer::FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) const {
-  const auto found = FTextViewInfos.find(TKey{&AFontInfo, AText});
-  return found != FTextViewInfos.end() ? found->second.get() : nullptr;
+TdxTextViewInfo* TdxBoxMeasurer::FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) {
+  auto* slot = const_cast<TTextSlot*>(FindSlot(AText, &AFontInfo, TextHash(AText, &AFontInfo)));
+  if (slot == nullptr) return nullptr;
+  if (slot->Kept == 0) {
+    FKeptTextViewInfos.push_back(CreateKeptTextViewInfo(slot->Size));
+    slot->Kept = static_cast<uint32_t>(FKeptTextViewInfos.size());
+  }
+  return FKeptTextViewInfos[slot->Kept - 1].get();
 }
 
 void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {

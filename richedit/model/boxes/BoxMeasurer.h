@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,8 +50,11 @@ class TdxTextViewInfo {
 class TdxBoxMeasurer : public IdxObjectMeasurer {
  public:
   // A bound on the cache so that a long document cannot grow it without limit; a full cache
-  // starts over, which costs only re-measuring.
+  // starts over, which costs only re-measuring. The characters of the texts it keeps are bounded
+  // too, so that a few long texts cannot hold the memory that many words would.
   static constexpr size_t MaxCachedTextViewInfos = 65536;
+  static constexpr size_t MaxCachedTextCharacters = size_t{1} << 22;
+  static constexpr size_t MaxCachedTextLength = MaxCachedTextCharacters / 64;
 
   explicit TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel);
   ~TdxBoxMeasurer() override;
@@ -64,8 +68,12 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // The cached measurement of the text in the font, made on a miss.
   TSize MeasureText(const String& AText, TdxFontInfo& AFontInfo);
   // The kept measurement of the text in the font; none when it was never measured or the cache
-  // started over since.
-  TdxTextViewInfo* FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) const;
+  // started over since. It lives until the cache starts over.
+  TdxTextViewInfo* FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo);
+  // Whether the text in the font is measured and kept, without making its kept measurement.
+  bool IsTextMeasured(std::u16string_view AText, const TdxFontInfo& AFontInfo) const {
+    return FindSlot(AText, &AFontInfo, TextHash(AText, &AFontInfo)) != nullptr;
+  }
   // The run at the box's start measures the box.
   void MeasureText(TdxBoxInfo& ABoxInfo);
   void MeasureColumnBreakMark(TdxBoxInfo& ABoxInfo);
@@ -80,8 +88,9 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   TSize MeasureHyphen(const TdxFormatterPosition& APrevCharacterPos, TdxBoxInfo& AHyphenBoxInfo);
   // Sizes in the old layout unit are stale.
   void OnLayoutUnitChanged() { ClearTextViewInfoCache(); }
-  void ClearTextViewInfoCache() { FTextViewInfos.clear(); }
-  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextViewInfos.size()); }
+  // Forgets every measurement and gives the cache's memory back.
+  void ClearTextViewInfoCache();
+  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextCount); }
 
   virtual TdxFontInfo& GetFontInfo(const TdxFormatterPosition& APos);
   // The bounds of each character of a text, from the platform.
@@ -99,22 +108,58 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
  protected:
   virtual std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText,
                                                               TdxFontInfo& AFontInfo) = 0;
+  // The size of a text the cache misses; a measurer that needs no measurement object for it
+  // says so here and saves making one for every word.
+  virtual TSize MeasureTextSize(const String& AText, TdxFontInfo& AFontInfo) {
+    return CreateTextViewInfo(AText, AFontInfo)->Size();
+  }
+  // The kept measurement of a cached size, made when it is first asked for.
+  virtual std::unique_ptr<TdxTextViewInfo> CreateKeptTextViewInfo(const TSize& ASize) const {
+    return std::make_unique<TdxTextViewInfo>(ASize);
+  }
+  // The hash a cached text is found by; the same text and font always hash alike, and never to 0.
+  static uint64_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
 
  private:
-  struct TKey {
-    const TdxFontInfo* Font;
-    String Text;
-    bool operator==(const TKey&) const = default;
+  // One measured text: its hash, font and size, its characters in FTextCharacters. The table is
+  // open addressing over a power of two of slots, at most half of them used, probed linearly; a
+  // hash of 0 marks a free slot.
+  struct TTextSlot {
+    uint64_t Hash = 0;
+    const TdxFontInfo* Font = nullptr;
+    uint32_t TextStart = 0;
+    uint32_t TextLength = 0;
+    TSize Size;
+    uint32_t Kept = 0;  // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
   };
-  struct TKeyHash {
-    size_t operator()(const TKey& AKey) const;
-  };
+  static constexpr size_t MinTextSlots = 64;
 
   TdxFontInfo& BoxFont(const TdxBoxInfo& ABoxInfo) const { return ABoxInfo.GetFontInfo(FPieceTable); }
+  std::u16string_view SlotText(const TTextSlot& ASlot) const {
+    return std::u16string_view(FTextCharacters.data() + ASlot.TextStart, ASlot.TextLength);
+  }
+  // The slot of the text, or the free slot where it goes (Hash 0); none while the table is empty.
+  const TTextSlot* ProbeSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const;
+  const TTextSlot* FindSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const {
+    const TTextSlot* slot = ProbeSlot(AText, AFont, AHash);
+    return slot != nullptr && slot->Hash != 0 ? slot : nullptr;
+  }
+  // Keeps the size of a text that is not in the table; AFree is the free slot a probe found while
+  // the table is as it was then, else null.
+  void InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash, const TSize& ASize,
+                  TTextSlot* AFree);
+  void GrowTextSlots(size_t ACount);
+  // The cache starts over, keeping its slots' memory for the words to come.
+  void RestartTextViewInfoCache();
 
   TdxCustomDocumentModel* FDocumentModel;  // not owned
   TdxCustomPieceTable* FPieceTable;        // not owned
-  std::unordered_map<TKey, std::unique_ptr<TdxTextViewInfo>, TKeyHash> FTextViewInfos;
+  std::vector<TTextSlot> FTextSlots;
+  std::vector<char16_t> FTextCharacters;
+  size_t FTextCount = 0;
+  // Changes with every insert, growth and restart: a free slot found before is still the one.
+  uint64_t FTextTableVersion = 0;
+  std::vector<std::unique_ptr<TdxTextViewInfo>> FKeptTextViewInfos;
 };
 
 // Points a shared measurer at another piece table for a scope and restores it on every way out.

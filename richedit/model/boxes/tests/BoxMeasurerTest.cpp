@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
@@ -13,6 +19,27 @@ class TdxPicture : public IdxRectangularObject {
 
  private:
   TSize FSize;
+};
+
+// A text's width follows from every one of its characters and their order, so that a look-up that
+// returned another text's measurement shows. Can be told to measure other texts through its own
+// cache while it measures, as a measurement that breaks a text into pieces does.
+class TdxContentWidthMeasurer : public TdxTestBoxMeasurer {
+ public:
+  using TdxTestBoxMeasurer::TdxTestBoxMeasurer;
+  static int32_t Width(const String& AText, const TdxFontInfo& AFontInfo) {
+    uint32_t width = static_cast<uint32_t>(AFontInfo.DoubleFontSize()) + (AFontInfo.Bold() ? 7 : 0);
+    for (const Char ch : AText) width = (width * 31 + ch) % 100003;
+    return static_cast<int32_t>(width);
+  }
+  std::function<void(const String&)> WhileMeasuring;
+
+ protected:
+  std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText, TdxFontInfo& AFontInfo) override {
+    ++CreatedTextViewInfos;
+    if (WhileMeasuring) WhileMeasuring(AText);
+    return std::make_unique<TdxTextViewInfo>(TSize{Width(AText, AFontInfo), AFontInfo.LineSpacing()});
+  }
 };
 
 class TdxBoxMeasurerTest : public TdxLayoutDocumentTest {
@@ -29,6 +56,16 @@ class TdxBoxMeasurerTest : public TdxLayoutDocumentTest {
     return info;
   }
   TdxFontInfo& Font() { return Info(0, 0).GetFontInfo(&Main()); }
+  TdxFontInfo& Bold() {
+    return Fonts->Items(
+        Fonts->CalcFontIndex(Font().Name(), 40, FontStyleBold, TdxCharacterFormattingScript::Normal));
+  }
+  // Texts of 1 to 40 characters, each its own, some of them the same in both fonts.
+  static String Text(int32_t AIndex) {
+    String text = platform::IntToStr(AIndex);
+    for (int32_t i = 0; i < AIndex % 37; ++i) text += static_cast<Char>(u'a' + (AIndex + i) % 26);
+    return text;
+  }
 
   std::unique_ptr<TdxTestBoxMeasurer> Measurer;
 };
@@ -107,4 +144,85 @@ TEST_F(TdxBoxMeasurerTest, PicturesMeasureInLayoutUnitsAndNeverBelowOneUnit) {
   EXPECT_EQ(Measurer->MeasureRectangularObject(TdxPicture(TSize{1440, 720})), (TSize{300, 150}));
   EXPECT_EQ(Measurer->MeasureRectangularObject(TdxPicture(TSize{0, 0})), (TSize{1, 1}));
   EXPECT_EQ(Measurer->MeasureRectangularObject(TdxPicture(TSize{2, 1440})), (TSize{1, 300}));
+}
+
+// Past its bound the cache starts over: every text, asked for again in any order and in either
+// font, has the width a fresh measurement gives, and the texts measured since the start over are
+// not measured again.
+TEST_F(TdxBoxMeasurerTest, AFullCacheStartsOverAndEveryWidthIsAFreshMeasurements) {
+  TdxContentWidthMeasurer measurer(&Model);
+  const int32_t count = static_cast<int32_t>(TdxBoxMeasurer::MaxCachedTextViewInfos) * 3 / 2;
+  for (int32_t i = 0; i < count; ++i) {
+    TdxFontInfo& font = i % 3 == 0 ? Bold() : Font();
+    const String text = Text(i);
+    ASSERT_EQ(measurer.MeasureText(text, font).cx, TdxContentWidthMeasurer::Width(text, font)) << i;
+    ASSERT_LE(static_cast<size_t>(measurer.TextViewInfoCount()), TdxBoxMeasurer::MaxCachedTextViewInfos);
+  }
+  EXPECT_EQ(measurer.CreatedTextViewInfos, count);
+  // The newest half is kept: no measurement.
+  for (int32_t i = count - 1; i >= count - count / 3; --i) {
+    TdxFontInfo& font = i % 3 == 0 ? Bold() : Font();
+    ASSERT_EQ(measurer.MeasureText(Text(i), font).cx, TdxContentWidthMeasurer::Width(Text(i), font)) << i;
+    ASSERT_TRUE(measurer.IsTextMeasured(Text(i), font));
+  }
+  EXPECT_EQ(measurer.CreatedTextViewInfos, count);
+  // Every text in both fonts, from the first: the same widths as a fresh measurement, kept or not.
+  for (int32_t i = 0; i < count; i += 7)
+    for (TdxFontInfo* font : {&Font(), &Bold()}) {
+      const String text = Text(i);
+      ASSERT_EQ(measurer.MeasureText(text, *font).cx, TdxContentWidthMeasurer::Width(text, *font)) << i;
+      TdxTextViewInfo* kept = measurer.FindTextViewInfo(text, *font);
+      ASSERT_NE(kept, nullptr);
+      ASSERT_EQ(kept->Size().cx, TdxContentWidthMeasurer::Width(text, *font)) << i;
+    }
+  EXPECT_FALSE(measurer.IsTextMeasured(u"never measured", Font()));
+  EXPECT_EQ(measurer.FindTextViewInfo(u"never measured", Font()), nullptr);
+}
+
+// The characters kept are bounded as well: long texts start the cache over long before the count
+// of texts would, and a text longer than a cached one may be is measured at every request.
+TEST_F(TdxBoxMeasurerTest, TheCharactersTheCacheKeepsAreBounded) {
+  TdxContentWidthMeasurer measurer(&Model);
+  const size_t length = TdxBoxMeasurer::MaxCachedTextLength;
+  const size_t fit = TdxBoxMeasurer::MaxCachedTextCharacters / length;
+  for (size_t i = 0; i < fit; ++i) {
+    const String text = platform::IntToStr(static_cast<int32_t>(i)) + String(length - 8, u'x');
+    measurer.MeasureText(text, Font());
+  }
+  EXPECT_EQ(static_cast<size_t>(measurer.TextViewInfoCount()), fit);
+  const String next = String(length, u'y');
+  EXPECT_EQ(measurer.MeasureText(next, Font()).cx, TdxContentWidthMeasurer::Width(next, Font()));
+  EXPECT_EQ(measurer.TextViewInfoCount(), 1);
+  const String tooLong = String(length + 1, u'z');
+  const int32_t before = measurer.CreatedTextViewInfos;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(measurer.MeasureText(tooLong, Font()).cx, TdxContentWidthMeasurer::Width(tooLong, Font()));
+  EXPECT_EQ(measurer.CreatedTextViewInfos, before + 2);
+  EXPECT_EQ(measurer.TextViewInfoCount(), 1);
+  EXPECT_TRUE(measurer.IsTextMeasured(next, Font()));
+}
+
+// A measurement that measures other texts through the same cache, enough of them to grow its table
+// or to start it over, still leaves its own text kept with its own width, and the others with
+// theirs. A measurement that fails keeps nothing.
+TEST_F(TdxBoxMeasurerTest, AMeasurementThatMeasuresThroughTheCacheKeepsEveryWidth) {
+  for (const int32_t inner : {1, 300, static_cast<int32_t>(TdxBoxMeasurer::MaxCachedTextViewInfos) + 5}) {
+    SCOPED_TRACE(inner);
+    TdxContentWidthMeasurer measurer(&Model);
+    measurer.MeasureText(u"before", Font());
+    measurer.WhileMeasuring = [&](const String& AText) {
+      if (AText == u"fails") throw std::runtime_error("measuring failed");
+      if (AText != u"outer") return;
+      for (int32_t i = 0; i < inner; ++i) measurer.MeasureText(Text(i), Font());
+    };
+    EXPECT_EQ(measurer.MeasureText(u"outer", Font()).cx, TdxContentWidthMeasurer::Width(u"outer", Font()));
+    EXPECT_THROW(measurer.MeasureText(u"fails", Font()), std::runtime_error);
+    EXPECT_FALSE(measurer.IsTextMeasured(u"fails", Font()));
+    const int32_t created = measurer.CreatedTextViewInfos;
+    EXPECT_EQ(measurer.MeasureText(u"outer", Font()).cx, TdxContentWidthMeasurer::Width(u"outer", Font()));
+    EXPECT_EQ(measurer.CreatedTextViewInfos, created);
+    for (int32_t i = std::max(0, inner - 5); i < inner; ++i)
+      ASSERT_EQ(measurer.MeasureText(Text(i), Font()).cx, TdxContentWidthMeasurer::Width(Text(i), Font()));
+    EXPECT_EQ(measurer.CreatedTextViewInfos, created);
+  }
 }

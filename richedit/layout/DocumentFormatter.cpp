@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
@@ -36,7 +37,11 @@ bool IsFrameStart(const TdxParagraphBoxFormatter& AFormatter, TdxPieceTable& APi
 TdxBeginParagraphFormatting::~TdxBeginParagraphFormatting() = default;
 
 TdxParagraph* TdxBeginParagraphFormatting::Paragraph() const {
-  return Formatter()->PieceTable()->Paragraphs()->GetItem(Formatter()->ParagraphIndex());
+  TdxPieceTable* table = Formatter()->PieceTable();
+  const int32_t index = Formatter()->ParagraphIndex();
+  if (FCachedParagraph.Paragraph && FCachedParagraph.PieceTable == table && FCachedParagraph.Index == index)
+    return FCachedParagraph.Paragraph;
+  return table->Paragraphs()->GetItem(index);
 }
 
 void TdxBeginParagraphFormatting::Activate() { FIsHeaderFooter = !Formatter()->PieceTable()->IsMain(); }
@@ -75,6 +80,10 @@ bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
 
 TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {
   TdxDocumentFormatter& formatter = *Formatter();
+  FCachedParagraph = {};
+  FCachedParagraph = {Paragraph(), formatter.PieceTable(), formatter.ParagraphIndex()};
+  // The model may change between rows: nothing found here outlives this call.
+  const platform::ScopeExit forget([this] { FCachedParagraph = {}; });
   TdxParagraphBoxFormatter& boxFormatter = *formatter.ParagraphFormatter();
   if (!PrepareParagraphBoxes()) {
     if (!boxFormatter.Iterator()) boxFormatter.SetIterator(CreateParagraphBoxIterator());

@@ -63,6 +63,15 @@ class TdxBeginParagraphFormatting : public TdxDocumentFormatterState {
   TdxParagraph* Paragraph() const;
 
  private:
+  // The paragraph found once for the row being begun: looked up by index, it is a walk down the
+  // paragraph tree, and one row asks for it several times. Valid only inside FormatNextRow, and
+  // only while the formatter stays at the same paragraph of the same piece table.
+  struct TCachedParagraph {
+    TdxParagraph* Paragraph = nullptr;
+    const TdxPieceTable* PieceTable = nullptr;
+    int32_t Index = -1;
+  };
+  mutable TCachedParagraph FCachedParagraph;
   bool FIsHeaderFooter = false;
   // Measures the paragraphs of one piece table with one measurer, one after the other: its states
   // keep nothing of a paragraph, and making them for every paragraph cost more than a short

@@ -29,10 +29,33 @@ void TdxTabsController::BeginParagraph(TdxParagraph* AParagraph) {
   FPieceTable = AParagraph->PieceTableFull();
   FDocumentModel = static_cast<TdxDocumentModel*>(AParagraph->DocumentModel());
   FTabStack.clear();
-  ObtainTabs();
+  FTabsObtained = false;
+  FSingleDecimalTabInTable = -1;
 }
 
-void TdxTabsController::ObtainTabs() {
+const TdxTabFormattingInfo& TdxTabsController::EnsureTabs() const {
+  if (!FTabsObtained) ObtainTabs();
+  return *FTabs;
+}
+
+bool TdxTabsController::SingleDecimalTabInTable() const {
+  if (FSingleDecimalTabInTable < 0) {
+    // Only a paragraph in a table cell can have the implicit decimal tab: the cell is looked up
+    // before the stops are merged.
+    const bool inCell = FParagraph && FPieceTable->GetParagraphTableCell(FParagraph->Index()) != nullptr;
+    const TdxTabFormattingInfo* tabs = inCell ? &EnsureTabs() : nullptr;
+    FSingleDecimalTabInTable =
+        tabs && tabs->Count() == 1 && tabs->GetItem(0).Alignment() == TdxRichEditTabAlignmentType::Decimal;
+  }
+  return FSingleDecimalTabInTable != 0;
+}
+
+void TdxTabsController::ObtainTabs() const {
+  if (!FParagraph) {
+    FTabs = std::make_unique<TdxTabFormattingInfo>();
+    FTabsObtained = true;
+    return;
+  }
   FTabs = FParagraph->GetTabs();
   if (FParagraph->MergedParagraphFormatting().FirstLineIndentType() ==
           TdxRichEditParagraphFirstLineIndent::Hanging &&
@@ -42,13 +65,11 @@ void TdxTabsController::ObtainTabs() {
     implicitStop.Add(TdxTabInfo::CreateDefault(FParagraph->LeftIndent()));
     FTabs = TdxTabFormattingInfo::Merge(*FTabs, implicitStop);
   }
-  FSingleDecimalTabInTable = FTabs->Count() == 1 &&
-                             FTabs->GetItem(0).Alignment() == TdxRichEditTabAlignmentType::Decimal &&
-                             FPieceTable->GetParagraphTableCell(FParagraph->Index()) != nullptr;
+  FTabsObtained = true;
 }
 
 TdxTabInfo TdxTabsController::GetNextTab(int32_t APos) const {
-  if (std::optional<TdxTabInfo> found = FTabs->FindNextTab(APos)) return *found;
+  if (std::optional<TdxTabInfo> found = EnsureTabs().FindNextTab(APos)) return *found;
   const int32_t width = FDocumentModel ? FDocumentModel->DocumentProperties()->DefaultTabWidth() : 0;
   if (width <= 0) return TdxTabInfo::CreateDefault(APos);
   const int64_t next = (static_cast<int64_t>(APos) / width + 1) * width;
@@ -77,8 +98,8 @@ int32_t TdxTabsController::CalcLastTabWidth(TdxRow& ARow) {
   TdxTabSpaceBox* box = nullptr;
   TdxTabInfo tab;
   if (tabIndex < 0) {
-    if (FTabs->Count() == 0) return 0;
-    tab = FTabs->GetItem(0);
+    if (EnsureTabs().Count() == 0) return 0;
+    tab = EnsureTabs().GetItem(0);
   } else {
     box = platform::FastCast<TdxTabSpaceBox>((*FBoxes)[tabIndex]);
     if (!box) TdxRichEditExceptions::RaiseInternalError();

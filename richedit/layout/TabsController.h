@@ -31,8 +31,8 @@ class TdxTabsController {
   int32_t ParagraphRight() const { return FParagraphRight; }
   void SetParagraphRight(int32_t AValue) { FParagraphRight = AValue; }
   TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
-  const TdxTabFormattingInfo& Tabs() const { return *FTabs; }
-  bool SingleDecimalTabInTable() const { return FSingleDecimalTabInTable; }
+  const TdxTabFormattingInfo& Tabs() const { return EnsureTabs(); }
+  bool SingleDecimalTabInTable() const;
 
   void BeginParagraph(TdxParagraph* AParagraph);
   // The first stop after APos (model units from the column's left edge); a default stop when
@@ -62,7 +62,10 @@ class TdxTabsController {
   int32_t AdjustAlignedTabWidth(int32_t ATabPosition, int32_t AWidth, int32_t ARight) const;
 
  private:
-  void ObtainTabs();
+  // The paragraph's stops are merged from its style, its list level and its own only when a
+  // tab asks for them: most paragraphs hold no tab character and never need them.
+  const TdxTabFormattingInfo& EnsureTabs() const;
+  void ObtainTabs() const;
   int32_t TabLayoutPosition(const TdxTabInfo& ATab) const;
   int32_t CalcLastCenterTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow);
   int32_t CalcLastRightTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow);
@@ -74,11 +77,13 @@ class TdxTabsController {
   int32_t FColumnLeft = 0;
   int32_t FParagraphRight = 0;
   TdxDocumentModel* FDocumentModel = nullptr;  // not owned
-  std::unique_ptr<TdxTabFormattingInfo> FTabs;
+  mutable std::unique_ptr<TdxTabFormattingInfo> FTabs;
+  mutable bool FTabsObtained = false;
   std::vector<int32_t> FTabStack;        // -1: the implicit decimal tab of a table cell
   TdxBoxCollection* FBoxes = nullptr;    // not owned
   TdxPieceTable* FPieceTable = nullptr;  // not owned
   TdxParagraph* FParagraph = nullptr;    // not owned
-  bool FSingleDecimalTabInTable = false;
+  // -1 until asked for the paragraph, then 0 or 1.
+  mutable int8_t FSingleDecimalTabInTable = 0;
   TdxBoxMeasurer* FMeasurer = nullptr;  // not owned
 };

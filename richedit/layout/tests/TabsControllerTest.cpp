@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "richedit/layout/TabsController.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -84,6 +86,62 @@ TEST_F(TdxTabsControllerTest, OwnStopsComeBeforeDefaultOnesAndHangingIndentActsA
   Begin();
   EXPECT_EQ(Controller.GetNextTab(300).Position(), 500);
   EXPECT_FALSE(Controller.SingleDecimalTabInTable());
+}
+
+// The stops are merged when a tab first asks for them: each paragraph gets its own, whether or
+// not the paragraph before asked for its stops.
+TEST_F(TdxTabsControllerTest, EachParagraphFindsItsOwnStops) {
+  InsertRuns({u"abc"});
+  Main().InsertParagraph(1);
+  ASSERT_EQ(Main().Paragraphs()->Count(), 2);
+  TdxTabFormattingInfo stops;
+  stops.Add(TdxTabInfo(300, TdxRichEditTabAlignmentType::Right));
+  Paragraph(0)->SetOwnTabs(stops);
+  struct TCase {
+    int32_t Paragraph;
+    bool AskFirst;  // the stops of paragraph 0 asked for before the paragraph is begun
+    int32_t Expected;
+  };
+  const TCase cases[] = {{0, false, 300}, {1, false, 720}, {1, true, 720}, {0, true, 300}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Paragraph << " " << c.AskFirst);
+    if (c.AskFirst) {
+      Controller.BeginParagraph(Paragraph(0));
+      EXPECT_EQ(Controller.GetNextTab(0).Position(), 300);
+    }
+    Controller.BeginParagraph(Paragraph(c.Paragraph));
+    EXPECT_EQ(Controller.GetNextTab(0).Position(), c.Expected);
+    EXPECT_FALSE(Controller.SingleDecimalTabInTable());
+  }
+}
+
+// A cell paragraph whose one stop is a decimal one lines its text up on it without a tab
+// character; outside a cell, or with more stops, it does not.
+TEST_F(TdxTabsControllerTest, OnlyACellParagraphWithOneDecimalStopHasTheImplicitDecimalTab) {
+  InsertRuns({u"abc"});
+  Main().InsertParagraph(1);
+  Main().InsertParagraph(2);
+  ASSERT_EQ(Main().Paragraphs()->Count(), 3);
+  ASSERT_NE(Main().ConvertParagraphsToTable(1, 1, 1), nullptr);
+  ASSERT_NE(Main().GetParagraphTableCell(1), nullptr);
+  const TdxTabInfo decimal(300, TdxRichEditTabAlignmentType::Decimal);
+  const TdxTabInfo left(600, TdxRichEditTabAlignmentType::Left);
+  struct TCase {
+    int32_t Paragraph;
+    std::vector<TdxTabInfo> Stops;
+    bool Expected;
+  };
+  const TCase cases[] = {{1, {decimal}, true}, {1, {decimal, left}, false},
+                         {1, {left}, false},   {0, {decimal}, false},
+                         {1, {}, false},       {1, {decimal}, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Paragraph << " " << c.Stops.size());
+    TdxTabFormattingInfo stops;
+    for (const TdxTabInfo& stop : c.Stops) stops.Add(stop);
+    Paragraph(c.Paragraph)->SetOwnTabs(stops);
+    Controller.BeginParagraph(Paragraph(c.Paragraph));
+    EXPECT_EQ(Controller.SingleDecimalTabInTable(), c.Expected);
+  }
 }
 
 TEST_F(TdxTabsControllerTest, AlignedTabWidthsDependOnTheTextAfterThem) {

@@ -4,6 +4,7 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/TryFinally.h"
@@ -333,14 +335,22 @@ struct XmlReader::Ahead {
     uint32_t Offset = 0;
     uint32_t Length = 0;
   };
+  // The names of a node or attribute, kept once per distinct name for the reader's life: a part
+  // repeats a few dozen names over and over, so a node records only which of them it has.
+  struct TNames {
+    std::string Name, LocalName, NamespaceURI, Prefix;
+    bool Declaration = false;  // a namespace declaration (in the declarations' namespace)
+  };
   struct TAttribute {
-    TText Name, LocalName, NamespaceURI, Prefix, Value;
+    const TNames* Names = nullptr;
+    TText Value;
   };
   struct TNode {
     XmlNodeType Type = XmlNodeType::None;
     int32_t Depth = 0;
     bool Empty = false;
-    TText Name, LocalName, NamespaceURI, Prefix, Value;
+    const TNames* Names = nullptr;
+    TText Value;
     uint32_t FirstAttribute = 0;
     uint32_t AttributeCount = 0;
   };
@@ -348,6 +358,9 @@ struct XmlReader::Ahead {
     std::string Chars;
     std::vector<TNode> Nodes;
     std::vector<TAttribute> Attributes;
+    // The names of this batch's nodes that the reader's table had no room for, and their bytes.
+    std::deque<TNames> OwnNames;
+    size_t OwnNameBytes = 0;
     bool End = false;          // the document ends after these nodes
     std::exception_ptr Error;  // raised where the document ended
     std::string_view View(const TText& AText) const {
@@ -368,6 +381,8 @@ struct XmlReader::Ahead {
       Chars.clear();
       Nodes.clear();
       Attributes.clear();
+      OwnNames.clear();
+      OwnNameBytes = 0;
       End = false;
       Error = nullptr;
     }
@@ -377,6 +392,88 @@ struct XmlReader::Ahead {
   static constexpr size_t kBatchNodes = 2048;
   static constexpr size_t kBatchChars = size_t{1} << 20;
   static constexpr size_t kQueuedBatches = 4;
+
+  // The worker's side of the names. The caller reads a record only through the pointer of a node
+  // handed over under the lock, and a record is never changed or moved once made. The table keeps
+  // the first distinct names of the document for its whole read; a document of more distinct names
+  // than that (no real one) has the rest kept by the batch of their node, so that what it costs
+  // stays within the batches.
+  static constexpr size_t kMaxInternedNames = 4096;
+  std::deque<TNames> Interned;
+  std::unordered_map<std::string, const TNames*> InternedByKey;
+  // The record last found for a parser's name and namespace, by their addresses: most nodes find
+  // their names here without building a key. A hit is checked by content, since the parser may
+  // give a freed namespace's address to another.
+  struct TRecent {
+    const void* LocalName = nullptr;
+    const void* Namespace = nullptr;
+    const TNames* Names = nullptr;
+  };
+  std::array<TRecent, 256> Recent{};
+
+  // The record of those names; AInTable tells whether it is the table's (else ABatch's own).
+  const TNames* Intern(TBatch& ABatch, std::string_view AName, std::string_view ALocalName,
+                       std::string_view ANamespaceURI, std::string_view APrefix, bool& AInTable) {
+    std::string key;
+    key.reserve(AName.size() + ALocalName.size() + ANamespaceURI.size() + APrefix.size() + 3);
+    key.append(ANamespaceURI).append(1, '\0').append(APrefix).append(1, '\0').append(ALocalName);
+    key.append(1, '\0').append(AName);
+    AInTable = true;
+    const auto found = InternedByKey.find(key);
+    if (found != InternedByKey.end()) return found->second;
+    AInTable = Interned.size() < kMaxInternedNames;
+    TNames& names = AInTable ? Interned.emplace_back() : ABatch.OwnNames.emplace_back();
+    names.Name.assign(AName);
+    names.LocalName.assign(ALocalName);
+    names.NamespaceURI.assign(ANamespaceURI);
+    names.Prefix.assign(APrefix);
+    names.Declaration = ANamespaceURI == kXmlnsNamespace;
+    if (AInTable)
+      InternedByKey.emplace(std::move(key), &names);
+    else
+      ABatch.OwnNameBytes += sizeof(TNames) + 2 * key.size();
+    return &names;
+  }
+
+  // The names of the parser's current node or attribute. Elements, attributes and texts are read
+  // from the parser's node itself, as its own accessors would give them; any other node through
+  // those accessors.
+  const TNames* NamesOf(xmlTextReaderPtr AReader, TBatch& ABatch) {
+    bool inTable = true;
+    const xmlNodePtr node = xmlTextReaderCurrentNode(AReader);
+    if (node && node->type == XML_TEXT_NODE) {
+      if (TextNames) return TextNames;
+      const TNames* names = Intern(ABatch, "#text", "#text", {}, {}, inTable);
+      if (inTable) TextNames = names;
+      return names;
+    }
+    if (node && (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->name) {
+      const xmlNsPtr ns = node->type == XML_ELEMENT_NODE ? node->ns : reinterpret_cast<xmlAttrPtr>(node)->ns;
+      const char* local = reinterpret_cast<const char*>(node->name);
+      const char* uri = ns && ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+      const char* prefix = ns && ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "";
+      const size_t slot =
+          ((reinterpret_cast<uintptr_t>(local) >> 4) ^ (reinterpret_cast<uintptr_t>(ns) >> 6)) %
+          Recent.size();
+      TRecent& recent = Recent[slot];
+      if (recent.LocalName == local && recent.Namespace == ns && recent.Names->LocalName == local &&
+          recent.Names->NamespaceURI == uri && recent.Names->Prefix == prefix)
+        return recent.Names;
+      std::string name;
+      if (*prefix != 0) name.append(prefix).append(1, ':');
+      name.append(local);
+      const TNames* names = Intern(ABatch, name, local, uri, prefix, inTable);
+      if (inTable) recent = {local, ns, names};  // a batch's own record goes with its batch
+      return names;
+    }
+    return Intern(
+        ABatch, AsView(xmlTextReaderConstName(AReader)), AsView(xmlTextReaderConstLocalName(AReader)),
+        AsView(xmlTextReaderConstNamespaceUri(AReader)), AsView(xmlTextReaderConstPrefix(AReader)), inTable);
+  }
+  static std::string_view AsView(const xmlChar* AText) {
+    return AText ? std::string_view(reinterpret_cast<const char*>(AText)) : std::string_view();
+  }
+  const TNames* TextNames = nullptr;
 
   std::mutex Lock;
   std::condition_variable Changed;
@@ -418,10 +515,10 @@ struct XmlReader::Ahead {
     if (!element) return;
     for (uint32_t i = 0; i < node.AttributeCount; ++i) {
       const TAttribute& attribute = Current->Attributes[node.FirstAttribute + i];
-      if (View(attribute.NamespaceURI) != kXmlnsNamespace) continue;
-      const std::string_view name = View(attribute.Name);
+      if (!attribute.Names->Declaration) continue;
+      const std::string_view name = attribute.Names->Name;
       Scopes.push_back({node.Depth,
-                        std::string(name == "xmlns" ? std::string_view() : View(attribute.LocalName)),
+                        std::string(name == "xmlns" ? std::string_view() : attribute.Names->LocalName),
                         std::string(View(attribute.Value))});
     }
   }
@@ -436,7 +533,7 @@ struct XmlReader::Ahead {
     const TNode* node = Node();
     for (uint32_t i = 0; node && i < node->AttributeCount; ++i) {
       const TAttribute& attribute = Current->Attributes[node->FirstAttribute + i];
-      if (View(attribute.NamespaceURI) == kXmlnsNamespace && View(attribute.Name) == AName) return &attribute;
+      if (attribute.Names->Declaration && attribute.Names->Name == AName) return &attribute;
     }
     return nullptr;
   }
@@ -445,8 +542,9 @@ struct XmlReader::Ahead {
     const TNode* node = Node();
     for (uint32_t i = 0; node && i < node->AttributeCount; ++i) {
       const TAttribute& attribute = Current->Attributes[node->FirstAttribute + i];
-      const std::string_view uri = View(attribute.NamespaceURI);
-      if (uri != kXmlnsNamespace && uri == AUri && View(attribute.LocalName) == ALocalName) return &attribute;
+      if (!attribute.Names->Declaration && attribute.Names->NamespaceURI == AUri &&
+          attribute.Names->LocalName == ALocalName)
+        return &attribute;
     }
     return nullptr;
   }
@@ -600,7 +698,8 @@ void XmlReader::StartReadAhead() {
       try {
         if (!batch) batch = std::make_unique<Ahead::TBatch>();
         batch->Clear();
-        while (batch->Nodes.size() < Ahead::kBatchNodes && batch->Chars.size() < Ahead::kBatchChars) {
+        while (batch->Nodes.size() < Ahead::kBatchNodes &&
+               batch->Chars.size() + batch->OwnNameBytes < Ahead::kBatchChars) {
           if (!ReadParser()) {
             batch->End = true;
             break;
@@ -610,10 +709,7 @@ void XmlReader::StartReadAhead() {
           node.Type = NodeTypeOf(reader);
           node.Depth = xmlTextReaderDepth(reader);
           node.Empty = xmlTextReaderIsEmptyElement(reader) == 1;
-          node.Name = batch->Add(xmlTextReaderConstName(reader));
-          node.LocalName = batch->Add(xmlTextReaderConstLocalName(reader));
-          node.NamespaceURI = batch->Add(xmlTextReaderConstNamespaceUri(reader));
-          node.Prefix = batch->Add(xmlTextReaderConstPrefix(reader));
+          node.Names = ahead->NamesOf(reader, *batch);
           node.Value = batch->Add(xmlTextReaderConstValue(reader));
           node.FirstAttribute = static_cast<uint32_t>(batch->Attributes.size());
           // An end tag keeps its element's attributes too: the parser reports them there.
@@ -621,10 +717,7 @@ void XmlReader::StartReadAhead() {
               xmlTextReaderMoveToFirstAttribute(reader) == 1) {
             do {
               Ahead::TAttribute attribute;
-              attribute.Name = batch->Add(xmlTextReaderConstName(reader));
-              attribute.LocalName = batch->Add(xmlTextReaderConstLocalName(reader));
-              attribute.NamespaceURI = batch->Add(xmlTextReaderConstNamespaceUri(reader));
-              attribute.Prefix = batch->Add(xmlTextReaderConstPrefix(reader));
+              attribute.Names = ahead->NamesOf(reader, *batch);
               attribute.Value = batch->Add(xmlTextReaderConstValue(reader));
               batch->Attributes.push_back(attribute);
             } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
@@ -703,33 +796,39 @@ std::string_view View(const xmlChar* AText) {
 }
 }  // namespace
 
-// A text of the node read ahead, or of the attribute the caller stands on.
-#define OFFICE_XML_AHEAD_TEXT(FIELD)                                                                      \
+// A name of the node read ahead, or of the attribute the caller stands on.
+#define OFFICE_XML_AHEAD_NAME(FIELD)                                                                      \
   if (FAhead) {                                                                                           \
     const Ahead::TAttribute* attribute =                                                                  \
         FAhead->Attribute >= 0 ? FAhead->AttributeAt(static_cast<uint32_t>(FAhead->Attribute)) : nullptr; \
     const Ahead::TNode* node = FAhead->Node();                                                            \
-    if (attribute) return FAhead->View(attribute->FIELD);                                                 \
-    return node ? FAhead->View(node->FIELD) : std::string_view();                                         \
+    if (attribute) return attribute->Names->FIELD;                                                        \
+    return node ? std::string_view(node->Names->FIELD) : std::string_view();                              \
   }
 
 std::string_view XmlReader::LocalNameUtf8() const {
-  OFFICE_XML_AHEAD_TEXT(LocalName)
+  OFFICE_XML_AHEAD_NAME(LocalName)
   return View(xmlTextReaderConstLocalName(Handle(FReader)));
 }
 std::string_view XmlReader::NameUtf8() const {
-  OFFICE_XML_AHEAD_TEXT(Name)
+  OFFICE_XML_AHEAD_NAME(Name)
   return View(xmlTextReaderConstName(Handle(FReader)));
 }
 std::string_view XmlReader::ValueUtf8() const {
-  OFFICE_XML_AHEAD_TEXT(Value)
+  if (FAhead) {
+    const Ahead::TAttribute* attribute =
+        FAhead->Attribute >= 0 ? FAhead->AttributeAt(static_cast<uint32_t>(FAhead->Attribute)) : nullptr;
+    const Ahead::TNode* node = FAhead->Node();
+    if (attribute) return FAhead->View(attribute->Value);
+    return node ? FAhead->View(node->Value) : std::string_view();
+  }
   return View(xmlTextReaderConstValue(Handle(FReader)));
 }
 std::string_view XmlReader::NamespaceURIUtf8() const {
-  OFFICE_XML_AHEAD_TEXT(NamespaceURI)
+  OFFICE_XML_AHEAD_NAME(NamespaceURI)
   return View(xmlTextReaderConstNamespaceUri(Handle(FReader)));
 }
-#undef OFFICE_XML_AHEAD_TEXT
+#undef OFFICE_XML_AHEAD_NAME
 
 String XmlReader::Name() const { return FromUtf8(NameUtf8()); }
 String XmlReader::LocalName() const { return FromUtf8(LocalNameUtf8()); }
@@ -739,8 +838,8 @@ String XmlReader::Prefix() const {
     const Ahead::TAttribute* attribute =
         FAhead->Attribute >= 0 ? FAhead->AttributeAt(static_cast<uint32_t>(FAhead->Attribute)) : nullptr;
     const Ahead::TNode* node = FAhead->Node();
-    if (attribute) return FromUtf8(FAhead->View(attribute->Prefix));
-    return node ? FromUtf8(FAhead->View(node->Prefix)) : String();
+    if (attribute) return FromUtf8(attribute->Names->Prefix);
+    return node ? FromUtf8(node->Names->Prefix) : String();
   }
   return Text(xmlTextReaderConstPrefix(Handle(FReader)));
 }

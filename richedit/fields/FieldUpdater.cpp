@@ -537,6 +537,9 @@ int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, Tdx
 }
 
 int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
+  // Without a field there is nothing to update, and no pass to repeat: a large document loaded
+  // without fields would otherwise have its whole text gathered twice only to compare it.
+  if (FPieceTable.Fields().Count() == 0) return 0;
   const auto text = [this] {
     String result;
     for (int32_t i = 0; i < FPieceTable.Runs()->Count(); ++i) result += FPieceTable.GetRunText(i);

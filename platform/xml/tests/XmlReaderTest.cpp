@@ -352,10 +352,29 @@ TEST(PlatformXmlReader, ReadingAheadReportsWhatReadingInStepDoes) {
   for (int i = 0; i < 7000; ++i)
     many += "<p:item id=\"" + std::to_string(i) + "\" p:id=\"" + std::to_string(-i) + "\">t" +
             std::to_string(i) + "</p:item><e/>";
+  // The same prefixes bound anew in scope after scope, to other namespaces and back, and the
+  // same namespace under other prefixes: each scope's declarations are freed when it closes, and
+  // the next may be given their place.
+  std::string rebound = "<list>";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string uri = "urn:n" + std::to_string(i % 3);
+    const std::string prefix = i % 5 == 0 ? "q" : "p";
+    rebound += "<s xmlns:" + prefix + "=\"" + uri + "\"" + (i % 2 ? " xmlns=\"urn:d\"" : "") + "><" + prefix +
+               ":item " + prefix + ":id=\"" + std::to_string(i) +
+               "\" id=\"x\"/><item xml:space=\"preserve\"> " + std::to_string(i) + " </item></s>";
+  }
+  rebound += "</list>";
+  std::string distinct = "<list xmlns:p=\"urn:p\">";
+  for (int i = 0; i < 9000; ++i)
+    distinct +=
+        "<e" + std::to_string(i) + " p:a" + std::to_string(i) + "=\"v\">t</e" + std::to_string(i) + ">";
+  distinct += "</list>";
   const struct {
     const char* Name;
     std::string Text;
   } cases[] = {
+      {"prefixes bound anew in every scope", rebound},
+      {"more distinct names than the reader keeps for the whole read", distinct},
       {"namespaces, declarations and attributes",
        "<?xml version=\"1.0\"?><root xmlns=\"urn:a\" xmlns:p=\"urn:p\" id=\"1\"><p:item p:id=\"x\" id=\"y\" "
        "xml:space=\"preserve\"> a </p:item><inner xmlns:p=\"urn:other\"><p:x p:id=\"z\"/></inner><p:y "

@@ -309,25 +309,34 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
   model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
 }
 
-bool TdxRichEditDestinationAndXmlBasedImporter::InsertsDirectly(int32_t ALogPosition) const {
+bool TdxRichEditDestinationAndXmlBasedImporter::InsertsDirectly(int32_t ALogPosition,
+                                                                int32_t& AParagraphAtEnd) const {
+  AParagraphAtEnd = -1;
   TdxSimplePieceTable* table = PieceTable();
   const TdxDocumentModel& model = *DocumentModel();
   // A position outside the text goes to the command, which refuses it with its own message.
   const TdxDocumentModelDeferredChanges* changes = model.DeferredChanges();
-  return table == model.MainPieceTable() && changes != nullptr && changes->IsSetContentMode() &&
-         ALogPosition >= 0 && ALogPosition <= table->DocumentEndLogPosition();
+  if (table != model.MainPieceTable() || changes == nullptr || !changes->IsSetContentMode() ||
+      ALogPosition < 0)
+    return false;
+  const int32_t end = table->DocumentEndLogPosition();
+  if (ALogPosition > end) return false;
+  if (ALogPosition == end) AParagraphAtEnd = table->Paragraphs()->Count() - 1;
+  return true;
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::InsertText(const String& AText) {
   if (AText.empty()) return;
   TdxImportInputPosition& position = Position();
   TdxSimplePieceTable& table = *PieceTable();
-  if (!InsertsDirectly(position.LogPosition())) {
+  int32_t atEnd = -1;
+  if (!InsertsDirectly(position.LogPosition(), atEnd)) {
     table.InsertText(position, AText);
     return;
   }
   // What the command's edit does, without its update, transaction and change reports.
-  if (TdxTextRunBase* run = table.InsertTextCoreUnformatted(position, AText, false)) ApplyRunFormatting(*run);
+  if (TdxTextRunBase* run = table.InsertTextCoreUnformatted(position, AText, false, atEnd))
+    ApplyRunFormatting(*run);
   position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(AText.size()));
   const int32_t paragraph = position.ParagraphIndex();
   if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
@@ -338,8 +347,9 @@ TdxSimpleParagraph* TdxRichEditDestinationAndXmlBasedImporter::InsertParagraph()
   TdxImportInputPosition& position = Position();
   TdxSimplePieceTable& table = *PieceTable();
   const int32_t logPosition = position.LogPosition();
-  if (!InsertsDirectly(logPosition)) return table.InsertParagraph(position, logPosition);
-  const int32_t paragraph = table.FindParagraphIndex(logPosition, true);
+  int32_t atEnd = -1;
+  if (!InsertsDirectly(logPosition, atEnd)) return table.InsertParagraph(position, logPosition);
+  const int32_t paragraph = atEnd >= 0 ? atEnd : table.FindParagraphIndex(logPosition, true);
   const int32_t markRun = table.InsertParagraphCore(paragraph, logPosition, false);
   ApplyRunFormatting(*table.Runs()->GetItem(markRun));
   // Only the full piece table keeps lists.

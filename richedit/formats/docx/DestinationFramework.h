@@ -180,6 +180,22 @@ class TdxImportFormattingIndexMemo {
   int32_t FIndex = -1;
 };
 
+// The destination of an element that nearly every paragraph repeats (p, r, t): the one made for
+// the last such element is taken again once nothing but ASpare holds it, that is once its element
+// is closed and off the stack and no destination made inside it keeps it, and it is restarted as
+// a new one starts. Otherwise (an element of the kind nested in another) a new one is made and
+// kept as the spare. A load then makes a few of them instead of one per element.
+template <typename TDestination>
+std::shared_ptr<TDestination> ReuseOrMakeDestination(std::shared_ptr<TDestination>& ASpare,
+                                                     TdxRichEditDestinationAndXmlBasedImporter& AImporter) {
+  if (ASpare && ASpare.use_count() == 1) {
+    ASpare->Restart();
+    return ASpare;
+  }
+  ASpare = std::make_shared<TDestination>(AImporter);
+  return ASpare;
+}
+
 // Number styles of the integer and float readers.
 enum TdxNumberStyles : uint32_t {
   AllowLeadingWhite = 1,
@@ -324,8 +340,10 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
  private:
   void ParseFailed();
   void RunReadLoop(platform::XmlReader& AReader);
-  // Whether the current piece table takes inserts without commands at the position.
-  bool InsertsDirectly(int32_t ALogPosition) const;
+  // Whether the current piece table takes inserts without commands at the position. AParagraphAtEnd
+  // gets the last paragraph's index when the position is the text's end, where a load inserts
+  // (no search finds it then), else -1.
+  bool InsertsDirectly(int32_t ALogPosition, int32_t& AParagraphAtEnd) const;
   void ReportDirectInserts();
   // Gives a run the position's character formatting, as the run's ApplyFormatting does.
   void ApplyRunFormatting(TdxTextRunBase& ARun);

@@ -105,8 +105,17 @@ void InsertImportedText(TdxRichEditDestinationAndXmlBasedImporter& AImporter, co
 
 TdxParagraphDestination::TdxParagraphDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
     : TdxElementDestination(AImporter) {
-  TdxImportInputPosition& position = AImporter.Position();
-  TdxDocumentCache& cache = TdxDocumentCache::Of(AImporter.DocumentModel());
+  Restart();
+}
+
+void TdxParagraphDestination::Restart() {
+  FListLevelIndex = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
+  FNumberingId = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
+  FInsertSectionHere = false;
+  FFrame = TdxImportParagraphFrame();
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxImportInputPosition& position = importer.Position();
+  TdxDocumentCache& cache = TdxDocumentCache::Of(importer.DocumentModel());
   position.ParagraphFormatting().CopyFrom(cache.ParagraphFormattingCache()->DefaultInfo(),
                                           TdxParagraphFormattingOptions());
   position.SetParagraphStyleIndex(0);
@@ -644,8 +653,10 @@ void TdxParagraphMarkRunStyleReferenceDestination::AssignStyleIndex(int32_t AInd
 
 TdxRunDestination::TdxRunDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
     : TdxElementDestination(AImporter) {
-  AImporter.ResetPositionCharacterProperties();
+  Restart();
 }
+
+void TdxRunDestination::Restart() { GetImporter().ResetPositionCharacterProperties(); }
 
 const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {
@@ -660,7 +671,9 @@ const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const 
           return std::make_shared<TdxRunPropertiesDestination>(AImporter,
                                                                &AImporter.Position().CharacterFormatting());
         });
-    t.Add("t", DestinationHandler<TdxTextDestination>());
+    t.Add("t", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) {
+      return WordImporter(AImporter).CreateTextDestination();
+    });
     t.Add("instrText", DestinationHandler<TdxTextDestination>());
     t.Add("noBreakHyphen", DestinationHandler<TdxNoBreakHyphenDestination>());
     t.Add("cr", DestinationHandler<TdxCarriageReturnDestination>());
@@ -688,6 +701,16 @@ bool TdxRunDestination::IsChoiceNamespaceSupported(const String& AUri) const {
 }
 
 String TdxTextDestination::PrepareText(const String& AText, bool APreserveSpace) {
+  // Nearly every text holds no control character: then only the blanks at its ends may go.
+  size_t from = 0, to = AText.size();
+  if (!APreserveSpace) {
+    const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
+    while (from < to && blank(AText[from])) ++from;
+    while (to > from && blank(AText[to - 1])) --to;
+  }
+  if (std::none_of(AText.begin() + static_cast<ptrdiff_t>(from), AText.begin() + static_cast<ptrdiff_t>(to),
+                   [](Char c) { return c < 32; }))
+    return from == 0 && to == AText.size() ? AText : AText.substr(from, to - from);
   String text = AText;
   if (!APreserveSpace) {
     const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };

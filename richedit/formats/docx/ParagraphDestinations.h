@@ -34,6 +34,8 @@ struct TdxImportParagraphFrame {
 class TdxParagraphDestination : public TdxElementDestination {
  public:
   explicit TdxParagraphDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter);
+  // Made again for the next paragraph: as the constructor leaves it.
+  void Restart();
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   bool IsChoiceNamespaceSupported(const String& AUri) const override;
   void ProcessElementClose(platform::XmlReader& AReader) override;
@@ -211,6 +213,8 @@ class TdxParagraphMarkRunStyleReferenceDestination : public TdxRunStyleReference
 class TdxRunDestination : public TdxElementDestination {
  public:
   explicit TdxRunDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter);
+  // Made again for the next run: as the constructor leaves it.
+  void Restart();
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   bool IsChoiceNamespaceSupported(const String& AUri) const override;
 };
@@ -219,6 +223,7 @@ class TdxRunDestination : public TdxElementDestination {
 class TdxTextDestination : public TdxLeafElementDestination {
  public:
   using TdxLeafElementDestination::TdxLeafElementDestination;
+  void Restart() { FPreserveSpace = false; }
   void ProcessElementOpen(platform::XmlReader& AReader) override;
   bool ProcessText(platform::XmlReader& AReader) override;
   // The node's text as it is inserted: without xml:space="preserve" spaces, CR and LF at both

@@ -112,11 +112,15 @@ TdxAlphaColor TdxWordProcessingMLBaseImporter::GetMSWordColorValue(platform::Xml
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateParagraphDestination() {
-  return std::make_shared<TdxParagraphDestination>(*this);
+  return ReuseOrMakeDestination(FSpareParagraph, *this);
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateRunDestination() {
-  return std::make_shared<TdxRunDestination>(*this);
+  return ReuseOrMakeDestination(FSpareRun, *this);
+}
+
+TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateTextDestination() {
+  return ReuseOrMakeDestination(FSpareText, *this);
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateBookmarkStartElementDestination(

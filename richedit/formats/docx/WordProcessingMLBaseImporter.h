@@ -13,6 +13,9 @@
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 
+class TdxParagraphDestination;
+class TdxRunDestination;
+class TdxTextDestination;
 class TdxWordProcessingMLBaseImporter;
 
 // An alternative-format chunk met in a story: merged in after the part is read.
@@ -76,6 +79,8 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   // Destination factories shared by every story.
   virtual TdxDestinationPtr CreateParagraphDestination();
   virtual TdxDestinationPtr CreateRunDestination();
+  // The t of a run.
+  TdxDestinationPtr CreateTextDestination();
   virtual TdxDestinationPtr CreateBookmarkStartElementDestination(platform::XmlReader& AReader);
   virtual TdxDestinationPtr CreateBookmarkEndElementDestination(platform::XmlReader& AReader);
   virtual TdxDestinationPtr CreateVersionDestination(platform::XmlReader& AReader);
@@ -108,6 +113,10 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   TdxImportFieldInfoStack FFieldInfoStack;
   std::vector<TdxAltChunkInfo> FAltChunkInfos;
   int32_t FTableDepth = 0;
+  // The destinations of p, r and t, taken again for the next such element (ReuseOrMakeDestination).
+  std::shared_ptr<TdxParagraphDestination> FSpareParagraph;
+  std::shared_ptr<TdxRunDestination> FSpareRun;
+  std::shared_ptr<TdxTextDestination> FSpareText;
 };
 
 // The handler that makes a TDestination on the importer, for the rows that need nothing else.

@@ -228,8 +228,11 @@ int32_t TdxSimplePieceTable::InputPositionParagraphIndex(TdxInputPosition& APos)
 }
 
 TdxTextRunBase* TdxSimplePieceTable::InsertTextCoreUnformatted(TdxInputPosition& APos, const String& AText,
-                                                               bool AForceVisible) {
-  InputPositionParagraphIndex(APos);
+                                                               bool AForceVisible, int32_t AParagraphIndex) {
+  if (AParagraphIndex >= 0)
+    APos.SetParagraphIndex(AParagraphIndex);
+  else
+    InputPositionParagraphIndex(APos);
   // Asked before the text is appended: nothing is pending in the buffer yet.
   FTextInserter->SetTextLength(0);
   if (FTextInserter->CanMerge(APos.LogPosition())) {

@@ -164,8 +164,11 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible);
   // The text into the run it merges with or into a new one, the run's formatting left as it is
   // (a load gives it the position's formatting itself); the position is not moved. The run that
-  // holds the text.
-  TdxTextRunBase* InsertTextCoreUnformatted(TdxInputPosition& APos, const String& AText, bool AForceVisible);
+  // holds the text. A caller that knows the paragraph of the position's log position (a load
+  // inserting at the text's end, in the last paragraph) passes it as AParagraphIndex, saving the
+  // search for it; -1 searches.
+  TdxTextRunBase* InsertTextCoreUnformatted(TdxInputPosition& APos, const String& AText, bool AForceVisible,
+                                            int32_t AParagraphIndex = -1);
   void InsertTextCore(int32_t AParagraphIndex, int32_t ALogPosition, const String& AText, bool AForceVisible);
   void InsertTextCore(int32_t AParagraphIndex, int32_t ALogPosition, Char AText, bool AForceVisible);
   void InsertTextCoreWithoutSplit(int32_t AParagraphIndex, int32_t ALogPosition, const String& AText,

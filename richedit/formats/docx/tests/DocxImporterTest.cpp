@@ -268,6 +268,39 @@ TEST_F(DocxImporterTest, ASectionBreakInAParagraphSplitsTheSection) {
   EXPECT_EQ(model.MainPieceTable()->GetPlainText(0, 3), u"one");
 }
 
+// A load takes the reader of a paragraph, a run or a text again for the next one: what one of
+// them read (a frame, a section break, the mark's and the run's formatting, preserved spaces)
+// reaches no later element.
+TEST_F(DocxImporterTest, EachParagraphRunAndTextStartsFromTheDefaults) {
+  TdxDocumentModel model;
+  Load(model,
+       Docx("<w:p><w:pPr><w:framePr w:w=\"2000\" w:h=\"500\"/><w:rPr><w:i/></w:rPr></w:pPr>"
+            "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">  one</w:t></w:r></w:p>"
+            "<w:p><w:r><w:t>  two</w:t></w:r></w:p>"
+            "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"12240\"/></w:sectPr></w:pPr><w:r><w:t>three</w:t></w:r>"
+            "</w:p><w:p><w:r><w:t>four</w:t></w:r></w:p><w:p><w:r><w:t>five</w:t></w:r></w:p>"));
+  EXPECT_EQ(Text(model), u"  one\rtwo\rthree\rfour\rfive");
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  ASSERT_EQ(table.Paragraphs()->Count(), 5);
+  const auto run = [&](int32_t AIndex) {
+    return static_cast<TdxTextRunBase*>(table.Runs()->GetItem(AIndex));
+  };
+  const auto first = [&](int32_t AParagraph) { return run(Paragraph(model, AParagraph).FirstRunIndex()); };
+  const auto mark = [&](int32_t AParagraph) { return run(Paragraph(model, AParagraph).LastRunIndex()); };
+  EXPECT_NE(Paragraph(model, 0).FrameProperties(), nullptr);
+  EXPECT_TRUE(first(0)->FontBold());
+  EXPECT_TRUE(mark(0)->FontItalic());
+  for (int32_t i = 1; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Paragraph(model, i).FrameProperties(), nullptr);
+    EXPECT_FALSE(first(i)->FontBold());
+    EXPECT_FALSE(mark(i)->FontItalic());
+  }
+  const TdxSectionCollection& sections = *model.Sections();
+  ASSERT_EQ(sections.Count(), 2);
+  EXPECT_EQ(sections.GetItem(0)->LastParagraphIndex(), 2);
+}
+
 TEST_F(DocxImporterTest, BookmarksTakeTheirIntervals) {
   TdxDocumentModel model;
   Load(model,

@@ -248,6 +248,13 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   AState.counters["caret_page"] = caretPage + 1;
   AState.counters["key_to_paint_median_ms"] = Percentile(keyToPaint, 50);
   AState.counters["key_to_paint_p99_ms"] = Percentile(keyToPaint, 99);
+  // Which key was the slowest (0 for the first), and the 99th percentile of the keys after the
+  // first (the first splits the run it lands in; the keys after it add to the run it made).
+  AState.counters["slowest_key"] =
+      static_cast<double>(std::max_element(keyToPaint.begin(), keyToPaint.end()) - keyToPaint.begin());
+  AState.counters["key_to_paint_p99_after_first_ms"] =
+      keyToPaint.size() > 1 ? Percentile(std::vector<double>(keyToPaint.begin() + 1, keyToPaint.end()), 99)
+                            : 0;
   AState.counters["paint_median_ms"] = Percentile(paint, 50);
   AState.counters["background_median_ms"] = Percentile(background, 50);
   AState.counters["background_p99_ms"] = Percentile(background, 99);

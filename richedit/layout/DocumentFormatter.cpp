@@ -70,6 +70,7 @@ bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
       if (!FCharacterFormatter || FCharacterFormatter->PieceTable() != table ||
           FCharacterFormatter->Measurer() != measurer)
         FCharacterFormatter = std::make_unique<TdxParagraphCharacterFormatter>(table, measurer);
+      FCharacterFormatter->SetMeasuredParagraphs(Formatter()->Controller()->MeasuredParagraphs());
       FCharacterFormatter->Format(std::move(iterator));
       result = true;
     }

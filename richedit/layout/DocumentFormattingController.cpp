@@ -39,11 +39,14 @@
 
 TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
                                                                  TdxPieceTable* APieceTable)
-    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {
+    : FDocumentLayout(ADocumentLayout),
+      FPieceTable(APieceTable),
+      FMeasuredParagraphs(std::make_unique<TdxMeasuredParagraphs>()) {
   if (FDocumentLayout) FDocumentLayout->SetDetailRowCharactersExport(ExportDetailRowCharacters);
 }
 
 TdxDocumentFormattingController::~TdxDocumentFormattingController() {
+  FMeasuredParagraphs.reset();
   FRowsController.reset();
   FPageAreaController.reset();
   FPageController.reset();
@@ -102,6 +105,8 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 }
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
+  // A whole new layout (another document, other fonts or measurer) measures every paragraph anew.
+  FMeasuredParagraphs->Clear();
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;
   FPartlyNewPage = TdxRefPtr<TdxPage>();
@@ -213,6 +218,23 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxes(
 TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCurrentPage(
     const TdxDocumentModelPosition& AFrom) {
   return AFrom;  // no floating objects are laid out yet, so the page keeps nothing to drop
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::NarrowChangeEnd(
+    const TdxDocumentModelPosition& AFrom, const TdxDocumentModelPosition& AChangeEnd) const {
+  // An insertion reports the paragraph after its own as changed too. When that paragraph still
+  // holds the boxes of its last measurement and its runs are as that measurement found them, the
+  // edit changed nothing of it: the change ends with the edit's own paragraph, and the layout keeps
+  // the rows of the next one as it keeps those of any paragraph after an edit.
+  const int32_t paragraph = AFrom.ParagraphIndex();
+  TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
+  if (AChangeEnd.ParagraphIndex() != paragraph + 1 || paragraph < 0 || paragraph + 1 >= paragraphs.Count() ||
+      paragraphs.Count() != FLayoutParagraphCount || !FPieceTable->IsMain() ||
+      !FMeasuredParagraphs->Unchanged(paragraphs.GetItem(paragraph + 1), FPieceTable,
+                                      FDocumentLayout->Measurer()))
+    return AChangeEnd;
+  return TdxDocumentModelPosition::LogPositionToModelPosition(
+      FPieceTable, paragraphs.GetItem(paragraph)->EndLogPosition());
 }
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
@@ -379,7 +401,10 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   FPartlyNewPage = TdxRefPtr<TdxPage>();
   const int32_t rowRestartParagraph = std::exchange(FRowRestartParagraphIndex, -1);
   if (AFrom.ParagraphIndex() == 0) {
+    // An edit in the first paragraph: the paragraphs measured last stand.
+    TdxMeasuredParagraphs measured = std::move(*FMeasuredParagraphs);
     Reset(AKeepFloatingObjects);
+    *FMeasuredParagraphs = std::move(measured);
     return AFrom;
   }
   // An edit inside one paragraph keeps the paragraph's rows above the one it changed.
@@ -665,7 +690,9 @@ void TdxDocumentFormattingController::DropKeptPages() {
 }
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
-    TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
+    TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+    const TdxDocumentModelPosition& AReportedChangeEnd) {
+  const TdxDocumentModelPosition changeEnd = NarrowChangeEnd(AFrom, AReportedChangeEnd);
   // An edit before the layout met the pages an earlier edit kept aside (a key typed before the
   // page of the last one was laid out again) keeps them too, shifted as a restore would have
   // shifted them. Pages with objects, frames or notes are not carried: their states were saved
@@ -715,7 +742,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // A finished layout keeps the rest of the edited page too: an edit that changes no line break
   // after its paragraph lays out that paragraph alone.
   if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry) {
-    KeepRowsAfterParagraph(AChangeEnd.ParagraphIndex(), runDelta);
+    KeepRowsAfterParagraph(changeEnd.ParagraphIndex(), runDelta);
     // The change may reach later paragraphs (an insertion reports the next one too): the rows of
     // its first paragraph before it stand still all the same.
     if (paragraphDelta == 0) FRowRestartParagraphIndex = AFrom.ParagraphIndex();
@@ -756,10 +783,10 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // A kept page that begins inside the changed range shows text that changed; one that begins
   // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
   // by their old offsets.
-  int32_t changedEnd = AChangeEnd.LogPosition();
-  if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
+  int32_t changedEnd = changeEnd.LogPosition();
+  if (changeEnd.ParagraphIndex() >= 0 && changeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
     changedEnd = std::max(changedEnd,
-                          FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
+                          FPieceTable->Paragraphs()->GetItem(changeEnd.ParagraphIndex())->EndLogPosition());
   int32_t changed = 0;
   while (changed < FDroppedPages.Count()) {
     const int32_t start = ShiftedFirstLogPosition(FDroppedPages[changed]);
@@ -1161,6 +1188,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
                                                                     FPieceTable->VisibleTextFilter());
     if (paragraph->LastRunIndex() < iterator->RunIndex()) return start;
     TdxParagraphCharacterFormatter formatter(FPieceTable, FDocumentLayout->Measurer());
+    formatter.SetMeasuredParagraphs(FMeasuredParagraphs.get());
     formatter.Format(std::move(iterator));
     boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
   }

@@ -15,6 +15,7 @@
 
 class TdxDocumentLayout;
 class TdxDocumentModel;
+class TdxMeasuredParagraphs;
 class TdxPage;
 class TdxPieceTable;
 class TdxRowsController;
@@ -88,6 +89,9 @@ class TdxDocumentFormattingController {
   // of one of its rows, the rows above it kept; -1 when the layout goes on from a paragraph's
   // start. The formatter's restart in that paragraph takes it.
   int32_t RowRestartLogPosition() const { return FRowRestartLogPosition; }
+  // The paragraphs measured last, which the next measurement of one of them keeps the unchanged
+  // runs' boxes of; forgotten by a reset of the whole layout.
+  TdxMeasuredParagraphs* MeasuredParagraphs() const { return FMeasuredParagraphs.get(); }
   int32_t TakeRowRestartLogPosition() { return std::exchange(FRowRestartLogPosition, -1); }
   // The page an edit laid out again in part, finally formatted before the edit: only the rows of
   // its column from AFirstRow up to AEndRow are new, the others stand as they were formatted.
@@ -163,6 +167,8 @@ class TdxDocumentFormattingController {
   // back while a row holds no space (the row above it may take up its first word). The
   // paragraph's start when no row can be kept.
   TdxDocumentModelPosition FindRowRestartPosition(int32_t AParagraphIndex);
+  TdxDocumentModelPosition NarrowChangeEnd(const TdxDocumentModelPosition& AFrom,
+                                           const TdxDocumentModelPosition& AChangeEnd) const;
   void DropKeptRows();
   // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
   // more than the rows before it: one column of rows, tables only before the paragraph.
@@ -233,4 +239,5 @@ class TdxDocumentFormattingController {
   TdxCustomParagraph* FKeptRowsPreviousParagraph = nullptr;  // not owned
   TRect FKeptRowsPreviousBounds;
   int32_t FKeptRowsRunDelta = 0;
+  std::unique_ptr<TdxMeasuredParagraphs> FMeasuredParagraphs;
 };

@@ -13,6 +13,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRun.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -349,9 +350,11 @@ void TdxParagraphCharacterFormatter::Format(std::unique_ptr<TdxParagraphIterator
     SetIterator(nullptr);
     FTextBoxInfos.clear();
     FTextBoxes.clear();
+    FRecordMeasurement = false;
   });
   FormatParagraphBoxes(std::move(AIterator));
   MeasureTextBoxes();
+  if (FRecordMeasurement) RememberMeasurement();
 }
 
 void TdxParagraphCharacterFormatter::BeginParagraph(bool, bool) {
@@ -365,6 +368,18 @@ void TdxParagraphCharacterFormatter::FormatParagraphBoxes(
   SetIterator(std::move(AIterator));
   FTextBoxInfos.clear();
   FTextBoxes.clear();
+  // A paragraph measured before (an edit's) is remembered for the next edit; the first measurement
+  // of a document's paragraphs is not, which would hold every paragraph's boxes twice over.
+  FRecordMeasurement = FMeasuredParagraphs && PieceTable()->IsMain() &&
+                       Paragraph()->BoxCollection().Count() > 0 &&
+                       TdxMeasuredParagraphs::CollectRunKeys(*Paragraph(), *PieceTable(), FRunKeys);
+  if (FRecordMeasurement)
+    if (const TdxMeasuredParagraphs::TRecord* old =
+            FMeasuredParagraphs->Find(Paragraph(), PieceTable(), Measurer()))
+      if (FormatChangedRuns(*old)) {
+        FMeasuredParagraphs->CountKept();
+        return;
+      }
   BeginParagraph(true, false);
   ChangeState(TdxCharacterFormatterState::Start);
   // Every step but the first adds a box and moves on by at least one character; a paragraph
@@ -444,4 +459,176 @@ void TdxParagraphCharacterFormatter::FormatNumberingListBoxes() {
   numbering->SetInitialBounds(bounds);
   numbering->SetBounds(bounds);
   paragraph->BoxCollection().SetNumberingListBox(numbering);
+}
+
+// Measuring again from the changed runs on.
+
+const TdxMeasuredParagraphs::TRecord* TdxMeasuredParagraphs::Find(TdxParagraph* AParagraph,
+                                                                  TdxPieceTable* APieceTable,
+                                                                  TdxBoxMeasurer* AMeasurer) const {
+  for (const TRecord& record : FRecords) {
+    if (record.Paragraph != AParagraph || record.PieceTable != APieceTable || record.Measurer != AMeasurer)
+      continue;
+    const TdxBoxCollection& boxes = AParagraph->BoxCollection().InnerCollection();
+    if (boxes.Count() != static_cast<int32_t>(record.Boxes.size())) return nullptr;
+    for (int32_t i = 0; i < boxes.Count(); ++i)
+      if (boxes.Items(i) != record.Boxes[static_cast<size_t>(i)].Get()) return nullptr;
+    return &record;
+  }
+  return nullptr;
+}
+
+void TdxMeasuredParagraphs::Remember(TRecord&& ARecord) {
+  for (TRecord& record : FRecords)
+    if (record.Paragraph == ARecord.Paragraph) {
+      record = std::move(ARecord);
+      return;
+    }
+  FRecords[FNext] = std::move(ARecord);
+  FNext = (FNext + 1) % FRecords.size();
+}
+
+void TdxMeasuredParagraphs::Clear() {
+  for (TRecord& record : FRecords) record = TRecord();
+  FNext = 0;
+}
+
+namespace detail_character_formatter {
+
+// The boxes a kept run may hold: what cutting plain text makes, each copied as it was measured.
+bool IsKeptBoxClass(const TdxBox& ABox) {
+  const std::type_info& type = typeid(ABox);
+  return type == typeid(TdxTextBox) || type == typeid(TdxSingleSpaceBox) || type == typeid(TdxSpaceBoxa) ||
+         type == typeid(TdxParagraphMarkBox) || type == typeid(TdxLineBreakBox);
+}
+
+}  // namespace detail_character_formatter
+
+bool TdxMeasuredParagraphs::CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                           std::vector<TRunKey>& AKeys) {
+  AKeys.clear();
+  if (AParagraph.IsInList()) return false;
+  TdxRunCollection& runs = *APieceTable.Runs();
+  TdxVisibleTextFilterBase& filter = *APieceTable.VisibleTextFilter();
+  const int32_t first = AParagraph.FirstRunIndex();
+  const int32_t last = AParagraph.LastRunIndex();
+  if (first < 0 || last < first || last >= runs.Count() || !filter.IsRunVisible(last)) return false;
+  AKeys.reserve(static_cast<size_t>(last - first + 1));
+  for (int32_t i = first; i <= last; ++i) {
+    TdxRunBase* run = runs.GetItem(i);
+    const std::type_info& type = typeid(*run);
+    if (type != typeid(TdxTextRun) && !(i == last && type == typeid(TdxParagraphRun))) return false;
+    auto* text = static_cast<TdxTextRunBase*>(run);
+    text->MergedCharacterFormatting();
+    AKeys.push_back({&type, run->StartIndex(), run->Length(), text->MergedCharacterFormattingCacheIndex(),
+                     filter.IsRunVisible(i)});
+  }
+  return true;
+}
+
+bool TdxMeasuredParagraphs::Unchanged(TdxParagraph* AParagraph, TdxPieceTable* APieceTable,
+                                      TdxBoxMeasurer* AMeasurer) const {
+  const TRecord* record = Find(AParagraph, APieceTable, AMeasurer);
+  if (!record) return false;
+  std::vector<TRunKey> keys;
+  return CollectRunKeys(*AParagraph, *APieceTable, keys) && keys == record->Runs;
+}
+
+bool TdxParagraphCharacterFormatter::FormatChangedRuns(const TdxMeasuredParagraphs::TRecord& AOld) {
+  using TRunKey = TdxMeasuredParagraphs::TRunKey;
+  const std::vector<TRunKey>& now = FRunKeys;
+  const std::vector<TRunKey>& before = AOld.Runs;
+  const int32_t nowCount = static_cast<int32_t>(now.size());
+  const int32_t beforeCount = static_cast<int32_t>(before.size());
+  const int32_t common = std::min(nowCount, beforeCount);
+  int32_t prefix = 0;
+  while (prefix < common && now[static_cast<size_t>(prefix)] == before[static_cast<size_t>(prefix)]) ++prefix;
+  int32_t suffix = 0;
+  while (suffix < common - prefix && now[static_cast<size_t>(nowCount - 1 - suffix)] ==
+                                         before[static_cast<size_t>(beforeCount - 1 - suffix)])
+    ++suffix;
+  const TdxChunkedStringBuilder& buffer = PieceTable()->TextBuffer();
+  // A dash right before the cut text, or first after it, cuts differently with what it meets (a
+  // dash after a dash joins it): such a run is cut again too.
+  for (;;) {
+    int32_t lastShown = prefix - 1;
+    while (lastShown >= 0 && !now[static_cast<size_t>(lastShown)].Visible) --lastShown;
+    if (lastShown < 0) break;
+    const TRunKey& run = now[static_cast<size_t>(lastShown)];
+    if (run.Length <= 0 ||
+        !detail_character_formatter::IsDashChar(buffer.GetChar(run.StartIndex + run.Length - 1)))
+      break;
+    prefix = lastShown;
+  }
+  for (;;) {
+    int32_t firstShown = nowCount - suffix;
+    while (firstShown < nowCount && !now[static_cast<size_t>(firstShown)].Visible) ++firstShown;
+    if (firstShown >= nowCount) break;
+    const TRunKey& run = now[static_cast<size_t>(firstShown)];
+    if (run.Length <= 0 || !detail_character_formatter::IsDashChar(buffer.GetChar(run.StartIndex))) break;
+    suffix = nowCount - firstShown - 1;
+  }
+  if (prefix == 0 && suffix == 0) return false;
+  // The boxes of the kept runs, copied: rows of the layout still show the old ones where they were.
+  const int32_t beforeSuffix = beforeCount - suffix;
+  std::vector<TdxRefPtr<TdxBox>> head;
+  std::vector<TdxRefPtr<TdxBox>> tail;
+  const int32_t headDelta = Paragraph()->FirstRunIndex() - AOld.FirstRunIndex;
+  const int32_t tailDelta = headDelta + nowCount - beforeCount;
+  for (size_t i = 0; i < AOld.Boxes.size(); ++i) {
+    TdxBox& box = *AOld.Boxes[i];
+    const int32_t run = box.StartPos().RunIndex - AOld.FirstRunIndex;
+    if (run < 0 || run >= beforeCount || box.EndPos().RunIndex != box.StartPos().RunIndex) return false;
+    if (run >= prefix && run < beforeSuffix) continue;
+    if (!detail_character_formatter::IsKeptBoxClass(box)) return false;
+    TdxRefPtr<TdxBox> copy(box.CloneBox());
+    if (!copy) return false;
+    copy->OffsetRunIndices(run < prefix ? headDelta : tailDelta);
+    const TSize size = AOld.Sizes[i];
+    copy->SetBounds(TRect{0, 0, size.cx, size.cy});
+    (run < prefix ? head : tail).push_back(std::move(copy));
+  }
+  BeginParagraph(true, false);
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph()->BoxCollection();
+  for (const TdxRefPtr<TdxBox>& box : head) boxes.Add(box.Get());
+  const int32_t first = Paragraph()->FirstRunIndex();
+  const int32_t suffixStart = first + nowCount - suffix;
+  TdxParagraphIteratorBase* iterator = Iterator();
+  const int32_t start = iterator->VisibleTextFilter()->FindVisibleRunForward(first + prefix);
+  bool finished = false;
+  if (start < suffixStart) {
+    iterator->SetPosition(start, 0);
+    ChangeState(TdxCharacterFormatterState::Start);
+    const int64_t limit = 2 * static_cast<int64_t>(Paragraph()->Length()) + 16;
+    for (int64_t step = 0; !State()->FormattingComplete(); ++step) {
+      if (step > limit) TdxRichEditExceptions::RaiseInternalError();
+      State()->FormatNextBox();
+      const TdxFormatterPosition at = iterator->GetCurrentPosition();
+      if (suffix > 0 && at.RunIndex >= suffixStart && at.Offset == 0) break;
+    }
+    // Reaching the mark made its box: the runs kept after the cut ones show nothing else.
+    finished = State()->FormattingComplete();
+  }
+  if (!finished)
+    for (const TdxRefPtr<TdxBox>& box : tail) boxes.Add(box.Get());
+  ChangeState(TdxCharacterFormatterState::Final);
+  return true;
+}
+
+void TdxParagraphCharacterFormatter::RememberMeasurement() {
+  TdxMeasuredParagraphs::TRecord record;
+  record.Paragraph = Paragraph();
+  record.PieceTable = PieceTable();
+  record.Measurer = Measurer();
+  record.FirstRunIndex = record.Paragraph->FirstRunIndex();
+  record.Runs = FRunKeys;
+  const TdxBoxCollection& boxes = record.Paragraph->BoxCollection().InnerCollection();
+  record.Boxes.reserve(static_cast<size_t>(boxes.Count()));
+  record.Sizes.reserve(static_cast<size_t>(boxes.Count()));
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    TdxBox* box = boxes.Items(i);
+    record.Boxes.emplace_back(box);
+    record.Sizes.push_back(TSize{box->Bounds().Width(), box->Bounds().Height()});
+  }
+  FMeasuredParagraphs->Remember(std::move(record));
 }

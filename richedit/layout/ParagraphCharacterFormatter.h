@@ -3,12 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/layout/BoxClass.h"
 #include "richedit/layout/ParagraphFormatterBase.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
+class TdxBox;
 class TdxBoxMeasurer;
 class TdxParagraph;
 class TdxParagraphCharacterFormatter;
@@ -90,6 +94,57 @@ class TdxCharacterFormatterStateBase : public TdxFormatterStateBase {
   TdxParagraphCharacterFormatter* FFormatter;  // not owned
 };
 
+// What the last measurements of a piece table's paragraphs were made of: each paragraph's runs
+// (where their text lies in the piece table's text buffer, their merged formatting, whether they
+// show) and the boxes the measurement made, with their measured sizes. Measuring such a paragraph
+// again after an edit keeps the boxes of the runs before and after the ones the edit changed, and
+// cuts and measures only those: the text buffer only grows, so a run that starts and ends where it
+// did, formatted and shown alike, holds the same text. The two paragraphs measured last are kept
+// (an insertion reports its paragraph and the next one changed).
+class TdxMeasuredParagraphs {
+ public:
+  struct TRunKey {
+    const std::type_info* Type = nullptr;
+    int32_t StartIndex = 0;
+    int32_t Length = 0;
+    int32_t Formatting = -1;
+    bool Visible = false;
+    bool operator==(const TRunKey&) const = default;
+  };
+  struct TRecord {
+    TdxParagraph* Paragraph = nullptr;  // compared only
+    TdxPieceTable* PieceTable = nullptr;
+    TdxBoxMeasurer* Measurer = nullptr;
+    int32_t FirstRunIndex = 0;
+    std::vector<TRunKey> Runs;
+    // Held, so that no later box takes the address of one: the paragraph still holding these very
+    // boxes shows that nothing measured it since.
+    std::vector<TdxRefPtr<TdxBox>> Boxes;
+    std::vector<TSize> Sizes;  // as measured, before rows placed the boxes or stretched a space
+  };
+
+  // The record of the paragraph's boxes as it holds them now, or nil.
+  const TRecord* Find(TdxParagraph* AParagraph, TdxPieceTable* APieceTable, TdxBoxMeasurer* AMeasurer) const;
+  // Whether the paragraph still holds the boxes of its last measurement and every one of its runs
+  // is as that measurement found it: measured again, it would come out the same.
+  bool Unchanged(TdxParagraph* AParagraph, TdxPieceTable* APieceTable, TdxBoxMeasurer* AMeasurer) const;
+  // The paragraph's runs as a record names them; false when a run is of a kind whose boxes depend
+  // on more than its text and formatting (objects, fields, layout-dependent text) or the paragraph
+  // is in a list or its mark is hidden (the paragraph goes on into the next one).
+  static bool CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                             std::vector<TRunKey>& AKeys);
+  void Remember(TRecord&& ARecord);
+  void Clear();
+  // How many measurements kept boxes of an earlier one; for tests.
+  int32_t KeptCount() const { return FKeptCount; }
+  void CountKept() { ++FKeptCount; }
+
+ private:
+  std::array<TRecord, 2> FRecords;
+  size_t FNext = 0;
+  int32_t FKeptCount = 0;
+};
+
 // The first pass over a paragraph: its visible characters cut into measured boxes (words, runs
 // of spaces, tabs, dashes, breaks, inline objects, anchors, separators, layout-dependent field
 // results, the mark) in the paragraph's box collection, with the list number when the paragraph
@@ -107,15 +162,24 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   void AddTextBoxToQueue(TdxTextBox* ABox, const TdxBoxInfo& ABoxInfo);
   TdxRefPtr<TdxBox> CreateNumberingListBox(Char ASeparatorChar, const TdxFormatterPosition& APosition);
   TdxRefPtr<TdxBox> CreateSeparatorBox(Char ASeparator, const TdxFormatterPosition& APosition);
+  // Where the paragraphs measured last are remembered; nil measures every paragraph whole.
+  void SetMeasuredParagraphs(TdxMeasuredParagraphs* AValue) { FMeasuredParagraphs = AValue; }
 
  protected:
   void CreateStates();
   void FormatParagraphBoxes(std::unique_ptr<TdxParagraphIteratorBase> AIterator);
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();
+  // Cuts and measures only the runs between those the record shows alike before and after; false,
+  // having changed nothing, when nothing can be kept.
+  bool FormatChangedRuns(const TdxMeasuredParagraphs::TRecord& AOld);
+  void RememberMeasurement();
 
  private:
   std::array<std::unique_ptr<TdxCharacterFormatterStateBase>, 14> FStates;
   std::vector<TdxBoxInfo> FTextBoxInfos;
-  std::vector<TdxTextBox*> FTextBoxes;  // held by the paragraph's box collection
+  std::vector<TdxTextBox*> FTextBoxes;                   // held by the paragraph's box collection
+  TdxMeasuredParagraphs* FMeasuredParagraphs = nullptr;  // not owned
+  std::vector<TdxMeasuredParagraphs::TRunKey> FRunKeys;  // of the paragraph under way, when it is recorded
+  bool FRecordMeasurement = false;
 };

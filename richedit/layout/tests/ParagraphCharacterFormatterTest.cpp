@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
@@ -53,6 +55,20 @@ class TdxParagraphCharacterFormatterTest : public TdxLayoutFixture {
 };
 
 using TBoxes = std::vector<std::string>;
+
+// Every box of the paragraph with its run, offsets and measured size.
+std::string DescribeMeasuredBoxes(TdxParagraph& AParagraph) {
+  std::string result;
+  TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    const TdxBox& box = *boxes.GetItem(i);
+    result += std::string(typeid(box).name()) + " " + std::to_string(box.StartPos().RunIndex) + ":" +
+              std::to_string(box.StartPos().Offset) + "-" + std::to_string(box.EndPos().RunIndex) + ":" +
+              std::to_string(box.EndPos().Offset) + " " + std::to_string(box.Bounds().Width()) + "x" +
+              std::to_string(box.Bounds().Height()) + "\n";
+  }
+  return result;
+}
 
 TEST_F(TdxParagraphCharacterFormatterTest, CharactersAreCutIntoBoxesByKind) {
   struct TCase {
@@ -164,3 +180,65 @@ TEST_F(TdxParagraphCharacterFormatterTest, TheBoxIteratorWalksTheFormattedBoxes)
 }
 
 }  // namespace
+
+// A paragraph measured again after an edit keeps the boxes of the runs the edit left as they were
+// and cuts and measures the others: the boxes are those of a whole measurement, wherever the edit
+// lands (in a word, next to a dash that joins the next one, across runs, at the paragraph's start
+// or end, a run given a larger font), and keystroke after keystroke.
+TEST_F(TdxParagraphCharacterFormatterTest,
+       MeasuringAgainAfterAnEditKeepsTheUnchangedRunsAsAWholeMeasurementCuts) {
+  using TEdit = std::function<void()>;
+  const auto insert = [this](int32_t AAt, const String& AText) {
+    return TEdit([this, AAt, AText] { Main().InsertText(AAt, AText); });
+  };
+  const auto erase = [this](int32_t AAt, int32_t ALength) {
+    return TEdit([this, AAt, ALength] { Main().DeleteContent(AAt, ALength, false); });
+  };
+  const TEdit larger = [this] {
+    TdxRunFontSizePropertyModifier size(30);
+    Main().ApplyCharacterFormatting(14, 3, size);
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TEdit> Edits;  // each measured after, with the boxes of the measurement before
+    bool Kept;
+  };
+  // "alpha beta " "gamma-delta " "epsilon zeta": runs from 0, 11 and 23.
+  const TCase cases[] = {
+      {"letters typed into a word, one after another",
+       {insert(14, u"x"), insert(15, u"y"), insert(16, u"z")},
+       true},
+      {"a space that splits a word", {insert(14, u" "), insert(15, u" ")}, true},
+      {"a dash after the dash", {insert(17, u"-"), insert(18, u"-")}, true},
+      {"a dash before the dash", {insert(16, u"-"), insert(16, u"-")}, true},
+      {"a dash at the end of a run before a dash", {insert(11, u"-"), insert(11, u"-")}, true},
+      {"at the paragraph's start", {insert(0, u"w"), insert(1, u"v")}, true},
+      {"at the paragraph's end", {insert(35, u" omega"), insert(41, u"s")}, true},
+      {"across two runs", {erase(8, 6), erase(8, 1)}, true},
+      {"a larger font over a few letters", {larger, insert(15, u"q")}, true},
+      {"a whole run taken out", {erase(11, 12), insert(11, u"x")}, true},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    InsertRuns({u"alpha beta ", u"gamma-delta ", u"epsilon zeta"});
+    TdxMeasuredParagraphs measured;
+    TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
+    formatter.SetMeasuredParagraphs(&measured);
+    Format(0, &formatter);  // the layout's first measurement
+    Format(0, &formatter);  // an edit's, remembered
+    for (size_t step = 0; step < test.Edits.size(); ++step) {
+      SCOPED_TRACE(step);
+      test.Edits[step]();
+      Paragraph(0)->BoxCollection().InvalidateBoxes();
+      const int32_t keptBefore = measured.KeptCount();
+      Format(0, &formatter);
+      EXPECT_EQ(measured.KeptCount() > keptBefore, test.Kept);
+      const std::string incremental = DescribeMeasuredBoxes(*Paragraph(0));
+      Format(0);  // whole, on a formatter that remembers nothing
+      EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
+      Format(0, &formatter);  // the whole measurement is not the one remembered: measured whole
+      EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
+    }
+  }
+}

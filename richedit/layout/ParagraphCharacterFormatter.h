@@ -118,4 +118,7 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   std::array<std::unique_ptr<TdxCharacterFormatterStateBase>, 14> FStates;
   std::vector<TdxBoxInfo> FTextBoxInfos;
   std::vector<TdxTextBox*> FTextBoxes;  // held by the paragraph's box collection
+  // How many boxes the last paragraph made: the next one's box list is given that much room at
+  // once (within its length), instead of growing a step at a time.
+  int32_t FLastParagraphBoxCount = 0;
 };

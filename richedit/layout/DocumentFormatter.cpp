@@ -7,6 +7,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
+#include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -191,7 +192,15 @@ TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
   TdxVisibleTextFilterBase& filter = *table->VisibleTextFilter();
   const int32_t count = paragraphs.Count();
   int32_t index = formatter.ParagraphIndex();
-  while (index < count && !filter.IsRunVisible(paragraphs.GetItem(index)->LastRunIndex())) ++index;
+  // The paragraph just laid out is the iterator's: found without a search down the tree.
+  const TdxParagraphIteratorBase* iterator = formatter.ParagraphFormatter()->Iterator();
+  TdxParagraph* current = iterator ? iterator->Paragraph() : nullptr;
+  const auto paragraphAt = [&](int32_t AIndex) {
+    return current && current->InTree() && current->PieceTable() == table && current->Index() == AIndex
+               ? current
+               : paragraphs.GetItem(AIndex);
+  };
+  while (index < count && !filter.IsRunVisible(paragraphAt(index)->LastRunIndex())) ++index;
   while (index + 1 < count) {
     const TdxTableCell* cell = table->GetParagraphTableCell(index + 1);
     if (!cell || cell->VerticalMerging() != TdxMergingState::Continue) break;

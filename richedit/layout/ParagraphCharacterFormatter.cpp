@@ -1,5 +1,7 @@
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 
+#include <algorithm>
+
 #include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/Box.h"
@@ -347,6 +349,7 @@ void TdxParagraphCharacterFormatter::ChangeState(TdxCharacterFormatterState ASta
 void TdxParagraphCharacterFormatter::Format(std::unique_ptr<TdxParagraphIteratorBase> AIterator) {
   // The formatter serves the next paragraph too: nothing of this one stays with it.
   platform::ScopeExit release([&] {
+    if (Iterator()) FLastParagraphBoxCount = Paragraph()->BoxCollection().Count();
     SetIterator(nullptr);
     FTextBoxInfos.clear();
     FTextBoxes.clear();
@@ -358,7 +361,12 @@ void TdxParagraphCharacterFormatter::Format(std::unique_ptr<TdxParagraphIterator
 }
 
 void TdxParagraphCharacterFormatter::BeginParagraph(bool, bool) {
-  Paragraph()->BoxCollection().Clear();
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph()->BoxCollection();
+  boxes.Clear();
+  // A box holds one character at least, and the paragraph mark has one of its own.
+  constexpr int32_t MaxBoxesReservedAhead = 64;
+  boxes.InnerCollection().Reserve(
+      std::min({FLastParagraphBoxCount, Paragraph()->Length() + 1, MaxBoxesReservedAhead}));
   if (Paragraph()->IsInList()) FormatNumberingListBoxes();
 }
 

@@ -182,4 +182,7 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   TdxMeasuredParagraphs* FMeasuredParagraphs = nullptr;  // not owned
   std::vector<TdxMeasuredParagraphs::TRunKey> FRunKeys;  // of the paragraph under way, when it is recorded
   bool FRecordMeasurement = false;
+  // How many boxes the last paragraph made: the next one's box list is given that much room at
+  // once (within its length), instead of growing a step at a time.
+  int32_t FLastParagraphBoxCount = 0;
 };

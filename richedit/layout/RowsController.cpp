@@ -806,6 +806,11 @@ int32_t TdxRowsController::CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRe
 
 void TdxRowsController::CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfterRestart) {
   const TdxRefPtr<TdxRow> row = FColumnController->CreateRow();  // held while the bounds are computed
+  // Rows of one text hold about as many boxes as the row before: the new row's list gets that
+  // room at once rather than growing box by box.
+  constexpr int32_t MaxBoxesReservedAhead = 128;
+  if (APrevCurrentRow)
+    row->Boxes().Reserve(std::min(APrevCurrentRow->Boxes().Count(), MaxBoxesReservedAhead));
   row->SetBounds(CalcDefaultRowBounds(CalcPrevBottom(APrevCurrentRow, AAfterRestart, row.Get())));
   SetCurrentRow(row.Get());
   InitCurrentRow(false);

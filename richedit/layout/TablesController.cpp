@@ -372,6 +372,9 @@ TdxTableCell* TdxTableCellLayoutRules::GetRestartCell(const TdxTableRow& ARow) {
 // TdxTablesController: entering and leaving tables
 
 TdxTableCell* TdxTablesController::GetCurrentCell() const {
+  // The state at the bottom of the stack is the one outside every table: asked at every
+  // paragraph, outside tables the answer needs no cast.
+  if (!IsInsideTable()) return nullptr;
   auto* state = dynamic_cast<TdxTablesControllerTableState*>(State());
   return state ? state->CurrentCell() : nullptr;
 }

@@ -27,6 +27,11 @@ class TdxReferencedObjectList {
   bool OwnsObjects() const { return FOwnsObjects; }
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   bool Empty() const { return FItems.empty(); }
+  // Room for ACount items without growing, for a list whose length the caller can foresee.
+  void Reserve(int32_t ACount) {
+    if (ACount > 0) FItems.reserve(static_cast<size_t>(ACount));
+  }
+  int32_t Capacity() const { return static_cast<int32_t>(FItems.capacity()); }
   T* GetItem(int32_t AIndex) const {
     CheckIndex(AIndex, Count());
     return FItems[static_cast<size_t>(AIndex)];

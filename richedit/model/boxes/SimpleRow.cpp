@@ -8,7 +8,7 @@
 TdxSimpleRow::~TdxSimpleRow() {
   // The decorations refer to the boxes by index: they go first.
   FExtendedBoxes.reset();
-  FBoxes.reset();
+  FBoxes.Clear();
 }
 
 TdxSimpleRowExtendedBoxes& TdxSimpleRow::ExtendedBoxes() {
@@ -31,24 +31,24 @@ void TdxSimpleRow::SetHeight(int32_t AValue) {
 }
 
 TdxFormatterPosition TdxSimpleRow::GetFirstFormatterPosition() const {
-  return FBoxes->GetItem(0)->GetFirstFormatterPosition();
+  return FBoxes.GetItem(0)->GetFirstFormatterPosition();
 }
 
 TdxDocumentModelPosition TdxSimpleRow::GetFirstPosition(TdxCustomPieceTable* APieceTable) const {
-  return FBoxes->GetItem(0)->GetFirstPosition(APieceTable);
+  return FBoxes.GetItem(0)->GetFirstPosition(APieceTable);
 }
 
 TdxFormatterPosition TdxSimpleRow::GetLastFormatterPosition() const {
-  return FBoxes->GetItem(FBoxes->Count() - 1)->GetLastFormatterPosition();
+  return FBoxes.GetItem(FBoxes.Count() - 1)->GetLastFormatterPosition();
 }
 
 TdxDocumentModelPosition TdxSimpleRow::GetLastPosition(TdxCustomPieceTable* APieceTable) const {
-  return FBoxes->GetItem(FBoxes->Count() - 1)->GetLastPosition(APieceTable);
+  return FBoxes.GetItem(FBoxes.Count() - 1)->GetLastPosition(APieceTable);
 }
 
 void TdxSimpleRow::MoveVertically(int32_t ADeltaY) {
   TdxNoPositionBox::MoveVertically(ADeltaY);
-  FBoxes->MoveVertically(ADeltaY);
+  FBoxes.MoveVertically(ADeltaY);
   if (TdxUnderlineBoxCollection* underlines = InnerUnderlines()) underlines->MoveVertically(ADeltaY);
   if (TdxUnderlineBoxCollection* strikeouts = InnerStrikeouts()) strikeouts->MoveVertically(ADeltaY);
 }

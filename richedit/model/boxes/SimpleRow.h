@@ -66,8 +66,8 @@ class TdxSimpleRow : public TdxNoPositionBox {
   TdxSimpleRow() = default;
   ~TdxSimpleRow() override;
 
-  TdxBoxCollection& Boxes() { return *FBoxes; }
-  const TdxBoxCollection& Boxes() const { return *FBoxes; }
+  TdxBoxCollection& Boxes() { return FBoxes; }
+  const TdxBoxCollection& Boxes() const { return FBoxes; }
   TdxSimpleRowExtendedBoxes& ExtendedBoxes();
   TdxSimpleRowExtendedBoxes* InnerExtendedBoxes() const { return FExtendedBoxes.get(); }
   TdxCustomParagraph* Paragraph() const { return FParagraph; }
@@ -168,9 +168,9 @@ class TdxSimpleRow : public TdxNoPositionBox {
 
   // The last box, from the end down to AStartIndex, that is not a space box; AStartIndex - 1
   // when there is none. A negative start counts as 0.
-  int32_t FindLastNonSpaceBoxIndex() const { return FindLastNonSpaceBoxIndex(*FBoxes, 0); }
+  int32_t FindLastNonSpaceBoxIndex() const { return FindLastNonSpaceBoxIndex(FBoxes, 0); }
   int32_t FindLastNonSpaceBoxIndex(int32_t AStartIndex) const {
-    return FindLastNonSpaceBoxIndex(*FBoxes, AStartIndex);
+    return FindLastNonSpaceBoxIndex(FBoxes, AStartIndex);
   }
   static int32_t FindLastNonSpaceBoxIndex(const TdxBoxCollection& ABoxes, int32_t AStartIndex);
 
@@ -184,7 +184,8 @@ class TdxSimpleRow : public TdxNoPositionBox {
     if (FExtendedBoxes) (FExtendedBoxes.get()->*AClear)();
   }
 
-  std::unique_ptr<TdxBoxCollection> FBoxes = std::make_unique<TdxBoxCollection>();
+  // Part of the row rather than an allocation of its own: a layout makes a row for every line.
+  TdxBoxCollection FBoxes;
   std::unique_ptr<TdxSimpleRowExtendedBoxes> FExtendedBoxes;
   TdxCustomParagraph* FParagraph = nullptr;  // not owned
   int32_t FSpaceBefore = 0;

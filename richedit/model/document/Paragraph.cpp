@@ -57,8 +57,10 @@ int32_t TdxParagraph::GetListLevelIndex() const {
 }
 
 TdxNumberingList* TdxParagraph::GetNumberingList() const {
-  const TdxDocumentModel* model = FullModelOf(*this);
+  // Most paragraphs are in no list: they are told so before the model is looked for.
   const int32_t index = GetNumberingListIndex();
+  if (index < 0) return nullptr;
+  const TdxDocumentModel* model = FullModelOf(*this);
   if (!model || !model->NumberingLists()->IsIndexValid(index)) return nullptr;
   return model->NumberingLists()->GetItem(index);
 }

@@ -21,8 +21,10 @@
 // Figures (Release, loaded machine; the table in bench/README.md): keeping the rows after the typed
 // paragraph took the plain document's median key to paint on page 10 of 500 pages from 11.5-13.6 ms
 // to 7.8-8.1 ms, on its last page from 11.4-12.8 to 7.9-9.1 ms; the background median stays 0.01 ms.
-// Paragraphs of 10,000 characters take 17-24 ms a key: each key measures the typed paragraph and
-// the next one whole and lays out the rows after the edit to the paragraph's end.
+// Paragraphs of 10,000 characters took 17-24 ms a key, then 8-17 ms once a paragraph measured again
+// kept the boxes of the runs the key left alone and the next paragraph's rows were kept: what is
+// left is mostly the rows after the edit, laid out to the paragraph's end, and their pages' final
+// formatting.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -1001,6 +1001,14 @@ void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
   RecreateHorizontalPositionController();
 }
 
+bool TdxRowsController::HoldsTextRowBefore(TdxRowCollection& ARows, TdxRow* ARow) const {
+  for (int32_t i = 0; i < ARows.Count() && ARows[i] != ARow; ++i) {
+    TdxCustomParagraph* paragraph = ARows[i]->Paragraph();
+    if (paragraph && FPieceTable->GetParagraphTableCell(paragraph->Index()) == nullptr) return true;
+  }
+  return false;
+}
+
 void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, TdxColumn* AColumn) {
   TdxRow* last = AColumn && !AColumn->GetOwnRows().Empty() ? AColumn->GetOwnRows().Last() : nullptr;
   TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection);
@@ -1020,9 +1028,18 @@ void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, Td
     const int32_t index = numbered->Paragraph() ? numbered->Paragraph()->Index() : -1;
     if (index >= 0 && index < FPieceTable->Paragraphs()->Count()) {
       TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
-      if (!paragraph->MergedParagraphFormatting().SuppressLineNumbers() &&
-          FPieceTable->GetParagraphTableCell(index) == nullptr)
+      if (FPieceTable->GetParagraphTableCell(index) != nullptr) {
+        // A table's rows count no lines and show the number they were laid out with. A table that
+        // came over from the page before was laid out there, and a page that starts its numbers
+        // again does so under the table: with no text row above the table on this page, the rows
+        // after it start the page's numbers.
+        if (numbered == last && ASection &&
+            GetEffectiveLineNumberingRestartType(ASection) == TdxRichEditLineNumberingRestart::NewPage &&
+            !HoldsTextRowBefore(AColumn->GetOwnRows(), last))
+          FLineNumber = FInitialLineNumber;
+      } else if (!paragraph->MergedParagraphFormatting().SuppressLineNumbers()) {
         FLineNumber = detail_rows_controller::RowLineNumber(int64_t{FLineNumber} + 1);
+      }
     }
   } else {
     // Nothing is kept on the page above: numbers restarting with every page start there again.

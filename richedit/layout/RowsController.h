@@ -218,6 +218,8 @@ class TdxRowsController {
 
   // Line numbers and spacing.
   void AssignCurrentRowLineNumber();
+  // Whether a row of text outside every table comes before ARow among ARows.
+  bool HoldsTextRowBefore(TdxRowCollection& ARows, TdxRow* ARow) const;
   virtual int32_t CalculateSpacingBefore();
   virtual int32_t CalculateSpacingAfter(TdxParagraph* AParagraph);
   int32_t GetActualSpacingAfter(int32_t AParagraphIndex);

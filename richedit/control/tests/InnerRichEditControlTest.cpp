@@ -251,8 +251,9 @@ TEST_F(TdxInnerRichEditControlTest, RandomEditsUndoneAndRedoneThroughTheDocument
 // time at an input position, a word as text, a character or a few taken out again): at the start,
 // in the middle and just before the mark of plain paragraphs and of paragraphs kept with the next,
 // joined to the next by a hidden mark, spaced by their neighbours, bordered, framed, beside a
-// field and under one that holds a mark, in table cells, before a table and before a section
-// break. After each one the control's layout, laid out from what the edit reported, is a fresh one's.
+// field and under one that holds a mark, in table cells, before a table, just after it and before
+// a section break. After each one the control's layout, laid out from what the edit reported, is a
+// fresh one's.
 TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAFreshLayoutIs) {
   Main().InsertPlainText(0, RepeatedWordParagraphs(70, 8));
   PlainParagraphs();
@@ -290,10 +291,8 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAF
   const auto pick = [&](int32_t ALow, int32_t AHigh) {
     return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
   };
-  // Not the paragraphs just after the table: rows laid out again below a table on its page number
-  // their lines on from the table's (the layout's own fault, with any report of the change).
-  const std::vector<int32_t> places = {0,  2,  5,  6,  9,  10, 11, 15, 16, 20, 21, 24, 25,
-                                       26, 29, 30, 33, 34, 39, 40, 41, 43, 55, 56, 57, 69};
+  const std::vector<int32_t> places = {0,  2,  5,  6,  9,  10, 11, 15, 16, 20, 21, 24, 25, 26,
+                                       29, 30, 33, 34, 39, 40, 41, 43, 44, 45, 55, 56, 57, 69};
   for (int32_t step = 0; step < 48; ++step) {
     const int32_t paragraph = places[static_cast<size_t>(pick(0, static_cast<int32_t>(places.size()) - 1))];
     const TdxParagraph& target = *Main().Paragraphs()->GetItem(paragraph);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -70,8 +71,9 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // The kept measurement of the text in the font; none when it was never measured or the cache
   // started over since. It lives until the cache starts over.
   TdxTextViewInfo* FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo);
-  // Whether the text in the font is measured and kept, without making its kept measurement.
-  bool IsTextMeasured(std::u16string_view AText, const TdxFontInfo& AFontInfo) const {
+  // Whether the text in the font is measured and kept, or waits for its measurement made ahead
+  // (see AddPendingText), without making its kept measurement.
+  bool IsTextKnown(std::u16string_view AText, const TdxFontInfo& AFontInfo) const {
     return FindSlot(AText, &AFontInfo, TextHash(AText, &AFontInfo)) != nullptr;
   }
   // The run at the box's start measures the box.
@@ -90,7 +92,13 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   void OnLayoutUnitChanged() { ClearTextViewInfoCache(); }
   // Forgets every measurement and gives the cache's memory back.
   void ClearTextViewInfoCache();
-  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextCount); }
+  // For tests: a lower bound on the texts kept (at most MaxCachedTextViewInfos), so that a small
+  // document fills the cache and starts it over.
+  void SetTextViewInfoBound(size_t AValue) {
+    FTextViewInfoBound = std::clamp<size_t>(AValue, 1, MaxCachedTextViewInfos);
+  }
+  // The texts measured and kept, not those that wait for a measurement made ahead.
+  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextCount - FPendingCount); }
 
   virtual TdxFontInfo& GetFontInfo(const TdxFormatterPosition& APos);
   // The bounds of each character of a text, from the platform.
@@ -119,6 +127,15 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   }
   // The hash a cached text is found by; the same text and font always hash alike, and never to 0.
   static uint64_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
+  // A text that is being measured ahead of the layout: the cache keeps it under ATag (not 0), and
+  // the first request for it takes its size from MeasurePendingText. False, with nothing kept,
+  // where the text is known already. A start over of the cache forgets it as any other text.
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag);
+  // The size of a text kept under ATag by AddPendingText; by default measured as a miss is.
+  virtual TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) {
+    (void)ATag;
+    return MeasureTextSize(AText, AFontInfo);
+  }
 
  private:
   // One measured text: its hash, font and size, its characters in FTextCharacters. The table is
@@ -130,7 +147,8 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     uint32_t TextStart = 0;
     uint32_t TextLength = 0;
     TSize Size;
-    uint32_t Kept = 0;  // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
+    uint32_t Kept = 0;     // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
+    uint32_t Pending = 0;  // the tag of a text measured ahead, until it is asked for; else 0
   };
   static constexpr size_t MinTextSlots = 64;
 
@@ -144,10 +162,11 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     const TTextSlot* slot = ProbeSlot(AText, AFont, AHash);
     return slot != nullptr && slot->Hash != 0 ? slot : nullptr;
   }
-  // Keeps the size of a text that is not in the table; AFree is the free slot a probe found while
-  // the table is as it was then, else null.
-  void InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash, const TSize& ASize,
-                  TTextSlot* AFree);
+  // Keeps the size of a text that is not in the table, or its tag while it waits (APending); AFree
+  // is the free slot a probe found while the table is as it was then, else null. False where the
+  // text is too long to keep.
+  bool InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash, const TSize& ASize,
+                  uint32_t APending, TTextSlot* AFree);
   void GrowTextSlots(size_t ACount);
   // The cache starts over, keeping its slots' memory for the words to come.
   void RestartTextViewInfoCache();
@@ -157,6 +176,8 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   std::vector<TTextSlot> FTextSlots;
   std::vector<char16_t> FTextCharacters;
   size_t FTextCount = 0;
+  size_t FPendingCount = 0;
+  size_t FTextViewInfoBound = MaxCachedTextViewInfos;
   // Changes with every insert, growth and restart: a free slot found before is still the one.
   uint64_t FTextTableVersion = 0;
   std::vector<std::unique_ptr<TdxTextViewInfo>> FKeptTextViewInfos;

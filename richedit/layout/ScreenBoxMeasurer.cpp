@@ -137,6 +137,7 @@ struct TdxMeasureAheadBatch {
   std::vector<TFont> Fonts;
   std::vector<String> Texts;
   std::vector<uint32_t> FontIndexes;  // into Fonts, one per text
+  std::vector<uint32_t> Hashes;       // the measurer's own: each text's hash in the measurement cache
   std::vector<double> Widths;
   std::unique_ptr<std::atomic<uint8_t>[]> States;
   std::atomic<size_t> Next{0};
@@ -355,8 +356,10 @@ TdxScreenBoxMeasurer::~TdxScreenBoxMeasurer() {
 }
 
 int32_t TdxScreenBoxMeasurer::DefaultMeasureAheadThreads() {
+  // Three workers leave a processor to the rest of the program on a small machine; a larger one
+  // takes more, leaving two.
   const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 3);
+  return std::max(std::clamp(processors - 1, 0, 3), std::clamp(processors - 2, 0, 8));
 }
 
 void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
@@ -421,11 +424,20 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   batch->FontIndexes.reserve(MeasureAheadTexts);
   // Its words wait in the measurement cache under its serial number: should it not go out, the
   // layout measures them itself when it asks for them.
+  // The words are cut first, each hash worked out and its slot in the cache asked for from memory
+  // at once, and only then looked up, so that the look-ups do not wait for memory one by one.
+  struct TCandidate {
+    String Text;
+    uint32_t FontIndex;
+    uint32_t Hash;
+  };
+  std::vector<TCandidate> candidates;
+  candidates.reserve(MeasureAheadTexts);
   const TdxFontInfo* lastFont = nullptr;
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
   int32_t runIndex = AFirstRun;
-  for (; runIndex < end && batch->Count() < MeasureAheadTexts; ++runIndex) {
+  for (; runIndex < end && candidates.size() < MeasureAheadTexts; ++runIndex) {
     auto* run = platform::FastCast<TdxTextRun>(runs.GetItem(runIndex));
     if (run == nullptr || run->Length() <= 0) continue;
     const int32_t from = runIndex == AFirstRun ? std::clamp(AFirstOffset, 0, run->Length() - 1) : 0;
@@ -444,14 +456,21 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
         const std::u16string_view word(text.data() + start, length);
-        const auto tag = (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(batch->Count());
-        if (AddPendingText(word, *font, tag)) {
-          batch->Texts.emplace_back(word);
-          batch->FontIndexes.push_back(fontIndex);
-        }
+        const uint32_t hash = TextHash(word, font);
+        PrefetchText(hash);
+        candidates.push_back({String(word), fontIndex, hash});
       }
       start = i + 1;
     }
+  }
+  batch->Hashes.reserve(candidates.size());
+  for (TCandidate& candidate : candidates) {
+    const auto tag = (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(batch->Count());
+    if (!AddPendingText(candidate.Text, *batch->Fonts[candidate.FontIndex].Info, tag, candidate.Hash))
+      continue;
+    batch->Texts.push_back(std::move(candidate.Text));
+    batch->FontIndexes.push_back(candidate.FontIndex);
+    batch->Hashes.push_back(candidate.Hash);
   }
   if (FAheadPieceTable != PieceTable() || FBatches.empty()) {
     FAheadPieceTable = PieceTable();
@@ -483,6 +502,9 @@ bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontI
     if (candidate->Serial == serial) batch = candidate.get();
   // A batch that was retired, or never went out; a serial number used again long after.
   if (batch == nullptr || index >= batch->Count() || batch->Texts[index] != AText) return false;
+  // The layout asks for the words about in the order they were cut: the slot of a word a little
+  // further on is on its way from memory by the time it is asked for.
+  if (index + PrefetchDistance < batch->Hashes.size()) PrefetchText(batch->Hashes[index + PrefetchDistance]);
   // Measured on the same kind of device at the same resolution in the same font: the same width.
   const TdxMeasureAheadBatch::TFont& font = batch->Fonts[batch->FontIndexes[index]];
   const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(ADevice);

@@ -143,6 +143,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   // and its index in the batch.
   static constexpr uint32_t MeasureAheadIndexBits = 13;
   static_assert(MeasureAheadTexts <= (size_t{1} << MeasureAheadIndexBits));
+  // How many words ahead of the one taken the next word's cache slot is fetched.
+  static constexpr uint32_t PrefetchDistance = 8;
   // Runs looked at for words to measure ahead, at most, each time.
   static constexpr int32_t MeasureAheadRuns = 4 * static_cast<int32_t>(MeasureAheadTexts);
 
@@ -151,7 +153,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   TdxMeasuringGraphics* Graphics() const { return FGraphics; }
 
   // Worker threads that measure ahead; 0 measures every text when the layout asks for it. The
-  // default leaves a processor of the machine to the rest of the program, up to 3 workers.
+  // default leaves a processor of the machine to the rest of the program, up to 3 workers, and on
+  // a machine of more than five processors leaves two, up to 8 workers.
   int32_t MeasureAheadThreads() const { return FMeasureAheadThreads; }
   void SetMeasureAheadThreads(int32_t AValue);
   static int32_t DefaultMeasureAheadThreads();

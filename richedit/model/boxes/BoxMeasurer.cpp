@@ -17,7 +17,7 @@ TdxBoxMeasurer::TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel)
 
 TdxBoxMeasurer::~TdxBoxMeasurer() = default;
 
-uint64_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* AFont) {
+uint32_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* AFont) {
   // Eight bytes at a time, each mixed in by a multiply and a shift; the font's address and the
   // length start it, so that a text in two fonts lands apart.
   const auto mix = [](uint64_t AValue) {
@@ -41,11 +41,12 @@ uint64_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* 
     hash = mix(hash ^ word) * 0x9e3779b97f4a7c15ull;
   }
   hash = mix(hash);
-  return hash != 0 ? hash : 1;
+  const auto folded = static_cast<uint32_t>(hash ^ (hash >> 32));
+  return folded != 0 ? folded : 1;
 }
 
 const TdxBoxMeasurer::TTextSlot* TdxBoxMeasurer::ProbeSlot(std::u16string_view AText,
-                                                           const TdxFontInfo* AFont, uint64_t AHash) const {
+                                                           const TdxFontInfo* AFont, uint32_t AHash) const {
   if (FTextSlots.empty()) return nullptr;
   const size_t mask = FTextSlots.size() - 1;
   // At most half of the slots are used: a free one always ends the walk.
@@ -113,7 +114,7 @@ void TdxBoxMeasurer::ClearTextViewInfoCache() {
   ++FTextTableVersion;
 }
 
-bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash,
+bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash,
                                 const TSize& ASize, uint32_t APending, TTextSlot* AFree) {
   // A text that long is measured every time it is asked for: its measurement costs far more than
   // a look-up, and it would crowd out the words.
@@ -141,17 +142,17 @@ bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AF
   return true;
 }
 
-bool TdxBoxMeasurer::AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag) {
-  const uint64_t hash = TextHash(AText, &AFontInfo);
-  const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, hash);
+bool TdxBoxMeasurer::AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
+                                    uint32_t AHash) {
+  const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, AHash);
   if (slot != nullptr && slot->Hash != 0) return false;
-  return InsertText(AText, &AFontInfo, hash, TSize{}, ATag == 0 ? 1 : ATag, const_cast<TTextSlot*>(slot));
+  return InsertText(AText, &AFontInfo, AHash, TSize{}, ATag == 0 ? 1 : ATag, const_cast<TTextSlot*>(slot));
 }
 
 TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
   // A long document's words are mostly new to the cache: the hash and the free slot of the miss's
   // look-up serve its insert, unless the measurement changed the table meanwhile.
-  const uint64_t hash = TextHash(AText, &AFontInfo);
+  const uint32_t hash = TextHash(AText, &AFontInfo);
   auto* slot = const_cast<TTextSlot*>(ProbeSlot(AText, &AFontInfo, hash));
   uint32_t pending = 0;
   if (slot != nullptr && slot->Hash != 0) {

@@ -55,7 +55,7 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // too, so that a few long texts cannot hold the memory that many words would.
   static constexpr size_t MaxCachedTextViewInfos = 65536;
   static constexpr size_t MaxCachedTextCharacters = size_t{1} << 22;
-  static constexpr size_t MaxCachedTextLength = MaxCachedTextCharacters / 64;
+  static constexpr size_t MaxCachedTextLength = 1023;
 
   explicit TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel);
   ~TdxBoxMeasurer() override;
@@ -126,11 +126,20 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     return std::make_unique<TdxTextViewInfo>(ASize);
   }
   // The hash a cached text is found by; the same text and font always hash alike, and never to 0.
-  static uint64_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
+  static uint32_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
   // A text that is being measured ahead of the layout: the cache keeps it under ATag (not 0), and
   // the first request for it takes its size from MeasurePendingText. False, with nothing kept,
   // where the text is known already. A start over of the cache forgets it as any other text.
-  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag);
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag) {
+    return AddPendingText(AText, AFontInfo, ATag, TextHash(AText, &AFontInfo));
+  }
+  // The same with the text's hash (TextHash) worked out before.
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag, uint32_t AHash);
+  // Starts loading the slot where a text of the hash is looked for: a look-up soon after finds it
+  // in the processor's cache rather than waiting for memory.
+  void PrefetchText(uint32_t AHash) const {
+    if (!FTextSlots.empty()) __builtin_prefetch(&FTextSlots[AHash & (FTextSlots.size() - 1)]);
+  }
   // The size of a text kept under ATag by AddPendingText; by default measured as a miss is.
   virtual TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) {
     (void)ATag;
@@ -142,14 +151,15 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // open addressing over a power of two of slots, at most half of them used, probed linearly; a
   // hash of 0 marks a free slot.
   struct TTextSlot {
-    uint64_t Hash = 0;
     const TdxFontInfo* Font = nullptr;
-    uint32_t TextStart = 0;
-    uint32_t TextLength = 0;
     TSize Size;
-    uint32_t Kept = 0;     // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
-    uint32_t Pending = 0;  // the tag of a text measured ahead, until it is asked for; else 0
+    uint32_t Hash = 0;
+    uint32_t TextStart : 22 = 0;   // below MaxCachedTextCharacters
+    uint32_t TextLength : 10 = 0;  // at most MaxCachedTextLength
+    uint32_t Kept = 0;             // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
+    uint32_t Pending = 0;          // the tag of a text measured ahead, until it is asked for; else 0
   };
+  static_assert(MaxCachedTextCharacters <= (size_t{1} << 22) && MaxCachedTextLength < (size_t{1} << 10));
   static constexpr size_t MinTextSlots = 64;
 
   TdxFontInfo& BoxFont(const TdxBoxInfo& ABoxInfo) const { return ABoxInfo.GetFontInfo(FPieceTable); }
@@ -157,15 +167,15 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     return std::u16string_view(FTextCharacters.data() + ASlot.TextStart, ASlot.TextLength);
   }
   // The slot of the text, or the free slot where it goes (Hash 0); none while the table is empty.
-  const TTextSlot* ProbeSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const;
-  const TTextSlot* FindSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const {
+  const TTextSlot* ProbeSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash) const;
+  const TTextSlot* FindSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash) const {
     const TTextSlot* slot = ProbeSlot(AText, AFont, AHash);
     return slot != nullptr && slot->Hash != 0 ? slot : nullptr;
   }
   // Keeps the size of a text that is not in the table, or its tag while it waits (APending); AFree
   // is the free slot a probe found while the table is as it was then, else null. False where the
   // text is too long to keep.
-  bool InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash, const TSize& ASize,
+  bool InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash, const TSize& ASize,
                   uint32_t APending, TTextSlot* AFree);
   void GrowTextSlots(size_t ACount);
   // The cache starts over, keeping its slots' memory for the words to come.

@@ -186,7 +186,8 @@ TEST_F(TdxBoxMeasurerTest, TheCharactersTheCacheKeepsAreBounded) {
   const size_t length = TdxBoxMeasurer::MaxCachedTextLength;
   const size_t fit = TdxBoxMeasurer::MaxCachedTextCharacters / length;
   for (size_t i = 0; i < fit; ++i) {
-    const String text = platform::IntToStr(static_cast<int32_t>(i)) + String(length - 8, u'x');
+    String text = platform::IntToStr(static_cast<int32_t>(i));
+    text += String(length - text.size(), u'x');
     measurer.MeasureText(text, Font());
   }
   EXPECT_EQ(static_cast<size_t>(measurer.TextViewInfoCount()), fit);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
@@ -131,13 +132,14 @@ struct TdxMeasureAheadBatch {
   static constexpr uint8_t Failed = 3;
 
   double Dpi = 0;
+  uint32_t Serial = 0;  // its words' tags in the measurement cache
   int32_t FirstRun = 0;
   std::vector<TFont> Fonts;
   std::vector<String> Texts;
   std::vector<uint32_t> FontIndexes;  // into Fonts, one per text
+  std::vector<uint32_t> Hashes;       // the measurer's own: each text's hash in the measurement cache
   std::vector<double> Widths;
   std::unique_ptr<std::atomic<uint8_t>[]> States;
-  std::vector<bool> Taken;  // the measurer's own: asked for, or forgotten
   std::atomic<size_t> Next{0};
   std::atomic<bool> Cancelled{false};
 
@@ -146,7 +148,6 @@ struct TdxMeasureAheadBatch {
   void Seal() {
     Widths.assign(Texts.size(), 0);
     States = std::make_unique<std::atomic<uint8_t>[]>(Texts.size());
-    Taken.assign(Texts.size(), false);
   }
   bool Claim(size_t AIndex) {
     uint8_t expected = Pending;
@@ -355,8 +356,10 @@ TdxScreenBoxMeasurer::~TdxScreenBoxMeasurer() {
 }
 
 int32_t TdxScreenBoxMeasurer::DefaultMeasureAheadThreads() {
+  // Three workers leave a processor to the rest of the program on a small machine; a larger one
+  // takes more, leaving two.
   const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 3);
+  return std::max(std::clamp(processors - 1, 0, 3), std::clamp(processors - 2, 0, 8));
 }
 
 void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
@@ -373,7 +376,7 @@ void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText
     if (PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) {
       // Half way through the last batch's runs: the next batch goes out while the layout reads on.
       if (run >= FAheadNextRun) PostMeasureAhead(FAheadEndRun, 0);
-    } else if (!IsTextMeasured(AText, AFontInfo)) {
+    } else if (!IsTextKnown(AText, AFontInfo)) {
       // Among the runs looked at, a word never measured is one that was not cut as they were.
       MeasureAhead(ABoxInfo);
     }
@@ -389,21 +392,13 @@ void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
 void TdxScreenBoxMeasurer::DropMeasureAhead() {
   for (const std::shared_ptr<TdxMeasureAheadBatch>& batch : FBatches) batch->Cancelled.store(true);
   FBatches.clear();
-  FAhead.clear();
   FAheadPieceTable = nullptr;
   FAheadFirstRun = FAheadEndRun = FAheadNextRun = 0;
 }
 
 void TdxScreenBoxMeasurer::RetireOldestBatch() {
   if (FBatches.empty()) return;
-  TdxMeasureAheadBatch* oldest = FBatches.front().get();
-  oldest->Cancelled.store(true);
-  // Its words that the layout never asked for.
-  for (size_t i = 0; i < oldest->Count(); ++i) {
-    if (oldest->Taken[i]) continue;
-    const auto found = FAhead.find(TAheadKey{oldest->Fonts[oldest->FontIndexes[i]].Info, oldest->Texts[i]});
-    if (found != FAhead.end() && found->second.Batch == oldest) FAhead.erase(found);
-  }
+  FBatches.front()->Cancelled.store(true);
   FBatches.erase(FBatches.begin());
 }
 
@@ -421,23 +416,28 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   // for nothing.
   auto batch = std::make_shared<TdxMeasureAheadBatch>();
   batch->Dpi = device->Dpi();
+  FLastBatchSerial =
+      FLastBatchSerial + 1 < (uint32_t{1} << (32 - MeasureAheadIndexBits)) ? FLastBatchSerial + 1 : 1;
+  batch->Serial = FLastBatchSerial;
   batch->FirstRun = AFirstRun;
   batch->Texts.reserve(MeasureAheadTexts);
   batch->FontIndexes.reserve(MeasureAheadTexts);
-  // Until the batch is out, its words are known under it: a failure on the way forgets them, so
-  // that no word points at a batch that is gone.
-  bool posted = false;
-  platform::ScopeExit forget([&] {
-    if (posted) return;
-    for (auto it = FAhead.begin(); it != FAhead.end();)
-      it = it->second.Batch == batch.get() ? FAhead.erase(it) : std::next(it);
-    if (!FBatches.empty() && FBatches.back() == batch) FBatches.pop_back();
-  });
+  // Its words wait in the measurement cache under its serial number: should it not go out, the
+  // layout measures them itself when it asks for them.
+  // The words are cut first, each hash worked out and its slot in the cache asked for from memory
+  // at once, and only then looked up, so that the look-ups do not wait for memory one by one.
+  struct TCandidate {
+    String Text;
+    uint32_t FontIndex;
+    uint32_t Hash;
+  };
+  std::vector<TCandidate> candidates;
+  candidates.reserve(MeasureAheadTexts);
   const TdxFontInfo* lastFont = nullptr;
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
   int32_t runIndex = AFirstRun;
-  for (; runIndex < end && batch->Count() < MeasureAheadTexts; ++runIndex) {
+  for (; runIndex < end && candidates.size() < MeasureAheadTexts; ++runIndex) {
     auto* run = platform::FastCast<TdxTextRun>(runs.GetItem(runIndex));
     if (run == nullptr || run->Length() <= 0) continue;
     const int32_t from = runIndex == AFirstRun ? std::clamp(AFirstOffset, 0, run->Length() - 1) : 0;
@@ -455,17 +455,22 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
         continue;
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
-        String word = text.substr(start, length);
-        if (!IsTextMeasured(word, *font)) {
-          const auto index = static_cast<uint32_t>(batch->Count());
-          if (FAhead.try_emplace(TAheadKey{font, word}, TAheadRef{batch.get(), index}).second) {
-            batch->Texts.push_back(std::move(word));
-            batch->FontIndexes.push_back(fontIndex);
-          }
-        }
+        const std::u16string_view word(text.data() + start, length);
+        const uint32_t hash = TextHash(word, font);
+        PrefetchText(hash);
+        candidates.push_back({String(word), fontIndex, hash});
       }
       start = i + 1;
     }
+  }
+  batch->Hashes.reserve(candidates.size());
+  for (TCandidate& candidate : candidates) {
+    const auto tag = (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(batch->Count());
+    if (!AddPendingText(candidate.Text, *batch->Fonts[candidate.FontIndex].Info, tag, candidate.Hash))
+      continue;
+    batch->Texts.push_back(std::move(candidate.Text));
+    batch->FontIndexes.push_back(candidate.FontIndex);
+    batch->Hashes.push_back(candidate.Hash);
   }
   if (FAheadPieceTable != PieceTable() || FBatches.empty()) {
     FAheadPieceTable = PieceTable();
@@ -478,12 +483,7 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   if (runIndex >= runs.Count() || batch->Count() < 2) FAheadNextRun = runIndex;
   batch->Seal();
   // One text is the one asked for: no worker is woken for it.
-  if (batch->Count() < 2 && FBatches.empty()) {
-    for (size_t i = 0; i < batch->Count(); ++i)
-      FAhead.erase(TAheadKey{batch->Fonts[batch->FontIndexes[i]].Info, batch->Texts[i]});
-    posted = true;
-    return;
-  }
+  if (batch->Count() < 2 && FBatches.empty()) return;
   if (FBatches.size() >= 2) {
     RetireOldestBatch();
     FAheadFirstRun = FBatches.front()->FirstRun;
@@ -491,43 +491,45 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   if (!FWorkers) FWorkers = std::make_unique<TdxTextMeasuringWorkers>(FMeasureAheadThreads);
   FBatches.push_back(batch);
   FWorkers->Post(batch);
-  posted = true;
 }
 
-bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo,
+bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
                                              const IdxTextMeasuringDevice* ADevice, double& AWidth) {
-  const auto found = FAhead.find(TAheadKey{&AFontInfo, AText});
-  if (found == FAhead.end()) return false;
-  TdxMeasureAheadBatch& batch = *found->second.Batch;
-  const uint32_t index = found->second.Index;
-  FAhead.erase(found);
-  batch.Taken[index] = true;
+  const uint32_t serial = ATag >> MeasureAheadIndexBits;
+  const uint32_t index = ATag & ((uint32_t{1} << MeasureAheadIndexBits) - 1);
+  TdxMeasureAheadBatch* batch = nullptr;
+  for (const std::shared_ptr<TdxMeasureAheadBatch>& candidate : FBatches)
+    if (candidate->Serial == serial) batch = candidate.get();
+  // A batch that was retired, or never went out; a serial number used again long after.
+  if (batch == nullptr || index >= batch->Count() || batch->Texts[index] != AText) return false;
+  // The layout asks for the words about in the order they were cut: the slot of a word a little
+  // further on is on its way from memory by the time it is asked for.
+  if (index + PrefetchDistance < batch->Hashes.size()) PrefetchText(batch->Hashes[index + PrefetchDistance]);
   // Measured on the same kind of device at the same resolution in the same font: the same width.
+  const TdxMeasureAheadBatch::TFont& font = batch->Fonts[batch->FontIndexes[index]];
   const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(ADevice);
-  if (device == nullptr || device->Dpi() != batch.Dpi ||
-      !batch.Fonts[batch.FontIndexes[index]].Matches(AFontInfo))
+  if (device == nullptr || device->Dpi() != batch->Dpi || font.Info != &AFontInfo ||
+      !font.Matches(AFontInfo)) {
+    batch->Claim(index);
     return false;
-  uint8_t state = batch.States[index].load(std::memory_order_acquire);
+  }
+  uint8_t state = batch->States[index].load(std::memory_order_acquire);
   if (!FWaitForMeasureAhead) {
     // Not measured yet: the workers are behind, and the layout measures the word itself.
     if (state != TdxMeasureAheadBatch::Measured) {
-      batch.Claim(index);
+      batch->Claim(index);
       return false;
     }
   } else {
     while (state == TdxMeasureAheadBatch::Pending || state == TdxMeasureAheadBatch::Claimed) {
       std::this_thread::yield();
-      state = batch.States[index].load(std::memory_order_acquire);
+      state = batch->States[index].load(std::memory_order_acquire);
     }
     if (state != TdxMeasureAheadBatch::Measured) return false;
   }
-  AWidth = batch.Widths[index];
+  AWidth = batch->Widths[index];
   ++FTextsMeasuredAhead;
   return true;
-}
-
-size_t TdxScreenBoxMeasurer::TAheadKeyHash::operator()(const TAheadKey& AKey) const {
-  return std::hash<String>()(AKey.Text) * 31 + std::hash<const void*>()(AKey.Font);
 }
 
 IdxTextMeasuringDevice* TdxScreenBoxMeasurer::GetHdc() { return FGraphics->GetDC(); }
@@ -542,9 +544,14 @@ std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const 
 TSize TdxScreenBoxMeasurer::MeasureTextSize(const String& AText, TdxFontInfo& AFontInfo) {
   IdxTextMeasuringDevice* dc = GetHdc();
   platform::ScopeExit release([&] { ReleaseHdc(dc); });
+  return TSize{TextBoxWidth(dc->TextWidth(AText, AFontInfo)), AFontInfo.LineSpacing()};
+}
+
+TSize TdxScreenBoxMeasurer::MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) {
+  IdxTextMeasuringDevice* dc = GetHdc();
+  platform::ScopeExit release([&] { ReleaseHdc(dc); });
   double width = 0;
-  if (FAhead.empty() || !TakeMeasuredAhead(AText, AFontInfo, dc, width))
-    width = dc->TextWidth(AText, AFontInfo);
+  if (!TakeMeasuredAhead(AText, AFontInfo, ATag, dc, width)) width = dc->TextWidth(AText, AFontInfo);
   return TSize{TextBoxWidth(width), AFontInfo.LineSpacing()};
 }
 

@@ -139,6 +139,12 @@ class TdxScreenTextViewInfo : public TdxTextViewInfo {
 class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  public:
   static constexpr size_t MeasureAheadTexts = 2048;
+  // A word measured ahead waits in the measurement cache under a tag of its batch's serial number
+  // and its index in the batch.
+  static constexpr uint32_t MeasureAheadIndexBits = 13;
+  static_assert(MeasureAheadTexts <= (size_t{1} << MeasureAheadIndexBits));
+  // How many words ahead of the one taken the next word's cache slot is fetched.
+  static constexpr uint32_t PrefetchDistance = 8;
   // Runs looked at for words to measure ahead, at most, each time.
   static constexpr int32_t MeasureAheadRuns = 4 * static_cast<int32_t>(MeasureAheadTexts);
 
@@ -147,7 +153,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   TdxMeasuringGraphics* Graphics() const { return FGraphics; }
 
   // Worker threads that measure ahead; 0 measures every text when the layout asks for it. The
-  // default leaves a processor of the machine to the rest of the program, up to 3 workers.
+  // default leaves a processor of the machine to the rest of the program, up to 3 workers, and on
+  // a machine of more than five processors leaves two, up to 8 workers.
   int32_t MeasureAheadThreads() const { return FMeasureAheadThreads; }
   void SetMeasureAheadThreads(int32_t AValue);
   static int32_t DefaultMeasureAheadThreads();
@@ -191,6 +198,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
  protected:
   std::unique_ptr<TdxTextViewInfo> CreateTextViewInfo(const String& AText, TdxFontInfo& AFontInfo) override;
   TSize MeasureTextSize(const String& AText, TdxFontInfo& AFontInfo) override;
+  // A word of a batch: its width as a worker measured it, or measured here where it cannot be taken.
+  TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) override;
   std::unique_ptr<TdxTextViewInfo> CreateKeptTextViewInfo(const TSize& ASize) const override;
   // A measured text's width in whole layout units: rounded up, so that a text drawn on the screen
   // is never cut by its box.
@@ -222,26 +231,13 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   void PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOffset);
   // Forgets the batches measured ahead: their words left are measured when asked for.
   void DropMeasureAhead();
-  // The batch that goes when a next one is posted: its words not yet asked for are forgotten.
+  // The batch that goes when a next one is posted: its words not yet asked for are measured by the
+  // layout when it asks.
   void RetireOldestBatch();
-  // A word's width from a batch, where the batch measured it at the device's resolution in the
-  // same font; false, with the word forgotten either way, where the layout measures it itself.
-  bool TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo,
+  // A word's width from its batch, where the batch is still out and measured it at the device's
+  // resolution in the same font; false where the layout measures it itself.
+  bool TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
                          const IdxTextMeasuringDevice* ADevice, double& AWidth);
-
-  struct TAheadKey {
-    const TdxFontInfo* Font;
-    String Text;
-    bool operator==(const TAheadKey&) const = default;
-  };
-  struct TAheadKeyHash {
-    size_t operator()(const TAheadKey& AKey) const;
-  };
-  // Where a word waits in a batch.
-  struct TAheadRef {
-    TdxMeasureAheadBatch* Batch;  // one of FBatches
-    uint32_t Index;
-  };
 
   TdxMeasuringGraphics* FGraphics;  // not owned
   TFitMemo FFitMemo;
@@ -249,10 +245,10 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   std::unique_ptr<TdxTextMeasuringWorkers> FWorkers;  // made at the first measuring ahead
   int64_t FTextsMeasuredAhead = 0;
   bool FWaitForMeasureAhead = false;
-  // The batches out on the workers, oldest first (at most two), shared with the workers.
+  // The batches out on the workers, oldest first (at most two), shared with the workers. Their
+  // words wait in the measurement cache, each taken when the layout first asks for it.
   std::vector<std::shared_ptr<TdxMeasureAheadBatch>> FBatches;
-  // The words of the batches not asked for yet, each taken when the layout first asks for it.
-  std::unordered_map<TAheadKey, TAheadRef, TAheadKeyHash> FAhead;
+  uint32_t FLastBatchSerial = 0;
   // The runs the batches looked at, in which piece table: a miss among them does not look again,
   // and a word of a run from FAheadNextRun on sends the next batch out.
   const TdxCustomPieceTable* FAheadPieceTable = nullptr;  // not owned; only compared

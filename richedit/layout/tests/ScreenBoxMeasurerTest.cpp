@@ -279,11 +279,13 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
   }
   int64_t measuredAhead = 0;
   int32_t measured = 0;
-  const auto dump = [&](int32_t AThreads, bool AWait) {
+  const auto dump = [&](int32_t AThreads, bool AWait,
+                        size_t ABound = TdxBoxMeasurer::MaxCachedTextViewInfos) {
     TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
     TdxScreenBoxMeasurer measurer(&Model, &screen);
     measurer.SetMeasureAheadThreads(AThreads);
     measurer.SetWaitForMeasureAhead(AWait);
+    measurer.SetTextViewInfoBound(ABound);
     measurer.SetPieceTable(&Main());
     const std::string result = DumpLayout(FormatFresh(Model, Main(), &measurer)->Layout);
     measuredAhead = measurer.TextsMeasuredAhead();
@@ -292,7 +294,7 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
   };
   const std::string measuredWhenAsked = dump(0, false);
   EXPECT_EQ(measuredAhead, 0);
-  for (const int32_t threads : {1, 3}) {
+  for (const int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     EXPECT_EQ(dump(threads, false), measuredWhenAsked);
     EXPECT_EQ(dump(threads, true), measuredWhenAsked);
@@ -300,6 +302,18 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
     EXPECT_GT(measured, 4 * 600);
     EXPECT_GT(static_cast<size_t>(measured), TdxScreenBoxMeasurer::MeasureAheadTexts);
     EXPECT_GT(measuredAhead, measured * 3 / 4);
+  }
+  // A cache far smaller than a batch starts over while the words of a batch are gathered and while
+  // the layout takes them: the words it forgot are measured by the layout, to the same widths.
+  for (const size_t bound : {size_t{300}, size_t{3000}}) {
+    SCOPED_TRACE(bound);
+    EXPECT_EQ(dump(0, false, bound), measuredWhenAsked);
+    EXPECT_EQ(dump(3, false, bound), measuredWhenAsked);
+    EXPECT_EQ(dump(3, true, bound), measuredWhenAsked);
+    if (bound > TdxScreenBoxMeasurer::MeasureAheadTexts) {
+      EXPECT_GT(measuredAhead, 0);
+    }
+    EXPECT_LE(static_cast<size_t>(measured), bound);
   }
   EXPECT_NE(measuredWhenAsked.find("page 1"), std::string::npos);
 }

@@ -17,7 +17,7 @@ TdxBoxMeasurer::TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel)
 
 TdxBoxMeasurer::~TdxBoxMeasurer() = default;
 
-uint64_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* AFont) {
+uint32_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* AFont) {
   // Eight bytes at a time, each mixed in by a multiply and a shift; the font's address and the
   // length start it, so that a text in two fonts lands apart.
   const auto mix = [](uint64_t AValue) {
@@ -41,11 +41,12 @@ uint64_t TdxBoxMeasurer::TextHash(std::u16string_view AText, const TdxFontInfo* 
     hash = mix(hash ^ word) * 0x9e3779b97f4a7c15ull;
   }
   hash = mix(hash);
-  return hash != 0 ? hash : 1;
+  const auto folded = static_cast<uint32_t>(hash ^ (hash >> 32));
+  return folded != 0 ? folded : 1;
 }
 
 const TdxBoxMeasurer::TTextSlot* TdxBoxMeasurer::ProbeSlot(std::u16string_view AText,
-                                                           const TdxFontInfo* AFont, uint64_t AHash) const {
+                                                           const TdxFontInfo* AFont, uint32_t AHash) const {
   if (FTextSlots.empty()) return nullptr;
   const size_t mask = FTextSlots.size() - 1;
   // At most half of the slots are used: a free one always ends the walk.
@@ -70,10 +71,37 @@ void TdxBoxMeasurer::GrowTextSlots(size_t ACount) {
 }
 
 void TdxBoxMeasurer::RestartTextViewInfoCache() {
+  // The texts that wait for their measurement made ahead stay, unless they are much of what the
+  // cache holds: they are measured already, elsewhere, and the layout asks for them next.
+  std::vector<TTextSlot> pending;
+  std::vector<char16_t> characters;
+  if (FPendingCount > 0 && FPendingCount <= FTextViewInfoBound / 4) {
+    pending.reserve(FPendingCount);
+    for (const TTextSlot& slot : FTextSlots) {
+      if (slot.Hash == 0 || slot.Pending == 0) continue;
+      TTextSlot kept = slot;
+      kept.TextStart = static_cast<uint32_t>(characters.size());
+      kept.Kept = 0;
+      const std::u16string_view text = SlotText(slot);
+      characters.insert(characters.end(), text.begin(), text.end());
+      pending.push_back(kept);
+    }
+    if (characters.size() > MaxCachedTextCharacters / 4) pending.clear();
+  }
   std::fill(FTextSlots.begin(), FTextSlots.end(), TTextSlot());
-  FTextCharacters.clear();
   FKeptTextViewInfos.clear();
-  FTextCount = 0;
+  if (pending.empty()) {
+    FTextCharacters.clear();
+  } else {
+    FTextCharacters.assign(characters.begin(), characters.end());
+    const size_t mask = FTextSlots.size() - 1;
+    for (const TTextSlot& slot : pending) {
+      size_t index = static_cast<size_t>(slot.Hash) & mask;
+      while (FTextSlots[index].Hash != 0) index = (index + 1) & mask;
+      FTextSlots[index] = slot;
+    }
+  }
+  FTextCount = FPendingCount = pending.size();
   ++FTextTableVersion;
 }
 
@@ -82,16 +110,16 @@ void TdxBoxMeasurer::ClearTextViewInfoCache() {
   std::vector<char16_t>().swap(FTextCharacters);
   std::vector<std::unique_ptr<TdxTextViewInfo>>().swap(FKeptTextViewInfos);
   FTextCount = 0;
+  FPendingCount = 0;
   ++FTextTableVersion;
 }
 
-void TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash,
-                                const TSize& ASize, TTextSlot* AFree) {
+bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash,
+                                const TSize& ASize, uint32_t APending, TTextSlot* AFree) {
   // A text that long is measured every time it is asked for: its measurement costs far more than
   // a look-up, and it would crowd out the words.
-  if (AText.size() > MaxCachedTextLength) return;
-  if (FTextCount >= MaxCachedTextViewInfos ||
-      FTextCharacters.size() + AText.size() > MaxCachedTextCharacters) {
+  if (AText.size() > MaxCachedTextLength) return false;
+  if (FTextCount >= FTextViewInfoBound || FTextCharacters.size() + AText.size() > MaxCachedTextCharacters) {
     RestartTextViewInfoCache();
     AFree = nullptr;
   }
@@ -106,27 +134,53 @@ void TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AF
   AFree->TextLength = static_cast<uint32_t>(AText.size());
   AFree->Size = ASize;
   AFree->Kept = 0;
+  AFree->Pending = APending;
   FTextCharacters.insert(FTextCharacters.end(), AText.begin(), AText.end());
   ++FTextCount;
+  if (APending != 0) ++FPendingCount;
   ++FTextTableVersion;
+  return true;
+}
+
+bool TdxBoxMeasurer::AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
+                                    uint32_t AHash) {
+  const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, AHash);
+  if (slot != nullptr && slot->Hash != 0) return false;
+  return InsertText(AText, &AFontInfo, AHash, TSize{}, ATag == 0 ? 1 : ATag, const_cast<TTextSlot*>(slot));
 }
 
 TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
   // A long document's words are mostly new to the cache: the hash and the free slot of the miss's
   // look-up serve its insert, unless the measurement changed the table meanwhile.
-  const uint64_t hash = TextHash(AText, &AFontInfo);
-  const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, hash);
-  if (slot != nullptr && slot->Hash != 0) return slot->Size;
+  const uint32_t hash = TextHash(AText, &AFontInfo);
+  auto* slot = const_cast<TTextSlot*>(ProbeSlot(AText, &AFontInfo, hash));
+  uint32_t pending = 0;
+  if (slot != nullptr && slot->Hash != 0) {
+    if (slot->Pending == 0) return slot->Size;
+    pending = slot->Pending;
+  }
   const uint64_t version = FTextTableVersion;
-  const TSize size = MeasureTextSize(AText, AFontInfo);
-  InsertText(AText, &AFontInfo, hash, size,
-             version == FTextTableVersion ? const_cast<TTextSlot*>(slot) : nullptr);
+  const TSize size =
+      pending != 0 ? MeasurePendingText(AText, AFontInfo, pending) : MeasureTextSize(AText, AFontInfo);
+  if (version != FTextTableVersion) {
+    slot = const_cast<TTextSlot*>(ProbeSlot(AText, &AFontInfo, hash));
+    pending = slot != nullptr && slot->Hash != 0 ? slot->Pending : 0;
+    // Measured and kept meanwhile, by the measurement itself.
+    if (slot != nullptr && slot->Hash != 0 && pending == 0) return size;
+  }
+  if (pending != 0) {
+    slot->Size = size;
+    slot->Pending = 0;
+    --FPendingCount;
+    return size;
+  }
+  InsertText(AText, &AFontInfo, hash, size, 0, slot);
   return size;
 }
 
 TdxTextViewInfo* TdxBoxMeasurer::FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo) {
   auto* slot = const_cast<TTextSlot*>(FindSlot(AText, &AFontInfo, TextHash(AText, &AFontInfo)));
-  if (slot == nullptr) return nullptr;
+  if (slot == nullptr || slot->Pending != 0) return nullptr;
   if (slot->Kept == 0) {
     FKeptTextViewInfos.push_back(CreateKeptTextViewInfo(slot->Size));
     slot->Kept = static_cast<uint32_t>(FKeptTextViewInfos.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -54,7 +55,7 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // too, so that a few long texts cannot hold the memory that many words would.
   static constexpr size_t MaxCachedTextViewInfos = 65536;
   static constexpr size_t MaxCachedTextCharacters = size_t{1} << 22;
-  static constexpr size_t MaxCachedTextLength = MaxCachedTextCharacters / 64;
+  static constexpr size_t MaxCachedTextLength = 1023;
 
   explicit TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel);
   ~TdxBoxMeasurer() override;
@@ -70,8 +71,9 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // The kept measurement of the text in the font; none when it was never measured or the cache
   // started over since. It lives until the cache starts over.
   TdxTextViewInfo* FindTextViewInfo(const String& AText, const TdxFontInfo& AFontInfo);
-  // Whether the text in the font is measured and kept, without making its kept measurement.
-  bool IsTextMeasured(std::u16string_view AText, const TdxFontInfo& AFontInfo) const {
+  // Whether the text in the font is measured and kept, or waits for its measurement made ahead
+  // (see AddPendingText), without making its kept measurement.
+  bool IsTextKnown(std::u16string_view AText, const TdxFontInfo& AFontInfo) const {
     return FindSlot(AText, &AFontInfo, TextHash(AText, &AFontInfo)) != nullptr;
   }
   // The run at the box's start measures the box.
@@ -90,7 +92,13 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   void OnLayoutUnitChanged() { ClearTextViewInfoCache(); }
   // Forgets every measurement and gives the cache's memory back.
   void ClearTextViewInfoCache();
-  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextCount); }
+  // For tests: a lower bound on the texts kept (at most MaxCachedTextViewInfos), so that a small
+  // document fills the cache and starts it over.
+  void SetTextViewInfoBound(size_t AValue) {
+    FTextViewInfoBound = std::clamp<size_t>(AValue, 1, MaxCachedTextViewInfos);
+  }
+  // The texts measured and kept, not those that wait for a measurement made ahead.
+  int32_t TextViewInfoCount() const { return static_cast<int32_t>(FTextCount - FPendingCount); }
 
   virtual TdxFontInfo& GetFontInfo(const TdxFormatterPosition& APos);
   // The bounds of each character of a text, from the platform.
@@ -118,20 +126,40 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     return std::make_unique<TdxTextViewInfo>(ASize);
   }
   // The hash a cached text is found by; the same text and font always hash alike, and never to 0.
-  static uint64_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
+  static uint32_t TextHash(std::u16string_view AText, const TdxFontInfo* AFont);
+  // A text that is being measured ahead of the layout: the cache keeps it under ATag (not 0), and
+  // the first request for it takes its size from MeasurePendingText. False, with nothing kept,
+  // where the text is known already. A start over of the cache forgets it as any other text.
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag) {
+    return AddPendingText(AText, AFontInfo, ATag, TextHash(AText, &AFontInfo));
+  }
+  // The same with the text's hash (TextHash) worked out before.
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag, uint32_t AHash);
+  // Starts loading the slot where a text of the hash is looked for: a look-up soon after finds it
+  // in the processor's cache rather than waiting for memory.
+  void PrefetchText(uint32_t AHash) const {
+    if (!FTextSlots.empty()) __builtin_prefetch(&FTextSlots[AHash & (FTextSlots.size() - 1)]);
+  }
+  // The size of a text kept under ATag by AddPendingText; by default measured as a miss is.
+  virtual TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) {
+    (void)ATag;
+    return MeasureTextSize(AText, AFontInfo);
+  }
 
  private:
   // One measured text: its hash, font and size, its characters in FTextCharacters. The table is
   // open addressing over a power of two of slots, at most half of them used, probed linearly; a
   // hash of 0 marks a free slot.
   struct TTextSlot {
-    uint64_t Hash = 0;
     const TdxFontInfo* Font = nullptr;
-    uint32_t TextStart = 0;
-    uint32_t TextLength = 0;
     TSize Size;
-    uint32_t Kept = 0;  // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
+    uint32_t Hash = 0;
+    uint32_t TextStart : 22 = 0;   // below MaxCachedTextCharacters
+    uint32_t TextLength : 10 = 0;  // at most MaxCachedTextLength
+    uint32_t Kept = 0;             // 1 + the index of its kept measurement in FKeptTextViewInfos; 0: none yet
+    uint32_t Pending = 0;          // the tag of a text measured ahead, until it is asked for; else 0
   };
+  static_assert(MaxCachedTextCharacters <= (size_t{1} << 22) && MaxCachedTextLength < (size_t{1} << 10));
   static constexpr size_t MinTextSlots = 64;
 
   TdxFontInfo& BoxFont(const TdxBoxInfo& ABoxInfo) const { return ABoxInfo.GetFontInfo(FPieceTable); }
@@ -139,15 +167,16 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
     return std::u16string_view(FTextCharacters.data() + ASlot.TextStart, ASlot.TextLength);
   }
   // The slot of the text, or the free slot where it goes (Hash 0); none while the table is empty.
-  const TTextSlot* ProbeSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const;
-  const TTextSlot* FindSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash) const {
+  const TTextSlot* ProbeSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash) const;
+  const TTextSlot* FindSlot(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash) const {
     const TTextSlot* slot = ProbeSlot(AText, AFont, AHash);
     return slot != nullptr && slot->Hash != 0 ? slot : nullptr;
   }
-  // Keeps the size of a text that is not in the table; AFree is the free slot a probe found while
-  // the table is as it was then, else null.
-  void InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint64_t AHash, const TSize& ASize,
-                  TTextSlot* AFree);
+  // Keeps the size of a text that is not in the table, or its tag while it waits (APending); AFree
+  // is the free slot a probe found while the table is as it was then, else null. False where the
+  // text is too long to keep.
+  bool InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash, const TSize& ASize,
+                  uint32_t APending, TTextSlot* AFree);
   void GrowTextSlots(size_t ACount);
   // The cache starts over, keeping its slots' memory for the words to come.
   void RestartTextViewInfoCache();
@@ -157,6 +186,8 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   std::vector<TTextSlot> FTextSlots;
   std::vector<char16_t> FTextCharacters;
   size_t FTextCount = 0;
+  size_t FPendingCount = 0;
+  size_t FTextViewInfoBound = MaxCachedTextViewInfos;
   // Changes with every insert, growth and restart: a free slot found before is still the one.
   uint64_t FTextTableVersion = 0;
   std::vector<std::unique_ptr<TdxTextViewInfo>> FKeptTextViewInfos;

@@ -163,7 +163,7 @@ TEST_F(TdxBoxMeasurerTest, AFullCacheStartsOverAndEveryWidthIsAFreshMeasurements
   for (int32_t i = count - 1; i >= count - count / 3; --i) {
     TdxFontInfo& font = i % 3 == 0 ? Bold() : Font();
     ASSERT_EQ(measurer.MeasureText(Text(i), font).cx, TdxContentWidthMeasurer::Width(Text(i), font)) << i;
-    ASSERT_TRUE(measurer.IsTextMeasured(Text(i), font));
+    ASSERT_TRUE(measurer.IsTextKnown(Text(i), font));
   }
   EXPECT_EQ(measurer.CreatedTextViewInfos, count);
   // Every text in both fonts, from the first: the same widths as a fresh measurement, kept or not.
@@ -175,7 +175,7 @@ TEST_F(TdxBoxMeasurerTest, AFullCacheStartsOverAndEveryWidthIsAFreshMeasurements
       ASSERT_NE(kept, nullptr);
       ASSERT_EQ(kept->Size().cx, TdxContentWidthMeasurer::Width(text, *font)) << i;
     }
-  EXPECT_FALSE(measurer.IsTextMeasured(u"never measured", Font()));
+  EXPECT_FALSE(measurer.IsTextKnown(u"never measured", Font()));
   EXPECT_EQ(measurer.FindTextViewInfo(u"never measured", Font()), nullptr);
 }
 
@@ -186,7 +186,8 @@ TEST_F(TdxBoxMeasurerTest, TheCharactersTheCacheKeepsAreBounded) {
   const size_t length = TdxBoxMeasurer::MaxCachedTextLength;
   const size_t fit = TdxBoxMeasurer::MaxCachedTextCharacters / length;
   for (size_t i = 0; i < fit; ++i) {
-    const String text = platform::IntToStr(static_cast<int32_t>(i)) + String(length - 8, u'x');
+    String text = platform::IntToStr(static_cast<int32_t>(i));
+    text += String(length - text.size(), u'x');
     measurer.MeasureText(text, Font());
   }
   EXPECT_EQ(static_cast<size_t>(measurer.TextViewInfoCount()), fit);
@@ -199,7 +200,7 @@ TEST_F(TdxBoxMeasurerTest, TheCharactersTheCacheKeepsAreBounded) {
     EXPECT_EQ(measurer.MeasureText(tooLong, Font()).cx, TdxContentWidthMeasurer::Width(tooLong, Font()));
   EXPECT_EQ(measurer.CreatedTextViewInfos, before + 2);
   EXPECT_EQ(measurer.TextViewInfoCount(), 1);
-  EXPECT_TRUE(measurer.IsTextMeasured(next, Font()));
+  EXPECT_TRUE(measurer.IsTextKnown(next, Font()));
 }
 
 // A measurement that measures other texts through the same cache, enough of them to grow its table
@@ -217,7 +218,7 @@ TEST_F(TdxBoxMeasurerTest, AMeasurementThatMeasuresThroughTheCacheKeepsEveryWidt
     };
     EXPECT_EQ(measurer.MeasureText(u"outer", Font()).cx, TdxContentWidthMeasurer::Width(u"outer", Font()));
     EXPECT_THROW(measurer.MeasureText(u"fails", Font()), std::runtime_error);
-    EXPECT_FALSE(measurer.IsTextMeasured(u"fails", Font()));
+    EXPECT_FALSE(measurer.IsTextKnown(u"fails", Font()));
     const int32_t created = measurer.CreatedTextViewInfos;
     EXPECT_EQ(measurer.MeasureText(u"outer", Font()).cx, TdxContentWidthMeasurer::Width(u"outer", Font()));
     EXPECT_EQ(measurer.CreatedTextViewInfos, created);
@@ -225,4 +226,60 @@ TEST_F(TdxBoxMeasurerTest, AMeasurementThatMeasuresThroughTheCacheKeepsEveryWidt
       ASSERT_EQ(measurer.MeasureText(Text(i), Font()).cx, TdxContentWidthMeasurer::Width(Text(i), Font()));
     EXPECT_EQ(measurer.CreatedTextViewInfos, created);
   }
+}
+
+namespace {
+
+// Takes the widths of texts measured ahead from their tags, and records the tags asked for.
+class TdxAheadMeasurer : public TdxContentWidthMeasurer {
+ public:
+  using TdxBoxMeasurer::AddPendingText;
+  using TdxContentWidthMeasurer::TdxContentWidthMeasurer;
+  std::vector<uint32_t> TagsAskedFor;
+
+ protected:
+  TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) override {
+    TagsAskedFor.push_back(ATag);
+    return TSize{Width(AText, AFontInfo), AFontInfo.LineSpacing()};
+  }
+};
+
+}  // namespace
+
+// A text measured ahead waits in the cache under its tag: known, but neither counted nor kept as a
+// measurement until the first request takes its width; a text known already is not taken again.
+// A start over keeps the few that wait, and forgets them where they are most of the cache.
+TEST_F(TdxBoxMeasurerTest, TextsMeasuredAheadWaitUnderTheirTagsUntilAskedFor) {
+  TdxAheadMeasurer measurer(&Model);
+  measurer.MeasureText(u"known", Font());
+  EXPECT_FALSE(measurer.AddPendingText(u"known", Font(), 5));
+  EXPECT_TRUE(measurer.AddPendingText(u"ahead", Font(), 7));
+  EXPECT_FALSE(measurer.AddPendingText(u"ahead", Font(), 8));
+  EXPECT_TRUE(measurer.AddPendingText(u"ahead", Bold(), 9));
+  EXPECT_TRUE(measurer.IsTextKnown(u"ahead", Font()));
+  EXPECT_EQ(measurer.FindTextViewInfo(u"ahead", Font()), nullptr);
+  EXPECT_EQ(measurer.TextViewInfoCount(), 1);
+  EXPECT_EQ(measurer.MeasureText(u"ahead", Font()).cx, TdxContentWidthMeasurer::Width(u"ahead", Font()));
+  EXPECT_EQ(measurer.MeasureText(u"ahead", Font()).cx, TdxContentWidthMeasurer::Width(u"ahead", Font()));
+  EXPECT_EQ(measurer.TagsAskedFor, (std::vector<uint32_t>{7}));
+  EXPECT_EQ(measurer.CreatedTextViewInfos, 1);
+  EXPECT_EQ(measurer.TextViewInfoCount(), 2);
+  ASSERT_NE(measurer.FindTextViewInfo(u"ahead", Font()), nullptr);
+
+  // Full: the start over keeps the one that waits in bold.
+  measurer.SetTextViewInfoBound(100);
+  for (int32_t i = 0; i < 100; ++i) measurer.MeasureText(Text(i), Font());
+  EXPECT_TRUE(measurer.IsTextKnown(u"ahead", Bold()));
+  EXPECT_FALSE(measurer.IsTextKnown(u"ahead", Font()));
+  EXPECT_EQ(measurer.MeasureText(u"ahead", Bold()).cx, TdxContentWidthMeasurer::Width(u"ahead", Bold()));
+  EXPECT_EQ(measurer.TagsAskedFor, (std::vector<uint32_t>{7, 9}));
+
+  // Most of the cache waiting: a start over forgets them, and they are measured when asked for.
+  for (int32_t i = 0; i < 60; ++i) EXPECT_TRUE(measurer.AddPendingText(Text(1000 + i), Font(), 100 + i));
+  for (int32_t i = 0; i < 100; ++i) measurer.MeasureText(Text(2000 + i), Font());
+  EXPECT_FALSE(measurer.IsTextKnown(Text(1000), Font()));
+  const int32_t created = measurer.CreatedTextViewInfos;
+  EXPECT_EQ(measurer.MeasureText(Text(1000), Font()).cx, TdxContentWidthMeasurer::Width(Text(1000), Font()));
+  EXPECT_EQ(measurer.CreatedTextViewInfos, created + 1);
+  EXPECT_EQ(measurer.TagsAskedFor.size(), 2u);
 }

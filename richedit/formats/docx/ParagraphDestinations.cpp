@@ -203,8 +203,9 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   importer.InsertParagraph();
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
-  ApplyParagraphProperties(index);
+  // Found once: each look-up by index descends the paragraph tree.
   TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(index);
+  ApplyParagraphProperties(*paragraph);
   ApplyList(*paragraph);
   return paragraph;
 }
@@ -220,8 +221,8 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
   pieceTable->Runs()->GetItem(runIndex)->ApplyFormatting(position, false);
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
-  ApplyParagraphProperties(index);
   TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+  ApplyParagraphProperties(*paragraph);
   ApplyList(*paragraph);
   const int32_t sectionIndex = model.LookupSectionIndexByParagraphIndex(index);
   TdxSection* current = model.GetSection(sectionIndex);
@@ -235,10 +236,10 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
   return paragraph;
 }
 
-void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) {
+void TdxParagraphDestination::ApplyParagraphProperties(TdxSimpleParagraph& AParagraph) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
   TdxImportInputPosition& position = importer.Position();
-  TdxSimpleParagraph* paragraph = importer.PieceTable()->Paragraphs()->GetItem(AParagraphIndex);
+  TdxSimpleParagraph* paragraph = &AParagraph;
   if (position.ParagraphStyleIndex() > 0) paragraph->SetParagraphStyleIndex(position.ParagraphStyleIndex());
   importer.ApplyParagraphFormatting(*paragraph);
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());

@@ -57,7 +57,7 @@ class TdxParagraphDestination : public TdxElementDestination {
   // The paragraph ends its section: the section around it is split after it, and the new
   // section becomes the one the following section properties describe.
   virtual TdxSimpleParagraph* InsertSection();
-  virtual void ApplyParagraphProperties(int32_t AParagraphIndex);
+  virtual void ApplyParagraphProperties(TdxSimpleParagraph& AParagraph);
   virtual void ApplyList(TdxSimpleParagraph& AParagraph);
 
  private:

@@ -701,27 +701,21 @@ bool TdxRunDestination::IsChoiceNamespaceSupported(const String& AUri) const {
          platform::SameTextAscii(AUri, u"pic");
 }
 
-String TdxTextDestination::PrepareText(const String& AText, bool APreserveSpace) {
-  // Nearly every text holds no control character: then only the blanks at its ends may go.
-  size_t from = 0, to = AText.size();
+String TdxTextDestination::PrepareText(String AText, bool APreserveSpace) {
   if (!APreserveSpace) {
     const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
+    size_t from = 0, to = AText.size();
     while (from < to && blank(AText[from])) ++from;
     while (to > from && blank(AText[to - 1])) --to;
+    AText.erase(to);
+    AText.erase(0, from);
   }
-  if (std::none_of(AText.begin() + static_cast<ptrdiff_t>(from), AText.begin() + static_cast<ptrdiff_t>(to),
-                   [](Char c) { return c < 32; }))
-    return from == 0 && to == AText.size() ? AText : AText.substr(from, to - from);
-  String text = AText;
-  if (!APreserveSpace) {
-    const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
-    size_t from = 0, to = text.size();
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
-    text = text.substr(from, to - from);
-    for (Char& c : text)
+  // Nearly every text holds no control character: then it goes in as it stands.
+  if (std::none_of(AText.begin(), AText.end(), [](Char c) { return c < 32; })) return AText;
+  if (!APreserveSpace)
+    for (Char& c : AText)
       if (c == u'\t' || c == u'\n') c = u' ';
-  }
+  const String& text = AText;
   String result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

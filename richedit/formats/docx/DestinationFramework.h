@@ -68,10 +68,15 @@ class TdxElementHandlerTable {
   const TdxElementHandler* Find(std::string_view AName) const;
 
  private:
-  // Looked up by the reader's view of the name, without a string made for every element.
+  // Looked up by the reader's view of the name, without a string made for every element. Element
+  // names are a few letters: hashed inline, byte by byte (FNV-1a), with no call per element.
   struct TNameHash {
     using is_transparent = void;
-    size_t operator()(std::string_view AName) const { return std::hash<std::string_view>()(AName); }
+    size_t operator()(std::string_view AName) const {
+      uint64_t hash = 14695981039346656037ull;
+      for (const char c : AName) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+      return static_cast<size_t>(hash);
+    }
   };
   std::unordered_map<std::string, TdxElementHandler, TNameHash, std::equal_to<>> FItems;
 };

@@ -203,8 +203,9 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   importer.InsertParagraph();
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
-  ApplyParagraphProperties(index);
+  // Found once: each look-up by index descends the paragraph tree.
   TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(index);
+  ApplyParagraphProperties(*paragraph);
   ApplyList(*paragraph);
   return paragraph;
 }
@@ -220,8 +221,8 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
   pieceTable->Runs()->GetItem(runIndex)->ApplyFormatting(position, false);
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
-  ApplyParagraphProperties(index);
   TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+  ApplyParagraphProperties(*paragraph);
   ApplyList(*paragraph);
   const int32_t sectionIndex = model.LookupSectionIndexByParagraphIndex(index);
   TdxSection* current = model.GetSection(sectionIndex);
@@ -235,10 +236,10 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
   return paragraph;
 }
 
-void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) {
+void TdxParagraphDestination::ApplyParagraphProperties(TdxSimpleParagraph& AParagraph) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
   TdxImportInputPosition& position = importer.Position();
-  TdxSimpleParagraph* paragraph = importer.PieceTable()->Paragraphs()->GetItem(AParagraphIndex);
+  TdxSimpleParagraph* paragraph = &AParagraph;
   if (position.ParagraphStyleIndex() > 0) paragraph->SetParagraphStyleIndex(position.ParagraphStyleIndex());
   importer.ApplyParagraphFormatting(*paragraph);
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
@@ -700,27 +701,21 @@ bool TdxRunDestination::IsChoiceNamespaceSupported(const String& AUri) const {
          platform::SameTextAscii(AUri, u"pic");
 }
 
-String TdxTextDestination::PrepareText(const String& AText, bool APreserveSpace) {
-  // Nearly every text holds no control character: then only the blanks at its ends may go.
-  size_t from = 0, to = AText.size();
+String TdxTextDestination::PrepareText(String AText, bool APreserveSpace) {
   if (!APreserveSpace) {
     const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
+    size_t from = 0, to = AText.size();
     while (from < to && blank(AText[from])) ++from;
     while (to > from && blank(AText[to - 1])) --to;
+    AText.erase(to);
+    AText.erase(0, from);
   }
-  if (std::none_of(AText.begin() + static_cast<ptrdiff_t>(from), AText.begin() + static_cast<ptrdiff_t>(to),
-                   [](Char c) { return c < 32; }))
-    return from == 0 && to == AText.size() ? AText : AText.substr(from, to - from);
-  String text = AText;
-  if (!APreserveSpace) {
-    const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
-    size_t from = 0, to = text.size();
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
-    text = text.substr(from, to - from);
-    for (Char& c : text)
+  // Nearly every text holds no control character: then it goes in as it stands.
+  if (std::none_of(AText.begin(), AText.end(), [](Char c) { return c < 32; })) return AText;
+  if (!APreserveSpace)
+    for (Char& c : AText)
       if (c == u'\t' || c == u'\n') c = u' ';
-  }
+  const String& text = AText;
   String result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

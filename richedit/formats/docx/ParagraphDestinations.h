@@ -57,7 +57,7 @@ class TdxParagraphDestination : public TdxElementDestination {
   // The paragraph ends its section: the section around it is split after it, and the new
   // section becomes the one the following section properties describe.
   virtual TdxSimpleParagraph* InsertSection();
-  virtual void ApplyParagraphProperties(int32_t AParagraphIndex);
+  virtual void ApplyParagraphProperties(TdxSimpleParagraph& AParagraph);
   virtual void ApplyList(TdxSimpleParagraph& AParagraph);
 
  private:
@@ -229,7 +229,7 @@ class TdxTextDestination : public TdxLeafElementDestination {
   // The node's text as it is inserted: without xml:space="preserve" spaces, CR and LF at both
   // ends are removed and tabs and LF inside become spaces; then CR, LF, CR LF and LF CR become
   // line breaks, character 30 a hyphen, and character 31 is dropped.
-  static String PrepareText(const String& AText, bool APreserveSpace);
+  static String PrepareText(String AText, bool APreserveSpace);
 
  private:
   bool FPreserveSpace = false;

@@ -93,14 +93,15 @@ void TdxCharacterFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
   FFontName = source.FFontName;
 }
 
-// Font names that differ only in letter case are the same font.
+// Font names that differ only in letter case are the same font; names written alike (nearly all
+// comparisons, as a load compares every run's formatting with the one before) need no case folding.
 bool TdxCharacterFormattingInfo::Equals(const TdxCloneable& AObj) const {
   const auto* other = dynamic_cast<const TdxCharacterFormattingInfo*>(&AObj);
   if (other == nullptr) return false;
   return FPackedValues == other->FPackedValues && FForeColor == other->FForeColor &&
          FBackColor == other->FBackColor && FUnderlineColor == other->FUnderlineColor &&
          FStrikeoutColor == other->FStrikeoutColor &&
-         platform::text::AnsiSameText(FFontName, other->FFontName);
+         (FFontName == other->FFontName || platform::text::AnsiSameText(FFontName, other->FFontName));
 }
 
 // The font name is hashed case-folded, the form the equality test compares, so names equal under

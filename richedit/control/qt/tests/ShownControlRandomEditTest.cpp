@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <iterator>
@@ -27,12 +30,14 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/view/BackgroundFormatter.h"
 
@@ -64,6 +69,29 @@ class TdxShownControlEditTest : public ::testing::Test {
   }
 
   static void Settle() { QApplication::processEvents(); }
+  // The event loop for at least AMilliseconds: the typed text's timer fires.
+  static void Settle(int AMilliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    } while (timer.elapsed() < AMilliseconds);
+  }
+  // A key as the window system delivers it to the focused control.
+  void Key(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString()) {
+    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(Control.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers, AText);
+    QApplication::sendEvent(Control.get(), &release);
+  }
+  void Type(const QString& AText) {
+    for (const QChar ch : AText)
+      Key(ch == u' ' ? static_cast<int>(Qt::Key_Space) : static_cast<int>(ch.toUpper().unicode()),
+          Qt::NoModifier, QString(ch));
+    Settle(150);
+  }
+  int32_t CaretPosition() { return Model().Selection()->End(); }
   TdxDocumentModel& Model() { return *Control->DocumentModel(); }
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   TdxInnerRichEditControl& Inner() { return *Control->InnerControl(); }
@@ -141,6 +169,18 @@ class TdxShownControlEditTest : public ::testing::Test {
            << "):\n  actual   " << excerpt(AActual) << "\n  expected " << excerpt(AExpected);
   }
 
+  // AText without the spaces and tabs that start its paragraphs.
+  static String WithoutLeadingWhiteSpace(const String& AText) {
+    String result;
+    bool atStart = true;
+    for (const Char c : AText) {
+      if (atStart && (c == u' ' || c == u'\t')) continue;
+      atStart = c == u'\r';
+      result += c;
+    }
+    return result;
+  }
+
   // AParagraphs paragraphs of a few words each, every fifth one 400 words long, so that it crosses
   // pages.
   static String MixedParagraphs(int32_t AParagraphs) {
@@ -169,15 +209,31 @@ class TdxShownControlEditTest : public ::testing::Test {
     Settle();
     ASSERT_TRUE(LayoutOfAFreshOne());
     std::vector<String> states{Text()};
+    // Every update that changes the text tells the layout so; one that does not leaves rows whose
+    // boxes point at text that is no longer there.
+    String lastText = Text();
+    std::vector<std::string> unreported;
+    const auto token =
+        Model().EndDocumentUpdate.Subscribe([&](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+          const String now = Text();
+          if (now != lastText && !AArgs.DeferredChanges->ChangeActions().Contains(
+                                     TdxDocumentModelChangeAction::ResetPrimaryLayout))
+            unreported.push_back("an update that changed the text to " + std::to_string(now.size()) +
+                                 " characters without a layout reset");
+          lastText = now;
+        });
+    const platform::ScopeExit unsubscribe([&] { Model().EndDocumentUpdate.Unsubscribe(token); });
     RunRandomSteps(ASteps, [&](int32_t) {
+      unreported.clear();
       const int32_t end = Main().DocumentEndLogPosition();
       const TEdit edit = static_cast<TEdit>(pick(0, static_cast<int32_t>(std::size(EditNames)) - 1));
       const int32_t at = pick(0, end);
       // Copy and paste wants something selected; the other commands mostly meet a caret.
       int32_t selectionEnd = edit == CopyAndPaste || pick(0, 4) == 0 ? std::min(end, at + pick(1, 600)) : at;
-      // A copied range that ends with a paragraph mark comes back from the clipboard's RTF without
-      // that mark (the reader drops a trailing empty paragraph even for a paste); left out here.
-      if (edit == CopyAndPaste && selectionEnd > at + 1 && Main().GetPlainText(selectionEnd - 1, 1) == u"\r")
+      // A copied range that ends with paragraph marks comes back from the clipboard's RTF without
+      // the last of them (the reader drops a trailing empty paragraph even for a paste); left out
+      // here.
+      while (edit == CopyAndPaste && selectionEnd > at && Main().GetPlainText(selectionEnd - 1, 1) == u"\r")
         --selectionEnd;
       SCOPED_TRACE(std::string(EditNames[edit]) + " at " + std::to_string(at) + "-" +
                    std::to_string(selectionEnd));
@@ -198,6 +254,7 @@ class TdxShownControlEditTest : public ::testing::Test {
                                       : selectionEnd;
       String expected = before;
       bool checkText = true;
+      bool listText = false;
       switch (edit) {
         case Letter:
           InsertText(u"x");
@@ -235,21 +292,25 @@ class TdxShownControlEditTest : public ::testing::Test {
           break;
         case Bullets:
           Run(Id::ToggleBulletedListItem);
+          listText = true;
           break;
         case Numbers:
           Run(Id::ToggleNumberingListItem);
+          listText = true;
           break;
         case Undo:
           Run(Id::Undo);
           checkText = false;
           break;
         case CopyAndPaste:
+          if (at == selectionEnd) break;  // nothing left to copy
           Run(Id::CopySelection);
           Settle();
           Run(Id::PasteSelection);
           break;
       }
       Settle();
+      EXPECT_EQ(unreported, std::vector<std::string>{});
       if (edit == Undo) {
         // The text of the step the history went back to.
         const size_t index = static_cast<size_t>(Model().History()->CurrentIndex() + 1);
@@ -257,7 +318,10 @@ class TdxShownControlEditTest : public ::testing::Test {
         ASSERT_TRUE(SameText(Text(), states[index]));
       } else {
         RecordUndoStepState(Model(), states, historyBefore, Text());
-        if (checkText) {
+        if (listText) {
+          // A paragraph put into a list loses the spaces and tabs it started with, nothing else.
+          ASSERT_TRUE(SameText(WithoutLeadingWhiteSpace(Text()), WithoutLeadingWhiteSpace(before)));
+        } else if (checkText) {
           ASSERT_TRUE(SameText(Text(), expected));
         }
       }
@@ -271,6 +335,160 @@ class TdxShownControlEditTest : public ::testing::Test {
 
 }  // namespace
 
+// Seeds 4 and 5 paste text inside a paragraph whose caret row was laid out again just before (the
+// paste's ensure-visible step read that row's boxes past the end of the text buffer).
 TEST_F(TdxShownControlEditTest, RandomCommandsKeepTheTextAndTheLayoutOfAFreshOne) {
-  ForEachRandomSeed(RandomSeedRange(1, 3), [&](uint32_t ASeed) { RunRandomCommands(ASeed, 120); });
+  // The long run (OFFICE_RANDOM_SEEDS) takes more steps per seed.
+  const int32_t steps = LongRandomRun() ? 300 : 60;
+  ForEachRandomSeed(RandomSeedRange(1, 5), [&](uint32_t ASeed) { RunRandomCommands(ASeed, steps); });
+}
+
+// A copy from inside a paragraph pasted over itself: the update that brings the pasted text tells
+// the layout so, and the paragraph is laid out again.
+TEST_F(TdxShownControlEditTest, APasteInsideAParagraphLaysItOutAgain) {
+  for (const int32_t length : {4, 60, 260}) {
+    for (const int32_t from : {30, 600, 1800}) {
+      SCOPED_TRACE(std::to_string(length) + " characters from " + std::to_string(from));
+      Inner().SetText(MixedParagraphs(5));
+      Settle();
+      const String before = Text();
+      const int32_t start = Main().Paragraphs()->GetItem(4)->LogPosition() + from;
+      Select(start, start + length);
+      Settle();
+      Run(Id::CopySelection);
+      Settle();
+      String last = Text();
+      bool unreported = false;
+      const auto token =
+          Model().EndDocumentUpdate.Subscribe([&](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+            const String now = Text();
+            if (now != last && !AArgs.DeferredChanges->ChangeActions().Contains(
+                                   TdxDocumentModelChangeAction::ResetPrimaryLayout))
+              unreported = true;
+            last = now;
+          });
+      platform::TryFinally([&] { Run(Id::PasteSelection); },
+                           [&] { Model().EndDocumentUpdate.Unsubscribe(token); });
+      Settle();
+      EXPECT_FALSE(unreported) << "the layout was not told of the pasted text";
+      EXPECT_TRUE(SameText(Text(), before));
+      EXPECT_TRUE(LayoutOfAFreshOne());
+    }
+  }
+}
+
+// Select all, cut, undo and redo through the keys: the text goes to the clipboard and comes back
+// whole, each time laid out as a fresh layout is.
+TEST_F(TdxShownControlEditTest, SelectAllCutUndoRedoKeepTheText) {
+  Inner().SetText(MixedParagraphs(30));
+  Model().History()->Clear();
+  Settle();
+  const String before = Text();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), u""));
+  EXPECT_TRUE(LayoutOfAFreshOne());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), before));
+  EXPECT_TRUE(LayoutOfAFreshOne());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), u""));
+  EXPECT_TRUE(LayoutOfAFreshOne());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), before));
+  EXPECT_TRUE(LayoutOfAFreshOne());
+  // What was cut is on the clipboard: pasted into the empty text, it is the text again.
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), before));
+  EXPECT_TRUE(LayoutOfAFreshOne());
+}
+
+// Ten thousand paragraphs from the clipboard, pasted at the end of a short text: all of them
+// arrive and the layout reaches the last one.
+TEST_F(TdxShownControlEditTest, APasteOfALargeClipboardKeepsEveryParagraph) {
+  String large;
+  for (int32_t p = 0; p < 10000; ++p) large += u"line " + platform::FromUtf8(std::to_string(p)) + u"\r\n";
+  large += u"the end";
+  Inner().SetText(large);
+  Settle();
+  const String copied = Text();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Settle();
+  Inner().SetText(u"start ");
+  Model().History()->Clear();
+  Settle();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(Main().Paragraphs()->Count(), 10001);
+  EXPECT_TRUE(SameText(Text(), u"start " + copied));
+  EXPECT_EQ(CaretPosition(), Main().DocumentEndLogPosition());
+  TdxBackgroundFormatter& formatter = *Inner().BackgroundFormatter();
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.BeginDocumentUpdate();
+  platform::TryFinally(
+      [&] {
+        TdxPageCollection& pages = Inner().DocumentLayout()->Pages();
+        ASSERT_FALSE(pages.Empty());
+        EXPECT_EQ(pages.Last()->GetLastPosition(&Main()).LogPosition(), Main().DocumentEndLogPosition());
+      },
+      [&] { formatter.EndDocumentUpdate(); });
+  // Undone, the short text is back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), u"start "));
+}
+
+// Everything deleted, then typing: the text is what was typed, at the caret and after Ctrl+End.
+TEST_F(TdxShownControlEditTest, TypingAtTheEndAfterDeletingEverything) {
+  Inner().SetText(MixedParagraphs(10));
+  Settle();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_Delete);
+  Settle();
+  EXPECT_TRUE(SameText(Text(), u""));
+  Type("typed");
+  EXPECT_TRUE(SameText(Text(), u"typed"));
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Type(" more");
+  Key(Qt::Key_Return, Qt::NoModifier, "\r");
+  Type("next");
+  EXPECT_TRUE(SameText(Text(), u"typed more\rnext"));
+  EXPECT_EQ(CaretPosition(), Main().DocumentEndLogPosition());
+  EXPECT_TRUE(LayoutOfAFreshOne());
+}
+
+// Page Down, Page Up, Ctrl+End and Ctrl+Home while the background layout has not finished a long
+// text: nothing is lost, Ctrl+End puts the caret at the text's end, and the layout finishes as a
+// fresh one.
+TEST_F(TdxShownControlEditTest, PageKeysAndCtrlEndWhileTheLayoutIsUnderWay) {
+  const String text = MixedParagraphs(150);
+  for (const int32_t pause : {0, 20}) {
+    SCOPED_TRACE(pause);
+    Inner().SetText(text);
+    const String before = Text();
+    if (pause > 0) Settle(pause);
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CaretPosition(), Main().DocumentEndLogPosition());
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CaretPosition(), 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(CaretPosition(), Main().DocumentEndLogPosition());
+    EXPECT_TRUE(SameText(Text(), before));
+    EXPECT_TRUE(LayoutOfAFreshOne());
+  }
 }

@@ -123,12 +123,25 @@ String TdxCopySelectionManager::GetRtfText(TdxPieceTable* APieceTable,
                                            IdxExporterOptions* AOptions, bool AForceRaiseBeforeExport,
                                            bool AForceRaiseAfterExport) {
   try {
+    // The text's last paragraph mark stays with its document: a copy that reaches it ends before
+    // it (the reader keeps a copied range's last mark for a paste, so pasting the whole text back
+    // would add an empty paragraph).
+    TdxSelectionRangeCollection ranges = ASelectionRanges;
+    const auto& paragraphs = *APieceTable->Paragraphs();
+    const int32_t finalMark = paragraphs.GetItem(paragraphs.Count() - 1)->EndLogPosition();
+    for (TdxSelectionRange& range : ranges) {
+      const int32_t from = std::min(range.From(), range.End());
+      const int32_t to = std::min(std::max(range.From(), range.End()), finalMark);
+      if (to < from) continue;
+      range.Start = range.Length >= 0 ? from : to;
+      range.Length = range.Length >= 0 ? to - from : from - to;
+    }
     std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(
         TdxParagraphNumerationCopyOptions::CopyIfWholeSelected,
-        TdxFormattingCopyOptions::UseDestinationStyles, APieceTable, ASelectionRanges, true, nullptr);
+        TdxFormattingCopyOptions::UseDestinationStyles, APieceTable, ranges, true, nullptr);
     const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), true);
     return CopyInternalAPI(*copy).GetDocumentRtfContent(
-        AOptions, !IsLastParagraphRunSelected(*APieceTable, ASelectionRanges), KeepFieldCodeViewState,
+        AOptions, !IsLastParagraphRunSelected(*APieceTable, ranges), KeepFieldCodeViewState,
         AForceRaiseBeforeExport, AForceRaiseAfterExport);
   } catch (const std::exception&) {
     // A copy that cannot be written as RTF still lets its plain text through.

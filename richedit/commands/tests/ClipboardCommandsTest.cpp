@@ -76,6 +76,33 @@ TEST_F(TdxClipboardCommandsTest, CopyThenPasteRepeatsTheSelection) {
   EXPECT_EQ(Text(), u"bcaba");
 }
 
+// A copied range keeps every paragraph mark it ends with: pasted over itself it changes nothing,
+// pasted elsewhere it repeats the marks.
+TEST_F(TdxClipboardCommandsTest, ACopyEndingWithParagraphMarksPastesThemBack) {
+  struct TCase {
+    int32_t Start, End;  // the copied range of "aaa\r\nbbb\r\n\r\nccc"
+    const char16_t* PastedAtEnd;
+  };
+  const TCase cases[] = {
+      {4, 8, u"aaa\r\nbbb\r\n\r\ncccbbb\r\n"},
+      {4, 9, u"aaa\r\nbbb\r\n\r\ncccbbb\r\n\r\n"},
+      {0, 4, u"aaa\r\nbbb\r\n\r\ncccaaa\r\n"},
+      {8, 9, u"aaa\r\nbbb\r\n\r\nccc\r\n"},
+  };
+  const String text = u"aaa\r\nbbb\r\n\r\nccc";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Start) + "-" + std::to_string(c.End));
+    Control->SetText(text);
+    Select(c.Start, c.End);
+    Run(Id::CopySelection);
+    Run(Id::PasteSelection);
+    EXPECT_EQ(Text(), text);
+    Select(12, 12);
+    Run(Id::PasteSelection);
+    EXPECT_EQ(Text(), String(c.PastedAtEnd));
+  }
+}
+
 TEST_F(TdxClipboardCommandsTest, AMoveDragIsOneUndoStepAndOntoItselfIsDisabled) {
   Control->SetText(u"one two");
   Model().History()->Clear();

@@ -403,11 +403,12 @@ void TdxRtfCollectedContent::EndParagraph(TdxRtfInputPosition& APosition,
 }
 
 void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
-                                                 const TdxDocumentModelUnitConverter* AUnitConverter) {
+                                                 const TdxDocumentModelUnitConverter* AUnitConverter,
+                                                 bool AKeepEmptyLast) {
   // A file whose text ends with a paragraph mark has no open paragraph after it: the mark ends
   // the document's last paragraph, with the formatting that paragraph was read with.
   // A table never holds the last paragraph: after a table's last cell the empty paragraph stays.
-  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty() &&
+  if (!AKeepEmptyLast && FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty() &&
       !FTableReader->IsCellEndParagraph(static_cast<int32_t>(FParagraphs.size()) - 2)) {
     FParagraphs.pop_back();
     return;
@@ -755,10 +756,11 @@ void TdxDefaultDestination::InsertParagraph(bool ANotifyTableReader) {
 void TdxDefaultDestination::FinalizePieceTableCreation() {
   TdxDocumentModel* model = Importer()->DocumentModel();
   if (model == nullptr) return;
-  FContent->FinishLastParagraph(Importer()->Position(), Importer()->UnitConverter());
+  const auto* options = dynamic_cast<const TdxRtfDocumentImporterOptions*>(Importer()->Options());
+  FContent->FinishLastParagraph(Importer()->Position(), Importer()->UnitConverter(),
+                                options != nullptr && options->SuppressLastParagraphDelete());
   FContent->CheckFields();
   for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) part.FContent->CheckFields();
-  const auto* options = dynamic_cast<const TdxRtfDocumentImporterOptions*>(Importer()->Options());
   const bool copySingleCellAsText = options != nullptr && options->CopySingleCellAsText();
   FContent->PrepareTables(copySingleCellAsText);
   for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) {

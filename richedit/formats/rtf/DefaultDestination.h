@@ -139,9 +139,11 @@ class TdxRtfCollectedContent {
   TdxImportNamedInfos<TdxImportRangePermissionInfo>& RangePermissions() { return FRangePermissions; }
   // Ends the open paragraph with the position's paragraph, frame and mark formatting.
   void EndParagraph(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter);
-  // Gives the open last paragraph the formatting in force at the end of the file.
+  // Gives the open last paragraph the formatting in force at the end of the file. AKeepEmptyLast:
+  // a paste, where a text ending with a paragraph mark keeps the empty paragraph after it, so the
+  // mark is pasted too.
   void FinishLastParagraph(TdxRtfInputPosition& APosition,
-                           const TdxDocumentModelUnitConverter* AUnitConverter);
+                           const TdxDocumentModelUnitConverter* AUnitConverter, bool AKeepEmptyLast);
   // Raises "Invalid RTF file" for a field left open or marks out of order; run before the
   // document is touched.
   void CheckFields() const;

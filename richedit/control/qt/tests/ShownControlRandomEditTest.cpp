@@ -230,11 +230,6 @@ class TdxShownControlEditTest : public ::testing::Test {
       const int32_t at = pick(0, end);
       // Copy and paste wants something selected; the other commands mostly meet a caret.
       int32_t selectionEnd = edit == CopyAndPaste || pick(0, 4) == 0 ? std::min(end, at + pick(1, 600)) : at;
-      // A copied range that ends with paragraph marks comes back from the clipboard's RTF without
-      // the last of them (the reader drops a trailing empty paragraph even for a paste); left out
-      // here.
-      while (edit == CopyAndPaste && selectionEnd > at && Main().GetPlainText(selectionEnd - 1, 1) == u"\r")
-        --selectionEnd;
       SCOPED_TRACE(std::string(EditNames[edit]) + " at " + std::to_string(at) + "-" +
                    std::to_string(selectionEnd));
       Select(at, selectionEnd);

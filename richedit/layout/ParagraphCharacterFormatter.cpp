@@ -391,8 +391,17 @@ void TdxParagraphCharacterFormatter::FormatParagraphBoxes(
   BeginParagraph(true, false);
   ChangeState(TdxCharacterFormatterState::Start);
   // Every step but the first adds a box and moves on by at least one character; a paragraph
-  // cannot need more steps than twice its length, so a broken model ends in an error, not a hang.
-  const int64_t limit = 2 * static_cast<int64_t>(Paragraph()->Length()) + 16;
+  // cannot need more steps than twice the length of the runs its iterator goes through (past its
+  // own mark into the next paragraph's when that mark is hidden), so a broken model ends in an
+  // error, not a hang.
+  int64_t length = Paragraph()->Length();
+  {
+    const TdxRunCollection& runs = *PieceTable()->Runs();
+    const int32_t end = std::min(Iterator()->EndRunIndex(), runs.Count() - 1);
+    for (int32_t run = Paragraph()->LastRunIndex() + 1; run <= end; ++run)
+      length += runs.GetItem(run)->Length();
+  }
+  const int64_t limit = 2 * length + 16;
   for (int64_t step = 0; !State()->FormattingComplete(); ++step) {
     if (step > limit) TdxRichEditExceptions::RaiseInternalError();
     State()->FormatNextBox();

@@ -134,6 +134,71 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     }
   }
 
+  // Paragraphs of every kind a keystroke meets: plain, kept with the next (5, 6), joined to the
+  // next by a hidden mark (10), spaced by their neighbours (14 to 16), bordered (20, 21), framed
+  // (25), beside a field (30) and under one that holds a mark (33), in table cells (40 to 43) and
+  // before a section break (55); 71 paragraphs in all, shown by the control and laid out whole.
+  void MakeParagraphsOfEveryKind() {
+    Main().InsertPlainText(0, RepeatedWordParagraphs(70, 8));
+    PlainParagraphs();
+    const auto start = [this](int32_t AParagraph) {
+      return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
+    };
+    const auto properties = [this](int32_t AParagraph) {
+      return Main().Paragraphs()->GetItem(AParagraph)->ParagraphProperties();
+    };
+    for (int32_t p : {5, 6}) properties(p)->SetKeepWithNext(true);
+    Main().Runs()->GetItem(Main().Paragraphs()->GetItem(10)->LastRunIndex())->SetHidden(true);
+    for (int32_t p : {14, 15, 16}) {
+      properties(p)->SetSpacingBefore(60);
+      properties(p)->SetSpacingAfter(60);
+    }
+    properties(16)->SetContextualSpacing(true);
+    TdxBorderInfo border;
+    border.SetStyle(TdxBorderLineStyle::Single);
+    border.SetWidth(20);
+    border.SetOffset(40);
+    for (int32_t p : {20, 21}) {
+      properties(p)->SetTopBorder(border);
+      properties(p)->SetBottomBorder(border);
+    }
+    Main().Paragraphs()->GetItem(25)->CreateFrameProperties();
+    Main().Paragraphs()->GetItem(25)->FrameProperties()->SetWidth(400);
+    ASSERT_NE(Main().CreateField(start(30) + 10, 5), nullptr);                // inside the paragraph
+    ASSERT_NE(Main().CreateField(start(33) + 38, 4), nullptr);                // over its mark
+    ASSERT_NE(Main().ConvertParagraphsToTable(40, 2, 2), nullptr);            // paragraphs 40 to 43
+    Model.InsertSection(Main().Paragraphs()->GetItem(55)->EndLogPosition());  // paragraph 56 is new
+    Control->SetActiveView(&View);
+    ExpectLayoutEqualsAFreshOne(true);
+  }
+
+  // A keystroke as the editor makes it at AOffset of a paragraph's text: AEdit 0 types "ab " a
+  // character at a time at an input position, 1 inserts a word as text, 2 is a backspace (a delete
+  // at the paragraph's start), 3 takes out three characters.
+  void Keystroke(int32_t AParagraph, int32_t AOffset, int32_t AEdit) {
+    const TdxParagraph& target = *Main().Paragraphs()->GetItem(AParagraph);
+    const int32_t textLength = target.Length() - 1;  // before the mark
+    const int32_t at = target.LogPosition() + AOffset;
+    switch (AEdit) {
+      case 0: {
+        TdxInputPosition position(&Main());
+        position.SetLogPosition(at);
+        for (Char c : String(u"ab ")) Main().InsertText(position, String(1, c));
+        break;
+      }
+      case 1:
+        Main().InsertText(at, u"typed ");
+        break;
+      case 2:
+        if (textLength > 0) Main().DeleteContent(AOffset > 0 ? at - 1 : at, 1, false);
+        break;
+      default:
+        if (textLength > 3)
+          Main().DeleteContent(target.LogPosition() + std::min(AOffset, textLength - 3), 3, false);
+        break;
+    }
+  }
+
   TdxControlDouble Window;
   TdxInnerControlOwnerDouble Owner{&Window};
   TdxViewDouble View{&Window};
@@ -255,38 +320,7 @@ TEST_F(TdxInnerRichEditControlTest, RandomEditsUndoneAndRedoneThroughTheDocument
 // a section break. After each one the control's layout, laid out from what the edit reported, is a
 // fresh one's.
 TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAFreshLayoutIs) {
-  Main().InsertPlainText(0, RepeatedWordParagraphs(70, 8));
-  PlainParagraphs();
-  const auto start = [this](int32_t AParagraph) {
-    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition();
-  };
-  const auto properties = [this](int32_t AParagraph) {
-    return Main().Paragraphs()->GetItem(AParagraph)->ParagraphProperties();
-  };
-  for (int32_t p : {5, 6}) properties(p)->SetKeepWithNext(true);
-  Main().Runs()->GetItem(Main().Paragraphs()->GetItem(10)->LastRunIndex())->SetHidden(true);
-  for (int32_t p : {14, 15, 16}) {
-    properties(p)->SetSpacingBefore(60);
-    properties(p)->SetSpacingAfter(60);
-  }
-  properties(16)->SetContextualSpacing(true);
-  TdxBorderInfo border;
-  border.SetStyle(TdxBorderLineStyle::Single);
-  border.SetWidth(20);
-  border.SetOffset(40);
-  for (int32_t p : {20, 21}) {
-    properties(p)->SetTopBorder(border);
-    properties(p)->SetBottomBorder(border);
-  }
-  Main().Paragraphs()->GetItem(25)->CreateFrameProperties();
-  Main().Paragraphs()->GetItem(25)->FrameProperties()->SetWidth(400);
-  ASSERT_NE(Main().CreateField(start(30) + 10, 5), nullptr);                // inside the paragraph
-  ASSERT_NE(Main().CreateField(start(33) + 38, 4), nullptr);                // over its mark
-  ASSERT_NE(Main().ConvertParagraphsToTable(40, 2, 2), nullptr);            // paragraphs 40 to 43
-  Model.InsertSection(Main().Paragraphs()->GetItem(55)->EndLogPosition());  // paragraph 56 is new
-  Control->SetActiveView(&View);
-  ExpectLayoutEqualsAFreshOne(true);
-
+  MakeParagraphsOfEveryKind();
   std::mt19937 random(1201);
   const auto pick = [&](int32_t ALow, int32_t AHigh) {
     return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
@@ -299,33 +333,56 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAF
     const int32_t textLength = target.Length() - 1;  // before the mark
     const int32_t where = pick(0, 2);
     const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
-    const int32_t at = target.LogPosition() + offset;
     const int32_t edit = pick(0, 3);
     SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
                  std::to_string(paragraph) + " at " + std::to_string(offset));
-    switch (edit) {
-      case 0: {
-        TdxInputPosition position(&Main());
-        position.SetLogPosition(at);
-        for (Char c : String(u"ab ")) Main().InsertText(position, String(1, c));
-        break;
-      }
-      case 1:
-        Main().InsertText(at, u"typed ");
-        break;
-      case 2:  // a backspace inside the paragraph, or a delete at its start
-        if (textLength > 0) Main().DeleteContent(offset > 0 ? at - 1 : at, 1, false);
-        break;
-      default:
-        if (textLength > 3)
-          Main().DeleteContent(target.LogPosition() + std::min(offset, textLength - 3), 3, false);
-        break;
-    }
+    Keystroke(paragraph, offset, edit);
     // Now and then the next keystroke comes before the layout of this one is finished.
     if (step % 4 != 3) ExpectLayoutEqualsAFreshOne(true);
     if (HasFatalFailure()) return;
   }
   ExpectLayoutEqualsAFreshOne(true);
+  EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
+}
+
+// A keystroke that comes while the layout of the one before is under way, at every point the
+// layout can have reached: before its first row, after each paragraph and at its end. The worker
+// is held meanwhile and the layout taken that far on this thread, so each point is met, not only
+// the ones a loaded machine happens on.
+TEST_F(TdxInnerRichEditControlTest, AKeystrokeAtEachPointOfTheLayoutOfTheOneBeforeIsLaidOutAsAFreshLayoutIs) {
+  MakeParagraphsOfEveryKind();
+  std::mt19937 random(1202);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  const auto keystroke = [&](int32_t AParagraph) {
+    const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
+    const int32_t where = pick(0, 2);
+    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
+    const int32_t edit = pick(0, 3);
+    Keystroke(AParagraph, offset, edit);
+    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
+           std::to_string(offset);
+  };
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  const std::vector<int32_t> places = {11, 24, 25, 26, 41};
+  for (int32_t first : places) {
+    for (int32_t reached = -1; reached <= Main().Paragraphs()->Count(); ++reached) {
+      formatter.SuspendWorkThread();
+      const std::string firstEdit = keystroke(first);
+      if (reached >= Main().Paragraphs()->Count())
+        formatter.WaitForPrimaryLayoutComplete();
+      else if (reached >= 0)
+        formatter.WaitForPrimaryLayoutReachesLogPosition(
+            Main().Paragraphs()->GetItem(reached)->LogPosition());
+      const std::string secondEdit =
+          keystroke(places[static_cast<size_t>(pick(0, static_cast<int32_t>(places.size()) - 1))]);
+      formatter.ResumeWorkThread();
+      SCOPED_TRACE(firstEdit + ", the layout past paragraph " + std::to_string(reached) + ", " + secondEdit);
+      ExpectLayoutEqualsAFreshOne(true);
+      if (HasFatalFailure()) return;
+    }
+  }
   EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
 }
 

@@ -16,6 +16,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutDumpComparison.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 
 namespace {
@@ -112,13 +113,7 @@ class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
               LayoutDumpExcerpt(DumpLayout(*Control->DocumentLayout(), details), {"page", "row"});
           const std::string fresh =
               LayoutDumpExcerpt(DumpLayout(FormatFresh()->Layout, details), {"page", "row"});
-          if (live == fresh) return;
-          size_t differ = 0;
-          while (differ < live.size() && differ < fresh.size() && live[differ] == fresh[differ]) ++differ;
-          const size_t shown = differ > 200 ? differ - 200 : 0;
-          result = ::testing::AssertionFailure()
-                   << "the layouts differ at " << differ << ":\n  live  " << live.substr(shown, 400)
-                   << "\n  fresh " << fresh.substr(shown, 400);
+          result = SameLayoutDumps(live, fresh);
         },
         [&] { formatter.EndDocumentUpdate(); });
     return result;

@@ -39,6 +39,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutDumpComparison.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {
@@ -140,13 +141,7 @@ class TdxShownControlEditTest : public ::testing::Test {
           const std::string live = LayoutDumpExcerpt(DumpLayout(layout, details), {"page", "row"});
           const std::string fresh = LayoutDumpExcerpt(
               DumpLayout(FormatFresh(Model(), Main(), layout.Measurer())->Layout, details), {"page", "row"});
-          if (live == fresh) return;
-          size_t differ = 0;
-          while (differ < live.size() && differ < fresh.size() && live[differ] == fresh[differ]) ++differ;
-          const size_t shown = differ > 200 ? differ - 200 : 0;
-          result = ::testing::AssertionFailure()
-                   << "the layouts differ at " << differ << ":\n  live  " << live.substr(shown, 400)
-                   << "\n  fresh " << fresh.substr(shown, 400);
+          result = SameLayoutDumps(live, fresh);
         },
         [&] { formatter.EndDocumentUpdate(); });
     return result;

@@ -19,7 +19,6 @@
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/editing/Selection.h"
@@ -134,26 +133,7 @@ void TdxPasteContentConvertedToDocumentModelCommandBase::ModifyModel() {
   if (auto* converted =
           dynamic_cast<TdxPieceTablePasteContentConvertedToDocumentModelCommandBase*>(FInnerCommand.get()))
     converted->SetForceInsertFloatingObjectAtParagraphStart(true);
-  TdxPieceTable* table = PieceTable();
-  const TdxSelection* selection = DocumentSelection();
-  if (!table || !selection) {
-    FInnerCommand->Execute();
-    return;
-  }
-  const int32_t at = std::min(selection->Start(), selection->End());
-  const int32_t before = table->DocumentEndLogPosition();
   FInnerCommand->Execute();
-  // The piece table's insertion of converted content reports no change of its own: what it puts in
-  // reaches the layout only through the run splits and paragraph marks it makes on the way. Text
-  // pasted inside a paragraph could leave that paragraph's rows as they were, their boxes pointing
-  // at text that moved (past the end of the text buffer for the pasted run): the pasted paragraphs
-  // are laid out again.
-  const int32_t inserted = table->DocumentEndLogPosition() - before;
-  if (inserted <= 0 || at < 0 || at > before) return;
-  const TdxParagraphCollection& paragraphs = *table->Paragraphs();
-  const TdxParagraph* first = paragraphs.GetItem(table->FindParagraphIndex(at));
-  const TdxParagraph* last = paragraphs.GetItem(table->FindParagraphIndex(at + inserted));
-  table->ApplyChanges(TdxDocumentModelChangeType::InsertText, first->FirstRunIndex(), last->LastRunIndex());
 }
 
 TdxPasteRtfTextCommand::TdxPasteRtfTextCommand(IdxRichEditControl* AControl)

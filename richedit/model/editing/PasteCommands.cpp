@@ -130,7 +130,18 @@ void TdxPieceTableInsertContentConvertedToDocumentModelCommand::EditCore() {
   operation.SetSuppressCopySectionProperties(FSuppressCopySectionProperties);
   operation.SetRemoveLeadingPageBreak(FRemoveLeadingPageBreak);
   if (FPasteFromIE) operation.SetUpdateFieldOperationType(TdxUpdateFieldOperationType::PasteFromIE);
+  const int32_t before = target->DocumentEndLogPosition();
   operation.Execute(0, copied, true);
+  // The copy reaches the layout only through the run splits and paragraph marks it makes on the
+  // way: text put inside a paragraph could leave that paragraph's rows as they were, their boxes
+  // pointing at text that moved. The paragraphs the content went into are reported as changed.
+  const int32_t inserted = target->DocumentEndLogPosition() - before;
+  if (inserted <= 0) return;
+  const TdxParagraphCollection& paragraphs = *target->Paragraphs();
+  const int32_t lastParagraph = target->FindParagraphIndex(FLogPosition + inserted);
+  target->ApplyChanges(TdxDocumentModelChangeType::InsertText,
+                       paragraphs.GetItem(FParagraphIndex)->FirstRunIndex(),
+                       paragraphs.GetItem(lastParagraph)->LastRunIndex());
 }
 
 // Paste

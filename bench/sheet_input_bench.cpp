@@ -4,19 +4,23 @@
 // Printed per case, in processor time of the thread, each time from the key to the 1920 x 1080
 // screen painted again into a 96-dpi image:
 // - arrow_ms: a Down arrow moves the focus one row (the layout follows the selection);
-// - char_ms: a character typed into the open editor (the editor's bounds measured again, the
-//   sheet under it repainted);
+// - char_ms: a character typed into the open editor (the editor's bounds measured again, and
+//   the part of the sheet the window is asked to repaint drawn again: the cells the editor grew
+//   over or uncovered, nothing when it kept its size);
 // - commit_ms: Enter commits a number into the cell the 1,000 formulas read (the recalculation
 //   included).
 // The first two must stay under 16 ms.
 //
 // Then the same keystroke and commit in sheets of 100,000 and 1,000,000 rows of two numbers
 // (char_ms and commit_ms per size, the editor's text change handled as the editor window
-// reports it; editor_ms the keystroke without the repaint): what one keystroke or commit costs
-// must not depend on the sheet's size.
+// reports it; editor_ms the keystroke without the repaint; grown_ms the keystrokes after which
+// the editor grew over the next column, the repaint of the part that changed included): what one
+// keystroke or commit costs must not depend on the sheet's size, and a keystroke stays under
+// 1 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -31,6 +35,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -69,16 +74,29 @@ struct TInputBook {
   std::unique_ptr<TdxSpreadSheetControl> Control;
   std::unique_ptr<platform::ImageCanvas> Canvas;
   TBenchEditor Editor;
+  TRect Pending{0, 0, 0, 0};  // what the control asked the window to repaint since the last paint
 };
 
-// The workbook's control at the client size, with the editor attached, painted once.
+TRect UnionOf(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B;
+  if (B.IsEmpty()) return A;
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::max(A.Bottom, B.Bottom)};
+}
+
+// The workbook's control at the client size, with the editor attached, painted once. The
+// rectangles it invalidates gather as a window's update region would (as one bounding box).
 void ShowControl(TInputBook& ABook) {
   ABook.Control = std::make_unique<TdxSpreadSheetControl>(*ABook.Book);
   const int32_t bar = ABook.Control->ScrollBarSize();
   ABook.Control->SetBounds({0, 0, kClientWidth + bar, kClientHeight + bar});
   ABook.Canvas = platform::ImageCanvas::Create(kClientWidth + bar, kClientHeight + bar, 96);
   ABook.Control->TableViewController().EditingController().SetEditor(&ABook.Editor);
+  ABook.Control->OnInvalidate = [&ABook](const TRect& ARect) {
+    ABook.Pending = UnionOf(ABook.Pending, dxIntersectRect(ARect, ABook.Control->Bounds()));
+  };
   ABook.Control->Paint(*ABook.Canvas);
+  ABook.Pending = {0, 0, 0, 0};
 }
 
 TInputBook& BookHolder() {
@@ -109,7 +127,18 @@ TInputBook& Book() {
   return book;
 }
 
-void Repaint(TInputBook& ABook) { ABook.Control->Paint(*ABook.Canvas); }
+void Repaint(TInputBook& ABook) {
+  ABook.Control->Paint(*ABook.Canvas);
+  ABook.Pending = {0, 0, 0, 0};
+}
+
+// What the window repaints after a keystroke in the editor: the part the control invalidated.
+void RepaintInvalidated(TInputBook& ABook) {
+  const TRect pending = ABook.Pending;
+  ABook.Pending = {0, 0, 0, 0};
+  ABook.Control->Paint(*ABook.Canvas, pending);
+  ABook.Pending = {0, 0, 0, 0};  // the paint covers what its own layout asked for
+}
 
 void BM_ArrowKey(benchmark::State& AState) {
   TInputBook& book = Book();
@@ -143,12 +172,13 @@ void BM_CharacterInTheEditor(benchmark::State& AState) {
     if (book.Editor.EditorText().size() > 40) book.Editor.SetEditorText(u"1");
     const double start = ThreadSeconds();
     book.Editor.Type(u'2');
-    benchmark::DoNotOptimize(editing.EditorBounds());
-    Repaint(book);
+    editing.EditorTextChanged();
+    RepaintInvalidated(book);
     seconds += ThreadSeconds() - start;
     ++chars;
   }
   editing.HideEdit(false);
+  Repaint(book);
   AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
 }
 
@@ -210,24 +240,36 @@ void BM_CharacterInTheEditorBySheetSize(benchmark::State& AState) {
   sheet.Selection().SetFocused(static_cast<int32_t>(AState.range(0) / 2), 3);
   book.Control->TableViewController().KeyPress(u'1');
   Repaint(book);
-  double seconds = 0, editorSeconds = 0;
-  int64_t chars = 0;
+  double seconds = 0, editorSeconds = 0, grownSeconds = 0;
+  int64_t chars = 0, grown = 0;
   for (auto _ : AState) {
-    if (book.Editor.EditorText().size() > 40) book.Editor.SetEditorText(u"1");
+    if (book.Editor.EditorText().size() > 40) {
+      // Back to one character: the editor shrinks to its cell, repainted outside the timing.
+      book.Editor.SetEditorText(u"1");
+      editing.EditorTextChanged();
+      RepaintInvalidated(book);
+    }
     const double start = ThreadSeconds();
     book.Editor.Type(u'2');
     editing.EditorTextChanged();
-    benchmark::DoNotOptimize(editing.EditorBounds());
     editorSeconds += ThreadSeconds() - start;
-    Repaint(book);
-    seconds += ThreadSeconds() - start;
+    const bool changed = !book.Pending.IsEmpty();
+    RepaintInvalidated(book);
+    const double spent = ThreadSeconds() - start;
+    seconds += spent;
+    if (changed) {
+      grownSeconds += spent;
+      ++grown;
+    }
     ++chars;
   }
   editing.HideEdit(false);
+  Repaint(book);
   AState.counters["rows"] = static_cast<double>(AState.range(0));
   AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
   // The editor's own part, without the repaint of the screen under it.
   AState.counters["editor_ms"] = editorSeconds * 1e3 / static_cast<double>(chars);
+  AState.counters["grown_ms"] = grown > 0 ? grownSeconds * 1e3 / static_cast<double>(grown) : 0.0;
 }
 
 // Arg: the rows. Enter commits a number into a cell near the middle of the sheet.

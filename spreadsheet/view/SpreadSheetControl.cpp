@@ -364,7 +364,23 @@ void TdxSpreadSheetControl::Scroll(TScrollBarKind AKind, TScrollCode ACode, int3
   }
 }
 
-void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
+void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas, const TRect& AUpdateRect) {
+  if (AUpdateRect.IsEmpty()) return;
+  ACanvas.PushClip();
+  try {
+    // The cells, headers and objects outside the clip skip their drawing (dxRectVisible).
+    ACanvas.IntersectClipRect(dxToRectF(AUpdateRect));
+    PaintCore(ACanvas, !dxIntersectRect(AUpdateRect, FPageControl->Bounds()).IsEmpty());
+  } catch (...) {
+    ACanvas.PopClip();
+    throw;
+  }
+  ACanvas.PopClip();
+}
+
+void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) { PaintCore(ACanvas, true); }
+
+void TdxSpreadSheetControl::PaintCore(platform::Canvas& ACanvas, bool ATabs) {
   if (TdxSpreadSheetTableViewInfo* viewInfo = ActiveViewInfo()) {
     viewInfo->Validate();
     ACanvas.PushClip();
@@ -378,7 +394,7 @@ void TdxSpreadSheetControl::Paint(platform::Canvas& ACanvas) {
     }
   }
   FPageControl->Calculate();
-  if (FPageControl->Visible()) FPageControl->ViewInfo().Draw(ACanvas);
+  if (ATabs && FPageControl->Visible()) FPageControl->ViewInfo().Draw(ACanvas);
 }
 
 TdxSpreadSheetCursor TdxSpreadSheetControl::GetCursor(const TPoint& APoint) {

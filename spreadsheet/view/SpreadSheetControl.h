@@ -204,6 +204,10 @@ class TdxSpreadSheetControl {
 
   // Lays out what is dirty and paints the active sheet and the tab bar.
   void Paint(platform::Canvas& ACanvas);
+  // The same, drawing only what lies in AUpdateRect (control coordinates): the window passes the
+  // part it repaints, so that a small change (the in-place editor growing or shrinking) draws the
+  // few cells there instead of the whole screen. What lies outside is left as it was.
+  void Paint(platform::Canvas& ACanvas, const TRect& AUpdateRect);
   void Invalidate() { Invalidate(FBounds); }
   void Invalidate(const TRect& ARect);
   int32_t InvalidationCount() const { return FInvalidationCount; }
@@ -244,6 +248,9 @@ class TdxSpreadSheetControl {
       OnCustomDrawTableViewCommonCell;
 
  private:
+  // The sheet, and the tab bar with ATabs (a repaint that does not reach it leaves it out).
+  void PaintCore(platform::Canvas& ACanvas, bool ATabs);
+
   TdxCustomSpreadSheet& FSpreadSheet;  // not owned
   TRect FBounds{0, 0, 0, 0};
   platform::CanvasFont FFont{u"Liberation Sans", 8};

@@ -57,8 +57,20 @@ void TdxSpreadSheetTableViewEditingController::EditorTextChanged() {
   } else {
     FReferencesHighlighter->Clear();
   }
-  if ((had || !FReferencesHighlighter->References().empty()) && FOwner.Control() != nullptr)
-    FOwner.Control()->Invalidate();
+  TdxSpreadSheetControl* control = FOwner.Control();
+  if (control == nullptr) return;
+  if (had || !FReferencesHighlighter->References().empty()) {
+    control->Invalidate();
+    return;
+  }
+  if (!FEditing || FEditor == nullptr) return;
+  // A keystroke repaints the rectangle the editor left and the one it takes, never the whole
+  // sheet: the cost of a key stays that of the few cells there, however large the sheet is.
+  const TRect bounds = EditorBounds();
+  if (bounds == FShownBounds) return;
+  if (!FShownBounds.IsEmpty()) control->Invalidate(FShownBounds);
+  if (!bounds.IsEmpty()) control->Invalidate(bounds);
+  FShownBounds = bounds;
 }
 
 void TdxSpreadSheetTableViewEditingController::EditorFocusLost(bool ASameControl) {
@@ -154,7 +166,8 @@ void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AR
     FEditor->SetEditorFormattedText(FRichEditValue, FRichDefault);
   else
     FEditor->SetEditorText(AText);
-  FEditor->ShowEditor(EditorBounds());
+  FShownBounds = EditorBounds();
+  FEditor->ShowEditor(FShownBounds);
   EditorTextChanged();
 }
 
@@ -346,6 +359,10 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
   auto close = [&] {
     FIsEditPostHide = false;
     FEditor->HideEditor();
+    // What the editor covered shows the sheet again.
+    if (TdxSpreadSheetControl* control = FOwner.Control(); control != nullptr && !FShownBounds.IsEmpty())
+      control->Invalidate(FShownBounds);
+    FShownBounds = {0, 0, 0, 0};
     FEditing = false;
     FHiding = false;
     FReplacementMode = false;

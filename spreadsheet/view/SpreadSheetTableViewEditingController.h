@@ -73,7 +73,9 @@ class TdxSpreadSheetTableViewEditingController {
   TdxSpreadSheetTableViewEditingCellReferenceHighlighter& ReferencesHighlighter() const {
     return *FReferencesHighlighter;
   }
-  // The editor's text changed: the frames follow the references of a formula.
+  // The editor's text changed: the frames follow the references of a formula, and where the
+  // editor's rectangle grew or shrank (the cells it now covers or has uncovered) the sheet under
+  // it is repainted; the editor's window paints its own text.
   void EditorTextChanged();
   // A click on a cell inserts a reference: a formula is being typed and the character before
   // the caret is an operator, a separator, an opening bracket or a line break.
@@ -154,4 +156,5 @@ class TdxSpreadSheetTableViewEditingController {
   std::optional<platform::FormattedText> FRichRedoValue;
   String FEditValue;
   std::optional<String> FRedoValue;
+  TRect FShownBounds{0, 0, 0, 0};  // where the editor stands as last placed
 };

@@ -490,7 +490,10 @@ void TdxSpreadSheetWidget::paintEvent(QPaintEvent* AEvent) {
     auto invalidate = std::move(FControl->OnInvalidate);
     FControl->OnInvalidate = nullptr;
     try {
-      FControl->Paint(canvas);
+      // Only what the event repaints is drawn: a keystroke in the editor asks for the few
+      // cells the editor grew over or uncovered, not for the whole sheet.
+      const QRect r = AEvent->rect();
+      FControl->Paint(canvas, TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     } catch (...) {
       FControl->OnInvalidate = std::move(invalidate);
       throw;

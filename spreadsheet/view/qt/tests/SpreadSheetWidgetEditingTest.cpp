@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -357,6 +358,63 @@ TEST_F(TSpreadSheetWidgetEditingTest, TheEditorWidensAsALongTextIsTyped) {
   EXPECT_GT(Widget->InplaceEdit().width(), width);
   EXPECT_EQ(Widget->InplaceEdit().x(), Widget->Control().ActiveViewInfo()->GetCellBounds(1, 1).Left + 1);
   Press(Qt::Key_Escape);
+}
+
+// The sheet window repaints, for a key in the editor, only what the editor grew over or left:
+// never the whole sheet, and nothing at all while the editor keeps its size.
+TEST_F(TSpreadSheetWidgetEditingTest, KeysInTheEditorRepaintOnlyWhatTheEditorChanged) {
+  struct TPaintRecorder : QObject {
+    std::vector<QRect> Rects;
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+      if (AEvent->type() == QEvent::Paint) Rects.push_back(static_cast<QPaintEvent*>(AEvent)->rect());
+      return false;
+    }
+  } recorder;
+  Sheet().CreateCell(1, 5)->SetAsFloat(7);  // the editor stops growing before F2
+  for (int32_t row = 3; row < 13; ++row)
+    for (int32_t column = 0; column < 8; ++column) Sheet().CreateCell(row, column)->SetAsFloat(row + column);
+  // What each paint draws: the cells' drawing stages, counted.
+  int32_t drawn = 0;
+  Widget->Control().OnCustomDrawTableViewCell =
+      [&](TdxSpreadSheetControl&, TdxSpreadSheetTableView&, platform::Canvas&,
+          TdxSpreadSheetTableViewCustomDataCellViewInfo&, bool&) { ++drawn; };
+  Sheet().Selection().SetFocused(1, 1);
+  Type(u"x"_qs);
+  ASSERT_TRUE(Editing().IsEditing());
+  QApplication::processEvents();
+  Widget->installEventFilter(&recorder);
+  QRect reach = Widget->InplaceEdit().geometry();
+  const auto key = [&](const std::function<void()>& AKey) {
+    recorder.Rects.clear();
+    drawn = 0;
+    AKey();
+    reach = reach.united(Widget->InplaceEdit().geometry());
+    QApplication::processEvents();
+  };
+  key([&] { Type(u"y"_qs); });
+  EXPECT_TRUE(recorder.Rects.empty());
+  const QRect cell = Widget->InplaceEdit().geometry();
+  key([&] { Type(u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"_qs); });
+  // Growing, the editor covers what it asked for: the window has nothing to paint under it.
+  EXPECT_GT(Widget->InplaceEdit().width(), cell.width());
+  size_t painted = 0;
+  for (int i = 0; i < 43; ++i) {
+    key([&] { Press(Qt::Key_Backspace); });
+    painted += recorder.Rects.size();
+    // The few cells under what the editor uncovered, not the eighty the sheet shows.
+    EXPECT_LT(drawn, 2 * 20);
+    for (const QRect& r : recorder.Rects) {
+      EXPECT_TRUE(reach.adjusted(-2, -2, 2, 2).contains(r)) << r.x() << "," << r.y() << " " << r.width();
+      EXPECT_LT(r.width() * r.height(), Widget->width() * Widget->height() / 4);
+    }
+  }
+  EXPECT_EQ(EditorText(), u"x");
+  EXPECT_EQ(Widget->InplaceEdit().width(), cell.width());
+  EXPECT_GT(painted, 0u);  // shrinking, it uncovered cells that were painted again
+  Widget->removeEventFilter(&recorder);
+  Widget->Control().OnCustomDrawTableViewCell = nullptr;
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1)->AsString(), u"x");
 }
 
 // Focus leaving the editor for another widget of the window stores the text once the event loop

@@ -357,6 +357,14 @@ bool TdxDocumentFormatter::TryRestoreDroppedPages() {
   return FController->TryRestoreDroppedPages();
 }
 
+bool TdxDocumentFormatter::TryRestoreParagraphRows() {
+  // A row of the paragraph under way has just ended.
+  if (FController->KeptParagraphRowCount() == 0 ||
+      FState->GetType() != TdxDocumentFormatterStateType::ContinueParagraphFormatting)
+    return false;
+  return FController->TryRestoreParagraphRows();
+}
+
 bool TdxDocumentFormatter::TryRestoreKeptRows() {
   // Between two paragraphs: the one before is laid out whole, the next not begun.
   if (FController->KeptRowCount() == 0 ||
@@ -368,7 +376,7 @@ bool TdxDocumentFormatter::TryRestoreKeptRows() {
 TdxFormattingProcessResult TdxDocumentFormatter::FormatNextRow() {
   for (;;) {
     TdxFormattingProcess process = FState->FormatNextRow();
-    if (TryRestoreDroppedPages() || TryRestoreKeptRows()) {
+    if (TryRestoreDroppedPages() || TryRestoreKeptRows() || TryRestoreParagraphRows()) {
       // The rows and pages kept aside follow on unchanged: the layout is complete.
       ChangeState(TdxDocumentFormatterStateType::Final);
       process = TdxFormattingProcess::Finish;

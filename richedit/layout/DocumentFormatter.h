@@ -192,6 +192,8 @@ class TdxDocumentFormatter {
   bool TryRestoreDroppedPages();
   // When the rows kept aside of the edited page take over after the edited paragraph.
   bool TryRestoreKeptRows();
+  // When the kept rows of the paragraph under way take over after the row just ended.
+  bool TryRestoreParagraphRows();
 
   int32_t FParagraphIndex = -1;
   TdxDocumentFormattingController* FController;  // not owned

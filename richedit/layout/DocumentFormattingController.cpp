@@ -452,6 +452,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
 void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
     const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, bool AForceRestart) {
   FEditedPageRowCount = -1;  // rows of the edited page before the edit may go now
+  DropParagraphRows();
   const TdxClearInvalidatedContentResult cleared =
       ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(AFrom, false, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart && !AForceRestart) return;
@@ -780,6 +781,25 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     FDroppedFirstPreviousLineNumber = carriedLine;
     for (auto& states : carriedStates) FDroppedObjectStates.push_back(std::move(states));
   }
+  // The kept pages that the rows of a paragraph laid out from one of its rows reach: they begin
+  // inside the paragraph, and stand again only with the rest of its rows.
+  if (!FParagraphRowsLaterPages.empty()) {
+    const int32_t count = static_cast<int32_t>(FParagraphRowsLaterPages.size());
+    bool taken = count <= FDroppedPages.Count();
+    for (int32_t i = 0; taken && i < count; ++i)
+      taken = FDroppedPages[i] == FParagraphRowsLaterPages[static_cast<size_t>(i)].Get() &&
+              FDroppedObjectStates[static_cast<size_t>(i)].empty();
+    if (taken) {
+      TdxPageCollection all;
+      FDroppedPages.MoveTailTo(0, all);
+      all.MoveTailTo(count, FDroppedPages);
+      all.MoveTailTo(0, FParagraphPages);
+      FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + count);
+      FDroppedFirstPreviousLineNumber = FParagraphPages.Last()->LastLineNumber();
+    } else {
+      DropParagraphRows();
+    }
+  }
   // A kept page that begins inside the changed range shows text that changed; one that begins
   // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
   // by their old offsets.
@@ -1041,6 +1061,18 @@ void TdxDocumentFormattingController::DropKeptRows() {
   FKeptRowsColumn = TdxRefPtr<TdxColumn>();
   FKeptRowsParagraphIndex = -1;
   FKeptRowsPreviousParagraph = nullptr;
+  // The edited paragraph's rows stand only in front of the rows after it.
+  DropParagraphRows();
+}
+
+void TdxDocumentFormattingController::DropParagraphRows() {
+  FParagraphRows.clear();
+  FParagraphRowsLaterPages.clear();
+  FParagraphPages.Clear();
+  FParagraphRowsParagraph = nullptr;
+  FParagraphRowsPage = TdxRefPtr<TdxPage>();
+  FParagraphRowsColumn = TdxRefPtr<TdxColumn>();
+  FParagraphRowsLastCompared = nullptr;
 }
 
 void TdxDocumentFormattingController::KeepRowsAfterParagraph(int32_t AChangedParagraphIndex,
@@ -1074,7 +1106,7 @@ void TdxDocumentFormattingController::KeepRowsAfterParagraph(int32_t AChangedPar
   FKeptRowsRunDelta = ARunDelta;
 }
 
-bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex) {
+bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex, int32_t ANewEnd) {
   if (FKeptRows.empty()) return false;
   if (AParagraphIndex != FKeptRowsParagraphIndex) {
     // The layout went past them some other way.
@@ -1109,6 +1141,14 @@ bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex
     rows.Add(row.Get());
   }
   DropKeptRows();
+  return CompletePageAsItWas(*page, rows, restoredFrom, ANewEnd >= 0 ? ANewEnd : restoredFrom);
+}
+
+bool TdxDocumentFormattingController::CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows,
+                                                          int32_t ARestoredFrom, int32_t ANewEnd) {
+  TdxPage* page = &APage;
+  TdxRowCollection& rows = ARows;
+  const int32_t restoredFrom = ARestoredFrom;
   const TdxDocumentModelPosition end = page->GetLastPosition(FPieceTable);
   const int32_t next = end.LogPosition() + 1;
   // The page ends as it ended: the kept pages that followed it follow it again, or it was the
@@ -1130,10 +1170,10 @@ bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex
     return false;
   }
   // The rows before the edit's and the kept ones stand as they were finally formatted.
-  if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= restoredFrom) {
+  if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= ANewEnd) {
     FPartlyNewPage = TdxRefPtr<TdxPage>(page);
     FPartlyNewFirstRow = FEditedPageRowCount;
-    FPartlyNewEndRow = restoredFrom;
+    FPartlyNewEndRow = ANewEnd;
   }
   if (FDroppedPages.Empty()) return true;  // the end of the document completes the page
   OnPageFormattingComplete(page);
@@ -1198,17 +1238,43 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
   TdxPageCollection& pages = FDocumentLayout->Pages();
   int32_t pageIndex = pages.BinarySearchBoxIndex(first);
   if (pageIndex < 0 || pageIndex >= pages.Count()) return start;
-  // The paragraph's rows that show what it measures now, in order, each with the column it is in.
+  // The paragraph's rows that show what it measures now, in order, each with the column it is in;
+  // then the rows from the first that does not to the paragraph's end, each with its column and
+  // the index its first box had among the boxes the rows were laid out from.
   std::vector<std::pair<TdxRow*, TdxColumn*>> alike;
-  int32_t next = 0;  // the measured box the next laid-out box stands for
+  struct TLaterRow {
+    TdxRow* Row;
+    TdxColumn* Column;
+    int32_t FirstBox;
+    TdxPage* Page;
+  };
+  std::vector<TdxPage*> alikePages;
+  std::vector<TLaterRow> later;
+  int32_t next = 0;          // the measured box the next laid-out box stands for
+  int32_t laidOutBoxes = 0;  // the boxes of the rows walked so far
   bool differs = false;
-  for (; pageIndex < pages.Count() && !differs; ++pageIndex) {
+  bool laterComplete = true;  // the later rows reach the paragraph's end on pages of rows alone
+  bool endsPage = true;       // the paragraph's last row is its column's last
+  bool started = false;
+  for (; pageIndex < pages.Count(); ++pageIndex) {
     TdxPage& page = *pages[pageIndex];
-    if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AParagraphIndex)) return start;
+    if (started) {
+      // A page that begins with another paragraph follows the paragraph's last row.
+      const TdxPageAreaCollection& areas = page.Areas();
+      const TdxRowCollection* rows =
+          !areas.Empty() && !areas[0]->Columns().Empty() ? &areas[0]->Columns()[0]->Rows() : nullptr;
+      if (rows && !rows->Empty() && (*rows)[0]->Paragraph() != paragraph) break;
+    }
+    started = true;
+    if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AParagraphIndex)) {
+      if (!differs) return start;
+      laterComplete = false;
+      break;
+    }
     TdxColumn* column = page.Areas()[0]->Columns()[0];
     TdxRowCollection& rows = column->Rows();
     int32_t index = 0;
-    if (alike.empty()) {
+    if (alike.empty() && !differs) {
       index = rows.BinarySearchBoxIndex(first);
       if (index < 0 || index >= rows.Count() || rows[index]->GetFirstFormatterPosition() != first)
         return start;
@@ -1216,21 +1282,59 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
     for (; index < rows.Count(); ++index) {
       TdxRow& row = *rows[index];
       if (row.Paragraph() != paragraph) break;
-      bool same = row.ParagraphFormattingIndex() == formatting && row.NumberingListBox() == nullptr;
       const TdxBoxCollection& laidOut = row.Boxes();
-      for (int32_t b = 0; same && b < laidOut.Count(); ++b, ++next) {
-        same = next < boxes.Count() && SameMeasuredBox(*laidOut[b], *boxes.GetItem(next));
-      }
-      if (!same) {
+      if (!differs) {
+        bool same = row.ParagraphFormattingIndex() == formatting && row.NumberingListBox() == nullptr;
+        for (int32_t b = 0; same && b < laidOut.Count(); ++b, ++next) {
+          same = next < boxes.Count() && SameMeasuredBox(*laidOut[b], *boxes.GetItem(next));
+        }
+        if (same) {
+          alike.emplace_back(&row, column);
+          alikePages.push_back(&page);
+          laidOutBoxes += laidOut.Count();
+          continue;
+        }
         differs = true;
-        break;
       }
-      alike.emplace_back(&row, column);
+      later.push_back({&row, column, laidOutBoxes, &page});
+      laidOutBoxes += laidOut.Count();
     }
-    if (!differs && index < rows.Count()) break;  // the paragraph ended on this page
+    if (index < rows.Count()) {  // the paragraph ended on this page
+      endsPage = false;
+      break;
+    }
   }
   // Every row alike: the edit changed what comes after the rows (or what they do not show).
   if (!differs) return start;
+  // The paragraph's rows from the row the layout goes on from are kept aside, to stand again
+  // once a row laid out anew ends as one of them ended: on that row's page, and on the pages
+  // after it that the paragraph reaches.
+  const auto keep = [&](size_t AFrom) {
+    if (!laterComplete) return;
+    TdxPage* edited = AFrom < alike.size() ? alikePages[AFrom] : later.front().Page;
+    const auto add = [&](TdxRow* ARow, int32_t AFirstBox, TdxPage* APage) {
+      if (APage != edited &&
+          (FParagraphRowsLaterPages.empty() || FParagraphRowsLaterPages.back().Get() != APage))
+        FParagraphRowsLaterPages.emplace_back(APage);
+      FParagraphRows.push_back(
+          {TdxRefPtr<TdxRow>(ARow), AFirstBox, static_cast<int32_t>(FParagraphRowsLaterPages.size())});
+    };
+    int32_t firstBox = 0;
+    for (size_t i = 0; i < AFrom; ++i) firstBox += alike[i].first->Boxes().Count();
+    for (size_t i = AFrom; i < alike.size(); ++i) {
+      add(alike[i].first, firstBox, alikePages[i]);
+      firstBox += alike[i].first->Boxes().Count();
+    }
+    for (const TLaterRow& row : later) add(row.Row, row.FirstBox, row.Page);
+    FParagraphRowsParagraph = paragraph;
+    FParagraphRowsColumn =
+        TdxRefPtr<TdxColumn>(AFrom < alike.size() ? alike[AFrom].second : later.front().Column);
+    FParagraphRowsPage = TdxRefPtr<TdxPage>(edited);
+    FParagraphRowsBoxDelta = boxes.Count() - laidOutBoxes;
+    FParagraphRowsLastCompared = nullptr;
+    FParagraphRowsEndPage = endsPage;
+  };
+  FParagraphRows.clear();
   // The row before the changed one may take up a word of it.
   for (size_t i = alike.size() >= 2 ? alike.size() - 1 : 0; i >= 1; --i) {
     if (alike[i - 1].second != alike[i].second) break;  // no row above it on its page
@@ -1240,9 +1344,302 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
     const int32_t logPosition =
         TdxDocumentModelPosition::FromRunStart(FPieceTable, from.RunIndex).LogPosition() + from.Offset;
     if (logPosition <= start.LogPosition()) break;
+    keep(i);
     return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, logPosition);
   }
+  keep(0);  // laid out from its start, the paragraph may still end as it ended
   return start;
+}
+
+namespace {
+
+// The flags a row gets from the runs of the boxes it holds; the others come from its place in
+// the paragraph.
+constexpr TdxRowProcessingFlag RunRowProcessingFlags[] = {
+    TdxRowProcessingFlag::ProcessCharacterLines, TdxRowProcessingFlag::ProcessHiddenText,
+    TdxRowProcessingFlag::ProcessTextHighlight, TdxRowProcessingFlag::ProcessSpecialTextBoxes,
+    TdxRowProcessingFlag::ProcessLayoutDependentText};
+
+int32_t BoxLength(const TdxBox& ABox) {
+  const TdxFormatterPosition start = ABox.StartPos();
+  const TdxFormatterPosition end = ABox.EndPos();
+  return end.RunIndex == start.RunIndex ? end.Offset - start.Offset : -1;
+}
+
+// A box of a kept row stands for the paragraph's new box: of its kind, as long, measured as wide
+// and as high, and, for a tab, as a new layout would make it there.
+bool SameLaidOutBox(TdxBox& AOld, TdxBox& ANew, int32_t ANewWidth) {
+  if (typeid(AOld) != typeid(ANew) || LaidOutBoxWidth(AOld) != ANewWidth ||
+      AOld.Bounds().Height() != ANew.Bounds().Height())
+    return false;
+  const int32_t length = BoxLength(AOld);
+  return length >= 0 && length == BoxLength(ANew);
+}
+
+// What the final formatting or the rows controller gave a row that names positions of the text
+// and that the row would keep unchanged when its boxes move: none of it, but the squiggles.
+bool HoldsPositionedDecorations(const TdxRow& ARow) {
+  const auto* extended = static_cast<const TdxRowExtendedBoxes*>(ARow.InnerExtendedBoxes());
+  if (extended == nullptr) return false;
+  const auto any = [](const auto* ACollection) { return ACollection != nullptr && ACollection->Count() > 0; };
+  return any(extended->InnerSpecialTextBoxes()) || any(extended->InnerBoxRanges()) ||
+         any(extended->InnerHiddenTextBoxes()) || any(extended->InnerBookmarkBoxes()) ||
+         any(extended->InnerCommentBoxes()) || any(extended->InnerRangePermissionBoxes()) ||
+         any(extended->InnerFieldHighlightAreas()) || any(extended->InnerCommentHighlightAreas()) ||
+         any(extended->InnerRangePermissionHighlightAreas());
+}
+
+// The position AOld's box at AIndex of the row shows, as the box that takes its place shows it.
+bool MovePosition(const TdxRow& ARow, const TdxBoxCollection& ANew, int32_t ANewFirst,
+                  TdxFormatterPosition& APosition) {
+  const TdxBoxCollection& boxes = ARow.Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    const TdxFormatterPosition start = boxes[i]->StartPos();
+    const TdxFormatterPosition end = boxes[i]->EndPos();
+    if (start.RunIndex != APosition.RunIndex || APosition.Offset < start.Offset ||
+        APosition.Offset > end.Offset)
+      continue;
+    const TdxFormatterPosition moved = ANew[ANewFirst + i]->StartPos();
+    APosition = TdxFormatterPosition(moved.RunIndex, moved.Offset + APosition.Offset - start.Offset,
+                                     APosition.BoxIndex);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TdxDocumentFormattingController::KeptParagraphRowsTakeOver(TdxRow& ANew, size_t AOld,
+                                                                int32_t AFirstBox) const {
+  TdxRow& old = *FParagraphRows[AOld].Row;
+  // The row ends where the kept one ended, at its place, as high, and shows the same boxes.
+  if (old.Paragraph() != ANew.Paragraph() || old.Bounds() != ANew.Bounds() ||
+      old.SpacingBefore() != ANew.SpacingBefore() || old.TextOffset() != ANew.TextOffset() ||
+      old.LineNumber() != ANew.LineNumber() || old.ProcessingFlags() != ANew.ProcessingFlags() ||
+      old.LastParagraphRowOriginalHeight() != ANew.LastParagraphRowOriginalHeight() ||
+      old.ParagraphFormattingIndex() != ANew.ParagraphFormattingIndex() ||
+      old.NumberingListBox() != nullptr || ANew.NumberingListBox() != nullptr ||
+      old.Boxes().Count() != ANew.Boxes().Count())
+    return false;
+  for (int32_t i = 0; i < old.Boxes().Count(); ++i) {
+    TdxBox& before = *old.Boxes()[i];
+    TdxBox& now = *ANew.Boxes()[i];
+    if (!SameLaidOutBox(before, now, LaidOutBoxWidth(now))) return false;
+    if (auto* tab = platform::FastCast<TdxTabSpaceBox>(&before)) {
+      auto* newTab = platform::FastCast<TdxTabSpaceBox>(&now);
+      if (!newTab || !(tab->TabInfo() == newTab->TabInfo()) || tab->LeaderCount() != newTab->LeaderCount())
+        return false;
+    }
+  }
+  // The paragraph's boxes after it are those the kept rows after it show, to its end.
+  const TdxBoxCollection& boxes = FParagraphRowsParagraph->BoxCollection().InnerCollection();
+  int32_t next = AFirstBox + ANew.Boxes().Count();
+  for (size_t r = AOld + 1; r < FParagraphRows.size(); ++r) {
+    TdxRow& row = *FParagraphRows[r].Row;
+    if (FParagraphRows[r].FirstBox + FParagraphRowsBoxDelta != next || row.NumberingListBox() != nullptr ||
+        row.ParagraphFormattingIndex() != old.ParagraphFormattingIndex() || HoldsPositionedDecorations(row))
+      return false;
+    TdxRowProcessingFlags flags = row.ProcessingFlags();
+    for (TdxRowProcessingFlag flag : RunRowProcessingFlags) flags.Exclude(flag);
+    const TdxBoxCollection& laidOut = row.Boxes();
+    if (next + laidOut.Count() > boxes.Count()) return false;
+    for (int32_t i = 0; i < laidOut.Count(); ++i) {
+      TdxBox& now = *boxes[next + i];
+      if (!SameLaidOutBox(*laidOut[i], now, now.Bounds().Width())) return false;
+      if (auto* run = platform::FastCast<TdxTextRunBase>(now.GetRun(FPieceTable)))
+        flags += run->RowProcessingFlags();
+    }
+    // A run the edit gave underlines, highlight or hidden text marks the rows it shows.
+    if (flags != row.ProcessingFlags()) return false;
+    // The squiggles name positions: each must fall in a box of the row.
+    if (const TdxErrorBoxCollection* errors =
+            row.InnerExtendedBoxes() ? row.InnerExtendedBoxes()->InnerErrors() : nullptr)
+      for (int32_t e = 0; e < errors->Count(); ++e) {
+        TdxFormatterPosition start = errors->GetItem(e)->StartPos();
+        TdxFormatterPosition end = errors->GetItem(e)->EndPos();
+        if (!MovePosition(row, boxes, next, start) || !MovePosition(row, boxes, next, end)) return false;
+      }
+    next += laidOut.Count();
+  }
+  return next == boxes.Count();
+}
+
+namespace {
+
+// The row shows the paragraph's boxes from AFirst on in place of its own, each placed as the one it
+// replaces was (by the rows controller, or by the final formatting), its squiggles moved with them.
+void ShowNewBoxes(TdxRow& ARow, const TdxBoxCollection& ABoxes, int32_t AFirst) {
+  TdxRow& row = ARow;
+  const TdxBoxCollection& boxes = ABoxes;
+  const int32_t first = AFirst;
+  {
+    if (TdxSimpleRowExtendedBoxes* extended = row.InnerExtendedBoxes())
+      if (TdxErrorBoxCollection* errors = extended->InnerErrors())
+        for (int32_t e = 0; e < errors->Count(); ++e) {
+          TdxErrorBox* error = errors->GetItem(e);
+          TdxFormatterPosition start = error->StartPos();
+          TdxFormatterPosition end = error->EndPos();
+          MovePosition(row, boxes, first, start);
+          MovePosition(row, boxes, first, end);
+          error->SetStartPos(start);
+          error->SetEndPos(end);
+        }
+    TdxBoxCollection& laidOut = row.Boxes();
+    for (int32_t i = 0; i < laidOut.Count(); ++i) {
+      TdxBox* old = laidOut[i];
+      TdxBox* now = boxes[first + i];
+      // Placed as the old box was: the rows controller's bounds, or the final formatting's.
+      if (auto* space = platform::FastCast<IdxSpaceBox>(now)) space->SetMinWidth(LaidOutBoxWidth(*old));
+      if (auto* tab = platform::FastCast<TdxTabSpaceBox>(now)) {
+        const auto* oldTab = static_cast<const TdxTabSpaceBox*>(old);
+        tab->SetTabInfo(oldTab->TabInfo());
+        tab->SetLeaderCount(oldTab->LeaderCount());
+      }
+      now->SetBounds(old->Bounds());
+      laidOut.SetItem(i, now);
+    }
+  }
+}
+
+}  // namespace
+
+void TdxDocumentFormattingController::PutBackParagraphRows(size_t AOld, TdxRowCollection& ARows) {
+  const TdxBoxCollection& boxes = FParagraphRowsParagraph->BoxCollection().InnerCollection();
+  for (size_t r = AOld; r < FParagraphRows.size() && FParagraphRows[r].Page == 0; ++r) {
+    TdxRow& row = *FParagraphRows[r].Row;
+    ShowNewBoxes(row, boxes, FParagraphRows[r].FirstBox + FParagraphRowsBoxDelta);
+    ARows.Add(&row);
+  }
+}
+
+bool TdxDocumentFormattingController::ParagraphPagesRestorable(TdxPage& AEditedPage) const {
+  for (int32_t i = 0; i < FParagraphPages.Count(); ++i) {
+    TdxPage* page = FParagraphPages[i];
+    if (page->PageIndex() != AEditedPage.PageIndex() + 1 + i || page->Areas().Count() != 1 ||
+        page->Areas()[0]->Columns().Count() != 1 ||
+        page->Areas()[0]->Section() != AEditedPage.Areas().Last()->Section())
+      return false;
+  }
+  // Where the last of them ends in the model as it is now.
+  TdxPage& last = *FParagraphPages.Last();
+  const TdxRowCollection& rows = last.Areas()[0]->Columns()[0]->Rows();
+  if (rows.Empty()) return false;
+  int32_t end = 0;
+  if (rows.Last() == FParagraphRows.back().Row.Get()) {
+    end = FParagraphRowsParagraph->EndLogPosition();
+  } else {
+    const TdxFormatterPosition at = rows.Last()->GetLastFormatterPosition();
+    const int64_t run = static_cast<int64_t>(at.RunIndex) + FDroppedRunDelta;
+    if (run < 0 || run >= FPieceTable->Runs()->Count()) return false;
+    const auto runIndex = static_cast<int32_t>(run);
+    if (at.Offset < 0 || at.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return false;
+    end = TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + at.Offset;
+  }
+  const int32_t next = end + 1;
+  if (FDroppedPages.Empty()) {
+    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
+    return end == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
+  }
+  TdxPage* candidate = FDroppedPages[0];
+  return ShiftedFirstLogPosition(candidate) == next && candidate->PageIndex() == last.PageIndex() + 1 &&
+         !candidate->Areas().Empty() &&
+         candidate->Areas().First()->Section() == last.Areas().Last()->Section() &&
+         KeptObjectsRestorable(0) && !KeptFootNotesFrom(0) && !BorderedParagraphStartsAt(next);
+}
+
+bool TdxDocumentFormattingController::TryRestoreParagraphRows() {
+  if (FParagraphRows.empty()) return false;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  TdxColumn* column = FParagraphRowsColumn.Get();
+  // The layout went on to another page: the kept rows are all on the edited one.
+  if (pages.Empty() || pages.Last() != FParagraphRowsPage.Get() ||
+      FRowsController->CurrentColumn() != column) {
+    DropParagraphRows();
+    return false;
+  }
+  TdxRowCollection& rows = column->Rows();
+  if (rows.Empty() || rows.Last() == FParagraphRowsLastCompared) return false;
+  TdxRow& row = *rows.Last();
+  FParagraphRowsLastCompared = &row;
+  TdxParagraph* paragraph = FParagraphRowsParagraph;
+  TdxSimpleParagraphBoxCollection& collection = paragraph->BoxCollection();
+  if (row.Paragraph() != paragraph || row.Boxes().Empty() || !collection.IsValid()) return false;
+  // The row shows the paragraph's new boxes from one on.
+  const TdxBoxCollection& boxes = collection.InnerCollection();
+  const int32_t first = boxes.BinarySearchBoxIndex(row.Boxes()[0]->StartPos());
+  if (first < 0 || first + row.Boxes().Count() > boxes.Count()) return false;
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i)
+    if (boxes[first + i] != row.Boxes()[i]) return false;
+  const auto old = std::lower_bound(
+      FParagraphRows.begin(), FParagraphRows.end(), first - FParagraphRowsBoxDelta,
+      [](const TdxKeptParagraphRow& ARow, int32_t AFirstBox) { return ARow.FirstBox < AFirstBox; });
+  // The paragraph's last row is laid out whole only once it ends: TryRestoreKeptRows meets it.
+  if (old == FParagraphRows.end() || old->FirstBox != first - FParagraphRowsBoxDelta || old->Page != 0 ||
+      old + 1 == FParagraphRows.end())
+    return false;
+  const size_t index = static_cast<size_t>(old - FParagraphRows.begin());
+  if (!KeptParagraphRowsTakeOver(row, index, first)) return false;
+  if (!FParagraphPages.Empty()) {
+    // The paragraph goes on to the pages kept after the edited one, which end as they ended.
+    TdxPage& edited = *pages.Last();
+    if (!ParagraphPagesRestorable(edited)) {
+      DropParagraphRows();
+      return false;
+    }
+    const int32_t restoredFrom = rows.Count();
+    PutBackParagraphRows(index + 1, rows);
+    if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= restoredFrom) {
+      FPartlyNewPage = TdxRefPtr<TdxPage>(&edited);
+      FPartlyNewFirstRow = FEditedPageRowCount;
+      FPartlyNewEndRow = restoredFrom;
+    }
+    // The restore forgets what was kept: the rows on the later pages are taken first.
+    std::vector<TdxKeptParagraphRow> later;
+    for (size_t r = index + 1; r < FParagraphRows.size(); ++r)
+      if (FParagraphRows[r].Page > 0) later.push_back(FParagraphRows[r]);
+    const int32_t delta = FParagraphRowsBoxDelta;
+    const std::vector<TdxRefPtr<TdxPage>> laterPages = FParagraphRowsLaterPages;
+    TdxPageCollection kept;
+    FDroppedPages.MoveTailTo(0, kept);
+    FParagraphPages.MoveTailTo(0, FDroppedPages);
+    kept.MoveTailTo(0, FDroppedPages);
+    FDroppedObjectStates.insert(FDroppedObjectStates.begin(),
+                                static_cast<size_t>(FDroppedPages.Count()) - FDroppedObjectStates.size(), {});
+    DropKeptRows();
+    OnPageFormattingComplete(&edited);
+    RestoreDroppedPagesFrom(0);
+    // The pages moved their rows' boxes by the runs the edit added: the paragraph's rows show its
+    // new boxes instead, which are where they are.
+    for (const TdxRefPtr<TdxPage>& page : laterPages) page->Areas();  // the shift applied first
+    const TdxBoxCollection& boxes = paragraph->BoxCollection().InnerCollection();
+    for (const TdxKeptParagraphRow& row : later) ShowNewBoxes(*row.Row, boxes, row.FirstBox + delta);
+    ++FParagraphRowRestoreCount;
+    return true;
+  }
+  // What follows the paragraph on its page, or the page after it, must stand again too.
+  const int32_t next = paragraph->Index() + 1;
+  const bool keptRowsFollow = !FKeptRows.empty() && FKeptRowsParagraphIndex == next &&
+                              FKeptRowsPage.Get() == FParagraphRowsPage.Get();
+  const bool pageEnds = FKeptRows.empty() && FParagraphRowsEndPage;
+  if (!keptRowsFollow && !pageEnds) {
+    DropParagraphRows();
+    return false;
+  }
+  // The new row stays (it is finally formatted with the rows laid out before it); the kept rows
+  // after its kept twin follow it.
+  const int32_t restoredFrom = rows.Count();
+  PutBackParagraphRows(index + 1, rows);
+  DropParagraphRows();
+  const bool complete = keptRowsFollow ? TryRestoreKeptRows(next, restoredFrom)
+                                       : CompletePageAsItWas(*pages.Last(), rows, restoredFrom, restoredFrom);
+  if (!complete) {
+    // The layout goes on after the row it laid out, as it would have without the kept rows; the
+    // boxes they took are placed when the layout reaches them.
+    if (rows.Count() > restoredFrom) rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
+    return false;
+  }
+  ++FParagraphRowRestoreCount;
+  return true;
 }
 
 TdxPage* TdxDocumentFormattingController::TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow) {

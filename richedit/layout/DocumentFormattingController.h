@@ -21,6 +21,8 @@ class TdxPieceTable;
 class TdxRowsController;
 class TdxRow;
 class TdxCustomParagraph;
+class TdxParagraph;
+class TdxRowCollection;
 
 // A page whose secondary formatting must be redone, because its page count changed.
 class TdxResetSecondaryFormattingForPageArgs {
@@ -81,8 +83,22 @@ class TdxDocumentFormattingController {
   // paragraph now ends where it ended before, those rows stand again as they stood, the page ends
   // as it ended, and the kept pages follow it (or the page was the document's last): the layout
   // is complete (true). Otherwise the kept rows go and the page is laid out on.
-  bool TryRestoreKeptRows(int32_t AParagraphIndex);
+  // ANewEnd, when not -1, is where in the page's column the rows laid out anew end and rows
+  // that were finally formatted before begin, ahead of the kept ones.
+  bool TryRestoreKeptRows(int32_t AParagraphIndex, int32_t ANewEnd = -1);
   int32_t KeptRowCount() const { return static_cast<int32_t>(FKeptRows.size()); }
+  // Called by the formatting run after each row it ends inside the paragraph that the last reset
+  // lays out from one of its rows. The paragraph's rows from that row on were kept aside by the
+  // reset; when the row just ended ends where one of them ended, with the same boxes (moved by
+  // the edit) at the same place, and the paragraph's boxes after it are those the kept rows after
+  // that one show, the kept rows stand again showing the paragraph's new boxes, and the rows and
+  // pages after the paragraph follow as TryRestoreKeptRows puts them back: the layout is
+  // complete (true). Otherwise the layout goes on.
+  bool TryRestoreParagraphRows();
+  int32_t KeptParagraphRowCount() const { return static_cast<int32_t>(FParagraphRows.size()); }
+  // How often the layout since the controller was made took the rest of an edited paragraph
+  // from its kept rows; for tests.
+  int32_t ParagraphRowRestoreCount() const { return FParagraphRowRestoreCount; }
   // The old pages the formatting since the last reset put back.
   int32_t RestoredPageCount() const { return FRestoredPageCount; }
   // Where the last reset after an edit inside one paragraph lets the layout go on from the start
@@ -170,6 +186,21 @@ class TdxDocumentFormattingController {
   TdxDocumentModelPosition NarrowChangeEnd(const TdxDocumentModelPosition& AFrom,
                                            const TdxDocumentModelPosition& AChangeEnd) const;
   void DropKeptRows();
+  void DropParagraphRows();
+  // Whether the kept row AOld of the edited paragraph stands for the row ANew just laid out, and
+  // every box the paragraph's kept rows after it show is the paragraph's new box there.
+  bool KeptParagraphRowsTakeOver(TdxRow& ANew, size_t AOld, int32_t AFirstBox) const;
+  // The kept rows of the edited paragraph from AOld on show the paragraph's new boxes, placed as
+  // the old ones were, and join the column.
+  void PutBackParagraphRows(size_t AOld, TdxRowCollection& ARows);
+  // Whether the kept pages the paragraph's rows reach follow the edited page, and what followed
+  // the last of them follows it again, or it was the document's last page.
+  bool ParagraphPagesRestorable(TdxPage& AEditedPage) const;
+  // After the rows of APage's one column stand again as they stood up to its end (from
+  // ARestoredFrom on; the rows before ANewEnd were laid out anew): when the page ends as it
+  // ended, the kept pages that followed it follow it again, or it was the document's last page,
+  // and the layout is complete (true). Otherwise the rows from ARestoredFrom on go again.
+  bool CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows, int32_t ARestoredFrom, int32_t ANewEnd);
   // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
   // more than the rows before it: one column of rows, tables only before the paragraph.
   bool PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const;
@@ -239,5 +270,28 @@ class TdxDocumentFormattingController {
   TdxCustomParagraph* FKeptRowsPreviousParagraph = nullptr;  // not owned
   TRect FKeptRowsPreviousBounds;
   int32_t FKeptRowsRunDelta = 0;
+  // The rows of the paragraph an edit lays out from one of its rows, from that row to the
+  // paragraph's end, as laid out, each with the index its first box had among the paragraph's
+  // boxes: first on the edited page, whose column they are taken from, then on the pages after
+  // it, which the paragraph begins. The paragraph's
+  // box count now less what it was, the row last compared, and whether the paragraph's last row
+  // ended its page.
+  struct TdxKeptParagraphRow {
+    TdxRefPtr<TdxRow> Row;
+    int32_t FirstBox = 0;
+    int32_t Page = 0;  // 0 on the edited page, n on the n-th page after it
+  };
+  std::vector<TdxKeptParagraphRow> FParagraphRows;
+  // The pages after the edited one that the paragraph's kept rows reach, in order: the reset
+  // takes them from the pages it keeps aside, as they begin inside the paragraph.
+  std::vector<TdxRefPtr<TdxPage>> FParagraphRowsLaterPages;
+  TdxPageCollection FParagraphPages;
+  TdxParagraph* FParagraphRowsParagraph = nullptr;  // not owned
+  TdxRefPtr<TdxPage> FParagraphRowsPage;
+  TdxRefPtr<TdxColumn> FParagraphRowsColumn;
+  int32_t FParagraphRowsBoxDelta = 0;
+  const TdxRow* FParagraphRowsLastCompared = nullptr;  // identity only
+  bool FParagraphRowsEndPage = false;
+  int32_t FParagraphRowRestoreCount = 0;
   std::unique_ptr<TdxMeasuredParagraphs> FMeasuredParagraphs;
 };

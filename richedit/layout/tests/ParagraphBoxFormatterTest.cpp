@@ -361,6 +361,59 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
   EXPECT_GT(fromRow, 30);
 }
 
+// Edits inside long paragraphs, most of which end on the page of the edit: once a row laid out
+// again ends where one of the paragraph's rows ended, with the same boxes moved by the edit, the
+// paragraph's rows after it stand again showing its new boxes, and the rows and pages after the
+// paragraph follow. Letters, spaces, a word longer than a row, deletions, a tab, a line break, a
+// symbol in a taller font and bold over a few characters (runs split), in paragraphs that hold
+// tabs, line breaks and a run in a larger font. The layout stays a fresh layout's, and the
+// paragraph's rest is taken from its rows in most steps.
+TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromTheirRowsAsAFreshLayout) {
+  int32_t steps = 0;
+  int32_t restored = 0;
+  ForEachRandomSeed({13u, 37u, 59u, 97u}, [&](uint32_t ASeed) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 800);  // twelve characters a row, forty rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+    SetText(edits.Words(8, 36, 6));  // eight paragraphs of about fifteen rows
+    // Each paragraph holds a tab, a line break and a few characters in a larger font.
+    for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; --p) {
+      const int32_t at = Paragraph(p)->LogPosition();
+      Main().InsertText(at + 60, u"\t");
+      Main().InsertText(at + 30, u"\v");
+      TdxRunFontSizePropertyModifier size(16);
+      Main().ApplyCharacterFormatting(at + 100, 3, size);
+    }
+    PlainParagraphs();
+    const int32_t before = FormatFresh()->Controller.ParagraphRowRestoreCount();
+    EXPECT_EQ(before, 0);
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      Main().InsertText(AAt, u"\u03A9");
+      TdxRunFontSizePropertyModifier size(20);
+      Main().ApplyCharacterFormatting(AAt, 1, size);
+      return AAt + 1;
+    };
+    const TdxRandomLayoutEdits::TEdit bold = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+      if (AAt >= AEnd) return std::nullopt;
+      const int32_t length = std::min(edits.Pick(1, 8), AEnd - AAt);
+      TdxRunFontBoldModifier modifier(true);
+      Main().ApplyCharacterFormatting(AAt, length, modifier);
+      return AAt + length;
+    };
+    edits.Run(
+        *run, 50,
+        {edits.InsertText(u"x"), edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"xy z"),
+         edits.InsertText(u"abcdefghijklmnop"), edits.InsertText(u"\t"), edits.InsertText(u"\v"),
+         edits.DeleteUpTo(1), edits.DeleteUpTo(1), edits.DeleteUpTo(6), symbol, bold},
+        [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
+    steps += 50;
+    restored += run->Controller.ParagraphRowRestoreCount();
+  });
+  EXPECT_GT(restored, steps / 5);
+}
+
 // The same edits inside long paragraphs with the fresh layout only every fourth step (a fresh
 // layout measures every paragraph anew): a paragraph measured again in between keeps the boxes of
 // the runs the edit left alone, and the layout stays a fresh layout's.

@@ -132,6 +132,11 @@ double Percentile(std::vector<double> AValues, int32_t APercent) {
   return AValues[std::min(AValues.size() - 1, AValues.size() * static_cast<size_t>(APercent) / 100)];
 }
 
+// BM_FeltFirstKeystroke: before each key the caret goes on to the next paragraph, a few words in,
+// and from the fourth back to the first (untimed, its repaint painted; the view does not scroll):
+// every key is the first into its paragraph since the caret left it.
+bool GMoveCaretBeforeEachKey = false;
+
 // Args: the document's pages; the caret's page: 0 for page 10, 1 for the middle, 2 for the last;
 // 1 for a report (footers, tables, two sections), 0 for plain paragraphs; the paint: 0 for what the
 // shown control paints (the queued repaint of the region the keystroke changed, through the
@@ -215,6 +220,18 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   std::vector<double> backgroundCpu;
   int32_t i = 0;
   for (auto _ : AState) {
+    if (GMoveCaretBeforeEachKey) {
+      const bool back = i % 4 == 3;
+      for (int32_t move = 0; move < (back ? 4 : 1); ++move)
+        control.InnerControl()
+            ->CreateCommand(back ? TdxRichEditCommandId::PreviousParagraph
+                                 : TdxRichEditCommandId::NextParagraph)
+            ->Execute();
+      for (int32_t move = 0; move < 3; ++move)
+        control.InnerControl()->CreateCommand(TdxRichEditCommandId::NextWord)->Execute();
+      formatter.WaitForPrimaryLayoutComplete();
+      if (!whole) QApplication::processEvents();
+    }
     const auto begin = std::chrono::steady_clock::now();
     std::unique_ptr<TdxControlCommand> command =
         control.InnerControl()->CreateCommand(TdxInsertTextCommandId);
@@ -269,6 +286,16 @@ void BM_FeltKeystroke(benchmark::State& AState) {
 }
 BENCHMARK(BM_FeltKeystroke)
     ->ArgsProduct({{100, 500}, {0, 1, 2}, {0, 1}, {0, 1}, {0, 1}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FeltFirstKeystroke(benchmark::State& AState) {
+  GMoveCaretBeforeEachKey = true;
+  BM_FeltKeystroke(AState);
+  GMoveCaretBeforeEachKey = false;
+}
+BENCHMARK(BM_FeltFirstKeystroke)
+    ->ArgsProduct({{500}, {0, 1, 2}, {0, 1}, {0}, {0}})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
@@ -25,8 +26,10 @@
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -527,6 +530,34 @@ void TdxInnerRichEditControl::BeginDocumentRendering() {
   FFormatter->BeginDocumentRendering(
       [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); },
       model != nullptr && !model->IsUpdateLocked());
+  if (FRememberCaretParagraphs) RememberCaretParagraphs();
+}
+
+void TdxInnerRichEditControl::RememberCaretParagraphs() {
+  TdxDocumentModel* model = DocumentModel();
+  // Inside an update the layout is about to be reset; the next frame after it looks again.
+  if (model == nullptr || model->IsUpdateLocked()) return;
+  FRememberCaretParagraphs = false;
+  auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
+  TdxBoxMeasurer* measurer = FDocumentLayout ? FDocumentLayout->Measurer() : nullptr;
+  if (!FFormatter || !FFormattingController || measurer == nullptr || model->ActivePieceTable() != main)
+    return;
+  TdxParagraphCollection& paragraphs = *main->Paragraphs();
+  const int32_t first =
+      main->FindParagraphIndex(std::clamp(model->Selection()->End(), 0, main->DocumentEndLogPosition()));
+  if (first < 0 || first >= paragraphs.Count()) return;
+  // An insertion reports the paragraph after its own changed too: that one's record shows the
+  // layout that it is not.
+  const int32_t last = std::min(first + 1, paragraphs.Count() - 1);
+  // The layout reads a paragraph's boxes while it lays the paragraph out: only those it has gone
+  // past are measured again. The layout reaches the caret's soon; the frame after that looks again.
+  if (!FFormatter->PrimaryLayoutComplete() &&
+      FFormatter->CurrentPosition() <= paragraphs.GetItem(last)->EndLogPosition()) {
+    FRememberCaretParagraphs = true;
+    return;
+  }
+  TdxMeasuredParagraphs& measured = *FFormattingController->MeasuredParagraphs();
+  for (int32_t i = first; i <= last; ++i) measured.RememberLaidOut(*paragraphs.GetItem(i), *main, *measurer);
 }
 
 void TdxInnerRichEditControl::EndDocumentRendering() {
@@ -720,6 +751,8 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
       FFormatterHeldForUpdate = true;
     }
   }));
+  // The caret's paragraph is measured for the first key into it at the next frame.
+  keep(model.SelectionChanged, model.SelectionChanged.Subscribe([this] { FRememberCaretParagraphs = true; }));
   keep(model.InnerDocumentCleared, model.InnerDocumentCleared.Subscribe([this] {
     if (FFormatter) FRecreateDocumentFormatting = true;
   }));

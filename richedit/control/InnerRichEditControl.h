@@ -153,6 +153,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // sets it. Without it the event carries no hyperlink object.
   std::function<std::shared_ptr<IdxRichEditHyperlink>(const TdxField&)> HyperlinkResolver;
   platform::MulticastEvent<TdxHyperlinkClickEventArgs&> OnHyperlinkClick;
+  // Holds the formatter's baton with the view's pages laid out; the caret's paragraph and the next,
+  // when the caret moved, get their measurement remembered for the first key into them.
   void BeginDocumentRendering() override;
   void EndDocumentRendering() override;
   bool CanCloseExistingDocument() override {
@@ -328,6 +330,9 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   void UpdateUIOrDefer();
   std::unique_ptr<TdxControlCommand> CreateRoleCommand(int32_t ARole);
   void ExecuteRoleCommand(int32_t ARole);
+  // Under the baton, outside model updates: TdxMeasuredParagraphs::RememberLaidOut for the caret's
+  // paragraph and the one after it, once the layout has gone past them.
+  void RememberCaretParagraphs();
 
   IdxInnerRichEditControlOwner* FOwner;  // not owned
   std::unique_ptr<IdxRichEditDocumentLayoutProvider> FLayoutProvider;
@@ -356,6 +361,7 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   int32_t FChangedTextLength = 0;  // the main text's length when FChangedText was brought up to date
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
+  bool FRememberCaretParagraphs = false;  // the caret moved since its paragraphs were measured for it
   // Off while the engine resets from a position: the pages it touches then are arranged after.
   TdxSpellCheckerInstance::TToken FSpellCheckerListener = 0;
   bool FForwardPages = true;

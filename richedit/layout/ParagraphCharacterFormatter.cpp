@@ -4,6 +4,7 @@
 
 #include "platform/core/FastCast.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/ParagraphIterator.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
@@ -493,6 +494,27 @@ const TdxMeasuredParagraphs::TRecord* TdxMeasuredParagraphs::Find(TdxParagraph* 
     return &record;
   }
   return nullptr;
+}
+
+bool TdxMeasuredParagraphs::RememberLaidOut(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                            TdxBoxMeasurer& AMeasurer) {
+  if (!APieceTable.IsMain() || Find(&AParagraph, &APieceTable, &AMeasurer)) return false;
+  TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  // Boxes still to be moved with their paragraph, or to be measured again, are the layout's to
+  // settle.
+  if (!boxes.IsValid() || boxes.Count() == 0 ||
+      boxes.ParagraphStartRunIndex() != AParagraph.FirstRunIndex() || boxes.ContainsFloatingObjectAnchorBox())
+    return false;
+  std::vector<TRunKey> keys;
+  if (!CollectRunKeys(AParagraph, APieceTable, keys)) return false;
+  auto iterator = std::make_unique<TdxParagraphCharacterIterator>(&AParagraph, &APieceTable,
+                                                                  APieceTable.VisibleTextFilter());
+  if (AParagraph.LastRunIndex() < iterator->RunIndex()) return false;
+  TdxParagraphCharacterFormatter formatter(&APieceTable, &AMeasurer);
+  formatter.SetMeasuredParagraphs(this);
+  formatter.Format(std::move(iterator));
+  boxes.SetParagraphStartRunIndex(AParagraph.FirstRunIndex());
+  return true;
 }
 
 void TdxMeasuredParagraphs::Remember(TRecord&& ARecord) {

@@ -133,6 +133,13 @@ class TdxMeasuredParagraphs {
   // is in a list or its mark is hidden (the paragraph goes on into the next one).
   static bool CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
                              std::vector<TRunKey>& AKeys);
+  // Measures a laid-out paragraph again, whole, and remembers it, unless its boxes are remembered
+  // already: the first edit into a paragraph the caret has just entered then cuts and measures only
+  // the runs it changes, as the edits after it do. For a paragraph of the main text whose boxes the
+  // layout has made and gone past (valid, at the paragraph's runs) and whose runs a record names;
+  // the new boxes measure as the old ones did, so the rows laid out from those stand. True when it
+  // measured.
+  bool RememberLaidOut(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer& AMeasurer);
   void Remember(TRecord&& ARecord);
   void Clear();
   // How many measurements kept boxes of an earlier one; for tests.

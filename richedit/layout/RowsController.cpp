@@ -246,7 +246,11 @@ void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFrom
   if (!AParagraph || !FCurrentRow || !FCurrentColumn) TdxRichEditExceptions::RaiseInternalError();
   EnsureSpacingAfterPrevParagraphValid(AParagraph);
   FParagraph = AParagraph;
-  PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
+  // The tables controller reads the row's bounds only where it enters, leaves or is inside a
+  // table; outside tables it changes nothing, and the bounds are prepared once, below.
+  if (FTablesController->IsInsideTable() ||
+      (!AParagraphFrameStarted && FPieceTable->TableCellsManager()->GetCell(AParagraph->Index()) != nullptr))
+    PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
   if (!AParagraphFrameStarted)
     FTablesController->BeginParagraph(AParagraph);
   else if (FTablesController->IsInsideTable())

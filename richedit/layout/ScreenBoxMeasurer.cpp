@@ -424,8 +424,8 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   batch->FontIndexes.reserve(MeasureAheadTexts);
   // Its words wait in the measurement cache under its serial number: should it not go out, the
   // layout measures them itself when it asks for them.
-  // The words are cut first, each hash worked out and its slot in the cache asked for from memory
-  // at once, and only then looked up, so that the look-ups do not wait for memory one by one.
+  // The words are cut first and each hash worked out, and only then looked up, each slot asked
+  // for from memory a window ahead, so that the look-ups do not wait for memory one by one.
   struct TCandidate {
     String Text;
     uint32_t FontIndex;
@@ -456,15 +456,19 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
         const std::u16string_view word(text.data() + start, length);
-        const uint32_t hash = TextHash(word, font);
-        PrefetchText(hash);
-        candidates.push_back({String(word), fontIndex, hash});
+        candidates.push_back({String(word), fontIndex, TextHash(word, font)});
       }
       start = i + 1;
     }
   }
   batch->Hashes.reserve(candidates.size());
-  for (TCandidate& candidate : candidates) {
+  // The slots are asked for a window ahead of the look-ups: as many as memory serves at once,
+  // rather than the whole batch's, most of which would wait their turn or be gone by their look-up.
+  const size_t window = std::min<size_t>(candidates.size(), PostPrefetchWindow);
+  for (size_t i = 0; i < window; ++i) PrefetchText(candidates[i].Hash);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i + window < candidates.size()) PrefetchText(candidates[i + window].Hash);
+    TCandidate& candidate = candidates[i];
     const auto tag = (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(batch->Count());
     if (!AddPendingText(candidate.Text, *batch->Fonts[candidate.FontIndex].Info, tag, candidate.Hash))
       continue;

@@ -145,6 +145,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   static_assert(MeasureAheadTexts <= (size_t{1} << MeasureAheadIndexBits));
   // How many words ahead of the one taken the next word's cache slot is fetched.
   static constexpr uint32_t PrefetchDistance = 8;
+  // How many words ahead of the one looked up the slot is fetched, as a batch goes out.
+  static constexpr size_t PostPrefetchWindow = 32;
   // Runs looked at for words to measure ahead, at most, each time.
   static constexpr int32_t MeasureAheadRuns = 4 * static_cast<int32_t>(MeasureAheadTexts);
 

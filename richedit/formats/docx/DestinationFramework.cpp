@@ -334,9 +334,11 @@ void TdxRichEditDestinationAndXmlBasedImporter::InsertText(const String& AText) 
     table.InsertText(position, AText);
     return;
   }
-  // What the command's edit does, without its update, transaction and change reports.
-  if (TdxTextRunBase* run = table.InsertTextCoreUnformatted(position, AText, false, atEnd))
-    ApplyRunFormatting(*run);
+  // What the command's edit does, without its update, transaction and change reports; at the
+  // text's end, where a load adds nearly all, without undo steps either.
+  TdxTextRunBase* run = atEnd >= 0 ? table.AppendTextOnLoad(position, AText)
+                                   : table.InsertTextCoreUnformatted(position, AText, false, atEnd);
+  if (run) ApplyRunFormatting(*run);
   position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(AText.size()));
   const int32_t paragraph = position.ParagraphIndex();
   if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
@@ -350,7 +352,8 @@ TdxSimpleParagraph* TdxRichEditDestinationAndXmlBasedImporter::InsertParagraph()
   int32_t atEnd = -1;
   if (!InsertsDirectly(logPosition, atEnd)) return table.InsertParagraph(position, logPosition);
   const int32_t paragraph = atEnd >= 0 ? atEnd : table.FindParagraphIndex(logPosition, true);
-  const int32_t markRun = table.InsertParagraphCore(paragraph, logPosition, false);
+  const int32_t markRun = atEnd >= 0 ? table.AppendParagraphOnLoad(logPosition)
+                                     : table.InsertParagraphCore(paragraph, logPosition, false);
   ApplyRunFormatting(*table.Runs()->GetItem(markRun));
   // Only the full piece table keeps lists.
   if (auto* full = dynamic_cast<TdxPieceTable*>(&table)) full->ApplyNumberingToInsertedParagraph(paragraph);

@@ -335,6 +335,10 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   void ImportCore(platform::Stream&) override {}
   // A part read aside (a relationships part) must not end the reading of the part it serves.
   void RestoreReaderAtEnd(bool AValue) { FReaderAtEnd = AValue; }
+  // Whether the current piece table takes inserts without commands at the position. AParagraphAtEnd
+  // gets the last paragraph's index when the position is the text's end, where a load appends
+  // (no search finds it then, and no undo step is made), else -1.
+  virtual bool InsertsDirectly(int32_t ALogPosition, int32_t& AParagraphAtEnd) const;
 
  public:
   // The reader's moves, with malformed input handled as the class comment says; false at the end.
@@ -345,10 +349,6 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
  private:
   void ParseFailed();
   void RunReadLoop(platform::XmlReader& AReader);
-  // Whether the current piece table takes inserts without commands at the position. AParagraphAtEnd
-  // gets the last paragraph's index when the position is the text's end, where a load inserts
-  // (no search finds it then), else -1.
-  bool InsertsDirectly(int32_t ALogPosition, int32_t& AParagraphAtEnd) const;
   void ReportDirectInserts();
   // Gives a run the position's character formatting, as the run's ApplyFormatting does.
   void ApplyRunFormatting(TdxTextRunBase& ARun);

@@ -416,31 +416,43 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
 
 // The same edits inside long paragraphs with the fresh layout only every fourth step (a fresh
 // layout measures every paragraph anew): a paragraph measured again in between keeps the boxes of
-// the runs the edit left alone, and the layout stays a fresh layout's.
+// the runs the edit left alone, and the layout stays a fresh layout's. So too when the caret goes
+// to each edit's place first, as the control has the paragraph there and the next one remembered
+// as laid out: every edit is then the first into a remembered paragraph.
 TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsMeasureTheChangedRunsAsAFreshLayout) {
-  int32_t kept = 0;
-  ForEachRandomSeed({11u, 29u, 83u}, [&](uint32_t ASeed) {
-    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    SetPage(120, 100);  // twelve characters a row, five rows a page
-    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
-    SetText(edits.Words(2, 50, 6));  // two paragraphs of about twenty rows
-    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
-    edits.AfterEdit = [&] { PlainParagraphs(); };
-    const TdxRandomLayoutEdits::TEdit larger = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
-      if (AAt >= AEnd) return std::nullopt;
-      const int32_t length = std::min(edits.Pick(1, 5), AEnd - AAt);
-      TdxRunFontSizePropertyModifier size(20);
-      Main().ApplyCharacterFormatting(AAt, length, size);
-      return AAt + length;
-    };
-    edits.FreshEvery = 4;
-    edits.Run(*run, 60,
-              {edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"-"),
-               edits.InsertText(u"x-y"), edits.DeleteUpTo(1), edits.DeleteUpTo(7), larger},
-              [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
-    kept += run->Controller.MeasuredParagraphs()->KeptCount();
-  });
-  EXPECT_GT(kept, 10);
+  for (const bool caretMoves : {false, true}) {
+    SCOPED_TRACE(caretMoves ? "the caret moved to each edit" : "edits alone");
+    int32_t kept = 0;
+    ForEachRandomSeed({11u, 29u, 83u}, [&](uint32_t ASeed) {
+      Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+      SetPage(120, 100);  // twelve characters a row, five rows a page
+      TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+      SetText(edits.Words(2, 50, 6));  // two paragraphs of about twenty rows
+      std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+      edits.AfterEdit = [&] { PlainParagraphs(); };
+      const TdxRandomLayoutEdits::TEdit larger = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+        if (AAt >= AEnd) return std::nullopt;
+        const int32_t length = std::min(edits.Pick(1, 5), AEnd - AAt);
+        TdxRunFontSizePropertyModifier size(20);
+        Main().ApplyCharacterFormatting(AAt, length, size);
+        return AAt + length;
+      };
+      if (caretMoves)
+        edits.BeforeEdit = [&](int32_t AAt) {
+          TdxParagraphCollection& paragraphs = *Main().Paragraphs();
+          const int32_t paragraph = Main().FindParagraphIndex(AAt);
+          for (int32_t p = paragraph; p <= std::min(paragraph + 1, paragraphs.Count() - 1); ++p)
+            run->Controller.MeasuredParagraphs()->RememberLaidOut(*paragraphs.GetItem(p), Main(), *Measurer);
+        };
+      edits.FreshEvery = 4;
+      edits.Run(*run, 60,
+                {edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"-"),
+                 edits.InsertText(u"x-y"), edits.DeleteUpTo(1), edits.DeleteUpTo(7), larger},
+                [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
+      kept += run->Controller.MeasuredParagraphs()->KeptCount();
+    });
+    EXPECT_GT(kept, 10);
+  }
 }
 
 // An edit inside a paragraph of many rows keeps the rows above the row before the one it changed

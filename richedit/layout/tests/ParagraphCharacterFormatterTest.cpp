@@ -184,7 +184,9 @@ TEST_F(TdxParagraphCharacterFormatterTest, TheBoxIteratorWalksTheFormattedBoxes)
 // A paragraph measured again after an edit keeps the boxes of the runs the edit left as they were
 // and cuts and measures the others: the boxes are those of a whole measurement, wherever the edit
 // lands (in a word, next to a dash that joins the next one, across runs, at the paragraph's start
-// or end, a run given a larger font), and keystroke after keystroke.
+// or end, a run given a larger font), and keystroke after keystroke. The first edit keeps them as
+// well when the paragraph was remembered as the layout left it (the caret entered it) instead of
+// by an edit's measurement.
 TEST_F(TdxParagraphCharacterFormatterTest,
        MeasuringAgainAfterAnEditKeepsTheUnchangedRunsAsAWholeMeasurementCuts) {
   using TEdit = std::function<void()>;
@@ -218,27 +220,55 @@ TEST_F(TdxParagraphCharacterFormatterTest,
       {"a larger font over a few letters", {larger, insert(15, u"q")}, true},
       {"a whole run taken out", {erase(11, 12), insert(11, u"x")}, true},
   };
-  for (const TCase& test : cases) {
-    SCOPED_TRACE(test.Name);
-    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    InsertRuns({u"alpha beta ", u"gamma-delta ", u"epsilon zeta"});
-    TdxMeasuredParagraphs measured;
-    TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
-    formatter.SetMeasuredParagraphs(&measured);
-    Format(0, &formatter);  // the layout's first measurement
-    Format(0, &formatter);  // an edit's, remembered
-    for (size_t step = 0; step < test.Edits.size(); ++step) {
-      SCOPED_TRACE(step);
-      test.Edits[step]();
-      Paragraph(0)->BoxCollection().InvalidateBoxes();
-      const int32_t keptBefore = measured.KeptCount();
-      Format(0, &formatter);
-      EXPECT_EQ(measured.KeptCount() > keptBefore, test.Kept);
-      const std::string incremental = DescribeMeasuredBoxes(*Paragraph(0));
-      Format(0);  // whole, on a formatter that remembers nothing
-      EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
-      Format(0, &formatter);  // the whole measurement is not the one remembered: measured whole
-      EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
+  for (const TCase& test : cases)
+    for (const bool caretEntered : {false, true}) {
+      SCOPED_TRACE(test.Name);
+      SCOPED_TRACE(caretEntered ? "remembered as laid out" : "remembered by an edit");
+      Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+      InsertRuns({u"alpha beta ", u"gamma-delta ", u"epsilon zeta"});
+      TdxMeasuredParagraphs measured;
+      TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
+      formatter.SetMeasuredParagraphs(&measured);
+      Paragraph(0)->BoxCollection().Clear();  // the boxes of the case before
+      Format(0, &formatter);                  // the layout's first measurement, not remembered
+      if (caretEntered) {
+        Paragraph(0)->BoxCollection().SetParagraphStartRunIndex(Paragraph(0)->FirstRunIndex());
+        const std::string laidOut = DescribeMeasuredBoxes(*Paragraph(0));
+        EXPECT_TRUE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));
+        EXPECT_EQ(DescribeMeasuredBoxes(*Paragraph(0)), laidOut);
+        EXPECT_FALSE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));  // remembered already
+      } else {
+        Format(0, &formatter);  // an edit's, remembered
+      }
+      for (size_t step = 0; step < test.Edits.size(); ++step) {
+        SCOPED_TRACE(step);
+        test.Edits[step]();
+        Paragraph(0)->BoxCollection().InvalidateBoxes();
+        const int32_t keptBefore = measured.KeptCount();
+        Format(0, &formatter);
+        EXPECT_EQ(measured.KeptCount() > keptBefore, test.Kept);
+        const std::string incremental = DescribeMeasuredBoxes(*Paragraph(0));
+        Format(0);  // whole, on a formatter that remembers nothing
+        EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
+        Format(0, &formatter);  // the whole measurement is not the one remembered: measured whole
+        EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(0)));
+      }
     }
-  }
+}
+
+// What the layout has not settled is not remembered: a paragraph never measured, boxes to be
+// measured again or to be moved with their paragraph.
+TEST_F(TdxParagraphCharacterFormatterTest, OnlyBoxesTheLayoutSettledAreRememberedAsLaidOut) {
+  InsertRuns({u"alpha beta ", u"gamma"});
+  TdxMeasuredParagraphs measured;
+  EXPECT_FALSE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));  // never laid out
+  Format(0);
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph(0)->BoxCollection();
+  EXPECT_FALSE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));  // not placed by a layout
+  boxes.SetParagraphStartRunIndex(Paragraph(0)->FirstRunIndex() + 1);        // a paragraph that moved
+  EXPECT_FALSE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));
+  boxes.InvalidateBoxes();
+  boxes.SetParagraphStartRunIndex(Paragraph(0)->FirstRunIndex());
+  EXPECT_TRUE(measured.RememberLaidOut(*Paragraph(0), Main(), *Measurer));
+  EXPECT_NE(measured.Find(Paragraph(0), &Main(), Measurer.get()), nullptr);
 }

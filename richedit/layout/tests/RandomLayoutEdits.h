@@ -110,6 +110,9 @@ class TdxRandomLayoutEdits {
     };
   }
 
+  // Runs before every edit, with where it lands (as a caret moved there, which has the paragraphs
+  // there remembered as laid out, say).
+  std::function<void(int32_t AAt)> BeforeEdit;
   // Runs after every edit, before the re-layout (to give new paragraphs plain properties, say).
   std::function<void()> AfterEdit;
   // Runs after every step whose layout equalled the fresh one, with that layout's description.
@@ -129,6 +132,7 @@ class TdxRandomLayoutEdits {
       const int32_t at = Pick(0, end);
       const int32_t edit = Pick(0, static_cast<int32_t>(AMenu.size()) - 1);
       SCOPED_TRACE("edit " + std::to_string(edit) + " at " + std::to_string(at));
+      if (BeforeEdit) BeforeEdit(at);
       const std::optional<int32_t> changeEnd = AMenu[static_cast<size_t>(edit)](at, end);
       if (!changeEnd) return;
       if (AfterEdit) AfterEdit();

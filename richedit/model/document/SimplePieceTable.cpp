@@ -283,6 +283,124 @@ int32_t TdxSimplePieceTable::InsertParagraphCore(TdxInputPosition& APos) {
   return InsertParagraphCore(InputPositionParagraphIndex(APos), APos.LogPosition(), false);
 }
 
+namespace {
+
+// The style and formatting an inserted run starts with: the nearest text run's before it in its
+// paragraph, else the next one's after it, separators passed over (as the insert's undo step
+// gives them).
+void InheritNeighbourFormattingOnLoad(TdxTextRunCollection& ARuns, int32_t ARunIndex, TdxTextRunBase& ARun) {
+  for (int32_t index = ARunIndex - 1; index >= 0; --index) {
+    TdxTextRunBase* candidate = ARuns.GetItem(index);
+    if (dynamic_cast<TdxParagraphRun*>(candidate)) break;
+    if (!dynamic_cast<TdxSeparatorTextRun*>(candidate)) {
+      ARun.InheritStyleAndFormattingFromCore(candidate, false);
+      return;
+    }
+  }
+  int32_t index = ARunIndex + 1;
+  while (index < ARuns.Count() && dynamic_cast<TdxSeparatorTextRun*>(ARuns.GetItem(index))) ++index;
+  if (index < ARuns.Count()) ARun.InheritStyleAndFormattingFromCore(ARuns.GetItem(index), false);
+}
+
+}  // namespace
+
+TdxTextRunBase* TdxSimplePieceTable::AppendTextOnLoad(TdxInputPosition& APos, const String& AText) {
+  TdxSimpleParagraphCollection& paragraphs = *Paragraphs();
+  TdxTextRunCollection& runs = *Runs();
+  const int32_t paragraphIndex = paragraphs.Count() - 1;
+  TdxSimpleParagraph* paragraph = paragraphs.GetItem(paragraphIndex);
+  // The final mark is the last run, and the text goes just before it.
+  const int32_t runIndex = runs.Count() - 1;
+  if (paragraph->LastRunIndex() != runIndex || APos.LogPosition() != DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInternalError();
+  APos.SetParagraphIndex(paragraphIndex);
+  const int32_t logPosition = APos.LogPosition();
+  const int32_t length = static_cast<int32_t>(AText.size());
+  TdxLastInsertedRunInfo& info = LastInsertedRunInfo();
+  // Asked before the text is appended: nothing is pending in the buffer yet.
+  FTextInserter->SetTextLength(0);
+  if (FTextInserter->CanMerge(logPosition)) {
+    TdxTextRunBase* last = info.Run();
+    if (last->MatchFormatting(*APos.CharacterFormatting().Info(), APos.CharacterFormatting().Options(),
+                              APos.CharacterStyleIndex())) {
+      FTextBuffer.Append(AText);
+      FTextInserter->SetTextLength(length);
+      // A run that an undoable insert made grows as that insert's step says.
+      if (info.HistoryItem())
+        FTextInserter->Merge(logPosition, paragraphIndex);
+      else
+        GrowRunAppendedOnLoad(logPosition, length);
+      return info.Run();
+    }
+    SimpleDocumentModel()->ResetMerging();
+  }
+  FTextBuffer.Append(AText);
+  auto owned = std::make_unique<TdxTextRun>(paragraph, FTextBuffer.Length() - length, length);
+  TdxTextRunBase* run = owned.get();
+  runs.Insert(runIndex, std::move(owned));
+  InheritNeighbourFormattingOnLoad(runs, runIndex, *run);
+  OnRunInserted(this, paragraphIndex, runIndex, length, DocumentModel()->History()->GetNotificationId());
+  // Asked again: a reset above leaves the record bound to no piece table.
+  TdxLastInsertedRunInfo& inserted = LastInsertedRunInfo();
+  inserted.SetRun(run);
+  inserted.SetRunIndex(runIndex);
+  inserted.SetHistoryItem(nullptr);
+  run->AfterRunInserted();
+  inserted.SetLogPosition(logPosition + length);
+  return run;
+}
+
+void TdxSimplePieceTable::GrowRunAppendedOnLoad(int32_t ALogPosition, int32_t ALength) {
+  TdxLastInsertedRunInfo& info = LastInsertedRunInfo();
+  TdxTextRunBase* run = info.Run();
+  run->SetLength(run->Length() + ALength);
+  OnRunMerged(this, run->Paragraph()->Index(), info.RunIndex(), ALength);
+  info.SetLogPosition(ALogPosition + ALength);
+}
+
+int32_t TdxSimplePieceTable::AppendParagraphOnLoad(int32_t ALogPosition) {
+  TdxSimpleParagraphCollection& paragraphs = *Paragraphs();
+  TdxTextRunCollection& runs = *Runs();
+  const int32_t paragraphIndex = paragraphs.Count() - 1;
+  TdxSimpleParagraph* paragraph = paragraphs.GetItem(paragraphIndex);
+  // The new mark goes just before the final one, the last run.
+  const int32_t markRunIndex = runs.Count() - 1;
+  if (paragraph->LastRunIndex() != markRunIndex || ALogPosition != DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInternalError();
+  FTextBuffer.Append(ParagraphMark);
+  auto ownedMark = std::make_unique<TdxParagraphRun>(paragraph, FTextBuffer.Length() - 1);
+  TdxTextRunBase* mark = ownedMark.get();
+  runs.Insert(markRunIndex, std::move(ownedMark));
+  InheritNeighbourFormattingOnLoad(runs, markRunIndex, *mark);
+  SimpleDocumentModel()->ResetMerging();
+  TdxDocumentHistory& history = *DocumentModel()->History();
+  OnRunInserted(this, paragraphIndex, markRunIndex, 1, history.GetNotificationId());
+  mark->AfterRunInserted();
+  // The paragraph split at the new mark: a new paragraph before the last one takes the runs up to
+  // the mark.
+  const TdxTableCell* cell = GetParagraphTableCell(paragraphIndex);
+  const int32_t sectionIndex = LookupSectionIndexByParagraphIndex(paragraphIndex);
+  std::unique_ptr<TdxSimpleParagraph> ownedParagraph = CreateParagraph();
+  TdxSimpleParagraph* newParagraph = ownedParagraph.get();
+  newParagraph->SetParagraphStyleIndexCore(paragraph->ParagraphStyleIndex());
+  const int32_t oldLogPosition = paragraph->LogPosition();
+  const int32_t oldFirstRunIndex = paragraph->FirstRunIndex();
+  const int32_t newLength = ALogPosition - oldLogPosition + 1;
+  newParagraph->SetLength(newLength);
+  paragraph->SetRelativeFirstRunIndex(markRunIndex + 1);
+  paragraph->SetLength(paragraph->Length() - newLength);
+  paragraph->ShiftLogPosition(newLength);
+  paragraphs.Insert(paragraphIndex, std::move(ownedParagraph));
+  newParagraph->SetRelativeFirstRunIndex(oldFirstRunIndex);
+  newParagraph->SetRelativeLastRunIndex(markRunIndex);
+  newParagraph->SetRelativeLogPosition(oldLogPosition);
+  for (int32_t i = markRunIndex; i >= oldFirstRunIndex; --i) runs.GetItem(i)->SetParagraph(newParagraph);
+  OnParagraphInserted(this, sectionIndex, paragraphIndex, markRunIndex + 1, cell, false, paragraphIndex,
+                      history.GetNotificationId());
+  newParagraph->InheritStyleAndFormattingFromCore(paragraph);
+  return markRunIndex;
+}
+
 int32_t TdxSimplePieceTable::InsertSeparatorTextRunCore(int32_t AParagraphIndex, int32_t ALogPosition) {
   FTextBuffer.Append(SeparatorMark);
   TdxSeparatorTextRunInserter inserter(this);

@@ -175,6 +175,18 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
                                   bool AForceVisible);
   int32_t InsertParagraphCore(int32_t AParagraphIndex, int32_t ALogPosition, bool AForceVisible);
   int32_t InsertParagraphCore(TdxInputPosition& APos);
+  // A load's appends at the text's end (APos, ALogPosition: the position of the final paragraph
+  // mark), while the document's content is being set: the runs, paragraphs and notices of the
+  // inserts above at that place, without their undo steps (nothing loaded can be undone) and
+  // without looking the place up. The text merges into the run appended last as an insert's
+  // would; its formatting, and the mark's, is the caller's to give; the position is not moved.
+  // The caller reports the change once, when the load is done.
+  TdxTextRunBase* AppendTextOnLoad(TdxInputPosition& APos, const String& AText);
+  // The index of the new paragraph mark's run; the new paragraph is the one before the last.
+  int32_t AppendParagraphOnLoad(int32_t ALogPosition);
+  // Grows the run last appended on load by the ALength characters just added to the buffer, as
+  // merged text does.
+  void GrowRunAppendedOnLoad(int32_t ALogPosition, int32_t ALength);
   int32_t InsertSeparatorTextRunCore(int32_t AParagraphIndex, int32_t ALogPosition);
   // At an input position: the separator gets the position's formatting and the position moves
   // behind it.

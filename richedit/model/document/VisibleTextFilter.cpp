@@ -7,10 +7,12 @@
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
 
 template <typename TRun>
 bool TdxVisibleTextFilterBase::IsRunOf(int32_t ARunIndex) const {
@@ -35,6 +37,18 @@ bool TdxVisibleTextFilterBase::IsFloatingObjectAnchorRun(int32_t ARunIndex) cons
   return IsRunOf<TdxFloatingObjectAnchorRun>(ARunIndex);
 }
 
+bool TdxVisibleTextFilterBase::HasTableCells() const {
+  // The cell of a paragraph is found down the tree of cells from its root, whose own cell is
+  // none: a root without children gives that for every paragraph.
+  const auto* pieceTable = platform::FastCast<const TdxPieceTable>(FPieceTable);
+  if (pieceTable == nullptr) return true;
+  const TdxTableCellsManager* cells = pieceTable->TableCellsManager();
+  if (cells == nullptr) return false;
+  const TdxTableCellNode* root = cells->CellTree()->Root();
+  return root == nullptr || root->Cell() != nullptr ||
+         (root->ChildNodes() != nullptr && root->ChildNodes()->Count() > 0);
+}
+
 bool TdxVisibleTextFilterBase::IsRunHidden(int32_t ARunIndex) const {
   return FPieceTable->Runs()->GetItem(ARunIndex)->Hidden();
 }
@@ -53,11 +67,17 @@ TdxRunVisibility TdxVisibleTextFilterBase::IsRunVisibleCore(int32_t ARunIndex) c
   if (platform::FastCast<const TdxFieldResultEndRun>(run) != nullptr) return TdxRunVisibility::Hidden;
   if (platform::FastCast<const TdxSeparatorTextRun>(run) != nullptr && IsRunHidden(ARunIndex))
     return TdxRunVisibility::Hidden;
-  if (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex))
-    if (field->FirstRunIndex() <= ARunIndex && ARunIndex <= field->LastRunIndex() &&
-        !IsFieldRunVisible(ARunIndex, field))
-      return TdxRunVisibility::Hidden;
+  // A piece table without fields has no field code or result to hide the run: the search for its
+  // field, made for every run the layout steps over, is skipped.
+  if (FPieceTable->Fields().Count() > 0)
+    if (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex))
+      if (field->FirstRunIndex() <= ARunIndex && ARunIndex <= field->LastRunIndex() &&
+          !IsFieldRunVisible(ARunIndex, field))
+        return TdxRunVisibility::Hidden;
   if (platform::FastCast<const TdxParagraphRun>(run) == nullptr) return TdxRunVisibility::Visible;
+  // Outside tables every paragraph has the same cell, none: its mark is visible, and the
+  // paragraph's index (a walk of the paragraph tree) is not needed.
+  if (!HasTableCells()) return TdxRunVisibility::Visible;
   const int32_t paragraph = run->Paragraph()->Index();
   const TdxTableCell* cell = FPieceTable->GetParagraphTableCell(paragraph);
   if (cell != nullptr && cell->VerticalMerging() == TdxMergingState::Continue)

@@ -55,6 +55,8 @@ class TdxVisibleTextFilterBase {
   bool IsLastRun(int32_t ARunIndex) const;
   bool IsFloatingObjectAnchorRun(int32_t ARunIndex) const;
   bool IsRunHidden(int32_t ARunIndex) const;
+  // Whether some paragraph of the piece table may be in a table cell.
+  bool HasTableCells() const;
 
  private:
   bool IsParagraphMarkOfMergedContinuationCell(const TdxDocumentModelPosition& APosition) const;

@@ -28,6 +28,11 @@ bool TdxSimpleTextInserter::CanMerge(int32_t ALogPosition) const {
 void TdxSimpleTextInserter::Merge(int32_t ALogPosition, int32_t) {
   TdxSimplePieceTable* pieceTable = PieceTable();
   const TdxLastInsertedRunInfo& info = pieceTable->LastInsertedRunInfo();
+  // A run that a load appended has no undo step to grow, and needs none: it cannot be undone.
+  if (!info.HistoryItem()) {
+    pieceTable->GrowRunAppendedOnLoad(ALogPosition, FTextLength);
+    return;
+  }
   auto item = std::make_unique<TdxTextRunAppendTextHistoryItem>(pieceTable);
   // The paragraph is the run's own: the run ends at ALogPosition, which a caller's paragraph
   // index might not match.

@@ -389,3 +389,124 @@ TEST(SheetFillCellsTest, AutoFillCountsAMergedAreaOnceAndMergesItsCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a filled cell holds, as the user sees and saves it.
+struct TFilledCell {
+  String Formula;  // the formula's text, else empty
+  String Display;
+  bool Bold = false;
+  String FormatCode;
+  bool operator==(const TFilledCell&) const = default;
+};
+
+TFilledCell FilledCell(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+  TFilledCell result;
+  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  if (cell == nullptr) return result;
+  if (TdxSpreadSheetFormula* formula = cell->AsFormula()) result.Formula = formula->AsText();
+  result.Display = cell->DisplayText();
+  result.Bold = cell->Style().Font().Style().Contains(TFontStyle::fsBold);
+  result.FormatCode = cell->Style().DataFormat().FormatCode();
+  return result;
+}
+
+}  // namespace
+
+// A column block filled up from its bottom rows gives the cells a fill down from its top rows
+// gives, mirrored: series counted on the same way, formulas whose references follow their own
+// row, the source's formats on every copy; and its undo leaves the sheet as it was.
+TEST(SheetAutoFillFormulaTest, FillingUpGivesTheCellsFillingDownGivesMirrored) {
+  dxSpreadSheetFormulaEngineInitialize();
+  constexpr int32_t kFilled = 40;
+  constexpr int32_t kSource = 50;  // the row of the source's cell next to the filled ones
+  // Per column, the two source cells counted from the filled side: the nearer one first.
+  const struct {
+    int32_t Column;
+    const char* What;
+    String Near, Far;  // formulas refer to column A of their own row ("%r")
+    bool Bold;
+    String Format;
+  } columns[] = {
+      {1, "a series of numbers", u"10", u"13", false, u""},
+      {2, "a formula", u"=A%r*2", u"=A%r*2+1", false, u""},
+      {3, "formatted numbers", u"1.5", u"1.25", true, u"0.00"},
+      {4, "a text that counts", u"Item 2", u"Item 1", false, u""},
+      {5, "a text copied", u"same", u"same", true, u""},
+      {6, "a formula with an absolute reference", u"=$A$1+A%r", u"=$A$1+A%r", false, u"0.0"},
+  };
+  struct TResult {
+    std::unique_ptr<TdxSpreadSheet> Book;
+    std::vector<std::vector<TFilledCell>> Cells;  // [column][distance from the source - 1]
+  };
+  const auto fill = [&](bool AUp) {
+    TResult result;
+    result.Book = std::make_unique<TdxSpreadSheet>();
+    result.Book->OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetTableView& sheet = *result.Book->ActiveSheetAsTable();
+    // Column A mirrored about the source: the formulas of both fills read the same values.
+    for (int32_t row = 0; row <= 2 * kSource + 1; ++row)
+      sheet.CreateCell(row, 0)->SetAsFloat(std::abs(row - kSource) * 3 + 1);
+    // Down: the source is rows kSource-1 (far) and kSource (near); up: kSource (near) and
+    // kSource+1 (far).
+    const int32_t nearRow = kSource;
+    const int32_t farRow = AUp ? kSource + 1 : kSource - 1;
+    for (const auto& c : columns) {
+      for (const auto& [row, text] : {std::pair{nearRow, c.Near}, std::pair{farRow, c.Far}}) {
+        String value = text;
+        if (const size_t at = value.find(u"%r"); at != String::npos)
+          value.replace(at, 2, platform::IntToStr(row + 1));
+        TdxSpreadSheetCell* cell = sheet.CreateCell(row, c.Column);
+        cell->SetText(value, !value.empty() && value[0] == u'=');
+        if (c.Bold) cell->Style().Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+        if (!c.Format.empty()) cell->Style().DataFormat().SetFormatCode(c.Format);
+      }
+    }
+    const TRect source = cxRect(1, std::min(nearRow, farRow), 6, std::max(nearRow, farRow));
+    TdxSpreadSheetTableViewAutoFillingHelper::Fill(
+        &sheet, source, AUp ? TcxDirection::dirUp : TcxDirection::dirDown, kFilled);
+    for (const auto& c : columns) {
+      std::vector<TFilledCell> cells;
+      for (int32_t distance = 1; distance <= kFilled; ++distance) {
+        const int32_t row = AUp ? kSource - distance : kSource + distance;
+        TFilledCell cell = FilledCell(sheet, row, c.Column);
+        // A formula reads its own row in either direction: compared as "%r".
+        if (const size_t at = cell.Formula.find(u"A" + platform::IntToStr(row + 1)); at != String::npos)
+          cell.Formula.replace(at + 1, platform::IntToStr(row + 1).size(), u"%r");
+        cells.push_back(cell);
+      }
+      result.Cells.push_back(cells);
+    }
+    return result;
+  };
+  TResult down = fill(false);
+  TResult up = fill(true);
+  for (size_t i = 0; i < std::size(columns); ++i) {
+    SCOPED_TRACE(columns[i].What);
+    for (int32_t distance = 1; distance <= kFilled; ++distance) {
+      SCOPED_TRACE(distance);
+      const TFilledCell& d = down.Cells[i][distance - 1];
+      const TFilledCell& u = up.Cells[i][distance - 1];
+      EXPECT_EQ(u.Formula, d.Formula);
+      EXPECT_EQ(u.Display, d.Display);
+      EXPECT_EQ(u.Bold, d.Bold);
+      EXPECT_EQ(u.FormatCode, d.FormatCode);
+    }
+  }
+  // The copies are what the source makes them, not merely alike: spot checks of the down fill.
+  EXPECT_EQ(down.Cells[0][0].Display, u"7");         // 13, 10 read downwards go on with 7
+  EXPECT_EQ(down.Cells[1][2].Formula, u"=A%r*2+1");  // the pattern repeats with the source's period
+  EXPECT_EQ(down.Cells[2][0].FormatCode, u"0.00");
+  EXPECT_TRUE(down.Cells[2][0].Bold);
+  EXPECT_EQ(down.Cells[3][0].Display, u"Item 3");
+  EXPECT_EQ(down.Cells[5][3].Formula, u"=$A$1+A%r");
+  // One undo takes either fill away whole.
+  for (TResult* result : {&down, &up}) {
+    result->Book->History().Undo();
+    TdxSpreadSheetTableView& sheet = *result->Book->ActiveSheetAsTable();
+    const bool isUp = result == &up;
+    for (int32_t distance = 1; distance <= kFilled; ++distance)
+      EXPECT_EQ(sheet.GetCell(isUp ? kSource - distance : kSource + distance, 2), nullptr);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -16,6 +17,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/tables/Table.h"
 
 // The main text of a file goes into the document without an edit command per run and paragraph.
 // What is read must be what the commands would have built: the texts, the runs with their
@@ -147,6 +149,126 @@ TEST(TdxOpenXmlImporterMainText, RepeatedAndChangingFormattingsEachReadAsWritten
   EXPECT_EQ(paragraphIndex(2), paragraphIndex(6));
   EXPECT_EQ(paragraphIndex(4), paragraphIndex(7));
   EXPECT_NE(paragraphIndex(4), paragraphIndex(2));
+}
+
+// The same importer with every insert of the main text going through the piece table's commands,
+// as inserts anywhere else in a document do.
+class TCommandInsertsImporter : public TdxOpenXmlImporter {
+ public:
+  using TdxOpenXmlImporter::TdxOpenXmlImporter;
+
+ protected:
+  bool InsertsDirectly(int32_t, int32_t& AParagraphAtEnd) const override {
+    AParagraphAtEnd = -1;
+    return false;
+  }
+};
+
+// Everything of the main text a later edit, the layout or a save reads: each run's kind,
+// paragraph, place in the text buffer, length, formatting indices and text; each paragraph's
+// place, runs, style, formatting, list and table cell; the sections' paragraphs.
+std::string Structure(TdxDocumentModel& AModel) {
+  auto& table = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::string result;
+  const auto add = [&result](const char* AName, int64_t AValue) {
+    result += std::string(" ") + AName + std::to_string(AValue);
+  };
+  for (int32_t r = 0; r < table.Runs()->Count(); ++r) {
+    TdxTextRunBase& run = *table.Runs()->GetItem(r);
+    result += typeid(run).name();
+    add("p", run.Paragraph()->Index());
+    add("s", run.StartIndex());
+    add("l", run.Length());
+    add("c", run.CharacterPropertiesIndex());
+    add("y", run.CharacterStyleIndex());
+    add("m", run.MergedCharacterFormattingCacheIndex());
+    result += " '" + platform::ToUtf8(table.GetRunPlainText(r)) + "'\n";
+  }
+  for (int32_t p = 0; p < table.Paragraphs()->Count(); ++p) {
+    const auto& paragraph = *table.Paragraphs()->GetItem(p);
+    result += "paragraph";
+    add("at", paragraph.LogPosition());
+    add("l", paragraph.Length());
+    add("first", paragraph.FirstRunIndex());
+    add("last", paragraph.LastRunIndex());
+    add("y", paragraph.ParagraphStyleIndex());
+    add("f", paragraph.ParagraphProperties()->Index());
+    add("list", paragraph.GetNumberingListIndex());
+    add("cell", table.GetParagraphTableCell(p) != nullptr);
+    result += "\n";
+  }
+  add("tables", table.Tables()->Count());
+  for (int32_t i = 0; i < AModel.Sections()->Count(); ++i) {
+    add("section", AModel.Sections()->GetItem(i)->FirstParagraphIndex());
+    add("to", AModel.Sections()->GetItem(i)->LastParagraphIndex());
+  }
+  return result;
+}
+
+// What a load appends at the text's end, with no undo step and no search for the place, is what
+// the commands' inserts make there: runs (merged where an insert merges), formatting indices,
+// paragraphs, lists, table cells, sections and fields; and the document edits and undoes alike.
+TEST(TdxOpenXmlImporterMainText, AppendedTextIsTheModelTheCommandsInsertsMake) {
+  InitializeOpenXmlFormat();
+  const std::string body =
+      "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t xml:space=\"preserve\">one </w:t>"
+      "<w:t>two</w:t></w:r><w:r><w:t xml:space=\"preserve\"> merged</w:t></w:r>"
+      "<w:r><w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr><w:t>bold</w:t><w:tab/><w:t>tabbed</w:t></w:r>"
+      "<w:r><w:t>plain again</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+      "<w:pPr><w:rPr><w:i/></w:rPr></w:pPr><w:r><w:t>listed</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">a field: </w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\"> after it</w:t></w:r>"
+      "<w:bookmarkStart w:id=\"0\" w:name=\"mark\"/><w:r><w:t>marked</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"0\"/></w:p>"
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>"
+      "<w:tr><w:tc><w:p><w:r><w:t>cell one</w:t></w:r></w:p><w:p><w:r><w:t>second line</w:t></w:r></w:p>"
+      "</w:tc><w:tc><w:p><w:r><w:t>cell two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>first section ends</w:t></w:r></w:p>"
+      "<w:p/>"
+      "<w:p><w:r><w:t>line</w:t><w:br/><w:t>break</w:t></w:r><w:r><w:rPr><w:u w:val=\"single\"/>"
+      "</w:rPr><w:t>underlined</w:t></w:r></w:p>";
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+      "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+      "w:val=\"0\"/></w:num>";
+  const std::vector<uint8_t> file = Docx(body, numbering);
+  TdxDocumentModel appended;
+  {
+    platform::MemoryStream stream(file);
+    LoadDocumentOpenXmlContent(appended, stream);
+  }
+  TdxDocumentModel inserted;
+  {
+    platform::MemoryStream stream(file);
+    TCommandInsertsImporter importer(&inserted, nullptr);
+    importer.Import(&stream);
+  }
+  const std::string loaded = Structure(inserted);
+  ASSERT_EQ(Structure(appended), loaded);
+  EXPECT_EQ(appended.MainPieceTable()->Fields().Count(), inserted.MainPieceTable()->Fields().Count());
+  EXPECT_EQ(appended.MainPieceTable()->Fields().Count(), 1);
+  EXPECT_FALSE(appended.History()->CanUndo());
+  EXPECT_FALSE(inserted.History()->CanUndo());
+
+  // Typing into the first paragraph, removing across the table and undoing both.
+  for (TdxDocumentModel* model : {&appended, &inserted}) {
+    TdxSimplePieceTable& table = *model->MainPieceTable();
+    table.InsertText(table.Paragraphs()->GetItem(0)->LogPosition() + 2, u"typed");
+    table.DeleteContent(table.Paragraphs()->GetItem(1)->LogPosition() + 1, 12);
+  }
+  EXPECT_EQ(Structure(appended), Structure(inserted));
+  EXPECT_NE(Structure(appended), loaded);
+  for (TdxDocumentModel* model : {&appended, &inserted}) {
+    ASSERT_TRUE(model->History()->CanUndo());
+    model->History()->Undo();
+    ASSERT_TRUE(model->History()->CanUndo());
+    model->History()->Undo();
+  }
+  EXPECT_EQ(Structure(appended), loaded);
+  EXPECT_EQ(Structure(inserted), loaded);
 }
 
 }  // namespace docx_loaded_text_test

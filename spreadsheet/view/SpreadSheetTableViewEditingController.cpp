@@ -47,7 +47,15 @@ bool TdxSpreadSheetTableViewEditingController::CanInsertReference() const {
 }
 
 void TdxSpreadSheetTableViewEditingController::EditorTextChanged() {
-  const bool had = !FReferencesHighlighter->References().empty();
+  // The frames are drawn from the areas alone (their colours follow the areas' order): a key that
+  // leaves the areas as they were, as most keys in a formula do, leaves the frames as they are.
+  const auto areas = [this] {
+    std::vector<TRect> result;
+    for (const TdxSpreadSheetHighlightedReference& reference : FReferencesHighlighter->References())
+      result.push_back(reference.Area);
+    return result;
+  };
+  const std::vector<TRect> before = areas();
   if (FEditing && FEditor != nullptr) {
     const String text = FEditor->EditorText();
     if (!text.empty() && text[0] == u'=')
@@ -59,7 +67,7 @@ void TdxSpreadSheetTableViewEditingController::EditorTextChanged() {
   }
   TdxSpreadSheetControl* control = FOwner.Control();
   if (control == nullptr) return;
-  if (had || !FReferencesHighlighter->References().empty()) {
+  if (areas() != before) {
     control->Invalidate();
     return;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SheetViewTestSupport.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -35,6 +36,7 @@ class TWindowEditor : public IdxSpreadSheetInplaceEditor {
 class TSheetInplaceEditRepaintTest : public TSheetViewTest {
  protected:
   void SetUp() override {
+    dxSpreadSheetFormulaEngineInitialize();  // formulas typed into the editor are parsed
     TSheetViewTest::SetUp();
     Controller().EditingController().SetEditor(&Editor);
     // As the window does: the control's invalidations gather into the region to repaint, and a
@@ -161,4 +163,48 @@ TEST_F(TSheetInplaceEditRepaintTest, ClosingTheEditorRepaintsWhatItCovered) {
   RepaintPending();
   EXPECT_EQ(DifferencesFromFullRepaint(), 0);
   EXPECT_EQ(Sheet().GetCell(4, 1)->AsString(), u"kept");
+}
+
+// A formula typed over a cell's value: its references' frames are drawn over the sheet. A key that
+// changes the references repaints the sheet; one that keeps them (most keys of a formula) repaints
+// no more than what the editor's rectangle changed. The screen is the full repaint's after each.
+TEST_F(TSheetInplaceEditRepaintTest, KeysThatKeepAFormulasReferencesLeaveItsFramesAlone) {
+  Sheet().CreateCell(7, 4)->SetAsFloat(1);
+  Sheet().CreateCell(1, 1)->SetAsFloat(2);
+  Screen = Paint();
+  Pending = {0, 0, 0, 0};
+  Sheet().Selection().SetFocused(7, 4);
+  Controller().KeyPress(u'=');
+  RepaintPending();
+  const struct {
+    const char* Step;
+    String Text;
+    bool References;  // the references change with this key
+  } steps[] = {
+      {"the first reference", u"=B2", true},
+      {"an operator", u"=B2*", false},
+      {"a number", u"=B2*3", false},
+      {"a longer number", u"=B2*37", false},
+      {"another reference", u"=B2*37+D5", true},
+      {"the formula grows the editor", u"=B2*37+D5+100000000000000000000000000", false},
+      {"and shrinks it again", u"=B2*37+D5", false},
+      {"backspace into a reference", u"=B2*37+D", true},
+      {"no reference left", u"=12", true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Step);
+    const TRect was = Editor.Bounds;
+    EditorTyped(step.Text);
+    const TRect editor = dxUnionRect(was, Editor.Bounds);
+    if (step.References)
+      EXPECT_EQ(Pending, Control->Bounds());
+    else
+      EXPECT_EQ(dxUnionRect(editor, Pending), editor);  // the editor's rectangles at most
+    RepaintPending();
+    EXPECT_EQ(DifferencesFromFullRepaint(), 0);
+  }
+  EXPECT_TRUE(Editing().EditorKeyDown(dxSpreadSheetKey::Return, {}));
+  RepaintPending();
+  EXPECT_EQ(DifferencesFromFullRepaint(), 0);
+  EXPECT_EQ(Sheet().GetCell(7, 4)->AsFormula() != nullptr ? Sheet().GetCell(7, 4)->AsFloat() : -1.0, 12.0);
 }

@@ -50,6 +50,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -258,6 +259,9 @@ void BM_FeltKeystroke(benchmark::State& AState) {
       keyToPaint.size() > 1 ? Percentile(std::vector<double>(keyToPaint.begin() + 1, keyToPaint.end()), 99)
                             : 0;
   AState.counters["paint_median_ms"] = Percentile(paint, 50);
+  // The keystrokes whose layout took the rest of their paragraph from its rows as they stood.
+  AState.counters["paragraph_rest_kept"] =
+      control.InnerControl()->FormattingController()->ParagraphRowRestoreCount();
   AState.counters["background_median_ms"] = Percentile(background, 50);
   AState.counters["background_p99_ms"] = Percentile(background, 99);
   AState.counters["background_cpu_median_ms"] = Percentile(backgroundCpu, 50);

@@ -24,7 +24,11 @@
 // Paragraphs of 10,000 characters took 17-24 ms a key, then 8-17 ms once a paragraph measured again
 // kept the boxes of the runs the key left alone and the next paragraph's rows were kept: what is
 // left is mostly the rows after the edit, laid out to the paragraph's end, and their pages' final
-// formatting.
+// formatting. Taking the rest of the paragraph from its rows once a row laid out again ends as
+// one of them ended (paragraph_rest_kept: 51 to 56 of the 60 keys) took the 500-page document's
+// 10,000-character paragraphs on the middle page from 9.3-10.3 ms to 7.5-8.0 ms a key, on the
+// last page from 8.0-10.5 to 7.0-8.4 ms; on page 10, where little of the paragraph follows the
+// caret on the page shown, 7.4-7.6 ms before and 7.8-8.4 ms after are within the noise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -50,6 +54,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -275,6 +280,9 @@ void BM_FeltKeystroke(benchmark::State& AState) {
       keyToPaint.size() > 1 ? Percentile(std::vector<double>(keyToPaint.begin() + 1, keyToPaint.end()), 99)
                             : 0;
   AState.counters["paint_median_ms"] = Percentile(paint, 50);
+  // The keystrokes whose layout took the rest of their paragraph from its rows as they stood.
+  AState.counters["paragraph_rest_kept"] =
+      control.InnerControl()->FormattingController()->ParagraphRowRestoreCount();
   AState.counters["background_median_ms"] = Percentile(background, 50);
   AState.counters["background_p99_ms"] = Percentile(background, 99);
   AState.counters["background_cpu_median_ms"] = Percentile(backgroundCpu, 50);

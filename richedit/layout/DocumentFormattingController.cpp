@@ -1218,6 +1218,13 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
       paragraph->MergedParagraphFormatting().KeepWithNext() ||
       DocumentModel()->DocumentProperties()->HyphenateDocument())
     return start;
+  // A hidden mark joins a paragraph to the next in the layout: the rows of the two are laid out as
+  // one, and neither paragraph's own boxes show them.
+  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
+  if (!filter.IsRunVisible(paragraph->LastRunIndex()) ||
+      (AParagraphIndex > 0 &&
+       !filter.IsRunVisible(FPieceTable->Paragraphs()->GetItem(AParagraphIndex - 1)->LastRunIndex())))
+    return start;
   paragraph->MergedParagraphFormatting();  // the edit may have reset what the paragraph merged
   const int32_t formatting = paragraph->MergedParagraphFormattingCacheIndex();
   if (formatting < 0) return start;

@@ -41,6 +41,7 @@
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphPropertyModifiers.h"
@@ -384,6 +385,71 @@ TEST_F(TdxInnerRichEditControlTest, AKeystrokeAtEachPointOfTheLayoutOfTheOneBefo
     }
   }
   EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
+}
+
+// Keystrokes inside long paragraphs, left-aligned, justified, centred and right-aligned, that
+// cross pages, as the editor makes them: the layout takes the rest of a paragraph from its rows
+// once a row laid out again ends as one of them ended, and the control's layout, finally
+// formatted (spaces stretched, rows aligned), is a fresh one's.
+TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideLongParagraphsAreLaidOutAsAFreshLayoutIs) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(8, 260));  // about fifteen rows each
+  PlainParagraphs();
+  using A = TdxRichEditParagraphAlignment;
+  const A alignments[] = {A::Left, A::Justify, A::Center, A::Left, A::Right, A::Justify, A::Left, A::Left};
+  for (int32_t p = 0; p < 8; ++p)
+    Main().Paragraphs()->GetItem(p)->ParagraphProperties()->SetAlignment(alignments[p]);
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne(true);
+  std::mt19937 random(1204);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t paragraph = pick(0, 7);
+    const int32_t offset = pick(0, Main().Paragraphs()->GetItem(paragraph)->Length() - 1);
+    const int32_t edit = pick(0, 3);
+    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
+                 std::to_string(paragraph) + " at " + std::to_string(offset));
+    Keystroke(paragraph, offset, edit);
+    if (step % 4 != 3) ExpectLayoutEqualsAFreshOne(true);
+    if (HasFatalFailure()) return;
+  }
+  ExpectLayoutEqualsAFreshOne(true);
+}
+
+// A keystroke in the paragraph after one whose mark is hidden (the two are laid out as one), and
+// another while the layout of the first one is at every sixth character of the paragraphs after
+// it, the worker held and the layout taken that far on this thread.
+TEST_F(TdxInnerRichEditControlTest, AKeystrokeWhileTheLayoutIsPastAHiddenMarkIsLaidOutAsAFreshLayoutIs) {
+  MakeParagraphsOfEveryKind();
+  std::mt19937 random(1203);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  const auto keystroke = [&](int32_t AParagraph) {
+    const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
+    const int32_t where = pick(0, 2);
+    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
+    const int32_t edit = pick(0, 3);
+    Keystroke(AParagraph, offset, edit);
+    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
+           std::to_string(offset);
+  };
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  const std::vector<int32_t> seconds = {11, 20, 24, 25};
+  for (int32_t step = 0;; ++step) {
+    const int32_t reached = Main().Paragraphs()->GetItem(11)->LogPosition() + 6 * step;
+    if (reached >= Main().Paragraphs()->GetItem(30)->LogPosition()) break;
+    formatter.SuspendWorkThread();
+    const std::string firstEdit = keystroke(11);
+    formatter.WaitForPrimaryLayoutReachesLogPosition(reached);
+    const std::string secondEdit =
+        keystroke(seconds[static_cast<size_t>(pick(0, static_cast<int32_t>(seconds.size()) - 1))]);
+    formatter.ResumeWorkThread();
+    SCOPED_TRACE(firstEdit + ", the layout at " + std::to_string(reached) + ", " + secondEdit);
+    ExpectLayoutEqualsAFreshOne(true);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(TdxInnerRichEditControlTest, AFrameWaitsForThePagesTheViewShowsAndNotForTheRestOfTheDocument) {

@@ -11,6 +11,7 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
@@ -32,6 +33,7 @@
 #include "richedit/model/formatting/ListLevelProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
@@ -366,11 +368,24 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
 // paragraph's rows after it stand again showing its new boxes, and the rows and pages after the
 // paragraph follow. Letters, spaces, a word longer than a row, deletions, a tab, a line break, a
 // symbol in a taller font and bold over a few characters (runs split), in paragraphs that hold
-// tabs, line breaks and a run in a larger font. The layout stays a fresh layout's, and the
-// paragraph's rest is taken from its rows in most steps.
+// tabs, line breaks and a run in a larger font, aligned left, justified, centred and right. The
+// pages the layout completes are finally formatted after each step (the edited page only in its
+// new rows, as the view formats it); the layout stays a fresh layout's, finally formatted too, and
+// the paragraph's rest is taken from its rows in many steps.
 TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromTheirRowsAsAFreshLayout) {
   int32_t steps = 0;
   int32_t restored = 0;
+  // As the view does: the pages the layout completed get their final formatting, the page an edit
+  // laid out again in part only in its new rows.
+  const auto finallyFormat = [](TdxDocumentLayout& ALayout, TdxDocumentFormattingController* AController) {
+    TdxParagraphFinalFormatter formatter(&ALayout);
+    int32_t first = 0;
+    int32_t end = 0;
+    if (AController)
+      if (TdxPage* page = AController->TakePartlyNewPage(first, end))
+        formatter.SetPartlyNewPage(page, first, end);
+    formatter.FormatPendingPages(ALayout.Pages());
+  };
   ForEachRandomSeed({13u, 37u, 59u, 97u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(120, 800);  // twelve characters a row, forty rows a page
@@ -385,10 +400,15 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
       Main().ApplyCharacterFormatting(at + 100, 3, size);
     }
     PlainParagraphs();
-    const int32_t before = FormatFresh()->Controller.ParagraphRowRestoreCount();
-    EXPECT_EQ(before, 0);
+    using A = TdxRichEditParagraphAlignment;
+    const A alignments[] = {A::Left, A::Justify, A::Center, A::Right};
+    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p)
+      Paragraph(p)->ParagraphProperties()->SetAlignment(alignments[p % 4]);
+    EXPECT_EQ(FormatFresh()->Controller.ParagraphRowRestoreCount(), 0);
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    finallyFormat(run->Layout, &run->Controller);
     edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { finallyFormat(ARun.Layout, &ARun.Controller); };
     const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
       Main().InsertText(AAt, u"\u03A9");
       TdxRunFontSizePropertyModifier size(20);
@@ -407,7 +427,10 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
         {edits.InsertText(u"x"), edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"xy z"),
          edits.InsertText(u"abcdefghijklmnop"), edits.InsertText(u"\t"), edits.InsertText(u"\v"),
          edits.DeleteUpTo(1), edits.DeleteUpTo(1), edits.DeleteUpTo(6), symbol, bold},
-        [](TdxDocumentLayout& ALayout) { return DumpRows(ALayout, true); });
+        [&](TdxDocumentLayout& ALayout) {
+          finallyFormat(ALayout, nullptr);  // the fresh layout; the live one is formatted already
+          return DumpRows(ALayout, true);
+        });
     steps += 50;
     restored += run->Controller.ParagraphRowRestoreCount();
   });

@@ -371,27 +371,32 @@ void TdxRichEditDestinationAndXmlBasedImporter::ApplyRunFormatting(TdxTextRunBas
     ARun.ApplyFormatting(position, false);
     return;
   }
-  // What the run's ApplyFormatting does for a run without the object, the index looked up once.
-  const int32_t known = FCharacterMemo.Find(*formatting.Info(), formatting.Options());
-  if (known >= 0) {
-    ARun.ChangeCharacterPropertiesIndex(known);
-    ARun.SetCharacterStyleIndex(position.CharacterStyleIndex());
-    return;
+  // What the run's ApplyFormatting does for a run without the object, the index looked up once,
+  // and moved to as its undo step would move it: nothing loaded is undone, and the model is inside
+  // the load's update already.
+  int32_t index = FCharacterMemo.Find(*formatting.Info(), formatting.Options());
+  if (index < 0) {
+    TdxDocumentModel& model = *DocumentModel();
+    const TdxCharacterFormattingBase value(ARun.PieceTable(), formatting.Options(), formatting.Info(),
+                                           &model);
+    index = model.Cache()->CharacterFormattingCache()->GetItemIndex(value);
+    FCharacterMemo.Remember(*formatting.Info(), formatting.Options(), index);
   }
-  ARun.ApplyFormatting(position, false);
-  if (!ARun.HasCharacterPropertiesObject())
-    FCharacterMemo.Remember(*formatting.Info(), formatting.Options(), ARun.CharacterPropertiesIndex());
+  if (index != ARun.CharacterPropertiesIndex())
+    ARun.SetCharacterPropertiesIndex(index, FCharacterIndexChangeActions);
+  ARun.SetCharacterStyleIndex(position.CharacterStyleIndex());
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::ApplyParagraphFormatting(TdxSimpleParagraph& AParagraph) {
   const TdxParagraphFormattingBase& formatting = Position().ParagraphFormatting();
   TdxParagraphProperties& properties = *AParagraph.ParagraphProperties();
   // The properties' CopyFrom interns the whole value (the formatting's info and use bits) and
-  // moves to its index; inside an update bracket it writes the batch copy instead.
+  // moves to its index; inside an update bracket it writes the batch copy instead. A remembered
+  // index is moved to as the move's undo step would (no step: nothing loaded is undone).
   const int32_t known =
       properties.IsUpdateLocked() ? -1 : FParagraphMemo.Find(*formatting.Info(), formatting.Options());
   if (known >= 0) {
-    properties.ChangeIndex(known);
+    properties.SetIndex(known, properties.BatchUpdateChangeActions());
     return;
   }
   properties.CopyFrom(TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));

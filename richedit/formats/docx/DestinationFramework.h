@@ -158,31 +158,54 @@ class TdxCustomXmlDestination : public TdxTransparentDestination {
   using TdxTransparentDestination::TdxTransparentDestination;
 };
 
-// The index a formatting cache gave the last formatting looked up, with a copy of that formatting:
-// runs and paragraphs of a load mostly repeat their predecessor's formatting, which then needs no
-// clone, hash and lookup of its own. Equality is the value's own, the one the cache interns by, so
-// a remembered index is the one the cache would give.
+// The indices a formatting cache gave the last few formattings looked up, with a copy of each:
+// runs and paragraphs of a load mostly repeat a formatting met just before (the previous run's, or
+// that of the run before it when bold and plain runs take turns), which then needs no clone, hash
+// and lookup of its own. Equality is the value's own, the one the cache interns by, so a
+// remembered index is the one the cache would give.
 template <typename TInfo, typename TOptions>
 class TdxImportFormattingIndexMemo {
  public:
-  // The remembered index when the formatting equals the remembered one, else -1.
-  int32_t Find(const TInfo& AInfo, const TOptions& AOptions) const {
-    return FInfo && FOptions == AOptions && FInfo->Equals(AInfo) ? FIndex : -1;
+  static constexpr int32_t Capacity = 4;
+
+  // The remembered index of a formatting equal to this one, else -1; the one found last is
+  // tried first.
+  int32_t Find(const TInfo& AInfo, const TOptions& AOptions) {
+    for (int32_t i = 0; i < FCount; ++i) {
+      const int32_t slot = (FLastFound + i) % FCount;
+      const TEntry& entry = FEntries[slot];
+      if (entry.Options == AOptions && entry.Info->Equals(AInfo)) {
+        FLastFound = slot;
+        return entry.Index;
+      }
+    }
+    return -1;
   }
+  // Into a free slot, else over the one remembered longest ago.
   void Remember(const TInfo& AInfo, const TOptions& AOptions, int32_t AIndex) {
     if (AIndex < 0) return;
-    if (FInfo)
-      FInfo->CopyFrom(AInfo);
+    const int32_t slot = FCount < Capacity ? FCount++ : FNextOverwrite;
+    if (slot == FNextOverwrite && FCount == Capacity) FNextOverwrite = (FNextOverwrite + 1) % Capacity;
+    TEntry& entry = FEntries[slot];
+    if (entry.Info)
+      entry.Info->CopyFrom(AInfo);
     else
-      FInfo = TInfo::CloneOf(&AInfo);
-    FOptions = AOptions;
-    FIndex = AIndex;
+      entry.Info = TInfo::CloneOf(&AInfo);
+    entry.Options = AOptions;
+    entry.Index = AIndex;
+    FLastFound = slot;
   }
 
  private:
-  std::unique_ptr<TInfo> FInfo;
-  TOptions FOptions;
-  int32_t FIndex = -1;
+  struct TEntry {
+    std::unique_ptr<TInfo> Info;
+    TOptions Options;
+    int32_t Index = -1;
+  };
+  TEntry FEntries[Capacity];
+  int32_t FCount = 0;
+  int32_t FLastFound = 0;
+  int32_t FNextOverwrite = 0;
 };
 
 // The destination of an element that nearly every paragraph repeats (p, r, t): the one made for
@@ -364,6 +387,9 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FReadAheadNextPart = false;           // the next reader made parses on a worker
   TdxImportFormattingIndexMemo<TdxCharacterFormattingInfo, TdxCharacterFormattingOptions> FCharacterMemo;
   TdxImportFormattingIndexMemo<TdxParagraphFormattingInfo, TdxParagraphFormattingOptions> FParagraphMemo;
+  // What a run's formatting move reports, as its property object's own move does.
+  const TdxDocumentModelChangeActions FCharacterIndexChangeActions =
+      CalculateCharacterFormattingChangeActions(TdxCharacterFormattingChangeType::BatchUpdate);
 };
 
 // A border's val by its word; the keys walked in ascending order, compared exactly.

@@ -168,7 +168,7 @@ const TdxElementHandlerTable& TdxParagraphDestination::GetElementHandlerTable() 
           AImporter.Position().ParagraphFormatting().CopyFrom(
               TdxDocumentCache::Of(AImporter.DocumentModel()).ParagraphFormattingCache()->DefaultInfo(),
               TdxParagraphFormattingOptions());
-          return std::make_shared<TdxParagraphPropertiesDestination>(AImporter, paragraph);
+          return WordImporter(AImporter).CreateParagraphPropertiesDestination(paragraph);
         });
     return t;
   }();
@@ -321,10 +321,17 @@ TdxParagraphPropertiesDestination::TdxParagraphPropertiesDestination(
     : TdxParagraphPropertiesBaseDestination(AImporter, &AImporter.Position().ParagraphFormatting(),
                                             &AImporter.Position().ParagraphTabs()),
       FParagraphDestination(AParagraphDestination) {
+  Restart(AParagraphDestination);
+}
+
+void TdxParagraphPropertiesDestination::Restart(TdxParagraphDestination* AParagraphDestination) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  SetTargets(&importer.Position().ParagraphFormatting(), &importer.Position().ParagraphTabs());
+  FParagraphDestination = AParagraphDestination;
   // A second pPr in one paragraph replaces the first.
-  TdxImportInputPosition& position = AImporter.Position();
+  TdxImportInputPosition& position = importer.Position();
   position.ParagraphMarkCharacterFormatting().CopyFrom(
-      *TdxDocumentCache::Of(AImporter.DocumentModel()).CharacterFormattingCache()->DefaultItem().Info(),
+      *TdxDocumentCache::Of(importer.DocumentModel()).CharacterFormattingCache()->DefaultItem().Info(),
       TdxCharacterFormattingOptions());
   position.SetParagraphMarkCharacterStyleIndex(0);
   position.SetParagraphStyleIndex(0);
@@ -669,8 +676,8 @@ const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const 
         "rPr",
         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
           AImporter.ResetPositionCharacterProperties();
-          return std::make_shared<TdxRunPropertiesDestination>(AImporter,
-                                                               &AImporter.Position().CharacterFormatting());
+          return WordImporter(AImporter).CreateRunPropertiesDestination(
+              &AImporter.Position().CharacterFormatting());
         });
     t.Add("t", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) {
       return WordImporter(AImporter).CreateTextDestination();

@@ -91,6 +91,12 @@ class TdxParagraphPropertiesBaseDestination : public TdxElementDestination {
   void ProcessElementOpen(platform::XmlReader& AReader) override;
   void ProcessElementClose(platform::XmlReader& AReader) override;
 
+ protected:
+  void SetTargets(TdxParagraphFormattingBase* AParagraphFormatting, TdxTabFormattingInfo* ATabs) {
+    FParagraphFormatting = AParagraphFormatting;
+    FTabs = ATabs;
+  }
+
  private:
   TdxParagraphFormattingBase* FParagraphFormatting;  // not owned
   TdxTabFormattingInfo* FTabs;                       // not owned
@@ -101,6 +107,8 @@ class TdxParagraphPropertiesDestination : public TdxParagraphPropertiesBaseDesti
  public:
   TdxParagraphPropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
                                     TdxParagraphDestination* AParagraphDestination);
+  // Made ready for the next pPr, as a new one would be.
+  void Restart(TdxParagraphDestination* AParagraphDestination);
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   TdxParagraphDestination* ParagraphDestination() const { return FParagraphDestination; }
 

@@ -54,6 +54,12 @@ TdxRunPropertiesDestination::TdxRunPropertiesDestination(TdxRichEditDestinationA
   AImporter.Position().SetCharacterStyleIndex(0);
 }
 
+void TdxRunPropertiesDestination::Restart(TdxCharacterFormattingBase* ACharacterFormatting) {
+  SetCharacterProperties(ACharacterFormatting);
+  FCharacterFormatting = ACharacterFormatting;
+  GetImporter().Position().SetCharacterStyleIndex(0);
+}
+
 const TdxElementHandlerTable& TdxRunPropertiesDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {
     TdxElementHandlerTable t;

@@ -18,6 +18,9 @@ class TdxRunPropertiesBaseDestination : public TdxElementDestination {
   static void AddBaseHandlers(TdxElementHandlerTable& ATable);
   static const TdxElementHandlerTable& BaseHandlerTable();
 
+ protected:
+  void SetCharacterProperties(IdxCharacterProperties* AValue) { FCharacterProperties = AValue; }
+
  private:
   IdxCharacterProperties* FCharacterProperties;  // not owned
 };
@@ -27,6 +30,9 @@ class TdxRunPropertiesDestination : public TdxRunPropertiesBaseDestination {
  public:
   TdxRunPropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
                               TdxCharacterFormattingBase* ACharacterFormatting);
+  // Made ready for the next rPr of a run, as a new one would be.
+  void Restart(TdxCharacterFormattingBase* ACharacterFormatting);
+  TdxCharacterFormattingBase* CharacterFormatting() const { return FCharacterFormatting; }
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   void ProcessElementOpen(platform::XmlReader& AReader) override;
   void ProcessElementClose(platform::XmlReader& AReader) override;

@@ -123,6 +123,27 @@ TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateTextDestination() {
   return ReuseOrMakeDestination(FSpareText, *this);
 }
 
+TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateRunPropertiesDestination(
+    TdxCharacterFormattingBase* ACharacterFormatting) {
+  // Taken again once nothing but the spare holds it, as ReuseOrMakeDestination does.
+  if (FSpareRunProperties && FSpareRunProperties.use_count() == 1) {
+    FSpareRunProperties->Restart(ACharacterFormatting);
+    return FSpareRunProperties;
+  }
+  FSpareRunProperties = std::make_shared<TdxRunPropertiesDestination>(*this, ACharacterFormatting);
+  return FSpareRunProperties;
+}
+
+TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateParagraphPropertiesDestination(
+    TdxParagraphDestination* AParagraph) {
+  if (FSpareParagraphProperties && FSpareParagraphProperties.use_count() == 1) {
+    FSpareParagraphProperties->Restart(AParagraph);
+    return FSpareParagraphProperties;
+  }
+  FSpareParagraphProperties = std::make_shared<TdxParagraphPropertiesDestination>(*this, AParagraph);
+  return FSpareParagraphProperties;
+}
+
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateBookmarkStartElementDestination(
     platform::XmlReader&) {
   return std::make_shared<TdxBookmarkStartElementDestination>(*this);

@@ -16,6 +16,8 @@
 class TdxParagraphDestination;
 class TdxRunDestination;
 class TdxTextDestination;
+class TdxRunPropertiesDestination;
+class TdxParagraphPropertiesDestination;
 class TdxWordProcessingMLBaseImporter;
 
 // An alternative-format chunk met in a story: merged in after the part is read.
@@ -81,6 +83,10 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   virtual TdxDestinationPtr CreateRunDestination();
   // The t of a run.
   TdxDestinationPtr CreateTextDestination();
+  // The rPr of a run, into ACharacterFormatting.
+  TdxDestinationPtr CreateRunPropertiesDestination(TdxCharacterFormattingBase* ACharacterFormatting);
+  // The pPr of a paragraph.
+  TdxDestinationPtr CreateParagraphPropertiesDestination(TdxParagraphDestination* AParagraph);
   virtual TdxDestinationPtr CreateBookmarkStartElementDestination(platform::XmlReader& AReader);
   virtual TdxDestinationPtr CreateBookmarkEndElementDestination(platform::XmlReader& AReader);
   virtual TdxDestinationPtr CreateVersionDestination(platform::XmlReader& AReader);
@@ -117,6 +123,9 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   std::shared_ptr<TdxParagraphDestination> FSpareParagraph;
   std::shared_ptr<TdxRunDestination> FSpareRun;
   std::shared_ptr<TdxTextDestination> FSpareText;
+  // As those, for a run's rPr and a paragraph's pPr.
+  std::shared_ptr<TdxRunPropertiesDestination> FSpareRunProperties;
+  std::shared_ptr<TdxParagraphPropertiesDestination> FSpareParagraphProperties;
 };
 
 // The handler that makes a TDestination on the importer, for the rows that need nothing else.

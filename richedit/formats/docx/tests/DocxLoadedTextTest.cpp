@@ -88,6 +88,33 @@ TEST(TdxOpenXmlImporterMainText, ReadsRunsListsAndSectionsAndEditsAfterwards) {
   EXPECT_EQ(Runs(table), loaded);
 }
 
+// The text a load appended last ends where a user typing at the end of the text types: that typing
+// is an edit like any other, one undo step away from what was read.
+TEST(TdxOpenXmlImporterMainText, TypingAtTheEndOfTheLoadedTextUndoes) {
+  InitializeOpenXmlFormat();
+  for (const char* const body :
+       {"<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:r><w:t>last</w:t></w:r></w:p>",
+        "<w:p><w:r><w:t>only</w:t></w:r></w:p>", "<w:p><w:r><w:t>text</w:t></w:r></w:p><w:p/>"}) {
+    const std::vector<uint8_t> file = Docx(body, "");
+    for (int32_t typed = 0;; ++typed) {
+      SCOPED_TRACE(body + std::string(" at the end of paragraph ") + std::to_string(typed));
+      TdxDocumentModel model;
+      platform::MemoryStream stream(file);
+      LoadDocumentOpenXmlContent(model, stream);
+      auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+      if (typed >= table.Paragraphs()->Count()) break;
+      const std::string loaded = Runs(table);
+      const int32_t end = table.Paragraphs()->GetItem(typed)->EndLogPosition();
+      table.InsertText(end, u"a");
+      table.InsertText(end + 1, u"b");
+      EXPECT_NE(Runs(table), loaded);
+      ASSERT_TRUE(model.History()->CanUndo());
+      while (model.History()->CanUndo()) model.History()->Undo();
+      EXPECT_EQ(Runs(table), loaded);
+    }
+  }
+}
+
 // Runs and paragraphs that repeat the formatting before them share its index; one that differs,
 // even after many that repeat, gets its own, and a return to an earlier formatting finds that one's.
 TEST(TdxOpenXmlImporterMainText, RepeatedAndChangingFormattingsEachReadAsWritten) {

@@ -217,6 +217,7 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   formatter.EndDocumentRendering();
   if (!whole) QApplication::processEvents();
   counter.Paints = counter.Pixels = 0;
+  const uint64_t framesBefore = control.FrameRecordCount();
 
   const String typed = u"The quick brown fox jumps over the lazy dog. ";
   std::vector<double> keyToPaint;
@@ -283,6 +284,9 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   // The keystrokes whose layout took the rest of their paragraph from its rows as they stood.
   AState.counters["paragraph_rest_kept"] =
       control.InnerControl()->FormattingController()->ParagraphRowRestoreCount();
+  // The frame records the control took a key, the caret moves between keys included.
+  AState.counters["frame_records_per_key"] =
+      static_cast<double>(control.FrameRecordCount() - framesBefore) / std::max(i, 1);
   AState.counters["background_median_ms"] = Percentile(background, 50);
   AState.counters["background_p99_ms"] = Percentile(background, 99);
   AState.counters["background_cpu_median_ms"] = Percentile(backgroundCpu, 50);

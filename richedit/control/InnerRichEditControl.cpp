@@ -530,14 +530,14 @@ void TdxInnerRichEditControl::BeginDocumentRendering() {
   FFormatter->BeginDocumentRendering(
       [this](int32_t) { return FActiveView != nullptr && FActiveView->PageViewInfoGenerationComplete(); },
       model != nullptr && !model->IsUpdateLocked());
-  if (FRememberCaretParagraphs) RememberCaretParagraphs();
+  RememberCaretParagraphs();
 }
 
 void TdxInnerRichEditControl::RememberCaretParagraphs() {
   TdxDocumentModel* model = DocumentModel();
-  // Inside an update the layout is about to be reset; the next frame after it looks again.
-  if (model == nullptr || model->IsUpdateLocked()) return;
-  FRememberCaretParagraphs = false;
+  // Inside an update the layout is about to be reset, and inside another bracket (a command
+  // holding the layout) its reader may be walking the boxes: the next frame after it looks again.
+  if (model == nullptr || model->IsUpdateLocked() || !FFormatter || FFormatter->AlreadySuspended()) return;
   auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
   TdxBoxMeasurer* measurer = FDocumentLayout ? FDocumentLayout->Measurer() : nullptr;
   if (!FFormatter || !FFormattingController || measurer == nullptr || model->ActivePieceTable() != main)
@@ -552,10 +552,8 @@ void TdxInnerRichEditControl::RememberCaretParagraphs() {
   // The layout reads a paragraph's boxes while it lays the paragraph out: only those it has gone
   // past are measured again. The layout reaches the caret's soon; the frame after that looks again.
   if (!FFormatter->PrimaryLayoutComplete() &&
-      FFormatter->CurrentPosition() <= paragraphs.GetItem(last)->EndLogPosition()) {
-    FRememberCaretParagraphs = true;
+      FFormatter->CurrentPosition() <= paragraphs.GetItem(last)->EndLogPosition())
     return;
-  }
   TdxMeasuredParagraphs& measured = *FFormattingController->MeasuredParagraphs();
   for (int32_t i = first; i <= last; ++i) measured.RememberLaidOut(*paragraphs.GetItem(i), *main, *measurer);
 }
@@ -751,8 +749,6 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
       FFormatterHeldForUpdate = true;
     }
   }));
-  // The caret's paragraph is measured for the first key into it at the next frame.
-  keep(model.SelectionChanged, model.SelectionChanged.Subscribe([this] { FRememberCaretParagraphs = true; }));
   keep(model.InnerDocumentCleared, model.InnerDocumentCleared.Subscribe([this] {
     if (FFormatter) FRecreateDocumentFormatting = true;
   }));

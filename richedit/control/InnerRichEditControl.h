@@ -81,6 +81,7 @@ struct TdxChangedTextRange {
   int32_t Shift = 0;
 
   bool Empty() const { return !All && !Unplaced && From >= To && Shift == 0; }
+  bool operator==(const TdxChangedTextRange&) const = default;
   // One more edit: [AFrom, ATo) of today's text is new, the text after it moved by AShift.
   void Add(int32_t AFrom, int32_t ATo, int32_t AShift);
 };
@@ -153,8 +154,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // sets it. Without it the event carries no hyperlink object.
   std::function<std::shared_ptr<IdxRichEditHyperlink>(const TdxField&)> HyperlinkResolver;
   platform::MulticastEvent<TdxHyperlinkClickEventArgs&> OnHyperlinkClick;
-  // Holds the formatter's baton with the view's pages laid out; the caret's paragraph and the next,
-  // when the caret moved, get their measurement remembered for the first key into them.
+  // Holds the formatter's baton with the view's pages laid out; the caret's paragraph and the next
+  // get their measurement remembered for the first key into them, unless it is already.
   void BeginDocumentRendering() override;
   void EndDocumentRendering() override;
   bool CanCloseExistingDocument() override {
@@ -331,7 +332,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   std::unique_ptr<TdxControlCommand> CreateRoleCommand(int32_t ARole);
   void ExecuteRoleCommand(int32_t ARole);
   // Under the baton, outside model updates: TdxMeasuredParagraphs::RememberLaidOut for the caret's
-  // paragraph and the one after it, once the layout has gone past them.
+  // paragraph and the one after it, once the layout has gone past them (a look at the records when
+  // they are remembered already, wherever the caret came from: a command, the API, a load).
   void RememberCaretParagraphs();
 
   IdxInnerRichEditControlOwner* FOwner;  // not owned
@@ -361,7 +363,6 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   int32_t FChangedTextLength = 0;  // the main text's length when FChangedText was brought up to date
   bool FFormatterHeldForUpdate = false;
   bool FRecreateDocumentFormatting = false;
-  bool FRememberCaretParagraphs = false;  // the caret moved since its paragraphs were measured for it
   // Off while the engine resets from a position: the pages it touches then are arranged after.
   TdxSpellCheckerInstance::TToken FSpellCheckerListener = 0;
   bool FForwardPages = true;

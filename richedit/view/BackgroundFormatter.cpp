@@ -147,6 +147,7 @@ void TdxBackgroundFormatter::SetPerformPrimaryLayoutUntil(TdxPositionPredicate A
 
 void TdxBackgroundFormatter::PerformPrimaryLayoutCore() {
   const int32_t pages = FSteps.PageCount();
+  ++FLayoutChangeCount;
   const bool finished = FSteps.FormatNextRow();
   FCurrentPosition = FSteps.CurrentLogPosition();
   // A page finished (the next one begun, or the document laid out to its end) still waits for its
@@ -171,6 +172,7 @@ void TdxBackgroundFormatter::ExecutePerformSecondaryLayout(int32_t AMaxPages) {
 }
 
 void TdxBackgroundFormatter::PerformSecondaryLayoutPass(int32_t AMaxPages) {
+  ++FLayoutChangeCount;
   if (!FSteps.PerformSecondaryLayout(FSecondaryLayoutStart, FSecondaryLayoutEnd, AMaxPages)) return;
   std::lock_guard lock(FMutex);
   FSecondaryLayoutComplete = true;
@@ -183,6 +185,7 @@ bool TdxBackgroundFormatter::ShouldResetPrimaryLayout(int32_t AFrom, int32_t ATo
 }
 
 void TdxBackgroundFormatter::InvalidateSecondaryLayout() {
+  ++FLayoutChangeCount;
   {
     std::lock_guard lock(FMutex);
     FSecondaryLayoutComplete = false;
@@ -205,6 +208,7 @@ void TdxBackgroundFormatter::InvalidatePrimaryLayoutFrom(int32_t AFrom) {
 
 void TdxBackgroundFormatter::NotifyDocumentChanged(int32_t AFrom, int32_t ATo,
                                                    TdxDocumentLayoutResetType AResetType) {
+  if (AResetType != TdxDocumentLayoutResetType::None) ++FLayoutChangeCount;
   switch (AResetType) {
     case TdxDocumentLayoutResetType::None:
       return;
@@ -225,11 +229,13 @@ void TdxBackgroundFormatter::NotifyDocumentChanged(int32_t AFrom, int32_t ATo,
 }
 
 void TdxBackgroundFormatter::UpdateSecondaryPositions(int32_t AFrom, int32_t ATo) {
+  ++FLayoutChangeCount;
   FSecondaryLayoutStart = AFrom;
   FSecondaryLayoutEnd = ATo;
 }
 
 void TdxBackgroundFormatter::ResetSecondaryFormattingForPage(int32_t APageIndex) {
+  ++FLayoutChangeCount;
   FResetSecondaryLayoutFromPage =
       FResetSecondaryLayoutFromPage < 0 ? APageIndex : std::min(FResetSecondaryLayoutFromPage, APageIndex);
 }
@@ -249,6 +255,7 @@ void TdxBackgroundFormatter::WaitForSecondaryLayoutComplete() {
 void TdxBackgroundFormatter::FormatForRendering() {
   WaitForSecondaryLayoutComplete();
   if (FResetSecondaryLayoutFromPage >= 0) {
+    ++FLayoutChangeCount;
     FSteps.PerformPendingSecondaryLayout();
     FResetSecondaryLayoutFromPage = -1;
   }

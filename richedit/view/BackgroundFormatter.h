@@ -98,6 +98,9 @@ class TdxBackgroundFormatter {
   void UpdateSecondaryPositions(int32_t AFrom, int32_t ATo);
   void SetPerformPrimaryLayoutUntil(TdxPositionPredicate APredicate);
   int32_t CurrentPosition() const { return FCurrentPosition; }
+  // Counts the layout steps taken and the layout resets told (read by the baton holder): a layout
+  // read twice with the same count between is the same.
+  uint64_t LayoutChangeCount() const { return FLayoutChangeCount; }
   bool PrimaryLayoutComplete() const { return FPrimaryLayoutComplete; }
   int32_t SecondaryLayoutStart() const { return FSecondaryLayoutStart; }
   int32_t SecondaryLayoutEnd() const { return FSecondaryLayoutEnd; }
@@ -151,6 +154,7 @@ class TdxBackgroundFormatter {
   int32_t FSecondaryLayoutStart = 0;
   int32_t FSecondaryLayoutEnd = 0;
   int32_t FResetSecondaryLayoutFromPage = -1;
+  uint64_t FLayoutChangeCount = 0;
   TdxPositionPredicate FPerformPrimaryLayoutUntil;
   // UI thread only.
   int32_t FThreadSuspendCount = 0;

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
@@ -54,6 +55,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
@@ -664,6 +666,7 @@ void TdxRichEditControlBase::RepaintChanged() {
 }
 
 TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
+  ++FFrameRecordCount;
   TdxRichEditView* view = ActiveView();
   TdxDocumentModel* model = DocumentModel();
   const QRect area = ViewPixelBounds();
@@ -678,8 +681,7 @@ TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
         *view, *FViewPainter,
         FSelectionLayoutView ? &FSelectionLayoutView->Builder().SelectionLayout() : nullptr, area.topLeft());
     frame.SelectionKey = SelectionKey(model);
-    if (FCaretDrawable && !FCaret.Hidden() && FCaret.ShouldDrawCaret(*model))
-      frame.Caret = CaretPixelBounds();
+    frame.Caret = DrawnCaret();
   }
   const QRect client = ClientBounds();
   const auto id = [](const void* APointer) {
@@ -693,19 +695,94 @@ TdxPaintedFrame TdxRichEditControlBase::CaptureFrame() {
   return frame;
 }
 
+QRect TdxRichEditControlBase::DrawnCaret() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model == nullptr || !FCaretDrawable || FCaret.Hidden() || !FCaret.ShouldDrawCaret(*model))
+    return QRect();
+  return CaretPixelBounds();
+}
+
+std::vector<int64_t> TdxRichEditControlBase::ShownKey() {
+  std::vector<int64_t> key;
+  TdxRichEditView* view = ActiveView();
+  const QRect area = ViewPixelBounds();
+  const QRect client = ClientBounds();
+  const auto id = [](const void* APointer) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer));
+  };
+  TdxDocumentModel* model = DocumentModel();
+  key.insert(key.end(), {area.x(), area.y(), area.width(), area.height(), client.x(), client.y(),
+                         client.width(), client.height(), id(view), id(FViewPainter), id(model),
+                         FInnerControl ? static_cast<int64_t>(FInnerControl->LayoutGeneration()) : 0,
+                         model ? id(model->ActivePieceTable()) : 0, ReadOnly() ? 1 : 0, isEnabled() ? 1 : 0});
+  if (view == nullptr) return key;
+  const TRect bounds = view->Bounds();
+  float scale = view->ScaleFactor();
+  int32_t scaleBits = 0;
+  static_assert(sizeof(scale) == sizeof(scaleBits));
+  std::memcpy(&scaleBits, &scale, sizeof(scale));
+  key.insert(key.end(), {bounds.Left, bounds.Top, bounds.Right, bounds.Bottom, scaleBits});
+  const TdxPageViewInfoCollection& pages = view->PageViewInfos();
+  key.push_back(pages.Count());
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const TdxPageViewInfo& info = *pages.Items(i);
+    const TRect page = info.ClientBounds();
+    key.insert(key.end(), {id(info.Page()), page.Left, page.Top, page.Right, page.Bottom});
+  }
+  return key;
+}
+
+TdxRichEditControlBase::TdxFrameState TdxRichEditControlBase::CurrentFrameState() {
+  TdxFrameState state;
+  TdxBackgroundFormatter* formatter = FInnerControl ? FInnerControl->BackgroundFormatter() : nullptr;
+  state.LayoutChangeCount = formatter ? formatter->LayoutChangeCount() : 0;
+  state.ShownKey = ShownKey();
+  if (FInnerControl) state.Text = FInnerControl->ChangedText();
+  return state;
+}
+
+bool TdxRichEditControlBase::FrameStands(const TdxPaintedFrame& AFrame, const TdxFrameState& AState) {
+  TdxRichEditView* view = ActiveView();
+  TdxBackgroundFormatter* formatter = FInnerControl ? FInnerControl->BackgroundFormatter() : nullptr;
+  if (AFrame.Stale || formatter == nullptr || view == nullptr || !FViewPainter ||
+      DocumentModel() == nullptr || !(FInnerControl->ChangedText() == AState.Text) ||
+      formatter->LayoutChangeCount() != AState.LayoutChangeCount)
+    return false;
+  if (SelectionKey(DocumentModel()) != AFrame.SelectionKey || DrawnCaret() != AFrame.Caret ||
+      ShownKey() != AState.ShownKey)
+    return false;
+  // The selection's layout may have been built further since, on pages laid out meanwhile.
+  TdxPaintedFrame selection;
+  selection.CaptureSelection(
+      *view, *FViewPainter,
+      FSelectionLayoutView ? &FSelectionLayoutView->Builder().SelectionLayout() : nullptr,
+      ViewPixelBounds().topLeft());
+  return selection.Selection == AFrame.Selection && selection.SelectsObject == AFrame.SelectsObject;
+}
+
 QRegion TdxRichEditControlBase::ChangedRegion() {
   const QRect all = ClientBounds();
   if (!FInnerControl || !FInnerControl->Formatter() || !FPaintedFrame || IsUpdateLocked()) return all;
   TdxPaintedFrame frame;
+  bool stands = false;
   FInnerControl->BeginDocumentRendering();
   platform::TryFinally(
       [&] {
         UpdateCaretBounds();
         UpdateSelectionLayout();
-        frame = CaptureFrame();
+        // The layout going idle after a key asks again: nothing changed since the key's frame.
+        stands = FrameStands(*FPaintedFrame, FPaintedFrameState);
+        if (!stands) {
+          frame = CaptureFrame();
+          FPendingFrameState = CurrentFrameState();
+        }
       },
       [&] { FInnerControl->EndDocumentRendering(); });
-  return FOwedRegion + TdxPaintedFrame::Changes(*FPaintedFrame, frame, FInnerControl->ChangedText(), all);
+  if (stands) return FOwedRegion;
+  const QRegion changed =
+      FOwedRegion + TdxPaintedFrame::Changes(*FPaintedFrame, frame, FInnerControl->ChangedText(), all);
+  FPendingFrame = std::move(frame);
+  return changed;
 }
 
 void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
@@ -747,8 +824,14 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
           UpdateSelectionLayout();
           UpdateDragCaretBounds();
         }
-        if (onScreen) {
-          TdxPaintedFrame frame = CaptureFrame();
+        if (onScreen && formatted && FPaintedFrame && FrameStands(*FPaintedFrame, FPaintedFrameState)) {
+          // The frame before this one shows what this one does (the rest of what a key changed,
+          // painted after its caret): only what it left owed is drawn.
+          FOwedRegion -= painted;
+        } else if (onScreen) {
+          // The record the repaint was found by, when nothing changed since.
+          const bool pending = formatted && FPendingFrame && FrameStands(*FPendingFrame, FPendingFrameState);
+          TdxPaintedFrame frame = pending ? std::move(*FPendingFrame) : CaptureFrame();
           // What changed since the last frame and lies outside this one is drawn by the next.
           QRegion owed = FOwedRegion;
           owed += FPaintedFrame && formatted
@@ -757,7 +840,9 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
           FOwedRegion = owed - painted;
           FPaintedFrame = std::move(frame);
           if (FInnerControl) FInnerControl->ResetChangedText();
+          FPaintedFrameState = CurrentFrameState();
         }
+        if (onScreen) FPendingFrame.reset();
         if (FPainter) {
           RegisterDragShadow();
           FPainter->Draw(APainter);

@@ -201,6 +201,9 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // after a scroll, zoom, resize or page-count change, and where a frame was cut short. A hidden
   // control counts any paint (render) as its frame; a shown one only its paints on the screen.
   QRegion ChangedRegion();
+  // How many frame records were taken (one a frame drawn or compared, unless nothing had changed
+  // since the frame on the screen); for tests and benchmarks.
+  uint64_t FrameRecordCount() const { return FFrameRecordCount; }
 
  protected:
   // The step the most derived constructor runs: inner control, painters, views.
@@ -219,6 +222,22 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // What the frame shows now (under the formatter's baton, after the caret and the selection
   // were laid out for it).
   TdxPaintedFrame CaptureFrame();
+  // What a frame record was taken under besides the record itself: the formatter's layout change
+  // count, ShownKey, the edits of the text not yet shown.
+  struct TdxFrameState {
+    uint64_t LayoutChangeCount = 0;
+    std::vector<int64_t> ShownKey;
+    TdxChangedTextRange Text;
+  };
+  TdxFrameState CurrentFrameState();
+  // A record taken now would be AFrame (under the baton, after the caret and the selection were
+  // laid out): no edit since it was taken, the layout's change count, the view's pages and size,
+  // the caret and the selection as they were.
+  bool FrameStands(const TdxPaintedFrame& AFrame, const TdxFrameState& AState);
+  // What of the view and the control the frame's key holds apart from the pages' content.
+  std::vector<int64_t> ShownKey();
+  // The caret's pixels as a frame draws it, or none.
+  QRect DrawnCaret();
   void PerformResize();
   // The active view's best size with the view's padding around it, in pixels.
   virtual TSize CalculateBestSize(bool AFixedWidth);
@@ -301,6 +320,11 @@ class TdxRichEditControlBase : public TdxScreenControl,
   // The frame on the screen, and the pixels it left stale (a paint cut short, a full repaint
   // asked for while the update bracket was held): the next repaint draws them whatever changed.
   std::optional<TdxPaintedFrame> FPaintedFrame;
+  TdxFrameState FPaintedFrameState;  // the edits shown: none
+  // The record the last repaint was found by, for the paint of that region to keep.
+  std::optional<TdxPaintedFrame> FPendingFrame;
+  TdxFrameState FPendingFrameState;
+  uint64_t FFrameRecordCount = 0;
   QRegion FOwedRegion;
   bool FChangedRepaintQueued = false;
   QTimer FCaretTimer;

@@ -17,6 +17,8 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -328,6 +330,52 @@ TEST_F(TdxChangedRegionTest, TypingInTheMiddleOfAParagraphAndAtAPageEndMatchesAF
     overToTheNextPage = pages[0]->GetLastPosition(&Table()).LogPosition() < at;
   }
   EXPECT_TRUE(overToTheNextPage) << "no word wrapped over to the next page";
+}
+
+// The caret put into a paragraph has it (and the next one) measured for the first key, once a
+// frame is drawn: that key cuts and measures only the run it splits, wherever the caret went
+// between keys, and the window still matches a full paint.
+TEST_F(TdxChangedRegionTest, TheFirstKeyIntoTheCaretsParagraphMeasuresOnlyTheRunItSplits) {
+  TdxMeasuredParagraphs& measured = *Control->InnerControl()->FormattingController()->MeasuredParagraphs();
+  for (const int32_t paragraph : {5, 2, 9, 5, 6}) {
+    SCOPED_TRACE(paragraph);
+    const int32_t at = ParagraphStart(paragraph) + 23;
+    Select(at, at);
+    Repaint();
+    const int32_t kept = measured.KeptCount();
+    Table().InsertText(at, u"x");
+    Select(at + 1, at + 1);
+    Repaint();
+    EXPECT_GT(measured.KeptCount(), kept);
+    ASSERT_EQ(StalePixels(), 0);
+  }
+}
+
+// A key takes one frame record: the one its repaint is found by, which the paint of that region
+// keeps. Asked again once the layout is idle, with nothing changed since, the control asks for no
+// repaint and takes no record; a caret moved or a scroll asks again.
+TEST_F(TdxChangedRegionTest, AKeyTakesOneFrameRecordAndAnIdleLayoutNone) {
+  int32_t at = ParagraphStart(4) + 11;
+  Select(at, at);
+  Repaint();
+  for (const String typed : {u"a", u"b", u" ", u"c"}) {
+    SCOPED_TRACE(platform::ToUtf8(typed));
+    const uint64_t records = Control->FrameRecordCount();
+    Table().InsertText(at, typed);
+    Select(at + 1, at + 1);
+    ++at;
+    EXPECT_FALSE(Repaint().isEmpty());
+    EXPECT_EQ(Control->FrameRecordCount(), records + 1);
+    ASSERT_EQ(StalePixels(), 0);
+    EXPECT_TRUE(Repaint().isEmpty());
+    EXPECT_EQ(Control->FrameRecordCount(), records + 1);
+  }
+  Select(at + 40, at + 40);
+  EXPECT_FALSE(Repaint().isEmpty());
+  ASSERT_EQ(StalePixels(), 0);
+  Control->InnerControl()->SetVerticalScrollValue(200);
+  EXPECT_FALSE(Repaint().isEmpty());
+  ASSERT_EQ(StalePixels(), 0);
 }
 
 // A scroll moves every pixel, and a frame that was cut short is finished by the next repaint.

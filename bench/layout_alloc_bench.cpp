@@ -1,15 +1,19 @@
 // The whole-document layout of a long DOCX document of two-word paragraphs (the paragraphs of
 // load_cost_bench's BM_DocxParagraphs), loaded anew and laid out on every iteration with the
-// system's fonts (headless: run with QT_QPA_PLATFORM=offscreen). Each phase is timed apart: the
-// formatting to the last page (format_s; first_format_s of the first iteration) and the freeing of the pages, rows and boxes when the
+// system's fonts (headless: run with QT_QPA_PLATFORM=offscreen). Each phase is timed apart, the
+// least of the iterations: the formatting to the last page (format_s, and format_cpu_s the
+// formatting thread's processor time, which the machine's other load disturbs less;
+// first_format_s of the first iteration) and the freeing of the pages, rows and boxes when the
 // layout goes (free_s), so that a profile of this binary is the layout's alone.
 //
 // LAYOUT_ALLOC_MEASURE_AHEAD=N lays out with N workers measuring words ahead (0: none); unset, the
 // measurer's default.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,14 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
+
+// The processor time of the calling thread: the layout's own work, without the time the machine
+// gave to other programs.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double Seconds(std::chrono::steady_clock::time_point AStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
@@ -56,7 +68,8 @@ void BM_DocxParagraphsLayout(benchmark::State& AState) {
   for (int64_t i = 0; i < items; ++i)
     body += "<w:p><w:r><w:t>" + benchdocx::Word(i) + " " + benchdocx::Word(i + items) + "</w:t></w:r></w:p>";
   const std::vector<uint8_t> file = benchdocx::DocxPackage(body);
-  double formatSeconds = 0, freeSeconds = 0, setupSeconds = 0, graphicsSeconds = 0, firstFormatSeconds = -1;
+  double formatSeconds = 1e9, formatCpuSeconds = 1e9, freeSeconds = 1e9, setupSeconds = 0,
+         graphicsSeconds = 0, firstFormatSeconds = -1;
   int32_t pages = 0;
   for (auto _ : AState) {
     // A new document each time: a paragraph keeps the boxes it was measured into, and a second
@@ -71,27 +84,31 @@ void BM_DocxParagraphsLayout(benchmark::State& AState) {
     const double dpi = LayoutUnitDpi(*model);
     auto setup = std::chrono::steady_clock::now();
     model->SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
-    auto graphics = std::make_unique<TdxMeasuringGraphics>(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+    auto graphics =
+        std::make_unique<TdxMeasuringGraphics>(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
     auto measurer = std::make_unique<TdxScreenBoxMeasurer>(model.get(), graphics.get());
     measurer->SetPieceTable(model->MainPieceTable());
     if (MeasureAheadThreads() >= 0) measurer->SetMeasureAheadThreads(MeasureAheadThreads());
-    auto layout =
-        std::make_unique<TdxDocumentLayout>(model.get(), std::make_shared<TdxSingleBoxMeasurerProvider>(measurer.get()));
+    auto layout = std::make_unique<TdxDocumentLayout>(
+        model.get(), std::make_shared<TdxSingleBoxMeasurerProvider>(measurer.get()));
     auto controller = std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(
         layout.get(), static_cast<TdxPieceTable*>(model->MainPieceTable()));
     auto formatter = std::make_unique<TdxDocumentFormatter>(controller.get());
     setupSeconds = Seconds(setup);
+    const double cpuStart = ThreadSeconds();
     auto start = std::chrono::steady_clock::now();
     formatter->FormatToEnd();
-    formatSeconds = Seconds(start);
-    if (firstFormatSeconds < 0) firstFormatSeconds = formatSeconds;
+    const double seconds = Seconds(start);
+    formatCpuSeconds = std::min(formatCpuSeconds, ThreadSeconds() - cpuStart);
+    if (firstFormatSeconds < 0) firstFormatSeconds = seconds;
+    formatSeconds = std::min(formatSeconds, seconds);
     pages = layout->Pages().Count();
     start = std::chrono::steady_clock::now();
     formatter.reset();
     controller.reset();
     layout.reset();
     measurer.reset();
-    freeSeconds = Seconds(start);
+    freeSeconds = std::min(freeSeconds, Seconds(start));
     start = std::chrono::steady_clock::now();
     graphics.reset();
     graphicsSeconds = Seconds(start);
@@ -100,6 +117,7 @@ void BM_DocxParagraphsLayout(benchmark::State& AState) {
     AState.ResumeTiming();
   }
   AState.counters["format_s"] = formatSeconds;
+  AState.counters["format_cpu_s"] = formatCpuSeconds;
   AState.counters["free_s"] = freeSeconds;
   AState.counters["first_format_s"] = firstFormatSeconds;
   AState.counters["setup_s"] = setupSeconds;

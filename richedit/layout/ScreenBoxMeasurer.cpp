@@ -140,6 +140,13 @@ struct TdxMeasureAheadBatch {
   std::vector<uint32_t> Hashes;       // the measurer's own: each text's hash in the measurement cache
   std::vector<double> Widths;
   std::unique_ptr<std::atomic<uint8_t>[]> States;
+  // The layout's own, never read by a worker: where each text waits in the measurement cache, valid
+  // from SlotsValidFrom on while the cache's slots epoch is SlotsEpoch, and whether the layout has
+  // asked for it.
+  std::vector<uint32_t> Slots;
+  size_t SlotsValidFrom = 0;
+  uint64_t SlotsEpoch = 0;
+  std::vector<uint8_t> Taken;
   std::atomic<size_t> Next{0};
   std::atomic<bool> Cancelled{false};
 
@@ -148,6 +155,7 @@ struct TdxMeasureAheadBatch {
   void Seal() {
     Widths.assign(Texts.size(), 0);
     States = std::make_unique<std::atomic<uint8_t>[]>(Texts.size());
+    Taken.assign(Texts.size(), 0);
   }
   bool Claim(size_t AIndex) {
     uint8_t expected = Pending;
@@ -381,7 +389,38 @@ void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText
       MeasureAhead(ABoxInfo);
     }
   }
+  if (FMeasureAheadThreads > 0 && TakeNextMeasuredAhead(ABoxInfo, AText, AFontInfo)) return;
   TdxBoxMeasurer::MeasureText(ABoxInfo, AText, AFontInfo);
+}
+
+bool TdxScreenBoxMeasurer::TakeNextMeasuredAhead(TdxBoxInfo& ABoxInfo, const String& AText,
+                                                 TdxFontInfo& AFontInfo) {
+  TdxMeasureAheadBatch* batch = FNextBatch;
+  if (batch == nullptr) return false;
+  if (FNextIndex >= batch->Count()) {
+    // On to the batch that went out after it.
+    auto it = std::find_if(FBatches.begin(), FBatches.end(),
+                           [&](const auto& AItem) { return AItem.get() == batch; });
+    if (it == FBatches.end() || ++it == FBatches.end()) return false;
+    FNextBatch = batch = it->get();
+    FNextIndex = 0;
+  }
+  const size_t index = FNextIndex;
+  if (index < batch->SlotsValidFrom || batch->SlotsEpoch != TextSlotsEpoch() || index >= batch->Count() ||
+      batch->Taken[index] != 0 || batch->Fonts[batch->FontIndexes[index]].Info != &AFontInfo ||
+      batch->Texts[index] != AText)
+    return false;
+  // The slot of a text a little further on is on its way from memory by the time it is asked for:
+  // near enough that the processor's caches, which the layout's own memory passes through, still
+  // hold it then.
+  if (index + NextSlotPrefetchDistance < batch->Count())
+    PrefetchTextSlot(batch->Slots[index + NextSlotPrefetchDistance]);
+  // The text waits in its slot, never asked for: its size is what the look-up would give it.
+  const TSize size = MeasurePendingText(
+      AText, AFontInfo, (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(index));
+  ResolvePendingText(batch->Slots[index], size);
+  ABoxInfo.Size = size;
+  return true;
 }
 
 void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
@@ -392,6 +431,8 @@ void TdxScreenBoxMeasurer::MeasureAhead(const TdxBoxInfo& ABoxInfo) {
 void TdxScreenBoxMeasurer::DropMeasureAhead() {
   for (const std::shared_ptr<TdxMeasureAheadBatch>& batch : FBatches) batch->Cancelled.store(true);
   FBatches.clear();
+  FNextBatch = nullptr;
+  FNextIndex = 0;
   FAheadPieceTable = nullptr;
   FAheadFirstRun = FAheadEndRun = FAheadNextRun = 0;
 }
@@ -399,6 +440,10 @@ void TdxScreenBoxMeasurer::DropMeasureAhead() {
 void TdxScreenBoxMeasurer::RetireOldestBatch() {
   if (FBatches.empty()) return;
   FBatches.front()->Cancelled.store(true);
+  if (FNextBatch == FBatches.front().get()) {
+    FNextBatch = nullptr;
+    FNextIndex = 0;
+  }
   FBatches.erase(FBatches.begin());
 }
 
@@ -470,8 +515,13 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
     if (i + window < candidates.size()) PrefetchText(candidates[i + window].Hash);
     TCandidate& candidate = candidates[i];
     const auto tag = (batch->Serial << MeasureAheadIndexBits) | static_cast<uint32_t>(batch->Count());
-    if (!AddPendingText(candidate.Text, *batch->Fonts[candidate.FontIndex].Info, tag, candidate.Hash))
+    const uint64_t epoch = TextSlotsEpoch();
+    uint32_t slot = 0;
+    if (!AddPendingText(candidate.Text, *batch->Fonts[candidate.FontIndex].Info, tag, candidate.Hash, &slot))
       continue;
+    // The texts kept before moved: only this one's slot and those after it are known.
+    if (TextSlotsEpoch() != epoch) batch->SlotsValidFrom = batch->Count();
+    batch->Slots.push_back(slot);
     batch->Texts.push_back(std::move(candidate.Text));
     batch->FontIndexes.push_back(candidate.FontIndex);
     batch->Hashes.push_back(candidate.Hash);
@@ -485,6 +535,7 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   // Nothing after this batch; or runs whose words were all measured before, as when a document is
   // laid out again: the next batch waits for the next word never measured.
   if (runIndex >= runs.Count() || batch->Count() < 2) FAheadNextRun = runIndex;
+  batch->SlotsEpoch = TextSlotsEpoch();
   batch->Seal();
   // One text is the one asked for: no worker is woken for it.
   if (batch->Count() < 2 && FBatches.empty()) return;
@@ -506,6 +557,10 @@ bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontI
     if (candidate->Serial == serial) batch = candidate.get();
   // A batch that was retired, or never went out; a serial number used again long after.
   if (batch == nullptr || index >= batch->Count() || batch->Texts[index] != AText) return false;
+  // Asked for now: the next text the layout asks for is most likely the one after it.
+  batch->Taken[index] = 1;
+  FNextBatch = batch;
+  FNextIndex = index + 1;
   // The layout asks for the words about in the order they were cut: the slot of a word a little
   // further on is on its way from memory by the time it is asked for.
   if (index + PrefetchDistance < batch->Hashes.size()) PrefetchText(batch->Hashes[index + PrefetchDistance]);

@@ -147,6 +147,8 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   static constexpr uint32_t PrefetchDistance = 8;
   // How many words ahead of the one looked up the slot is fetched, as a batch goes out.
   static constexpr size_t PostPrefetchWindow = 32;
+  // How many words ahead of the one taken next the known slot of a word is fetched.
+  static constexpr size_t NextSlotPrefetchDistance = 2;
   // Runs looked at for words to measure ahead, at most, each time.
   static constexpr int32_t MeasureAheadRuns = 4 * static_cast<int32_t>(MeasureAheadTexts);
 
@@ -240,6 +242,10 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   // resolution in the same font; false where the layout measures it itself.
   bool TakeMeasuredAhead(const String& AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
                          const IdxTextMeasuringDevice* ADevice, double& AWidth);
+  // The box's size where its text is the next of a batch out, the one after the text taken last:
+  // its waiting slot in the measurement cache is known and given the size without a look-up. False,
+  // with nothing done, where the text is another.
+  bool TakeNextMeasuredAhead(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo);
 
   TdxMeasuringGraphics* FGraphics;  // not owned
   TFitMemo FFitMemo;
@@ -251,6 +257,9 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   // words wait in the measurement cache, each taken when the layout first asks for it.
   std::vector<std::shared_ptr<TdxMeasureAheadBatch>> FBatches;
   uint32_t FLastBatchSerial = 0;
+  // The batch text after the one the layout took last (FNextIndex may be its batch's end).
+  TdxMeasureAheadBatch* FNextBatch = nullptr;  // one of FBatches, or none
+  size_t FNextIndex = 0;
   // The runs the batches looked at, in which piece table: a miss among them does not look again,
   // and a word of a run from FAheadNextRun on sends the next batch out.
   const TdxCustomPieceTable* FAheadPieceTable = nullptr;  // not owned; only compared

@@ -68,6 +68,7 @@ void TdxBoxMeasurer::GrowTextSlots(size_t ACount) {
     FTextSlots[index] = slot;
   }
   ++FTextTableVersion;
+  ++FTextSlotsEpoch;
 }
 
 void TdxBoxMeasurer::RestartTextViewInfoCache() {
@@ -103,6 +104,7 @@ void TdxBoxMeasurer::RestartTextViewInfoCache() {
   }
   FTextCount = FPendingCount = pending.size();
   ++FTextTableVersion;
+  ++FTextSlotsEpoch;
 }
 
 void TdxBoxMeasurer::ClearTextViewInfoCache() {
@@ -112,10 +114,11 @@ void TdxBoxMeasurer::ClearTextViewInfoCache() {
   FTextCount = 0;
   FPendingCount = 0;
   ++FTextTableVersion;
+  ++FTextSlotsEpoch;
 }
 
 bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash,
-                                const TSize& ASize, uint32_t APending, TTextSlot* AFree) {
+                                const TSize& ASize, uint32_t APending, TTextSlot* AFree, uint32_t* ASlot) {
   // A text that long is measured every time it is asked for: its measurement costs far more than
   // a look-up, and it would crowd out the words.
   if (AText.size() > MaxCachedTextLength) return false;
@@ -139,14 +142,29 @@ bool TdxBoxMeasurer::InsertText(std::u16string_view AText, const TdxFontInfo* AF
   ++FTextCount;
   if (APending != 0) ++FPendingCount;
   ++FTextTableVersion;
+  if (ASlot != nullptr) *ASlot = static_cast<uint32_t>(AFree - FTextSlots.data());
   return true;
 }
 
 bool TdxBoxMeasurer::AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag,
-                                    uint32_t AHash) {
+                                    uint32_t AHash, uint32_t* ASlot) {
   const TTextSlot* slot = ProbeSlot(AText, &AFontInfo, AHash);
   if (slot != nullptr && slot->Hash != 0) return false;
-  return InsertText(AText, &AFontInfo, AHash, TSize{}, ATag == 0 ? 1 : ATag, const_cast<TTextSlot*>(slot));
+  return InsertText(AText, &AFontInfo, AHash, TSize{}, ATag == 0 ? 1 : ATag, const_cast<TTextSlot*>(slot),
+                    ASlot);
+}
+
+void TdxBoxMeasurer::ResolvePendingText(uint32_t ASlot, const TSize& ASize) {
+  if (ASlot >= FTextSlots.size()) TdxRichEditExceptions::RaiseInternalError();
+  // Only written: the slot is not read, so that the layout does not wait for it from memory; the
+  // checked build makes sure the text does wait there.
+  TTextSlot& slot = FTextSlots[ASlot];
+#ifndef NDEBUG
+  if (slot.Hash == 0 || slot.Pending == 0) TdxRichEditExceptions::RaiseInternalError();
+#endif
+  slot.Size = ASize;
+  slot.Pending = 0;
+  --FPendingCount;
 }
 
 TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {

@@ -133,12 +133,24 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag) {
     return AddPendingText(AText, AFontInfo, ATag, TextHash(AText, &AFontInfo));
   }
-  // The same with the text's hash (TextHash) worked out before.
-  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag, uint32_t AHash);
+  // The same with the text's hash (TextHash) worked out before; ASlot, when given, receives where
+  // the text is kept, valid while TextSlotsEpoch stays as it is after the call.
+  bool AddPendingText(std::u16string_view AText, const TdxFontInfo& AFontInfo, uint32_t ATag, uint32_t AHash,
+                      uint32_t* ASlot = nullptr);
+  // Changes whenever the kept texts move to other slots (the table grows or starts over).
+  uint64_t TextSlotsEpoch() const { return FTextSlotsEpoch; }
+  // Gives the text that waits in the slot (from AddPendingText, the epoch unchanged since) its
+  // size, as the first request for it would, without looking the text up: the caller knows the
+  // text waits there and has not been asked for.
+  void ResolvePendingText(uint32_t ASlot, const TSize& ASize);
   // Starts loading the slot where a text of the hash is looked for: a look-up soon after finds it
   // in the processor's cache rather than waiting for memory.
   void PrefetchText(uint32_t AHash) const {
     if (!FTextSlots.empty()) __builtin_prefetch(&FTextSlots[AHash & (FTextSlots.size() - 1)]);
+  }
+  // The same for a slot AddPendingText gave, to be written.
+  void PrefetchTextSlot(uint32_t ASlot) const {
+    if (ASlot < FTextSlots.size()) __builtin_prefetch(&FTextSlots[ASlot], 1);
   }
   // The size of a text kept under ATag by AddPendingText; by default measured as a miss is.
   virtual TSize MeasurePendingText(const String& AText, TdxFontInfo& AFontInfo, uint32_t ATag) {
@@ -176,7 +188,7 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   // is the free slot a probe found while the table is as it was then, else null. False where the
   // text is too long to keep.
   bool InsertText(std::u16string_view AText, const TdxFontInfo* AFont, uint32_t AHash, const TSize& ASize,
-                  uint32_t APending, TTextSlot* AFree);
+                  uint32_t APending, TTextSlot* AFree, uint32_t* ASlot = nullptr);
   void GrowTextSlots(size_t ACount);
   // The cache starts over, keeping its slots' memory for the words to come.
   void RestartTextViewInfoCache();
@@ -190,6 +202,7 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   size_t FTextViewInfoBound = MaxCachedTextViewInfos;
   // Changes with every insert, growth and restart: a free slot found before is still the one.
   uint64_t FTextTableVersion = 0;
+  uint64_t FTextSlotsEpoch = 0;
   std::vector<std::unique_ptr<TdxTextViewInfo>> FKeptTextViewInfos;
 };
 

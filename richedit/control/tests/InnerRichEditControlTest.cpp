@@ -173,6 +173,18 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     ExpectLayoutEqualsAFreshOne(true);
   }
 
+  // A keystroke of a random kind at the start, the middle or the end of a paragraph's text; says
+  // which.
+  std::string KeystrokeAtAnEndOrTheMiddle(std::mt19937& ARandom, int32_t AParagraph) {
+    const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
+    const int32_t where = std::uniform_int_distribution<int32_t>(0, 2)(ARandom);
+    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
+    const int32_t edit = std::uniform_int_distribution<int32_t>(0, 3)(ARandom);
+    Keystroke(AParagraph, offset, edit);
+    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
+           std::to_string(offset);
+  }
+
   // A keystroke as the editor makes it at AOffset of a paragraph's text: AEdit 0 types "ab " a
   // character at a time at an input position, 1 inserts a word as text, 2 is a backspace (a delete
   // at the paragraph's start), 3 takes out three characters.
@@ -353,18 +365,7 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAF
 TEST_F(TdxInnerRichEditControlTest, AKeystrokeAtEachPointOfTheLayoutOfTheOneBeforeIsLaidOutAsAFreshLayoutIs) {
   MakeParagraphsOfEveryKind();
   std::mt19937 random(1202);
-  const auto pick = [&](int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-  };
-  const auto keystroke = [&](int32_t AParagraph) {
-    const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
-    const int32_t where = pick(0, 2);
-    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
-    const int32_t edit = pick(0, 3);
-    Keystroke(AParagraph, offset, edit);
-    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
-           std::to_string(offset);
-  };
+  const auto keystroke = [&](int32_t AParagraph) { return KeystrokeAtAnEndOrTheMiddle(random, AParagraph); };
   TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
   const std::vector<int32_t> places = {11, 24, 25, 26, 41};
   for (int32_t first : places) {
@@ -376,8 +377,8 @@ TEST_F(TdxInnerRichEditControlTest, AKeystrokeAtEachPointOfTheLayoutOfTheOneBefo
       else if (reached >= 0)
         formatter.WaitForPrimaryLayoutReachesLogPosition(
             Main().Paragraphs()->GetItem(reached)->LogPosition());
-      const std::string secondEdit =
-          keystroke(places[static_cast<size_t>(pick(0, static_cast<int32_t>(places.size()) - 1))]);
+      const std::string secondEdit = keystroke(places[static_cast<size_t>(
+          std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(places.size()) - 1)(random))]);
       formatter.ResumeWorkThread();
       SCOPED_TRACE(firstEdit + ", the layout past paragraph " + std::to_string(reached) + ", " + secondEdit);
       ExpectLayoutEqualsAFreshOne(true);
@@ -423,18 +424,7 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideLongParagraphsAreLaidOutAsAF
 TEST_F(TdxInnerRichEditControlTest, AKeystrokeWhileTheLayoutIsPastAHiddenMarkIsLaidOutAsAFreshLayoutIs) {
   MakeParagraphsOfEveryKind();
   std::mt19937 random(1203);
-  const auto pick = [&](int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-  };
-  const auto keystroke = [&](int32_t AParagraph) {
-    const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
-    const int32_t where = pick(0, 2);
-    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
-    const int32_t edit = pick(0, 3);
-    Keystroke(AParagraph, offset, edit);
-    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
-           std::to_string(offset);
-  };
+  const auto keystroke = [&](int32_t AParagraph) { return KeystrokeAtAnEndOrTheMiddle(random, AParagraph); };
   TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
   const std::vector<int32_t> seconds = {11, 20, 24, 25};
   for (int32_t step = 0;; ++step) {
@@ -443,8 +433,8 @@ TEST_F(TdxInnerRichEditControlTest, AKeystrokeWhileTheLayoutIsPastAHiddenMarkIsL
     formatter.SuspendWorkThread();
     const std::string firstEdit = keystroke(11);
     formatter.WaitForPrimaryLayoutReachesLogPosition(reached);
-    const std::string secondEdit =
-        keystroke(seconds[static_cast<size_t>(pick(0, static_cast<int32_t>(seconds.size()) - 1))]);
+    const std::string secondEdit = keystroke(seconds[static_cast<size_t>(
+        std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(seconds.size()) - 1)(random))]);
     formatter.ResumeWorkThread();
     SCOPED_TRACE(firstEdit + ", the layout at " + std::to_string(reached) + ", " + secondEdit);
     ExpectLayoutEqualsAFreshOne(true);

@@ -80,6 +80,27 @@ class TdxParagraphBoxFormatterTest : public TdxTwipLayoutFixture {
     SetText(AText);
     return DumpRows(FormatFresh()->Layout);
   }
+
+  // A symbol in a font of its own, as the symbol dialog inserts it: a run of its own, in a taller
+  // font, splits the run it lands in.
+  TdxRandomLayoutEdits::TEdit SymbolEdit() {
+    return [this](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      Main().InsertText(AAt, u"\u03A9");
+      TdxRunFontSizePropertyModifier size(20);
+      Main().ApplyCharacterFormatting(AAt, 1, size);
+      return AAt + 1;
+    };
+  }
+  // Bold over a few characters: the runs split, the boxes stay as wide.
+  TdxRandomLayoutEdits::TEdit BoldEdit(TdxRandomLayoutEdits& AEdits) {
+    return [this, &AEdits](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+      if (AAt >= AEnd) return std::nullopt;
+      const int32_t length = std::min(AEdits.Pick(1, 8), AEnd - AAt);
+      TdxRunFontBoldModifier modifier(true);
+      Main().ApplyCharacterFormatting(AAt, length, modifier);
+      return AAt + length;
+    };
+  }
 };
 
 }  // namespace
@@ -337,22 +358,8 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
     SetText(edits.Words(3, 50, 6));  // three paragraphs of about twenty rows
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     edits.AfterEdit = [&] { PlainParagraphs(); };
-    // A symbol in a font of its own, as the symbol dialog inserts it: a run of its own, in a taller
-    // font, splits the run it lands in.
-    const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
-      Main().InsertText(AAt, u"\u03A9");
-      TdxRunFontSizePropertyModifier size(20);
-      Main().ApplyCharacterFormatting(AAt, 1, size);
-      return AAt + 1;
-    };
-    // Bold over a few characters: the runs split, the boxes stay as wide.
-    const TdxRandomLayoutEdits::TEdit bold = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
-      if (AAt >= AEnd) return std::nullopt;
-      const int32_t length = std::min(edits.Pick(1, 8), AEnd - AAt);
-      TdxRunFontBoldModifier modifier(true);
-      Main().ApplyCharacterFormatting(AAt, length, modifier);
-      return AAt + length;
-    };
+    const TdxRandomLayoutEdits::TEdit symbol = SymbolEdit();
+    const TdxRandomLayoutEdits::TEdit bold = BoldEdit(edits);
     edits.Run(*run, 60,
               {edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"x y"),
                edits.InsertText(u"abcdefghijklmnop"), edits.DeleteUpTo(1), edits.DeleteUpTo(9),
@@ -409,19 +416,8 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
     finallyFormat(run->Layout, &run->Controller);
     edits.AfterEdit = [&] { PlainParagraphs(); };
     edits.AfterRelayout = [&](TdxFormattingRun& ARun) { finallyFormat(ARun.Layout, &ARun.Controller); };
-    const TdxRandomLayoutEdits::TEdit symbol = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
-      Main().InsertText(AAt, u"\u03A9");
-      TdxRunFontSizePropertyModifier size(20);
-      Main().ApplyCharacterFormatting(AAt, 1, size);
-      return AAt + 1;
-    };
-    const TdxRandomLayoutEdits::TEdit bold = [&](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
-      if (AAt >= AEnd) return std::nullopt;
-      const int32_t length = std::min(edits.Pick(1, 8), AEnd - AAt);
-      TdxRunFontBoldModifier modifier(true);
-      Main().ApplyCharacterFormatting(AAt, length, modifier);
-      return AAt + length;
-    };
+    const TdxRandomLayoutEdits::TEdit symbol = SymbolEdit();
+    const TdxRandomLayoutEdits::TEdit bold = BoldEdit(edits);
     edits.Run(
         *run, 50,
         {edits.InsertText(u"x"), edits.InsertText(u"x"), edits.InsertText(u" "), edits.InsertText(u"xy z"),

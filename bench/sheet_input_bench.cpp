@@ -14,9 +14,9 @@
 // Then the same keystroke and commit in sheets of 100,000 and 1,000,000 rows of two numbers
 // (char_ms and commit_ms per size, the editor's text change handled as the editor window
 // reports it; editor_ms the keystroke without the repaint; grown_ms the keystrokes after which
-// the editor grew over the next column, the repaint of the part that changed included): what one
-// keystroke or commit costs must not depend on the sheet's size, and a keystroke stays under
-// 1 ms.
+// the editor grew over the next column, the repaint of the part that changed included), a digit
+// of a number and one of a formula typed into an empty cell: what one keystroke or commit costs
+// must not depend on the sheet's size, and a keystroke stays under 1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -232,20 +232,25 @@ TInputBook& RowsBook(int32_t ARows) {
   return book;
 }
 
-// Arg: the rows. A character typed into the editor open on a cell near the middle of the sheet.
+// Args: the rows; 0 for a number, 1 for a formula. A character typed into the editor open on an
+// empty cell near the middle of the sheet: a digit of a number, or of a formula "=B1*1..." whose
+// reference the key leaves as it was (its frame stays; only the editor's rectangles repaint).
 void BM_CharacterInTheEditorBySheetSize(benchmark::State& AState) {
   TInputBook& book = RowsBook(static_cast<int32_t>(AState.range(0)));
   TdxSpreadSheetTableView& sheet = *book.Book->ActiveSheetAsTable();
   TdxSpreadSheetTableViewEditingController& editing = book.Control->TableViewController().EditingController();
+  const String start = AState.range(1) != 0 ? u"=B1*1" : u"1";
   sheet.Selection().SetFocused(static_cast<int32_t>(AState.range(0) / 2), 3);
-  book.Control->TableViewController().KeyPress(u'1');
+  book.Control->TableViewController().KeyPress(start[0]);
+  book.Editor.SetEditorText(start);
+  editing.EditorTextChanged();
   Repaint(book);
   double seconds = 0, editorSeconds = 0, grownSeconds = 0;
   int64_t chars = 0, grown = 0;
   for (auto _ : AState) {
     if (book.Editor.EditorText().size() > 40) {
-      // Back to one character: the editor shrinks to its cell, repainted outside the timing.
-      book.Editor.SetEditorText(u"1");
+      // Back to the start: the editor shrinks to its cell, repainted outside the timing.
+      book.Editor.SetEditorText(start);
       editing.EditorTextChanged();
       RepaintInvalidated(book);
     }
@@ -266,6 +271,7 @@ void BM_CharacterInTheEditorBySheetSize(benchmark::State& AState) {
   editing.HideEdit(false);
   Repaint(book);
   AState.counters["rows"] = static_cast<double>(AState.range(0));
+  AState.counters["formula"] = static_cast<double>(AState.range(1));
   AState.counters["char_ms"] = seconds * 1e3 / static_cast<double>(chars);
   // The editor's own part, without the repaint of the screen under it.
   AState.counters["editor_ms"] = editorSeconds * 1e3 / static_cast<double>(chars);
@@ -292,8 +298,7 @@ BENCHMARK(BM_ArrowKey)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_CharacterInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EnterCommitsANumberFormulasRead)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_CharacterInTheEditorBySheetSize)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 BENCHMARK(BM_EnterCommitsANumberBySheetSize)

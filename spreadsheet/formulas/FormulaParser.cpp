@@ -1292,19 +1292,43 @@ bool TdxSpreadSheetBoundFormulaParser::FindSheetByName(const String& AName,
 
 // --- references of a typed formula ---------------------------------------------------------------
 
+namespace {
+
+// A formula read for a place on a sheet that need not hold a cell yet: relative references are
+// read against the place, names in the sheet's scope.
+class TdxSpreadSheetPlacedFormula : public TdxSpreadSheetCustomFormula {
+ public:
+  TdxSpreadSheetPlacedFormula(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn) : FView(AView) {
+    FAnchorRow = ARow;
+    FAnchorColumn = AColumn;
+    UpdateArrayFormulaArea();
+  }
+  bool HasOwnerCell() const override { return true; }
+  TdxSpreadSheetCustomView* View() const override { return FView; }
+
+ private:
+  TdxSpreadSheetTableView* FView;  // not owned
+};
+
+}  // namespace
+
 void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetCell* ACell, const String& AFormulaText) {
   FItems.clear();
-  TdxSpreadSheetTableView* view = ACell != nullptr ? ACell->View() : nullptr;
-  if (view == nullptr || view->SpreadSheet() == nullptr) return;
-  TdxSpreadSheetFormula formula(nullptr);
-  formula.SetPendingCell(ACell);
-  TdxSpreadSheetFormulaReferencesParser parser(view->SpreadSheet());
+  if (ACell != nullptr) Initialize(ACell->View(), ACell->RowIndex(), ACell->ColumnIndex(), AFormulaText);
+}
+
+void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetTableView* AView, int32_t ARow,
+                                                 int32_t AColumn, const String& AFormulaText) {
+  FItems.clear();
+  if (AView == nullptr || AView->SpreadSheet() == nullptr) return;
+  TdxSpreadSheetPlacedFormula formula(AView, ARow, AColumn);
+  TdxSpreadSheetFormulaReferencesParser parser(AView->SpreadSheet());
   if (!parser.ParseFormula(AFormulaText, formula)) return;
   for (TdxSpreadSheetFormulaToken* token = formula.Tokens(); token != nullptr; token = token->Next())
     token->EnumReferences(
-        [&](const TRect& AArea, TdxSpreadSheetCustomView* AView,
+        [&](const TRect& AArea, TdxSpreadSheetCustomView* ASheet,
             TdxSpreadSheetFormulaReferenceToken* AToken) {
-          if (AView != nullptr && AView != view) return;
+          if (ASheet != nullptr && ASheet != AView) return;
           TdxSpreadSheetFormulaReferenceInfo info;
           info.Area = AArea;
           info.PositionInText = AToken->SourceStart();

@@ -5,13 +5,10 @@
 
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/References.h"
-#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
-#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
-#include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetController.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
@@ -204,20 +201,10 @@ void TdxSpreadSheetTableViewReferenceHighlighter::Calculate(const String& AFormu
   FReferences.clear();
   FReferenceColors.clear();
   TdxSpreadSheetTableView* view = View();
-  const bool existed = view != nullptr && view->GetCell(view->Selection().FocusedRow(),
-                                                        view->Selection().FocusedColumn()) != nullptr;
-  TdxSpreadSheetCell* cell = Cell();
-  if (cell == nullptr) return;
+  TPoint anchor{};
+  if (view == nullptr || !GetAnchor(anchor)) return;
   TdxSpreadSheetFormulaReferences found;
-  found.Initialize(cell, AFormulaText);
-  // A cell made only to read the references against goes again: an edit cancelled in an empty
-  // cell leaves no cell behind.
-  if (!existed && dynamic_cast<TdxSpreadSheetTableViewEditingCellReferenceHighlighter*>(this) != nullptr &&
-      cell->IsEmpty()) {
-    TdxSpreadSheetTableRow* row = cell->Row();
-    const int32_t column = cell->ColumnIndex();
-    dxSpreadSheetHistoryLocked(view->SpreadSheet()->History(), [&] { row->RowCells().Delete(column); });
-  }
+  found.Initialize(view, anchor.Y, anchor.X, AFormulaText);
   for (int32_t i = 0; i < found.Count(); ++i) {
     const TdxSpreadSheetFormulaReferenceInfo& info = found.GetItem(i);
     const TRect area = NormalizedArea(info.Area);
@@ -243,15 +230,15 @@ String TdxSpreadSheetTableViewReferenceHighlighter::ChangeReference(const String
   TdxSpreadSheetHighlightedReference& reference = FReferences[static_cast<size_t>(AIndex)];
   const TRect area = NormalizedArea(ANewArea);
   if (!AForce && area == reference.Area) return AText;
-  TdxSpreadSheetCell* cell = Cell();
+  TPoint anchor{};
+  if (!GetAnchor(anchor)) anchor = TPoint{0, 0};
   const bool r1c1 = View() != nullptr && View()->SpreadSheet()->OptionsView().R1C1Reference();
   const size_t start = static_cast<size_t>(
       std::clamp<int64_t>(int64_t{reference.PositionInText} - 1, 0, static_cast<int64_t>(AText.size())));
   const size_t oldLength = std::min(static_cast<size_t>(std::max(reference.Length, 0)), AText.size() - start);
   // The reference goes elsewhere as it was written: its $ markers stay where they were.
-  const String text =
-      ReferenceText(area, ReadReferenceMarkers(StringView(AText).substr(start, oldLength), r1c1), r1c1,
-                    cell != nullptr ? cell->RowIndex() : 0, cell != nullptr ? cell->ColumnIndex() : 0);
+  const String text = ReferenceText(
+      area, ReadReferenceMarkers(StringView(AText).substr(start, oldLength), r1c1), r1c1, anchor.Y, anchor.X);
   const String result = AText.substr(0, start) + text + AText.substr(start + oldLength);
   const int32_t delta = static_cast<int32_t>(text.size()) - static_cast<int32_t>(oldLength);
   reference.Area = area;
@@ -325,17 +312,14 @@ TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(
   return part == 0 || part == 3 ? TdxSpreadSheetCursor::crSizeNWSE : TdxSpreadSheetCursor::crSizeNESW;
 }
 
-TdxSpreadSheetCell* TdxSpreadSheetTableViewEditingCellReferenceHighlighter::Cell() const {
+bool TdxSpreadSheetTableViewEditingCellReferenceHighlighter::GetAnchor(TPoint& AAnchor) const {
   TdxSpreadSheetTableView* view = View();
-  if (view == nullptr || !FEditingController.IsEditing()) return nullptr;
+  if (view == nullptr || !FEditingController.IsEditing()) return false;
   const int32_t row = view->Selection().FocusedRow();
   const int32_t column = view->Selection().FocusedColumn();
-  if (row < 0 || column < 0) return nullptr;
-  if (TdxSpreadSheetCell* cell = view->GetCell(row, column)) return cell;
-  // References are read relative to a cell; an empty one is made without an undo step, as the
-  // commit would make it anyway.
-  return dxSpreadSheetHistoryLocked(view->SpreadSheet()->History(),
-                                    [&] { return view->CreateCell(row, column); });
+  if (row < 0 || column < 0) return false;
+  AAnchor = TPoint{column, row};
+  return true;
 }
 
 // Reference drags

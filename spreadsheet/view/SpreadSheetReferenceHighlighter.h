@@ -11,7 +11,6 @@
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetTableViewDragAndDrop.h"
 
-class TdxSpreadSheetCell;
 class TdxSpreadSheetControl;
 class TdxSpreadSheetCustomHitTest;
 class TdxSpreadSheetTableView;
@@ -39,10 +38,11 @@ class TdxSpreadSheetTableViewReferenceHighlighter : public TdxSpreadSheetCustomC
 
   TdxSpreadSheetControl* Control() const { return FControl; }
   TdxSpreadSheetTableView* View() const;
-  // The cell whose formula is shown; none outside editing.
-  virtual TdxSpreadSheetCell* Cell() const = 0;
+  // Where the formula shown is written, as (column, row); false outside editing. The cell itself
+  // need not exist: a formula typed into an empty cell is read for its position.
+  virtual bool GetAnchor(TPoint& AAnchor) const = 0;
 
-  // The references of AFormulaText as written for Cell(); nothing without a cell.
+  // The references of AFormulaText as written at the anchor; nothing without one.
   void Calculate(const String& AFormulaText);
   void Clear();
   // The rectangles on the screen again, after a scroll or a zoom.
@@ -83,7 +83,7 @@ class TdxSpreadSheetTableViewEditingCellReferenceHighlighter
       TdxSpreadSheetControl* AControl, TdxSpreadSheetTableViewEditingController& AEditingController)
       : TdxSpreadSheetTableViewReferenceHighlighter(AControl), FEditingController(AEditingController) {}
   TdxSpreadSheetTableViewEditingController& EditingController() const { return FEditingController; }
-  TdxSpreadSheetCell* Cell() const override;
+  bool GetAnchor(TPoint& AAnchor) const override;
 
  private:
   TdxSpreadSheetTableViewEditingController& FEditingController;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "SheetViewTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -45,7 +46,10 @@ class TSheetInplaceEditRepaintTest : public TSheetViewTest {
       const TRect r = dxIntersectRect(ARect, Control->Bounds());
       if (!r.IsEmpty()) Pending = Pending.IsEmpty() ? r : dxUnionRect(Pending, r);
     };
-    FDataToken = Book.OnDataChanged.Subscribe([this](TdxCustomSpreadSheet&) { Control->LayoutChanged(); });
+    FDataToken = Book.OnDataChanged.Subscribe([this](TdxCustomSpreadSheet&) {
+      ++DataChanges;
+      Control->LayoutChanged();
+    });
   }
   void TearDown() override {
     Book.OnDataChanged.Unsubscribe(FDataToken);
@@ -88,6 +92,7 @@ class TSheetInplaceEditRepaintTest : public TSheetViewTest {
 
   TWindowEditor Editor;
   TRect Pending{0, 0, 0, 0};
+  int32_t DataChanges = 0;  // the workbook's change notices
   std::unique_ptr<platform::ImageCanvas> Screen;
 
  private:
@@ -165,46 +170,61 @@ TEST_F(TSheetInplaceEditRepaintTest, ClosingTheEditorRepaintsWhatItCovered) {
   EXPECT_EQ(Sheet().GetCell(4, 1)->AsString(), u"kept");
 }
 
-// A formula typed over a cell's value: its references' frames are drawn over the sheet. A key that
-// changes the references repaints the sheet; one that keeps them (most keys of a formula) repaints
-// no more than what the editor's rectangle changed. The screen is the full repaint's after each.
+// A formula typed over a cell's value, and one typed into an empty cell: its references' frames
+// are drawn over the sheet. A key that changes the references repaints the sheet; one that keeps
+// them (most keys of a formula) repaints no more than what the editor's rectangle changed. The
+// screen is the full repaint's after each. The empty cell stays empty until Enter: the workbook
+// does not change while the formula is typed.
 TEST_F(TSheetInplaceEditRepaintTest, KeysThatKeepAFormulasReferencesLeaveItsFramesAlone) {
   Sheet().CreateCell(7, 4)->SetAsFloat(1);
   Sheet().CreateCell(1, 1)->SetAsFloat(2);
-  Screen = Paint();
-  Pending = {0, 0, 0, 0};
-  Sheet().Selection().SetFocused(7, 4);
-  Controller().KeyPress(u'=');
-  RepaintPending();
-  const struct {
-    const char* Step;
-    String Text;
-    bool References;  // the references change with this key
-  } steps[] = {
-      {"the first reference", u"=B2", true},
-      {"an operator", u"=B2*", false},
-      {"a number", u"=B2*3", false},
-      {"a longer number", u"=B2*37", false},
-      {"another reference", u"=B2*37+D5", true},
-      {"the formula grows the editor", u"=B2*37+D5+100000000000000000000000000", false},
-      {"and shrinks it again", u"=B2*37+D5", false},
-      {"backspace into a reference", u"=B2*37+D", true},
-      {"no reference left", u"=12", true},
-  };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.Step);
-    const TRect was = Editor.Bounds;
-    EditorTyped(step.Text);
-    const TRect editor = dxUnionRect(was, Editor.Bounds);
-    if (step.References)
-      EXPECT_EQ(Pending, Control->Bounds());
-    else
-      EXPECT_EQ(dxUnionRect(editor, Pending), editor);  // the editor's rectangles at most
+  for (const auto& [where, row, column] :
+       {std::tuple<const char*, int32_t, int32_t>{"over a value", 7, 4}, {"in an empty cell", 9, 2}}) {
+    SCOPED_TRACE(where);
+    const bool empty = Sheet().GetCell(row, column) == nullptr;
+    Screen = Paint();
+    Pending = {0, 0, 0, 0};
+    Sheet().Selection().SetFocused(row, column);
+    Controller().KeyPress(u'=');
+    RepaintPending();
+    const int32_t changesBefore = DataChanges;
+    const struct {
+      const char* Step;
+      String Text;
+      bool References;  // the references change with this key
+    } steps[] = {
+        {"the first reference", u"=B2", true},
+        {"an operator", u"=B2*", false},
+        {"a number", u"=B2*3", false},
+        {"a longer number", u"=B2*37", false},
+        {"another reference", u"=B2*37+D5", true},
+        {"the formula grows the editor", u"=B2*37+D5+100000000000000000000000000", false},
+        {"and shrinks it again", u"=B2*37+D5", false},
+        {"backspace into a reference", u"=B2*37+D", true},
+        {"no reference left", u"=12", true},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.Step);
+      const TRect was = Editor.Bounds;
+      EditorTyped(step.Text);
+      const TRect editor = dxUnionRect(was, Editor.Bounds);
+      if (step.References)
+        EXPECT_EQ(Pending, Control->Bounds());
+      else
+        EXPECT_EQ(dxUnionRect(editor, Pending), editor);  // the editor's rectangles at most
+      RepaintPending();
+      EXPECT_EQ(DifferencesFromFullRepaint(), 0);
+      if (empty) {
+        EXPECT_EQ(Sheet().GetCell(row, column), nullptr);
+      }
+    }
+    EXPECT_EQ(DataChanges, changesBefore);
+    EXPECT_TRUE(Editing().EditorKeyDown(dxSpreadSheetKey::Return, {}));
     RepaintPending();
     EXPECT_EQ(DifferencesFromFullRepaint(), 0);
+    const TdxSpreadSheetCell* cell = Sheet().GetCell(row, column);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->AsFormula(), nullptr);
+    EXPECT_EQ(cell->AsFloat(), 12.0);
   }
-  EXPECT_TRUE(Editing().EditorKeyDown(dxSpreadSheetKey::Return, {}));
-  RepaintPending();
-  EXPECT_EQ(DifferencesFromFullRepaint(), 0);
-  EXPECT_EQ(Sheet().GetCell(7, 4)->AsFormula() != nullptr ? Sheet().GetCell(7, 4)->AsFloat() : -1.0, 12.0);
 }

@@ -16,6 +16,7 @@
 #include "richedit/control/RichEditViewRepository.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/control/tests/FixedWidthPrinter.h"
+#include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
@@ -416,6 +417,57 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideLongParagraphsAreLaidOutAsAF
     if (HasFatalFailure()) return;
   }
   ExpectLayoutEqualsAFreshOne(true);
+}
+
+// Keystrokes inside the long paragraphs of a report: a bold word and a Cyrillic one in every few
+// words (a few runs a row), the page number in the first section's footer, and a second section
+// on wider pages holding the last paragraphs. Half the keystrokes go into the document's last
+// paragraph, the second section's last, whose text an edit reports alone; the control's layout,
+// finally formatted, is a fresh one's.
+TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideTheLongParagraphsOfAReportAreLaidOutAsAFreshLayoutIs) {
+  String text;
+  std::vector<std::pair<int32_t, int32_t>> bold;  // start, length
+  for (int32_t p = 0; p < 5; ++p) {
+    if (p > 0) text += u'\r';
+    for (int32_t w = 0; w < 240; ++w) {
+      if (w % 7 == 3) bold.emplace_back(static_cast<int32_t>(text.size()), 4);
+      text += w % 7 == 5 ? u"\u0441\u043B\u043E\u0432\u043E " : u"word ";
+    }
+  }
+  Main().InsertPlainText(0, text);
+  PlainParagraphs();
+  for (const auto& [start, length] : bold) {
+    TdxRunFontBoldModifier modifier(true);
+    Main().ApplyCharacterFormatting(start, length, modifier);
+  }
+  Model.InsertSection(Main().Paragraphs()->GetItem(2)->EndLogPosition());  // paragraph 3 is new
+  PlainParagraphs();
+  Model.GetSection(1)->Page()->SetWidth(1500);
+  TdxSectionFooters& footers = *Model.GetSection(0)->Footers();
+  footers.Add(TdxRichEditHeaderFooterType::Odd);
+  auto& footer =
+      *static_cast<TdxPieceTable*>(footers.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  footer.InsertPlainText(0, u"Page ");
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  Model.RunInUpdate([&] { footer.InsertLayoutDependentTextRun(0, 5, &page); });
+  Control->SetActiveView(&View);
+  ExpectLayoutEqualsAFreshOne(true);
+  std::mt19937 random(2027);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  const int32_t last = Main().Paragraphs()->Count() - 1;
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t paragraph = step % 2 == 0 ? last : pick(0, last);
+    const int32_t offset = pick(0, Main().Paragraphs()->GetItem(paragraph)->Length() - 1);
+    const int32_t edit = pick(0, 3);
+    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
+                 std::to_string(paragraph) + " at " + std::to_string(offset));
+    Keystroke(paragraph, offset, edit);
+    ExpectLayoutEqualsAFreshOne(true);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(Main().Paragraphs()->Count(), last + 1) << "no keystroke joined or split paragraphs";
 }
 
 // A keystroke in the paragraph after one whose mark is hidden (the two are laid out as one), and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
+#include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutDump.h"
@@ -26,6 +27,7 @@
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
@@ -431,6 +433,85 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
     restored += run->Controller.ParagraphRowRestoreCount();
   });
   EXPECT_GT(restored, steps / 5);
+}
+
+// The same edits inside the long paragraphs of a report: a bold word and a Cyrillic one every few
+// words (a few runs a row), the page number in the footer, and a second section on wider pages
+// holding the last paragraphs, the last of which ends the document and is edited every other step.
+// The layout stays a fresh layout's, finally formatted too, and the rest of a paragraph is taken
+// from its rows in some steps (fewer than in the paragraphs above: rows of these words seldom end
+// again as they ended).
+TEST_F(TdxParagraphBoxFormatterTest,
+       EditsInsideTheLongParagraphsOfAReportTakeTheRestFromTheirRowsAsAFreshLayout) {
+  int32_t restored = 0;
+  const auto finallyFormat = [](TdxDocumentLayout& ALayout, TdxDocumentFormattingController* AController) {
+    TdxParagraphFinalFormatter formatter(&ALayout);
+    int32_t first = 0;
+    int32_t end = 0;
+    if (AController)
+      if (TdxPage* page = AController->TakePartlyNewPage(first, end))
+        formatter.SetPartlyNewPage(page, first, end);
+    formatter.FormatPendingPages(ALayout.Pages());
+  };
+  TdxSectionFooters& footers = *Model.GetSection(0)->Footers();
+  footers.Add(TdxRichEditHeaderFooterType::Odd);
+  auto& footer =
+      *static_cast<TdxPieceTable*>(footers.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  footer.InsertPlainText(0, u"Page ");
+  PlainParagraphs(footer);
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  Model.RunInUpdate([&] { footer.InsertLayoutDependentTextRun(0, 5, &page); });
+  ForEachRandomSeed({19u, 43u, 71u}, [&](uint32_t ASeed) {
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    ASSERT_EQ(Model.Sections()->Count(), 1);  // the break went with the text
+    SetPage(120, 800);                        // twelve characters a row, forty rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+    // Words of one to six letters; every fifth one bold, every fifth one Cyrillic.
+    String text;
+    std::vector<std::pair<int32_t, int32_t>> bold;  // start, length
+    for (int32_t p = 0; p < 6; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < 36; ++w) {
+        const int32_t length = edits.Pick(1, 6);
+        if (w % 5 == 1) bold.emplace_back(static_cast<int32_t>(text.size()), length);
+        text +=
+            String(static_cast<size_t>(length), w % 5 == 3 ? u'\u0436' : static_cast<Char>(u'a' + w % 26));
+        text += u' ';
+      }
+    }
+    SetText(text);
+    for (const auto& [start, length] : bold) {
+      TdxRunFontBoldModifier modifier(true);
+      Main().ApplyCharacterFormatting(start, length, modifier);
+    }
+    Model.InsertSection(Paragraph(2)->EndLogPosition());  // paragraph 3 is new
+    PlainParagraphs();
+    Model.GetSection(1)->Page()->SetWidth(180);
+    Model.GetSection(1)->Page()->SetHeight(800);
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    finallyFormat(run->Layout, &run->Controller);
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { finallyFormat(ARun.Layout, &ARun.Controller); };
+    int32_t step = 0;
+    // Every other edit goes into the last paragraph.
+    edits.Place = [&](int32_t AAt) {
+      if (step++ % 2 != 0) return AAt;
+      const TdxParagraph& last = *Main().Paragraphs()->Last();
+      return last.LogPosition() + AAt % last.Length();
+    };
+    const TdxRandomLayoutEdits::TEdit symbol = SymbolEdit();
+    const TdxRandomLayoutEdits::TEdit boldEdit = BoldEdit(edits);
+    edits.Run(*run, 40,
+              {edits.InsertText(u"x"), edits.InsertText(u"x"), edits.InsertText(u" "),
+               edits.InsertText(u"xy z"), edits.InsertText(u"\u0436"), edits.InsertText(u"abcdefghijklmnop"),
+               edits.DeleteUpTo(1), edits.DeleteUpTo(6), symbol, boldEdit},
+              [&](TdxDocumentLayout& ALayout) {
+                finallyFormat(ALayout, nullptr);
+                return DumpRows(ALayout, true);
+              });
+    restored += run->Controller.ParagraphRowRestoreCount();
+  });
+  EXPECT_GT(restored, 0);
 }
 
 // The same edits inside long paragraphs with the fresh layout only every fourth step (a fresh

@@ -110,6 +110,8 @@ class TdxRandomLayoutEdits {
     };
   }
 
+  // Where an edit goes, given the random position drawn; the drawn one without it.
+  std::function<int32_t(int32_t AAt)> Place;
   // Runs before every edit, with where it lands (as a caret moved there, which has the paragraphs
   // there remembered as laid out, say).
   std::function<void(int32_t AAt)> BeforeEdit;
@@ -129,7 +131,7 @@ class TdxRandomLayoutEdits {
            const TDescribe& ADescribe) {
     RunRandomSteps(ASteps, [&](int32_t AStep) {
       const int32_t end = FTable.DocumentEndLogPosition();
-      const int32_t at = Pick(0, end);
+      const int32_t at = Place ? std::clamp(Place(Pick(0, end)), 0, end) : Pick(0, end);
       const int32_t edit = Pick(0, static_cast<int32_t>(AMenu.size()) - 1);
       SCOPED_TRACE("edit " + std::to_string(edit) + " at " + std::to_string(at));
       if (BeforeEdit) BeforeEdit(at);

@@ -184,17 +184,19 @@ TdxDocumentModel* TdxPieceTableCommand::FullDocumentModel() const {
 
 void TdxPieceTableInsertObjectCommand::ReportChangesBefore() {
   TdxSimplePieceTable& table = *PieceTable();
-  // The last paragraph of a section after the first is reported from the one before it, whose
-  // layout a section break there changes too.
-  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
-  FApplyChangesParagraphIndex = FParagraphIndex;
-  if (section >= 1 && FParagraphIndex > 0 &&
-      FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
-    FApplyChangesParagraphIndex = FParagraphIndex - 1;
   // Before the edit the next paragraph is reported too: a new mark moves the paragraph's own mark
   // and its text after the position into the paragraph that follows. Text that stays inside a
   // paragraph laid out on its own changes that paragraph's text alone.
   FReportsTextAlone = InsertsInsideItsParagraph() && LaidOutAlone(table, FParagraphIndex);
+  // The last paragraph of a section after the first is reported from the one before it, whose
+  // layout a section break there changes too; text alone inside it breaks nothing (the document's
+  // last paragraph, as a section's own last one ending with a break is never laid out alone), and
+  // the paragraph before, often a long one of many rows, keeps its rows.
+  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
+  FApplyChangesParagraphIndex = FParagraphIndex;
+  if (!FReportsTextAlone && section >= 1 && FParagraphIndex > 0 &&
+      FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
+    FApplyChangesParagraphIndex = FParagraphIndex - 1;
   if (FReportsTextAlone) {
     ReportParagraphText(table, ChangeKind(), FApplyChangesParagraphIndex, FParagraphIndex, true);
     return;

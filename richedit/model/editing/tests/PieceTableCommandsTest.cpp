@@ -215,6 +215,14 @@ TEST(TdxPieceTableCommandsReportTest, AnEditReportsOnlyTheParagraphsWhoseLayoutI
        [&](TTable& ATable) { ATable.DocumentModel()->InsertSection(at(ATable, 3, 2)); }, typeAt(1, u"x"), 5},
       {"typed in the last paragraph", none,
        [&](TTable& ATable) { ATable.InsertText(at(ATable, last, 1), u"x"); }, last, last},
+      // The break adds a paragraph: the second section holds paragraphs 4 to 10. Text typed in its
+      // last one changes that paragraph alone; a new mark there is reported from the one before.
+      {"typed in the last paragraph of the second section",
+       [&](TTable& ATable) { ATable.DocumentModel()->InsertSection(at(ATable, 3, 2)); },
+       [&](TTable& ATable) { ATable.InsertText(at(ATable, last + 1, 1), u"x"); }, last + 1, last + 1},
+      {"a paragraph in the last paragraph of the second section",
+       [&](TTable& ATable) { ATable.DocumentModel()->InsertSection(at(ATable, 3, 2)); },
+       [&](TTable& ATable) { ATable.InsertParagraph(at(ATable, last + 1, 1)); }, last + 3, last},
       {"a character deleted", none, [&](TTable& ATable) { ATable.DeleteContent(at(ATable, 3, 1), 1, false); },
        3},
       {"a page break deleted", [&](TTable& ATable) { ATable.InsertText(at(ATable, 3, 1), u"\x0C"); },

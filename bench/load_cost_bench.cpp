@@ -29,6 +29,12 @@
 //   last, a word not measured yet measured by the layout) and one character formatter for all
 //   paragraphs (two pairs of runs): layout 0.225 / 2.54 / 7.59 s and 0.261 / 2.95 / 8.37 s before,
 //   0.186 / 2.18 / 6.84 s and 0.259 / 2.41 / 7.08 s after; pages the same.
+//   With the text buffer's character look-up inline, a run told not hidden without its merged
+//   formatting while no merged formatting hides text, and a paragraph outside tables finding no
+//   cell without its index (300,000 paragraphs, runs of both binaries back to back on a shared
+//   machine): layout 2.02-2.33 s over seven runs before, 1.99-2.16 s over five after; load
+//   0.67-0.75 s before, 0.73-0.95 s after (the load's instructions are the same, 303.9 million
+//   for 10,000 paragraphs both ways by callgrind); pages 11,112 both.
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
 // - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position

@@ -212,7 +212,15 @@ int32_t TdxParagraph::ContextualSpacingAfter() {
 TdxTableCell* TdxParagraph::GetCell() const {
   if (!InTree()) return nullptr;
   const TdxTableCellsManager* cells = PieceTableFull()->TableCellsManager();
-  return cells ? cells->GetCell(Index()) : nullptr;
+  if (cells == nullptr) return nullptr;
+  // A tree of cells whose root holds no cell and has no children gives none for every paragraph:
+  // the paragraph's index, a walk of the paragraph tree asked for each run's merged formatting,
+  // is not needed.
+  const TdxTableCellNode* root = cells->CellTree()->Root();
+  if (root != nullptr && root->Cell() == nullptr &&
+      (root->ChildNodes() == nullptr || root->ChildNodes()->Count() == 0))
+    return nullptr;
+  return cells->GetCell(Index());
 }
 
 int32_t TdxParagraph::GetTableStyleIndex() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/FastCast.h"
+#include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -50,7 +51,16 @@ bool TdxVisibleTextFilterBase::HasTableCells() const {
 }
 
 bool TdxVisibleTextFilterBase::IsRunHidden(int32_t ARunIndex) const {
-  return FPieceTable->Runs()->GetItem(ARunIndex)->Hidden();
+  TdxTextRunBase* run = FPieceTable->Runs()->GetItem(ARunIndex);
+  // A run whose merged formatting is already kept in a cache without any hidden formatting is
+  // not hidden: its formatting is not looked up.
+  if (run->MergedCharacterFormattingCacheIndex() >= 0 &&
+      !static_cast<TdxSimpleDocumentModel*>(FPieceTable->DocumentModel())
+           ->Cache()
+           ->MergedCharacterFormattingInfoCache()
+           ->HasHiddenItems())
+    return false;
+  return run->Hidden();
 }
 
 bool TdxVisibleTextFilterBase::IsFieldRunVisible(int32_t ARunIndex, const TdxField* AField) const {

@@ -185,12 +185,18 @@ TdxCharacterFormattingInfoCache::TdxCharacterFormattingInfoCache(
     TdxDocumentModelUnitConverter* AUnitConverter, TdxCustomDocumentModel* ADocumentModel)
     : TdxUniqueItemsCache(AUnitConverter, ADocumentModel) {
   AddDefaultItem(AUnitConverter);
+  if (Count() > 0 && DefaultItem().Hidden()) FHasHiddenItems.store(true, std::memory_order_release);
 }
 
 std::unique_ptr<TdxCharacterFormattingInfo> TdxCharacterFormattingInfoCache::CreateDefaultItem(
     TdxDocumentModelUnitConverter* AUnitConverter) {
   (void)AUnitConverter;
   return TdxCharacterFormattingInfo::CreateDefaultItem();
+}
+
+int32_t TdxCharacterFormattingInfoCache::AddItemCore(const TdxCharacterFormattingInfo* AItem) {
+  if (AItem != nullptr && AItem->Hidden()) FHasHiddenItems.store(true, std::memory_order_release);
+  return TdxUniqueItemsCache::AddItemCore(AItem);
 }
 
 TdxCharacterFormattingCache::TdxCharacterFormattingCache(TdxCustomDocumentModel* ADocumentModel,

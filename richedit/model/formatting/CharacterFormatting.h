@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -340,9 +341,19 @@ class TdxCharacterFormattingInfoCache : public TdxUniqueItemsCache<TdxCharacterF
   TdxCharacterFormattingInfoCache(TdxDocumentModelUnitConverter* AUnitConverter,
                                   TdxCustomDocumentModel* ADocumentModel = nullptr);
 
+  // Whether some item hides its text. Items are never removed or changed, so while this is false
+  // no run whose merged formatting is kept here is hidden, whatever the edits and their undo did:
+  // the layout asks for every run it steps over, and most documents hide nothing.
+  bool HasHiddenItems() const { return FHasHiddenItems.load(std::memory_order_acquire); }
+
  protected:
   std::unique_ptr<TdxCharacterFormattingInfo> CreateDefaultItem(
       TdxDocumentModelUnitConverter* AUnitConverter) override;
+  int32_t AddItemCore(const TdxCharacterFormattingInfo* AItem) override;
+
+ private:
+  // Set before the hidden item is published, so that a reader that sees the item sees this too.
+  std::atomic<bool> FHasHiddenItems{false};
 };
 
 class TdxCharacterFormattingCache : public TdxUniqueItemsCache<TdxCharacterFormattingBase> {

@@ -145,7 +145,7 @@ const TdxChunkedStringBuilder::TChunk& TdxChunkedStringBuilder::Chunks(int32_t A
   return *FChunks[static_cast<size_t>(AIndex)];
 }
 
-Char TdxChunkedStringBuilder::GetChar(int32_t AIndex) const {
+Char TdxChunkedStringBuilder::GetCharChecked(int32_t AIndex) const {
   CheckRange(AIndex, 1);
   const auto [chunk, offset] = Locate(AIndex);
   return FChunks[chunk]->GetChar(offset);

@@ -63,7 +63,13 @@ class TdxChunkedStringBuilder {
   TdxChunkedStringBuilder& AppendLine(StringView AValue);
 
   // Indexed access; an index outside the text raises platform::ArgumentOutOfRangeException.
-  Char GetChar(int32_t AIndex) const;
+  // Inline where the chunks are all full but the last: the layout reads the text a character at
+  // a time, and the chunk is then a shift away.
+  Char GetChar(int32_t AIndex) const {
+    if (static_cast<uint32_t>(AIndex) < static_cast<uint32_t>(FTotalLength) && !FHasPartialChunks)
+      return FChunks[static_cast<size_t>(AIndex / FMaxChunkSize)]->GetChar(AIndex % FMaxChunkSize);
+    return GetCharChecked(AIndex);
+  }
   void SetChar(int32_t AIndex, Char AValue);
 
   String ToString() const;
@@ -82,11 +88,12 @@ class TdxChunkedStringBuilder {
 
  private:
   void AppendChars(const Char* AChars, int32_t ACount);
+  Char GetCharChecked(int32_t AIndex) const;
   // The chunk and offset of a character index inside the text.
   std::pair<int32_t, int32_t> Locate(int32_t AIndex) const;
   void CheckRange(int32_t AStartIndex, int32_t ALength) const;
 
-  int32_t FMaxChunkSize = DefaultMaxChunkSize;
+  static constexpr int32_t FMaxChunkSize = DefaultMaxChunkSize;
   std::vector<std::unique_ptr<TChunk>> FChunks;  // owned; never empty
   int32_t FTotalLength = 0;
   bool FHasPartialChunks = false;  // set by AppendExistingBuffersUnsafe

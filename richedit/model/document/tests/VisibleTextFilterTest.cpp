@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
+#include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/testing/TableTestSupport.h"
 
@@ -31,6 +35,16 @@ class TdxVisibleTextFilterTest : public ::testing::Test {
   }
   TdxDocumentModel Model;
 };
+
+// The filter's own answer for a run's hidden formatting, which it may give without merging it.
+class TdxHiddenRunProbe : public TdxVisibleOnlyTextFilter {
+ public:
+  using TdxVisibleOnlyTextFilter::IsRunHidden;
+  using TdxVisibleOnlyTextFilter::TdxVisibleOnlyTextFilter;
+};
+
+using TdxRunHiddenModifier = TdxRunCharacterPropertyModifier<bool, &IdxCharacterProperties::Hidden,
+                                                             &IdxCharacterProperties::SetHidden>;
 
 }  // namespace
 
@@ -84,4 +98,87 @@ TEST_F(TdxVisibleTextFilterTest, CellMarksStayAndMergedContinuationsHide) {
   // A caret on that mark moves on.
   const int32_t at = Main().GetRunLogPosition(continued);
   EXPECT_GT(filter.GetNextVisibleLogPosition(at - 1, false), at);
+}
+
+// The filter answers "not hidden" without merging a run's formatting while no merged formatting
+// of the document hides text. Random edits (text, paragraphs, deletions, bold, hidden on and
+// off, undo and redo) check after every step that its answer is the run's own, and that the
+// cache's fact is what its items say.
+TEST(TdxVisibleTextFilterHiddenRuns, AnswerAsTheRunsFormattingThroughEditsUndoAndRedo) {
+  ForEachRandomSeed({1, 2, 3, 4}, [](uint32_t ASeed) {
+    TdxDocumentModel model;
+    auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxCharacterFormattingInfoCache& merged = *model.Cache()->MergedCharacterFormattingInfoCache();
+    TdxHiddenRunProbe filter(&table);
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    table.InsertText(0, u"alpha beta gamma delta epsilon zeta eta theta iota kappa");
+    const auto check = [&] {
+      bool anyHidden = false;
+      for (int32_t i = 0; i < merged.Count(); ++i) anyHidden = anyHidden || merged.GetItem(i).Hidden();
+      ASSERT_EQ(merged.HasHiddenItems(), anyHidden);
+      for (int32_t i = 0; i < table.Runs()->Count(); ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(i));
+        // Asked first, a run whose merged formatting is stale goes the long way; asked again, the
+        // short one is taken where it can be.
+        const bool first = filter.IsRunHidden(i);
+        EXPECT_EQ(first, run->Hidden());
+        EXPECT_EQ(filter.IsRunHidden(i), run->Hidden());
+      }
+    };
+    int32_t hiddenEdits = 0;
+    const auto edit = [&](int32_t AStep, bool AMayHide) {
+      const int32_t end = table.DocumentEndLogPosition();
+      const int32_t at = pick(0, std::max(0, end - 1));
+      switch (pick(0, AMayHide ? 7 : 4)) {
+        case 0:
+          table.InsertText(at, AStep % 4 == 0 ? u"more words here " : u"y");
+          break;
+        case 1:
+          table.InsertParagraph(at);
+          break;
+        case 2:
+          if (end - at > 3) table.DeleteContent(at, pick(1, 12), false);
+          break;
+        case 3: {
+          TdxRunFontBoldModifier bold(AStep % 2 == 0);
+          if (end - at > 4) table.ApplyCharacterFormatting(at, pick(1, 8), bold);
+          break;
+        }
+        case 4:
+          if (model.History()->CanUndo()) model.Undo();
+          break;
+        case 5:
+          if (model.History()->CanRedo()) model.Redo();
+          break;
+        default: {
+          TdxRunHiddenModifier hidden(pick(0, 2) != 0);
+          if (end - at > 4) {
+            table.ApplyCharacterFormatting(at, pick(1, 8), hidden);
+            ++hiddenEdits;
+          }
+          break;
+        }
+      }
+    };
+    // Without hidden text anywhere the fact stays false, so every answer takes the short way.
+    if (!RunRandomSteps(30, [&](int32_t AStep) {
+          edit(AStep, false);
+          check();
+          ASSERT_FALSE(merged.HasHiddenItems());
+        }))
+      return;
+    if (!RunRandomSteps(60, [&](int32_t AStep) {
+          edit(AStep, true);
+          check();
+        }))
+      return;
+    EXPECT_GT(hiddenEdits, 0);
+    EXPECT_TRUE(merged.HasHiddenItems());
+    if (!UndoStepByStep(model, [&](int32_t) { check(); })) return;
+    RedoStepByStep(model, [&](int32_t) { check(); });
+  });
 }

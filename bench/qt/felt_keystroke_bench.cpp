@@ -28,7 +28,12 @@
 // one of them ended (paragraph_rest_kept: 51 to 56 of the 60 keys) took the 500-page document's
 // 10,000-character paragraphs on the middle page from 9.3-10.3 ms to 7.5-8.0 ms a key, on the
 // last page from 8.0-10.5 to 7.0-8.4 ms; on page 10, where little of the paragraph follows the
-// caret on the page shown, 7.4-7.6 ms before and 7.8-8.4 ms after are within the noise.
+// caret on the page shown, 7.4-7.6 ms before and 7.8-8.4 ms after are within the noise. The slowest
+// key is nearly always the first (FELT_KEYSTROKE_SLOWEST=N lists them): pages under a pending run
+// shift answering the caret's search without moving their boxes, and the next paragraph's record
+// following its moved boxes instead of being measured again at the paint, took the report's
+// six-line p99 from 3.2-5.7 ms to 2.7-4.4 ms and its long paragraphs' on page 10 and the middle
+// from 6.1-10.0 to 5.6-6.5 ms (two rounds on a loaded machine; the plain document's within noise).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

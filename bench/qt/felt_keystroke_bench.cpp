@@ -28,7 +28,12 @@
 // one of them ended (paragraph_rest_kept: 51 to 56 of the 60 keys) took the 500-page document's
 // 10,000-character paragraphs on the middle page from 9.3-10.3 ms to 7.5-8.0 ms a key, on the
 // last page from 8.0-10.5 to 7.0-8.4 ms; on page 10, where little of the paragraph follows the
-// caret on the page shown, 7.4-7.6 ms before and 7.8-8.4 ms after are within the noise.
+// caret on the page shown, 7.4-7.6 ms before and 7.8-8.4 ms after are within the noise. The slowest
+// key is nearly always the first (FELT_KEYSTROKE_SLOWEST=N lists them): pages under a pending run
+// shift answering the caret's search without moving their boxes, and the next paragraph's record
+// following its moved boxes instead of being measured again at the paint, took the report's
+// six-line p99 from 3.2-5.7 ms to 2.7-4.4 ms and its long paragraphs' on page 10 and the middle
+// from 6.1-10.0 to 5.6-6.5 ms (two rounds on a loaded machine; the plain document's within noise).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -137,6 +143,42 @@ double Percentile(std::vector<double> AValues, int32_t APercent) {
   return AValues[std::min(AValues.size() - 1, AValues.size() * static_cast<size_t>(APercent) / 100)];
 }
 
+// What one keystroke did, for the list of the slowest keys (FELT_KEYSTROKE_SLOWEST=N prints the N
+// slowest of each case): its times, what its layout took from the rows and pages it kept, and how
+// much of the control it repainted.
+struct TdxKeyRecord {
+  int32_t Index = 0;
+  double KeyToPaint = 0;
+  double Command = 0;
+  double Background = 0;
+  int32_t RestKept = 0;        // the paragraph's rest taken from its kept rows (0 or 1)
+  int32_t RestoredPages = 0;   // the old pages the command's layout put back
+  int32_t PagesBefore = 0;     // pages laid out when the key came
+  int32_t PagesAtPaint = 0;    // pages laid out when it had painted
+  int32_t RestoredAtIdle = 0;  // and with the background layout's
+  int64_t PaintedPixels = 0;
+};
+
+void PrintSlowestKeys(benchmark::State& AState, std::vector<TdxKeyRecord> AKeys) {
+  const char* wanted = std::getenv("FELT_KEYSTROKE_SLOWEST");
+  if (wanted == nullptr) return;
+  const size_t count = std::min(AKeys.size(), static_cast<size_t>(std::max(0, std::atoi(wanted))));
+  std::partial_sort(AKeys.begin(), AKeys.begin() + static_cast<std::ptrdiff_t>(count), AKeys.end(),
+                    [](const TdxKeyRecord& A, const TdxKeyRecord& B) { return A.KeyToPaint > B.KeyToPaint; });
+  std::printf("slowest keys of %lld/%lld/%lld/%lld/%lld\n", static_cast<long long>(AState.range(0)),
+              static_cast<long long>(AState.range(1)), static_cast<long long>(AState.range(2)),
+              static_cast<long long>(AState.range(3)), static_cast<long long>(AState.range(4)));
+  for (size_t k = 0; k < count; ++k) {
+    const TdxKeyRecord& key = AKeys[k];
+    std::printf(
+        "  key %2d: key_to_paint %6.2f ms (command %6.2f), background %7.2f ms, rest kept %d, pages "
+        "put back %d (%d at idle), pages %d -> %d, painted %lld px\n",
+        key.Index, key.KeyToPaint, key.Command, key.Background, key.RestKept, key.RestoredPages,
+        key.RestoredAtIdle, key.PagesBefore, key.PagesAtPaint, static_cast<long long>(key.PaintedPixels));
+  }
+  std::fflush(stdout);
+}
+
 // BM_FeltFirstKeystroke: before each key the caret goes on to the next paragraph, a few words in,
 // and from the fourth back to the first (untimed, its repaint painted; the view does not scroll):
 // every key is the first into its paragraph since the caret left it.
@@ -224,6 +266,8 @@ void BM_FeltKeystroke(benchmark::State& AState) {
   std::vector<double> paint;  // of key_to_paint, what follows the command
   std::vector<double> background;
   std::vector<double> backgroundCpu;
+  std::vector<TdxKeyRecord> keys;
+  TdxDocumentFormattingController& layout = *control.InnerControl()->FormattingController();
   int32_t i = 0;
   for (auto _ : AState) {
     if (GMoveCaretBeforeEachKey) {
@@ -238,6 +282,11 @@ void BM_FeltKeystroke(benchmark::State& AState) {
       formatter.WaitForPrimaryLayoutComplete();
       if (!whole) QApplication::processEvents();
     }
+    TdxKeyRecord key;
+    key.Index = i;
+    key.PagesBefore = PageCount(control);
+    const int32_t restsBefore = layout.ParagraphRowRestoreCount();
+    const int64_t pixelsBefore = counter.Pixels;
     const auto begin = std::chrono::steady_clock::now();
     std::unique_ptr<TdxControlCommand> command =
         control.InnerControl()->CreateCommand(TdxInsertTextCommandId);
@@ -251,6 +300,10 @@ void BM_FeltKeystroke(benchmark::State& AState) {
       for (int32_t turn = 0; turn < 2; ++turn)
         QApplication::processEvents();  // the queued request, its paint
     const auto painted = std::chrono::steady_clock::now();
+    key.RestKept = layout.ParagraphRowRestoreCount() - restsBefore;
+    key.RestoredPages = layout.RestoredPageCount();
+    key.PagesAtPaint = PageCount(control);
+    key.PaintedPixels = counter.Pixels - pixelsBefore;
     const double cpu = ProcessCpuMilliseconds();
     // The whole document laid out and finally formatted: what the worker does before it idles.
     // The paint may have left the primary layout under way past the visible page (a keystroke
@@ -265,7 +318,13 @@ void BM_FeltKeystroke(benchmark::State& AState) {
     keyToPaint.push_back(EditorBenchMilliseconds(begin, painted));
     paint.push_back(EditorBenchMilliseconds(executed, painted));
     background.push_back(EditorBenchMilliseconds(painted, idle));
+    key.KeyToPaint = keyToPaint.back();
+    key.Command = EditorBenchMilliseconds(begin, executed);
+    key.Background = background.back();
+    key.RestoredAtIdle = layout.RestoredPageCount();
+    keys.push_back(key);
   }
+  PrintSlowestKeys(AState, keys);
   if (!whole && counter.Paints == 0) AState.SkipWithError("the keystrokes painted nothing");
   control.removeEventFilter(&counter);
   AState.counters["pages"] = laidOutPages;

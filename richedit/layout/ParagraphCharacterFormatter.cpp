@@ -507,6 +507,7 @@ bool TdxMeasuredParagraphs::RememberLaidOut(TdxParagraph& AParagraph, TdxPieceTa
     return false;
   std::vector<TRunKey> keys;
   if (!CollectRunKeys(AParagraph, APieceTable, keys)) return false;
+  if (FollowShiftedBoxes(AParagraph, APieceTable, AMeasurer, keys)) return false;
   auto iterator = std::make_unique<TdxParagraphCharacterIterator>(&AParagraph, &APieceTable,
                                                                   APieceTable.VisibleTextFilter());
   if (AParagraph.LastRunIndex() < iterator->RunIndex()) return false;
@@ -515,6 +516,35 @@ bool TdxMeasuredParagraphs::RememberLaidOut(TdxParagraph& AParagraph, TdxPieceTa
   formatter.Format(std::move(iterator));
   boxes.SetParagraphStartRunIndex(AParagraph.FirstRunIndex());
   return true;
+}
+
+bool TdxMeasuredParagraphs::FollowShiftedBoxes(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                               TdxBoxMeasurer& AMeasurer, const std::vector<TRunKey>& AKeys) {
+  // Runs inserted or removed before the paragraph moved its boxes by a number of runs: a box that
+  // the record held as well was copied with its new runs, so the paragraph no longer holds the
+  // record's very boxes. Copies of them, each moved by the same count, are the same measurement.
+  for (TRecord& record : FRecords) {
+    if (record.Paragraph != &AParagraph || record.PieceTable != &APieceTable || record.Measurer != &AMeasurer)
+      continue;
+    const int32_t delta = AParagraph.FirstRunIndex() - record.FirstRunIndex;
+    const TdxBoxCollection& boxes = AParagraph.BoxCollection().InnerCollection();
+    if (delta == 0 || record.Runs != AKeys || boxes.Count() != static_cast<int32_t>(record.Boxes.size()))
+      return false;
+    for (int32_t i = 0; i < boxes.Count(); ++i) {
+      const TdxBox& now = *boxes.Items(i);
+      const TdxBox& old = *record.Boxes[static_cast<size_t>(i)];
+      TdxFormatterPosition start = old.StartPos();
+      TdxFormatterPosition end = old.EndPos();
+      start.OffsetRunIndex(delta);
+      end.OffsetRunIndex(delta);
+      if (typeid(now) != typeid(old) || now.StartPos() != start || now.EndPos() != end) return false;
+    }
+    record.FirstRunIndex = AParagraph.FirstRunIndex();
+    for (int32_t i = 0; i < boxes.Count(); ++i)
+      record.Boxes[static_cast<size_t>(i)] = TdxRefPtr<TdxBox>(boxes.Items(i));
+    return true;
+  }
+  return false;
 }
 
 void TdxMeasuredParagraphs::Remember(TRecord&& ARecord) {

@@ -138,7 +138,8 @@ class TdxMeasuredParagraphs {
   // the runs it changes, as the edits after it do. For a paragraph of the main text whose boxes the
   // layout has made and gone past (valid, at the paragraph's runs) and whose runs a record names;
   // the new boxes measure as the old ones did, so the rows laid out from those stand. True when it
-  // measured.
+  // measured. A record whose boxes the paragraph holds moved by some runs (an edit before it) follows
+  // them without measuring.
   bool RememberLaidOut(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer& AMeasurer);
   void Remember(TRecord&& ARecord);
   void Clear();
@@ -147,6 +148,11 @@ class TdxMeasuredParagraphs {
   void CountKept() { ++FKeptCount; }
 
  private:
+  // Takes the paragraph's boxes for those of its record when they are the record's, moved by the
+  // runs inserted or removed before the paragraph since; true when it did.
+  bool FollowShiftedBoxes(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer& AMeasurer,
+                          const std::vector<TRunKey>& AKeys);
+
   std::array<TRecord, 2> FRecords;
   size_t FNext = 0;
   int32_t FKeptCount = 0;

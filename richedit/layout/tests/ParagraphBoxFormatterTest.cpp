@@ -707,6 +707,47 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   EXPECT_EQ(incremental, DumpRows(FormatFresh()->Layout, true));
 }
 
+// The pages put back after a keystroke that split a run show their boxes under a run shift not
+// applied yet. Their first and last positions, asked before any page's content is read (as the
+// caret's search over the pages asks), are a fresh layout's, and stay so once the boxes moved.
+TEST_F(TdxParagraphBoxFormatterTest, PagesPutBackAfterARunSplitAnswerTheirPositionsAsAFreshLayout) {
+  SetPage(250, 100);  // twenty-five characters a row, five rows a page
+  SetText(RepeatedWordParagraphs(30, 8));
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const int32_t pages = run->Layout.Pages().Count();
+  ASSERT_GT(pages, 10);
+  const int32_t paragraph = run->Layout.Pages()[5]->GetFirstPosition(&Main()).ParagraphIndex() + 1;
+  const int32_t runsBefore = Main().Runs()->Count();
+  const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  ASSERT_GT(Main().Runs()->Count(), runsBefore);  // the later pages' boxes name runs that moved
+  Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+  run->Controller.ResetFrom(from, false,
+                            TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at + 1));
+  run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+  run->Formatter.FormatToEnd();
+  ASSERT_EQ(run->Controller.RestoredPageCount(), pages - 6);
+  const auto positions = [&](TdxDocumentLayout& ALayout) {
+    std::vector<std::vector<int32_t>> result;
+    for (int32_t i = 0; i < ALayout.Pages().Count(); ++i) {
+      const TdxPage& page = *ALayout.Pages()[i];
+      for (const TdxDocumentModelPosition& position :
+           {page.GetFirstPosition(&Main()), page.GetLastPosition(&Main())})
+        result.push_back({i, position.LogPosition(), position.ParagraphIndex(), position.RunIndex(),
+                          position.RunStartLogPosition()});
+    }
+    return result;
+  };
+  const std::vector<std::vector<int32_t>> pending = positions(run->Layout);
+  std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+  EXPECT_EQ(pending, positions(fresh->Layout));
+  for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) run->Layout.Pages()[i]->Areas();
+  EXPECT_EQ(positions(run->Layout), pending);
+  EXPECT_EQ(DumpRows(run->Layout, true), DumpRows(fresh->Layout, true));
+}
+
 // A keystroke that changes no line break after its paragraph lays out that paragraph alone: the
 // rows after it on its page stand again as they were, the pages after it come back, and the
 // layout is a fresh one's. Text that gives the paragraph another row moves the rows after it:

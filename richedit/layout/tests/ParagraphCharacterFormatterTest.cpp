@@ -256,6 +256,42 @@ TEST_F(TdxParagraphCharacterFormatterTest,
     }
 }
 
+// A run split in the paragraph before moves the boxes of a remembered paragraph by two runs, as the
+// layout moves them when it puts the paragraph's rows back: the record follows them without
+// measuring, and the next edit into the paragraph still keeps its unchanged runs, with the boxes a
+// whole measurement makes.
+TEST_F(TdxParagraphCharacterFormatterTest, ARememberedParagraphFollowsItsBoxesMovedByAnEditBeforeIt) {
+  InsertRuns({u"first words here"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"alpha beta ", u"gamma delta"});
+  TdxMeasuredParagraphs measured;
+  TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
+  formatter.SetMeasuredParagraphs(&measured);
+  Format(1, &formatter);  // the layout's first measurement
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph(1)->BoxCollection();
+  boxes.SetParagraphStartRunIndex(Paragraph(1)->FirstRunIndex());
+  ASSERT_TRUE(measured.RememberLaidOut(*Paragraph(1), Main(), *Measurer));
+  const int32_t firstRun = Paragraph(1)->FirstRunIndex();
+  Main().InsertText(3, u"x");  // splits the first paragraph's run
+  ASSERT_GT(Paragraph(1)->FirstRunIndex(), firstRun);
+  boxes.SetParagraphStartRunIndex(Paragraph(1)->FirstRunIndex());
+  EXPECT_EQ(measured.Find(Paragraph(1), &Main(), Measurer.get()), nullptr);  // copies now
+  const int32_t measuresBefore = Measurer->TextMeasures;
+  EXPECT_FALSE(measured.RememberLaidOut(*Paragraph(1), Main(), *Measurer));
+  EXPECT_EQ(Measurer->TextMeasures, measuresBefore);
+  EXPECT_NE(measured.Find(Paragraph(1), &Main(), Measurer.get()), nullptr);
+  EXPECT_TRUE(measured.Unchanged(Paragraph(1), &Main(), Measurer.get()));
+  // The paragraph's second run gets a letter: the first run's boxes are kept, moved as they are.
+  Main().InsertText(Paragraph(1)->LogPosition() + 13, u"y");
+  boxes.InvalidateBoxes();
+  const int32_t keptBefore = measured.KeptCount();
+  Format(1, &formatter);
+  EXPECT_GT(measured.KeptCount(), keptBefore);
+  const std::string incremental = DescribeMeasuredBoxes(*Paragraph(1));
+  Format(1);  // whole, on a formatter that remembers nothing
+  EXPECT_EQ(incremental, DescribeMeasuredBoxes(*Paragraph(1)));
+}
+
 // What the layout has not settled is not remembered: a paragraph never measured, boxes to be
 // measured again or to be moved with their paragraph.
 TEST_F(TdxParagraphCharacterFormatterTest, OnlyBoxesTheLayoutSettledAreRememberedAsLaidOut) {

@@ -3,6 +3,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxPage::~TdxPage() {
@@ -126,14 +127,57 @@ void TdxPage::ApplyPendingRunIndexShift() const {
   }
 }
 
+bool TdxPage::ShowsInMainAreas(const TdxCustomPieceTable* APieceTable) const {
+  // As GetActiveFirstArea and GetActiveLastArea choose: a header or footer of the piece table
+  // comes first.
+  if (FHeader && FHeader->PieceTable() == APieceTable) return false;
+  if (FFooter && FFooter->PieceTable() == APieceTable) return false;
+  return APieceTable && APieceTable->IsMain();
+}
+
+bool TdxPage::TryGetShiftedPosition(TdxCustomPieceTable* APieceTable, const TdxFormatterPosition& APos,
+                                    TdxDocumentModelPosition& AResult) const {
+  // What the box at APos answers once the shift is applied to it (TdxBox::GetDocumentPosition),
+  // read from the run it will name; a position outside the runs is left to the boxes.
+  if (APos == TdxFormatterPosition::MaxValue()) {
+    AResult = TdxDocumentModelPosition::MaxValue();
+    return true;
+  }
+  const TdxRunCollection& runs = *APieceTable->Runs();
+  if (APos.RunIndex < 0 || APos.RunIndex >= runs.Count()) return false;
+  const TdxParagraphBase* paragraph = runs.GetItem(APos.RunIndex)->Paragraph();
+  if (paragraph == nullptr || paragraph->FirstRunIndex() > APos.RunIndex) return false;
+  int64_t offset = APos.Offset;
+  for (int32_t i = paragraph->FirstRunIndex(); i < APos.RunIndex; ++i) offset += runs.GetItem(i)->Length();
+  const auto logPosition = static_cast<int32_t>(paragraph->LogPosition() + offset);
+  AResult = TdxDocumentModelPosition(APieceTable);
+  AResult.SetLogPosition(logPosition);
+  AResult.SetParagraphIndex(paragraph->Index());
+  AResult.SetRunIndex(APos.RunIndex);
+  AResult.SetRunStartLogPosition(logPosition - APos.Offset);
+  return true;
+}
+
+// A search over the pages (the caret's page, an edit's) asks for the first and last positions of
+// pages it does not read: a run shift not applied yet stays pending for them, so that the first
+// edit after another that put back a long tail of pages does not move the boxes of every page the
+// search meets.
 TdxDocumentModelPosition TdxPage::GetFirstPosition(TdxCustomPieceTable* APieceTable) const {
-  if (!IsEmpty())
-    if (TdxPageArea* area = GetActiveFirstArea(APieceTable)) return area->GetFirstPosition(APieceTable);
+  if (IsEmpty()) return TdxDocumentModelPosition::MaxValue();
+  TdxDocumentModelPosition result;
+  if (FPendingRunIndexShift != 0 && ShowsInMainAreas(APieceTable) &&
+      TryGetShiftedPosition(APieceTable, GetFirstFormatterPosition(), result))
+    return result;
+  if (TdxPageArea* area = GetActiveFirstArea(APieceTable)) return area->GetFirstPosition(APieceTable);
   return TdxDocumentModelPosition::MaxValue();
 }
 
 TdxDocumentModelPosition TdxPage::GetLastPosition(TdxCustomPieceTable* APieceTable) const {
   if (IsEmpty()) return TdxDocumentModelPosition::MaxValue();
+  TdxDocumentModelPosition result;
+  if (FPendingRunIndexShift != 0 && ShowsInMainAreas(APieceTable) &&
+      TryGetShiftedPosition(APieceTable, GetLastFormatterPosition(), result))
+    return result;
   if (TdxPageArea* area = GetActiveLastArea(APieceTable)) return area->GetLastPosition(APieceTable);
   return TdxDocumentModelPosition::Null();
 }

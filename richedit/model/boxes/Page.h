@@ -156,6 +156,11 @@ class TdxPage : public TdxNoPositionBox {
     if (FPendingRunIndexShift != 0) ApplyPendingRunIndexShift();
   }
   void ApplyPendingRunIndexShift() const;
+  // Whether the piece table's positions on the page are those of its main areas.
+  bool ShowsInMainAreas(const TdxCustomPieceTable* APieceTable) const;
+  // The model position of a formatter position of the page's main areas, the shift applied.
+  bool TryGetShiftedPosition(TdxCustomPieceTable* APieceTable, const TdxFormatterPosition& APos,
+                             TdxDocumentModelPosition& AResult) const;
 
   TRect FClientBounds;
   TRect FCommentBounds;

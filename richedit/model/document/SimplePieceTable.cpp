@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -288,32 +289,19 @@ namespace {
 // The style and formatting an inserted run starts with: the nearest text run's before it in its
 // paragraph, else the next one's after it, separators passed over (as the insert's undo step
 // gives them).
-//
-// A load meets a plain text run or a paragraph mark at nearly every step: their exact types answer
-// at once, where a dynamic_cast that fails walks the run's whole class hierarchy.
-enum class TNeighbourKind { Mark, Separator, Other };
-
-TNeighbourKind NeighbourKind(const TdxTextRunBase* ARun) {
-  const std::type_info& type = typeid(*ARun);
-  if (type == typeid(TdxTextRun)) return TNeighbourKind::Other;
-  if (type == typeid(TdxParagraphRun)) return TNeighbourKind::Mark;
-  if (dynamic_cast<const TdxParagraphRun*>(ARun)) return TNeighbourKind::Mark;
-  if (dynamic_cast<const TdxSeparatorTextRun*>(ARun)) return TNeighbourKind::Separator;
-  return TNeighbourKind::Other;
-}
-
+// A load asks this of a plain text run or a paragraph mark at nearly every step: FastCast answers
+// from the types it met last, where a dynamic_cast that fails walks the run's class hierarchy.
 void InheritNeighbourFormattingOnLoad(TdxTextRunCollection& ARuns, int32_t ARunIndex, TdxTextRunBase& ARun) {
   for (int32_t index = ARunIndex - 1; index >= 0; --index) {
     TdxTextRunBase* candidate = ARuns.GetItem(index);
-    const TNeighbourKind kind = NeighbourKind(candidate);
-    if (kind == TNeighbourKind::Mark) break;
-    if (kind == TNeighbourKind::Other) {
+    if (platform::FastCast<TdxParagraphRun>(candidate)) break;
+    if (!platform::FastCast<TdxSeparatorTextRun>(candidate)) {
       ARun.InheritStyleAndFormattingFromCore(candidate, false);
       return;
     }
   }
   int32_t index = ARunIndex + 1;
-  while (index < ARuns.Count() && NeighbourKind(ARuns.GetItem(index)) == TNeighbourKind::Separator) ++index;
+  while (index < ARuns.Count() && platform::FastCast<TdxSeparatorTextRun>(ARuns.GetItem(index))) ++index;
   if (index < ARuns.Count()) ARun.InheritStyleAndFormattingFromCore(ARuns.GetItem(index), false);
 }
 

@@ -354,11 +354,15 @@ TdxSimpleParagraph* TdxRichEditDestinationAndXmlBasedImporter::InsertParagraph()
   const int32_t paragraph = atEnd >= 0 ? atEnd : table.FindParagraphIndex(logPosition, true);
   const int32_t markRun = atEnd >= 0 ? table.AppendParagraphOnLoad(logPosition)
                                      : table.InsertParagraphCore(paragraph, logPosition, false);
-  ApplyRunFormatting(*table.Runs()->GetItem(markRun));
+  TdxTextRunBase& mark = *table.Runs()->GetItem(markRun);
+  ApplyRunFormatting(mark);
   // Only the full piece table keeps lists.
   if (auto* full = dynamic_cast<TdxPieceTable*>(&table)) full->ApplyNumberingToInsertedParagraph(paragraph);
   if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
     FFirstDirectInsertParagraph = paragraph;
+  // A mark appended at the end belongs to the paragraph just made: the run answers at once where
+  // the paragraph tree would descend from its root.
+  if (atEnd >= 0) return static_cast<TdxSimpleParagraph*>(mark.Paragraph());
   return table.Paragraphs()->GetItem(paragraph);
 }
 

@@ -200,11 +200,14 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   TdxImportInputPosition& position = importer.Position();
   TdxSimplePieceTable& pieceTable = *importer.PieceTable();
   const int32_t index = position.ParagraphIndex();
-  importer.InsertParagraph();
+  TdxSimpleParagraph* inserted = importer.InsertParagraph();
   position.SetLogPosition(position.LogPosition() + 1);
   position.SetParagraphIndex(index + 1);
-  // Found once: each look-up by index descends the paragraph tree.
-  TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(index);
+  // Found once: each look-up by index descends the paragraph tree. The insert's own answer is the
+  // paragraph at the index whenever the position's paragraph is the one split, as in a load.
+  TdxSimpleParagraph* paragraph = inserted != nullptr && inserted->InTree() && inserted->Index() == index
+                                      ? inserted
+                                      : pieceTable.Paragraphs()->GetItem(index);
   ApplyParagraphProperties(*paragraph);
   ApplyList(*paragraph);
   return paragraph;

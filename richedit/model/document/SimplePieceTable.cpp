@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -288,18 +289,31 @@ namespace {
 // The style and formatting an inserted run starts with: the nearest text run's before it in its
 // paragraph, else the next one's after it, separators passed over (as the insert's undo step
 // gives them).
+// A load asks this of a plain text run or a paragraph mark at nearly every step: FastCast answers
+// from the types it met last, where a dynamic_cast that fails walks the run's class hierarchy.
 void InheritNeighbourFormattingOnLoad(TdxTextRunCollection& ARuns, int32_t ARunIndex, TdxTextRunBase& ARun) {
   for (int32_t index = ARunIndex - 1; index >= 0; --index) {
     TdxTextRunBase* candidate = ARuns.GetItem(index);
-    if (dynamic_cast<TdxParagraphRun*>(candidate)) break;
-    if (!dynamic_cast<TdxSeparatorTextRun*>(candidate)) {
+    if (platform::FastCast<TdxParagraphRun>(candidate)) break;
+    if (!platform::FastCast<TdxSeparatorTextRun>(candidate)) {
       ARun.InheritStyleAndFormattingFromCore(candidate, false);
       return;
     }
   }
   int32_t index = ARunIndex + 1;
-  while (index < ARuns.Count() && dynamic_cast<TdxSeparatorTextRun*>(ARuns.GetItem(index))) ++index;
+  while (index < ARuns.Count() && platform::FastCast<TdxSeparatorTextRun>(ARuns.GetItem(index))) ++index;
   if (index < ARuns.Count()) ARun.InheritStyleAndFormattingFromCore(ARuns.GetItem(index), false);
+}
+
+// The last paragraph, found through the final mark, the last run: the run list answers at once
+// where the paragraph tree would descend from its root. The caller checks that the mark is the
+// paragraph's last run.
+TdxSimpleParagraph* LastParagraphOnLoad(const TdxSimpleParagraphCollection& AParagraphs,
+                                        const TdxTextRunCollection& ARuns) {
+  auto* paragraph = ARuns.Count() > 0 ? static_cast<TdxSimpleParagraph*>(ARuns.Last()->Paragraph()) : nullptr;
+  if (paragraph == nullptr || paragraph->Index() != AParagraphs.Count() - 1)
+    TdxRichEditExceptions::RaiseInternalError();
+  return paragraph;
 }
 
 }  // namespace
@@ -308,7 +322,7 @@ TdxTextRunBase* TdxSimplePieceTable::AppendTextOnLoad(TdxInputPosition& APos, co
   TdxSimpleParagraphCollection& paragraphs = *Paragraphs();
   TdxTextRunCollection& runs = *Runs();
   const int32_t paragraphIndex = paragraphs.Count() - 1;
-  TdxSimpleParagraph* paragraph = paragraphs.GetItem(paragraphIndex);
+  TdxSimpleParagraph* paragraph = LastParagraphOnLoad(paragraphs, runs);
   // The final mark is the last run, and the text goes just before it.
   const int32_t runIndex = runs.Count() - 1;
   if (paragraph->LastRunIndex() != runIndex || APos.LogPosition() != DocumentEndLogPosition())
@@ -362,7 +376,7 @@ int32_t TdxSimplePieceTable::AppendParagraphOnLoad(int32_t ALogPosition) {
   TdxSimpleParagraphCollection& paragraphs = *Paragraphs();
   TdxTextRunCollection& runs = *Runs();
   const int32_t paragraphIndex = paragraphs.Count() - 1;
-  TdxSimpleParagraph* paragraph = paragraphs.GetItem(paragraphIndex);
+  TdxSimpleParagraph* paragraph = LastParagraphOnLoad(paragraphs, runs);
   // The new mark goes just before the final one, the last run.
   const int32_t markRunIndex = runs.Count() - 1;
   if (paragraph->LastRunIndex() != markRunIndex || ALogPosition != DocumentEndLogPosition())

@@ -1,7 +1,13 @@
 #include "richedit/model/formatting/BorderInfo.h"
 
+#include <typeinfo>
+
+#include "platform/core/FastCast.h"
+
 void TdxBorderInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto& source = dynamic_cast<const TdxBorderInfo&>(ASource);
+  const auto* found = platform::FastCast<const TdxBorderInfo>(&ASource);
+  if (found == nullptr) throw std::bad_cast();
+  const TdxBorderInfo& source = *found;
   FStyle = source.FStyle;
   FColor = source.FColor;
   FWidth = source.FWidth;
@@ -11,7 +17,7 @@ void TdxBorderInfo::CopyFrom(const TdxCloneable& ASource) {
 }
 
 bool TdxBorderInfo::Equals(const TdxCloneable& AObj) const {
-  const auto* other = dynamic_cast<const TdxBorderInfo*>(&AObj);
+  const auto* other = platform::FastCast<const TdxBorderInfo>(&AObj);
   return other != nullptr && FStyle == other->FStyle && FColor == other->FColor && FWidth == other->FWidth &&
          FOffset == other->FOffset && FFrame == other->FFrame && FShadow == other->FShadow;
 }

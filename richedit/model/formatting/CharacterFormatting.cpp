@@ -1,5 +1,8 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 
+#include <typeinfo>
+
+#include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
 #include "platform/text/Case.h"
 #include "richedit/model/document/CustomDocumentModel.h"
@@ -84,7 +87,9 @@ std::unique_ptr<TdxCharacterFormattingInfo> TdxCharacterFormattingInfo::CreateDe
 }
 
 void TdxCharacterFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto& source = dynamic_cast<const TdxCharacterFormattingInfo&>(ASource);
+  const auto* found = platform::FastCast<const TdxCharacterFormattingInfo>(&ASource);
+  if (found == nullptr) throw std::bad_cast();
+  const TdxCharacterFormattingInfo& source = *found;
   FPackedValues = source.FPackedValues;
   FBackColor = source.FBackColor;
   FForeColor = source.FForeColor;
@@ -96,7 +101,7 @@ void TdxCharacterFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
 // Font names that differ only in letter case are the same font; names written alike (nearly all
 // comparisons, as a load compares every run's formatting with the one before) need no case folding.
 bool TdxCharacterFormattingInfo::Equals(const TdxCloneable& AObj) const {
-  const auto* other = dynamic_cast<const TdxCharacterFormattingInfo*>(&AObj);
+  const auto* other = platform::FastCast<const TdxCharacterFormattingInfo>(&AObj);
   if (other == nullptr) return false;
   return FPackedValues == other->FPackedValues && FForeColor == other->FForeColor &&
          FBackColor == other->FBackColor && FUnderlineColor == other->FUnderlineColor &&

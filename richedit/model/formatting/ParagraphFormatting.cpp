@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <typeinfo>
 
+#include "platform/core/FastCast.h"
 #include "platform/core/FormatSettings.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
@@ -78,7 +80,9 @@ void TdxParagraphFormattingInfo::SetLineSpacing(float AValue) {
 }
 
 void TdxParagraphFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto& source = dynamic_cast<const TdxParagraphFormattingInfo&>(ASource);
+  const auto* found = platform::FastCast<const TdxParagraphFormattingInfo>(&ASource);
+  if (found == nullptr) throw std::bad_cast();
+  const TdxParagraphFormattingInfo& source = *found;
   FPackedValues = source.FPackedValues;
   FLeftIndent = source.FLeftIndent;
   FRightIndent = source.FRightIndent;
@@ -94,7 +98,7 @@ void TdxParagraphFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
 }
 
 bool TdxParagraphFormattingInfo::Equals(const TdxCloneable& AObj) const {
-  const auto* other = dynamic_cast<const TdxParagraphFormattingInfo*>(&AObj);
+  const auto* other = platform::FastCast<const TdxParagraphFormattingInfo>(&AObj);
   if (other == nullptr) return false;
   return FPackedValues == other->FPackedValues && FLeftIndent == other->FLeftIndent &&
          FRightIndent == other->FRightIndent && FSpacingAfter == other->FSpacingAfter &&

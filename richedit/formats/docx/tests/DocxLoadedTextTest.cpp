@@ -233,8 +233,9 @@ std::string Structure(TdxDocumentModel& AModel) {
 }
 
 // What a load appends at the text's end, with no undo step and no search for the place, is what
-// the commands' inserts make there: runs (merged where an insert merges), formatting indices,
-// paragraphs, lists, table cells, sections and fields; and the document edits and undoes alike.
+// the commands' inserts make there: runs (merged where an insert merges, text beside separators),
+// formatting indices, paragraphs, lists, table cells, sections and fields; and the document edits
+// and undoes alike.
 TEST(TdxOpenXmlImporterMainText, AppendedTextIsTheModelTheCommandsInsertsMake) {
   InitializeOpenXmlFormat();
   const std::string body =
@@ -255,6 +256,9 @@ TEST(TdxOpenXmlImporterMainText, AppendedTextIsTheModelTheCommandsInsertsMake) {
       "</w:tc><w:tc><w:p><w:r><w:t>cell two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
       "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>first section ends</w:t></w:r></w:p>"
       "<w:p/>"
+      "<w:p><w:r><w:rPr><w:b/></w:rPr><w:separator/></w:r><w:r><w:t>after a separator</w:t></w:r>"
+      "<w:r><w:rPr><w:i/></w:rPr><w:separator/></w:r></w:p>"
+      "<w:p><w:r><w:separator/></w:r></w:p>"
       "<w:p><w:r><w:t>line</w:t><w:br/><w:t>break</w:t></w:r><w:r><w:rPr><w:u w:val=\"single\"/>"
       "</w:rPr><w:t>underlined</w:t></w:r></w:p>";
   const std::string numbering =

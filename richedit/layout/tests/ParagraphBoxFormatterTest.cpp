@@ -372,6 +372,22 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
   EXPECT_GT(fromRow, 30);
 }
 
+namespace {
+
+// As the view does: the pages the layout completed get their final formatting, the page an edit
+// laid out again in part (the controller's, when given) only in its new rows.
+void FinallyFormat(TdxDocumentLayout& ALayout, TdxDocumentFormattingController* AController) {
+  TdxParagraphFinalFormatter formatter(&ALayout);
+  int32_t first = 0;
+  int32_t end = 0;
+  if (AController)
+    if (TdxPage* page = AController->TakePartlyNewPage(first, end))
+      formatter.SetPartlyNewPage(page, first, end);
+  formatter.FormatPendingPages(ALayout.Pages());
+}
+
+}  // namespace
+
 // Edits inside long paragraphs, most of which end on the page of the edit: once a row laid out
 // again ends where one of the paragraph's rows ended, with the same boxes moved by the edit, the
 // paragraph's rows after it stand again showing its new boxes, and the rows and pages after the
@@ -384,17 +400,6 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsLayOutFromTheirRow
 TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromTheirRowsAsAFreshLayout) {
   int32_t steps = 0;
   int32_t restored = 0;
-  // As the view does: the pages the layout completed get their final formatting, the page an edit
-  // laid out again in part only in its new rows.
-  const auto finallyFormat = [](TdxDocumentLayout& ALayout, TdxDocumentFormattingController* AController) {
-    TdxParagraphFinalFormatter formatter(&ALayout);
-    int32_t first = 0;
-    int32_t end = 0;
-    if (AController)
-      if (TdxPage* page = AController->TakePartlyNewPage(first, end))
-        formatter.SetPartlyNewPage(page, first, end);
-    formatter.FormatPendingPages(ALayout.Pages());
-  };
   ForEachRandomSeed({13u, 37u, 59u, 97u}, [&](uint32_t ASeed) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(120, 800);  // twelve characters a row, forty rows a page
@@ -415,9 +420,9 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
       Paragraph(p)->ParagraphProperties()->SetAlignment(alignments[p % 4]);
     EXPECT_EQ(FormatFresh()->Controller.ParagraphRowRestoreCount(), 0);
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
-    finallyFormat(run->Layout, &run->Controller);
+    FinallyFormat(run->Layout, &run->Controller);
     edits.AfterEdit = [&] { PlainParagraphs(); };
-    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { finallyFormat(ARun.Layout, &ARun.Controller); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { FinallyFormat(ARun.Layout, &ARun.Controller); };
     const TdxRandomLayoutEdits::TEdit symbol = SymbolEdit();
     const TdxRandomLayoutEdits::TEdit bold = BoldEdit(edits);
     edits.Run(
@@ -426,7 +431,7 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
          edits.InsertText(u"abcdefghijklmnop"), edits.InsertText(u"\t"), edits.InsertText(u"\v"),
          edits.DeleteUpTo(1), edits.DeleteUpTo(1), edits.DeleteUpTo(6), symbol, bold},
         [&](TdxDocumentLayout& ALayout) {
-          finallyFormat(ALayout, nullptr);  // the fresh layout; the live one is formatted already
+          FinallyFormat(ALayout, nullptr);  // the fresh layout; the live one is formatted already
           return DumpRows(ALayout, true);
         });
     steps += 50;
@@ -444,15 +449,6 @@ TEST_F(TdxParagraphBoxFormatterTest, EditsInsideLongParagraphsTakeTheRestFromThe
 TEST_F(TdxParagraphBoxFormatterTest,
        EditsInsideTheLongParagraphsOfAReportTakeTheRestFromTheirRowsAsAFreshLayout) {
   int32_t restored = 0;
-  const auto finallyFormat = [](TdxDocumentLayout& ALayout, TdxDocumentFormattingController* AController) {
-    TdxParagraphFinalFormatter formatter(&ALayout);
-    int32_t first = 0;
-    int32_t end = 0;
-    if (AController)
-      if (TdxPage* page = AController->TakePartlyNewPage(first, end))
-        formatter.SetPartlyNewPage(page, first, end);
-    formatter.FormatPendingPages(ALayout.Pages());
-  };
   TdxSectionFooters& footers = *Model.GetSection(0)->Footers();
   footers.Add(TdxRichEditHeaderFooterType::Odd);
   auto& footer =
@@ -489,9 +485,9 @@ TEST_F(TdxParagraphBoxFormatterTest,
     Model.GetSection(1)->Page()->SetWidth(180);
     Model.GetSection(1)->Page()->SetHeight(800);
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
-    finallyFormat(run->Layout, &run->Controller);
+    FinallyFormat(run->Layout, &run->Controller);
     edits.AfterEdit = [&] { PlainParagraphs(); };
-    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { finallyFormat(ARun.Layout, &ARun.Controller); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) { FinallyFormat(ARun.Layout, &ARun.Controller); };
     int32_t step = 0;
     // Every other edit goes into the last paragraph.
     edits.Place = [&](int32_t AAt) {
@@ -506,7 +502,7 @@ TEST_F(TdxParagraphBoxFormatterTest,
                edits.InsertText(u"xy z"), edits.InsertText(u"\u0436"), edits.InsertText(u"abcdefghijklmnop"),
                edits.DeleteUpTo(1), edits.DeleteUpTo(6), symbol, boldEdit},
               [&](TdxDocumentLayout& ALayout) {
-                finallyFormat(ALayout, nullptr);
+                FinallyFormat(ALayout, nullptr);
                 return DumpRows(ALayout, true);
               });
     restored += run->Controller.ParagraphRowRestoreCount();

@@ -57,4 +57,12 @@ TTarget* FastCast(TSource* AObject) {
   return target;
 }
 
+// The same for a reference, as dynamic_cast<T&>: an object of another type raises std::bad_cast.
+template <typename TTarget, typename TSource>
+TTarget& FastCastRef(TSource& AObject) {
+  TTarget* target = FastCast<TTarget>(&AObject);
+  if (target == nullptr) throw std::bad_cast();
+  return *target;
+}
+
 }  // namespace platform

@@ -1312,11 +1312,6 @@ class TdxSpreadSheetPlacedFormula : public TdxSpreadSheetCustomFormula {
 
 }  // namespace
 
-void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetCell* ACell, const String& AFormulaText) {
-  FItems.clear();
-  if (ACell != nullptr) Initialize(ACell->View(), ACell->RowIndex(), ACell->ColumnIndex(), AFormulaText);
-}
-
 void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetTableView* AView, int32_t ARow,
                                                  int32_t AColumn, const String& AFormulaText) {
   FItems.clear();

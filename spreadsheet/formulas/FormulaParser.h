@@ -11,7 +11,6 @@
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
 class TdxCustomSpreadSheet;
-class TdxSpreadSheetCell;
 class TdxSpreadSheetTableView;
 
 enum class TdxSpreadSheetFormulaParserErrorCode : uint8_t {
@@ -219,8 +218,7 @@ struct TdxSpreadSheetFormulaReferenceInfo {
 // order; the text need not be complete.
 class TdxSpreadSheetFormulaReferences {
  public:
-  void Initialize(TdxSpreadSheetCell* ACell, const String& AFormulaText);
-  // The same for a formula typed at (ARow, AColumn) of AView, where no cell need be yet.
+  // For a formula typed at (ARow, AColumn) of AView, where no cell need be yet.
   void Initialize(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn, const String& AFormulaText);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TdxSpreadSheetFormulaReferenceInfo& GetItem(int32_t AIndex) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/FastCast.h"
@@ -54,6 +55,20 @@ TEST(FastCastTest, AnswersAsDynamicCastOverAMixOfTypesAskedAgainAndAgain) {
   // Cross-cast back from the interface to the class.
   EXPECT_EQ(platform::FastCast<Middle>(marker), static_cast<Middle*>(spaced));
   EXPECT_EQ(platform::FastCast<Middle>(static_cast<Base*>(nullptr)), nullptr);
+}
+
+// The reference form gives the object where dynamic_cast<T&> does and raises std::bad_cast where
+// it does, answered from the kept answers the second time round.
+TEST(FastCastTest, TheReferenceFormGivesTheObjectOrRaisesBadCast) {
+  Spaced spaced;
+  Plain plain;
+  for (int32_t round = 0; round < 2; ++round) {
+    const Base& asBase = spaced;
+    EXPECT_EQ(&platform::FastCastRef<const Marker>(asBase), &dynamic_cast<const Marker&>(asBase));
+    EXPECT_EQ(platform::FastCastRef<const Marker>(asBase).Mark(), 7);
+    const Base& other = plain;
+    EXPECT_THROW(platform::FastCastRef<const Marker>(other), std::bad_cast);
+  }
 }
 
 TEST(FastCastTest, MoreTypesThanItKeepsStillAnswerRight) {

@@ -180,10 +180,18 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     const int32_t textLength = Main().Paragraphs()->GetItem(AParagraph)->Length() - 1;
     const int32_t where = std::uniform_int_distribution<int32_t>(0, 2)(ARandom);
     const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
-    const int32_t edit = std::uniform_int_distribution<int32_t>(0, 3)(ARandom);
-    Keystroke(AParagraph, offset, edit);
-    return "edit " + std::to_string(edit) + " in paragraph " + std::to_string(AParagraph) + " at " +
-           std::to_string(offset);
+    return DescribedKeystroke(AParagraph, offset, std::uniform_int_distribution<int32_t>(0, 3)(ARandom));
+  }
+  // A keystroke of a random kind anywhere in a paragraph, its mark's place included; says where.
+  std::string KeystrokeAnywhere(std::mt19937& ARandom, int32_t AParagraph) {
+    const int32_t length = Main().Paragraphs()->GetItem(AParagraph)->Length();
+    const int32_t offset = std::uniform_int_distribution<int32_t>(0, length - 1)(ARandom);
+    return DescribedKeystroke(AParagraph, offset, std::uniform_int_distribution<int32_t>(0, 3)(ARandom));
+  }
+  std::string DescribedKeystroke(int32_t AParagraph, int32_t AOffset, int32_t AEdit) {
+    Keystroke(AParagraph, AOffset, AEdit);
+    return "edit " + std::to_string(AEdit) + " in paragraph " + std::to_string(AParagraph) + " at " +
+           std::to_string(AOffset);
   }
 
   // A keystroke as the editor makes it at AOffset of a paragraph's text: AEdit 0 types "ab " a
@@ -343,14 +351,7 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesAnywhereInAParagraphAreLaidOutAsAF
                                        29, 30, 33, 34, 39, 40, 41, 43, 44, 45, 55, 56, 57, 69};
   for (int32_t step = 0; step < 48; ++step) {
     const int32_t paragraph = places[static_cast<size_t>(pick(0, static_cast<int32_t>(places.size()) - 1))];
-    const TdxParagraph& target = *Main().Paragraphs()->GetItem(paragraph);
-    const int32_t textLength = target.Length() - 1;  // before the mark
-    const int32_t where = pick(0, 2);
-    const int32_t offset = where == 0 ? 0 : where == 1 ? textLength / 2 : textLength;
-    const int32_t edit = pick(0, 3);
-    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
-                 std::to_string(paragraph) + " at " + std::to_string(offset));
-    Keystroke(paragraph, offset, edit);
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + KeystrokeAtAnEndOrTheMiddle(random, paragraph));
     // Now and then the next keystroke comes before the layout of this one is finished.
     if (step % 4 != 3) ExpectLayoutEqualsAFreshOne(true);
     if (HasFatalFailure()) return;
@@ -408,11 +409,7 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideLongParagraphsAreLaidOutAsAF
   };
   for (int32_t step = 0; step < 40; ++step) {
     const int32_t paragraph = pick(0, 7);
-    const int32_t offset = pick(0, Main().Paragraphs()->GetItem(paragraph)->Length() - 1);
-    const int32_t edit = pick(0, 3);
-    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
-                 std::to_string(paragraph) + " at " + std::to_string(offset));
-    Keystroke(paragraph, offset, edit);
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + KeystrokeAnywhere(random, paragraph));
     if (step % 4 != 3) ExpectLayoutEqualsAFreshOne(true);
     if (HasFatalFailure()) return;
   }
@@ -459,11 +456,7 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideTheLongParagraphsOfAReportAr
   const int32_t last = Main().Paragraphs()->Count() - 1;
   for (int32_t step = 0; step < 40; ++step) {
     const int32_t paragraph = step % 2 == 0 ? last : pick(0, last);
-    const int32_t offset = pick(0, Main().Paragraphs()->GetItem(paragraph)->Length() - 1);
-    const int32_t edit = pick(0, 3);
-    SCOPED_TRACE("step " + std::to_string(step) + ": edit " + std::to_string(edit) + " in paragraph " +
-                 std::to_string(paragraph) + " at " + std::to_string(offset));
-    Keystroke(paragraph, offset, edit);
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + KeystrokeAnywhere(random, paragraph));
     ExpectLayoutEqualsAFreshOne(true);
     if (HasFatalFailure()) return;
   }

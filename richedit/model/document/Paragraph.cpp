@@ -212,15 +212,9 @@ int32_t TdxParagraph::ContextualSpacingAfter() {
 TdxTableCell* TdxParagraph::GetCell() const {
   if (!InTree()) return nullptr;
   const TdxTableCellsManager* cells = PieceTableFull()->TableCellsManager();
-  if (cells == nullptr) return nullptr;
-  // A tree of cells whose root holds no cell and has no children gives none for every paragraph:
-  // the paragraph's index, a walk of the paragraph tree asked for each run's merged formatting,
-  // is not needed.
-  const TdxTableCellNode* root = cells->CellTree()->Root();
-  if (root != nullptr && root->Cell() == nullptr &&
-      (root->ChildNodes() == nullptr || root->ChildNodes()->Count() == 0))
-    return nullptr;
-  return cells->GetCell(Index());
+  // Without cells the paragraph's index, a walk of the paragraph tree asked for each run's merged
+  // formatting, is not needed.
+  return cells != nullptr && cells->HasCells() ? cells->GetCell(Index()) : nullptr;
 }
 
 int32_t TdxParagraph::GetTableStyleIndex() const {

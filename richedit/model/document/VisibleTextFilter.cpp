@@ -44,10 +44,7 @@ bool TdxVisibleTextFilterBase::HasTableCells() const {
   const auto* pieceTable = platform::FastCast<const TdxPieceTable>(FPieceTable);
   if (pieceTable == nullptr) return true;
   const TdxTableCellsManager* cells = pieceTable->TableCellsManager();
-  if (cells == nullptr) return false;
-  const TdxTableCellNode* root = cells->CellTree()->Root();
-  return root == nullptr || root->Cell() != nullptr ||
-         (root->ChildNodes() != nullptr && root->ChildNodes()->Count() > 0);
+  return cells != nullptr && cells->HasCells();
 }
 
 bool TdxVisibleTextFilterBase::IsRunHidden(int32_t ARunIndex) const {

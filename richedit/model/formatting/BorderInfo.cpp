@@ -1,13 +1,9 @@
 #include "richedit/model/formatting/BorderInfo.h"
 
-#include <typeinfo>
-
 #include "platform/core/FastCast.h"
 
 void TdxBorderInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto* found = platform::FastCast<const TdxBorderInfo>(&ASource);
-  if (found == nullptr) throw std::bad_cast();
-  const TdxBorderInfo& source = *found;
+  const auto& source = platform::FastCastRef<const TdxBorderInfo>(ASource);
   FStyle = source.FStyle;
   FColor = source.FColor;
   FWidth = source.FWidth;

@@ -1,7 +1,5 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 
-#include <typeinfo>
-
 #include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
 #include "platform/text/Case.h"
@@ -87,9 +85,7 @@ std::unique_ptr<TdxCharacterFormattingInfo> TdxCharacterFormattingInfo::CreateDe
 }
 
 void TdxCharacterFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto* found = platform::FastCast<const TdxCharacterFormattingInfo>(&ASource);
-  if (found == nullptr) throw std::bad_cast();
-  const TdxCharacterFormattingInfo& source = *found;
+  const auto& source = platform::FastCastRef<const TdxCharacterFormattingInfo>(ASource);
   FPackedValues = source.FPackedValues;
   FBackColor = source.FBackColor;
   FForeColor = source.FForeColor;

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/core/FastCast.h"
 #include "platform/core/FormatSettings.h"
@@ -80,9 +79,7 @@ void TdxParagraphFormattingInfo::SetLineSpacing(float AValue) {
 }
 
 void TdxParagraphFormattingInfo::CopyFrom(const TdxCloneable& ASource) {
-  const auto* found = platform::FastCast<const TdxParagraphFormattingInfo>(&ASource);
-  if (found == nullptr) throw std::bad_cast();
-  const TdxParagraphFormattingInfo& source = *found;
+  const auto& source = platform::FastCastRef<const TdxParagraphFormattingInfo>(ASource);
   FPackedValues = source.FPackedValues;
   FLeftIndent = source.FLeftIndent;
   FRightIndent = source.FRightIndent;

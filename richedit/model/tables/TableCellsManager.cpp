@@ -551,6 +551,12 @@ void TdxTableCellsManager::RevertParagraphsFromTableCells(
   }
 }
 
+bool TdxTableCellsManager::HasCells() const {
+  const TdxTableCellNode* root = FCellTree.Root();
+  return root == nullptr || root->Cell() != nullptr ||
+         (root->ChildNodes() != nullptr && root->ChildNodes()->Count() > 0);
+}
+
 bool TdxTableCellsManager::IsInCell(const TdxParagraphBase& AParagraph) const {
   return IsInCell(AParagraph.Index());
 }

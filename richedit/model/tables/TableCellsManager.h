@@ -161,6 +161,9 @@ class TdxTableCellsManager : public IdxDocumentModelStructureChangedListener {
   void RevertParagraphsFromTableCells(TdxTableRow* ARow,
                                       std::vector<std::unique_ptr<TdxTableCell>>* AExtracted = nullptr);
 
+  // False when no paragraph stands in a cell: a root without a cell or children gives none for
+  // every paragraph, whose index (a walk of the paragraph tree) is then not needed.
+  bool HasCells() const;
   bool IsInCell(int32_t AParagraphIndex) const {
     return FCellTree.Root()->IsParagraphInCell(AParagraphIndex);
   }

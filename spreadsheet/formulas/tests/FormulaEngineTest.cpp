@@ -756,8 +756,10 @@ TEST(TdxSpreadSheetFormulaReferences, FindsTheReferencesOfATypedFormula) {
   TFormulaTestBook book;
   book.Book.AddSheet(u"Other");
   TdxSpreadSheetFormulaReferences references;
-  // Incomplete, with an unclosed call: the references are found all the same.
-  references.Initialize(book.Cell(u"E5"), u"=SUM(A1:B2)+C3*Other!D4+$F$6+SUM(G7");
+  // Incomplete, with an unclosed call, typed into E5, which holds no cell: the references are found
+  // all the same, and no cell is made for them.
+  references.Initialize(book.Sheet, 4, 4, u"=SUM(A1:B2)+C3*Other!D4+$F$6+SUM(G7");
+  EXPECT_EQ(book.Sheet->GetCell(4, 4), nullptr);
   ASSERT_EQ(references.Count(), 4);
   EXPECT_EQ(references.GetItem(0).Area, (TRect{0, 0, 1, 1}));
   EXPECT_EQ(references.GetItem(0).PositionInText, 6);

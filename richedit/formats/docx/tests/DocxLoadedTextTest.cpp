@@ -42,6 +42,12 @@ std::string Runs(TdxPieceTable& ATable) {
   return result;
 }
 
+// The numbering part of one decimal list, number 1.
+const char* const kDecimalList =
+    "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+    "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+    "w:val=\"0\"/></w:num>";
+
 TEST(TdxOpenXmlImporterMainText, ReadsRunsListsAndSectionsAndEditsAfterwards) {
   InitializeOpenXmlFormat();
   const std::string body =
@@ -53,11 +59,7 @@ TEST(TdxOpenXmlImporterMainText, ReadsRunsListsAndSectionsAndEditsAfterwards) {
       "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>first section ends</w:t></w:r></w:p>"
       "<w:p/>"
       "<w:p><w:r><w:t>line</w:t><w:br/><w:t>break</w:t></w:r></w:p>";
-  const std::string numbering =
-      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
-      "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
-      "w:val=\"0\"/></w:num>";
-  const std::vector<uint8_t> file = Docx(body, numbering);
+  const std::vector<uint8_t> file = Docx(body, kDecimalList);
   TdxDocumentModel model;
   platform::MemoryStream stream(file);
   LoadDocumentOpenXmlContent(model, stream);
@@ -261,11 +263,7 @@ TEST(TdxOpenXmlImporterMainText, AppendedTextIsTheModelTheCommandsInsertsMake) {
       "<w:p><w:r><w:separator/></w:r></w:p>"
       "<w:p><w:r><w:t>line</w:t><w:br/><w:t>break</w:t></w:r><w:r><w:rPr><w:u w:val=\"single\"/>"
       "</w:rPr><w:t>underlined</w:t></w:r></w:p>";
-  const std::string numbering =
-      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
-      "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
-      "w:val=\"0\"/></w:num>";
-  const std::vector<uint8_t> file = Docx(body, numbering);
+  const std::vector<uint8_t> file = Docx(body, kDecimalList);
   TdxDocumentModel appended;
   {
     platform::MemoryStream stream(file);

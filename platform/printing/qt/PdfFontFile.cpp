@@ -170,8 +170,9 @@ std::optional<TTrueTypeTables> ReadTrueTypeTables(std::string_view AFontFile) {
 
 std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vector<uint16_t>& AGlyphs) {
   TGlyphTable table;
-  if (!table.Read(ATables) || ATables.Hhea.size() < 36 || ATables.Hmtx.empty()) return {};
-  const uint32_t count = table.Count();
+  if (!table.Read(ATables) || ATables.Hhea.size() < 36) return {};
+  const uint32_t count = table.Count(), metrics = U16(ATables.Hhea, 34);
+  if (metrics == 0 || metrics > count || ATables.Hmtx.size() < metrics * 4ull) return {};
   std::vector<uint8_t> states(count, gsDropped);
   if (!Keep(table, 0, 0, states)) return {};
   for (uint16_t glyph : AGlyphs)

@@ -11,7 +11,8 @@
 // FontFile2: the font's tables that drawing needs (head, hhea, maxp, hmtx, loca, glyf, and cvt,
 // fpgm, prep where the font has them), every glyph's outline emptied but those of AGlyphs, glyph
 // 0 and the glyphs that composite glyphs among them are made of; the glyph numbers are unchanged.
-// Empty when the font has no TrueType outlines (a CFF font) or its tables do not read.
+// Empty when the font has no TrueType outlines (a CFF font) or its tables do not read. A glyph
+// number the font does not have is passed over.
 std::string SubsetTrueTypeFont(const QRawFont& AFont, const std::vector<uint16_t>& AGlyphs);
 
 // What a PDF font descriptor and width array need of a TrueType font, in thousandths of an em.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,6 +219,7 @@ TEST_F(PdfFontFileTest, ADamagedFontGivesNothing) {
            WriteU16(t["loca"], at, end / 2);
        }},
       {"no glyph count", [](TTables& t) { WriteU16(t["maxp"], 4, 0); }},
+      {"more metrics than glyphs", [&](TTables& t) { WriteU16(t["hhea"], 34, glyphCount + 1); }},
       {"no outlines of this kind",
        [](TTables& t) {
          t.erase("glyf");
@@ -238,6 +240,35 @@ TEST_F(PdfFontFileTest, ADamagedFontGivesNothing) {
   }
   // Undamaged, the same file cuts.
   EXPECT_FALSE(Subset(FileOf(tables), chosen).empty());
+}
+
+// Bytes changed at random in the chosen glyphs' outlines and locations: whatever the cut makes
+// of them, it neither crashes nor grows beyond the tables it was given.
+TEST_F(PdfFontFileTest, RandomDamageToTheChosenGlyphsIsSurvived) {
+  const QRawFont font = Font("DejaVu Sans");
+  const TTables tables = TablesOf(font);
+  std::vector<uint16_t> chosen = GlyphsOf(font, "\u00E9\u00C5\u01FA\u1EA0");
+  for (uint16_t glyph : std::vector<uint16_t>(chosen))
+    if (IsComposite(tables, glyph))
+      chosen.push_back(
+          static_cast<uint16_t>(ReadU16(tables.at("glyf"), GlyphRange(tables, glyph).first + 12)));
+  const size_t locaEntry = ReadU16(tables.at("head"), 50) == 1 ? 4 : 2;
+  std::mt19937 random(20261230);
+  for (int run = 0; run < 300; ++run) {
+    SCOPED_TRACE(run);
+    TTables damaged = tables;
+    for (int change = 0; change < 4; ++change) {
+      const uint16_t glyph = chosen[random() % chosen.size()];
+      const auto [start, end] = GlyphRange(tables, glyph);
+      if (random() % 4 == 0)
+        damaged["loca"][glyph * locaEntry + random() % (2 * locaEntry)] = static_cast<char>(random());
+      else if (end > start)
+        damaged["glyf"][start + random() % (end - start)] = static_cast<char>(random());
+    }
+    const std::string file = FileOf(damaged);
+    const std::string cut = Subset(file, chosen);
+    EXPECT_LE(cut.size(), 2 * file.size());
+  }
 }
 
 TEST_F(PdfFontFileTest, AFileWhoseDirectoryDoesNotReadGivesNothing) {
@@ -321,6 +352,51 @@ TEST_F(PdfFontFileTest, ABoldFacesStemsAreWider) {
   ASSERT_TRUE(regular && heavy);
   EXPECT_EQ(heavy->PostScriptName, "LiberationSans-Bold");
   EXPECT_GT(heavy->StemV, regular->StemV);
+}
+
+// A face whose PostScript name holds what a PDF name cannot, or that has none, still gets a
+// name a PDF may write as it stands.
+TEST_F(PdfFontFileTest, ThePostScriptNameKeepsOnlyWhatAPdfNameHolds) {
+  // A name table of Windows records (UTF-16), one per name ID.
+  const auto nameTable = [](const std::vector<std::pair<uint16_t, std::u16string>>& ANames) {
+    std::string table(6 + 12 * ANames.size(), '\0');
+    WriteU16(table, 2, static_cast<uint32_t>(ANames.size()));
+    WriteU16(table, 4, static_cast<uint32_t>(table.size()));
+    std::string strings;
+    for (size_t i = 0; i < ANames.size(); ++i) {
+      const size_t record = 6 + 12 * i;
+      WriteU16(table, record, 3);
+      WriteU16(table, record + 2, 1);
+      WriteU16(table, record + 4, 0x409);
+      WriteU16(table, record + 6, ANames[i].first);
+      WriteU16(table, record + 8, static_cast<uint32_t>(ANames[i].second.size() * 2));
+      WriteU16(table, record + 10, static_cast<uint32_t>(strings.size()));
+      for (char16_t c : ANames[i].second) {
+        strings.push_back(static_cast<char>(c >> 8));
+        strings.push_back(static_cast<char>(c & 0xFF));
+      }
+    }
+    return table + strings;
+  };
+  struct TCase {
+    std::vector<std::pair<uint16_t, std::u16string>> Names;
+    const char* PostScriptName;
+  };
+  const TCase cases[] = {
+      {{{1, u"Odd Face"}, {2, u"Regular"}, {6, u"Odd Face(1)/\u00E9+x,y_z-w"}}, "OddFace1+x,y_z-w"},
+      {{{1, u"Test Face"}, {2, u"Bold Italic"}}, "TestFaceBoldItalic"},
+  };
+  TTables tables = TablesOf(Font("Liberation Sans"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.PostScriptName);
+    tables["name"] = nameTable(c.Names);
+    const std::string file = FileOf(tables);
+    const QRawFont font(QByteArray(file.data(), static_cast<qsizetype>(file.size())), 24);
+    ASSERT_TRUE(font.isValid());
+    const std::optional<TPdfFontFacts> facts = ReadPdfFontFacts(font);
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->PostScriptName, c.PostScriptName);
+  }
 }
 
 TEST(PdfToUnicodeCMap, GlyphsMapToTheirTextInBlocksOfAHundred) {

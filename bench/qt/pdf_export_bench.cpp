@@ -8,6 +8,7 @@
 // of CPU for the drawing and for the finishing), and the CPU of the whole conversion (load, layout,
 // report, PDF). With soffice installed, the same DOCX converted by LibreOffice: its file's bytes and
 // its CPU (its children's user and system time, an empty document's subtracted), and ours over its.
+// PDF_EXPORT_SAVE=folder keeps both files there (writer.pdf, finished.pdf).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <QPdfWriter>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/printing/PrintingReport.h"
 #include "platform/printing/qt/PdfDetails.h"
+#include "platform/printing/qt/PdfDirectText.h"
 #include "platform/printing/qt/ReportPrinter.h"
 #include "platform/testing/OfficeInterop.h"
 #include "richedit/fields/FieldCalculatorService.h"
@@ -189,18 +192,23 @@ void BM_ExportDocumentToPdf(benchmark::State& AState) {
     // What ReportToPdf does, in its two steps.
     const double t1 = CpuMs();
     QByteArray bytes;
+    TPdfDirectText directText;
     {
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
       QPdfWriter writer(&buffer);
       writer.setResolution(printer.DocumentDpi());
-      PrintReport(report, sheets, writer, printer.DocumentDpi());
+      PrintReport(report, sheets, writer, printer.DocumentDpi(), &directText);
     }
     const double t2 = CpuMs();
     const std::vector<uint8_t> finished =
-        FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes);
+        FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes, &directText);
     const double t3 = CpuMs();
     benchmark::DoNotOptimize(finished.data());
+    if (const char* folder = std::getenv("PDF_EXPORT_SAVE")) {
+      Write(fs::path(folder) / "writer.pdf", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      Write(fs::path(folder) / "finished.pdf", finished);
+    }
     printed = printer.PageCount();
     printer.Finalize();
     rawBytes = static_cast<size_t>(bytes.size());

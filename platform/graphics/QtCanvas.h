@@ -19,7 +19,10 @@ class QtCanvas : public Canvas {
 
   // The toolkit's canvas under it, for painters of the toolkit's own look (styles) that draw
   // with the painter in the canvas's current transform and clip.
-  TdxGraphics& Graphics() const { return FGraphics; }
+  TdxGraphics& Graphics() const {
+    OnDirectPainting();
+    return FGraphics;
+  }
   // Makes the canvas's device pixels those of the painter's device: on a screen of device pixel
   // ratio 2, world scale 2 is one world unit to one logical pixel, and a line of one device pixel
   // is half a logical pixel wide. Called once, right after construction, by painters that place
@@ -79,6 +82,10 @@ class QtCanvas : public Canvas {
   // A text broken into lines by the toolkit's text layout (within a width when wrapping), each
   // line prepared for drawing; kept per text, font and width (Canvas.cpp).
   struct TTextLayout;
+
+ protected:
+  // Called as the painter is handed out to be painted with directly (Graphics).
+  virtual void OnDirectPainting() const {}
 
  private:
   QFont MakeFont(const String& AFontName, float ASizeInPoints) const;

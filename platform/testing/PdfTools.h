@@ -1,8 +1,8 @@
 #pragma once
 
 // What tests read back from a PDF file through poppler's command-line tools (pdfinfo,
-// pdftotext): the page count, each page's size in points, each page's text and where its words
-// stand. Tests skip, with a
+// pdftotext, pdffonts, pdfimages, pdftoppm): the page count, each page's size in points, each
+// page's text and where its words stand, the fonts and pictures, a page drawn in grey. Tests skip, with a
 // message, where the tools are missing. The paths are the tests' own (a private temporary
 // folder), quoted for the shell; nothing from a document reaches a command.
 
@@ -143,6 +143,36 @@ inline std::vector<WordBox> WordBoxes(const std::filesystem::path& AFile, int AP
       boxes.push_back(box);
   }
   return boxes;
+}
+
+// Page APage (1-based) as poppler draws it in grey at ADpi, a byte a pixel row by row; empty
+// where it could not be drawn. AScratch is a file the picture may be written to.
+struct GreyPage {
+  int Width = 0, Height = 0;
+  std::string Pixels;
+};
+inline GreyPage RenderPage(const std::filesystem::path& AFile, int APage, int ADpi,
+                           const std::filesystem::path& AScratch) {
+  const std::string page = std::to_string(APage);
+  std::filesystem::path picture = AScratch;
+  picture += ".pgm";
+  RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(ADpi) + " -f " + page + " -l " + page + " " +
+             Quoted(AFile) + " " + Quoted(AScratch) + " 2>/dev/null");
+  GreyPage result;
+  FILE* file = fopen(picture.c_str(), "rb");
+  if (file == nullptr) return result;
+  int maxValue = 0;
+  if (fscanf(file, "P5 %d %d %d", &result.Width, &result.Height, &maxValue) == 3 && maxValue == 255 &&
+      fgetc(file) != EOF && result.Width > 0 && result.Height > 0 && result.Width <= 20000 &&
+      result.Height <= 20000) {
+    result.Pixels.resize(static_cast<size_t>(result.Width) * static_cast<size_t>(result.Height));
+    if (fread(result.Pixels.data(), 1, result.Pixels.size(), file) != result.Pixels.size()) result = {};
+  } else {
+    result = {};
+  }
+  fclose(file);
+  std::filesystem::remove(picture);
+  return result;
 }
 
 // The words of a text, split at white space.

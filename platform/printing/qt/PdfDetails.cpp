@@ -12,7 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
+#include "platform/printing/qt/PdfDirectText.h"
 #include "platform/printing/qt/PdfTextRuns.h"
+#include "platform/printing/qt/PreviewTexts.h"
 
 namespace detail_pdf_details {
 
@@ -339,7 +343,8 @@ TPdfPageFonts PageFonts(const std::string& APageHeader, const std::map<int64_t, 
 
 // A page's content stream as the writer wrote it: one Flate stream, its length an object of its own.
 struct TPageStream {
-  size_t Page = 0;  // the indices of the objects
+  size_t Index = 0;  // the page's, in the document's order
+  size_t Page = 0;   // the indices of the objects
   size_t Contents = 0;
   size_t Length = 0;
   std::string_view Data;
@@ -347,12 +352,44 @@ struct TPageStream {
   bool Read = false;
 };
 
+// The export's own text and how its marks read in the file: the mark font's resource name
+// ("F12"), and how many pages have groups.
+struct TMarks {
+  const TPdfDirectText* Text = nullptr;
+  std::string FontName;
+  size_t Pages = 0;
+};
+
+[[noreturn]] void ThrowTextNotPlaced() {
+  throw platform::IOException(platform::GetResourceString(sdxPdfTextNotPlaced));
+}
+
+// The content with each mark's text object given over to its group's runs, in order.
+std::string PlaceMarkedText(const std::string& AContent, const TMarks& AMarks, size_t APage) {
+  const std::string mark = "BT\n/" + AMarks.FontName + " ";
+  const size_t groups = AMarks.Text->GroupCount(APage);
+  std::string result;
+  result.reserve(AContent.size() + groups * 2048);
+  size_t copied = 0, group = 0;
+  for (size_t at = AContent.find(mark); at != std::string::npos; at = AContent.find(mark, copied)) {
+    const size_t end = AContent.find("ET\n", at);
+    if (end == std::string::npos || group == groups) ThrowTextNotPlaced();
+    result.append(AContent, copied, at - copied);
+    AMarks.Text->AppendGroupText(APage, group++, result);
+    copied = end + 3;
+  }
+  if (group != groups) ThrowTextNotPlaced();
+  result.append(AContent, copied, AContent.size() - copied);
+  return result;
+}
+
 // The text of every page compacted (CompactPdfTextRuns), the fonts' widths first made the advances
 // their glyphs mostly have; the new streams and their lengths into ABodies, the new widths into
 // the fonts' headers. A stream that does not read as the writer's own stays as it is.
 void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& AObjects,
                       std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
-                      std::map<size_t, std::string>& ABodies, std::vector<size_t>& ADroppable) {
+                      std::map<size_t, std::string>& ABodies, std::vector<size_t>& ADroppable,
+                      const TMarks& AMarks) {
   std::map<int64_t, size_t> byNumber;
   for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
   std::vector<TPageStream> pages;
@@ -386,6 +423,7 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
       continue;
     taken[contents->second] = taken[length->second] = true;
     TPageStream entry;
+    entry.Index = index;
     entry.Page = page->second;
     entry.Contents = contents->second;
     entry.Length = length->second;
@@ -396,11 +434,16 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   // The advances of the first pages' glyphs, enough to know the fonts' widths.
   std::map<int64_t, std::optional<TPdfFontWidths>> fontCache;
   TPdfGlyphAdvances advances;
+  // The fonts of a page the compaction takes: the mark font's text objects stay as they are.
+  const auto pageFonts = [&](const TPageStream& APage) {
+    TPdfPageFonts fonts = PageFonts(AHeaders[APage.Page], byNumber, AHeaders, fontCache);
+    if (!AMarks.FontName.empty()) fonts.erase(AMarks.FontName);
+    return fonts;
+  };
   for (TPageStream& page : pages) {
     if (advances.Full()) break;
     page.Read = Inflate(page.Data, page.Inflated);
-    if (page.Read)
-      advances.Collect(page.Inflated, PageFonts(AHeaders[page.Page], byNumber, AHeaders, fontCache));
+    if (page.Read) advances.Collect(page.Inflated, pageFonts(page));
   }
   // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
   // within half of.
@@ -418,13 +461,28 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
     widths = std::move(chosen);
   }
 
+  size_t marked = 0;  // pages whose marks took their text
   for (TPageStream& page : pages) {
-    if (!page.Read && !Inflate(page.Data, page.Inflated)) continue;
-    const TPdfPageFonts fonts = PageFonts(AHeaders[page.Page], byNumber, AHeaders, fontCache);
-    if (fonts.empty()) continue;
-    const std::string compact = CompactPdfTextRuns(page.Inflated, fonts);
+    const size_t groups = AMarks.Text != nullptr ? AMarks.Text->GroupCount(page.Index) : 0;
+    if (!page.Read && !Inflate(page.Data, page.Inflated)) {
+      if (groups > 0) ThrowTextNotPlaced();
+      continue;
+    }
+    const TPdfPageFonts fonts = pageFonts(page);
+    if (fonts.empty() && groups == 0) continue;
+    std::string compact = fonts.empty() ? page.Inflated : CompactPdfTextRuns(page.Inflated, fonts);
+    const bool changed = compact.size() != page.Inflated.size();
+    // The marks, which the compaction leaves as they are (their font is not among the page's),
+    // give way to their groups' text.
+    if (groups > 0) {
+      compact = PlaceMarkedText(compact, AMarks, page.Index);
+      ++marked;
+    }
     std::string packed;
-    if (compact.size() == page.Inflated.size() || !Deflate(compact, packed)) continue;
+    if ((!changed && groups == 0) || !Deflate(compact, packed)) {
+      if (groups > 0) ThrowTextNotPlaced();
+      continue;
+    }
     std::string().swap(page.Inflated);
     ABodies[page.Contents] = "stream\n" + packed + "\nendstream\nendobj\n";
     // The length in the stream's own dictionary; its length object is dropped.
@@ -435,17 +493,78 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
       ADroppable.push_back(page.Length);
     }
   }
+  if (AMarks.Text != nullptr && marked != AMarks.Pages) ThrowTextNotPlaced();
+}
+
+// The mark font of the export's own text among the writer's fonts, by its family, and the name the
+// pages' resources give it.
+TMarks FindMarks(const std::vector<TPdfObject>& AObjects, const std::vector<std::string>& AHeaders,
+                 const TPdfDirectText& AText) {
+  TMarks marks;
+  marks.Text = &AText;
+  for (size_t page = 0; page < AText.PageCount(); ++page)
+    if (AText.GroupCount(page) > 0) ++marks.Pages;
+  for (size_t i = 0; i < AObjects.size() && marks.FontName.empty(); ++i) {
+    const std::string& header = AHeaders[i];
+    size_t start = 0;
+    const std::string_view base = NameAfter(header, "/BaseFont /", start);
+    if (header.find("/Subtype /Type0") == std::string::npos ||
+        (base != TPdfDirectText::MarkFamily &&
+         !(HasSubsetTag(base) && base.substr(7) == TPdfDirectText::MarkFamily)))
+      continue;
+    const std::string reference = " " + std::to_string(AObjects[i].Number) + " 0 R";
+    // "/F12 12 0 R" in a font dictionary of the resources.
+    for (const std::string& other : AHeaders) {
+      const size_t fonts = other.find("/Font <<");
+      const size_t at = fonts == std::string::npos ? std::string::npos : other.find(reference, fonts);
+      if (at == std::string::npos) continue;
+      const size_t slash = other.rfind('/', at);
+      if (slash == std::string::npos || slash < fonts) continue;
+      marks.FontName = other.substr(slash + 1, at - slash - 1);
+      break;
+    }
+  }
+  if (marks.FontName.empty()) ThrowTextNotPlaced();
+  return marks;
+}
+
+// The faces' resource entries in the font dictionary of each page that shows the export's text.
+void NameFacesInResources(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
+                          const std::map<int64_t, size_t>& APageIndex, const TPdfDirectText& AText,
+                          const std::string& AEntries) {
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+  std::vector<bool> named(AObjects.size(), false);
+  for (const auto& [number, index] : APageIndex) {
+    if (AText.GroupCount(index) == 0) continue;
+    const auto page = byNumber.find(number);
+    const auto resources = page == byNumber.end()
+                               ? byNumber.end()
+                               : byNumber.find(ReferenceAfter(AHeaders[page->second], "/Resources"));
+    if (resources == byNumber.end()) ThrowTextNotPlaced();
+    if (named[resources->second]) continue;
+    std::string& dictionary = AHeaders[resources->second];
+    const size_t fonts = dictionary.find("/Font <<");
+    if (fonts == std::string::npos) ThrowTextNotPlaced();
+    dictionary.insert(fonts + 8, "\n" + AEntries);
+    named[resources->second] = true;
+  }
 }
 
 }  // namespace detail_pdf_details
 
 std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
-                                      const std::vector<std::pair<double, double>>& APageSizesInPoints) {
+                                      const std::vector<std::pair<double, double>>& APageSizesInPoints,
+                                      TPdfDirectText* ADirectText) {
   using namespace detail_pdf_details;
+  if (ADirectText != nullptr && ADirectText->Empty()) ADirectText = nullptr;
   const std::string text(APdf.begin(), APdf.end());
   TPdfXref xref;
   std::vector<TPdfObject> objects;
-  if (!ReadXref(text, xref, objects)) return APdf;
+  if (!ReadXref(text, xref, objects)) {
+    if (ADirectText != nullptr) ThrowTextNotPlaced();
+    return APdf;
+  }
 
   std::vector<std::string> headers;
   headers.reserve(objects.size());
@@ -498,10 +617,21 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     }
   }
 
+  // The export's own text: its faces' objects after the writer's, named in the resources of the
+  // pages that show them.
+  TMarks marks;
+  TPdfDirectText::TFontObjects fontObjects;
+  if (ADirectText != nullptr) {
+    marks = FindMarks(objects, headers, *ADirectText);
+    ADirectText->Finish();
+    fontObjects = ADirectText->FontObjects(static_cast<int64_t>(xref.Lines.size()));
+    NameFacesInResources(objects, headers, pageIndex, *ADirectText, fontObjects.ResourceEntries);
+  }
+
   // Each page's text compacted in its content stream; the stream's length object follows it.
   std::map<size_t, std::string> bodies;  // what follows the header, by object index
   std::vector<size_t> droppable;
-  CompactPageTexts(text, objects, headers, pageIndex, bodies, droppable);
+  CompactPageTexts(text, objects, headers, pageIndex, bodies, droppable, marks);
   // Objects are dropped only where the table lists no free object but the first, whose list of
   // free objects the dropped ones then make.
   std::vector<bool> dropped(objects.size(), false);
@@ -525,8 +655,17 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     else
       result.append(text, objects[i].HeaderEnd, objects[i].End - objects[i].HeaderEnd);
   }
+  std::vector<size_t> addedOffsets;
+  for (const std::string& object : fontObjects.Objects) {
+    addedOffsets.push_back(result.size());
+    result += object;
+  }
   const size_t xrefAt = result.size();
-  result.append(text, xref.Offset, xref.EntriesAt - xref.Offset);
+  const size_t entries = xref.Lines.size() + addedOffsets.size();
+  if (addedOffsets.empty())
+    result.append(text, xref.Offset, xref.EntriesAt - xref.Offset);
+  else
+    result += "xref\n0 " + std::to_string(entries) + "\n";
   std::sort(freed.begin(), freed.end());
   // Each free entry names the next free object, the last object 0; a freed object's generation
   // is one more than it was.
@@ -552,8 +691,20 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     std::snprintf(entry, sizeof entry, "%010zu", offset->second);
     result += entry + xref.Lines[i].substr(10) + "\n";
   }
+  for (size_t offset : addedOffsets) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    result += entry;
+  }
   const size_t startxref = text.rfind("startxref");
-  result.append(text, xref.EntriesEnd, startxref - xref.EntriesEnd);
+  std::string trailer = text.substr(xref.EntriesEnd, startxref - xref.EntriesEnd);
+  if (!addedOffsets.empty()) {
+    size_t start = 0;
+    const std::string_view size = NameAfter(trailer, "/Size ", start);
+    if (size.empty()) ThrowTextNotPlaced();
+    trailer.replace(start, size.size(), std::to_string(entries));
+  }
+  result += trailer;
   result += "startxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
   return std::vector<uint8_t>(result.begin(), result.end());
 }

@@ -18,5 +18,12 @@
 //   (free entries of the cross-reference table).
 // The cross-reference table is written anew. A file that does not read as the writer's own comes
 // back as it was.
+//
+// ADirectText (not owned), the record of the text the export wrote itself: each mark's text
+// object gives way to its group's runs, the faces are embedded and named in the pages' resources
+// (PdfDirectText.h). A file whose marks are not found as the record has them raises the
+// input/output error: its text would be lost.
+class TPdfDirectText;
 std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
-                                      const std::vector<std::pair<double, double>>& APageSizesInPoints);
+                                      const std::vector<std::pair<double, double>>& APageSizesInPoints,
+                                      TPdfDirectText* ADirectText = nullptr);

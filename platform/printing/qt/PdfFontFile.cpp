@@ -198,11 +198,21 @@ std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vect
   PutU32(scratch, offset);
   const std::string_view glyf = std::string_view(scratch).substr(0, glyfSize);
   const std::string_view loca = std::string_view(scratch).substr(glyfSize);
+  // The metrics of dropped glyphs zeroed, which the file's compression takes to almost nothing (a
+  // font of tens of thousands of glyphs keeps a few); the last long metric stays, as the glyphs
+  // after it take their advance from it.
+  std::string hmtx(ATables.Hmtx);
+  for (uint32_t g = 0; g < count; ++g) {
+    if (states[g] == gsKept || g + 1 == metrics) continue;
+    const size_t at = g < metrics ? g * 4ull : metrics * 4ull + (g - metrics) * 2ull;
+    const size_t length = g < metrics ? 4 : 2;
+    if (at + length <= hmtx.size()) std::memset(&hmtx[at], 0, length);
+  }
 
   // In tag order, as the directory lists them.
   const TOutTable all[] = {{{'c', 'v', 't', ' '}, ATables.Cvt},  {{'f', 'p', 'g', 'm'}, ATables.Fpgm},
                            {{'g', 'l', 'y', 'f'}, glyf},         {{'h', 'e', 'a', 'd'}, ATables.Head},
-                           {{'h', 'h', 'e', 'a'}, ATables.Hhea}, {{'h', 'm', 't', 'x'}, ATables.Hmtx},
+                           {{'h', 'h', 'e', 'a'}, ATables.Hhea}, {{'h', 'm', 't', 'x'}, hmtx},
                            {{'l', 'o', 'c', 'a'}, loca},         {{'m', 'a', 'x', 'p'}, ATables.Maxp},
                            {{'p', 'r', 'e', 'p'}, ATables.Prep}};
   uint32_t tableCount = 0;

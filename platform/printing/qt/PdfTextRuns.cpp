@@ -223,12 +223,8 @@ bool IsColourOrState(uint32_t AName) {
   }
 }
 
-// One text item of the writer: the glyphs with their places in the space of its text matrix.
-struct TGlyph {
-  uint32_t Code = 0;
-  double X = 0;
-  double Y = 0;
-};
+// One glyph of a text item of the writer, in the space of its text matrix.
+using TGlyph = TPdfGlyphPlace;
 
 // An operator with its first operands (Count of them, past kMaxOperands only counted) and the
 // bytes from its first operand to its end.
@@ -302,6 +298,7 @@ class TRewriter {
   std::string_view FText;
   const TPdfPageFonts& FFonts;
   std::vector<TGlyph> FGlyphs;
+  mutable std::vector<TPdfTextRun> FRuns;  // WriteGroup's, kept for their room
   TOperation FOperation;
   // The last prefix read, from after its q to its Tm, and what it was read as: the writer repeats
   // it item after item.
@@ -538,90 +535,18 @@ void TRewriter::WriteGroup(const std::vector<TTextItem>& AItems, std::string& AO
     AOut += AItems.front().Transform;
     AOut += '\n';
   }
-  std::string_view state = AItems.front().State;
+  const std::string_view state = AItems.front().State;
   if (!state.empty()) {
     AOut += state;
     AOut += '\n';
   }
-  AOut += "BT\n";
-  std::string_view fontOperation, textMatrix;
-  const TPdfFontWidths* widths = nullptr;
-  double size = 0;
-  int decimals = 0;
-  bool inArray = false, inCodes = false, lineOpen = false;
-  // Where the line starts as the viewer sums the Td operations, the baseline as the writer gave it,
-  // and where the next glyph would go without an adjustment.
-  double lineX = 0, lineY = 0, baseline = 0, pen = 0;
-  auto closeArray = [&] {
-    if (inCodes) AOut += ')';
-    if (inArray) AOut += "]TJ\n";
-    inArray = inCodes = false;
-  };
-  for (const TTextItem& item : AItems) {
-    if (item.State != state) {
-      closeArray();
-      state = item.State;
-      AOut += state;
-      AOut += '\n';
-    }
-    if (item.FontOperation != fontOperation) {
-      closeArray();
-      fontOperation = item.FontOperation;
-      AOut += fontOperation;
-      AOut += '\n';
-      widths = &FFonts.find(item.Font)->second;
-      size = item.FontSize;
-      decimals = AdjustmentDecimals(size);
-    }
-    if (item.TextMatrix != textMatrix) {
-      closeArray();
-      textMatrix = item.TextMatrix;
-      AOut += textMatrix;
-      AOut += '\n';
-      lineX = lineY = 0;
-      lineOpen = false;
-    }
-    for (size_t g = item.FirstGlyph; g < item.GlyphEnd; ++g) {
-      const TGlyph& glyph = FGlyphs[g];
-      if (!lineOpen || glyph.Y != baseline) {
-        closeArray();
-        const double dx = Rounded(glyph.X - lineX, kPositionDecimals);
-        const double dy = Rounded(glyph.Y - lineY, kPositionDecimals);
-        AppendNumber(AOut, dx, kPositionDecimals);
-        AOut += ' ';
-        AppendNumber(AOut, dy, kPositionDecimals);
-        AOut += " Td\n";
-        lineX += dx;
-        lineY += dy;
-        baseline = glyph.Y;
-        pen = lineX;
-        lineOpen = true;
-      }
-      if (!inArray) {
-        AOut += '[';
-        inArray = true;
-      }
-      // A glyph within half the error of its place needs no adjustment: the next is placed from
-      // where this one went.
-      const double adjustment = std::fabs(pen - glyph.X) <= MaxPositionError / 2
-                                    ? 0
-                                    : Rounded((pen - glyph.X) * 1000 / size, decimals);
-      if (adjustment != 0) {
-        if (inCodes) AOut += ')';
-        inCodes = false;
-        AppendNumber(AOut, adjustment, decimals);
-        pen -= adjustment * size / 1000;
-      }
-      if (!inCodes) AOut += '(';
-      inCodes = true;
-      // The codes as bytes in a literal string, half the size of hexadecimal.
-      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code >> 8));
-      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code));
-      pen += widths->Width(glyph.Code) * size / 1000;
-    }
-  }
-  closeArray();
-  AOut += "ET\nQ\n";
+  std::vector<TPdfTextRun>& runs = FRuns;
+  runs.clear();
+  for (const TTextItem& item : AItems)
+    runs.push_back({item.State, item.FontOperation, &FFonts.find(item.Font)->second, item.FontSize,
+                    item.TextMatrix, item.FirstGlyph, item.GlyphEnd});
+  WritePdfTextObject(runs, FGlyphs, state, AOut);
+  AOut += "Q\n";
 }
 
 template <typename TVisit>
@@ -701,6 +626,90 @@ bool TRewriter::Run(std::string& AResult) {
 }
 
 }  // namespace detail_pdf_text_runs
+
+void WritePdfTextObject(const std::vector<TPdfTextRun>& ARuns, const std::vector<TPdfGlyphPlace>& AGlyphs,
+                        std::string_view AState, std::string& AOut) {
+  using namespace detail_pdf_text_runs;
+  AOut += "BT\n";
+  std::string_view state = AState, fontOperation, textMatrix;
+  const TPdfFontWidths* widths = nullptr;
+  double size = 0;
+  int decimals = 0;
+  bool inArray = false, inCodes = false, lineOpen = false;
+  // Where the line starts as the viewer sums the Td operations, the baseline as the writer gave it,
+  // and where the next glyph would go without an adjustment.
+  double lineX = 0, lineY = 0, baseline = 0, pen = 0;
+  auto closeArray = [&] {
+    if (inCodes) AOut += ')';
+    if (inArray) AOut += "]TJ\n";
+    inArray = inCodes = false;
+  };
+  for (const TPdfTextRun& item : ARuns) {
+    if (item.State != state) {
+      closeArray();
+      state = item.State;
+      AOut += state;
+      AOut += '\n';
+    }
+    if (item.FontOperation != fontOperation) {
+      closeArray();
+      fontOperation = item.FontOperation;
+      AOut += fontOperation;
+      AOut += '\n';
+      widths = item.Widths;
+      size = item.FontSize;
+      decimals = AdjustmentDecimals(size);
+    }
+    if (item.TextMatrix != textMatrix) {
+      closeArray();
+      textMatrix = item.TextMatrix;
+      AOut += textMatrix;
+      AOut += '\n';
+      lineX = lineY = 0;
+      lineOpen = false;
+    }
+    for (size_t g = item.FirstGlyph; g < item.GlyphEnd; ++g) {
+      const TPdfGlyphPlace& glyph = AGlyphs[g];
+      if (!lineOpen || glyph.Y != baseline) {
+        closeArray();
+        const double dx = Rounded(glyph.X - lineX, kPositionDecimals);
+        const double dy = Rounded(glyph.Y - lineY, kPositionDecimals);
+        AppendNumber(AOut, dx, kPositionDecimals);
+        AOut += ' ';
+        AppendNumber(AOut, dy, kPositionDecimals);
+        AOut += " Td\n";
+        lineX += dx;
+        lineY += dy;
+        baseline = glyph.Y;
+        pen = lineX;
+        lineOpen = true;
+      }
+      if (!inArray) {
+        AOut += '[';
+        inArray = true;
+      }
+      // A glyph within half the error of its place needs no adjustment: the next is placed from
+      // where this one went.
+      const double adjustment = std::fabs(pen - glyph.X) <= MaxPositionError / 2
+                                    ? 0
+                                    : Rounded((pen - glyph.X) * 1000 / size, decimals);
+      if (adjustment != 0) {
+        if (inCodes) AOut += ')';
+        inCodes = false;
+        AppendNumber(AOut, adjustment, decimals);
+        pen -= adjustment * size / 1000;
+      }
+      if (!inCodes) AOut += '(';
+      inCodes = true;
+      // The codes as bytes in a literal string, half the size of hexadecimal.
+      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code >> 8));
+      AppendStringByte(AOut, static_cast<uint8_t>(glyph.Code));
+      pen += widths->Width(glyph.Code) * size / 1000;
+    }
+  }
+  closeArray();
+  AOut += "ET\n";
+}
 
 bool ReadPdfWidths(std::string_view AArray, TPdfFontWidths& AWidths) {
   using namespace detail_pdf_text_runs;

@@ -49,6 +49,31 @@ bool ReadPdfWidths(std::string_view AArray, TPdfFontWidths& AWidths);
 // The content stream with the text items compacted; AContent itself where nothing could be.
 std::string CompactPdfTextRuns(std::string_view AContent, const TPdfPageFonts& AFonts);
 
+// A glyph at its place in the space of its text matrix.
+struct TPdfGlyphPlace {
+  uint32_t Code = 0;
+  double X = 0;
+  double Y = 0;
+};
+
+// Glyphs in one font and state, for WritePdfTextObject: the operations as they are to be written
+// (where they change from the run before) and the run's glyphs in the shared list.
+struct TPdfTextRun {
+  std::string_view State;          // colour and state operations, or empty
+  std::string_view FontOperation;  // "/F7 240 Tf"
+  const TPdfFontWidths* Widths = nullptr;
+  double FontSize = 0;
+  std::string_view TextMatrix;  // "1 0 0 -1 0 0 Tm"
+  size_t FirstGlyph = 0;
+  size_t GlyphEnd = 0;
+};
+
+// The runs as one text object, from BT to ET with its line end: the glyphs of one baseline one TJ
+// array, each within MaxPositionError of its place. AState is the state in force before it (the
+// first run's is written only where it differs).
+void WritePdfTextObject(const std::vector<TPdfTextRun>& ARuns, const std::vector<TPdfGlyphPlace>& AGlyphs,
+                        std::string_view AState, std::string& AOut);
+
 // The advances the writer gave the glyphs of its text items, from one glyph to the next on a
 // line: the toolkit's positions are its own rounding of the font's advances, and a width array of
 // whole thousandths leaves an adjustment after nearly every glyph. Widths that are the advances
@@ -60,6 +85,12 @@ class TPdfGlyphAdvances {
   static constexpr size_t MaxSamples = 60000;
 
   void Collect(std::string_view AContent, const TPdfPageFonts& AFonts);
+  // One glyph's advance to the next on its line, in text space units at ASize.
+  void Add(int64_t AFont, double ASize, uint32_t ACode, double AAdvance) {
+    if (Full()) return;
+    FSorted = false;
+    FSamples.push_back({AFont, ASize, ACode, AAdvance});
+  }
   bool Full() const { return FSamples.size() >= MaxSamples; }
   // AWidths with each code's width set to its most frequent advance at the font's most frequent
   // size, in thousandths of an em to six decimals, where that is within AMaxChange of its width.

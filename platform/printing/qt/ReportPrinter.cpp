@@ -151,12 +151,172 @@ std::u32string CodePoints(const String& AText) {
 // The print canvas
 
 TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi,
-                                           TdxReportTextCache* ACache)
+                                           TdxReportTextCache* ACache, TPdfDirectText* ADirectText,
+                                           size_t APage)
     : platform::QtCanvas(AGraphics),
       FPrintGraphics(AGraphics),
       FReportDpi(std::max(AReportDpi, 1)),
       FOwnCache(ACache == nullptr ? std::make_unique<TdxReportTextCache>() : nullptr),
-      FCache(ACache == nullptr ? FOwnCache.get() : ACache) {}
+      FCache(ACache == nullptr ? FOwnCache.get() : ACache),
+      FDirectText(ADirectText != nullptr && TPdfDirectText::MarkFont().isValid() ? ADirectText : nullptr),
+      FPage(APage) {}
+
+void TdxReportPrintCanvas::FillRectangle(uint32_t AColor, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::FillRectangle(AColor, ABounds);
+}
+
+void TdxReportPrintCanvas::FillHatchedRectangle(uint32_t AForeColor, uint32_t ABackColor,
+                                                const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::FillHatchedRectangle(AForeColor, ABackColor, ABounds);
+}
+
+void TdxReportPrintCanvas::FillEllipse(uint32_t AColor, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::FillEllipse(AColor, ABounds);
+}
+
+void TdxReportPrintCanvas::DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::DrawRectangle(AColor, AWidth, ABounds);
+}
+
+void TdxReportPrintCanvas::DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::DrawEllipse(AColor, AWidth, ABounds);
+}
+
+void TdxReportPrintCanvas::DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
+  FGroupOpen = false;
+  QtCanvas::DrawLine(AColor, AWidth, AFrom, ATo);
+}
+
+void TdxReportPrintCanvas::FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints) {
+  FGroupOpen = false;
+  QtCanvas::FillPolygon(AColor, APoints);
+}
+
+void TdxReportPrintCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
+                                     const std::vector<float>& ADashPattern) {
+  FGroupOpen = false;
+  QtCanvas::DrawLines(AColor, AWidth, APoints, ADashPattern);
+}
+
+void TdxReportPrintCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
+                                        const std::vector<platform::CanvasGradientStop>& AStops) {
+  FGroupOpen = false;
+  QtCanvas::FillGradient(ABounds, AEllipse, AStops);
+}
+
+void TdxReportPrintCanvas::DrawStyledString(const String& AText, const platform::CanvasFont& AFont,
+                                            uint32_t AColor, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::DrawStyledString(AText, AFont, AColor, ABounds);
+}
+
+void TdxReportPrintCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::DrawImage(APngData, ASize, ABounds);
+}
+
+void TdxReportPrintCanvas::SetClipBounds(const TRectF& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::SetClipBounds(ABounds);
+}
+
+void TdxReportPrintCanvas::ExcludeClipRect(const TRectF& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::ExcludeClipRect(ABounds);
+}
+
+void TdxReportPrintCanvas::PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {
+  FGroupOpen = false;
+  QtCanvas::PushRotationTransform(ACenter, AAngleInDegrees);
+}
+
+void TdxReportPrintCanvas::PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) {
+  FGroupOpen = false;
+  QtCanvas::PushMirrorTransform(ACenter, AHorizontal, AVertical);
+}
+
+void TdxReportPrintCanvas::PopTransform() {
+  FGroupOpen = false;
+  QtCanvas::PopTransform();
+}
+
+void TdxReportPrintCanvas::PushWorldTransform(float AScale, const TPointF& AOffset) {
+  FGroupOpen = false;
+  QtCanvas::PushWorldTransform(AScale, AOffset);
+}
+
+void TdxReportPrintCanvas::PushClip() {
+  FGroupOpen = false;
+  QtCanvas::PushClip();
+}
+
+void TdxReportPrintCanvas::PopClip() {
+  FGroupOpen = false;
+  QtCanvas::PopClip();
+}
+
+void TdxReportPrintCanvas::IntersectClipRect(const TRectF& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::IntersectClipRect(ABounds);
+}
+
+void TdxReportPrintCanvas::FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth,
+                                                int32_t AHeight, uint32_t AOnColor, uint32_t AOffColor,
+                                                const TPoint& AOrigin) {
+  FGroupOpen = false;
+  QtCanvas::FillPatternRectangle(ABounds, ABits, AWidth, AHeight, AOnColor, AOffColor, AOrigin);
+}
+
+void TdxReportPrintCanvas::DrawText(const String& AText, const platform::CanvasFont& AFont,
+                                    const platform::CanvasTextFormat& AFormat, uint32_t AColor,
+                                    const TRect& ABounds) {
+  FGroupOpen = false;
+  QtCanvas::DrawText(AText, AFont, AFormat, AColor, ABounds);
+}
+
+bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, const QList<QGlyphRun>& ARuns,
+                                      const QPointF& AOrigin, uint32_t AColor, const String& AText) {
+  if (FDirectText == nullptr || (AColor >> 24) != 0xFF || ARuns.isEmpty()) return false;
+  QPainter& painter = FPrintGraphics.Painter();
+  // The record's places are the painter's logical units, as the mark's state maps them.
+  if (!painter.worldTransform().isIdentity()) return false;
+  std::vector<int32_t> faces;
+  for (const QGlyphRun& run : ARuns) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    // A style the face lacks is made up by the painter (a stroked outline, a slant).
+    if ((AKey.Bold && font.weight() < QFont::DemiBold) || (AKey.Italic && font.style() == QFont::StyleNormal))
+      return false;
+    const int32_t face = FDirectText->FaceIndex(font);
+    if (!FDirectText->Accepts(face, glyphs) ||
+        std::find(glyphs.begin(), glyphs.end(), quint32{0}) != glyphs.end())
+      return false;
+    faces.push_back(face);
+  }
+  // Text the clip hides altogether the painter leaves out; so does the record.
+  if (painter.hasClipping() && painter.clipBoundingRect().isEmpty()) return true;
+  if (!FGroupOpen) {
+    FDirectText->BeginGroup(FPage);
+    QGlyphRun mark;
+    mark.setRawFont(TPdfDirectText::MarkFont());
+    mark.setGlyphIndexes({1});
+    mark.setPositions({QPointF(0, 0)});
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(AOrigin + ARuns.front().positions().value(0), mark);
+    painter.setPen(pen);
+    FGroupOpen = true;
+  }
+  for (qsizetype i = 0; i < ARuns.size(); ++i)
+    FDirectText->AddRun(faces[static_cast<size_t>(i)], ARuns[i].rawFont().pixelSize(), AColor,
+                        ARuns[i].glyphIndexes(), ARuns[i].positions(), AOrigin, AText, ARuns.size() == 1);
+  return true;
+}
 
 void TdxReportPrintCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints,
                                       uint32_t AColor, const TRect& ABounds) {
@@ -175,9 +335,6 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
   const TdxReportTextCache::TFontKey key{
       ARun.FontName, std::max(1, static_cast<int32_t>(std::lround(pixels))), ARun.Bold, ARun.Italic};
   QPainter& painter = FPrintGraphics.Painter();
-  // Only the pen changes; the painter's state is otherwise left as it was.
-  const QPen pen = painter.pen();
-  painter.setPen(ToColor(AColor));
   const QPointF topLeft(ABounds.Left, ABounds.Top);
   if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
     const QRawFont& raw = FCache->Font(key).RawFont;
@@ -195,13 +352,24 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     run.setRawFont(raw);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    painter.drawGlyphRun(topLeft + QPointF(0, raw.ascent()), run);
+    const QPointF baseline = topLeft + QPointF(0, raw.ascent());
+    if (RecordRuns(key, {run}, baseline, AColor, *ARun.Text)) return;
+    FGroupOpen = false;
+    // Only the pen changes; the painter's state is otherwise left as it was.
+    const QPen pen = painter.pen();
+    painter.setPen(ToColor(AColor));
+    painter.drawGlyphRun(baseline, run);
+    painter.setPen(pen);
   } else {
     const QList<QGlyphRun>& runs = FCache->Shaped(key, *ARun.Text);
+    if (RecordRuns(key, runs, topLeft, AColor, *ARun.Text)) return;
+    FGroupOpen = false;
+    const QPen pen = painter.pen();
+    painter.setPen(ToColor(AColor));
     for (const QGlyphRun& run : runs) painter.drawGlyphRun(topLeft, run);
     DrawMissingGlyphs(key, *ARun.Text, runs, topLeft);
+    painter.setPen(pen);
   }
-  painter.setPen(pen);
 }
 
 void TdxReportPrintCanvas::DrawMissingGlyphs(const TdxReportTextCache::TFontKey& AKey, const String& AText,
@@ -279,7 +447,7 @@ QPageLayout ToPageLayout(const TdxPrinterPage& APage) {
 }
 
 void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
-                 QPagedPaintDevice& ADevice, int32_t AReportDpi) {
+                 QPagedPaintDevice& ADevice, int32_t AReportDpi, TPdfDirectText* ADirectText) {
   if (APages.size() != AReport.Pages().size())
     throw platform::ArgumentException(u"A report page needs one printer page");
   if (AReportDpi <= 0) throw platform::ArgumentException(u"The report's resolution must be positive");
@@ -310,7 +478,7 @@ void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterP
       painter.scale(ADevice.logicalDpiX() / static_cast<double>(AReportDpi),
                     ADevice.logicalDpiY() / static_cast<double>(AReportDpi));
       TdxGraphics graphics(painter);
-      TdxReportPrintCanvas canvas(graphics, AReportDpi, &texts);
+      TdxReportPrintCanvas canvas(graphics, AReportDpi, &texts, ADirectText, i);
       AReport.DrawPage(static_cast<int32_t>(i), canvas, AReportDpi);
     }
   } catch (...) {
@@ -359,6 +527,7 @@ QImage ReportPageImage(const TdxPrintingReport& AReport, int32_t AIndex, int32_t
 
 std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
                                  int32_t AReportDpi, const String& ATitle) {
+  TPdfDirectText directText;
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -366,7 +535,7 @@ std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::ve
     QPdfWriter writer(&buffer);
     writer.setResolution(std::max(AReportDpi, 1));
     if (!ATitle.empty()) writer.setTitle(ToQString(ATitle));
-    PrintReport(AReport, APages, writer, AReportDpi);
+    PrintReport(AReport, APages, writer, AReportDpi, &directText);
   }
   // Each sheet in the size it was asked for, in points, as it stands (landscape turned).
   std::vector<std::pair<double, double>> sizes;
@@ -376,7 +545,7 @@ std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::ve
     if (page.Landscape() != (width > height)) std::swap(width, height);
     sizes.emplace_back(width, height);
   }
-  return FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes);
+  return FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes, &directText);
 }
 
 void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,

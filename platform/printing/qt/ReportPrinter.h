@@ -16,6 +16,7 @@
 #include "platform/graphics/QtCanvas.h"
 #include "platform/printing/PrinterPage.h"
 #include "platform/printing/PrintingReport.h"
+#include "platform/printing/qt/PdfDirectText.h"
 #include "platform/printing/qt/ReportPdf.h"
 
 class QPagedPaintDevice;
@@ -86,20 +87,63 @@ class TdxReportPrintCanvas : public platform::QtCanvas {
  public:
   // AReportDpi: the report's units per inch, which font sizes in points are scaled by. ACache:
   // not owned, shared by the canvases of one report's pages; none gives the canvas its own.
-  TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi, TdxReportTextCache* ACache = nullptr);
+  // ADirectText (not owned): the PDF export's record, which takes the runs in the faces it can
+  // embed as page APage's instead of the painter (TPdfDirectText); none draws all with the painter.
+  TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t AReportDpi, TdxReportTextCache* ACache = nullptr,
+                       TPdfDirectText* ADirectText = nullptr, size_t APage = 0);
   void DrawTextRun(const platform::CanvasTextRun& ARun, uint32_t AColor, const TRect& ABounds) override;
   void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                   const TRect& ABounds) override;
+
+  // Everything else that paints or changes the painter's state ends the group of recorded runs:
+  // the runs after it go in place of a mark of their own.
+  void FillRectangle(uint32_t AColor, const TRect& ABounds) override;
+  void FillHatchedRectangle(uint32_t AForeColor, uint32_t ABackColor, const TRect& ABounds) override;
+  void FillEllipse(uint32_t AColor, const TRect& ABounds) override;
+  void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) override;
+  void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) override;
+  void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) override;
+  void FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints) override;
+  void DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
+                 const std::vector<float>& ADashPattern) override;
+  void FillGradient(const TRect& ABounds, bool AEllipse,
+                    const std::vector<platform::CanvasGradientStop>& AStops) override;
+  void DrawStyledString(const String& AText, const platform::CanvasFont& AFont, uint32_t AColor,
+                        const TRect& ABounds) override;
+  void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) override;
+  void SetClipBounds(const TRectF& ABounds) override;
+  void ExcludeClipRect(const TRectF& ABounds) override;
+  void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) override;
+  void PushMirrorTransform(const TPointF& ACenter, bool AHorizontal, bool AVertical) override;
+  void PopTransform() override;
+  void PushWorldTransform(float AScale, const TPointF& AOffset) override;
+  void PushClip() override;
+  void PopClip() override;
+  void IntersectClipRect(const TRectF& ABounds) override;
+  void FillPatternRectangle(const TRect& ABounds, const uint8_t* ABits, int32_t AWidth, int32_t AHeight,
+                            uint32_t AOnColor, uint32_t AOffColor, const TPoint& AOrigin) override;
+  void DrawText(const String& AText, const platform::CanvasFont& AFont,
+                const platform::CanvasTextFormat& AFormat, uint32_t AColor, const TRect& ABounds) override;
+
+ protected:
+  void OnDirectPainting() const override { FGroupOpen = false; }
 
  private:
   // Boxes where the shaped runs of AText have characters that no font has.
   void DrawMissingGlyphs(const TdxReportTextCache::TFontKey& AKey, const String& AText,
                          const QList<QGlyphRun>& ARuns, const QPointF& ATopLeft);
+  // The runs at AOrigin handed to the record; false, and nothing recorded, where one of them is
+  // not in a face it embeds as the painter would draw it, or the colour is not opaque.
+  bool RecordRuns(const TdxReportTextCache::TFontKey& AKey, const QList<QGlyphRun>& ARuns,
+                  const QPointF& AOrigin, uint32_t AColor, const String& AText);
 
   TdxGraphics& FPrintGraphics;  // not owned
   int32_t FReportDpi;
   std::unique_ptr<TdxReportTextCache> FOwnCache;
-  TdxReportTextCache* FCache;  // not owned, or FOwnCache
+  TdxReportTextCache* FCache;   // not owned, or FOwnCache
+  TPdfDirectText* FDirectText;  // not owned
+  size_t FPage;
+  mutable bool FGroupOpen = false;  // whether the runs recorded last stand where the next would go
 };
 
 // A printer page's paper as the toolkit's page layout, drawn over the whole sheet (the margins
@@ -110,8 +154,10 @@ QPageLayout ToPageLayout(const TdxPrinterPage& APage);
 // paper setting; one printer page per report page, or the argument error. A printer given a range
 // of pages prints only those (none when the range starts past the last page). The report's units
 // are AReportDpi to the inch. A device that cannot be painted on raises the input/output error.
+// ADirectText (not owned), for a PDF writer: the record that takes the text the finishing puts in
+// (TPdfDirectText); none leaves all text to the device.
 void PrintReport(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,
-                 QPagedPaintDevice& ADevice, int32_t AReportDpi);
+                 QPagedPaintDevice& ADevice, int32_t AReportDpi, TPdfDirectText* ADirectText = nullptr);
 
 // One report page drawn into a picture on white paper, at APixelsPerInch (a preview at 100 %
 // is 96): the page's cell fills the picture. A page index out of range raises the out-of-range

@@ -125,10 +125,12 @@ TEST_F(PdfFontFileTest, TheCutFontKeepsTheChosenGlyphsAndEmptiesTheRest) {
       EXPECT_FALSE(font.pathForGlyph(glyph).isEmpty());
       EXPECT_EQ(back.pathForGlyph(glyph), font.pathForGlyph(glyph));
     }
-    const QList<quint32> all = {accented, dropped, 0};
-    EXPECT_EQ(back.advancesForGlyphIndexes(all), font.advancesForGlyphIndexes(all));
+    const QList<quint32> kept = {accented, 0};
+    EXPECT_EQ(back.advancesForGlyphIndexes(kept), font.advancesForGlyphIndexes(kept));
     EXPECT_FALSE(font.pathForGlyph(dropped).isEmpty());
     EXPECT_TRUE(back.pathForGlyph(dropped).isEmpty());
+    // Its metrics go too, so that a font of many glyphs embeds small.
+    EXPECT_EQ(back.advancesForGlyphIndexes({dropped}).value(0).x(), 0);
     // A few glyphs of a font of thousands: the outlines go, the per-glyph tables stay.
     EXPECT_LT(cut.size() * 4, FileOf(tables).size());
   }

@@ -163,26 +163,30 @@ int64_t ReferenceAfter(const std::string& AHeader, std::string_view AKey, size_t
   return number;
 }
 
+// Each object number a dictionary refers to ("12 0 R"), handed to AVisit.
+template <typename TVisit>
+void ForEachReference(const std::string& AHeader, TVisit&& AVisit) {
+  for (size_t r = AHeader.find('R'); r != std::string::npos; r = AHeader.find('R', r + 1)) {
+    if (r + 1 < AHeader.size() && !IsDelimiter(AHeader[r + 1])) continue;
+    // Back over " 0 " to the number.
+    size_t at = r;
+    while (at > 0 && std::isspace(static_cast<unsigned char>(AHeader[at - 1]))) --at;
+    size_t generation = at;
+    while (generation > 0 && std::isdigit(static_cast<unsigned char>(AHeader[generation - 1]))) --generation;
+    if (generation == at || generation == 0) continue;
+    at = generation;
+    while (at > 0 && std::isspace(static_cast<unsigned char>(AHeader[at - 1]))) --at;
+    size_t number = at;
+    while (number > 0 && std::isdigit(static_cast<unsigned char>(AHeader[number - 1]))) --number;
+    if (number == at || at - number > 15 || (number > 0 && !IsDelimiter(AHeader[number - 1]))) continue;
+    AVisit(static_cast<int64_t>(std::strtoll(AHeader.c_str() + number, nullptr, 10)));
+  }
+}
+
 // How often each object is referred to ("12 0 R") from the dictionaries of the file.
 std::map<int64_t, size_t> CountReferences(const std::vector<std::string>& AHeaders) {
   std::map<int64_t, size_t> counts;
-  for (const std::string& header : AHeaders) {
-    for (size_t r = header.find('R'); r != std::string::npos; r = header.find('R', r + 1)) {
-      if (r + 1 < header.size() && !IsDelimiter(header[r + 1])) continue;
-      // Back over " 0 " to the number.
-      size_t at = r;
-      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
-      size_t generation = at;
-      while (generation > 0 && std::isdigit(static_cast<unsigned char>(header[generation - 1]))) --generation;
-      if (generation == at || generation == 0) continue;
-      at = generation;
-      while (at > 0 && std::isspace(static_cast<unsigned char>(header[at - 1]))) --at;
-      size_t number = at;
-      while (number > 0 && std::isdigit(static_cast<unsigned char>(header[number - 1]))) --number;
-      if (number == at || at - number > 15 || (number > 0 && !IsDelimiter(header[number - 1]))) continue;
-      ++counts[std::strtoll(header.c_str() + number, nullptr, 10)];
-    }
-  }
+  for (const std::string& header : AHeaders) ForEachReference(header, [&](int64_t ANumber) { ++counts[ANumber]; });
   return counts;
 }
 
@@ -357,6 +361,7 @@ struct TPageStream {
 struct TMarks {
   const TPdfDirectText* Text = nullptr;
   std::string FontName;
+  int64_t FontNumber = -1;  // its font object
   size_t Pages = 0;
 };
 
@@ -521,11 +526,58 @@ TMarks FindMarks(const std::vector<TPdfObject>& AObjects, const std::vector<std:
       const size_t slash = other.rfind('/', at);
       if (slash == std::string::npos || slash < fonts) continue;
       marks.FontName = other.substr(slash + 1, at - slash - 1);
+      marks.FontNumber = AObjects[i].Number;
       break;
     }
   }
   if (marks.FontName.empty()) ThrowTextNotPlaced();
   return marks;
+}
+
+// The mark font out of the file once its marks gave way: its entry in the pages' resources, and
+// the objects it is made of, where nothing else refers to them (ADropped).
+void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
+                  const TMarks& AMarks, std::vector<bool>& ADropped) {
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+  // The font's objects: what its dictionary leads to.
+  std::vector<bool> part(AObjects.size(), false);
+  std::vector<size_t> open;
+  if (const auto font = byNumber.find(AMarks.FontNumber); font != byNumber.end()) open.push_back(font->second);
+  while (!open.empty()) {
+    const size_t index = open.back();
+    open.pop_back();
+    if (part[index]) continue;
+    part[index] = true;
+    ForEachReference(AHeaders[index], [&](int64_t ANumber) {
+      const auto found = byNumber.find(ANumber);
+      if (found != byNumber.end() && !part[found->second]) open.push_back(found->second);
+    });
+  }
+  const std::string entry = "/" + AMarks.FontName + " " + std::to_string(AMarks.FontNumber) + " 0 R";
+  bool shared = false;
+  for (size_t i = 0; i < AObjects.size(); ++i) {
+    if (part[i] || ADropped[i]) continue;
+    std::string& header = AHeaders[i];
+    const size_t fonts = header.find("/Font <<");
+    for (size_t at = fonts == std::string::npos ? fonts : header.find(entry, fonts); at != std::string::npos;
+         at = header.find(entry, at)) {
+      size_t end = at + entry.size();
+      if (end < header.size() && !IsDelimiter(header[end])) {
+        at = end;
+        continue;
+      }
+      while (end < header.size() && (header[end] == '\n' || header[end] == '\r')) ++end;
+      header.erase(at, end - at);
+    }
+    ForEachReference(header, [&](int64_t ANumber) {
+      const auto found = byNumber.find(ANumber);
+      if (found != byNumber.end() && part[found->second]) shared = true;
+    });
+  }
+  if (shared) return;
+  for (size_t i = 0; i < AObjects.size(); ++i)
+    if (part[i]) ADropped[i] = true;
 }
 
 // The faces' resource entries in the font dictionary of each page that shows the export's text.
@@ -637,6 +689,7 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   std::vector<bool> dropped(objects.size(), false);
   const bool freeListEmpty = std::count_if(xref.Lines.begin() + 1, xref.Lines.end(),
                                            [](const std::string& ALine) { return ALine[17] != 'n'; }) == 0;
+  if (freeListEmpty && ADirectText != nullptr) DropMarkFont(objects, headers, marks, dropped);
   if (freeListEmpty) DropRepeatedObjects(objects, headers, pageIndex, droppable, dropped);
 
   std::string result = text.substr(0, objects.front().Offset);

@@ -56,19 +56,28 @@ QString ToQString(const String& AText) {
 
 }  // namespace detail_pdf_direct_text
 
+TPdfDirectText::~TPdfDirectText() {
+  if (FMarkFontId >= 0) QFontDatabase::removeApplicationFont(FMarkFontId);
+}
+
 const QRawFont& TPdfDirectText::MarkFont() {
-  static const QRawFont font = [] {
+  // Registered for this record alone: the font database, and a font registered with it, last no
+  // longer than the application, and the writer reads the font as its document ends.
+  if (FMarkFontId == -1) {
+    FMarkFontId = -2;
     const std::string family(MarkFamily);
     const int id =
         QFontDatabase::addApplicationFontFromData(missing_glyph_font::BuildFont({U'\uE000'}, family));
-    if (id < 0) return QRawFont();
-    QFont face(QString::fromStdString(family));
-    face.setPixelSize(1);
-    face.setStyleStrategy(QFont::NoFontMerging);
-    QRawFont raw = QRawFont::fromFont(face);
-    return raw.familyName() == QString::fromStdString(family) ? raw : QRawFont();
-  }();
-  return font;
+    if (id >= 0) {
+      FMarkFontId = id;
+      QFont face(QString::fromStdString(family));
+      face.setPixelSize(1);
+      face.setStyleStrategy(QFont::NoFontMerging);
+      FMarkFont = QRawFont::fromFont(face);
+      if (FMarkFont.familyName() != QString::fromStdString(family)) FMarkFont = QRawFont();
+    }
+  }
+  return FMarkFont;
 }
 
 int32_t TPdfDirectText::FaceIndex(const QRawFont& AFont) {

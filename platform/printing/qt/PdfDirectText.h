@@ -25,9 +25,15 @@ class TPdfDirectText {
  public:
   // The family of the mark font, by which the finishing knows it in the file.
   static constexpr std::string_view MarkFamily = "PdfTextGroupMark";
-  // The mark font at a pixel size of one, registered with the font database once a process; an
-  // invalid font where it could not be (the canvas then leaves all text to the toolkit).
-  static const QRawFont& MarkFont();
+  TPdfDirectText() = default;
+  TPdfDirectText(const TPdfDirectText&) = delete;
+  TPdfDirectText& operator=(const TPdfDirectText&) = delete;
+  ~TPdfDirectText();
+
+  // The mark font at a pixel size of one, registered with the font database on first use until
+  // the record goes (it must outlive the writer's document); an invalid font where it could not
+  // be (the canvas then leaves all text to the toolkit).
+  const QRawFont& MarkFont();
 
   // The face's index among the record's, registered on first use; -1 for a face whose outlines
   // cannot be embedded (no TrueType outlines), whose runs the toolkit draws.
@@ -100,6 +106,8 @@ class TPdfDirectText {
   std::map<uint32_t, std::string_view> FColours;  // "r g b rg" by colour
   std::deque<std::string> FOperations;            // the texts the runs' operations view
   TPdfGlyphAdvances FAdvances;
+  QRawFont FMarkFont;
+  int FMarkFontId = -1;  // of the font database's application font; -2 where it failed
   bool FWidthsChosen = false;
   size_t FWritten = 0;  // the pages before it are written
 };

@@ -158,7 +158,7 @@ TdxReportPrintCanvas::TdxReportPrintCanvas(TdxGraphics& AGraphics, int32_t ARepo
       FReportDpi(std::max(AReportDpi, 1)),
       FOwnCache(ACache == nullptr ? std::make_unique<TdxReportTextCache>() : nullptr),
       FCache(ACache == nullptr ? FOwnCache.get() : ACache),
-      FDirectText(ADirectText != nullptr && TPdfDirectText::MarkFont().isValid() ? ADirectText : nullptr),
+      FDirectText(ADirectText != nullptr && ADirectText->MarkFont().isValid() ? ADirectText : nullptr),
       FPage(APage) {}
 
 void TdxReportPrintCanvas::FillRectangle(uint32_t AColor, const TRect& ABounds) {
@@ -283,8 +283,9 @@ bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, 
                                       const QPointF& AOrigin, uint32_t AColor, const String& AText) {
   if (FDirectText == nullptr || (AColor >> 24) != 0xFF || ARuns.isEmpty()) return false;
   QPainter& painter = FPrintGraphics.Painter();
-  // The record's places are the painter's logical units, as the mark's state maps them.
-  if (!painter.worldTransform().isIdentity()) return false;
+  // The record's places are the painter's logical units, as the mark's state maps them; a mark
+  // that the painter would leave out (nothing opaque drawn) could not be found.
+  if (!painter.worldTransform().isIdentity() || painter.opacity() != 1.0) return false;
   std::vector<int32_t> faces;
   for (const QGlyphRun& run : ARuns) {
     const QRawFont font = run.rawFont();
@@ -303,7 +304,7 @@ bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, 
   if (!FGroupOpen) {
     FDirectText->BeginGroup(FPage);
     QGlyphRun mark;
-    mark.setRawFont(TPdfDirectText::MarkFont());
+    mark.setRawFont(FDirectText->MarkFont());
     mark.setGlyphIndexes({1});
     mark.setPositions({QPointF(0, 0)});
     const QPen pen = painter.pen();
@@ -362,7 +363,10 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     painter.setPen(pen);
   } else {
     const QList<QGlyphRun>& runs = FCache->Shaped(key, *ARun.Text);
-    if (RecordRuns(key, runs, topLeft, AColor, *ARun.Text)) return;
+    // The characters the glyphs show: a symbol font's codes were shaped as those.
+    const bool symbol = FDirectText != nullptr && platform::IsSymbolFontFamily(key.Name);
+    if (RecordRuns(key, runs, topLeft, AColor, symbol ? platform::MapSymbolFontText(key.Name, *ARun.Text) : *ARun.Text))
+      return;
     FGroupOpen = false;
     const QPen pen = painter.pen();
     painter.setPen(ToColor(AColor));

@@ -150,9 +150,13 @@ TEST_F(PdfDirectTextTest, TheTextReadsAndLooksAsTheToolkitWouldDrawIt) {
   for (const char* word : {"Plain", "face", "over", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "red",
                            "see-through", "turned", "here", "tail", "line"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
-  for (const pdftools::FontEntry& font : pdftools::Fonts(own)) {
+  // The faces embedded as subsets, the mark font gone with its marks.
+  const std::vector<pdftools::FontEntry> fonts = pdftools::Fonts(own);
+  EXPECT_GE(fonts.size(), 3u);
+  for (const pdftools::FontEntry& font : fonts) {
     EXPECT_TRUE(font.Subset) << font.Name;
     EXPECT_EQ(font.Name.find('+'), 6u) << font.Name;
+    EXPECT_EQ(font.Name.find(TPdfDirectText::MarkFamily), std::string::npos) << font.Name;
   }
 }
 

@@ -186,7 +186,8 @@ void ForEachReference(const std::string& AHeader, TVisit&& AVisit) {
 // How often each object is referred to ("12 0 R") from the dictionaries of the file.
 std::map<int64_t, size_t> CountReferences(const std::vector<std::string>& AHeaders) {
   std::map<int64_t, size_t> counts;
-  for (const std::string& header : AHeaders) ForEachReference(header, [&](int64_t ANumber) { ++counts[ANumber]; });
+  for (const std::string& header : AHeaders)
+    ForEachReference(header, [&](int64_t ANumber) { ++counts[ANumber]; });
   return counts;
 }
 
@@ -448,7 +449,10 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   for (TPageStream& page : pages) {
     if (advances.Full()) break;
     page.Read = Inflate(page.Data, page.Inflated);
-    if (page.Read) advances.Collect(page.Inflated, pageFonts(page));
+    if (!page.Read) continue;
+    // A page whose text the export wrote itself may have none of the writer's.
+    const TPdfPageFonts fonts = pageFonts(page);
+    if (!fonts.empty()) advances.Collect(page.Inflated, fonts);
   }
   // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
   // within half of.
@@ -543,7 +547,8 @@ void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::stri
   // The font's objects: what its dictionary leads to.
   std::vector<bool> part(AObjects.size(), false);
   std::vector<size_t> open;
-  if (const auto font = byNumber.find(AMarks.FontNumber); font != byNumber.end()) open.push_back(font->second);
+  if (const auto font = byNumber.find(AMarks.FontNumber); font != byNumber.end())
+    open.push_back(font->second);
   while (!open.empty()) {
     const size_t index = open.back();
     open.pop_back();

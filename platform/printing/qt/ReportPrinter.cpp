@@ -283,9 +283,12 @@ bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, 
                                       const QPointF& AOrigin, uint32_t AColor, const String& AText) {
   if (FDirectText == nullptr || (AColor >> 24) != 0xFF || ARuns.isEmpty()) return false;
   QPainter& painter = FPrintGraphics.Painter();
-  // The record's places are the painter's logical units, as the mark's state maps them; a mark
-  // that the painter would leave out (nothing opaque drawn) could not be found.
-  if (!painter.worldTransform().isIdentity() || painter.opacity() != 1.0) return false;
+  // The record's places are the painter's logical units, which the mark's state maps to the page
+  // (the writer puts the world transform in it: moved and scaled here, not turned); a mark that
+  // the painter would leave out (nothing opaque drawn) could not be found.
+  const QTransform& world = painter.worldTransform();
+  if (world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0 || painter.opacity() != 1.0)
+    return false;
   std::vector<int32_t> faces;
   for (const QGlyphRun& run : ARuns) {
     const QRawFont font = run.rawFont();
@@ -301,6 +304,7 @@ bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, 
   }
   // Text the clip hides altogether the painter leaves out; so does the record.
   if (painter.hasClipping() && painter.clipBoundingRect().isEmpty()) return true;
+  if (FGroupOpen && world != FGroupTransform) FGroupOpen = false;
   if (!FGroupOpen) {
     FDirectText->BeginGroup(FPage);
     QGlyphRun mark;
@@ -312,6 +316,7 @@ bool TdxReportPrintCanvas::RecordRuns(const TdxReportTextCache::TFontKey& AKey, 
     painter.drawGlyphRun(AOrigin + ARuns.front().positions().value(0), mark);
     painter.setPen(pen);
     FGroupOpen = true;
+    FGroupTransform = world;
   }
   for (qsizetype i = 0; i < ARuns.size(); ++i)
     FDirectText->AddRun(faces[static_cast<size_t>(i)], ARuns[i].rawFont().pixelSize(), AColor,
@@ -365,7 +370,8 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     const QList<QGlyphRun>& runs = FCache->Shaped(key, *ARun.Text);
     // The characters the glyphs show: a symbol font's codes were shaped as those.
     const bool symbol = FDirectText != nullptr && platform::IsSymbolFontFamily(key.Name);
-    if (RecordRuns(key, runs, topLeft, AColor, symbol ? platform::MapSymbolFontText(key.Name, *ARun.Text) : *ARun.Text))
+    if (RecordRuns(key, runs, topLeft, AColor,
+                   symbol ? platform::MapSymbolFontText(key.Name, *ARun.Text) : *ARun.Text))
       return;
     FGroupOpen = false;
     const QPen pen = painter.pen();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QRawFont>
+#include <QTransform>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -144,6 +145,7 @@ class TdxReportPrintCanvas : public platform::QtCanvas {
   TPdfDirectText* FDirectText;  // not owned
   size_t FPage;
   mutable bool FGroupOpen = false;  // whether the runs recorded last stand where the next would go
+  QTransform FGroupTransform;       // the painter's as the group began
 };
 
 // A printer page's paper as the toolkit's page layout, drawn over the whole sheet (the margins

@@ -103,6 +103,12 @@ const std::vector<TScene>& MixedPages() {
       },
       [](TdxReportPrintCanvas& ACanvas) {
         ACanvas.DrawString(u"Second page", u"DejaVu Sans", 16, 0xFF202020, {300, 300, 2000, 380});
+        // A window of a grid: moved and scaled, as a sheet's page draws its cells.
+        ACanvas.PushWorldTransform(0.5f, {400, 900});
+        ACanvas.DrawString(u"scaled cell", u"Liberation Sans", 12, 0xFF000000, {300, 300, 2000, 360});
+        ACanvas.DrawString(u"next cell", u"Liberation Sans", 12, 0xFF000000, {300, 400, 2000, 460});
+        ACanvas.PopTransform();
+        ACanvas.DrawString(u"after the window", u"DejaVu Sans", 12, 0xFF000000, {300, 1500, 2000, 1560});
       }};
   return pages;
 }
@@ -116,9 +122,9 @@ TEST_F(PdfDirectTextTest, RunsFollowingOtherDrawingBeginAGroup) {
   std::vector<uint8_t> raw;
   Draw(MixedPages(), &record, raw);
   // Page 1: the two first lines; the line over the box; the two last lines, after the text the
-  // toolkit keeps. Page 2: its line.
+  // toolkit keeps. Page 2: its line, the two cells of the window, the line after it.
   EXPECT_EQ(record.GroupCount(0), 3u);
-  EXPECT_EQ(record.GroupCount(1), 1u);
+  EXPECT_EQ(record.GroupCount(1), 3u);
 }
 
 // The export's own text reads and looks as the toolkit's writer would have given it.
@@ -147,6 +153,9 @@ TEST_F(PdfDirectTextTest, TheTextReadsAndLooksAsTheToolkitWouldDrawIt) {
     EXPECT_LT(differing, 40u) << "page " << page;
   }
   const std::vector<std::string> words = pdftools::Words(pdftools::PageText(own, 1));
+  const std::vector<std::string> second = pdftools::Words(pdftools::PageText(own, 2));
+  EXPECT_EQ(second, (std::vector<std::string>{"Second", "page", "scaled", "cell", "next", "cell", "after",
+                                              "the", "window"}));
   for (const char* word : {"Plain", "face", "over", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "red",
                            "see-through", "turned", "here", "tail", "line"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/printing/qt/PdfFontFile.h"
 
 namespace missing_glyph_font {
 
@@ -34,17 +37,6 @@ class TWriter {
  private:
   QByteArray FBytes;
 };
-
-uint32_t CheckSum(const QByteArray& ATable) {
-  uint32_t sum = 0;
-  for (qsizetype i = 0; i < ATable.size(); i += 4) {
-    uint32_t word = 0;
-    for (qsizetype j = 0; j < 4; ++j)
-      word = (word << 8) | (i + j < ATable.size() ? static_cast<uint8_t>(ATable[i + j]) : 0u);
-    sum += word;
-  }
-  return sum;
-}
 
 // The box: an outer rectangle drawn clockwise and an inner one counter-clockwise, the ring
 // between them filled.
@@ -245,7 +237,7 @@ QByteArray BuildFont(const std::vector<char32_t>& ACharacters, const std::string
   uint32_t offset = 12 + 16 * count;
   for (const auto& [tag, data] : tables) {
     for (char c : tag) font.U8(static_cast<uint8_t>(c));
-    font.U32(CheckSum(data));
+    font.U32(TrueTypeCheckSum(std::string_view(data.constData(), static_cast<size_t>(data.size()))));
     font.U32(offset);
     font.U32(static_cast<uint32_t>(data.size()));
     offset += static_cast<uint32_t>((data.size() + 3) / 4 * 4);

@@ -31,17 +31,6 @@ void SetU32(std::string& AOut, size_t AAt, uint32_t AValue) {
 }
 void Pad4(std::string& AOut) { AOut.append((4 - AOut.size() % 4) % 4, '\0'); }
 
-// The sum of a table's big-endian words, its last word padded with zeros.
-uint32_t CheckSum(std::string_view AData) {
-  uint32_t sum = 0;
-  const size_t whole = AData.size() / 4 * 4;
-  for (size_t i = 0; i < whole; i += 4) sum += U32(AData, i);
-  uint32_t last = 0;
-  for (size_t i = whole; i < AData.size(); ++i)
-    last |= static_cast<uint32_t>(static_cast<uint8_t>(AData[i])) << (24 - 8 * (i - whole));
-  return sum + last;
-}
-
 // Composite glyph flags.
 constexpr uint16_t ARG_1_AND_2_ARE_WORDS = 0x1;
 constexpr uint16_t WE_HAVE_A_SCALE = 0x8;
@@ -168,6 +157,16 @@ std::optional<TTrueTypeTables> ReadTrueTypeTables(std::string_view AFontFile) {
   return tables;
 }
 
+uint32_t TrueTypeCheckSum(std::string_view AData) {
+  uint32_t sum = 0;
+  const size_t whole = AData.size() / 4 * 4;
+  for (size_t i = 0; i < whole; i += 4) sum += U32(AData, i);
+  uint32_t last = 0;
+  for (size_t i = whole; i < AData.size(); ++i)
+    last |= static_cast<uint32_t>(static_cast<uint8_t>(AData[i])) << (24 - 8 * (i - whole));
+  return sum + last;
+}
+
 std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vector<uint16_t>& AGlyphs) {
   TGlyphTable table;
   if (!table.Read(ATables) || ATables.Hhea.size() < 36) return {};
@@ -249,7 +248,7 @@ std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vect
       out[at + 50] = 0;        // indexToLocFormat: long offsets
       out[at + 51] = 1;
     }
-    sum = CheckSum(std::string_view(out).substr(at));
+    sum = TrueTypeCheckSum(std::string_view(out).substr(at));
     Pad4(out);
     std::memcpy(&out[record], t.Tag.data(), 4);
     SetU32(out, record + 4, sum);
@@ -258,7 +257,7 @@ std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vect
     record += 16;
     total += sum;
   }
-  total += CheckSum(std::string_view(out).substr(0, records + tableCount * 16));
+  total += TrueTypeCheckSum(std::string_view(out).substr(0, records + tableCount * 16));
   SetU32(out, headAt + 8, 0xB1B0AFBA - total);
   return out;
 }

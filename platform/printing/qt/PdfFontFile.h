@@ -44,3 +44,6 @@ struct TTrueTypeTables {
 // short, a table outside the file, an unknown version).
 std::optional<TTrueTypeTables> ReadTrueTypeTables(std::string_view AFontFile);
 std::string SubsetTrueTypeTables(const TTrueTypeTables& ATables, const std::vector<uint16_t>& AGlyphs);
+// The sum of a table's big-endian words, its last word padded with zeros, as a font's table
+// directory gives it.
+uint32_t TrueTypeCheckSum(std::string_view AData);

@@ -1,8 +1,8 @@
 // The size and the time of a document's PDF: a generated DOCX of about 400 pages (justified
 // paragraphs of 12-point text with bold, italic and Cyrillic words, a tabbed line every few
 // paragraphs, a picture every five pages) is opened and laid out once; then its pages are drawn
-// by the toolkit's PDF writer and the file finished (exact sheets, subset names, each line's text
-// as one glyph run).
+// by the toolkit's PDF writer, the text in TrueType faces recorded beside it, and the file
+// finished (exact sheets, subset names, the recorded text put in place and its faces embedded).
 //
 // Prints the writer's file and the finished one side by side (bytes, bytes per page, milliseconds
 // of CPU for the drawing and for the finishing), and the CPU of the whole conversion (load, layout,

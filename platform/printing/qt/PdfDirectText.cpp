@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/printing/qt/MissingGlyphFont.h"
 #include "platform/printing/qt/PdfFontFile.h"
+#include "platform/printing/qt/PreviewTexts.h"
 
 namespace detail_pdf_direct_text {
 
@@ -29,7 +32,7 @@ std::string Deflated(const std::string& AData) {
   std::string result(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(result.data()), &size, reinterpret_cast<const Bytef*>(AData.data()),
                 static_cast<uLong>(AData.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return {};
+    throw platform::IOException(platform::GetResourceString(sdxPdfTextNotPlaced));
   result.resize(size);
   return result;
 }
@@ -97,8 +100,12 @@ int32_t TPdfDirectText::FaceIndex(const QRawFont& AFont) {
 }
 
 int32_t TPdfDirectText::FaceIndexByName(const QRawFont& AFont) {
+  // One face of one file: two files that name the same family and style (another version, a
+  // font of the application's own) differ in their header table's checksum and dates.
+  const QByteArray head = AFont.fontTable("head");
   std::string key = AFont.familyName().toStdString() + '\n' + AFont.styleName().toStdString() + '\n' +
-                    std::to_string(AFont.weight()) + '\n' + std::to_string(static_cast<int>(AFont.style()));
+                    std::to_string(AFont.weight()) + '\n' + std::to_string(static_cast<int>(AFont.style())) +
+                    '\n' + std::string(head.constData(), static_cast<size_t>(head.size()));
   const auto found = FFaceIndexes.find(key);
   if (found != FFaceIndexes.end()) return found->second;
   int32_t index = -1;
@@ -112,6 +119,7 @@ int32_t TPdfDirectText::FaceIndexByName(const QRawFont& AFont) {
     face.Facts = std::move(*facts);
     face.Shown.assign(face.Facts.Advances.size(), false);
     face.Mapped.assign(face.Facts.Advances.size(), false);
+    face.InRun.assign(face.Facts.Advances.size(), 0);
     FFaces.push_back(std::move(face));
   }
   FFaceIndexes.emplace(std::move(key), index);
@@ -204,43 +212,56 @@ void TPdfDirectText::MapTexts(TFace& AFace, const QList<quint32>& AGlyphs, const
                               bool AWholeText) {
   if (std::all_of(AGlyphs.begin(), AGlyphs.end(), [&](quint32 AGlyph) { return AFace.Mapped[AGlyph]; }))
     return;
-  // The characters of the text, each with the glyph the face's own map gives it.
-  std::vector<std::u16string> characters;
+  // Where each character of the text starts (a surrogate pair is one), and the glyph the face's
+  // own map gives it.
+  std::vector<uint32_t> starts;
+  starts.reserve(AText.size() + 1);
   for (size_t i = 0; i < AText.size(); ++i) {
-    const bool pair = AText[i] >= 0xD800 && AText[i] <= 0xDBFF && i + 1 < AText.size() &&
-                      AText[i + 1] >= 0xDC00 && AText[i + 1] <= 0xDFFF;
-    characters.emplace_back(AText.substr(i, pair ? 2 : 1));
-    if (pair) ++i;
+    starts.push_back(static_cast<uint32_t>(i));
+    if (AText[i] >= 0xD800 && AText[i] <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
+        AText[i + 1] <= 0xDFFF)
+      ++i;
   }
-  const QString text = detail_pdf_direct_text::ToQString(AText);
-  const QList<quint32> mapped = AFace.Font.glyphIndexesForString(text);
+  const size_t characters = starts.size();
+  starts.push_back(static_cast<uint32_t>(AText.size()));
+  const QList<quint32> mapped = AFace.Font.glyphIndexesForString(detail_pdf_direct_text::ToQString(AText));
+  if (mapped.size() != static_cast<qsizetype>(characters)) return;
+  const auto chars = [&](size_t AFirst, size_t AEnd) {
+    return std::u16string(AText, starts[AFirst], starts[AEnd] - starts[AFirst]);
+  };
   auto map = [&](quint32 AGlyph, std::u16string AChars) {
     if (AGlyph >= AFace.Mapped.size() || AFace.Mapped[AGlyph] || AChars.empty()) return;
     AFace.Mapped[AGlyph] = true;
     AFace.Texts.emplace(static_cast<uint16_t>(AGlyph), std::move(AChars));
   };
-  // A glyph the map gives a character of the text shows that character.
-  if (mapped.size() == static_cast<qsizetype>(characters.size()))
-    for (size_t i = 0; i < characters.size(); ++i)
-      if (std::find(AGlyphs.begin(), AGlyphs.end(), mapped[static_cast<qsizetype>(i)]) != AGlyphs.end())
-        map(mapped[static_cast<qsizetype>(i)], characters[i]);
-  if (!AWholeText || mapped.size() != static_cast<qsizetype>(characters.size())) return;
+  // A glyph of the run that the map gives a character of the text shows that character.
+  ++FRunStamp;
+  for (quint32 glyph : AGlyphs) AFace.InRun[glyph] = FRunStamp;
+  for (size_t i = 0; i < characters; ++i) {
+    const quint32 glyph = mapped[static_cast<qsizetype>(i)];
+    if (glyph < AFace.InRun.size() && AFace.InRun[glyph] == FRunStamp) map(glyph, chars(i, i + 1));
+  }
+  if (!AWholeText) return;
   // The others (ligatures, alternates) show the characters between the glyphs the map placed on
-  // either side of them, in the order of the text.
+  // either side of them, in the order of the text; a ligature joins a few characters at most.
+  constexpr size_t kMaxJoined = 8;
   size_t next = 0;  // the next character
-  for (qsizetype g = 0; g < AGlyphs.size() && next < characters.size(); ++g) {
+  for (qsizetype g = 0; g < AGlyphs.size() && next < characters; ++g) {
     if (AGlyphs[g] == mapped[static_cast<qsizetype>(next)]) {
       ++next;
       continue;
     }
-    size_t end = next + 1;
-    if (g + 1 < AGlyphs.size())
-      while (end < characters.size() && mapped[static_cast<qsizetype>(end)] != AGlyphs[g + 1]) ++end;
-    else
-      end = characters.size();
-    std::u16string chars;
-    for (size_t c = next; c < end; ++c) chars += characters[c];
-    map(AGlyphs[g], std::move(chars));
+    size_t end = characters;
+    if (g + 1 < AGlyphs.size()) {
+      end = next + 1;
+      while (end < characters && end - next < kMaxJoined &&
+             mapped[static_cast<qsizetype>(end)] != AGlyphs[g + 1])
+        ++end;
+      if (end == characters || mapped[static_cast<qsizetype>(end)] != AGlyphs[g + 1]) end = next + 1;
+    } else if (end - next > kMaxJoined) {
+      end = next + 1;
+    }
+    map(AGlyphs[g], chars(next, end));
     next = end;
   }
 }

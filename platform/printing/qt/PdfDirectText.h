@@ -76,6 +76,7 @@ class TPdfDirectText {
     std::vector<uint16_t> Glyphs;                       // those shown, in order of first use
     std::vector<bool> Shown;                            // by glyph
     std::vector<bool> Mapped;                           // by glyph: whether Texts has it
+    std::vector<uint32_t> InRun;                        // by glyph: the stamp of the last run it was in
     std::map<uint16_t, std::u16string> Texts;           // the characters each glyph shows
     TPdfFontWidths Widths;                              // what the file gives, once chosen
     std::map<double, std::string_view> FontOperations;  // "/D0 240 Tf" by size
@@ -101,6 +102,7 @@ class TPdfDirectText {
   std::map<std::string, int32_t> FFaceIndexes;          // by the face's family, style and weight
   std::vector<std::pair<QRawFont, int32_t>> FRawFonts;  // the index of each raw font met
   size_t FLastRawFont = 0;
+  uint32_t FRunStamp = 0;  // MapTexts's, one a run
   std::vector<TPage> FPages;
   size_t FPage = 0;                               // of the group begun last
   std::map<uint32_t, std::string_view> FColours;  // "r g b rg" by colour

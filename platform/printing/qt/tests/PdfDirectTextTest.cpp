@@ -61,6 +61,19 @@ std::vector<uint8_t> Export(const std::vector<TScene>& APages, bool AOwnText) {
   return FinishPdfDetails(raw, sizes, AOwnText ? &record : nullptr);
 }
 
+// The text with the Latin ligatures' presentation forms written out.
+std::string WithoutLigatures(std::string AText) {
+  static const std::pair<const char*, const char*> kForms[] = {{"\xEF\xAC\x80", "ff"},
+                                                               {"\xEF\xAC\x81", "fi"},
+                                                               {"\xEF\xAC\x82", "fl"},
+                                                               {"\xEF\xAC\x83", "ffi"},
+                                                               {"\xEF\xAC\x84", "ffl"}};
+  for (const auto& [form, letters] : kForms)
+    for (size_t at = AText.find(form); at != std::string::npos; at = AText.find(form, at))
+      AText.replace(at, 3, letters);
+  return AText;
+}
+
 class PdfDirectTextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { platform::EnsureGuiApplication(); }
@@ -109,6 +122,9 @@ const std::vector<TScene>& MixedPages() {
         ACanvas.DrawString(u"next cell", u"Liberation Sans", 12, 0xFF000000, {300, 400, 2000, 460});
         ACanvas.PopTransform();
         ACanvas.DrawString(u"after the window", u"DejaVu Sans", 12, 0xFF000000, {300, 1500, 2000, 1560});
+        // Ligatures, where a face has them, keep their characters.
+        ACanvas.DrawString(u"office finally flows", u"DejaVu Serif", 12, 0xFF000000, {300, 1700, 2000, 1760});
+        ACanvas.DrawString(u"office finally flows", u"Carlito", 12, 0xFF000000, {300, 1800, 2000, 1860});
       }};
   return pages;
 }
@@ -122,7 +138,7 @@ TEST_F(PdfDirectTextTest, RunsFollowingOtherDrawingBeginAGroup) {
   std::vector<uint8_t> raw;
   Draw(MixedPages(), &record, raw);
   // Page 1: the two first lines; the line over the box; the two last lines, after the text the
-  // toolkit keeps. Page 2: its line, the two cells of the window, the line after it.
+  // toolkit keeps. Page 2: its line, the two cells of the window, the lines after it.
   EXPECT_EQ(record.GroupCount(0), 3u);
   EXPECT_EQ(record.GroupCount(1), 3u);
 }
@@ -133,8 +149,10 @@ TEST_F(PdfDirectTextTest, TheTextReadsAndLooksAsTheToolkitWouldDrawIt) {
   const fs::path own = Save(Export(MixedPages(), true), "own.pdf");
   const fs::path toolkit = Save(Export(MixedPages(), false), "toolkit.pdf");
   for (int page : {1, 2}) {
+    // The toolkit names a ligature by its presentation form (U+FB00 to U+FB04), the export by the
+    // characters it joins, as a search for the word needs.
     EXPECT_EQ(pdftools::Words(pdftools::PageText(own, page)),
-              pdftools::Words(pdftools::PageText(toolkit, page)))
+              pdftools::Words(WithoutLigatures(pdftools::PageText(toolkit, page))))
         << "page " << page;
     const pdftools::GreyPage a = pdftools::RenderPage(own, page, 100, Scratch.Folder / "a");
     const pdftools::GreyPage b = pdftools::RenderPage(toolkit, page, 100, Scratch.Folder / "b");
@@ -154,8 +172,9 @@ TEST_F(PdfDirectTextTest, TheTextReadsAndLooksAsTheToolkitWouldDrawIt) {
   }
   const std::vector<std::string> words = pdftools::Words(pdftools::PageText(own, 1));
   const std::vector<std::string> second = pdftools::Words(pdftools::PageText(own, 2));
-  EXPECT_EQ(second, (std::vector<std::string>{"Second", "page", "scaled", "cell", "next", "cell", "after",
-                                              "the", "window"}));
+  EXPECT_EQ(second,
+            (std::vector<std::string>{"Second", "page", "scaled", "cell", "next", "cell", "after", "the",
+                                      "window", "office", "finally", "flows", "office", "finally", "flows"}));
   for (const char* word : {"Plain", "face", "over", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "red",
                            "see-through", "turned", "here", "tail", "line"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;

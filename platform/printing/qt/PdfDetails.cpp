@@ -201,27 +201,25 @@ std::string_view ObjectValue(const std::string& AWhole) {
 // same resources over and over, an empty list of annotations. The pages then refer to the first
 // of the same resources and to no annotations; what nothing refers to any more is dropped, with
 // the length objects of the streams that now give their lengths themselves (ADroppable).
-void DropRepeatedObjects(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
-                         const std::map<int64_t, size_t>& APageIndex, std::vector<size_t> ADroppable,
-                         std::vector<bool>& ADropped) {
-  std::map<int64_t, size_t> byNumber;
-  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+void DropRepeatedObjects(const std::vector<TPdfObject>& AObjects, const std::map<int64_t, size_t>& AByNumber,
+                         std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
+                         std::vector<size_t> ADroppable, std::vector<bool>& ADropped) {
   std::map<std::string_view, int64_t> resources;
   for (const auto& [number, index] : APageIndex) {
-    const auto page = byNumber.find(number);
-    if (page == byNumber.end()) continue;
+    const auto page = AByNumber.find(number);
+    if (page == AByNumber.end()) continue;
     std::string& header = AHeaders[page->second];
     size_t start = 0, end = 0;
-    const auto shared = byNumber.find(ReferenceAfter(header, "/Resources", &start, &end));
-    if (shared != byNumber.end() && AObjects[shared->second].HeaderEnd == AObjects[shared->second].End) {
+    const auto shared = AByNumber.find(ReferenceAfter(header, "/Resources", &start, &end));
+    if (shared != AByNumber.end() && AObjects[shared->second].HeaderEnd == AObjects[shared->second].End) {
       const auto [first, added] = resources.emplace(ObjectValue(AHeaders[shared->second]), shared->first);
       if (!added) {
         header.replace(start, end - start, "/Resources " + std::to_string(first->second) + " 0 R");
         ADroppable.push_back(shared->second);
       }
     }
-    const auto annotations = byNumber.find(ReferenceAfter(header, "/Annots", &start, &end));
-    if (annotations != byNumber.end() &&
+    const auto annotations = AByNumber.find(ReferenceAfter(header, "/Annots", &start, &end));
+    if (annotations != AByNumber.end() &&
         AObjects[annotations->second].HeaderEnd == AObjects[annotations->second].End) {
       std::string value(ObjectValue(AHeaders[annotations->second]));
       value.erase(std::remove_if(value.begin(), value.end(),
@@ -393,22 +391,20 @@ std::string PlaceMarkedText(const std::string& AContent, const TMarks& AMarks, s
 // their glyphs mostly have; the new streams and their lengths into ABodies, the new widths into
 // the fonts' headers. A stream that does not read as the writer's own stays as it is.
 void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& AObjects,
-                      std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
-                      std::map<size_t, std::string>& ABodies, std::vector<size_t>& ADroppable,
-                      const TMarks& AMarks) {
-  std::map<int64_t, size_t> byNumber;
-  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+                      const std::map<int64_t, size_t>& AByNumber, std::vector<std::string>& AHeaders,
+                      const std::map<int64_t, size_t>& APageIndex, std::map<size_t, std::string>& ABodies,
+                      std::vector<size_t>& ADroppable, const TMarks& AMarks) {
   std::vector<TPageStream> pages;
   std::vector<bool> taken(AObjects.size(), false);
   for (const auto& [number, index] : APageIndex) {
-    const auto page = byNumber.find(number);
-    if (page == byNumber.end()) continue;
-    const auto contents = byNumber.find(ReferenceAfter(AHeaders[page->second], "/Contents"));
-    if (contents == byNumber.end() || taken[contents->second]) continue;
+    const auto page = AByNumber.find(number);
+    if (page == AByNumber.end()) continue;
+    const auto contents = AByNumber.find(ReferenceAfter(AHeaders[page->second], "/Contents"));
+    if (contents == AByNumber.end() || taken[contents->second]) continue;
     const TPdfObject& stream = AObjects[contents->second];
     const std::string& header = AHeaders[contents->second];
-    const auto length = byNumber.find(ReferenceAfter(header, "/Length"));
-    if (length == byNumber.end() || taken[length->second] ||
+    const auto length = AByNumber.find(ReferenceAfter(header, "/Length"));
+    if (length == AByNumber.end() || taken[length->second] ||
         header.find("/Filter /FlateDecode") == std::string::npos ||
         header.find("/DecodeParms") != std::string::npos)
       continue;
@@ -442,7 +438,7 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   TPdfGlyphAdvances advances;
   // The fonts of a page the compaction takes: the mark font's text objects stay as they are.
   const auto pageFonts = [&](const TPageStream& APage) {
-    TPdfPageFonts fonts = PageFonts(AHeaders[APage.Page], byNumber, AHeaders, fontCache);
+    TPdfPageFonts fonts = PageFonts(AHeaders[APage.Page], AByNumber, AHeaders, fontCache);
     if (!AMarks.FontName.empty()) fonts.erase(AMarks.FontName);
     return fonts;
   };
@@ -459,8 +455,8 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   constexpr double kMaxWidthChange = 1.0;
   for (auto& [number, widths] : fontCache) {
     if (!widths) continue;
-    const auto descendant = byNumber.find(widths->Key);
-    if (descendant == byNumber.end()) continue;
+    const auto descendant = AByNumber.find(widths->Key);
+    if (descendant == AByNumber.end()) continue;
     std::string& header = AHeaders[descendant->second];
     const std::string_view array = ArrayAfter(header, "/W");
     if (array.empty()) continue;
@@ -540,14 +536,12 @@ TMarks FindMarks(const std::vector<TPdfObject>& AObjects, const std::vector<std:
 
 // The mark font out of the file once its marks gave way: its entry in the pages' resources, and
 // the objects it is made of, where nothing else refers to them (ADropped).
-void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
-                  const TMarks& AMarks, std::vector<bool>& ADropped) {
-  std::map<int64_t, size_t> byNumber;
-  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+void DropMarkFont(const std::vector<TPdfObject>& AObjects, const std::map<int64_t, size_t>& AByNumber,
+                  std::vector<std::string>& AHeaders, const TMarks& AMarks, std::vector<bool>& ADropped) {
   // The font's objects: what its dictionary leads to.
   std::vector<bool> part(AObjects.size(), false);
   std::vector<size_t> open;
-  if (const auto font = byNumber.find(AMarks.FontNumber); font != byNumber.end())
+  if (const auto font = AByNumber.find(AMarks.FontNumber); font != AByNumber.end())
     open.push_back(font->second);
   while (!open.empty()) {
     const size_t index = open.back();
@@ -555,8 +549,8 @@ void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::stri
     if (part[index]) continue;
     part[index] = true;
     ForEachReference(AHeaders[index], [&](int64_t ANumber) {
-      const auto found = byNumber.find(ANumber);
-      if (found != byNumber.end() && !part[found->second]) open.push_back(found->second);
+      const auto found = AByNumber.find(ANumber);
+      if (found != AByNumber.end() && !part[found->second]) open.push_back(found->second);
     });
   }
   const std::string entry = "/" + AMarks.FontName + " " + std::to_string(AMarks.FontNumber) + " 0 R";
@@ -576,8 +570,8 @@ void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::stri
       header.erase(at, end - at);
     }
     ForEachReference(header, [&](int64_t ANumber) {
-      const auto found = byNumber.find(ANumber);
-      if (found != byNumber.end() && part[found->second]) shared = true;
+      const auto found = AByNumber.find(ANumber);
+      if (found != AByNumber.end() && part[found->second]) shared = true;
     });
   }
   if (shared) return;
@@ -586,19 +580,17 @@ void DropMarkFont(const std::vector<TPdfObject>& AObjects, std::vector<std::stri
 }
 
 // The faces' resource entries in the font dictionary of each page that shows the export's text.
-void NameFacesInResources(const std::vector<TPdfObject>& AObjects, std::vector<std::string>& AHeaders,
-                          const std::map<int64_t, size_t>& APageIndex, const TPdfDirectText& AText,
-                          const std::string& AEntries) {
-  std::map<int64_t, size_t> byNumber;
-  for (size_t i = 0; i < AObjects.size(); ++i) byNumber.emplace(AObjects[i].Number, i);
+void NameFacesInResources(const std::vector<TPdfObject>& AObjects, const std::map<int64_t, size_t>& AByNumber,
+                          std::vector<std::string>& AHeaders, const std::map<int64_t, size_t>& APageIndex,
+                          const TPdfDirectText& AText, const std::string& AEntries) {
   std::vector<bool> named(AObjects.size(), false);
   for (const auto& [number, index] : APageIndex) {
     if (AText.GroupCount(index) == 0) continue;
-    const auto page = byNumber.find(number);
-    const auto resources = page == byNumber.end()
-                               ? byNumber.end()
-                               : byNumber.find(ReferenceAfter(AHeaders[page->second], "/Resources"));
-    if (resources == byNumber.end()) ThrowTextNotPlaced();
+    const auto page = AByNumber.find(number);
+    const auto resources = page == AByNumber.end()
+                               ? AByNumber.end()
+                               : AByNumber.find(ReferenceAfter(AHeaders[page->second], "/Resources"));
+    if (resources == AByNumber.end()) ThrowTextNotPlaced();
     if (named[resources->second]) continue;
     std::string& dictionary = AHeaders[resources->second];
     const size_t fonts = dictionary.find("/Font <<");
@@ -623,6 +615,9 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     return APdf;
   }
 
+  // Each object's index by its number, for the references between them.
+  std::map<int64_t, size_t> byNumber;
+  for (size_t i = 0; i < objects.size(); ++i) byNumber.emplace(objects[i].Number, i);
   std::vector<std::string> headers;
   headers.reserve(objects.size());
   for (const TPdfObject& object : objects)
@@ -682,20 +677,20 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     marks = FindMarks(objects, headers, *ADirectText);
     ADirectText->Finish();
     fontObjects = ADirectText->FontObjects(static_cast<int64_t>(xref.Lines.size()));
-    NameFacesInResources(objects, headers, pageIndex, *ADirectText, fontObjects.ResourceEntries);
+    NameFacesInResources(objects, byNumber, headers, pageIndex, *ADirectText, fontObjects.ResourceEntries);
   }
 
   // Each page's text compacted in its content stream; the stream's length object follows it.
   std::map<size_t, std::string> bodies;  // what follows the header, by object index
   std::vector<size_t> droppable;
-  CompactPageTexts(text, objects, headers, pageIndex, bodies, droppable, marks);
+  CompactPageTexts(text, objects, byNumber, headers, pageIndex, bodies, droppable, marks);
   // Objects are dropped only where the table lists no free object but the first, whose list of
   // free objects the dropped ones then make.
   std::vector<bool> dropped(objects.size(), false);
   const bool freeListEmpty = std::count_if(xref.Lines.begin() + 1, xref.Lines.end(),
                                            [](const std::string& ALine) { return ALine[17] != 'n'; }) == 0;
-  if (freeListEmpty && ADirectText != nullptr) DropMarkFont(objects, headers, marks, dropped);
-  if (freeListEmpty) DropRepeatedObjects(objects, headers, pageIndex, droppable, dropped);
+  if (freeListEmpty && ADirectText != nullptr) DropMarkFont(objects, byNumber, headers, marks, dropped);
+  if (freeListEmpty) DropRepeatedObjects(objects, byNumber, headers, pageIndex, droppable, dropped);
 
   std::string result = text.substr(0, objects.front().Offset);
   std::map<int64_t, size_t> offsets;

@@ -140,7 +140,6 @@ void TPdfDirectText::BeginGroup(size_t APage) {
     for (; FWritten < APage; ++FWritten) WritePage(FPages[FWritten]);
   FPage = APage;
   FPages[APage].Groups.emplace_back();
-  ++FPages[APage].GroupCount;
 }
 
 void TPdfDirectText::Finish() {
@@ -149,13 +148,11 @@ void TPdfDirectText::Finish() {
 }
 
 void TPdfDirectText::WritePage(TPage& APage) {
-  std::vector<TPdfTextRun> runs;
-  for (const TGroup& group : APage.Groups) {
-    runs = group.Runs;
-    for (size_t i = 0; i < runs.size(); ++i)
-      runs[i].Widths = &FFaces[static_cast<size_t>(group.Faces[i])].Widths;
+  for (TGroup& group : APage.Groups) {
+    for (size_t i = 0; i < group.Runs.size(); ++i)
+      group.Runs[i].Widths = &FFaces[static_cast<size_t>(group.Faces[i])].Widths;
     APage.Texts.emplace_back();
-    WritePdfTextObject(runs, APage.Glyphs, {}, APage.Texts.back());
+    WritePdfTextObject(group.Runs, APage.Glyphs, {}, APage.Texts.back());
   }
   std::vector<TGroup>().swap(APage.Groups);
   std::vector<TPdfGlyphPlace>().swap(APage.Glyphs);

@@ -52,7 +52,10 @@ class TPdfDirectText {
 
   bool Empty() const { return FPages.empty(); }
   size_t PageCount() const { return FPages.size(); }
-  size_t GroupCount(size_t APage) const { return APage < FPages.size() ? FPages[APage].GroupCount : 0; }
+  // A page's groups are recorded, or written, never both.
+  size_t GroupCount(size_t APage) const {
+    return APage < FPages.size() ? FPages[APage].Groups.size() + FPages[APage].Texts.size() : 0;
+  }
 
   // Writes the text of the pages not yet written; call once all pages are drawn, before
   // FontObjects and AppendGroupText. The faces' widths are chosen from the advances the runs gave
@@ -86,7 +89,6 @@ class TPdfDirectText {
     std::vector<int32_t> Faces;     // of each run
   };
   struct TPage {
-    size_t GroupCount = 0;
     std::vector<TGroup> Groups;  // until the page is written
     std::vector<TPdfGlyphPlace> Glyphs;
     std::vector<std::string> Texts;  // each group's text object, once written

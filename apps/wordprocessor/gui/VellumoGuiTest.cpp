@@ -991,6 +991,53 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   EXPECT_TRUE(program.waitForFinished(20000)) << "printing left the document modified";
 }
 
+// File, then Export to PDF in the backstage view, the file's name typed into the file dialog: the
+// PDF holds the document's words, Cyrillic among them, in the document's face embedded as a
+// subset (the export writes that text itself), and exporting leaves the document unchanged.
+TEST_F(TVellumoGuiTest, TheBackstageExportToPdfWritesTheDocumentsWordsInItsFace) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString words = QString::fromLatin1(kFirstWords) + QStringLiteral(" \u043E\u0442\u0447\u0451\u0442");
+  const QString file = WriteDocument(QStringLiteral("export.docx"), words);
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"export.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const auto [fileButton, exportButton] = BackstagePlaces(bounds.size(), [](TFormVellumo& AForm) {
+    QPushButton& button = AForm.ExportToPdfButton();
+    return button.isVisible() ? button.mapTo(&AForm, button.rect().center()) : QPoint(-1, -1);
+  });
+  ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
+  Click(window, fileButton);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const QStringList before = ProcessWindows(program.processId());
+  Click(window, exportButton);
+  const QString dialog = WaitForWindowBeyond(program.processId(), before);
+  ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+  Focus(dialog);
+  WaitForSettledScreen();
+  const QString pdf = Scratch.filePath(QStringLiteral("exported.pdf"));
+  Key({QStringLiteral("ctrl+a")});
+  Type(dialog, pdf);
+  Key({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForFile(
+      pdf, [&](const QString&) { return pdftools::PageCount(pdf.toStdString()) > 0; }, 30000))
+      << "no PDF was written";
+  EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf.toStdString())), pdftools::Words(words.toStdString()));
+  const std::vector<pdftools::FontEntry> fonts = pdftools::Fonts(pdf.toStdString());
+  ASSERT_FALSE(fonts.empty());
+  for (const pdftools::FontEntry& font : fonts) {
+    EXPECT_TRUE(font.Subset) << font.Name;
+    EXPECT_EQ(font.Name.find('+'), 6u) << font.Name;
+  }
+  // Back on the document's window, its words on the page.
+  const QImage shown = WindowShot(bounds);
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_GT(InkCount(shown, PageInterior(shown)), 30) << "the window shows no words after the export";
+  Key(window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "exporting left the document modified";
+}
+
 // Caps Lock locked before the program starts shows "CAPS" in its status bar, read from the X
 // server; pressing it in the window takes the text away.
 TEST_F(TVellumoGuiTest, TheStatusBarShowsTheServersCapsLock) {

@@ -310,6 +310,11 @@ void TdxInnerRichEditControl::FlushPendingTextInput() {
     if (keyboard->DefaultHandler()) keyboard->DefaultHandler()->FlushPendingTextInput();
 }
 
+bool TdxInnerRichEditControl::HasPendingTextInput() const {
+  auto* keyboard = dynamic_cast<TdxRichEditKeyboardController*>(FKeyboardController.get());
+  return keyboard && keyboard->DefaultHandler() && !keyboard->DefaultHandler()->PendingText().empty();
+}
+
 // The command table
 
 void TdxInnerRichEditControl::RegisterCommands() {

@@ -222,6 +222,8 @@ class TdxInnerRichEditControl : public TdxInnerRichEditDocumentServer, public Id
   // Inserts the characters typed and not yet inserted: before any command, a click, a loss of
   // focus, a save or an export, so that nothing typed is lost or lands after them.
   void FlushPendingTextInput();
+  // Typed characters still waiting to be inserted.
+  bool HasPendingTextInput() const;
   // What one finished model update did to the selection, on the UI thread while the worker is
   // held: a stale selection layout or caret input formatting raises SelectionLayoutReset, a
   // switch of the piece table being edited (main text, header, footer, text box) goes to

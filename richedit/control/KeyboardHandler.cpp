@@ -176,7 +176,9 @@ void TdxRichEditKeyboardDefaultHandler::EndProcessMultipleKeyPress() {
 }
 
 void TdxRichEditKeyboardDefaultHandler::FlushPendingTextInput() {
-  FLastFlushTime = KeyboardTickCount();
+  // Only an insert counts as a flush: the focused control's timer calls this every 100 ms, and
+  // were an empty call to count, a key's own flush (more than 100 ms since the last) could never
+  // fire and every letter would wait for the next tick.
   if (FText.empty()) return;
   // Taken first: a command that flushes again on its way in finds nothing left.
   const String text = std::move(FText);

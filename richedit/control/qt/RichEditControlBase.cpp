@@ -1182,6 +1182,19 @@ void TdxRichEditControlBase::keyPressEvent(QKeyEvent* AEvent) {
     }
   }
   AEvent->accept();
+  QueuePendingTextFlush();
+}
+
+// A key that arrives alone goes in before its turn of the event loop ends, its row painted in the
+// same turn; keys that arrive together (queued before the control got to the first, an input
+// method's commit) are still inserted as one piece, since the queued flush runs after all of them.
+void TdxRichEditControlBase::QueuePendingTextFlush() {
+  if (FPendingTextFlushQueued || !FInnerControl || !FInnerControl->HasPendingTextInput()) return;
+  FPendingTextFlushQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    FPendingTextFlushQueued = false;
+    if (!IsUpdateLocked()) FlushPendingTextInput();
+  });
 }
 
 void TdxRichEditControlBase::keyReleaseEvent(QKeyEvent* AEvent) {

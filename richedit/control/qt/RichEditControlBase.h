@@ -265,6 +265,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool NativeGestureEvent(QNativeGestureEvent* AEvent);
   void keyPressEvent(QKeyEvent* AEvent) override;
   void keyReleaseEvent(QKeyEvent* AEvent) override;
+  void QueuePendingTextFlush();
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
@@ -329,6 +330,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool FChangedRepaintQueued = false;
   QTimer FCaretTimer;
   QTimer FFlushPendingTextInputTimer;
+  bool FPendingTextFlushQueued = false;  // a flush waits for the end of this turn of the loop
   TdxRichEditCursor FCursor = TdxRichEditCursor::IBeam;
   bool FWantTabs = true;
   bool FWantReturns = true;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
@@ -184,16 +185,54 @@ TEST_F(TdxRichEditControlTest, AShortcutHandlerThatHandlesStopsTheCommand) {
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TdxRichEditControlTest, TypedTextWaitsForTheFlushTimerAndGoesInByWords) {
+TEST_F(TdxRichEditControlTest, TypedTextWaitsForTheEndOfTheTurnAndGoesInByWords) {
   uint32_t now = 5000;
   SetKeyboardTickCountProvider([&] { return now; });
-  Control->FlushPendingTextInput();  // the interval counts from here
+  Type("x");  // the first key after a pause goes in at once; the interval counts from there
+  EXPECT_EQ(Text(), u"x");
+  Log().clear();
   Type("ab cd");
-  EXPECT_EQ(Text(), String());
+  EXPECT_EQ(Text(), u"x");
   now += 150;
   Settle(250);
   EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{324, u"ab "}, {324, u"cd"}}));
-  EXPECT_EQ(Text(), u"ab cd");
+  EXPECT_EQ(Text(), u"xab cd");
+}
+
+// Keys as a person types them, each in a turn of the event loop of its own, with the flush
+// timer's tick (nothing pending) just before each: every letter is in the document when its turn
+// ends, at a person's pace and at a fast typist's. Keys queued together still go in as one piece.
+TEST_F(TdxRichEditControlTest, AKeyThatArrivesAloneGoesInWithinItsTurn) {
+  uint32_t now = 5000;
+  SetKeyboardTickCountProvider([&] { return now; });
+  const auto post = [this](const QString& AText) {
+    const int key = static_cast<int>(AText.at(0).toUpper().unicode());
+    QApplication::postEvent(Control, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, AText));
+    QApplication::postEvent(Control, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, AText));
+  };
+  // The posted key, then what it left for the end of its turn.
+  const auto turn = [] {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  };
+  String typed;
+  for (const uint32_t pace : {150u, 30u}) {
+    SCOPED_TRACE(pace);
+    for (const char letter : std::string("word")) {
+      now += pace - 10;
+      Control->FlushPendingTextInput();  // the timer's tick
+      now += 10;
+      post(QString(QChar(letter)));
+      turn();
+      typed += static_cast<Char>(letter);
+      ASSERT_EQ(Text().substr(0, typed.size()), typed);
+    }
+  }
+  Log().clear();
+  now += 30;
+  for (const char letter : std::string("abc")) post(QString(QChar(letter)));
+  turn();
+  EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{324, u"abc"}}));
 }
 
 TEST_F(TdxRichEditControlTest, AClickASaveOrTheFocusLeavingKeepsTheLastCharacter) {

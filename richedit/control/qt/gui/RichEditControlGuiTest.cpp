@@ -12,10 +12,17 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/core/Stream.h"
+#include "richedit/commands/CommandRegistration.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/view/BackgroundFormatter.h"
 
 namespace {
 
@@ -39,7 +46,8 @@ bool RunXdotool(const QStringList& AArguments) {
   QProcess process;
   process.start(QStringLiteral("xdotool"), AArguments);
   if (!process.waitForStarted(5000)) return false;
-  WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
+  // One still running after the wait has not done its work.
+  if (!WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000)) return false;
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -93,11 +101,80 @@ void RunOnDisplay() {
   TdxControlCommandRegistry::Clear();
 }
 
-TEST(TdxRichEditControlGui, ARealWindowTakesTypedKeysAndUndoesThem) {
-  if (qEnvironmentVariableIsSet(kChildVariable)) {
-    RunOnDisplay();
-    return;
+// A hundred pages of text with the real commands and layout, typed into a key at a time at a
+// person's pace: each letter is in the document as soon as the turn of the event loop that took its
+// key is over, with no timer to wait for, and the word shows in the window.
+void TypeAtAPersonsPaceOnDisplay() {
+  static int argc = 1;
+  static char name[] = "richedit-control-gui";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+
+  QWidget window;
+  window.setWindowTitle(kWindowTitle);
+  auto* layout = new QVBoxLayout(&window);
+  auto* control = new TdxRichEditControl(&window);
+  layout->addWidget(control);
+  window.resize(640, 480);
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
+  for (int32_t p = 0; p < 100; ++p) {
+    for (int32_t i = 0; i < 12; ++i)
+      rtf += "\\pard A paragraph of ordinary text that runs over a line and a little more.\\par";
+    if (p + 1 < 100) rtf += "\\page";
   }
+  rtf += "}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  control->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
+  window.show();
+  control->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && control->isVisible(); }, 5000));
+  if (TdxBackgroundFormatter* formatter = control->InnerControl()->BackgroundFormatter())
+    formatter->WaitForPrimaryLayoutComplete();
+  WaitUntil([] { return false; }, 500);
+  const QImage before = window.grab().toImage();
+
+  // Counts the keys the control took; a key's turn is the processing that delivered it.
+  struct TKeyCounter : QObject {
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+      if (AEvent->type() == QEvent::KeyPress) ++Keys;
+      return false;
+    }
+    int Keys = 0;
+  } counter;
+  control->installEventFilter(&counter);
+  const String word = u"typing";
+  // One xdotool for the whole word: a process forked while the layout's thread allocates can hang
+  // in the sanitizer's allocator before it runs xdotool.
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"),
+                {"search", "--sync", "--name", kWindowTitle, "windowfocus", "--sync", "type", "--delay",
+                 "150", QString::fromStdU16String(word)});
+  ASSERT_TRUE(xdotool.waitForStarted(5000));
+  for (size_t i = 0; i < word.size(); ++i) {
+    ASSERT_TRUE(WaitUntil([&] { return counter.Keys > static_cast<int>(i); }, 20000)) << "key " << i;
+    QApplication::processEvents();  // what the key's turn left for its end
+    EXPECT_EQ(DocumentText(*control->DocumentModel()).substr(0, i + 1), word.substr(0, i + 1))
+        << "the letter is in when its key's turn is over";
+  }
+  WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+  control->removeEventFilter(&counter);
+  int32_t changed = 0;
+  WaitUntil(
+      [&] {
+        changed = ChangedPixels(before, window.grab().toImage());
+        return changed >= 30;
+      },
+      5000);
+  EXPECT_GE(changed, 30) << "the window shows the typed word";
+  TdxControlCommandRegistry::Clear();
+}
+
+// Runs AFilter's test again on a display of its own.
+void RunOnAVirtualDisplay(const QString& AFilter) {
   if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
       QStandardPaths::findExecutable("xdotool").isEmpty() ||
       QStandardPaths::findExecutable("xauth").isEmpty())
@@ -109,12 +186,28 @@ TEST(TdxRichEditControlGui, ARealWindowTakesTypedKeysAndUndoesThem) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", QString::fromLocal8Bit(OFFICE_SELF),
-                           "--gtest_filter=TdxRichEditControlGui.*"});
+                           "--gtest_filter=" + AFilter});
   ASSERT_TRUE(child.waitForStarted(10000));
   ASSERT_TRUE(child.waitForFinished(180000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(TdxRichEditControlGui, ARealWindowTakesTypedKeysAndUndoesThem) {
+  if (qEnvironmentVariableIsSet(kChildVariable)) {
+    RunOnDisplay();
+    return;
+  }
+  RunOnAVirtualDisplay("TdxRichEditControlGui.ARealWindowTakesTypedKeysAndUndoesThem");
+}
+
+TEST(TdxRichEditControlGui, EachKeyOfAPersonsTypingShowsWithinItsTurn) {
+  if (qEnvironmentVariableIsSet(kChildVariable)) {
+    TypeAtAPersonsPaceOnDisplay();
+    return;
+  }
+  RunOnAVirtualDisplay("TdxRichEditControlGui.EachKeyOfAPersonsTypingShowsWithinItsTurn");
 }
 
 }  // namespace

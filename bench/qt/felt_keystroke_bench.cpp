@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <algorithm>
@@ -48,7 +49,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/qt/EditorBenchSupport.h"
@@ -367,6 +370,148 @@ void BM_FeltFirstKeystroke(benchmark::State& AState) {
 }
 BENCHMARK(BM_FeltFirstKeystroke)
     ->ArgsProduct({{500}, {0, 1, 2}, {0, 1}, {0}, {0}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+// The editor as a user's keys reach it: the control that a key event is sent to, with the caret's
+// row on the control's pixels.
+class TdxKeyedControl : public TdxRichEditControl {
+ public:
+  using TdxRichEditControlBase::CaretPixelBounds;
+};
+
+// Waits for the first paint of the control whose region covers ABand once the document holds more
+// than ALength characters: the typed row as the user sees it.
+class TdxTypedRowPaintWatch : public QObject {
+ public:
+  explicit TdxTypedRowPaintWatch(TdxDocumentModel& AModel) : FModel(AModel) {}
+  void Arm(const QRect& ABand, int32_t ALength) {
+    FBand = ABand;
+    FLength = ALength;
+    Painted = false;
+  }
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::Paint || Painted) return false;
+    if (!static_cast<QPaintEvent*>(AEvent)->region().intersects(FBand)) return false;
+    if (FModel.MainPieceTable()->DocumentEndLogPosition() <= FLength) return false;
+    Painted = true;
+    return false;
+  }
+  bool Painted = false;
+
+ private:
+  TdxDocumentModel& FModel;
+  QRect FBand;
+  int32_t FLength = 0;
+};
+
+// Keys sent as the window system sends them (press and release to the focused control), timed from
+// the key to the paint of its row: the keyboard handler's pending text, the insert, the layout and
+// the repaint, with the event loop running between keys as it does while a person types (the flush
+// timer, the caret, the background layout). Args: the caret's page and the document as for
+// BM_FeltKeystroke (100 pages, what the shown control paints), and the time between keys: 150 ms
+// (a person's pace) or 30 ms (a burst). Printed: key_to_row_paint median and 99th percentile, and
+// the same for the key after a key that gave its paragraph a row (next_after_new_row).
+void BM_FeltKeyEvent(benchmark::State& AState) {
+  if (QApplication::instance() == nullptr) EditorBenchApplication();
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+  const bool report = AState.range(1) != 0;
+  const bool longParagraphs = AState.range(2) != 0;
+  const auto pace = std::chrono::milliseconds(AState.range(3));
+  const int32_t sentences = longParagraphs ? 10000 / 90 : 6;
+  TdxKeyedControl control;
+  control.resize(900, 700);
+  int32_t paragraphs = longParagraphs ? 12 : 200;
+  Load(control, paragraphs, report, sentences);
+  paragraphs = static_cast<int32_t>(static_cast<int64_t>(paragraphs) * 100 / std::max(PageCount(control), 1));
+  Load(control, paragraphs, report, sentences);
+  const int32_t laidOutPages = PageCount(control);
+  const int32_t caretPage = AState.range(0) == 0   ? 9
+                            : AState.range(0) == 1 ? laidOutPages / 2
+                                                   : laidOutPages - 1;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const TdxPage& page = *control.InnerControl()->DocumentLayout()->Pages()[caretPage];
+  const int32_t first = page.GetFirstPosition(&table).LogPosition();
+  int32_t start = first + (page.GetLastPosition(&table).LogPosition() - first) / 2;
+  while (start < table.DocumentEndLogPosition() &&
+         table.TableCellsManager()->GetCell(table.FindParagraphIndex(start)))
+    start = table.Paragraphs()->GetItem(table.FindParagraphIndex(start))->EndLogPosition() + 1;
+  model.Selection()->SetStart(start);
+  model.Selection()->SetEnd(start);
+  control.show();
+  QApplication::setActiveWindow(&control);
+  control.setFocus();
+  control.InnerControl()->BeginDocumentRendering();
+  control.ActiveView()->ScrollToPage(caretPage);
+  control.InnerControl()->EndDocumentRendering();
+  TdxBackgroundFormatter& formatter = *control.InnerControl()->BackgroundFormatter();
+  formatter.WaitForPrimaryLayoutComplete();
+  QApplication::processEvents();
+  TdxTypedRowPaintWatch watch(model);
+  control.installEventFilter(&watch);
+
+  const String typed = u"The quick brown fox jumps over the lazy dog. ";
+  std::vector<double> keyToRow;
+  std::vector<double> afterNewRow;
+  std::vector<double> keyToInsert;  // the key to its letter in the document, seen between turns
+  bool lastGaveRow = false;
+  int32_t missed = 0;
+  size_t i = 0;
+  auto lastKey = std::chrono::steady_clock::now();
+  for (auto _ : AState) {
+    // The event loop runs until the next key is due, as it does between a person's keys.
+    while (std::chrono::steady_clock::now() - lastKey < pace) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const QRect caret = control.CaretPixelBounds();
+    const QRect band(0, caret.top(), control.width(), std::max(caret.height(), 1));
+    const int32_t caretTopBefore = caret.top();
+    watch.Arm(band, table.DocumentEndLogPosition());
+    const Char letter = typed[i++ % typed.size()];
+    const int key = letter == u' ' ? static_cast<int>(Qt::Key_Space)
+                                   : static_cast<int>(QChar(letter).toUpper().unicode());
+    const QString text(QChar(static_cast<char16_t>(letter)));
+    const auto begin = std::chrono::steady_clock::now();
+    lastKey = begin;
+    QApplication::postEvent(&control, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QApplication::postEvent(&control, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    const int32_t lengthBefore = table.DocumentEndLogPosition();
+    std::optional<std::chrono::steady_clock::time_point> inserted;
+    // The turn that delivered the row's paint has painted it when processEvents returns.
+    auto painted = begin;
+    while (!watch.Painted && std::chrono::steady_clock::now() - begin < std::chrono::seconds(2)) {
+      QApplication::processEvents();
+      painted = std::chrono::steady_clock::now();
+      if (!inserted && table.DocumentEndLogPosition() > lengthBefore) inserted = painted;
+    }
+    if (inserted) keyToInsert.push_back(EditorBenchMilliseconds(begin, *inserted));
+    if (!watch.Painted) {
+      ++missed;
+      continue;
+    }
+    const double ms = EditorBenchMilliseconds(begin, painted);
+    keyToRow.push_back(ms);
+    if (lastGaveRow) afterNewRow.push_back(ms);
+    // A key that wrapped its word onto a new row moves the caret down.
+    lastGaveRow = control.CaretPixelBounds().top() > caretTopBefore;
+  }
+  control.removeEventFilter(&watch);
+  if (missed > 0) AState.counters["keys_never_painted"] = missed;
+  AState.counters["pages"] = laidOutPages;
+  AState.counters["caret_page"] = caretPage + 1;
+  AState.counters["key_to_row_paint_median_ms"] = Percentile(keyToRow, 50);
+  AState.counters["key_to_row_paint_p99_ms"] = Percentile(keyToRow, 99);
+  AState.counters["key_to_insert_median_ms"] = Percentile(keyToInsert, 50);
+  AState.counters["next_after_new_row_median_ms"] = Percentile(afterNewRow, 50);
+  AState.counters["next_after_new_row_max_ms"] = Percentile(afterNewRow, 100);
+}
+BENCHMARK(BM_FeltKeyEvent)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}, {150, 30}})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 

@@ -8,8 +8,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QIntValidator>
 #include <QKeySequence>
@@ -22,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -133,6 +136,9 @@ class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
  public:
   TTabularaActionTarget(TdxSpreadSheet& ASpreadSheet, TdxSpreadSheetWidget& AWidget)
       : TdxSpreadSheetActionTarget(ASpreadSheet), FWidget(AWidget) {}
+
+  // The sheet's own questions and the actions' go the same way: the window's (OnConfirm).
+  bool Confirm(const String& AText) override { return FWidget.OnConfirm && FWidget.OnConfirm(AText); }
 
   bool Focused() const override {
     const QWidget* focus = QApplication::focusWidget();
@@ -249,12 +255,26 @@ void TFormTabulara::InstallDialogs() {
   OnAsk = [this](const QString& AText, const QString& ACaption) {
     return dxAskYesNoCancel(this, AText, ACaption);
   };
+  OnConfirm = [this](const QString& AText) {
+    return QMessageBox::question(this, Text(sTabularaProductName), AText,
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+  };
   OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
     dxShowMessage(isVisible() ? this : nullptr, Text(sTabularaProductName), AText, AIcon);
   };
   OnChooseFile = [this](bool ASave, const QString& AFilter, const QString& AInitialFolder) {
-    if (!ASave) return QFileDialog::getOpenFileName(this, QString(), AInitialFolder, AFilter);
     QFileDialog dialog(this, QString(), AInitialFolder, AFilter);
+    // The dates of the detailed list fit their column ("31.12.2026 02:06" is longer than the
+    // English date the column is made for).
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+      list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    if (!ASave) {
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                 ? dialog.selectedFiles().first()
+                 : QString();
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without a suffix gets the one of what is saved: the PDF export's or a workbook's.
     dialog.setDefaultSuffix(AFilter.contains(QLatin1String("*.pdf")) ? QStringLiteral("pdf")
@@ -277,7 +297,14 @@ void TFormTabulara::InstallDocumentFlow() {
   FFlow.OnAsk = [this](const QString& AText, const QString& ACaption) { return Ask(AText, ACaption); };
   FFlow.OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) { Message(AText, AIcon); };
   FFlow.OnModified = [this] { return Modified(); };
-  FFlow.OnSave = [this] { SaveDocument(); };
+  // Yes to the question of closing saves what the workbook holds: a workbook that stands in a file
+  // of one sheet (CSV, text, a web page) goes to Save As, as that file would lose the rest.
+  FFlow.OnSave = [this] {
+    if (!fCurrentFilePath.empty() && SavesActiveSheetOnly(fCurrentFilePath))
+      SaveDocumentAs();
+    else
+      SaveDocument();
+  };
 }
 
 void TFormTabulara::CreateWidgets() {
@@ -421,6 +448,13 @@ void TFormTabulara::CreateActions() {
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
   shortcut(QKeySequence::Print, list.Add<TdxSpreadSheetShowPrintForm>());
+  // Closing the window from the keyboard, also where no window manager takes Alt+F4: it asks
+  // first when the workbook holds unsaved work.
+  for (const QKeySequence& keys : {QKeySequence(QKeySequence::Quit), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+    auto* quit = new QShortcut(keys, this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { close(); });
+  }
 }
 
 namespace {
@@ -995,6 +1029,16 @@ void TFormTabulara::CreateBackstageView() {
   backstage.AddButton(Find<TdxSpreadSheetShowPrintPreviewForm>(*FActionList));
   backstage.AddButton(Find<TdxSpreadSheetShowPageSetupForm>(*FActionList));
   backstage.AddButton(*FExportToPdfAction);
+  // The commands' column is as wide as its longest caption ("Предварительный просмотр").
+  if (auto* commands = backstage.findChild<QFrame*>(QStringLiteral("BackstageCommands"))) {
+    int widest = commands->width();
+    for (QPushButton* button : commands->parentWidget()->findChildren<QPushButton*>()) {
+      if (button->parentWidget() != commands && button->parentWidget() != &backstage) continue;
+      button->ensurePolished();
+      widest = std::max(widest, button->sizeHint().width());
+    }
+    commands->setFixedWidth(widest);
+  }
   backstage.AddGroupBreak();
   backstage.AddPlainButton(QString(), false, nullptr);
   backstage.AddPlainButton(Text(sTabularaBackstageClose), true, [this] {
@@ -1082,6 +1126,9 @@ void TFormTabulara::CreateStatusBar() {
 void TFormTabulara::InstallSheetCommands() {
   using VC = TdxSpreadSheetViewCommand;
   // The sheet's keys and menus reach the dialogs and commands of the program here.
+  FSpreadSheetWidget->OnConfirm = [this](const String& AText) {
+    return OnConfirm && OnConfirm(dxToQString(AText));
+  };
   FSpreadSheetWidget->OnCanRunCommand = [this](VC ACommand) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
     if (dxSpreadSheetIsViewOwnCommand(ACommand)) return dxSpreadSheetCanRunViewOwnCommand(sheet, ACommand);
@@ -1212,9 +1259,31 @@ void TFormTabulara::SelectRegionToSort() {
   const bool single = area.Left == area.Right && area.Top == area.Bottom;
   if (!single && sheet->MergedCells().ExpandArea(TRect{area.Left, area.Top, area.Left, area.Top}) != area)
     return;
-  const TRect region = FSpreadSheetWidget->Control().TableViewController().CurrentRegion(*sheet);
+  TRect region = FSpreadSheetWidget->Control().TableViewController().CurrentRegion(*sheet);
   if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
-  selection.Add(region, {}, selection.FocusedColumn(), selection.FocusedRow());
+  // A title merged over the table and the row of column names above the data stay where they
+  // are: the data below them is what the user sorts. The sort itself refuses merged cells.
+  const auto mergedIn = [&](int32_t ARow) {
+    std::vector<TdxSpreadSheetMergedCell*> merged;
+    sheet->MergedCells().Extract(TRect{region.Left, ARow, region.Right, ARow}, merged);
+    return !merged.empty();
+  };
+  // Only texts (at least one): a row of column names, not one of values.
+  const auto onlyTexts = [&](int32_t ARow) {
+    bool any = false;
+    for (int32_t column = region.Left; column <= region.Right; ++column) {
+      TdxSpreadSheetCell* cell = sheet->GetCell(ARow, column);
+      if (cell == nullptr || cell->IsEmpty()) continue;
+      if (cell->ValueDataType() != TdxSpreadSheetCellDataType::cdtString) return false;
+      any = true;
+    }
+    return any;
+  };
+  while (region.Top < region.Bottom && mergedIn(region.Top)) ++region.Top;
+  if (region.Top < region.Bottom && onlyTexts(region.Top) && !onlyTexts(region.Top + 1)) ++region.Top;
+  if (region.Top >= region.Bottom)
+    throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
+  selection.Add(region, {}, selection.FocusedColumn(), std::max(selection.FocusedRow(), region.Top));
 }
 
 void TFormTabulara::ScheduleActionUpdate() {
@@ -1358,15 +1427,17 @@ void TFormTabulara::NewDocument() {
 
 bool TFormTabulara::SaveTo(const String& APath) {
   HideSheetHints();
-  // A format that holds the active sheet only says so once before the first save to a file; the
-  // save then counts as one, so closing does not ask again and again.
-  if (SavesActiveSheetOnly(APath) && APath != fOneSheetWarnedPath) {
+  // A format that holds the active sheet only says so once before the first save to a file.
+  const bool partial = SavesActiveSheetOnly(APath);
+  if (partial && APath != fOneSheetWarnedPath) {
     Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
     fOneSheetWarnedPath = APath;
   }
   // A failed save keeps the workbook modified, its path and its caption.
   if (!FFlow.Run([&] { FSpreadSheet->SaveToFile(APath); }, Text(sTabularaSaveFailed))) return false;
-  SetModified(false);
+  // Such a file holds one sheet's values: a modified workbook stays modified, so that closing
+  // asks before the rest (other sheets, formulas, formats) is lost.
+  if (!partial) SetModified(false);
   return true;
 }
 
@@ -1384,6 +1455,7 @@ bool TFormTabulara::SaveDocumentAs() {
   const String path = dxFromQString(fileName);
   if (!SaveTo(path)) return false;
   SetCurrentFilePath(path);
+  FRecentDocumentsController->Add(dxFromQString(QFileInfo(fileName).absoluteFilePath()));
   return true;
 }
 

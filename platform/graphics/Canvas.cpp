@@ -368,8 +368,11 @@ struct TTextLayoutKeyEqual {
 constexpr size_t kTextLayoutCacheLimit = 8192;
 constexpr size_t kTextLayoutCacheMaxText = 4096;  // longer texts are laid out each time
 
-using TTextLayoutCache = std::unordered_map<TTextLayoutKey, std::unique_ptr<platform::QtCanvas::TTextLayout>,
-                                            TTextLayoutKeyHash, TTextLayoutKeyEqual>;
+// Shared with the callers: a layout being drawn stays alive when the cache starts over or a text
+// too long to keep is laid out again meanwhile.
+using TTextLayoutCache =
+    std::unordered_map<TTextLayoutKey, std::shared_ptr<const platform::QtCanvas::TTextLayout>,
+                       TTextLayoutKeyHash, TTextLayoutKeyEqual>;
 
 TTextLayoutCache*& MainTextLayoutCache() {
   static TTextLayoutCache* cache = nullptr;
@@ -396,17 +399,18 @@ TTextLayoutCache& TextLayoutCache() {
 
 }  // namespace
 
-const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const CanvasFont& AFont,
-                                                  bool AWordWrap, int32_t AWidth, bool ARightToLeft) const {
+std::shared_ptr<const QtCanvas::TTextLayout> QtCanvas::LayoutText(const String& AText,
+                                                                  const CanvasFont& AFont, bool AWordWrap,
+                                                                  int32_t AWidth, bool ARightToLeft) const {
   const TTextLayoutLookup lookup{
       AText, AFont.Name, PixelSize(AFont.SizeInPoints),
       static_cast<uint8_t>((AFont.Bold ? 1 : 0) | (AFont.Italic ? 2 : 0) | (AFont.Underline ? 4 : 0) |
                            (AFont.StrikeOut ? 8 : 0) | (ARightToLeft ? 16 : 0)),
       AWordWrap ? std::max(1, AWidth) : -1};
   TTextLayoutCache& cache = TextLayoutCache();
-  if (auto it = cache.find(lookup); it != cache.end()) return *it->second;
+  if (auto it = cache.find(lookup); it != cache.end()) return it->second;
   const QFont font = MakeFont(AFont);
-  auto layout = std::make_unique<TTextLayout>();
+  auto layout = std::make_shared<TTextLayout>();
   layout->Font = font;
   const QFontMetricsF metrics(font);
   layout->LineHeight = static_cast<int32_t>(std::ceil(metrics.height()));
@@ -430,7 +434,13 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
       if (!line.isValid()) break;
       line.setLineWidth(AWordWrap ? std::max(1, AWidth) : 1e7);
       TTextLayout::TLine& added = layout->Lines.emplace_back();
-      added.Text.setText(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+      // The spaces a line breaks after are not drawn (nor counted in its width); those a text
+      // starts with are, as its width counts them.
+      QString shown = paragraph.mid(line.textStart(), line.textLength());
+      qsizetype end = shown.size();
+      while (end > 0 && shown.at(end - 1).isSpace()) --end;
+      shown.truncate(end);
+      added.Text.setText(shown);
       added.Text.setTextFormat(Qt::PlainText);
       added.Text.setTextOption(staticOption);
       added.Text.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -440,34 +450,39 @@ const QtCanvas::TTextLayout& QtCanvas::LayoutText(const String& AText, const Can
     lines.endLayout();
     if (paragraph.isEmpty()) layout->Lines.emplace_back();
   }
-  if (AText.size() > kTextLayoutCacheMaxText) {
-    // Kept aside for this call only: one slot, replaced by the next long text.
-    thread_local std::unique_ptr<TTextLayout> uncached;
-    uncached = std::move(layout);
-    return *uncached;
-  }
+  if (AText.size() > kTextLayoutCacheMaxText) return layout;
   if (cache.size() >= kTextLayoutCacheLimit) cache.clear();
   TTextLayoutKey key{AText, AFont.Name, lookup.PixelSize, lookup.Flags, lookup.WrapWidth};
-  return *cache.emplace(std::move(key), std::move(layout)).first->second;
+  return cache.emplace(std::move(key), std::move(layout)).first->second;
 }
+
+namespace {
+
+TRect PlacedTextBox(const QtCanvas::TTextLayout& ALayout, const CanvasTextFormat& AFormat,
+                    const TRect& ABounds) {
+  int32_t width = 0;
+  for (const QtCanvas::TTextLayout::TLine& line : ALayout.Lines) width = std::max(width, line.Width);
+  if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
+    width = std::max(width, ABounds.Right - ABounds.Left);
+  return canvas_text::PlaceText({width, ALayout.LineHeight * static_cast<int32_t>(ALayout.Lines.size())},
+                                AFormat, ABounds);
+}
+
+}  // namespace
 
 TRect QtCanvas::CalculateTextBounds(const String& AText, const CanvasFont& AFont,
                                     const CanvasTextFormat& AFormat, const TRect& ABounds) {
-  const TTextLayout& layout =
-      LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, AFormat.RightToLeft);
-  int32_t width = 0;
-  for (const TTextLayout::TLine& line : layout.Lines) width = std::max(width, line.Width);
-  if (AFormat.AlignX == CanvasTextAlignX::Justify || AFormat.AlignX == CanvasTextAlignX::Distribute)
-    width = std::max(width, ABounds.Right - ABounds.Left);
-  return canvas_text::PlaceText({width, layout.LineHeight * static_cast<int32_t>(layout.Lines.size())},
-                                AFormat, ABounds);
+  return PlacedTextBox(
+      *LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, AFormat.RightToLeft), AFormat,
+      ABounds);
 }
 
 void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const CanvasTextFormat& AFormat,
                         uint32_t AColor, const TRect& ABounds) {
-  const TTextLayout& layout =
+  const std::shared_ptr<const TTextLayout> kept =
       LayoutText(AText, AFont, AFormat.WordWrap, ABounds.Right - ABounds.Left, AFormat.RightToLeft);
-  const TRect box = CalculateTextBounds(AText, AFont, AFormat, ABounds);
+  const TTextLayout& layout = *kept;
+  const TRect box = PlacedTextBox(layout, AFormat, ABounds);
   QPainter& painter = FGraphics.Painter();
   // Font and pen are the text's own: every other drawing of this canvas sets what it uses, so no
   // save and restore (which would apply the clip again) is needed around them.
@@ -484,7 +499,7 @@ void QtCanvas::DrawText(const String& AText, const CanvasFont& AFont, const Canv
 
 int32_t QtCanvas::TextLineHeight(const CanvasFont& AFont) {
   // The line of an empty text: measured once per font, as the cache keeps it.
-  return LayoutText(String(), AFont, false, 0).LineHeight;
+  return LayoutText(String(), AFont, false, 0)->LineHeight;
 }
 
 int32_t QtCanvas::TextWidth(const String& AText, const CanvasFont& AFont) {
@@ -581,7 +596,8 @@ struct TDecodedImageCache {
   qsizetype Bytes = 0;
 };
 
-const QImage& DecodedImage(const uint8_t* AData, size_t ASize) {
+// By value (the pixels are shared, not copied): the cache may start over while a caller draws.
+QImage DecodedImage(const uint8_t* AData, size_t ASize) {
   thread_local TDecodedImageCache cache;
   const QByteArrayView bytes(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
   const size_t hash = qHash(bytes);
@@ -621,7 +637,7 @@ const QImage& DecodedImage(const uint8_t* AData, size_t ASize) {
 
 void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
   if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
-  const QImage& image = DecodedImage(APngData, ASize);
+  const QImage image = DecodedImage(APngData, ASize);
   if (image.isNull()) return;
   // A PDF keeps a picture that came without loss (PNG, GIF, BMP) without loss; a photograph
   // stays a JPEG, which is smaller.

@@ -93,8 +93,10 @@ class QtCanvas : public Canvas {
   void DrawStringInFont(const String& AText, const QFont& AFont, uint32_t AColor, const TRect& ABounds);
   TSize MeasureStringInFont(const String& AText, const QFont& AFont);
   int PixelSize(float ASizeInPoints) const;
-  const TTextLayout& LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap, int32_t AWidth,
-                                bool ARightToLeft = false) const;
+  // Shared with the cache (texts too long to keep are the caller's alone): what a caller holds stays
+  // valid whatever is laid out meanwhile.
+  std::shared_ptr<const TTextLayout> LayoutText(const String& AText, const CanvasFont& AFont, bool AWordWrap,
+                                                int32_t AWidth, bool ARightToLeft = false) const;
 
   TdxGraphics& FGraphics;  // not owned
   std::vector<QTransform> FTransforms;

@@ -1313,7 +1313,8 @@ class TdxSpreadSheetPlacedFormula : public TdxSpreadSheetCustomFormula {
 }  // namespace
 
 void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetTableView* AView, int32_t ARow,
-                                                 int32_t AColumn, const String& AFormulaText) {
+                                                 int32_t AColumn, const String& AFormulaText,
+                                                 const TdxSpreadSheetTableView* AShown) {
   FItems.clear();
   if (AView == nullptr || AView->SpreadSheet() == nullptr) return;
   TdxSpreadSheetPlacedFormula formula(AView, ARow, AColumn);
@@ -1323,7 +1324,8 @@ void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetTableView* AView,
     token->EnumReferences(
         [&](const TRect& AArea, TdxSpreadSheetCustomView* ASheet,
             TdxSpreadSheetFormulaReferenceToken* AToken) {
-          if (ASheet != nullptr && ASheet != AView) return;
+          const TdxSpreadSheetCustomView* shown = AShown != nullptr ? AShown : AView;
+          if ((ASheet != nullptr ? ASheet : AView) != shown) return;
           TdxSpreadSheetFormulaReferenceInfo info;
           info.Area = AArea;
           info.PositionInText = AToken->SourceStart();

@@ -218,8 +218,10 @@ struct TdxSpreadSheetFormulaReferenceInfo {
 // order; the text need not be complete.
 class TdxSpreadSheetFormulaReferences {
  public:
-  // For a formula typed at (ARow, AColumn) of AView, where no cell need be yet.
-  void Initialize(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn, const String& AFormulaText);
+  // For a formula typed at (ARow, AColumn) of AView, where no cell need be yet; with AShown, the
+  // references that lie on that sheet instead (a formula pointing at another sheet).
+  void Initialize(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn, const String& AFormulaText,
+                  const TdxSpreadSheetTableView* AShown = nullptr);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TdxSpreadSheetFormulaReferenceInfo& GetItem(int32_t AIndex) const {
     return FItems[static_cast<size_t>(AIndex)];

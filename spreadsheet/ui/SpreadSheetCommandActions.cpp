@@ -9,6 +9,7 @@
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
@@ -18,6 +19,7 @@
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/ui/SpreadSheetUiTexts.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 
 // Every action's constructor names its two texts and its glyph the same way.
 #define DX_ACTION_TEXTS(AKey, AGlyph)                              \
@@ -289,7 +291,13 @@ bool TdxSpreadSheetDeleteSheet::IsSelectionSuitable() {
          SpreadSheet()->VisibleSheetCount() > 1 && StructureChangeAllowed(*SpreadSheet());
 }
 void TdxSpreadSheetDeleteSheet::DoExecute() {
-  if (TdxSpreadSheetCustomView* sheet = SpreadSheet()->ActiveSheet()) SpreadSheet()->DeleteSheet(sheet);
+  TdxSpreadSheetCustomView* sheet = SpreadSheet()->ActiveSheet();
+  TdxSpreadSheetActionTarget* target = SpreadSheetTarget();
+  if (sheet == nullptr || !dxSpreadSheetConfirmSheetDeletion(*sheet, [target](const String& AText) {
+        return target == nullptr || target->Confirm(AText);
+      }))
+    return;
+  SpreadSheet()->DeleteSheet(sheet);
 }
 
 TdxSpreadSheetAutoFitRowHeight::TdxSpreadSheetAutoFitRowHeight() { DX_ACTION_TEXTS(AutoFitRowHeight, u""); }
@@ -440,6 +448,11 @@ bool TdxSpreadSheetCustomSortAction::IsSelectionSuitable() {
 void TdxSpreadSheetCustomSortAction::Sort(bool AAscending) {
   if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
   const TRect area = FActiveSelection->Area();
+  // Rows move whole while a merged range stays where it is: its values would land in other
+  // rows, and formulas around it would point elsewhere. Nothing moves then.
+  std::vector<TdxSpreadSheetMergedCell*> merged;
+  FActiveTable->MergedCells().Extract(area, merged);
+  if (!merged.empty()) throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortMergedCells));
   dxSpreadSheetSortByColumnValues(
       FActiveTable, area, {AAscending ? TdxSortOrder::soAscending : TdxSortOrder::soDescending}, {area.Left});
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
@@ -91,6 +92,64 @@ constexpr std::array<TDataBarItem, 6> kDataBarItems{{
     {0x008AEF, u"Data Bars\\GradientLightBlueDataBar.png", u"Data Bars\\SolidLightBlueDataBar.png"},
     {0xD6007B, u"Data Bars\\GradientPurpleDataBar.png", u"Data Bars\\SolidPurpleDataBar.png"},
 }};
+
+const std::array<const platform::ResourceString*, 6> kDataBarNames{
+    &sdxCfGalleryDataBarBlue,   &sdxCfGalleryDataBarGreen,     &sdxCfGalleryDataBarRed,
+    &sdxCfGalleryDataBarOrange, &sdxCfGalleryDataBarLightBlue, &sdxCfGalleryDataBarPurple};
+
+// A scale's name from its picture's ("Scales\\GreenYellowRed.png": "Green - Yellow - Red Color
+// Scale"), its colours named in the interface's language.
+String ScaleItemName(const Char* AImage) {
+  static const std::pair<StringView, const platform::ResourceString*> kColors[] = {
+      {u"Green", &sdxCfGalleryColorGreen},
+      {u"Yellow", &sdxCfGalleryColorYellow},
+      {u"Red", &sdxCfGalleryColorRed},
+      {u"White", &sdxCfGalleryColorWhite},
+      {u"Blue", &sdxCfGalleryColorBlue}};
+  StringView name(AImage);
+  if (const size_t slash = name.rfind(u'\\'); slash != StringView::npos) name.remove_prefix(slash + 1);
+  if (const size_t dot = name.rfind(u'.'); dot != StringView::npos) name = name.substr(0, dot);
+  String colors;
+  while (!name.empty()) {
+    bool found = false;
+    for (const auto& [word, text] : kColors)
+      if (name.substr(0, word.size()) == word) {
+        if (!colors.empty()) colors += u" - ";
+        colors += platform::GetResourceString(*text);
+        name.remove_prefix(word.size());
+        found = true;
+        break;
+      }
+    if (!found) return String();
+  }
+  return platform::Format(platform::GetResourceString(sdxCfGalleryColorScaleItem), {colors});
+}
+
+String IconSetName(const String& APreset) {
+  static const std::pair<StringView, const platform::ResourceString*> kNames[] = {
+      {u"3Arrows", &sdxCfGalleryIconSet3Arrows},
+      {u"3ArrowsGray", &sdxCfGalleryIconSet3ArrowsGray},
+      {u"3Triangles", &sdxCfGalleryIconSet3Triangles},
+      {u"4Arrows", &sdxCfGalleryIconSet4Arrows},
+      {u"4ArrowsGray", &sdxCfGalleryIconSet4ArrowsGray},
+      {u"5Arrows", &sdxCfGalleryIconSet5Arrows},
+      {u"5ArrowsGray", &sdxCfGalleryIconSet5ArrowsGray},
+      {u"3Flags", &sdxCfGalleryIconSet3Flags},
+      {u"3Symbols", &sdxCfGalleryIconSet3Symbols},
+      {u"3Symbols2", &sdxCfGalleryIconSet3Symbols2},
+      {u"3Signs", &sdxCfGalleryIconSet3Signs},
+      {u"3TrafficLights1", &sdxCfGalleryIconSet3TrafficLights1},
+      {u"3TrafficLights2", &sdxCfGalleryIconSet3TrafficLights2},
+      {u"4RedToBlack", &sdxCfGalleryIconSet4RedToBlack},
+      {u"4TrafficLights", &sdxCfGalleryIconSet4TrafficLights},
+      {u"4Rating", &sdxCfGalleryIconSet4Rating},
+      {u"5Boxes", &sdxCfGalleryIconSet5Boxes},
+      {u"5Quarters", &sdxCfGalleryIconSet5Quarters},
+      {u"5Rating", &sdxCfGalleryIconSet5Rating}};
+  for (const auto& [preset, text] : kNames)
+    if (StringView(APreset) == preset) return platform::GetResourceString(*text);
+  return APreset;  // a preset of a file's own keeps its name
+}
 
 struct TIconGroup {
   const platform::ResourceString* Caption;
@@ -267,8 +326,12 @@ std::vector<TColor> TdxSpreadSheetConditionalFormattingColorScalesGallery::ItemC
 }
 
 void TdxSpreadSheetConditionalFormattingColorScalesGallery::PopulateGallery(IdxActionGalleryInfo& AInfo) {
-  for (int32_t i = 0; i < static_cast<int32_t>(kScaleItems.size()); ++i)
-    AInfo.AddItem({platform::Variant(i), String(), String(), kScaleItems[static_cast<size_t>(i)].Image});
+  dxSpreadSheetRegisterUiTexts();
+  for (int32_t i = 0; i < static_cast<int32_t>(kScaleItems.size()); ++i) {
+    const Char* image = kScaleItems[static_cast<size_t>(i)].Image;
+    const String name = ScaleItemName(image);
+    AInfo.AddItem({platform::Variant(i), name, name, image});
+  }
 }
 
 bool TdxSpreadSheetConditionalFormattingColorScalesGallery::IsValidValue(
@@ -323,7 +386,11 @@ void TdxSpreadSheetConditionalFormattingDataBarsGallery::PopulateGallery(IdxActi
       sdxSpreadSheetActionConditionalFormattingDataBarsGallerySolidFillGroupCaption);
   for (int32_t i = 0; i < 12; ++i) {
     const TDataBarItem& item = kDataBarItems[static_cast<size_t>(i % 6)];
-    TdxActionGalleryItem entry{platform::Variant(i), String(), String(),
+    const String name = platform::GetResourceString(*kDataBarNames[static_cast<size_t>(i % 6)]);
+    const String hint = platform::Format(
+        platform::GetResourceString(i < 6 ? sdxCfGalleryDataBarGradientHint : sdxCfGalleryDataBarSolidHint),
+        {name});
+    TdxActionGalleryItem entry{platform::Variant(i), name, hint,
                                i < 6 ? item.GradientImage : item.SolidImage};
     entry.GroupCaption = i < 6 ? gradient : solid;
     AInfo.AddItem(entry);
@@ -372,7 +439,8 @@ void TdxSpreadSheetConditionalFormattingIconSetsGallery::PopulateGallery(IdxActi
   for (int32_t i = 0; i < presets.Count(); ++i) {
     const TdxSpreadSheetConditionalFormattingIconSetPreset& preset = *presets.Items(i);
     if (!HasAnyIcon(preset)) continue;
-    TdxActionGalleryItem entry{platform::Variant(preset.Name()), String(), String(), String()};
+    const String name = IconSetName(preset.Name());
+    TdxActionGalleryItem entry{platform::Variant(preset.Name()), name, name, String()};
     entry.GroupCaption = IconGroupCaption(preset.Name());
     entry.ImageIndex = i;  // the preset's preview in the shared preset previews
     AInfo.AddItem(entry);

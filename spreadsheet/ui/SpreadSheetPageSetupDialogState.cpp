@@ -228,8 +228,10 @@ void TdxSpreadSheetPageSetupDialogState::Load(TdxCustomSpreadSheet& ASpreadSheet
   using TScaleMode = TdxSpreadSheetTableViewOptionsPrintPageScaleMode;
   FitToPage = page.ScaleMode() == TScaleMode::oppsmFitToPage;
   AdjustTo = page.ScaleMode() == TScaleMode::oppsmAdjustToScale ? page.Scale() : 100;
-  FitToWide = static_cast<int32_t>(std::max<uint32_t>(page.FitToWidth(), 1));
-  FitToTall = static_cast<int32_t>(std::max<uint32_t>(page.FitToHeight(), 1));
+  // 0 is any number of pages that way; one of the two is a number.
+  FitToWide = static_cast<int32_t>(std::min<uint32_t>(page.FitToWidth(), 32767));
+  FitToTall = static_cast<int32_t>(std::min<uint32_t>(page.FitToHeight(), 32767));
+  if (FitToWide == 0 && FitToTall == 0) FitToWide = 1;
   Landscape = page.Orientation() == TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape;
   FirstPageNumber =
       page.FirstPageNumber() == 0 ? String() : platform::FromUtf8(std::to_string(page.FirstPageNumber()));
@@ -281,8 +283,10 @@ bool TdxSpreadSheetPageSetupDialogState::Apply(TdxCustomSpreadSheet& ASpreadShee
     }
     page.SetFirstPageNumber(first);
     if (FitToPage) {
-      page.SetFitToWidth(static_cast<uint32_t>(std::max(FitToWide, 1)));
-      page.SetFitToHeight(static_cast<uint32_t>(std::max(FitToTall, 1)));
+      // An emptied box fits any number of pages that way; both emptied fit one page wide.
+      const int32_t wide = std::max(FitToWide, 0), tall = std::max(FitToTall, 0);
+      page.SetFitToWidth(static_cast<uint32_t>(wide == 0 && tall == 0 ? 1 : wide));
+      page.SetFitToHeight(static_cast<uint32_t>(tall));
     } else {
       page.SetScale(AdjustTo);
     }

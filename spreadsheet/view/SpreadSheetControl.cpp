@@ -17,6 +17,7 @@
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewCells.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
 #include "spreadsheet/view/SpreadSheetViewGraphics.h"
 
@@ -415,6 +416,17 @@ void TdxSpreadSheetControl::MouseDown(int32_t AButton, const TShiftState& AShift
     FTableViewController->HitTest().Calculate({AX, AY});
   }
   FActiveController->MouseDown(button, AShift, AX, AY);
+}
+
+bool TdxSpreadSheetControl::MouseDownKeepsEdit(const TPoint& APoint) {
+  TdxSpreadSheetTableViewEditingController& editing = FTableViewController->EditingController();
+  if (!editing.IsEditing()) return false;
+  if (!FPageControl->Visible() || !dxPointInRect(FPageControl->Bounds(), APoint))
+    return FTableViewController->MouseDownKeepsEdit(APoint);
+  if (!editing.CanPointAtOtherSheet()) return false;
+  FPageControl->HitTest().Calculate(APoint);
+  auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(FPageControl->HitTest().HitObject());
+  return tab != nullptr && dynamic_cast<TdxSpreadSheetTableView*>(tab->View()) != nullptr;
 }
 
 void TdxSpreadSheetControl::DblClick(int32_t AX, int32_t AY) {

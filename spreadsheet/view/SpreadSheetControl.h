@@ -194,6 +194,9 @@ class TdxSpreadSheetControl {
 
   // Input in client coordinates: the controller under the point takes it.
   void MouseDown(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
+  // A press at APoint leaves an open edit open: it drags a reference of the formula being typed,
+  // picks a cell for it, or shows another sheet (a tab) to pick that sheet's cells.
+  bool MouseDownKeepsEdit(const TPoint& APoint);
   void MouseMove(const TShiftState& AShift, int32_t AX, int32_t AY);
   void MouseUp(int32_t AButton, const TShiftState& AShift, int32_t AX, int32_t AY);
   TdxSpreadSheetCursor GetCursor(const TPoint& APoint);

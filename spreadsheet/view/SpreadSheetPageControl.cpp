@@ -9,6 +9,9 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 
 namespace {
 
@@ -368,7 +371,9 @@ void TdxSpreadSheetPageControlController::DoMouseDown(TdxSpreadSheetMouseButton 
   TdxSpreadSheetCustomCellViewInfo* hit = FPageControl->HitTest().HitObject();
   if (auto* tab = dynamic_cast<TdxSpreadSheetPageControlTabCellViewInfo*>(hit)) {
     CancelDragAndDrop();
-    if (AButton == TdxSpreadSheetMouseButton::mbLeft) {
+    // A tab pressed while a formula picks cells on other sheets only shows its sheet.
+    if (AButton == TdxSpreadSheetMouseButton::mbLeft &&
+        !FControl->TableViewController().EditingController().IsEditing()) {
       FDragAndDropObject = CreateDragAndDropObject();
       FPressPoint = FPageControl->HitTest().HitPoint();
     }

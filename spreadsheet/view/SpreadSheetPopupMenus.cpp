@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "platform/core/Format.h"
 #include "platform/text/Case.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -128,8 +130,12 @@ void TdxSpreadSheetBuiltInPageControlTabPopupMenu::DoPopulate() {
             if (sheet != nullptr) book.SetActiveSheet(sheet);
           });
   AddItem(FItems, sdxBuiltInPopupMenuDelete, 1, u"DXSPREADSHEET_POPUPMENU_GLYPH_REMOVESHEET", CanDelete(),
-          [&book] {
-            if (TdxSpreadSheetCustomView* sheet = book.ActiveSheet()) book.DeleteSheet(sheet);
+          [this, &book] {
+            TdxSpreadSheetCustomView* sheet = book.ActiveSheet();
+            if (sheet != nullptr && dxSpreadSheetConfirmSheetDeletion(*sheet, [this](const String& AText) {
+                  return FControl->Services().Confirm(AText);
+                }))
+              book.DeleteSheet(sheet);
           });
   AddItem(FItems, sdxBuiltInPopupMenuRename, 4, nullptr, CanRename(), [this] { Rename(); });
   AddItem(FItems, sdxBuiltInPopupMenuMoveSheetLeft, 8, nullptr, CanMove(false),
@@ -394,4 +400,16 @@ void TdxSpreadSheetBuiltInTableViewPopupMenu::HideOrUnhide(TdxSpreadSheetTableVi
     throw;
   }
   ASheet.EndUpdate();
+}
+
+bool dxSpreadSheetConfirmSheetDeletion(TdxSpreadSheetCustomView& ASheet,
+                                       const std::function<bool(const String& AText)>& AConfirm) {
+  bool holds = false;
+  if (auto* table = dynamic_cast<TdxSpreadSheetTableView*>(&ASheet)) {
+    holds = table->Containers().Count() > 0;
+    if (!holds)
+      table->ForEachCell([&holds](TdxSpreadSheetCell* ACell) { holds = holds || !ACell->IsEmpty(); });
+  }
+  return !holds || (AConfirm && AConfirm(platform::Format(platform::GetResourceString(sdxConfirmDeleteSheet),
+                                                          {ASheet.Caption()})));
 }

@@ -9,7 +9,13 @@
 #include "spreadsheet/view/SpreadSheetViewServices.h"
 
 class TdxSpreadSheetControl;
+class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
+
+// A sheet goes for good (deleting it cannot be undone): one that holds cells or objects is deleted
+// only when the user agrees to AConfirm's question; an empty one without a question.
+bool dxSpreadSheetConfirmSheetDeletion(TdxSpreadSheetCustomView& ASheet,
+                                       const std::function<bool(const String& AText)>& AConfirm);
 
 // A context menu the control builds itself: its items are made again each time it opens, each
 // enabled from the selection, protection and behaviour options of that moment, and the window

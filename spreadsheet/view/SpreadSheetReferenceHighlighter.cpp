@@ -200,11 +200,11 @@ void TdxSpreadSheetTableViewReferenceHighlighter::Calculate(const String& AFormu
   if (FColorPalette.empty()) PrepareColorPalette();
   FReferences.clear();
   FReferenceColors.clear();
-  TdxSpreadSheetTableView* view = View();
+  TdxSpreadSheetTableView* view = AnchorView();
   TPoint anchor{};
-  if (view == nullptr || !GetAnchor(anchor)) return;
+  if (view == nullptr || View() == nullptr || !GetAnchor(anchor)) return;
   TdxSpreadSheetFormulaReferences found;
-  found.Initialize(view, anchor.Y, anchor.X, AFormulaText);
+  found.Initialize(view, anchor.Y, anchor.X, AFormulaText, View());
   for (int32_t i = 0; i < found.Count(); ++i) {
     const TdxSpreadSheetFormulaReferenceInfo& info = found.GetItem(i);
     const TRect area = NormalizedArea(info.Area);
@@ -237,8 +237,11 @@ String TdxSpreadSheetTableViewReferenceHighlighter::ChangeReference(const String
       std::clamp<int64_t>(int64_t{reference.PositionInText} - 1, 0, static_cast<int64_t>(AText.size())));
   const size_t oldLength = std::min(static_cast<size_t>(std::max(reference.Length, 0)), AText.size() - start);
   // The reference goes elsewhere as it was written: its $ markers stay where they were.
-  const String text = ReferenceText(
-      area, ReadReferenceMarkers(StringView(AText).substr(start, oldLength), r1c1), r1c1, anchor.Y, anchor.X);
+  // A cell of another sheet than the formula's is named with its sheet, quoted as its name needs.
+  String text =
+      View() != AnchorView() ? TdxSpreadSheetReferenceAsString::BuildViewReference(View()) : String();
+  text += ReferenceText(area, ReadReferenceMarkers(StringView(AText).substr(start, oldLength), r1c1), r1c1,
+                        anchor.Y, anchor.X);
   const String result = AText.substr(0, start) + text + AText.substr(start + oldLength);
   const int32_t delta = static_cast<int32_t>(text.size()) - static_cast<int32_t>(oldLength);
   reference.Area = area;
@@ -312,8 +315,12 @@ TdxSpreadSheetCursor TdxSpreadSheetTableViewReferenceHighlighter::GetCursor(
   return part == 0 || part == 3 ? TdxSpreadSheetCursor::crSizeNWSE : TdxSpreadSheetCursor::crSizeNESW;
 }
 
+TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingCellReferenceHighlighter::AnchorView() const {
+  return FEditingController.IsEditing() ? FEditingController.EditingSheet() : View();
+}
+
 bool TdxSpreadSheetTableViewEditingCellReferenceHighlighter::GetAnchor(TPoint& AAnchor) const {
-  TdxSpreadSheetTableView* view = View();
+  TdxSpreadSheetTableView* view = AnchorView();
   if (view == nullptr || !FEditingController.IsEditing()) return false;
   const int32_t row = view->Selection().FocusedRow();
   const int32_t column = view->Selection().FocusedColumn();

@@ -37,7 +37,11 @@ class TdxSpreadSheetTableViewReferenceHighlighter : public TdxSpreadSheetCustomC
   explicit TdxSpreadSheetTableViewReferenceHighlighter(TdxSpreadSheetControl* AControl);
 
   TdxSpreadSheetControl* Control() const { return FControl; }
+  // The sheet on the screen, whose cells the frames stand on.
   TdxSpreadSheetTableView* View() const;
+  // The sheet the formula is written on: the one on the screen, unless the formula points at
+  // another sheet while it is typed. A reference written while another sheet is shown names it.
+  virtual TdxSpreadSheetTableView* AnchorView() const { return View(); }
   // Where the formula shown is written, as (column, row); false outside editing. The cell itself
   // need not exist: a formula typed into an empty cell is read for its position.
   virtual bool GetAnchor(TPoint& AAnchor) const = 0;
@@ -83,6 +87,7 @@ class TdxSpreadSheetTableViewEditingCellReferenceHighlighter
       TdxSpreadSheetControl* AControl, TdxSpreadSheetTableViewEditingController& AEditingController)
       : TdxSpreadSheetTableViewReferenceHighlighter(AControl), FEditingController(AEditingController) {}
   TdxSpreadSheetTableViewEditingController& EditingController() const { return FEditingController; }
+  TdxSpreadSheetTableView* AnchorView() const override;
   bool GetAnchor(TPoint& AAnchor) const override;
 
  private:

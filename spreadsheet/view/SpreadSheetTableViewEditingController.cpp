@@ -11,6 +11,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefinedNameHelper.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -96,8 +97,26 @@ void TdxSpreadSheetTableViewEditingController::EditorFocusLost(bool ASameControl
   });
 }
 
-TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::Sheet() const {
+TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::ActiveSheet() const {
   return FOwner.Control() != nullptr ? FOwner.Control()->ActiveSheetAsTable() : nullptr;
+}
+
+TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::EditingSheet() const {
+  if (!FEditing || FEditingSheet == nullptr || FOwner.Control() == nullptr) return nullptr;
+  // A sheet removed meanwhile is no longer the workbook's: the edit has nowhere to go.
+  TdxCustomSpreadSheet& book = FOwner.Control()->SpreadSheet();
+  for (int32_t i = 0; i < book.SheetCount(); ++i)
+    if (book.GetSheet(i) == FEditingSheet) return FEditingSheet;
+  return nullptr;
+}
+
+bool TdxSpreadSheetTableViewEditingController::IsPointingAtOtherSheet() const {
+  TdxSpreadSheetTableView* editing = EditingSheet();
+  return editing != nullptr && ActiveSheet() != nullptr && ActiveSheet() != editing;
+}
+
+TdxSpreadSheetTableView* TdxSpreadSheetTableViewEditingController::Sheet() const {
+  return FEditing ? EditingSheet() : ActiveSheet();
 }
 
 String TdxSpreadSheetTableViewEditingController::CellEditText(TdxSpreadSheetTableView& ASheet, int32_t ARow,
@@ -159,6 +178,7 @@ void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AR
   FEditValue = AText;
   FReplacementMode = AReplacementMode;
   FRedoValue.reset();
+  FEditingSheet = sheet;
   FEditing = true;
   // Text that is no formula opens with its runs when the text service keeps them, so that the
   // font commands can act on its characters; a formula stays plain text.
@@ -180,6 +200,9 @@ void TdxSpreadSheetTableViewEditingController::Open(const String& AText, bool AR
 }
 
 TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
+  // Out of sight while another sheet is shown: its cells stay free for the pointer.
+  constexpr TRect kOutOfSight{-10000, -10000, -9990, -9990};
+  if (IsPointingAtOtherSheet()) return kOutOfSight;
   TdxSpreadSheetTableView* sheet = Sheet();
   TdxSpreadSheetTableViewInfo* viewInfo =
       FOwner.Control() != nullptr ? FOwner.Control()->ActiveViewInfo() : nullptr;
@@ -209,7 +232,7 @@ TRect TdxSpreadSheetTableViewEditingController::EditorBounds() const {
     return static_cast<int32_t>(static_cast<int64_t>(AValue) * zoom / 100);
   };
   r = {scale(r.Left), scale(r.Top), scale(r.Right), scale(r.Bottom)};
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return {-10000, -10000, -9990, -9990};
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return kOutOfSight;
   return r;
 }
 
@@ -364,6 +387,8 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
   if (!FEditing || FHiding || FEditor == nullptr) return;
   TdxSpreadSheetTableView* sheet = Sheet();
   FHiding = true;
+  // An edit that pointed at another sheet ends on its own sheet, shown again.
+  if (sheet != nullptr && IsPointingAtOtherSheet()) sheet->SetActive(true);
   auto close = [&] {
     FIsEditPostHide = false;
     FEditor->HideEditor();
@@ -372,6 +397,7 @@ void TdxSpreadSheetTableViewEditingController::HideEdit(bool AAccept) {
       control->Invalidate(FShownBounds);
     FShownBounds = {0, 0, 0, 0};
     FEditing = false;
+    FEditingSheet = nullptr;
     FHiding = false;
     FReplacementMode = false;
     FRichEditing = false;

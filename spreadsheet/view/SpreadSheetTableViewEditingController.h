@@ -80,6 +80,15 @@ class TdxSpreadSheetTableViewEditingController {
   // A click on a cell inserts a reference: a formula is being typed and the character before
   // the caret is an operator, a separator, an opening bracket or a line break.
   bool CanInsertReference() const;
+  // The sheet whose cell is being edited (none outside an edit). While a formula is typed the
+  // user may show another sheet and pick its cells: the edit stays on this sheet, its editor out
+  // of sight and keeping the keyboard, and ends here, this sheet shown again.
+  TdxSpreadSheetTableView* EditingSheet() const;
+  // Another sheet than the edited one is shown while the edit is open.
+  bool IsPointingAtOtherSheet() const;
+  // A click on another sheet's tab keeps the edit open: a formula waits for an operand there, or
+  // the user is already picking cells on another sheet.
+  bool CanPointAtOtherSheet() const { return CanInsertReference() || IsPointingAtOtherSheet(); }
 
   // Opens the editor on the focused cell with AText, or with the cell's content when AText is
   // empty. A protected cell or one inside an array formula raises the sheet's error.
@@ -137,6 +146,7 @@ class TdxSpreadSheetTableViewEditingController {
 
  private:
   TdxSpreadSheetTableView* Sheet() const;
+  TdxSpreadSheetTableView* ActiveSheet() const;
   void Open(const String& AText, bool AReplacementMode);
   void AssignEditorValue(TdxSpreadSheetTableView& ASheet, const String& AText);
   TRect GrowOverNeighbours(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetTableViewInfo& AViewInfo,
@@ -144,7 +154,8 @@ class TdxSpreadSheetTableViewEditingController {
 
   TdxSpreadSheetTableViewController& FOwner;
   std::unique_ptr<TdxSpreadSheetTableViewEditingCellReferenceHighlighter> FReferencesHighlighter;
-  IdxSpreadSheetInplaceEditor* FEditor = nullptr;  // not owned: the widget's
+  IdxSpreadSheetInplaceEditor* FEditor = nullptr;    // not owned: the widget's
+  TdxSpreadSheetTableView* FEditingSheet = nullptr;  // not owned: the workbook's
   bool FEditing = false;
   bool FHiding = false;
   bool FReplacementMode = false;

@@ -22,6 +22,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
@@ -169,6 +170,45 @@ TEST_F(TTabularaRibbonTest, SortingOneCellSortsItsRegionOrSaysWhyNot) {
   Form->RunAction(ActionOf<TdxSpreadSheetSortAscending>());
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages[0], QString::fromStdU16String(platform::GetResourceString(sTabularaSortNeedsRange)));
+}
+
+// A table under a merged title and a row of column names: a sort of one of its cells sorts the
+// rows of values only, the title and the names staying above them. A sort whose area meets merged
+// cells is refused with the reason, and nothing moves.
+TEST_F(TTabularaRibbonTest, SortingOneCellLeavesTheTitleAndTheColumnNamesAndRefusesMergedCells) {
+  TdxSpreadSheetTableView& sheet = *Form->SpreadSheet().ActiveSheetAsTable();
+  sheet.CreateCell(0, 0)->SetAsString(u"Бюджет");
+  sheet.MergedCells().Add(TRect{0, 0, 2, 0});  // A1:C1
+  sheet.CreateCell(1, 0)->SetAsString(u"Статья");
+  sheet.CreateCell(1, 1)->SetAsString(u"Сумма");
+  const char16_t* items[] = {u"Аренда", u"Еда", u"Связь"};
+  const double sums[] = {500, 300, 100};
+  for (int32_t i = 0; i < 3; ++i) {
+    sheet.CreateCell(2 + i, 0)->SetAsString(items[i]);
+    sheet.CreateCell(2 + i, 1)->SetAsFloat(sums[i]);
+  }
+  sheet.Selection().SetFocused(3, 0, {});
+  Form->UpdateActions();
+  Form->RunAction(ActionOf<TdxSpreadSheetSortDescending>());
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(sheet.GetCell(0, 0)->AsString(), u"Бюджет");
+  EXPECT_EQ(sheet.GetCell(1, 0)->AsString(), u"Статья");
+  EXPECT_EQ(sheet.GetCell(1, 1)->AsString(), u"Сумма");
+  const char16_t* sorted[] = {u"Связь", u"Еда", u"Аренда"};  // by the first column, Я to А
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sheet.GetCell(2 + i, 0)->AsString(), sorted[i]);
+    EXPECT_EQ(sheet.GetCell(2 + i, 1)->AsFloat(), sums[2 - i]);  // the rows move whole
+  }
+  // A merged pair among the values: refused, nothing moves.
+  sheet.MergedCells().Add(TRect{0, 3, 1, 3});
+  sheet.Selection().Clear();
+  sheet.Selection().Add(TRect{0, 2, 1, 4}, {}, 0, 2);
+  Form->UpdateActions();
+  Form->RunAction(ActionOf<TdxSpreadSheetSortAscending>());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0],
+            QString::fromStdU16String(platform::GetResourceString(sdxSpreadSheetSortMergedCells)));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(sheet.GetCell(2 + i, 0)->AsString(), sorted[i]);
 }
 
 // A top or bottom rule asks how many items it marks; the rule with that count is one undo step,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -385,7 +386,12 @@ TEST_F(TFormTabularaTest, SaveOfAReadOnlyFormatGoesToSaveAs) {
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), ods);
 }
 
-TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndLeaveTheWorkbookSaved) {
+// A file of one sheet's values (CSV, text, a web page) keeps only part of the workbook: the
+// format says so once, a modified workbook stays modified after the save, and closing asks; Yes
+// then saves the whole workbook through Save As, not to that file again.
+TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndKeepTheWorkbookModified) {
+  Form->SpreadSheet().AddSheet(u"Second");
+  Form->SpreadSheet().SetActiveSheetIndex(0);
   for (const char* name : {"one.csv", "one.txt", "one.html", "one.xml"}) {
     SCOPED_TRACE(name);
     Edit(u"1");
@@ -395,15 +401,39 @@ TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndLeaveTheWorkbookSaved) {
     EXPECT_TRUE(QFile::exists(ChosenFile));
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("В этом формате сохраняется только активный лист.")));
-    EXPECT_FALSE(Form->Modified()) << "a save in any format leaves the workbook saved";
-    // Saving again to the same file asks nothing and says nothing.
+    EXPECT_TRUE(Form->Modified()) << "the other sheets are in no file yet";
+    // Saving again to the same file says nothing, and the workbook stays modified.
     Edit(u"2");
-    ASSERT_TRUE(Form->Modified());
     Messages.clear();
     EXPECT_TRUE(Form->SaveDocument());
     EXPECT_TRUE(Messages.isEmpty());
-    EXPECT_FALSE(Form->Modified());
+    EXPECT_TRUE(Form->Modified());
   }
+  // Closing asks; Yes goes to Save As, and a workbook saved whole may close.
+  Questions.clear();
+  Choices.clear();
+  Answer = QMessageBox::Yes;
+  ChosenFile = Scratch.filePath(QStringLiteral("whole.xlsx"));
+  EXPECT_TRUE(Form->close());
+  ASSERT_EQ(Questions.size(), 1);
+  ASSERT_EQ(Choices.size(), 1u);
+  EXPECT_TRUE(Choices[0]) << "Yes chose a file to save to";
+  EXPECT_FALSE(Form->Modified());
+  TdxSpreadSheet saved;
+  saved.LoadFromFile(dxFromQString(ChosenFile));
+  EXPECT_EQ(saved.SheetCount(), 2);
+}
+
+// A workbook's own format keeps all of it: the save leaves it unmodified, and a workbook created
+// and saved is among the recent documents.
+TEST_F(TFormTabularaTest, AWorkbookSavedAsItsOwnFormatIsSavedAndRecent) {
+  Edit(u"1");
+  ChosenFile = Scratch.filePath(QStringLiteral("created.xlsx"));
+  EXPECT_TRUE(Form->SaveDocumentAs());
+  EXPECT_FALSE(Form->Modified());
+  const std::vector<TdxRecentDocumentItem>& recent = Form->RecentDocumentsController().RecentDocuments();
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent[0].Hint, dxFromQString(QFileInfo(ChosenFile).absoluteFilePath()));
 }
 
 TEST_F(TFormTabularaTest, NewAsksFirstAndFollowsTheAnswer) {
@@ -1266,6 +1296,84 @@ TEST_F(TFormTabularaRichEditTest, AWhollyFormattedEditIsAPlainValueInTheCellFont
   ASSERT_NE(cell, nullptr);
   EXPECT_FALSE(TdxSpreadSheetTextService::Current().IsFormattedTextValue(cell));
   EXPECT_EQ(cell->AsString(), u"ab");
+}
+
+// Cells of 100,000 characters, from a CSV file, from an XLSX file and pasted, are drawn (one line,
+// and wrapped), scrolled past and saved; a cell keeps the first 32,767 characters, as many as a
+// cell holds in the files of spreadsheet programs, and a CSV load says that it cut the value.
+TEST_F(TFormTabularaTest, CellsOfAHundredThousandCharactersOpenDrawScrollAndSave) {
+  String huge;
+  huge.reserve(100000);
+  for (int32_t i = 0; huge.size() < 100000; ++i)
+    huge += i % 10 == 9 ? u' ' : static_cast<Char>(u'а' + i % 20);
+  huge.resize(100000);
+  Form->resize(900, 700);
+  Form->show();
+  TdxSpreadSheetControl& control = Form->SpreadSheetWidget().Control();
+  const auto drawAndScroll = [&] {
+    Form->SpreadSheetWidget().grab();
+    control.ActiveViewInfo()->SetFirstScrollableRow(3);
+    control.ActiveViewInfo()->SetFirstScrollableColumn(2);
+    Form->SpreadSheetWidget().grab();
+    control.ActiveViewInfo()->SetFirstScrollableRow(0);
+    control.ActiveViewInfo()->SetFirstScrollableColumn(0);
+    Form->SpreadSheetWidget().grab();
+  };
+  const auto holds = [&](const String& APath, int32_t ARow, int32_t AColumn, const String& AText) {
+    TdxSpreadSheet book;
+    book.LoadFromFile(APath);
+    TdxSpreadSheetCell* cell = book.ActiveSheetAsTable()->GetCell(ARow, AColumn);
+    return cell != nullptr && cell->AsString() == AText;
+  };
+
+  const String cut = huge.substr(0, 32767);
+  // A CSV file, saved to XLSX.
+  const String csv = Path("huge.csv");
+  {
+    QFile file(dxToQString(csv));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("short,%1\r\nnext,1\r\n").arg(dxToQString(huge)).toUtf8());
+  }
+  Messages.clear();
+  ASSERT_TRUE(Form->LoadDocumentFromFile(csv));
+  ASSERT_NE(Sheet().GetCell(0, 1), nullptr);
+  EXPECT_TRUE(Sheet().GetCell(0, 1)->AsString() == cut);
+  EXPECT_EQ(Messages.size(), 1) << "the load does not say that the value was cut";
+  drawAndScroll();
+  ChosenFile = Scratch.filePath(QStringLiteral("huge-from-csv.xlsx"));
+  ASSERT_TRUE(Form->SaveDocumentAs());
+  EXPECT_TRUE(holds(dxFromQString(ChosenFile), 0, 1, cut));
+
+  // An XLSX file with the text wrapped in its cell, saved to CSV.
+  const String xlsx = Path("huge.xlsx");
+  {
+    TdxSpreadSheet book;
+    TdxSpreadSheetCell* cell = book.ActiveSheetAsTable()->CreateCell(1, 0);
+    cell->SetAsString(huge);
+    cell->Style().SetWordWrap(true);
+    book.SaveToFile(xlsx);
+  }
+  ASSERT_TRUE(Form->LoadDocumentFromFile(xlsx));
+  ASSERT_NE(Sheet().GetCell(1, 0), nullptr);
+  EXPECT_TRUE(Sheet().GetCell(1, 0)->AsString() == cut) << Sheet().GetCell(1, 0)->AsString().size();
+  drawAndScroll();
+  ChosenFile = Scratch.filePath(QStringLiteral("huge-from-xlsx.csv"));
+  ASSERT_TRUE(Form->SaveDocumentAs());
+  EXPECT_TRUE(holds(dxFromQString(ChosenFile), 1, 0, cut));
+
+  // Pasted from another program into a new workbook.
+  Form->NewDocument();
+  QGuiApplication::clipboard()->setText(dxToQString(huge));
+  Sheet().Selection().SetFocused(2, 2, {});
+  Form->UpdateActions();
+  Form->RunAction(Action<TdxSpreadSheetPasteSelection>());
+  ASSERT_NE(Sheet().GetCell(2, 2), nullptr);
+  EXPECT_TRUE(Sheet().GetCell(2, 2)->AsString() == cut)
+      << Sheet().GetCell(2, 2)->AsString().size() << " characters pasted";
+  drawAndScroll();
+  ChosenFile = Scratch.filePath(QStringLiteral("huge-pasted.xlsx"));
+  ASSERT_TRUE(Form->SaveDocumentAs());
+  EXPECT_TRUE(holds(dxFromQString(ChosenFile), 2, 2, cut));
 }
 
 }  // namespace

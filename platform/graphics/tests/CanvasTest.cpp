@@ -189,3 +189,57 @@ TEST(ImageCanvas, PicturesDrawnAgainShowTheirOwnPixels) {
   canvas->DrawImage(bmp.data(), bmp.size(), {0, 0, 10, 10});
   EXPECT_EQ(canvas->Pixel(5, 5), 0xFF00FF00u);
 }
+
+// A text longer than the layouts kept is laid out for each call: drawing one (which measures it
+// again on the way) reads the font and lines of its own layout, never those of a layout made
+// meanwhile. Under the address sanitizer a layout freed under the drawing fails this at once.
+TEST(ImageCanvas, TextsLongerThanWhatIsKeptAreDrawnWhole) {
+  auto canvas = platform::ImageCanvas::Create(400, 200, 96);
+  const TRect bounds{0, 0, 400, 200};
+  const platform::CanvasFont font{u"Liberation Sans", 10};
+  String longText;
+  for (int32_t i = 0; i < 1000; ++i) longText += u"Long text ";  // 10,000 characters
+  ASSERT_EQ(longText.size(), 10000u);
+  platform::CanvasTextFormat wrapped;
+  wrapped.WordWrap = true;
+  for (const platform::CanvasTextFormat& format : {platform::CanvasTextFormat{}, wrapped}) {
+    canvas->FillRectangle(0xFFFFFFFF, bounds);
+    canvas->DrawText(longText, font, format, 0xFF000000, bounds);
+    // Another long text laid out between two drawings of the first changes nothing of it.
+    canvas->CalculateTextBounds(String(6000, u'y'), font, format, bounds);
+    canvas->DrawText(longText, font, format, 0xFF000000, bounds);
+    int64_t ink = 0;
+    for (int32_t y = 0; y < 200; ++y)
+      for (int32_t x = 0; x < 400; ++x) ink += canvas->Pixel(x, y) != 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_GT(ink, 100) << (format.WordWrap ? "wrapped" : "one line");
+  }
+  const TRect box = canvas->CalculateTextBounds(longText, font, wrapped, bounds);
+  EXPECT_GT(box.Height(), 20 * canvas->TextLineHeight(font)) << "wrapped into many lines";
+}
+
+// The spaces a text starts with are drawn as spaces: its ink starts where the width of those
+// spaces says, not at the left edge.
+TEST(ImageCanvas, LeadingSpacesOfATextAreDrawn) {
+  const platform::CanvasFont font{u"Liberation Sans", 12};
+  const TRect bounds{0, 0, 300, 40};
+  const auto firstInk = [&](const String& AText) {
+    auto canvas = platform::ImageCanvas::Create(300, 40, 96);
+    canvas->FillRectangle(0xFFFFFFFF, bounds);
+    canvas->DrawText(AText, font, {}, 0xFF000000, bounds);
+    int32_t first = 300;
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 300; ++x)
+        if (canvas->Pixel(x, y) != 0xFFFFFFFFu) first = std::min(first, x);
+    return first;
+  };
+  auto canvas = platform::ImageCanvas::Create(10, 10, 96);
+  const int32_t spaces = canvas->TextWidth(u"    ", font);
+  ASSERT_GT(spaces, 4);
+  const int32_t plain = firstInk(u"leading spaces");
+  const int32_t indented = firstInk(u"    leading spaces");
+  EXPECT_GE(indented - plain, spaces - 2);
+  EXPECT_LE(indented - plain, spaces + 2);
+  // The measure counts them too.
+  EXPECT_GT(canvas->CalculateTextBounds(u"    leading spaces", font, {}, bounds).Width(),
+            canvas->CalculateTextBounds(u"leading spaces", font, {}, bounds).Width());
+}

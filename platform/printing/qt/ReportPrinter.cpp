@@ -53,7 +53,7 @@ size_t TdxReportTextCache::TTextKeyHash::operator()(const TTextKey& AKey) const 
   return TFontKeyHash()(AKey.Font) * 1000003 ^ std::hash<String>()(AKey.Text);
 }
 
-const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) {
+TdxReportTextCache::TFont TdxReportTextCache::Font(const TFontKey& AKey) {
   auto found = FFonts.find(AKey);
   if (found != FFonts.end()) return found->second;
   // The shaped texts hold their fonts by value, so dropping the fonts leaves them whole.
@@ -67,7 +67,7 @@ const TdxReportTextCache::TFont& TdxReportTextCache::Font(const TFontKey& AKey) 
   return FFonts.emplace(AKey, std::move(font)).first->second;
 }
 
-const QList<QGlyphRun>& TdxReportTextCache::Shaped(const TFontKey& AKey, const String& AText) {
+QList<QGlyphRun> TdxReportTextCache::Shaped(const TFontKey& AKey, const String& AText) {
   TTextKey key{AKey, AText};
   auto found = FShaped.find(key);
   if (found != FShaped.end()) return found->second;
@@ -90,14 +90,14 @@ bool TdxReportTextCache::IsMissing(const TFontKey& AKey, char32_t ACharacter) {
   } else {
     text += static_cast<Char>(ACharacter);
   }
-  const QList<QGlyphRun>& runs = Shaped(AKey, text);
+  const QList<QGlyphRun> runs = Shaped(AKey, text);
   for (const QGlyphRun& run : runs)
     for (quint32 glyph : run.glyphIndexes())
       if (glyph != 0) return false;
   return !runs.isEmpty();
 }
 
-const QRawFont& TdxReportTextCache::MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize) {
+QRawFont TdxReportTextCache::MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize) {
   std::u32string key = ACharacters;
   key += static_cast<char32_t>(0x110000 + std::max(1, APixelSize));  // no character has this code
   auto found = FMissingGlyphFonts.find(key);
@@ -343,7 +343,7 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
   QPainter& painter = FPrintGraphics.Painter();
   const QPointF topLeft(ABounds.Left, ABounds.Top);
   if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
-    const QRawFont& raw = FCache->Font(key).RawFont;
+    const QRawFont raw = FCache->Font(key).RawFont;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(static_cast<qsizetype>(ARun.GlyphCount));
@@ -367,7 +367,7 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     painter.drawGlyphRun(baseline, run);
     painter.setPen(pen);
   } else {
-    const QList<QGlyphRun>& runs = FCache->Shaped(key, *ARun.Text);
+    const QList<QGlyphRun> runs = FCache->Shaped(key, *ARun.Text);
     // The characters the glyphs show: a symbol font's codes were shaped as those.
     const bool symbol = FDirectText != nullptr && platform::IsSymbolFontFamily(key.Name);
     if (RecordRuns(key, runs, topLeft, AColor,
@@ -411,7 +411,7 @@ void TdxReportPrintCanvas::DrawMissingGlyphs(const TdxReportTextCache::TFontKey&
   const size_t count = std::min(places.size(), missing.size());
   if (count == 0) return;
   // The boxes in a font of their own that maps each to its character, so that the text keeps it.
-  const QRawFont& font = FCache->MissingGlyphFont(missing, AKey.PixelSize);
+  const QRawFont font = FCache->MissingGlyphFont(missing, AKey.PixelSize);
   const std::vector<char32_t> mapped =
       missing_glyph_font::MappedCharacters(std::vector<char32_t>(missing.begin(), missing.end()));
   QPainter& painter = FPrintGraphics.Painter();

@@ -49,13 +49,15 @@ class TdxReportTextCache {
   TdxReportTextCache& operator=(const TdxReportTextCache&) = delete;
   ~TdxReportTextCache();
 
-  const TFont& Font(const TFontKey& AKey);
+  // By value (the toolkit's fonts and runs are shared, not copied): the cache may start over
+  // while a caller still draws with what it was given.
+  TFont Font(const TFontKey& AKey);
   // The glyph runs of AText set on one line in the font, positioned from the line's top left.
-  const QList<QGlyphRun>& Shaped(const TFontKey& AKey, const String& AText);
+  QList<QGlyphRun> Shaped(const TFontKey& AKey, const String& AText);
   // Whether no installed font has the character: set alone in the font, it gets no glyph.
   bool IsMissing(const TFontKey& AKey, char32_t ACharacter);
   // The box font of the characters (missing_glyph_font) at the pixel size.
-  const QRawFont& MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize);
+  QRawFont MissingGlyphFont(const std::u32string& ACharacters, int32_t APixelSize);
   size_t ShapedCount() const { return FShaped.size(); }
   size_t FontCount() const { return FFonts.size(); }
 

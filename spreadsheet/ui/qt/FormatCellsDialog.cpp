@@ -331,7 +331,10 @@ QWidget* TdxSpreadSheetCellStyleEditDialogForm::CreateNumberPage() {
   seDecimalPlaces = new QSpinBox(page);
   seDecimalPlaces->setRange(0, 30);
   auto* decimals = new QFormLayout;
-  decimals->addRow(T(sdxFormatCellsDialogDecimalPlaces), seDecimalPlaces);
+  // The label goes with its box: a category without decimal places shows neither.
+  lbDecimalPlaces = new QLabel(T(sdxFormatCellsDialogDecimalPlaces), page);
+  lbDecimalPlaces->setBuddy(seDecimalPlaces);
+  decimals->addRow(lbDecimalPlaces, seDecimalPlaces);
   right->addLayout(decimals);
   const platform::FormatSettings& settings = platform::FormatSettings::Default();
   cbUseThousandSeparator =
@@ -760,7 +763,9 @@ void TdxSpreadSheetCellStyleEditDialogForm::ShowNumberPage() {
   lbNumberFormatTemplates->setVisible(category == 2 || category == 3 || category == 4 || category == 5 ||
                                       category == 7 || category == 10);
   seDecimalPlaces->setValue(s.DecimalPlaces());
-  seDecimalPlaces->setVisible(category == 1 || category == 6 || category == 8);
+  const bool decimals = category == 1 || category == 6 || category == 8;
+  seDecimalPlaces->setVisible(decimals);
+  lbDecimalPlaces->setVisible(decimals);
   cbUseThousandSeparator->setChecked(s.UseThousandSeparator());
   cbUseThousandSeparator->setVisible(category == 1);
   teCustomFormatCode->setText(dxSpreadSheetDialogString(s.CustomCode()));

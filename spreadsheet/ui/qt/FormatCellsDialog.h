@@ -39,6 +39,7 @@ class TdxSpreadSheetCellStyleEditDialogForm : public QDialog {
   QListWidget* lbCategory = nullptr;
   QListWidget* lbNumberFormatTemplates = nullptr;
   QSpinBox* seDecimalPlaces = nullptr;
+  QLabel* lbDecimalPlaces = nullptr;
   QCheckBox* cbUseThousandSeparator = nullptr;
   QLineEdit* teCustomFormatCode = nullptr;
   QLabel* lbSample = nullptr;

@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/printing/PaperList.h"
@@ -193,7 +194,12 @@ class TdxMarginSpinBox : public QDoubleSpinBox {
   void fixup(QString& AText) const override { AText = textFromValue(value()) + suffix(); }
 
  private:
-  static QChar Separator() { return QChar(platform::FormatSettings::Default().DecimalSeparator); }
+  // The separator of the interface's language ("19,1 мм" in Russian), whatever the system's
+  // numbers use.
+  static QChar Separator() {
+    return QChar(
+        platform::FormatSettings::ForLocale(platform::Localizer::Instance().Locale()).DecimalSeparator);
+  }
   // The typed number without the unit, with a point for its separator.
   QString Number(const QString& AText) const {
     QString text = AText.trimmed();
@@ -203,6 +209,29 @@ class TdxMarginSpinBox : public QDoubleSpinBox {
     text.replace(Separator(), QLatin1Char('.'));
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     return text;
+  }
+};
+
+// A count of pages to fit to, where an emptied box means any number of pages (0): a printout of
+// one page wide and any number tall is the common choice.
+class TdxFitPagesSpinBox : public QSpinBox {
+ public:
+  explicit TdxFitPagesSpinBox(QWidget* AParent) : QSpinBox(AParent) { setRange(0, 32767); }
+
+  QString textFromValue(int AValue) const override {
+    return AValue == 0 ? QString() : QString::number(AValue);
+  }
+  int valueFromText(const QString& AText) const override {
+    const QString text = AText.trimmed();
+    return text.isEmpty() ? 0 : text.toInt();
+  }
+  QValidator::State validate(QString& AText, int& /*APosition*/) const override {
+    const QString text = AText.trimmed();
+    if (text.isEmpty()) return QValidator::Acceptable;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) return QValidator::Invalid;
+    return value >= 1 && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
   }
 };
 
@@ -455,10 +484,8 @@ void TdxSpreadSheetPageSetupDialogForm::CreatePageTab() {
   scalingLayout->addWidget(FAdjustTo, 0, 1);
   scalingLayout->addWidget(adjustSuffix, 0, 2, 1, 3);
   FFitToChoice = new QRadioButton(scaling);
-  FFitToWide = new QSpinBox(scaling);
-  FFitToWide->setRange(1, 32767);
-  FFitToTall = new QSpinBox(scaling);
-  FFitToTall->setRange(1, 32767);
+  FFitToWide = new TdxFitPagesSpinBox(scaling);
+  FFitToTall = new TdxFitPagesSpinBox(scaling);
   auto* wide = new QLabel(scaling);
   auto* tall = new QLabel(scaling);
   FCaptioned.emplace_back(FFitToChoice, &sdxPageSetupDialogScalingFitTo);

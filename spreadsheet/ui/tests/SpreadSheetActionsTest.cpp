@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
@@ -12,12 +13,14 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
+#include "spreadsheet/ui/SpreadSheetUiTexts.h"
 
 namespace {
 
@@ -377,6 +380,61 @@ TEST_F(TActionsTest, CaptionsAreRussianAtLocale1049) {
   EXPECT_EQ(find.Caption(), u"Найти и заменить");
   platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(find.Caption(), u"Find && Replace");
+}
+
+// Rows move whole while a merged range stays where it is: a sort whose area meets merged cells is
+// refused with the reason, and nothing moves.
+TEST_F(TActionsTest, ASortOverMergedCellsIsRefusedAndMovesNothing) {
+  const char16_t* keys[] = {u"c", u"a", u"b"};
+  for (int32_t i = 0; i < 3; ++i) Put(1 + i, 0, keys[i]);
+  Sheet().MergedCells().Add(TRect{0, 2, 1, 2});  // A3:B3, inside the area
+  Select({0, 1, 1, 3});                          // A2:B4
+  TdxSpreadSheetSortAscending sort;
+  try {
+    sort.Execute(&Target);
+    ADD_FAILURE() << "the sort went on";
+  } catch (const EdxSpreadSheetError& AError) {
+    EXPECT_EQ(AError.Message(), platform::GetResourceString(sdxSpreadSheetSortMergedCells));
+  }
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Text(1 + i, 0), keys[i]);
+  // Without the merged range the same area sorts.
+  Sheet().MergedCells().Clear();
+  ASSERT_TRUE(sort.Execute(&Target));
+  EXPECT_EQ(Text(1, 0), u"a");
+  EXPECT_EQ(Text(3, 0), u"c");
+}
+
+// Deleting a sheet cannot be undone: one that holds cells goes only when the user agrees; an
+// empty one goes without a question.
+TEST_F(TActionsTest, DeletingASheetOfDataAsksFirst) {
+  struct TAskingTarget : TdxSpreadSheetActionTarget {
+    using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
+    bool Confirm(const String& AText) override {
+      Questions.push_back(AText);
+      return Answer;
+    }
+    std::vector<String> Questions;
+    bool Answer = false;
+  } target{Book};
+  Book.AddSheet(u"Data");
+  Book.AddSheet(u"Empty");
+  TdxSpreadSheetDeleteSheet deleteSheet;
+  Book.SetActiveSheetIndex(1);
+  Sheet().CreateCell(4, 2)->SetAsFloat(7);
+  ASSERT_TRUE(deleteSheet.Execute(&target));
+  ASSERT_EQ(target.Questions.size(), 1u);
+  EXPECT_NE(target.Questions[0].find(u"Data"), String::npos) << "the question names the sheet";
+  EXPECT_EQ(Book.SheetCount(), 3) << "declined, the sheet stays";
+  target.Answer = true;
+  ASSERT_TRUE(deleteSheet.Execute(&target));
+  EXPECT_EQ(Book.SheetCount(), 2);
+  EXPECT_EQ(Book.GetSheetByName(u"Data"), nullptr);
+  target.Questions.clear();
+  target.Answer = false;
+  Book.SetActiveSheet(Book.GetSheetByName(u"Empty"));
+  ASSERT_TRUE(deleteSheet.Execute(&target));
+  EXPECT_TRUE(target.Questions.empty());
+  EXPECT_EQ(Book.SheetCount(), 1);
 }
 
 }  // namespace

@@ -370,4 +370,29 @@ TEST_F(TCfActionsTest, DialogActionsCallTheirHooksAndCaptionsFollowTheLanguage) 
   platform::Localizer::Instance().SetLocale(0);
 }
 
+// Every item of the colour scale, data bar and icon set galleries has a name beside its picture
+// and a tooltip, in the interface's language.
+TEST_F(TCfActionsTest, GalleryItemsHaveNamesAndTooltips) {
+  TdxSpreadSheetConditionalFormattingColorScalesGallery scales;
+  TdxSpreadSheetConditionalFormattingDataBarsGallery bars;
+  TdxSpreadSheetConditionalFormattingIconSetsGallery icons;
+  const auto itemsOf = [](TdxSpreadSheetCustomGalleryAction& AGallery) {
+    TCfGalleryItems items;
+    AGallery.PopulateGallery(items);
+    return items.Items;
+  };
+  for (TdxSpreadSheetCustomGalleryAction* gallery :
+       std::initializer_list<TdxSpreadSheetCustomGalleryAction*>{&scales, &bars, &icons})
+    for (const TdxActionGalleryItem& item : itemsOf(*gallery)) {
+      EXPECT_FALSE(item.Caption.empty());
+      EXPECT_FALSE(item.Description.empty());
+    }
+  EXPECT_EQ(itemsOf(scales)[0].Caption, String(u"Green - Yellow - Red Color Scale"));
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  EXPECT_EQ(itemsOf(scales)[0].Caption, String(u"Цветовая шкала: зеленый - желтый - красный"));
+  EXPECT_EQ(itemsOf(bars)[6].Description, String(u"Синяя гистограмма, сплошная заливка"));
+  EXPECT_EQ(itemsOf(icons)[0].Caption, String(u"3 цветные стрелки"));
+  platform::Localizer::Instance().SetLocale(0);
+}
+
 }  // namespace

@@ -146,6 +146,18 @@ TEST_F(TPageSetupStateTest, PageValuesRoundTripAndPortraitSavesTheDefault) {
   EXPECT_TRUE(again.FitToPage);
   EXPECT_EQ(again.FitToTall, 3);
   EXPECT_TRUE(again.Landscape);
+
+  // An emptied "pages tall" is any number of pages down (0), read back as such; both emptied fit
+  // one page wide.
+  again.FitToTall = 0;
+  ASSERT_TRUE(again.Apply(Book, Sheet()));
+  EXPECT_EQ(page.FitToHeight(), 0u);
+  EXPECT_EQ(page.FitToWidth(), 1u);
+  EXPECT_EQ(Loaded().FitToTall, 0);
+  again.FitToWide = 0;
+  ASSERT_TRUE(again.Apply(Book, Sheet()));
+  EXPECT_EQ(page.FitToWidth(), 1u);
+  EXPECT_EQ(page.FitToHeight(), 0u);
 }
 
 TEST_F(TPageSetupStateTest, ReferencesAreValidatedAndAnInvalidPrintAreaAppliesNothing) {

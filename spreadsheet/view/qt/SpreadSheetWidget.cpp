@@ -223,6 +223,7 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     return QDesktopServices::openUrl(url);
   }
   bool Confirm(const String& AText) override {
+    if (FOwner.OnConfirm) return FOwner.OnConfirm(AText);
     return QMessageBox::question(&FOwner, QApplication::applicationDisplayName(),
                                  QString::fromStdU16String(AText),
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -232,12 +233,18 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
                          QMessageBox::Ok);
   }
   bool InputQuery(const String& ACaption, const String& APrompt, String& AValue) override {
-    bool ok = false;
-    const QString text = QInputDialog::getText(&FOwner, QString::fromStdU16String(ACaption),
-                                               QString::fromStdU16String(APrompt), QLineEdit::Normal,
-                                               QString::fromStdU16String(AValue), &ok);
-    if (ok) AValue = text.toStdU16String();
-    return ok;
+    QInputDialog dialog(&FOwner);
+    const QString caption = QString::fromStdU16String(ACaption);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(QString::fromStdU16String(APrompt));
+    dialog.setTextValue(QString::fromStdU16String(AValue));
+    // Wide enough for its title and the program's name the window manager adds to it, with room
+    // for the title bar's buttons: a short prompt would leave the title cut.
+    const QString title = caption + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    AValue = dialog.textValue().toStdU16String();
+    return true;
   }
   bool Popup(const std::vector<TdxSpreadSheetMenuEntry>& AItems, const TPoint& APoint) override {
     QMenu menu(&FOwner);
@@ -388,6 +395,14 @@ void TdxSpreadSheetWidget::SetActiveTab(int32_t AIndex) {
 void TdxSpreadSheetWidget::ModelChanged() {
   FControl->LayoutChanged();
   UpdateScrollBars();
+  // Another sheet shown while a formula is typed takes the editor out of sight, its own sheet
+  // shown again brings it back over the cell.
+  TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
+  if (editing.IsEditing()) {
+    const TRect r = editing.EditorBounds();
+    FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    editing.EditorTextChanged();  // the frames stand on the sheet shown
+  }
 }
 
 void TdxSpreadSheetWidget::PlaceScrollBars() {
@@ -537,7 +552,8 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   // A click on the sheet ends an open edit, keeping its text, unless it drags one of the
   // formula's references or picks a cell for it.
   TdxSpreadSheetTableViewEditingController& editing = FControl->TableViewController().EditingController();
-  if (editing.IsEditing() && !FControl->TableViewController().MouseDownKeepsEdit(p)) {
+  const bool keepsEdit = editing.IsEditing() && FControl->MouseDownKeepsEdit(p);
+  if (editing.IsEditing() && !keepsEdit) {
     bool committed = false;
     Guarded([&] {
       editing.HideEdit(true);
@@ -547,6 +563,9 @@ void TdxSpreadSheetWidget::mousePressEvent(QMouseEvent* AEvent) {
   }
   FControl->MouseDown(button, ToShiftState(AEvent->modifiers(), AEvent->buttons()), p.X, p.Y);
   UpdateScrollBars();
+  // The press took the focus from the editor: the typing goes on in the formula.
+  if (keepsEdit && editing.IsEditing() && FInplaceEdit->isVisible())
+    FInplaceEdit->setFocus(Qt::OtherFocusReason);
   AEvent->accept();
 }
 
@@ -643,6 +662,7 @@ void TdxSpreadSheetWidget::wheelEvent(QWheelEvent* AEvent) {
   if (editing.IsEditing()) {
     const TRect r = editing.EditorBounds();
     FInplaceEdit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    editing.EditorTextChanged();  // the frames stand on the sheet shown
   }
 }
 

@@ -51,6 +51,8 @@ class TdxSpreadSheetWidget : public QWidget {
   void EditorFocusLost(bool ASameControl);
   // Shows what went wrong with a command or an edit; a message box unless replaced.
   std::function<void(const String& AMessage)> OnError;
+  // Asks the user to go on (OK) or not; a message box unless replaced.
+  std::function<bool(const String& AText)> OnConfirm;
   // The commands that need the clipboard or a dialog (copy, paste, format cells...): the program's
   // user-interface layer answers them; without handlers they are unavailable.
   std::function<bool(TdxSpreadSheetViewCommand)> OnCanRunCommand;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetControl.h"
+#include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetReferenceHighlighter.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
@@ -258,6 +263,87 @@ TEST_F(TSheetReferenceHighlighterTest, AClickAfterAnOperatorWritesTheCellsRefere
   Type(u"=A1");
   EXPECT_FALSE(Editing().CanInsertReference());
   EXPECT_FALSE(Control->TableViewController().MouseDownKeepsEdit(CellCentre(6, 6)));
+}
+
+// While a formula waits for an operand, a click on another sheet's tab shows that sheet and keeps
+// the edit: the editor goes out of sight, a click on a cell writes it with its sheet's name
+// (quoted where the name needs it), a drag spreads it to an area, and Return enters the formula
+// into the cell the edit began on, its sheet shown again and the other sheet unchanged.
+TEST_F(TSheetReferenceHighlighterTest, AFormulaPointsAtCellsOfAnotherSheetAndEndsOnItsOwn) {
+  TdxSpreadSheetTableView& first = Sheet();
+  first.SetCaption(u"Лист1");
+  first.CreateCell(0, 0)->SetAsFloat(10);
+  first.CreateCell(0, 1)->SetText(u"=A1*3", true);
+  auto& second = static_cast<TdxSpreadSheetTableView&>(*Book.AddSheet(u"Лист2"));
+  auto& spaced = static_cast<TdxSpreadSheetTableView&>(*Book.AddSheet(u"Мой лист"));
+  spaced.CreateCell(1, 0)->SetAsFloat(5);
+  const auto tabCentre = [&](TdxSpreadSheetTableView& AView) {
+    Control->PageControl().Calculate();
+    TdxSpreadSheetPageControlTabCellViewInfo* tab = Control->PageControl().ViewInfo().FindTab(&AView);
+    EXPECT_NE(tab, nullptr);
+    const TRect b = tab != nullptr ? tab->Bounds() : TRect{0, 0, 0, 0};
+    return TPoint{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  };
+  for (const auto& [sheet, reference, value] :
+       {std::tuple{&first, String(u"=Лист1!A1"), String(u"10")},
+        std::tuple{&spaced, String(u"='Мой лист'!A2"), String(u"5")}}) {
+    SCOPED_TRACE(platform::ToUtf8(reference));
+    Book.SetActiveSheet(&second);
+    Type(u"=");
+    ASSERT_TRUE(Editing().IsEditing());
+    const TPoint tab = tabCentre(*sheet);
+    EXPECT_TRUE(Control->MouseDownKeepsEdit(tab));
+    Press(tab);
+    Release(tab);
+    ASSERT_EQ(Book.ActiveSheet(), sheet);
+    EXPECT_TRUE(Editing().IsEditing());
+    EXPECT_TRUE(Editing().IsPointingAtOtherSheet());
+    EXPECT_EQ(Editing().EditingSheet(), &second);
+    EXPECT_LT(Editing().EditorBounds().Right, 0) << "the editor leaves the other sheet's cells free";
+    Relayout();
+    const TPoint cell = CellCentre(sheet == &first ? 0 : 1, 0);
+    EXPECT_TRUE(Control->MouseDownKeepsEdit(cell));
+    Press(cell);
+    Release(cell);
+    EXPECT_EQ(Editor.Text, reference);
+    ASSERT_FALSE(Highlighter().References().empty()) << "the reference is framed on the sheet shown";
+    EXPECT_TRUE(Editing().EditorKeyDown(dxSpreadSheetKey::Return, {}));
+    EXPECT_FALSE(Editing().IsEditing());
+    EXPECT_EQ(Book.ActiveSheet(), &second);
+    TdxSpreadSheetCell* entered = second.GetCell(0, 0);
+    ASSERT_NE(entered, nullptr);
+    ASSERT_NE(entered->AsFormula(), nullptr);
+    EXPECT_EQ(entered->AsFormula()->AsText(), reference);
+    EXPECT_EQ(entered->DisplayText(), value);
+    EXPECT_EQ(second.Selection().FocusedRow(), 1) << "Return moves down on the edited sheet";
+    second.Selection().SetFocused(0, 0, {});
+  }
+  EXPECT_EQ(first.GetCell(0, 1)->AsFormula()->AsText(), u"=A1*3") << "the sheet pointed at is unchanged";
+  EXPECT_EQ(first.GetCell(1, 0), nullptr);
+
+  // A range dragged on the other sheet; Esc there ends the edit on its own sheet, unchanged.
+  Book.SetActiveSheet(&second);
+  second.Selection().SetFocused(4, 4, {});
+  Relayout();
+  Editing().ShowEdit(u"=SUM(");
+  Press(tabCentre(first));
+  Release(tabCentre(first));
+  Relayout();
+  Press(CellCentre(0, 0));
+  MoveTo(CellCentre(2, 1));
+  Release(CellCentre(2, 1));
+  EXPECT_EQ(Editor.Text, u"=SUM(Лист1!A1:B3");
+  EXPECT_TRUE(Editing().EditorKeyDown(dxSpreadSheetKey::Return, {}));
+  ASSERT_NE(second.GetCell(4, 4), nullptr);
+  EXPECT_EQ(second.GetCell(4, 4)->AsFormula()->AsText(), u"=SUM(Лист1!A1:B3)");
+  EXPECT_EQ(second.GetCell(4, 4)->DisplayText(), u"40");
+
+  // A formula that waits for no operand: a tab's click is no pointing, and the edit ends first.
+  second.Selection().SetFocused(6, 0, {});
+  Relayout();
+  Editing().ShowEdit(u"=A1");
+  EXPECT_FALSE(Control->MouseDownKeepsEdit(tabCentre(first)));
+  Editing().HideEdit(false);
 }
 
 }  // namespace

@@ -131,12 +131,12 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
   }
 }
 
-// Under a Russian locale the margins are written with a decimal comma and a space before the
-// unit, as the word processor writes them; a comma or a point typed is read as the separator.
-TEST_F(TPageSetupDialogTest, MarginsUseTheRegionalDecimalSeparator) {
+// Under the Russian interface the margins are written with a decimal comma and a space before
+// the unit, as the word processor writes them, whatever separator the system's numbers use; a
+// comma or a point typed is read as the separator.
+TEST_F(TPageSetupDialogTest, MarginsUseTheInterfacesDecimalSeparator) {
   const platform::FormatSettings saved = platform::FormatSettings::Default();
-  platform::FormatSettings::SetDefault(
-      platform::FormatSettings::ForLocale(platform::TextTable::RussianLocale));
+  platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());  // a point
   platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   const platform::ScopeExit restore([&] {
@@ -155,6 +155,14 @@ TEST_F(TPageSetupDialogTest, MarginsUseTheRegionalDecimalSeparator) {
     EXPECT_DOUBLE_EQ(top.value(), 20.5);
     top.setValue(19.1);
   }
+  // An emptied "pages tall" box is any number of pages down, and stays empty.
+  QSpinBox& tall = form.seFitToTall();
+  auto* tallEdit = tall.findChild<QLineEdit*>();
+  ASSERT_NE(tallEdit, nullptr);
+  tallEdit->setText(QString());
+  tall.interpretText();
+  EXPECT_EQ(tall.value(), 0);
+  EXPECT_TRUE(tall.text().isEmpty());
   dxSpreadSheetPageSetupDialogRelease(Book);
   FlushDeletes();
 }

@@ -671,10 +671,11 @@ void fnGeoMean(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
 void fnSubTotal(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   double code = 0;
   if (!ReadNumber(Sender, AParams, 0, code)) return;
-  int32_t function = static_cast<int32_t>(Trunc(code));
+  int32_t function = 0;
+  const bool inRange = TruncCode(code, function);
   const bool ignoreHidden = function > 100;
   if (ignoreHidden) function -= 100;
-  if (function < 1 || function > 11 || (code < 0)) {
+  if (!inRange || function < 1 || function > 11 || (code < 0)) {
     Sender.SetError(EC::ecValue);
     return;
   }
@@ -780,11 +781,12 @@ void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
   double functionValue = 0;
   double optionsValue = 0;
   if (!ReadNumber(Sender, AParams, 0, functionValue) || !ReadNumber(Sender, AParams, 1, optionsValue)) return;
-  const int32_t function = static_cast<int32_t>(Trunc(functionValue));
-  const int32_t options = static_cast<int32_t>(Trunc(optionsValue));
+  int32_t function = 0;
+  int32_t options = 0;
+  const bool inRange = TruncCode(functionValue, function) && TruncCode(optionsValue, options);
   const TdxSpreadSheetFormulaToken* references =
       AParams->Next() != nullptr ? AParams->Next()->Next() : nullptr;
-  if (function < 1 || function > 19 || options < 0 || options > 7 || references == nullptr ||
+  if (!inRange || function < 1 || function > 19 || options < 0 || options > 7 || references == nullptr ||
       references->FirstChild() == nullptr) {
     Sender.SetError(EC::ecValue);
     return;

@@ -36,35 +36,6 @@ String CsvText(const platform::ResourceString& AText) {
 
 bool IsBlankOrTab(Char AChar) { return AChar == u' ' || AChar == u'\t'; }
 
-// A number written with its digits grouped ("-1,234.50", as a "#,##0.00" display value is
-// saved): the thousands separator only between groups of three digits before the decimal
-// separator.
-bool TryGroupedNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue) {
-  const Char thousand = ASettings.ThousandSeparator;
-  if (AText.empty() || thousand == 0 || thousand == ASettings.DecimalSeparator ||
-      AText.find(thousand) == String::npos)
-    return false;
-  size_t pos = AText.front() == u'-' || AText.front() == u'+' ? 1 : 0;
-  const size_t end = std::min(AText.find(ASettings.DecimalSeparator), AText.size());
-  int32_t digits = 0;
-  bool grouped = false;
-  for (; pos < end; ++pos) {
-    const Char c = AText[pos];
-    if (c >= u'0' && c <= u'9') {
-      ++digits;
-    } else if (c == thousand && digits > 0 && (grouped ? digits == 3 : digits <= 3)) {
-      grouped = true;
-      digits = 0;
-    } else {
-      return false;
-    }
-  }
-  if (!grouped || digits != 3) return false;
-  String plain = AText;
-  std::erase(plain, thousand);
-  return platform::TryStrToFloat(plain, AValue, ASettings);
-}
-
 // How well a text reads as strict UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF): its sequences of several bytes, and the bytes that begin no valid sequence.
 struct TUtf8Census {
@@ -347,7 +318,7 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
   double grouped = 0;
   if (converted)
     cell->SetAsVariant(value);
-  else if (!asText && TryGroupedNumber(AText, FFormatSettings->Data, grouped))
+  else if (!asText && TryGroupedTextToNumber(AText, FFormatSettings->Data, grouped))
     cell->SetAsFloat(grouped);
   else
     cell->SetAsString(AText);

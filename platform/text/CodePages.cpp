@@ -300,6 +300,7 @@ std::string LowerAscii(std::string AText) {
 }  // namespace
 
 int32_t SystemAnsiCodePage() { return SystemCodePages().Ansi; }
+int32_t AnsiCodePageOfLocale(const std::string& ALocale) { return CodePagesForLocale(ALocale).Ansi; }
 int32_t SystemOemCodePage() { return SystemCodePages().Oem; }
 
 void SetSystemCodePages(int32_t AAnsiCodePage, int32_t AOemCodePage) {

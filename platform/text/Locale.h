@@ -18,6 +18,10 @@ void SetUserLocale(const std::string& ALocale);
 std::string LocaleFromLcid(uint32_t ALcid);
 uint32_t LcidFromLocale(const std::string& ALocale);
 
+// The ANSI code page Windows gives a locale, whatever the process's own (SystemAnsiCodePage):
+// 1251 for Russian, 1252 for English and the other Western languages.
+int32_t AnsiCodePageOfLocale(const std::string& ALocale);
+
 // Grows by one at every SetUserLocale, so that per-thread caches keyed on the locale can tell
 // when they are stale without holding a lock.
 uint64_t UserLocaleGeneration();

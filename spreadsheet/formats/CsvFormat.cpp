@@ -36,46 +36,38 @@ String CsvText(const platform::ResourceString& AText) {
 
 bool IsBlankOrTab(Char AChar) { return AChar == u' ' || AChar == u'\t'; }
 
-// A number written with its digits grouped ("-1,234.50", as a "#,##0.00" display value is
-// saved): the thousands separator only between groups of three digits before the decimal
-// separator.
-bool TryGroupedNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue) {
-  const Char thousand = ASettings.ThousandSeparator;
-  if (AText.empty() || thousand == 0 || thousand == ASettings.DecimalSeparator ||
-      AText.find(thousand) == String::npos)
-    return false;
-  size_t pos = AText.front() == u'-' || AText.front() == u'+' ? 1 : 0;
-  const size_t end = std::min(AText.find(ASettings.DecimalSeparator), AText.size());
-  int32_t digits = 0;
-  bool grouped = false;
-  for (; pos < end; ++pos) {
-    const Char c = AText[pos];
-    if (c >= u'0' && c <= u'9') {
-      ++digits;
-    } else if (c == thousand && digits > 0 && (grouped ? digits == 3 : digits <= 3)) {
-      grouped = true;
-      digits = 0;
-    } else {
-      return false;
+// How well a text reads as strict UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF): its sequences of several bytes, and the bytes that begin no valid sequence.
+struct TUtf8Census {
+  int64_t MultiByte = 0;
+  int64_t Invalid = 0;
+
+  void Count(std::span<const uint8_t> ABytes) {
+    size_t i = 0;
+    const size_t n = ABytes.size();
+    while (i < n) {
+      const size_t length = ValidSequenceLength(ABytes.subspan(i));
+      if (length == 0) {
+        ++Invalid;
+        ++i;  // the next byte may begin a valid sequence again
+        continue;
+      }
+      if (length > 1) ++MultiByte;
+      i += length;
     }
   }
-  if (!grouped || digits != 3) return false;
-  String plain = AText;
-  std::erase(plain, thousand);
-  return platform::TryStrToFloat(plain, AValue, ASettings);
-}
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::span<const uint8_t> ABytes) {
-  size_t i = 0;
-  const size_t n = ABytes.size();
-  while (i < n) {
-    const uint8_t b = ABytes[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    int32_t length = 0;
+  bool Valid() const { return Invalid == 0; }
+  // A text of another code page has a byte above 0x7F in nearly every word, and those rarely
+  // happen to form UTF-8; a UTF-8 text with a few stray bytes has many more valid sequences
+  // than bad bytes.
+  bool MostlyUtf8() const { return MultiByte > 0 && Invalid * 8 <= MultiByte; }
+
+ private:
+  static size_t ValidSequenceLength(std::span<const uint8_t> ABytes) {
+    const uint8_t b = ABytes[0];
+    if (b < 0x80) return 1;
+    size_t length = 0;
     uint32_t low = 0x80;
     uint32_t high = 0xBF;
     if (b >= 0xC2 && b <= 0xDF) {
@@ -89,17 +81,16 @@ bool IsValidUtf8(std::span<const uint8_t> ABytes) {
       if (b == 0xF0) low = 0x90;
       if (b == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return 0;
     }
-    if (n - i - 1 < static_cast<size_t>(length)) return false;
-    for (int32_t k = 1; k <= length; ++k) {
-      const uint8_t c = ABytes[i + k];
-      if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return false;
+    if (ABytes.size() - 1 < length) return 0;
+    for (size_t k = 1; k <= length; ++k) {
+      const uint8_t c = ABytes[k];
+      if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
     }
-    i += length + 1;
+    return length + 1;
   }
-  return true;
-}
+};
 
 }  // namespace
 
@@ -327,7 +318,7 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
   double grouped = 0;
   if (converted)
     cell->SetAsVariant(value);
-  else if (!asText && TryGroupedNumber(AText, FFormatSettings->Data, grouped))
+  else if (!asText && TryGroupedTextToNumber(AText, FFormatSettings->Data, grouped))
     cell->SetAsFloat(grouped);
   else
     cell->SetAsString(AText);
@@ -417,14 +408,17 @@ void TdxSpreadSheetCSVReader::ReadData() {
     if ((left - mark.Length) % 2 != 0)
       throw EdxSpreadSheetReaderError(platform::Format(CsvText(sdxErrorCSVInvalidText), {u"UTF-16"}));
   } else {
-    bool valid = true;
+    TUtf8Census census;
     stream.SetPosition(bodyStart);
     ForEachCsvPiece(stream, platform::text::CP_UTF8,
-                    [&](std::span<const uint8_t> APiece) { valid = valid && IsValidUtf8(APiece); });
-    if (codePage == platform::text::CP_UTF8 && !valid)
+                    [&](std::span<const uint8_t> APiece) { census.Count(APiece); });
+    if (codePage == platform::text::CP_UTF8 && !census.Valid())
       throw EdxSpreadSheetReaderError(platform::Format(CsvText(sdxErrorCSVInvalidText), {u"UTF-8"}));
+    // Without a mark: UTF-8 when the text is, or nearly is (its few stray bytes become U+FFFD and
+    // the rest keeps its letters), else the code page of the user's language.
     if (codePage != platform::text::CP_UTF8)
-      codePage = valid ? platform::text::CP_UTF8 : dxSpreadSheetLegacyTextCodePage();
+      codePage =
+          census.Valid() || census.MostlyUtf8() ? platform::text::CP_UTF8 : dxSpreadSheetLegacyTextCodePage();
   }
   // A code page of several bytes per character decodes at once: its pieces could not be told
   // apart without its tables.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
+#include "platform/text/Locale.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -23,7 +25,13 @@ bool IsUnicodeCodePage(int32_t ACodePage) {
 }  // namespace
 
 int32_t dxSpreadSheetLegacyTextCodePage() {
-  return platform::text::SystemAnsiCodePage() == 1251 ? 1251 : 1252;
+  // Text without a mark is the text of the user's own programs: the language the interface
+  // speaks decides, and the system's code page where the interface keeps its English defaults.
+  const uint32_t language = platform::Localizer::Instance().Locale();
+  const std::string locale = language != 0 ? platform::text::LocaleFromLcid(language) : std::string();
+  const int32_t page =
+      locale.empty() ? platform::text::SystemAnsiCodePage() : platform::text::AnsiCodePageOfLocale(locale);
+  return page == 1251 ? 1251 : 1252;
 }
 
 TdxSpreadSheetStreamWriter::TdxSpreadSheetStreamWriter(platform::Stream& AStream, bool AWritePreamble,

@@ -10,8 +10,8 @@
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 #include "spreadsheet/model/TableItems.h"
 
-// The code page of text without a byte-order mark or valid UTF-8: 1251 under a Russian locale,
-// else 1252.
+// The code page of text without a byte-order mark or UTF-8: 1251 where the interface speaks
+// Russian (or, with the interface's English defaults, under a Russian system locale), else 1252.
 int32_t dxSpreadSheetLegacyTextCodePage();
 
 class TdxSpreadSheetCell;

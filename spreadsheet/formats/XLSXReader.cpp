@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
@@ -402,6 +403,10 @@ std::vector<TColor> dxXLSXReadThemeColors(const TdxSpreadSheetXMLDocument& ADocu
 
 class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedReaderParser {
  public:
+  // A font read and interned, counted while it is held: a throw before it finds its holder
+  // gives the reference back.
+  using TFontReference = platform::CountedHandle<TdxSpreadSheetFontHandle>;
+
   explicit TdxSpreadSheetXLSXReaderCustomParser(TdxSpreadSheetXLSXReader* AOwner)
       : TdxSpreadSheetCustomPackedReaderParser(AOwner), FReader(AOwner) {}
 
@@ -433,8 +438,9 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
     return ANode->AttrAsBoolean("auto", false) ? clDefault : clNone;
   }
 
-  // Fills a new font from a "font" or "rPr" element and interns it (one reference for the caller).
-  TdxSpreadSheetFontHandle* ReadFont(const Node& ANode) {
+  // Fills a new font from a "font" or "rPr" element and interns it; the handle holds the
+  // caller's reference.
+  TFontReference ReadFont(const Node& ANode) {
     TdxSpreadSheetFontHandle* font = FReader->CreateFont();
     for (int32_t i = 0; i < ANode.Count(); ++i) {
       const Node& child = *ANode.Items(i);
@@ -463,9 +469,7 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
       }
     }
     font->CalculateHash();
-    TdxSpreadSheetFontHandle* shared = FReader->AddFont(font);
-    shared->AddRef();
-    return shared;
+    return TFontReference(FReader->AddFont(font));
   }
 
   // A shared string from an "si" or "is" element (one reference for the caller).
@@ -475,19 +479,17 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
       result = FReader->AddSharedString(dxXLSXDecodeText(t->Text()));
     } else {
       String text;
-      std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+      std::vector<std::pair<int32_t, TFontReference>> runs;
       TdxSpreadSheetFontHandle* defaultFont = SpreadSheet()->CellStyles().Fonts().DefaultFont();
       for (int32_t i = 0; i < ANode.Count(); ++i) {
         const Node& run = *ANode.Items(i);
         if (!dxSameTextUtf8(run.LocalName(), "r")) continue;
         const Node* t = run.FindChild("t");
         if (t == nullptr) continue;
-        TdxSpreadSheetFontHandle* font = nullptr;
+        TFontReference font;
         if (const Node* properties = run.FindChild("rPr")) font = ReadFont(*properties);
-        if (!text.empty() || (font != nullptr && font != defaultFont))
-          runs.emplace_back(static_cast<int32_t>(text.size()) + 1, font);
-        else if (font != nullptr)
-          font->Release();
+        if (!text.empty() || (font && font.Get() != defaultFont))
+          runs.emplace_back(static_cast<int32_t>(text.size()) + 1, std::move(font));
         text += dxXLSXDecodeText(t->Text());
       }
       text = dxSpreadSheetLimitCellText(std::move(text));
@@ -495,10 +497,8 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
         result = FReader->AddSharedString(text);
       } else {
         TdxSpreadSheetFormattedSharedString* formatted = FReader->CreateFormattedSharedString(text);
-        for (auto& [start, font] : runs) {
-          if (start <= static_cast<int32_t>(text.size())) formatted->Runs().Add(start, font);
-          if (font != nullptr) font->Release();
-        }
+        for (auto& [start, font] : runs)
+          if (start <= static_cast<int32_t>(text.size())) formatted->Runs().Add(start, font.Get());
         formatted->CalculateHash();
         result = FReader->AddFormattedSharedString(formatted);
       }
@@ -587,28 +587,25 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
     const int64_t id = ANode.AttrAsInteger("numFmtId", -1);
     TdxSpreadSheetFormatHandle* format = FReader->AddNumberFormat(
         ANode.AttrAsString("formatCode"), static_cast<int32_t>(std::clamp<int64_t>(id, -1, INT32_MAX)));
-    format->AddRef();
-    FReader->FFormats.push_back(format);
+    FReader->FFormats.emplace_back(format);
     FFormatIds.push_back(id);
   }
 
   void ReadFontItem(const Node& ANode) {
-    TdxSpreadSheetFontHandle* font = ReadFont(ANode);
+    TFontReference font = ReadFont(ANode);
     if (FReader->FFonts.empty()) {
       // The first font of the part is the workbook's default font.
       TdxSpreadSheetDefaultCellStyle& style = SpreadSheet()->DefaultCellStyle();
       style.Font().ChangeFont(font->Name, font->Charset, font->Style, font->Pitch, font->Size, font->Color);
     }
-    FReader->FFonts.push_back(font);
+    FReader->FFonts.push_back(std::move(font));
   }
 
   void ReadFill(const Node& ANode) {
     TdxSpreadSheetBrushHandle* brush = FReader->CreateBrush();
     if (const Node* pattern = ANode.FindChild("patternFill")) ReadPatternFill(*pattern, *brush);
     brush->CalculateHash();
-    TdxSpreadSheetBrushHandle* shared = FReader->AddBrush(brush);
-    shared->AddRef();
-    FReader->FFills.push_back(shared);
+    FReader->FFills.emplace_back(FReader->AddBrush(brush));
   }
 
   void ReadPatternFill(const Node& ANode, TdxSpreadSheetBrushHandle& ABrush) {
@@ -631,16 +628,15 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
         if (const Node* color = child->FindChild("color")) borders->BorderColor[side] = ReadColor(color);
       }
     borders->CalculateHash();
-    TdxSpreadSheetBordersHandle* shared = FReader->AddBorders(borders);
-    shared->AddRef();
-    FReader->FBorders.push_back(shared);
+    FReader->FBorders.emplace_back(FReader->AddBorders(borders));
   }
 
   template <typename T>
-  static T* Resource(const Node& AXf, const char* AId, const char* AApply, const std::vector<T*>& AList) {
+  static T* Resource(const Node& AXf, const char* AId, const char* AApply,
+                     const TdxSpreadSheetXLSXReader::THandles<T>& AList) {
     if (AXf.AttrAsInteger(AApply, 1) == 0) return nullptr;
     const int64_t index = AXf.AttrAsInteger(AId, -1);
-    return index >= 0 && index < static_cast<int64_t>(AList.size()) ? AList[static_cast<size_t>(index)]
+    return index >= 0 && index < static_cast<int64_t>(AList.size()) ? AList[static_cast<size_t>(index)].Get()
                                                                     : nullptr;
   }
 
@@ -675,7 +671,7 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
     if (AXf.AttrAsInteger("applyNumberFormat", 1) != 0 && AXf.HasAttr("numFmtId")) {
       const int64_t id = AXf.AttrAsInteger("numFmtId", 0);
       for (size_t i = 0; i < FFormatIds.size() && format == nullptr; ++i)
-        if (FFormatIds[i] == id) format = FReader->FFormats[i];
+        if (FFormatIds[i] == id) format = FReader->FFormats[i].Get();
       if (format == nullptr && id >= 0 && id < 164)
         format = SpreadSheet()->CellStyles().Formats().PredefinedFormats().GetFormatHandleByID(
             static_cast<int32_t>(id));
@@ -711,16 +707,14 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
       states.Include(TdxSpreadSheetCellState::csHidden);
     style->SetStates(states);
     style->CalculateHash();
-    TdxSpreadSheetCellStyleHandle* shared = FReader->AddCellStyle(style);
-    shared->AddRef();
-    FReader->FStyles.push_back(shared);
+    FReader->FStyles.emplace_back(FReader->AddCellStyle(style));
   }
 
   // A rule's style: only what the element names differs from the default style.
   void ReadDifferentialFormat(const Node& ADxf) {
-    TdxSpreadSheetFontHandle* font = nullptr;
-    TdxSpreadSheetBrushHandle* brush = nullptr;
-    TdxSpreadSheetBordersHandle* borders = nullptr;
+    TFontReference font;
+    platform::CountedHandle<TdxSpreadSheetBrushHandle> brush;
+    platform::CountedHandle<TdxSpreadSheetBordersHandle> borders;
     TdxSpreadSheetFormatHandle* format = nullptr;
     if (const Node* fontNode = ADxf.FindChild("font")) font = ReadFont(*fontNode);
     if (const Node* fill = ADxf.FindChild("fill"))
@@ -738,8 +732,7 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
             created->BackgroundColor = created->ForegroundColor;
         }
         created->CalculateHash();
-        brush = FReader->AddBrush(created);
-        brush->AddRef();
+        brush.Reset(FReader->AddBrush(created));
       }
     if (const Node* border = ADxf.FindChild("border")) {
       TdxSpreadSheetBordersHandle* created = FReader->CreateBorders();
@@ -749,8 +742,7 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
           if (const Node* color = child->FindChild("color")) created->BorderColor[side] = ReadColor(color);
         }
       created->CalculateHash();
-      borders = FReader->AddBorders(created);
-      borders->AddRef();
+      borders.Reset(FReader->AddBorders(created));
     }
     if (const Node* numFmt = ADxf.FindChild("numFmt")) {
       const int64_t id = numFmt->AttrAsInteger("numFmtId", -1);
@@ -761,14 +753,10 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
         format = SpreadSheet()->CellStyles().Formats().PredefinedFormats().GetFormatHandleByID(
             static_cast<int32_t>(id));
     }
-    TdxSpreadSheetCellStyleHandle* style = FReader->CreateCellStyle(font, format, borders, brush);
-    if (font != nullptr) font->Release();
-    if (brush != nullptr) brush->Release();
-    if (borders != nullptr) borders->Release();
+    TdxSpreadSheetCellStyleHandle* style =
+        FReader->CreateCellStyle(font.Get(), format, borders.Get(), brush.Get());
     style->CalculateHash();
-    TdxSpreadSheetCellStyleHandle* shared = FReader->AddCellStyle(style);
-    shared->AddRef();
-    FReader->FConditionalFormattingStyles.push_back(shared);
+    FReader->FConditionalFormattingStyles.emplace_back(FReader->AddCellStyle(style));
   }
 
   String FFileName;
@@ -793,7 +781,8 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
       if (reader.Depth() == 1) {
         std::unique_ptr<Node> item = Node::ReadElement(reader, budget);
         budget = TdxSpreadSheetXMLDocument::MaxNodeCount;  // the budget is per string
-        FReader->FSharedStrings.push_back(ParseString(*item));
+        FReader->FSharedStrings.push_back(
+            platform::CountedHandle<TdxSpreadSheetSharedString>::Adopt(ParseString(*item)));
       } else if (reader.Depth() > 1) {
         reader.SkipElement();
       }
@@ -951,7 +940,7 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
       if (index < 0 || index >= static_cast<int64_t>(FReader->FConditionalFormattingStyles.size()))
         throw platform::Exception(
             platform::Format(platform::GetResourceString(sdxErrorInvalidStyleIndex), {index}));
-      style = FReader->FConditionalFormattingStyles[static_cast<size_t>(index)];
+      style = FReader->FConditionalFormattingStyles[static_cast<size_t>(index)].Get();
     }
     auto* rule = static_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(
         FView->ConditionalFormatting().Add(AAreas, ruleClass));
@@ -1536,7 +1525,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidStyleIndex), {AIndex}, MT::ssmtWarning);
       return nullptr;
     }
-    return FReader->FStyles[static_cast<size_t>(AIndex)];
+    return FReader->FStyles[static_cast<size_t>(AIndex)].Get();
   }
 
   void ReadColumn(const Node& ANode) {
@@ -1868,9 +1857,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (!ACell.IsEmpty()) AddPendingStringReferences();
     if (AType == CT::sxctRichText) {
       if (AInlineString != nullptr) {
-        TdxSpreadSheetSharedString* text = ParseString(*AInlineString);
-        SetShared(ACell, text, ABulk);
-        text->Release();
+        const auto text =
+            platform::CountedHandle<TdxSpreadSheetSharedString>::Adopt(ParseString(*AInlineString));
+        SetShared(ACell, text.Get(), ABulk);
       }
       return;
     }
@@ -1920,7 +1909,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   // end of the sheet's data. Any other setter may release the cell's old value, which may be
   // such a string: the counts go to the strings first.
   void SetSharedStringByIndex(TdxSpreadSheetCell& ACell, size_t AIndex, bool ABulk) {
-    TdxSpreadSheetSharedString* text = FReader->FSharedStrings[AIndex];
+    TdxSpreadSheetSharedString* text = FReader->FSharedStrings[AIndex].Get();
     if (ABulk && ACell.LoadAsSharedStringUncounted(text)) {
       if (FPendingStringReferences.size() != FReader->FSharedStrings.size())
         FPendingStringReferences.resize(FReader->FSharedStrings.size());
@@ -2262,17 +2251,13 @@ TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpread
 TdxSpreadSheetXLSXReader::~TdxSpreadSheetXLSXReader() { ReleaseHandles(); }
 
 void TdxSpreadSheetXLSXReader::ReleaseHandles() {
-  auto release = [](auto& AList) {
-    for (auto* item : AList) item->Release();
-    AList.clear();
-  };
-  release(FBorders);
-  release(FFills);
-  release(FFonts);
-  release(FFormats);
-  release(FStyles);
-  release(FConditionalFormattingStyles);
-  release(FSharedStrings);
+  FBorders.clear();
+  FFills.clear();
+  FFonts.clear();
+  FFormats.clear();
+  FStyles.clear();
+  FConditionalFormattingStyles.clear();
+  FSharedStrings.clear();
 }
 
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetXLSXReader::CreateProgressHelper() {

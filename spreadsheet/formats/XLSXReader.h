@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -84,14 +85,16 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   bool GetWorkbookFileName(String& AFileName);
 
   // The state the parsers share.
-  std::vector<TdxSpreadSheetBordersHandle*> FBorders;  // one reference each
-  std::vector<TdxSpreadSheetBrushHandle*> FFills;
-  std::vector<TdxSpreadSheetFontHandle*> FFonts;
-  std::vector<TdxSpreadSheetFormatHandle*> FFormats;
-  std::vector<TdxSpreadSheetCellStyleHandle*> FStyles;
+  template <typename T>
+  using THandles = std::vector<platform::CountedHandle<T>>;  // one reference each
+  THandles<TdxSpreadSheetBordersHandle> FBorders;
+  THandles<TdxSpreadSheetBrushHandle> FFills;
+  THandles<TdxSpreadSheetFontHandle> FFonts;
+  THandles<TdxSpreadSheetFormatHandle> FFormats;
+  THandles<TdxSpreadSheetCellStyleHandle> FStyles;
   // The differential styles ("dxfs") by position: the styles of conditional-formatting rules.
-  std::vector<TdxSpreadSheetCellStyleHandle*> FConditionalFormattingStyles;
-  std::vector<TdxSpreadSheetSharedString*> FSharedStrings;
+  THandles<TdxSpreadSheetCellStyleHandle> FConditionalFormattingStyles;
+  THandles<TdxSpreadSheetSharedString> FSharedStrings;
   std::vector<TColor> FIndexedColors;
   std::vector<TColor> FThemedColors;
   // The theme part as read: shapes take their line, fill and font from its styles by reference.

@@ -472,6 +472,14 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
 bool TdxSpreadSheetCustomFormulaParser::ParseParameters(TdxSpreadSheetFormulaToken* AParent, int32_t& APos,
                                                         int32_t AFinish, TCheck ACheck) {
   TDepthGuard guard(FDepth, FFormulaSourceText);
+  // Outside an array constant the argument check stops at the array separator too, and there it
+  // separates arguments as the list separator does: as a row break it would shift every argument
+  // after it (=IF(1>0;"a";"b") gave 0 under a comma list separator, =ROUND(2.345;2) #VALUE!).
+  const bool arrayConstant = ACheck == &TdxSpreadSheetCustomFormulaParser::CheckArraySeparator;
+  const auto separatesArguments = [&](Char AChar) {
+    return AChar == FFormatSettings.ListSeparator() ||
+           (!arrayConstant && AChar == FFormatSettings.ArraySeparator && (this->*ACheck)(APos));
+  };
   while (!HasError() && APos < AFinish) {
     const int32_t start = APos;
     TdxSpreadSheetFormulaToken* expression = ParseSubExpression(APos, AFinish, ACheck);
@@ -487,11 +495,11 @@ bool TdxSpreadSheetCustomFormulaParser::ParseParameters(TdxSpreadSheetFormulaTok
     TdxSpreadSheetFormulaToken::AddChild(AParent, container);
     if (APos >= AFinish) break;
     const Char c = FFormulaText[APos];
-    if (c == FFormatSettings.ListSeparator()) {
+    if (separatesArguments(c)) {
       ++APos;
       int32_t blanks = APos;
       SkipBlanks(APos, AFinish);
-      while (APos < AFinish && FFormulaText[APos] == FFormatSettings.ListSeparator()) {
+      while (APos < AFinish && separatesArguments(FFormulaText[APos])) {
         auto* empty = new TdxSpreadSheetFormulaToken();
         auto* null = new TdxSpreadSheetFormulaNullToken();
         SetSource(null, APos, APos - 1);

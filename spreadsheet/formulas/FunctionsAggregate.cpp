@@ -668,49 +668,84 @@ void fnGeoMean(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   PushFloat(Sender, static_cast<double>(result));
 }
 
+namespace {
+
+// The function numbers of SUBTOTAL and AGGREGATE.
+enum class TAggregateCode : int32_t {
+#define AGGREGATE_CODE(Code, Identifier, Name, WhenEmpty) Identifier = Code,
+#include "spreadsheet/formulas/AggregateCodes.def"
+#undef AGGREGATE_CODE
+};
+
+// By number less one: the function AGGREGATE hands its numbers to, and what it gives for none
+// (ecNone: 0).
+struct TAggregateCodeInfo {
+  int32_t Code;
+  const char16_t* Name;
+  EC WhenEmpty;
+};
+constexpr TAggregateCodeInfo kAggregateCodes[] = {
+#define AGGREGATE_CODE(Code, Identifier, Name, WhenEmpty) {Code, Name, EC::WhenEmpty},
+#include "spreadsheet/formulas/AggregateCodes.def"
+#undef AGGREGATE_CODE
+};
+constexpr bool AggregateCodesInOrder() {
+  for (size_t i = 0; i < std::size(kAggregateCodes); ++i)
+    if (kAggregateCodes[i].Code != static_cast<int32_t>(i) + 1) return false;
+  return true;
+}
+static_assert(AggregateCodesInOrder(), "AggregateCodes.def lists the numbers from 1 in order");
+constexpr int32_t kLastAggregateCode = static_cast<int32_t>(std::size(kAggregateCodes));
+constexpr int32_t kLastSubTotalCode = static_cast<int32_t>(TAggregateCode::acVarP);
+constexpr int32_t kIgnoreHiddenOffset = 100;  // SUBTOTAL's codes that leave hidden rows out
+
+}  // namespace
+
 void fnSubTotal(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   double code = 0;
   if (!ReadNumber(Sender, AParams, 0, code)) return;
-  int32_t function = static_cast<int32_t>(Trunc(code));
-  const bool ignoreHidden = function > 100;
-  if (ignoreHidden) function -= 100;
-  if (function < 1 || function > 11 || (code < 0)) {
+  int32_t function = 0;
+  const bool inRange = TruncCode(code, function);
+  const bool ignoreHidden = function > kIgnoreHiddenOffset;
+  if (ignoreHidden) function -= kIgnoreHiddenOffset;
+  if (!inRange || function < 1 || function > kLastSubTotalCode || (code < 0)) {
     Sender.SetError(EC::ecValue);
     return;
   }
   const TdxSpreadSheetFormulaToken* references = AParams->Next();
-  switch (function) {
-    case 1:
+  using C = TAggregateCode;
+  switch (static_cast<C>(function)) {
+    case C::acAverage:
       AggregateAverage(Sender, references, false, true, ignoreHidden);
       break;
-    case 2:
+    case C::acCount:
       AggregateCount(Sender, references, false, false, true, ignoreHidden);
       break;
-    case 3:
+    case C::acCountA:
       AggregateCount(Sender, references, true, false, true, ignoreHidden);
       break;
-    case 4:
+    case C::acMax:
       AggregateExtreme(Sender, references, true, false, true, ignoreHidden);
       break;
-    case 5:
+    case C::acMin:
       AggregateExtreme(Sender, references, false, false, true, ignoreHidden);
       break;
-    case 6:
+    case C::acProduct:
       AggregateSum(Sender, references, TAccumulateMode::amProduct, true, ignoreHidden);
       break;
-    case 7:
+    case C::acStDevS:
       AggregateVariance(Sender, references, true, false, true, true, ignoreHidden);
       break;
-    case 8:
+    case C::acStDevP:
       AggregateVariance(Sender, references, false, false, true, true, ignoreHidden);
       break;
-    case 9:
+    case C::acSum:
       AggregateSum(Sender, references, TAccumulateMode::amSum, true, ignoreHidden);
       break;
-    case 10:
+    case C::acVarS:
       AggregateVariance(Sender, references, true, false, false, true, ignoreHidden);
       break;
-    default:
+    default:  // acVarP, the last of SUBTOTAL's
       AggregateVariance(Sender, references, false, false, false, true, ignoreHidden);
       break;
   }
@@ -771,21 +806,16 @@ bool CollectAggregateOptionValue(const Variant& AValue, bool /*ACanConvertStrToN
 }  // namespace
 
 void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  // The functions by number, then what each gives when no number is left.
-  static const char16_t* const kNames[] = {
-      u"AVERAGE",        u"COUNT",        u"COUNTA",         u"MAX",         u"MIN",
-      u"PRODUCT",        u"STDEV.S",      u"STDEV.P",        u"SUM",         u"VAR.S",
-      u"VAR.P",          u"MEDIAN",       u"MODE.SNGL",      u"LARGE",       u"SMALL",
-      u"PERCENTILE.INC", u"QUARTILE.INC", u"PERCENTILE.EXC", u"QUARTILE.EXC"};
   double functionValue = 0;
   double optionsValue = 0;
   if (!ReadNumber(Sender, AParams, 0, functionValue) || !ReadNumber(Sender, AParams, 1, optionsValue)) return;
-  const int32_t function = static_cast<int32_t>(Trunc(functionValue));
-  const int32_t options = static_cast<int32_t>(Trunc(optionsValue));
+  int32_t function = 0;
+  int32_t options = 0;
+  const bool inRange = TruncCode(functionValue, function) && TruncCode(optionsValue, options);
   const TdxSpreadSheetFormulaToken* references =
       AParams->Next() != nullptr ? AParams->Next()->Next() : nullptr;
-  if (function < 1 || function > 19 || options < 0 || options > 7 || references == nullptr ||
-      references->FirstChild() == nullptr) {
+  if (!inRange || function < 1 || function > kLastAggregateCode || options < 0 || options > 7 ||
+      references == nullptr || references->FirstChild() == nullptr) {
     Sender.SetError(EC::ecValue);
     return;
   }
@@ -794,7 +824,7 @@ void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
   data.IgnoreHidden = options % 4 == 1 || options % 4 == 3 || options == 5 || options == 7;
   data.IgnoreErrors = options % 4 == 2 || options % 4 == 3;
   // From LARGE on, the functions take one array and a number k.
-  const bool takesK = function >= 14;
+  const bool takesK = function >= static_cast<int32_t>(TAggregateCode::acLarge);
   double k = 0;
   if (takesK) {
     if (references->Next() == nullptr) {
@@ -812,33 +842,17 @@ void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
       return;
     }
   }
-  if (function == 3) {
+  const TAggregateCodeInfo& info = kAggregateCodes[function - 1];
+  if (function == static_cast<int32_t>(TAggregateCode::acCountA)) {
     PushInteger(Sender, data.NonEmpty);
     return;
   }
   if (data.Numbers.empty()) {
-    switch (function) {
-      case 2:
-      case 4:
-      case 5:
-      case 6:
-      case 9:
-        PushInteger(Sender, 0);
-        return;
-      case 1:
-      case 7:
-      case 8:
-      case 10:
-      case 11:
-        Sender.SetError(EC::ecDivByZero);
-        return;
-      case 13:
-        Sender.SetError(EC::ecNA);
-        return;
-      default:
-        Sender.SetError(EC::ecNUM);
-        return;
-    }
+    if (info.WhenEmpty == EC::ecNone)
+      PushInteger(Sender, 0);
+    else
+      Sender.SetError(info.WhenEmpty);
+    return;
   }
   // The named function's own procedure over the numbers left, as one array constant.
   auto* array = new TdxSpreadSheetFormulaArrayToken();
@@ -854,7 +868,7 @@ void fnAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
     TdxSpreadSheetFormulaToken::AddChild(&arguments, second);
   }
   arguments.FirstChild()->SetOwner(Sender.Owner());
-  const TdxSpreadSheetFunction proc = dxSpreadSheetFindFunctionProc(kNames[function - 1]);
+  const TdxSpreadSheetFunction proc = dxSpreadSheetFindFunctionProc(info.Name);
   if (proc == nullptr) {
     Sender.SetError(EC::ecName);
     return;

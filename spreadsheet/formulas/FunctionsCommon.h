@@ -3,6 +3,7 @@
 // Small argument helpers shared by the worksheet function families. A helper that fails has set
 // the error code of the stack already; the procedure then returns without pushing a value.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,24 @@ inline double AsNumber(const platform::Variant& AValue) {
 }
 
 inline double Trunc(double AValue) { return std::trunc(AValue); }
+
+// An index or count argument truncated toward zero and held within +-2^53, so that the
+// arithmetic done on it before its range check cannot overflow.
+inline int64_t TruncIndex(double AValue) {
+  constexpr double kLimit = 9007199254740992.0;  // 2^53
+  if (!(AValue == AValue)) return 0;             // NaN
+  return static_cast<int64_t>(std::trunc(std::clamp(AValue, -kLimit, kLimit)));
+}
+
+// A code argument (a function number, a return type, an option set) truncated toward zero. False
+// when it lies outside the 32-bit range: no function has such a code, and the cast would be
+// undefined.
+inline bool TruncCode(double AValue, int32_t& ACode) {
+  const double value = std::trunc(AValue);
+  if (!(value >= -2147483648.0 && value <= 2147483647.0)) return false;
+  ACode = static_cast<int32_t>(value);
+  return true;
+}
 
 inline bool ReadNumber(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                        int32_t AIndex, double& AValue) {

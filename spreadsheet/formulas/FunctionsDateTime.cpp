@@ -443,7 +443,8 @@ void fnWeekDay(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   double value = 0;
   double typeValue = 1;
   if (!ReadDate(Sender, AParams, 0, value) || !ReadNumberDef(Sender, AParams, 1, 1, 0, typeValue)) return;
-  const int32_t type = static_cast<int32_t>(Trunc(typeValue));
+  int32_t type = 0;
+  if (!TruncCode(typeValue, type)) type = 0;  // out of range: refused below with the others
   // Days before 1900-03-01 are taken by their date value, so that 1900-01-01 is a Sunday.
   const int32_t d = WeekDayOf(Trunc(value));  // 0 Sunday
   int32_t result = 0;
@@ -468,7 +469,8 @@ void fnWeekNum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   if (!ReadDate(Sender, AParams, 0, value, true) ||
       !ReadNumberDefWithoutBoolean(Sender, AParams, 1, 1, typeValue))
     return;
-  const int32_t type = static_cast<int32_t>(Trunc(typeValue));
+  int32_t type = 0;
+  if (!TruncCode(typeValue, type)) type = 0;  // out of range: refused below with the others
   const double date = std::floor(DateValueOf(Sender, value));
   if (type == 21) {
     Sender.AddValue(IsoWeekNumber(date));

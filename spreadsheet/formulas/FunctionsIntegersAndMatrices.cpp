@@ -80,8 +80,12 @@ void fnMultinomial(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   double total = 0;
   double result = 1;
   for (const double x : numbers) {
-    for (double k = 1; k <= x; ++k) {
-      result = result * (total + k) / k;
+    // C(total + x, x) over the smaller of the two: each step then at least doubles the result,
+    // so a huge argument overflows within about a thousand steps instead of looping for ever.
+    const double small = std::min(total, x);
+    const double big = std::max(total, x);
+    for (double k = 1; k <= small; ++k) {
+      result = result * (big + k) / k;
       if (!std::isfinite(result)) return Sender.SetError(EC::ecNUM);
     }
     total += x;

@@ -229,7 +229,7 @@ void LookupCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
   if (!Sender.Validate() || !ReadNumberDef(Sender, AParams, 2, 0, 0, indexValue) ||
       !ReadNumberDef(Sender, AParams, 3, 1, 0, rangeLookup))
     return;
-  const int64_t index = static_cast<int64_t>(Trunc(indexValue)) - 1;
+  const int64_t index = TruncIndex(indexValue) - 1;
   EC error = EC::ecNone;
   TdxSpreadSheetFormulaToken* table = ResolveArgument(Sender, Parameter(AParams, 1), error);
   if (error != EC::ecNone) {
@@ -485,8 +485,6 @@ void fnOffset(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
   const double top = rect.Top + rows;
   double right = width > 0 ? left + width - 1 : left + width + 1;
   double bottom = height > 0 ? top + height - 1 : top + height + 1;
-  TRect result{static_cast<int32_t>(std::min(left, right)), static_cast<int32_t>(std::min(top, bottom)),
-               static_cast<int32_t>(std::max(left, right)), static_cast<int32_t>(std::max(top, bottom))};
   if (std::min(left, right) < 0 || std::min(top, bottom) < 0 ||
       std::max(left, right) > dxSpreadSheetMaxColumnIndex ||
       std::max(top, bottom) > dxSpreadSheetMaxRowIndex) {
@@ -494,6 +492,8 @@ void fnOffset(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
     Sender.SetError(EC::ecRefErr);
     return;
   }
+  TRect result{static_cast<int32_t>(std::min(left, right)), static_cast<int32_t>(std::min(top, bottom)),
+               static_cast<int32_t>(std::max(left, right)), static_cast<int32_t>(std::max(top, bottom))};
   AddAreaReference(Sender, view, result);
 }
 

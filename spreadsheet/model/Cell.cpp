@@ -576,6 +576,12 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
     }
     return;
   }
+  // A number typed with its digits grouped, as the locale shows it ("1 000,50").
+  double grouped = 0;
+  if (TryGroupedTextToNumber(AText, Sheet().GetFormatSettings().Data, grouped) && std::isfinite(grouped)) {
+    SetAsFloat(grouped);
+    return;
+  }
   // 4. Formulas.
   if (AFormulaChecking) {
     IdxSpreadSheetTableItemsView& sheet = Sheet();

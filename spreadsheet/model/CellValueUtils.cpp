@@ -1,5 +1,6 @@
 #include "spreadsheet/model/CellValueUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -240,6 +241,34 @@ bool TryTextToDateTime(const String& AText, double& AValue,
     default:
       return false;
   }
+}
+
+bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue) {
+  const Char thousand = ASettings.ThousandSeparator;
+  if (AText.empty() || thousand == 0 || thousand == ASettings.DecimalSeparator) return false;
+  // Where the separator is a no-break space, the ordinary space typed for it counts as it.
+  const bool spaceToo = thousand == u'\u00A0' || thousand == u'\u202F';
+  const auto separates = [&](Char AChar) { return AChar == thousand || (spaceToo && AChar == u' '); };
+  size_t pos = AText.front() == u'-' || AText.front() == u'+' ? 1 : 0;
+  const size_t end = std::min(AText.find(ASettings.DecimalSeparator), AText.size());
+  int32_t digits = 0;
+  bool grouped = false;
+  for (; pos < end; ++pos) {
+    const Char c = AText[pos];
+    if (c >= u'0' && c <= u'9') {
+      ++digits;
+    } else if (separates(c) && digits > 0 && (grouped ? digits == 3 : digits <= 3)) {
+      grouped = true;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  if (!grouped || digits != 3) return false;
+  String plain;
+  for (size_t i = 0; i < AText.size(); ++i)
+    if (!(i < end && separates(AText[i]))) plain += AText[i];
+  return platform::TryStrToFloat(plain, AValue, ASettings);
 }
 
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Rect.h"
@@ -23,6 +24,10 @@ inline constexpr double dxSpreadSheetDate1904Origin = 1462;
 bool TryTextToCellValue(const String& AText, platform::Variant& AValue,
                         const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
                         TdxSpreadSheetCellDataType* AValueType = nullptr);
+// A number written with its digits grouped ("-1,234.50", "1 000,50"): the settings' thousands
+// separator only between groups of three digits before the decimal separator; where that
+// separator is a no-break space, an ordinary space serves as well.
+bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue);
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 void RemoveThousandSeparators(String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings);

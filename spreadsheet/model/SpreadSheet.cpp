@@ -513,9 +513,15 @@ void TdxCustomSpreadSheet::CheckChanges() {
         FSheets.CheckChanges();
       });
   if (FFormulaController->HasCircularReferences()) {
-    // The changes a load applies last bring valid content: its circular references are reported
-    // by the next change applied, as those of a typed formula are, not as a failure of the load.
-    if (!FCircularReferencesReported && !FLoadEnding) {
+    if (!FCircularReferencesReported && FLoadEnding) {
+      // The changes a load applies last bring valid content: its circular references are not a
+      // failure of the load but one of the warnings the program shows once the file is open.
+      FCircularReferencesReported = true;
+      const String message = platform::GetResourceString(sdxErrorCircularMessage);
+      if (!LoadWarningsFull() &&
+          std::find(FLoadWarnings.begin(), FLoadWarnings.end(), message) == FLoadWarnings.end())
+        FLoadWarnings.push_back(message);
+    } else if (!FCircularReferencesReported) {
       FCircularReferencesReported = true;
       throw EdxSpreadSheetCircularReferencesError(platform::GetResourceString(sdxErrorCircularMessage));
     }

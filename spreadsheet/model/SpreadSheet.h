@@ -136,9 +136,9 @@ class TdxCustomSpreadSheet {
   const String& Password() const { return FPassword; }
   void SetPassword(const String& AValue) { FPassword = AValue; }
   // The warnings that the reader of the last load passed over (damage it read past, content it
-  // left out), each text once and in the order raised, at most MaxLoadWarnings of them: a program
-  // shows them after opening a file, since a reader goes on after a warning. A load starts them
-  // afresh; a failed load leaves those of the workbook it kept.
+  // left out) and the circular-reference warning of the workbook read, each text once and in the order
+  // raised, at most MaxLoadWarnings of them: a program shows them after opening a file, since a reader goes
+  // on after a warning. A load starts them afresh; a failed load leaves those of the workbook it kept.
   static constexpr size_t MaxLoadWarnings = 100;
   const std::vector<String>& LoadWarnings() const { return FLoadWarnings; }
   bool LoadWarningsFull() const { return FLoadWarnings.size() >= MaxLoadWarnings; }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -137,6 +142,37 @@ TEST(CsvReadTest, EncodingsByMarkOrContent) {
   platform::text::SetSystemCodePages(1252, 850);
   EXPECT_EQ(CsvRead("\xC6\xE8"), "A1=t:\xC3\x86\xC3\xA8\n");
   platform::text::ResetSystemCodePages();
+}
+
+// Files without a mark as other programs save them: in the code page of the user's language,
+// which the interface's language decides, or in UTF-8 with a stray byte of another code page.
+TEST(CsvReadTest, UnmarkedFilesOfTheInterfaceLanguageAndNearlyUtf8) {
+  CsvSettingsGuard guard;
+  const auto file = [](const std::string& AName) {
+    std::ifstream in("data/" + AName, std::ios::binary);
+    EXPECT_TRUE(in.good()) << AName;
+    return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  const std::string names =
+      "A1=t:\xD0\x98\xD0\xBC\xD1\x8F\nB1=t:\xD0\x93\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4\n"  // Имя, Город
+      "A2=t:\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n"                                         // Иван
+      "B2=t:\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n"                         // Москва
+      "A3=t:\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\n";                                        // Ёлка
+  const std::string tver = "\xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";                  // Тверь
+  platform::text::SetSystemCodePages(1252, 850);  // a desktop whose own locale is English
+  const platform::ScopeExit restore([] {
+    platform::Localizer::Instance().SetLocale(0);
+    platform::text::ResetSystemCodePages();
+  });
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  TdxSpreadSheet book;
+  EXPECT_EQ(CsvDescribe(CsvLoad(book, file("names-cp1251.csv"))), names + "B3=t:" + tver + "\n");
+  // The stray byte alone is lost, and the line it is on keeps its letters.
+  EXPECT_EQ(CsvDescribe(CsvLoad(book, file("names-utf8-stray-byte.csv"))),
+            names + "B3=t:" + tver + " \xEF\xBF\xBD\n");
+  // Under the interface's English the same unmarked bytes are Western text.
+  platform::Localizer::Instance().SetLocale(1033);
+  EXPECT_EQ(CsvDescribe(CsvLoad(book, CsvBytes("\xC6\xE8"))), "A1=t:\xC3\x86\xC3\xA8\n");
 }
 
 TEST(CsvReadTest, EmptyStreamAddsNoSheetAndMarkOnlyOneEmptySheet) {

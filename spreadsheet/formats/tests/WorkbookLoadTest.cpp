@@ -90,7 +90,7 @@ TEST(TdxSpreadSheetLoad, AFailedLoadKeepsTheWholeWorkbookNamesIncluded) {
   }
 }
 
-TEST(TdxSpreadSheetLoad, ACircularReferenceLoadsAndWarnsAtTheNextChange) {
+TEST(TdxSpreadSheetLoad, ACircularReferenceLoadsWithAWarningAndSaves) {
   xlsxtest::TEngineInstalled engine;
   const std::vector<TFormatCase> cases{
       {"XLSX", xlsxtest::XLSX(),
@@ -118,11 +118,12 @@ TEST(TdxSpreadSheetLoad, ACircularReferenceLoadsAndWarnsAtTheNextChange) {
     EXPECT_TRUE(sheettest::Sheet(book)->GetCell(0, 0)->IsFormula());
     EXPECT_EQ(book.DefinedNames().Count(), 0);
     EXPECT_FALSE(book.Modified());
-    // As after a typed formula: the next change applied raises the warning, once.
-    book.BeginUpdate();
-    EXPECT_THROW(book.EndUpdate(), EdxSpreadSheetCircularReferencesError);
+    // The warning is among those the program shows once the file is open, and only there: the
+    // next change and the save that follows go on.
+    EXPECT_EQ(book.LoadWarnings(), std::vector<String>{platform::GetResourceString(sdxErrorCircularMessage)});
     book.BeginUpdate();
     EXPECT_NO_THROW(book.EndUpdate());
+    EXPECT_NO_THROW(xlsxtest::Save(book));
   }
 }
 

@@ -142,8 +142,11 @@ void TdxSpreadSheetXLSReader::ReadData() {
     Corrupted();
   }
   progress.EndStage();
-  // A stream that ends inside a substream, or before the substream of a listed sheet, was cut
-  // short: what came before is read, and the user is told that the file is damaged.
+  // A stream that ends before its globals do holds no sheet, and not all of the fonts, formats
+  // and strings the sheets would use: there is nothing to show, so the file is refused.
+  if (!FGlobalsComplete) Corrupted();
+  // A stream that ends inside a sheet's substream, or before the substream of a listed sheet, was
+  // cut short: what came before is read, and the user is told that the file is damaged.
   bool cut = FSeenBOF && !skip;
   for (const auto& item : FSheetOffset) cut = cut || FSheetsMet.count(item.first) == 0;
   if (cut) DoError(platform::GetResourceString(sdxErrorDocumentIsCorrupted), MT::ssmtWarning);
@@ -350,6 +353,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
     FSeenBOF = true;
     return;  // the globals
   }
+  FGlobalsComplete = true;  // also when their EOF was missing
   if (type == dxXLS::SubstreamWorksheet)
     for (const auto& [offset, sheet] : FSheetOffset)
       if (offset == FRecordReader->StartPosition()) {
@@ -368,6 +372,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
 }
 
 void TdxSpreadSheetXLSReader::ReadEOF() {
+  FGlobalsComplete = true;  // the first EOF closes them; later ones close sheets
   ApplyConditionalFormattingPriorities();
   FStringResultCell = nullptr;
   ApplyOutlines();

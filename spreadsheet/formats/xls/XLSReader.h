@@ -165,6 +165,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::set<int64_t> FSheetsMet;                      // the offsets of FSheetOffset whose substream began
   TdxSpreadSheetTableView* FCurrentSheet = nullptr;  // not owned
   bool FCommonDataReady = false;
+  bool FGlobalsComplete = false;  // the globals substream ended (its EOF, or a sheet's BOF)
   bool FSeenBOF = false;
   int32_t FActiveTabIndex = 0;
   bool FHasFrozenPanes = false;

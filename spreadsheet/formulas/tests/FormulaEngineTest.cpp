@@ -680,6 +680,26 @@ TEST(TdxSpreadSheetFormulaParser, R1C1StyleAndLocalSeparators) {
   EXPECT_DOUBLE_EQ(book.Number(u"C3"), 3.5);
 }
 
+// Under a comma list separator the array separator ";" separates arguments as well (a formula
+// typed under another locale's habit), and rows only inside an array constant.
+TEST(TdxSpreadSheetFormulaParser, TheArraySeparatorSeparatesArgumentsOutsideArrays) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=IF(1>0;\"a\";\"b\")", "\"a\""},
+      {u"=IF(1<0;\"a\";\"b\")", "\"b\""},
+      {u"=ROUND(2.345;2)", "2.35"},
+      {u"=SUM(1;2)", "3"},
+      {u"=SUM(1;;2;)", "3"},
+      {u"=ROUND(2.345,2)", "2.35"},
+      {u"=ROWS({1,2;3,4})", "2"},
+      {u"=COLUMNS({1,2;3,4})", "2"},
+      {u"=INDEX({1,2;3,4};2;1)", "3"},
+  };
+  CheckFunctionTable(book, cases);
+  book.Set(u"A1", u"=IF(1>0;\"a\";\"b\")");
+  EXPECT_EQ(book.Text(u"A1"), u"=IF(1>0,\"a\",\"b\")");  // written with the list separator
+}
+
 TEST(TdxSpreadSheetFormulaParser, ReadsTheSpecialForms) {
   TFormulaTestBook book;
   book.Set(u"A1", u"2");

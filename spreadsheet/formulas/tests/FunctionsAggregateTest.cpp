@@ -147,6 +147,8 @@ TEST(TdxAggregateFunctions, SubTotalSkipsSubtotalsAndOptionallyHiddenRows) {
       {u"=SUBTOTAL(12,A1:A3)", "#VALUE!"},
       {u"=SUBTOTAL(100,A1:A3)", "#VALUE!"},
       {u"=SUBTOTAL(9.9,A1:A3)", "7"},
+      {u"=SUBTOTAL(4294967295,A1:A3)", "#VALUE!"},  // beyond every integer code
+      {u"=SUBTOTAL(4294967305,A1:A3)", "#VALUE!"},  // not code 9 once cut to 32 bits
   };
   CheckFunctionTable(book, cases);
 }
@@ -181,6 +183,8 @@ TEST(TdxAggregateFunctions, AggregateLeavesOutWhatItsOptionsSay) {
       {u"=AGGREGATE(14,6,B1:B3,1)", "#NUM!"},
       {u"=AGGREGATE(20,0,A1)", "#VALUE!"},
       {u"=AGGREGATE(9,8,A1)", "#VALUE!"},
+      {u"=AGGREGATE(1,4294967295,A1)", "#VALUE!"},
+      {u"=AGGREGATE(4294967305,0,A1)", "#VALUE!"},
       {u"=AGGREGATE(14,0,A1)", "#VALUE!"},  // no k
   };
   CheckFunctionTable(book, cases);

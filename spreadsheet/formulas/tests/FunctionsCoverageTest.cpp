@@ -45,3 +45,31 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
     EXPECT_TRUE(info->IsValid());
   }
 }
+
+// Code, count and index arguments far outside any range a function accepts: every function gives
+// a value or an error value for them, never undefined arithmetic (the sanitizer build stops at
+// the first) or an escaped exception.
+TEST(TdxSpreadSheetFunctionsRepository, ArgumentsFarOutOfRangeGiveValuesOrErrors) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"5");
+  book.Set(u"A2", u"7");
+  const String hostile[] = {u"4294967295", u"-1E+300"};
+  TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+  for (int32_t i = 0; i < repository.Count(); ++i) {
+    TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
+    if (!info->IsValid()) continue;
+    SCOPED_TRACE(Utf8(info->Name));
+    for (int32_t count = 1; count <= 4; ++count)
+      for (const String& value : hostile)
+        for (int32_t at = -1; at < count; ++at) {  // -1: every argument hostile
+          String formula = u"=" + info->Name + u"(";
+          for (int32_t k = 0; k < count; ++k) {
+            if (k > 0) formula += u",";
+            formula += at < 0 || k == at ? value : (k == 0 ? String(u"A1:A2") : String(u"1"));
+          }
+          formula += u")";
+          SCOPED_TRACE(Utf8(formula));
+          EXPECT_NO_THROW(book.Set(u"C1", formula));
+        }
+  }
+}

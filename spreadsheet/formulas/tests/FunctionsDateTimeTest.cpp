@@ -74,6 +74,9 @@ TEST(TdxDateTimeFunctions, WeeksAndDayCounts) {
       {u"=WEEKDAY(44200,3)", "0"},
       {u"=WEEKDAY(44200,12)", "7"},
       {u"=WEEKDAY(44200,4)", "#NUM!"},
+      {u"=WEEKDAY(1,4294967295)", "#NUM!"},  // beyond every integer code
+      {u"=WEEKDAY(1,-4294967295)", "#NUM!"},
+      {u"=WEEKNUM(1,4294967297)", "#NUM!"},
       {u"=WEEKNUM(44197)", "1"},
       {u"=WEEKNUM(44197,2)", "1"},
       {u"=WEEKNUM(44200)", "2"},

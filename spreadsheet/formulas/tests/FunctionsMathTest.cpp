@@ -199,6 +199,9 @@ TEST(TdxMathFunctions, WholeNumbersNumeralsAndMatrices) {
       {u"=LCM(2^40,2^40-1)", "#NUM!"},
       {u"=MULTINOMIAL(2,3,4)", "1260"},
       {u"=MULTINOMIAL(-1)", "#NUM!"},
+      {u"=MULTINOMIAL(4294967295,1)", "4294967296"},  // the small argument sets the steps
+      {u"=MULTINOMIAL(1,4294967295,2)", "3.96140812848023e+28"},
+      {u"=MULTINOMIAL(4294967295,4294967295)", "#NUM!"},
       {u"=SERIESSUM(2,1,1,{1,2,3})", "34"},
       {u"=ROMAN(1999)", "\"MCMXCIX\""},
       {u"=ROMAN(0)", "\"\""},

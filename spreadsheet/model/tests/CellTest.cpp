@@ -51,6 +51,43 @@ TEST_F(TdxSpreadSheetCellTest, TypedTextBecomesAValueByTheOrderOfTries) {
   EXPECT_DOUBLE_EQ(A1->AsCurrency(), -1234.5);
 }
 
+// Digits typed in groups, as the locale shows them; under a Russian desktop the groups are
+// separated by a no-break space, which a keyboard types as an ordinary one.
+TEST_F(TdxSpreadSheetCellTest, GroupedDigitsAreNumbers) {
+  Sheet.Settings.Data.DecimalSeparator = u',';
+  Sheet.Settings.Data.ThousandSeparator = u'\u00A0';
+  const struct {
+    const Char* Text;
+    double Number;  // NAN: stays text
+  } cases[] = {
+      {u"1 000,50", 1000.5},
+      {u"1\u00A0000,50", 1000.5},
+      {u"-12 345 678", -12345678},
+      {u"1 000 000,25", 1000000.25},
+      {u"1 00,5", NAN},
+      {u"1000 000", NAN},
+      {u" 1 000", NAN},
+      {u"1 000 ", NAN},
+      {u"12 34", NAN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    A1->SetText(c.Text);
+    if (std::isnan(c.Number)) {
+      EXPECT_EQ(A1->DataType(), DT::cdtString);
+    } else {
+      ASSERT_EQ(A1->DataType(), DT::cdtFloat);
+      EXPECT_DOUBLE_EQ(A1->AsFloat(), c.Number);
+    }
+  }
+  // A space is no separator where the locale's is another character.
+  Sheet.Settings.Data.ThousandSeparator = u'.';
+  A1->SetText(u"1 000,50");
+  EXPECT_EQ(A1->DataType(), DT::cdtString);
+  A1->SetText(u"1.000,50");
+  EXPECT_DOUBLE_EQ(A1->AsFloat(), 1000.5);
+}
+
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {
   platform::Localizer::Instance().SetLocale(1049);
   A1->SetText(u"Да");

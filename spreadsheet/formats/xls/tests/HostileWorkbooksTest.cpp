@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/formats/XMLSSFormat.h"
+#include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/testing/WorkbookLoadSupport.h"
+
+// Workbooks made to break the readers and the writers: each loads with what the file holds or is
+// refused with the reader's message, the open workbook kept; what loads saves as XLSX and XLS, and
+// each saved file loads again.
+
+namespace {
+
+std::vector<uint8_t> ReadData(const std::string& AName) {
+  std::ifstream in("data/" + AName, std::ios::binary);
+  EXPECT_TRUE(in.good()) << AName;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const TdxSpreadSheetCustomFormat* XMLSS() { return dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>(); }
+
+std::string Shown(TdxCustomSpreadSheet& ABook, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = xlstest::Sheet(ABook)->GetCell(ARow, AColumn);
+  if (cell == nullptr) return "(none)";
+  if (TdxSpreadSheetFormula* formula = cell->AsFormula()) {
+    if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
+      return xlstest::Utf8(dxSpreadSheetErrorCodeToString(formula->GetActualErrorCode()));
+    return xlstest::Utf8(formula->Value().ToString());
+  }
+  return xlstest::Utf8(cell->AsVariant().ToString());
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
+  xlstest::TEngineInstalled engine;
+  RegisterSpreadSheetCoreTexts();
+  const struct {
+    const char* File;
+    const TdxSpreadSheetCustomFormat* Format;
+    const char* Refused;   // the reader's message, or nullptr when the file loads
+    int32_t Row, Column;   // a formula cell of the file
+    const char* Shows;     // what it shows once loaded
+    bool CircularWarning;  // among the warnings shown after the load
+  } cases[] = {
+      {"circular-reference.xlsx", xlsxtest::XLSX(), nullptr, 0, 0, "0", true},
+      {"stream-cut-at-96.xls", xlstest::XLS(), "Document is corrupted", 0, 0, nullptr, false},
+      {"huge-code-weekday-return-type.xml", XMLSS(), nullptr, 0, 0, "#NUM!", false},
+      {"huge-code-subtotal-function.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
+      {"huge-code-aggregate-options.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
+  };
+  const String circular = platform::GetResourceString(sdxErrorCircularMessage);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.File);
+    const std::vector<uint8_t> data = ReadData(test.File);
+    ASSERT_FALSE(data.empty());
+    TdxSpreadSheet book;
+    sheettest::FillOpenWorkbook(book);
+    const std::string before = sheettest::DescribeWorkbook(book);
+    if (test.Refused != nullptr) {
+      try {
+        xlsxtest::Load(book, data, test.Format);
+        ADD_FAILURE() << "loaded";
+      } catch (const EdxSpreadSheetReaderError& e) {
+        EXPECT_EQ(xlstest::Utf8(e.Message()), test.Refused);
+      }
+      EXPECT_EQ(sheettest::DescribeWorkbook(book), before);
+      continue;
+    }
+    ASSERT_NO_THROW(xlsxtest::Load(book, data, test.Format));
+    EXPECT_EQ(Shown(book, test.Row, test.Column), test.Shows);
+    const std::vector<String>& warnings = book.LoadWarnings();
+    EXPECT_EQ(std::find(warnings.begin(), warnings.end(), circular) != warnings.end(), test.CircularWarning);
+    for (const TdxSpreadSheetCustomFormat* format : {xlsxtest::XLSX(), xlstest::XLS()}) {
+      SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
+      std::vector<uint8_t> saved;
+      ASSERT_NO_THROW(saved = xlsxtest::Save(book, format));  // the warning was shown; the save goes on
+      TdxSpreadSheet again;
+      ASSERT_NO_THROW(xlsxtest::Load(again, saved, format));
+      EXPECT_EQ(Shown(again, test.Row, test.Column), test.Shows);
+    }
+  }
+}

@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xauth poppler-utils
   xdotool x11-apps x11-xkb-utils
+  python3
 )
 
 # Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
@@ -106,6 +107,7 @@ build() {
 
 run_tests() {
   deps
+  check_one_definition
   build
   export QT_QPA_PLATFORM=offscreen
   # A first run knows no test's length and would start them in the order they are declared, the
@@ -247,6 +249,12 @@ check_floors() {
   echo "floors: every source includes only its own floor and those below"
 }
 
+# Two classes (or enumerations, or inline functions) of one name in one program share one vtable
+# and one copy of each inline member, whichever the link order keeps: fails naming both places.
+check_one_definition() {
+  python3 .ci/one-definition.py "$root"
+}
+
 # Calls that pass two or more literal flags (true, false) without naming them: clang-tidy's
 # bugprone-argument-comment finds each unnamed literal, this keeps the calls with two or more on
 # one line and reports them; `tidy --fix FILES` writes the names in (/*AName=*/true). A single
@@ -337,8 +345,9 @@ case "${1:-}" in
   check-format) check_format ;;
   check-qt-line) check_qt_line ;;
   check-floors) check_floors ;;
+  check-one-definition) check_one_definition ;;
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|tidy [--fix] FILES|slowest [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]" >&2
      exit 2 ;;
 esac

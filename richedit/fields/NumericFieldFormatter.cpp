@@ -302,7 +302,7 @@ bool TdxNumberFieldFormatInfo::ChangeCurrentPatternToNext() {
   return false;
 }
 
-void TdxNumberFormatParser::Parse(TdxNumberFieldFormatInfo& AFormatInfo) {
+void dxfields::TdxNumberFormatParser::Parse(TdxNumberFieldFormatInfo& AFormatInfo) {
   const String& format = AFormatInfo.FormatString();
   TParserState state = TParserState::Start;
   TParserState embedReturn = TParserState::Start;
@@ -382,7 +382,7 @@ String TdxNumericFieldFormatter::FormatDefault(double AValue) {
 String TdxNumericFieldFormatter::FormatWithFormatString(const String& AFormat, double AValue) {
   if (!std::isfinite(AValue)) return FormatDefault(AValue);
   TdxNumberFieldFormatInfo info(AFormat.substr(0, MaxFormatLength), FCustomSeparators);
-  TdxNumberFormatParser().Parse(info);
+  dxfields::TdxNumberFormatParser().Parse(info);
   String result = FormatNumber(info, AValue, Culture());
   while (!result.empty() && result.back() == u' ') result.pop_back();
   return result;

@@ -87,11 +87,16 @@ class TdxNumberFieldFormatInfo {
   bool FHasCurrentRange = false;
 };
 
+// The spreadsheet's number formats have a parser of the same name, and both link into one program.
+namespace dxfields {
+
 // Reads a picture such as "#,##0.00;(#,##0.00);'zero'" into a format info.
 class TdxNumberFormatParser {
  public:
   void Parse(TdxNumberFieldFormatInfo& AFormatInfo);
 };
+
+}  // namespace dxfields
 
 // The formatter of a "\#" switch.
 class TdxNumericFieldFormatter : public TdxSpecificFieldFormatter<double> {

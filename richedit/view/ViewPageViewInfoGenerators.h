@@ -5,11 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Alignment.h"
 #include "richedit/view/PageViewInfoGenerator.h"
-
-// How a row of pages narrower than the view is placed. The sheet's drawing objects declare the
-// same enumeration token for token (spreadsheet/model): keep the two identical.
-enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // The print layout's page rows: as many pages side by side as fit, or at most
 // MaxHorizontalPageCount (0: no limit), each row placed by PageHorizontalAlignment.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Alignment.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/BinaryStream.h"
@@ -181,9 +182,6 @@ class TdxSpreadSheetPicture : public TdxSpreadSheetCustomDrawingObject {
   TRect FCropMargins;
   TdxSpreadSheetSharedImageHandle* FImageHandle = nullptr;  // one reference
 };
-
-enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
-enum class TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
 
 // The font of a text box: a facade over the workbook's shared font handles.
 class TdxSpreadSheetTextBoxFont : public TdxSpreadSheetFont {

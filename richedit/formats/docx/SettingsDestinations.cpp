@@ -83,13 +83,13 @@ const TdxElementHandlerTable& TdxDocumentSettingsDestination::GetElementHandlerT
 const TdxElementHandlerTable& TdxDocumentVariablesDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = [] {
     TdxElementHandlerTable t;
-    t.Add("docVar", DestinationHandler<TdxDocumentVariableDestination>());
+    t.Add("docVar", DestinationHandler<dxdocx::TdxDocumentVariableDestination>());
     return t;
   }();
   return table;
 }
 
-void TdxDocumentVariableDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+void dxdocx::TdxDocumentVariableDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   TSettingsImporter& importer = GetImporter();
   const String ns = importer.WordProcessingNamespaceConst();
   const std::optional<String> name = AReader.GetAttribute(u"name", ns);

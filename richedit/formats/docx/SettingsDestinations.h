@@ -54,6 +54,9 @@ class TdxDocumentVariablesDestination : public TdxElementDestination {
   static constexpr const char16_t* UpdateBeforePrintName = u"__dx_updateDocVarBeforePrint";
 };
 
+// The RTF reader has a destination of the same name, and both link into one program.
+namespace dxdocx {
+
 // docVar: a name and a value (its escaped control characters decoded); one without either is
 // ignored.
 class TdxDocumentVariableDestination : public TdxLeafElementDestination {
@@ -61,6 +64,8 @@ class TdxDocumentVariableDestination : public TdxLeafElementDestination {
   using TdxLeafElementDestination::TdxLeafElementDestination;
   void ProcessElementOpen(platform::XmlReader& AReader) override;
 };
+
+}  // namespace dxdocx
 
 // The root of the web settings part: the margins of the body division.
 class TdxDocumentWebSettingsDestination : public TdxElementDestination {

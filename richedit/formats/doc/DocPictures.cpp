@@ -292,16 +292,14 @@ TdxDocBlipWriter::TdxDocBlipWriter(const TdxOfficeImage& AImage) {
   header.Bottom = pixels.cy;
   header.WidthInEmus = static_cast<int32_t>(std::min<int64_t>(int64_t{pixels.cx} * EmusPerPixel, INT32_MAX));
   header.HeightInEmus = static_cast<int32_t>(std::min<int64_t>(int64_t{pixels.cy} * EmusPerPixel, INT32_MAX));
-  if (bytes.size() > CompressionThreshold) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    FBytes.resize(size);
-    if (compress2(FBytes.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK)
-      ThrowInvalidOfficeArtContent();
-    FBytes.resize(size);
-    header.Compressed = true;
-  } else {
-    FBytes = std::move(bytes);
-  }
+  // Every metafile is stored deflated, small ones too: LibreOffice inflates a metafile record
+  // whatever its compression byte says, and shows a stored one as an empty frame.
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  FBytes.resize(size);
+  if (compress2(FBytes.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK)
+    ThrowInvalidOfficeArtContent();
+  FBytes.resize(size);
+  header.Compressed = true;
   header.CompressedSize = static_cast<uint32_t>(FBytes.size());
   FMetafileHeader = header;
 }

@@ -80,12 +80,9 @@ int32_t InsertInlinePictures(TdxPieceTable& APieceTable, TdxInputPosition& APosi
 }  // namespace DocPictures
 
 // A picture prepared for writing: the bytes in the written format, their record type and
-// instance, their MD4 digest and, for metafiles, the header and the stored (maybe deflated) bytes.
+// instance, their MD4 digest and, for metafiles, the header and the deflated bytes.
 class TdxDocBlipWriter {
  public:
-  // Metafiles larger than this are stored deflated.
-  static constexpr size_t CompressionThreshold = 32768;
-
   explicit TdxDocBlipWriter(const TdxOfficeImage& AImage);
 
   // The store type of the picture-store entry (PNG 6, EMF 2, WMF 3, JPEG 5, TIFF 17).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/String.h"
 #include "richedit/formats/docx/MLDictionary.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 
@@ -165,10 +166,12 @@ void TdxFontScriptDestination::ProcessElementOpen(platform::XmlReader& AReader) 
 void TdxLanguageDestination::ProcessElementOpen(platform::XmlReader&) {}
 
 String TdxFontNameDestination::ReadFontName(platform::XmlReader& AReader) {
-  String name = GetImporter().ReadAttribute(AReader, u"ascii");
+  // A name of blanks names no face: it is no name at all, not one to look up.
+  const auto named = [](String AName) { return platform::Trim(AName).empty() ? String() : AName; };
+  String name = named(GetImporter().ReadAttribute(AReader, u"ascii"));
   if (name.empty())
-    name = GetImporter().ReadAttribute(
-        AReader, GetImporter().GetWordProcessingMLValue(TdxWordProcessingMLValue(u"hAnsi", u"h-ansi")));
+    name = named(GetImporter().ReadAttribute(
+        AReader, GetImporter().GetWordProcessingMLValue(TdxWordProcessingMLValue(u"hAnsi", u"h-ansi"))));
   return name;
 }
 

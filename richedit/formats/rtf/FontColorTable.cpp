@@ -73,6 +73,16 @@ bool TdxFontTableDestination::ProcessKeywordCore(std::string_view AKeyword, int3
     if (AParameterValue >= 0) Importer()->SetCodePage(TdxRtfImporter::CodePageFromCharset(AParameterValue));
     return true;
   }
+  // A family keyword alone still says what kind of face the text wants: a sans heading stays sans.
+  static constexpr std::pair<std::string_view, const Char*> Families[] = {{"froman", u"Times New Roman"},
+                                                                          {"fswiss", u"Arial"},
+                                                                          {"fmodern", u"Courier New"},
+                                                                          {"ftech", u"Symbol"}};
+  for (const auto& [keyword, face] : Families)
+    if (AKeyword == keyword) {
+      FFamilyFontName = face;
+      return true;
+    }
   if (AKeyword == "bin")
     return TdxRichEditRtfDestinationBase::ProcessKeywordCore(AKeyword, AParameterValue, AHasParameter);
   return false;
@@ -94,9 +104,11 @@ void TdxFontTableDestination::AddFontInfo() {
   std::erase_if(name, [](Char ACh) {
     return (ACh < 32 && ACh != u'\t' && ACh != u'\n' && ACh != u'\r') || ACh == 0xFFFF;
   });
-  if (name.empty()) FFontInfo->SetName(Importer()->DefaultFontName());
+  if (name.empty())
+    FFontInfo->SetName(FFamilyFontName.empty() ? Importer()->DefaultFontName() : FFamilyFontName);
   Importer()->DocumentProperties().FFonts.Add(std::move(FFontInfo));
   FFontInfo = std::make_unique<TdxRtfFontInfo>();
+  FFamilyFontName.clear();
   FEmptyFontInfo = true;
 }
 

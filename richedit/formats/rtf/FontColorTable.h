@@ -72,6 +72,8 @@ class TdxFontTableDestination : public TdxRichEditRtfDestinationBase {
 
   bool FEmptyFontInfo = true;
   std::unique_ptr<TdxRtfFontInfo> FFontInfo;
+  // The face of the entry's family keyword, for an entry that gives no name ("" for none).
+  String FFamilyFontName;
   bool FNestedState;
 };
 

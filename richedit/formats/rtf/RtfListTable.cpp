@@ -298,6 +298,7 @@ void LtCopyListLevelProperties(const TdxRtfListLevel& ASource, TdxListLevelInfo&
 
 void LtCopyLevel(const TdxRtfListLevel& ASource, TdxRtfListLevelData& ATarget) {
   ATarget.FCharacters.CopyFrom(ASource.FData.FCharacters);
+  ATarget.FFontSizeGiven = ASource.FData.FFontSizeGiven;
   ATarget.FParagraph.CopyFrom(ASource.FData.FParagraph);
   ATarget.FParagraphStyle = ASource.FData.FParagraphStyle;
   ATarget.FPicture = ASource.FData.FPicture;
@@ -343,6 +344,7 @@ void LtConvertOverrideLevels(TdxRtfStylesAndLists& AState, const TdxRtfNumbering
       target.FLevel = std::make_shared<TdxRtfListLevelData>();
       target.FLevel->FProperties.CopyFrom(inherited.FProperties);
       target.FLevel->FCharacters.CopyFrom(source.FLevel->FData.FCharacters);
+      target.FLevel->FFontSizeGiven = source.FLevel->FData.FFontSizeGiven;
       target.FLevel->FParagraph.CopyFrom(source.FLevel->FData.FParagraph);
       target.FLevel->FParagraphStyle = inherited.FParagraphStyle;
       target.FLevel->FPicture = source.FLevel->FData.FPicture;
@@ -553,6 +555,7 @@ bool TdxListLevelDestination::ProcessKeywordCore(std::string_view AKeyword, int3
   TdxTranslateKeywordEvent handler = GetKeywordHT()->Find(AKeyword);
   if (handler == nullptr) return false;
   handler(*Importer(), AParameterValue, AHasParameter);
+  if (AKeyword == "fs") FLevel->FData.FFontSizeGiven = true;
   return true;
 }
 
@@ -575,6 +578,7 @@ void TdxListLevelDestination::BeforePopRtfState() {
     paragraph.CalcLineSpacing(*converter);
   FLevel->FData.FParagraph.CopyFrom(paragraph.FInfo);
   FLevel->FData.FCharacters.CopyFrom(position.CharacterFormatting());
+  if (!FLevel->FData.FFontSizeGiven.has_value()) FLevel->FData.FFontSizeGiven = false;
 }
 
 std::unique_ptr<TdxStringValueDestination> TdxListLevelTextDestination::CreateEmptyClone() {

@@ -59,7 +59,11 @@ void SlFillLevel(const TdxDocumentModel& AModel, TdxListLevel& ALevel, const Tdx
                  const TStyleMap& AParagraphStyles) {
   ALevel.ListLevelProperties()->CopyFrom(AData.FProperties);
   SlSetParagraph(*ALevel.ParagraphProperties(), AData.FParagraph, SlDefaultParagraph(AModel));
-  SlSetCharacters(*ALevel.CharacterProperties(), AData.FCharacters, SlDefaultCharacters(AModel));
+  TdxCharacterFormattingOptions characters =
+      RtfDiffCharacterOptions(AData.FCharacters, SlDefaultCharacters(AModel));
+  if (AData.FFontSizeGiven.has_value())
+    characters.SetValue(TdxRichEditUsedCharacterFormattingOption::UseDoubleFontSize, *AData.FFontSizeGiven);
+  ALevel.CharacterProperties()->CopyFrom(TdxMergedCharacterProperties(AData.FCharacters, characters));
   if (AData.FParagraphStyle >= 0) {
     const int32_t style = SlFind(AParagraphStyles, AData.FParagraphStyle);
     if (style >= 0) ALevel.SetParagraphStyleIndex(style);
@@ -379,6 +383,7 @@ void TdxRtfListLevelData::CopyFrom(const TdxRtfListLevelData& ASource) {
   FCharacters.CopyFrom(ASource.FCharacters);
   FParagraph.CopyFrom(ASource.FParagraph);
   FParagraphStyle = ASource.FParagraphStyle;
+  FFontSizeGiven = ASource.FFontSizeGiven;
   FPicture = ASource.FPicture;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -47,6 +48,10 @@ struct TdxRtfListLevelData {
   TdxCharacterFormattingInfo FCharacters;
   TdxParagraphFormattingInfo FParagraph;
   int32_t FParagraphStyle = -1;
+  // For a level of the list table: whether it names its size ("fs"); only then is the size its
+  // own, and without it the number is as large as its paragraph's text, whatever size the reader
+  // stood at. Unset for the old numbering, whose size is its own where it differs from the defaults.
+  std::optional<bool> FFontSizeGiven;
   // The picture of a picture bullet ("levelpicture" into the list pictures).
   std::shared_ptr<const TdxOfficeImage> FPicture;
 };

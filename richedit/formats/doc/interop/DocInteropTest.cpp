@@ -16,6 +16,7 @@
 #include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/MetafileBuilder.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/formats/doc/DocCharacterFormattingInfo.h"
@@ -634,6 +635,53 @@ TEST_F(DocDocumentInterop, WeReadLibreOfficeInlinePictures) {
   TdxDocumentModel model;
   ASSERT_TRUE(ReadTheirDoc(scratch, "pictures", PicturesRtf(), model));
   ExpectPictures(model);
+}
+
+// A metafile and a PNG in two paragraphs, as our DOC holds them: LibreOffice keeps both pictures,
+// the metafile with its records (a stored, not deflated, metafile it would show as an empty frame).
+TEST_F(DocDocumentInterop, LibreOfficeShowsOurMetafileAndPngPictures) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  TScratch scratch("doc-interop-metafile");
+  // A red rectangle over a window of 2000 x 1000 logical units.
+  const std::vector<uint8_t> wmf = testing_metafile::TWmfBuilder(2000, 1000, 1440, false)
+                                       .Record(0x020B, {0, 0})
+                                       .Record(0x020C, {1000, 2000})
+                                       .Record(0x02FC, {0, 0x00FF, 0x0000, 0})
+                                       .Record(0x012D, {0})
+                                       .Record(0x041B, {1000, 2000, 0, 0})
+                                       .Finish();
+  std::string hex;
+  for (const uint8_t b : wmf) {
+    static const char* const Digits = "0123456789abcdef";
+    hex += Digits[b >> 4];
+    hex += Digits[b & 15];
+  }
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain First "
+          "{\\pict\\wmetafile8\\picwgoal2000\\pichgoal1000 " +
+              hex + "} line\\par\\pard\\plain Later {\\pict\\pngblip\\picwgoal450\\pichgoal450 " +
+              PngHex(30, 30, 0xFF0000FFu) + "} end\\par}");
+  ASSERT_EQ(InlinePictures(source).size(), 2u);
+  ASSERT_EQ(InlinePictures(source)[0].Format, TdxOfficeImageFormat::Wmf);
+  TdxDocumentModel reopened;
+  ASSERT_TRUE(ThroughTheirDocx(scratch, source, "ours", reopened));
+  const std::vector<TInlinePicture> pictures = InlinePictures(reopened);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].Format, TdxOfficeImageFormat::Wmf);
+  EXPECT_NEAR(pictures[0].ShownTwips.cx, 2000, 20);
+  EXPECT_NEAR(pictures[0].ShownTwips.cy, 1000, 20);
+  EXPECT_EQ(pictures[1].Pixels, TSize(30, 30));
+  EXPECT_NEAR(pictures[1].ShownTwips.cx, 450, 2);
+  // The metafile LibreOffice saved draws our rectangle: its records are ours.
+  auto& table = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(table.Runs()->GetItem(i))) {
+      const std::vector<uint8_t> bytes = run->Image()->GetImageBytes(TdxOfficeImageFormat::Wmf);
+      const std::vector<uint8_t> rectangle(wmf.end() - 20, wmf.end() - 6);
+      EXPECT_NE(std::search(bytes.begin(), bytes.end(), rectangle.begin(), rectangle.end()), bytes.end());
+      break;
+    }
 }
 
 TEST_F(DocDocumentInterop, LibreOfficeShowsOurInlinePictures) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,38 +125,38 @@ TEST(DocDrawingRecordsTest, HeadersFixedPointsAndTheDrawingGroupCounts) {
   }
 }
 
-TEST(DocPicturesTest, MetafilesAreDeflatedOnlyPastTheThresholdAndIdentifiedByTheirPlainBytes) {
-  for (const size_t size : {size_t{32768}, size_t{32772}}) {
-    const Bytes emf = EmfOfSize(size);
-    ASSERT_EQ(emf.size(), size);
-    std::unique_ptr<TdxOfficeImage> image = ImageOf(emf);
-    ASSERT_EQ(image->RawFormat(), TdxOfficeImageFormat::Emf);
+TEST(DocPicturesTest, MetafilesOfEverySizeAreDeflatedAndIdentifiedByTheirPlainBytes) {
+  // Small ones too: LibreOffice inflates every metafile record and shows a stored one as nothing.
+  for (const Bytes& metafile :
+       {EmfOfSize(256), EmfOfSize(32772), testing_metafile::TWmfBuilder(1440, 720, 1440).Finish()}) {
+    const size_t size = metafile.size();
+    SCOPED_TRACE(size);
+    std::unique_ptr<TdxOfficeImage> image = ImageOf(metafile);
+    const bool wmf = image->RawFormat() == TdxOfficeImageFormat::Wmf;
+    ASSERT_EQ(image->RawFormat(), wmf ? TdxOfficeImageFormat::Wmf : TdxOfficeImageFormat::Emf);
     const TdxDocBlipWriter blip(*image);
     const Bytes record = Written([&](TdxDocBinaryWriter& w) { blip.Write(w); });
-    EXPECT_EQ(record[2] | (record[3] << 8), 0xF01A);
-    const Bytes digest = platform::crypto::Hash::Compute(platform::crypto::HashAlgorithm::MD4, emf);
+    EXPECT_EQ(record[2] | (record[3] << 8), wmf ? 0xF01B : 0xF01A);
+    const Bytes digest = platform::crypto::Hash::Compute(platform::crypto::HashAlgorithm::MD4, metafile);
     EXPECT_EQ(Bytes(record.begin() + 8, record.begin() + 24), digest);
     // The metafile header follows the id: plain size, then stored size and the compression byte.
     EXPECT_EQ(Get32(record, 24), size);
-    const bool deflated = size > 32768;
-    EXPECT_EQ(record[24 + 32], deflated ? 0x00 : 0xFE) << size;
+    EXPECT_EQ(record[24 + 32], 0x00);
     EXPECT_EQ(record[24 + 33], 0xFE);
     EXPECT_EQ(Get32(record, 24 + 28), record.size() - 58);
-    if (!deflated) {
-      EXPECT_EQ(Get32(record, 24 + 28), size);
-    }
+    // The stored data is a zlib stream of the plain bytes, and inflates to no more than the size
+    // the header states, however much it holds.
+    const Bytes stored(record.begin() + 58, record.end());
+    EXPECT_EQ(stored[0] & 0x0F, 8);
+    EXPECT_EQ(DocPictures::InflateMetafile(stored, 40), Bytes(metafile.begin(), metafile.begin() + 40));
+    EXPECT_EQ(DocPictures::InflateMetafile(stored, 0xFFFFFFFFu), metafile);
     // The record reads back into the same bytes.
     TdxDocBinaryReader reader(record);
     const TdxOfficeArtRecordHeader header = TdxOfficeArtRecordHeader::FromStream(reader);
     std::optional<TdxDocBlip> read = DocPictures::ReadBlipRecord(reader, reader, header);
     ASSERT_TRUE(read.has_value() && read->Image != nullptr);
-    EXPECT_EQ(read->Image->GetImageBytes(TdxOfficeImageFormat::Emf), emf);
-    EXPECT_EQ(read->MetafileHeader->Compressed, deflated);
-    if (!deflated) continue;
-    // The stored data inflates to no more than the size the header states, however much it holds.
-    const Bytes stored(record.begin() + 58, record.end());
-    EXPECT_EQ(DocPictures::InflateMetafile(stored, 100), Bytes(emf.begin(), emf.begin() + 100));
-    EXPECT_EQ(DocPictures::InflateMetafile(stored, 0xFFFFFFFFu), emf);
+    EXPECT_EQ(read->Image->GetImageBytes(image->RawFormat()), metafile);
+    EXPECT_TRUE(read->MetafileHeader->Compressed);
   }
 }
 
@@ -322,6 +324,27 @@ TEST_F(DocInlinePicturesTest, InlinePicturesOfEveryKindComeBackEqual) {
   TdxDocumentModel again;
   docdocument::LoadDoc(again, docdocument::SaveDoc(back));
   EXPECT_EQ(Pictures(again), before);
+}
+
+// LibreOffice's DOC of "First <WMF> line", "Middle", "Later <PNG of 40 x 20> end": each picture
+// in its own paragraph, each read where it stands.
+TEST_F(DocInlinePicturesTest, LibreOfficePicturesOfSeveralParagraphsAreAllRead) {
+  std::ifstream in(std::string(DOC_TEST_DATA) + "/libreoffice-two-pictures.doc", std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  TdxDocumentModel model;
+  docdocument::LoadDoc(model, file);
+  TdxPieceTable& table = Main(model);
+  std::vector<std::pair<int32_t, TdxOfficeImageFormat>> found;
+  for (int32_t i = 0; i < table.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxInlinePictureRun*>(table.Runs()->GetItem(i))) {
+      found.emplace_back(run->SimpleParagraph()->Index(), run->Image()->RawFormat());
+      EXPECT_GT(run->Image()->SizeInPixels().cx, 0);
+    }
+  const std::vector<std::pair<int32_t, TdxOfficeImageFormat>> expected = {{0, TdxOfficeImageFormat::Wmf},
+                                                                          {2, TdxOfficeImageFormat::Png}};
+  EXPECT_EQ(found, expected);
+  EXPECT_NE(docdocument::PieceTableText(table).find("Later"), std::string::npos);
 }
 
 TEST_F(DocInlinePicturesTest, HostilePictureDataGivesAClearErrorOrASoundLoad) {

@@ -170,6 +170,11 @@ TEST_F(OpenXmlReading, CharacterPropertyElements) {
                    .Options()
                    .GetValue(TdxRichEditUsedCharacterFormattingOption::UseScript));
   EXPECT_EQ(Read("<w:rPr><w:rFonts w:hAnsi=\"Cambria\"/></w:rPr>").FontName(), u"Cambria");
+  // A name of blanks is no name: the other attribute, else no font of the run's own.
+  EXPECT_EQ(Read("<w:rPr><w:rFonts w:ascii=\" \" w:hAnsi=\"Cambria\"/></w:rPr>").FontName(), u"Cambria");
+  EXPECT_FALSE(Read("<w:rPr><w:rFonts w:ascii=\" \" w:hAnsi=\"\t\"/></w:rPr>")
+                   .Options()
+                   .GetValue(TdxRichEditUsedCharacterFormattingOption::UseFontName));
 }
 
 TEST_F(OpenXmlReading, TabStopsOfEveryKindAndLeader) {

@@ -302,6 +302,18 @@ TEST(RtfFontTableTest, EntriesAndCodePages) {
   EXPECT_EQ(plain.Importer.DocumentProperties().FFonts.Count(), 1);
   EXPECT_EQ(plain.Importer.DocumentProperties().FFonts[0].Name(), u"A\u00E9");
   EXPECT_EQ(plain.Importer.Text, u"1250\u00E9");
+
+  // An entry that names only its family takes a face of that family (a sans heading stays sans);
+  // a name wins over the family, and a family without a face of its own is the default name.
+  TRead families(
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss;}{\\f1\\fmodern\\fcharset0 ;}\\f2\\froman;\\f3\\fnil;"
+      "{\\f4\\fswiss Liberation Serif;}\\f5\\ftech;\\f6;}}");
+  const TdxRtfFontInfoCollection& faces = families.Importer.DocumentProperties().FFonts;
+  const std::vector<String> expected = {u"Arial",           u"Courier New",      u"Times New Roman",
+                                        u"Times New Roman", u"Liberation Serif", u"Symbol",
+                                        u"Times New Roman"};
+  ASSERT_EQ(faces.Count(), static_cast<int32_t>(expected.size()));
+  for (int32_t i = 0; i < faces.Count(); ++i) EXPECT_EQ(faces.GetRtfFontInfoById(i).Name(), expected[i]) << i;
 }
 
 }  // namespace

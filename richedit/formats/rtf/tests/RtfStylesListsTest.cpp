@@ -191,6 +191,28 @@ TEST_F(RtfStylesListsTest, LevelKeywordsSetFormatAndDisplayFormat) {
   EXPECT_EQ(Level(0, 1).Separator(), u'\t') << "a level the file leaves out keeps the tab";
 }
 
+// A level's bullet is as large as its paragraph's text unless the level names a size: the size
+// the reader stands at in the list table (12 points, the format's own default) is not the level's,
+// and a size it names is its own even where the document's default is the same.
+TEST_F(RtfStylesListsTest, ALevelOwnsTheSizeItNamesOnly) {
+  for (const auto& [size, own] : {std::pair<std::string, int32_t>{"", 0}, {"\\fs30", 30}, {"\\fs22", 22}}) {
+    SCOPED_TRACE(size);
+    Load(
+        "{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}{\\f1 Symbol;}}{\\*\\defchp\\fs22}{\\*\\listtable{\\list"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\f1" +
+        size +
+        "\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+        "\\pard\\ls1\\fs20 item\\par}");
+    const TdxAbstractListLevel& level = *FModel.NumberingLists()->GetItem(0)->Levels().GetItem(0);
+    EXPECT_EQ(level.CharacterProperties()->UseDoubleFontSize(), own != 0);
+    if (own != 0) {
+      EXPECT_EQ(level.CharacterProperties()->Info().Info()->DoubleFontSize(), own);
+    }
+    EXPECT_TRUE(level.CharacterProperties()->UseFontName());
+    EXPECT_EQ(level.CharacterProperties()->Info().Info()->FontName(), u"Symbol");
+  }
+}
+
 TEST_F(RtfStylesListsTest, OverridesStylesAndUnknownListsBecomeTheRightLists) {
   Load(
       "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s2\\ls2\\ilvl1 Listed;}}"

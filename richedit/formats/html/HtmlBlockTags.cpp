@@ -13,6 +13,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/ColorString.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -66,7 +67,8 @@ TdxUsedParagraphFormattingOptions TdxParagraphTagBase::ApplyCssProperties() {
                                 (result & (1u << static_cast<int>(TParagraphOption::UseLeftIndent))) != 0
                             ? paragraph.LeftIndent()
                             : 0;
-    paragraph.SetLeftIndent(own + stack.back().OldPosition->ParagraphFormatting().LeftIndent());
+    paragraph.SetLeftIndent(dxUnits::SaturateToInt32(
+        int64_t{own} + stack.back().OldPosition->ParagraphFormatting().LeftIndent()));
   }
   return result;
 }

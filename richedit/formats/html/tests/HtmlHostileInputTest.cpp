@@ -7,11 +7,14 @@
 
 #include "richedit/formats/html/HtmlExporter.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/tables/Table.h"
@@ -136,4 +139,29 @@ TEST_F(HtmlHostileInputTest, DamagedPagesLoadOverAnOpenDocumentAndReadBackFromOu
     EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), text);
     EXPECT_EQ(main.Tables()->Count(), Main().Tables()->Count());
   }
+}
+
+// One-cell rows, each with a footnote, as an RTF holds them: our page of them reads back whole.
+TEST_F(HtmlHostileInputTest, NotesInManyOneCellRowsReadBackFromOurPage) {
+  InitializeRtfFormat();
+  const std::vector<uint8_t> rtf = ReadHostilePage("html-writer-footnotes-in-40-rows-rowindex.rtf");
+  platform::MemoryStream source(rtf);
+  ASSERT_TRUE(LoadDocument(*FModel, source, TdxRichEditDocumentFormat::Rtf));
+  FinalizeRtfFormat();
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  ASSERT_EQ(Main().Tables()->First()->Rows()->Count(), 40);
+  const std::string page = HostilePageOf(*FModel);
+  TdxDocumentModel again;
+  AddDocumentFormatServices(again);
+  platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
+  ASSERT_NO_THROW(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
+  auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  EXPECT_EQ(main.Tables()->First()->Rows()->Count(), 40);
+  EXPECT_EQ(again.FootNotes()->Count(), 40);
+  int32_t references = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (dynamic_cast<TdxFootNoteRun*>(main.Runs()->GetItem(i)) != nullptr) ++references;
+  EXPECT_EQ(references, 40);
+  EXPECT_GE(LayOutLoadedDocument(again), 1);
 }

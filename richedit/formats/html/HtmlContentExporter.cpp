@@ -1297,15 +1297,25 @@ void TdxHtmlContentExporter::ExportNoteReference(TdxTextRunBase& ARun, bool AEnd
   std::vector<TdxFootNoteExportInfo>& list = AEndNote ? EndNoteExportInfos() : FootNoteExportInfos();
   std::optional<TdxFootNoteExportInfo> info;
   const bool inMain = &PieceTable() == DocumentModel()->MainPieceTable();
+  std::unordered_map<const TdxPieceTable*, size_t>& indexes = FNoteExportIndexes[AEndNote ? 1 : 0];
   if (inMain) {
     TdxFootNoteExportInfo made = AEndNote ? CreateEndNoteExportInfo(static_cast<TdxFootNoteRunBase&>(ARun))
                                           : CreateFootNoteExportInfo(static_cast<TdxFootNoteRunBase&>(ARun));
-    made.Id = static_cast<int32_t>(list.size());
-    list.push_back(made);
+    // References to one note share its division: the note is written once, however often the
+    // text refers to it.
+    const auto known = made.Note != nullptr ? indexes.find(made.Note) : indexes.end();
+    if (known != indexes.end()) {
+      made.Id = list[known->second].Id;
+    } else {
+      made.Id = static_cast<int32_t>(list.size());
+      if (made.Note != nullptr) indexes.emplace(made.Note, list.size());
+      list.push_back(made);
+    }
     info = made;
   } else {
-    info = FindNoteExportInfo(list, &PieceTable());
-    if (!info) return;
+    const auto known = indexes.find(&PieceTable());
+    if (known == indexes.end()) return;
+    info = list[known->second];
   }
   // The reference and the note's own number link to each other, and carry the classes and names
   // office readers take notes by: "sdfootnote1anc" in the text, "sdfootnote1sym" in the note.

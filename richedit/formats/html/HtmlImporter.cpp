@@ -435,12 +435,17 @@ void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextRe
   }
 }
 
+const std::shared_ptr<TdxDocumentModel>& TdxHtmlImporter::CssCellDocument() {
+  if (!FCssCellDocument) FCssCellDocument = CreateCssCellDocument();
+  return FCssCellDocument;
+}
+
 void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
   if (AText.empty()) return;
   FStyleSheetTexts.push_back(AText);
   // A sheet that fails to read costs its own rules only; the page goes on.
   try {
-    TdxCssParser parser(DocumentModel());
+    TdxCssParser parser(DocumentModel(), CssCellDocument());
     std::optional<TdxCssElementList> rules = parser.Parse(AText);
     if (!rules) return;
     for (std::unique_ptr<TdxCssElement>& rule : *rules) {

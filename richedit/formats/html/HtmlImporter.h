@@ -148,6 +148,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   TdxHtmlTablesImportHelper& TablesImportHelper() const { return *FTablesImportHelper; }
   static TdxHtmlTagNameID GetTagNameID(StringView AName) { return TdxHtmlParser::GetTagNameID(AName); }
   void ParseCssElementCollection(const String& AText);
+  // One scratch document for the cell properties of every style rule and attribute of the page:
+  // a document made for each style attribute cost far more than the attribute.
+  const std::shared_ptr<TdxDocumentModel>& CssCellDocument();
   String DecodeStringContent(const String& AText);
   String ApplyEncoding(const String& AText) const;
   // A hyperlink runs from its start to ProcessHyperlinkEnd (or the end of the page); one without
@@ -323,6 +326,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   std::map<String, String> FHtmlNamespaces;
   std::vector<String> FStyleSheetTexts;
   TdxCssElementList FCssElements;
+  std::shared_ptr<TdxDocumentModel> FCssCellDocument;
   struct TBookmarkInfo {
     String Name;
     int32_t Start = 0;

@@ -145,14 +145,14 @@ const TdxAttributeKeywordTranslatorTable& TdxTagBase::GetAttributeKeywordTable()
   return table;
 }
 
-void TdxTagBase::StyleAttributeKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+void TdxTagBase::StyleAttributeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   if (AValue.empty()) return;
   ATag.FStyleAttribute = AValue;
   ATag.FHasStyleAttribute = true;
   std::optional<TdxCssElementList> rules;
   // A style that fails to read leaves the tag unstyled; the page goes on.
   try {
-    TdxCssParser parser(ATag.DocumentModel());
+    TdxCssParser parser(ATag.DocumentModel(), AImporter.CssCellDocument());
     rules = parser.ParseAttribute(AValue);
   } catch (const std::exception&) {
     return;

@@ -165,3 +165,39 @@ TEST_F(HtmlHostileInputTest, NotesInManyOneCellRowsReadBackFromOurPage) {
   EXPECT_EQ(references, 40);
   EXPECT_GE(LayOutLoadedDocument(again), 1);
 }
+
+// Many references to one note: the page holds the note once, and reads back as one note with all
+// its references (a division per reference made as many notes, each with a piece table).
+TEST_F(HtmlHostileInputTest, ReferencesToOneNoteShareItsDivision) {
+  Load(
+      "<p>x<a class='sdfootnoteanc' href='#sdfootnote1sym'><sup>1</sup></a></p><div "
+      "id='sdfootnote1'><p>note</p></div>");
+  constexpr int32_t kReferences = 300;
+  FModel->BeginUpdate();
+  for (int32_t i = 1; i < kReferences; ++i) Main().InsertFootNoteRun(0, 1, 0);
+  FModel->EndUpdate();
+  const std::string page = HostilePageOf(*FModel);
+  size_t divisions = 0, anchors = 0;
+  for (size_t at = page.find("<div id=\"sdfootnote"); at != std::string::npos;
+       at = page.find("<div id=\"sdfootnote", at + 1))
+    ++divisions;
+  for (size_t at = page.find("class=\"sdfootnoteanc\""); at != std::string::npos;
+       at = page.find("class=\"sdfootnoteanc\"", at + 1))
+    ++anchors;
+  EXPECT_EQ(divisions, 1u);
+  EXPECT_EQ(anchors, static_cast<size_t>(kReferences));
+  TdxDocumentModel again;
+  AddDocumentFormatServices(again);
+  platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
+  ASSERT_TRUE(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
+  ASSERT_EQ(again.FootNotes()->Count(), 1);
+  auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
+  int32_t references = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(main.Runs()->GetItem(i)))
+      references += run->NoteIndex() == 0;
+  EXPECT_EQ(references, kReferences);
+  const String note = again.FootNotes()->GetItem(0)->PieceTable()->GetPlainText(
+      0, again.FootNotes()->GetItem(0)->PieceTable()->DocumentEndLogPosition());
+  EXPECT_NE(note.find(u"note"), String::npos);
+}

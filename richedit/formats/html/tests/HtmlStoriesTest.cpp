@@ -358,4 +358,32 @@ TEST_F(HtmlStoriesTest, PositionedBlocksWithAWidthBecomeTextBoxes) {
   EXPECT_EQ(paragraphText(*anchors[1]), "\bBody two");
 }
 
+// LibreOffice writes its frames as positioned spans holding paragraphs; they are text boxes,
+// not body text. A span that is not positioned, or has no width, stays text.
+TEST_F(HtmlStoriesTest, LibreOfficeFramesAsPositionedSpansBecomeTextBoxes) {
+  Load(
+      "<p>Body one</p>"
+      "<p style=\"margin-bottom: 0in\"><span id=\"Frame1\" dir=\"ltr\" style=\"position: absolute; top: 2in; "
+      "left: 2in; width: 2.08in; border: none; padding: 0in; background: #ffffff\"><p style=\"margin-bottom: "
+      "0in\">\n\t<font face=\"Times New Roman, serif\">Framed text</font></p>\n</span><font>Body "
+      "two</font>\n</p>"
+      "<p>in <span style='position:absolute'>line</span> and <span style='width:1in'>wide</span></p>");
+  TdxPieceTable& main = Main();
+  std::vector<TdxFloatingObjectAnchorRun*> anchors;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  const std::string text = Text(main);
+  EXPECT_EQ(text.find("Framed"), std::string::npos) << text;
+  for (const char* kept : {"Body one", "Body two", "in line and wide"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+  ASSERT_EQ(anchors.size(), 1u);
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[0]->Content());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(Text(*static_cast<TdxPieceTable*>(content->TextBox()->PieceTable())), "Framed text");
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->Offset(), (TPoint{2880, 2880}));
+  EXPECT_EQ(FModel.UnitConverter()->ModelUnitsToTwips(anchors[0]->ActualSize().cx), 2995);
+  EXPECT_EQ(BookmarkNames(), std::vector<std::string>{});
+}
+
 }  // namespace

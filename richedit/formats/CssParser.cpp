@@ -55,15 +55,11 @@ void TdxRelativeProperties::SetUnit(String& AField, const String& AValue) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-std::shared_ptr<TdxDocumentModel> CssNewCellDocument() {
+std::shared_ptr<TdxDocumentModel> CreateCssCellDocument() {
   auto document = std::make_shared<TdxDocumentModel>();
   document->History()->DisableHistory();
   return document;
 }
-
-}  // namespace
 
 TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable,
                                    std::shared_ptr<TdxDocumentModel> ACellDocument)
@@ -72,7 +68,7 @@ TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable,
       FCssCharacterProperties(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
       FListLevelProperties(std::make_unique<TdxHtmlListLevelProperties>()),
       FTableProperties(std::make_unique<TdxHtmlTableProperties>()),
-      FCellDocument(ACellDocument ? std::move(ACellDocument) : CssNewCellDocument()),
+      FCellDocument(ACellDocument ? std::move(ACellDocument) : CreateCssCellDocument()),
       FCellProperties(std::make_unique<TdxTableCellProperties>(FCellDocument->MainPieceTable(), this)),
       FRowProperties(std::make_unique<TdxHtmlTableRowProperties>()),
       FBordersProperties(std::make_unique<TdxHtmlBordersProperties>()),
@@ -229,8 +225,10 @@ int32_t TdxCssLengthConverter::RotationToModelUnits(const TdxRotationUnit& AValu
 
 // ---------------------------------------------------------------------------------------------
 
-TdxCustomCssParser::TdxCustomCssParser(TdxSimpleDocumentModel* ADocumentModel)
-    : FCssProperties(std::make_unique<TdxCssProperties>(ADocumentModel->MainPieceTable())),
+TdxCustomCssParser::TdxCustomCssParser(TdxSimpleDocumentModel* ADocumentModel,
+                                       std::shared_ptr<TdxDocumentModel> ACellDocument)
+    : FCssProperties(
+          std::make_unique<TdxCssProperties>(ADocumentModel->MainPieceTable(), std::move(ACellDocument))),
       FDocumentModel(ADocumentModel) {}
 
 TdxCustomCssParser::~TdxCustomCssParser() = default;

@@ -88,6 +88,9 @@ struct TdxRelativeProperties {
   String FUnitRelativeHeight;
 };
 
+// A scratch document for the cell properties of style rules, with its history off.
+std::shared_ptr<TdxDocumentModel> CreateCssCellDocument();
+
 // The formatting values of one rule or style attribute, as the document model understands them.
 class TdxCssProperties : public IdxCellPropertiesOwner {
  public:
@@ -218,7 +221,10 @@ class TdxCssLengthConverter {
 // The base of the style sheet parsers of the readers, which supply the property table.
 class TdxCustomCssParser {
  public:
-  explicit TdxCustomCssParser(TdxSimpleDocumentModel* ADocumentModel);
+  // The rules' cell properties live in ACellDocument (a new scratch document when none is given):
+  // a reader that parses many style attributes shares one, made by CreateCssCellDocument.
+  explicit TdxCustomCssParser(TdxSimpleDocumentModel* ADocumentModel,
+                              std::shared_ptr<TdxDocumentModel> ACellDocument = nullptr);
   virtual ~TdxCustomCssParser();
   TdxCustomCssParser(const TdxCustomCssParser&) = delete;
   TdxCustomCssParser& operator=(const TdxCustomCssParser&) = delete;

@@ -13,6 +13,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/ColorString.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -24,6 +25,85 @@ constexpr int32_t kPreformattedTabStops[] = {916,  1832, 2748,  3664,  4580,  54
 
 bool IsParagraphOptionSet(const TdxParagraphFormattingBase& AFormatting, TParagraphOption AOption) {
   return AFormatting.Options().GetValue(AOption);
+}
+
+// Where a positioned block stands, as its rules and style say: a division's, or a span's as
+// LibreOffice writes its frames.
+void ReadBoxPlacement(const TdxCssProperties& AProperties, TdxHtmlBoxPlacement& ABox, String& ALeft,
+                      String& ATop) {
+  const String position = AProperties.RawProperty(u"position");
+  if (!position.empty()) ABox.Absolute = position == u"absolute" || position == u"fixed";
+  if (String left = AProperties.RawProperty(u"left"); !left.empty()) ALeft = left;
+  if (String top = AProperties.RawProperty(u"top"); !top.empty()) ATop = top;
+  for (const auto& [name, field] : {std::pair{u"mso-position-horizontal-relative", &ABox.HorizontalRelative},
+                                    std::pair{u"mso-position-vertical-relative", &ABox.VerticalRelative},
+                                    std::pair{u"mso-position-horizontal", &ABox.HorizontalAlignment},
+                                    std::pair{u"mso-position-vertical", &ABox.VerticalAlignment}})
+    if (String value = AProperties.RawProperty(name); !value.empty()) *field = value;
+  const TdxHtmlImageProperties& image = AProperties.ImageProperties();
+  if (image.UseCssFloat()) ABox.Float = image.CssFloat();
+  // Only lengths count: a relative width has nothing to be relative to in a text ABox.
+  if (image.UseWidth() && image.Width().Type() == TdxWidthUnitType::ModelUnits)
+    ABox.Width = image.Width().Value();
+  if (image.UseHeight() && image.Height().Type() == TdxWidthUnitType::ModelUnits)
+    ABox.Height = image.Height().Value();
+  const TdxCellMargins& padding = *AProperties.CellProperties().CellMargins();
+  const TdxMarginUnitBase* sides[] = {padding.Top(), padding.Right(), padding.Bottom(), padding.Left()};
+  for (int i = 0; i < 4; ++i)
+    if (sides[i]->Type() == TdxWidthUnitType::ModelUnits) ABox.Padding[i] = std::max(0, sides[i]->Value());
+  const TdxParagraphFormattingBase& margins = AProperties.CssParagraphProperties();
+  const TdxRelativeProperties& relative = AProperties.RelativeProperties();
+  const std::pair<TParagraphOption, bool> distances[] = {
+      {TParagraphOption::UseSpacingBefore, relative.UnitRelativeSpacingBefore().empty()},
+      {TParagraphOption::UseRightIndent, relative.UnitRelativeRightIndent().empty()},
+      {TParagraphOption::UseSpacingAfter, relative.UnitRelativeSpacingAfter().empty()},
+      {TParagraphOption::UseLeftIndent, relative.UnitRelativeLeftIndent().empty()}};
+  const int32_t values[] = {margins.SpacingBefore(), margins.RightIndent(), margins.SpacingAfter(),
+                            margins.LeftIndent()};
+  for (int i = 0; i < 4; ++i)
+    if (IsParagraphOptionSet(margins, distances[i].first) && distances[i].second)
+      ABox.Distance[i] = std::max(0, values[i]);
+  const TdxHtmlBorderProperty& border = AProperties.BordersProperties().TopBorder();
+  if (border.UseWidth()) ABox.OutlineWidth = std::max(0, border.Width());
+  if (border.UseColor()) ABox.OutlineColor = border.Color();
+  if (border.UseLineStyle() && border.LineStyle() == TdxBorderLineStyle::Nil) ABox.OutlineWidth = 0;
+  if (AProperties.TableProperties().UseBackgroundColor())
+    ABox.FillColor = AProperties.TableProperties().BackgroundColor();
+}
+
+// A positioned block with a width starts a text box: true when it is one (whether or not the
+// reader could make it, as inside a table it cannot).
+bool BeginBox(TdxHtmlImporter& AImporter, TdxTagBase& ATag, TdxHtmlBoxPlacement& APlacement,
+              const String& ALeft, const String& ATop) {
+  using TKind = TdxHtmlImporter::TdxHtmlStoryKind;
+  const bool ignoreFloat = AImporter.HtmlOptions().IgnoreFloatProperty();
+  if (APlacement.IsBox() && (APlacement.Absolute || !ignoreFloat)) {
+    const TdxDocumentModelUnitConverter& converter = *AImporter.DocumentModel()->UnitConverter();
+    const auto length = [&](const String& AText) {
+      const TdxLengthValueParser parsed(AText, converter.ScreenDpi());
+      if (!parsed.IsDigit() || parsed.IsRelativeUnit()) return 0;
+      return HtmlCssValues::RoundToInt32(converter.PointsToModelUnitsF(parsed.PointsValue()));
+    };
+    APlacement.Left = length(ALeft);
+    APlacement.Top = length(ATop);
+    TdxHtmlInputPosition& position = AImporter.Position();
+    std::vector<TdxOpenHtmlTag>& stack = AImporter.TagsStack();
+    if (AImporter.BeginStoryDivision(ATag, TKind::TextBox, String(), &APlacement) && !stack.empty() &&
+        stack.back().Tag == &ATag) {
+      // The block's margins, background and border are the box's; its text starts afresh.
+      const TdxHtmlInputPosition& before = *stack.back().OldPosition;
+      TdxParagraphFormattingBase& paragraph = position.ParagraphFormatting();
+      const TdxParagraphFormattingBase& old = before.ParagraphFormatting();
+      paragraph.SetSpacingBefore(old.SpacingBefore());
+      paragraph.SetSpacingAfter(old.SpacingAfter());
+      paragraph.SetLeftIndent(old.LeftIndent());
+      paragraph.SetRightIndent(old.RightIndent());
+      paragraph.SetBackColor(old.BackColor());
+      position.CharacterFormatting().SetBackColor(before.CharacterFormatting().BackColor());
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -66,7 +146,8 @@ TdxUsedParagraphFormattingOptions TdxParagraphTagBase::ApplyCssProperties() {
                                 (result & (1u << static_cast<int>(TParagraphOption::UseLeftIndent))) != 0
                             ? paragraph.LeftIndent()
                             : 0;
-    paragraph.SetLeftIndent(own + stack.back().OldPosition->ParagraphFormatting().LeftIndent());
+    paragraph.SetLeftIndent(dxUnits::SaturateToInt32(
+        int64_t{own} + stack.back().OldPosition->ParagraphFormatting().LeftIndent()));
   }
   return result;
 }
@@ -128,76 +209,12 @@ void TdxDivisionTag::WrapKeyword(TdxHtmlImporter&, const String& AValue, TdxTagB
 
 void TdxDivisionTag::MergeBlockCssProperties(const TdxCssProperties& AProperties) {
   TdxParagraphTagBase::MergeBlockCssProperties(AProperties);
-  TdxHtmlBoxPlacement& box = FPlacement;
-  const String position = AProperties.RawProperty(u"position");
-  if (!position.empty()) box.Absolute = position == u"absolute" || position == u"fixed";
-  if (String left = AProperties.RawProperty(u"left"); !left.empty()) FLeft = left;
-  if (String top = AProperties.RawProperty(u"top"); !top.empty()) FTop = top;
-  for (const auto& [name, field] : {std::pair{u"mso-position-horizontal-relative", &box.HorizontalRelative},
-                                    std::pair{u"mso-position-vertical-relative", &box.VerticalRelative},
-                                    std::pair{u"mso-position-horizontal", &box.HorizontalAlignment},
-                                    std::pair{u"mso-position-vertical", &box.VerticalAlignment}})
-    if (String value = AProperties.RawProperty(name); !value.empty()) *field = value;
-  const TdxHtmlImageProperties& image = AProperties.ImageProperties();
-  if (image.UseCssFloat()) box.Float = image.CssFloat();
-  // Only lengths count: a relative width has nothing to be relative to in a text box.
-  if (image.UseWidth() && image.Width().Type() == TdxWidthUnitType::ModelUnits)
-    box.Width = image.Width().Value();
-  if (image.UseHeight() && image.Height().Type() == TdxWidthUnitType::ModelUnits)
-    box.Height = image.Height().Value();
-  const TdxCellMargins& padding = *AProperties.CellProperties().CellMargins();
-  const TdxMarginUnitBase* sides[] = {padding.Top(), padding.Right(), padding.Bottom(), padding.Left()};
-  for (int i = 0; i < 4; ++i)
-    if (sides[i]->Type() == TdxWidthUnitType::ModelUnits) box.Padding[i] = std::max(0, sides[i]->Value());
-  const TdxParagraphFormattingBase& margins = AProperties.CssParagraphProperties();
-  const TdxRelativeProperties& relative = AProperties.RelativeProperties();
-  const std::pair<TParagraphOption, bool> distances[] = {
-      {TParagraphOption::UseSpacingBefore, relative.UnitRelativeSpacingBefore().empty()},
-      {TParagraphOption::UseRightIndent, relative.UnitRelativeRightIndent().empty()},
-      {TParagraphOption::UseSpacingAfter, relative.UnitRelativeSpacingAfter().empty()},
-      {TParagraphOption::UseLeftIndent, relative.UnitRelativeLeftIndent().empty()}};
-  const int32_t values[] = {margins.SpacingBefore(), margins.RightIndent(), margins.SpacingAfter(),
-                            margins.LeftIndent()};
-  for (int i = 0; i < 4; ++i)
-    if (IsParagraphOptionSet(margins, distances[i].first) && distances[i].second)
-      box.Distance[i] = std::max(0, values[i]);
-  const TdxHtmlBorderProperty& border = AProperties.BordersProperties().TopBorder();
-  if (border.UseWidth()) box.OutlineWidth = std::max(0, border.Width());
-  if (border.UseColor()) box.OutlineColor = border.Color();
-  if (border.UseLineStyle() && border.LineStyle() == TdxBorderLineStyle::Nil) box.OutlineWidth = 0;
-  if (AProperties.TableProperties().UseBackgroundColor())
-    box.FillColor = AProperties.TableProperties().BackgroundColor();
+  ReadBoxPlacement(AProperties, FPlacement, FLeft, FTop);
 }
 
 void TdxDivisionTag::AfterOpenTagProcess() {
   using TKind = TdxHtmlImporter::TdxHtmlStoryKind;
-  const bool ignoreFloat = FImporter->HtmlOptions().IgnoreFloatProperty();
-  if (FPlacement.IsBox() && (FPlacement.Absolute || !ignoreFloat)) {
-    const TdxDocumentModelUnitConverter& converter = *DocumentModel()->UnitConverter();
-    const auto length = [&](const String& AText) {
-      const TdxLengthValueParser parsed(AText, converter.ScreenDpi());
-      if (!parsed.IsDigit() || parsed.IsRelativeUnit()) return 0;
-      return HtmlCssValues::RoundToInt32(converter.PointsToModelUnitsF(parsed.PointsValue()));
-    };
-    FPlacement.Left = length(FLeft);
-    FPlacement.Top = length(FTop);
-    TdxHtmlInputPosition& position = FImporter->Position();
-    std::vector<TdxOpenHtmlTag>& stack = FImporter->TagsStack();
-    if (FImporter->BeginStoryDivision(*this, TKind::TextBox, String(), &FPlacement) && !stack.empty() &&
-        stack.back().Tag == this) {
-      // The block's margins, background and border are the box's; its text starts afresh.
-      const TdxHtmlInputPosition& before = *stack.back().OldPosition;
-      TdxParagraphFormattingBase& paragraph = position.ParagraphFormatting();
-      const TdxParagraphFormattingBase& old = before.ParagraphFormatting();
-      paragraph.SetSpacingBefore(old.SpacingBefore());
-      paragraph.SetSpacingAfter(old.SpacingAfter());
-      paragraph.SetLeftIndent(old.LeftIndent());
-      paragraph.SetRightIndent(old.RightIndent());
-      paragraph.SetBackColor(old.BackColor());
-      position.CharacterFormatting().SetBackColor(before.CharacterFormatting().BackColor());
-    }
-    return;
-  }
+  if (BeginBox(*FImporter, *this, FPlacement, FLeft, FTop)) return;
   const String title = platform::text::LowerCase(platform::Trim(FTitle));
   if (title == u"header") {
     FImporter->BeginStoryDivision(*this, TKind::Header, String());
@@ -299,6 +316,13 @@ void TdxLineBreakTag::FunctionalTagProcess() {
 }
 
 void TdxHrTag::EmptyTagProcess() { FImporter->CloseProcess(*this); }
+
+void TdxSpanTag::MergeBlockCssProperties(const TdxCssProperties& AProperties) {
+  TdxTagBase::MergeBlockCssProperties(AProperties);
+  ReadBoxPlacement(AProperties, FPlacement, FLeft, FTop);
+}
+
+void TdxSpanTag::AfterOpenTagProcess() { BeginBox(*FImporter, *this, FPlacement, FLeft, FTop); }
 
 bool TdxSpanTag::DecodeStringContent(const String& AContentText, String& ADecoded) {
   // Spacing runs of office-made pages: "mso-spacerun:yes" keeps a run of entity spaces as

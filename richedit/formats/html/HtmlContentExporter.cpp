@@ -353,22 +353,34 @@ String TdxHtmlContentExporter::NoteName(bool AEndNote, int32_t AId) const {
 
 namespace {
 
-// Whether an ol shows the level's number as the document does: the level's text names its own
-// number alone ("1.", "a)", a bullet). A text that names the levels above too ("1.1", "1.1.1")
-// is more than HTML lists show, so such a paragraph is written with its number as text.
+// Whether an ol shows the level's number as the document does: the level's text is its own
+// number and a point ("1.", "a."), or a bullet. A text that names the levels above too ("1.1"),
+// or shows the number otherwise ("1", "a)"), is more than HTML lists show: such a paragraph is
+// written with its number as text.
 bool HtmlListShowsLevelText(const TdxParagraph& AParagraph) {
   const TdxAbstractNumberingList* list = AParagraph.GetAbstractNumberingList();
   const int32_t own = AParagraph.GetListLevelIndex();
   if (list == nullptr || own < 0 || own >= list->Levels().Count()) return true;
-  const String& format = list->Levels().GetItem(own)->ListLevelProperties()->DisplayFormatString();
-  for (size_t i = 0; i + 1 < format.size(); ++i) {
-    if (format[i] != u'%' || format[i + 1] < u'0' || format[i + 1] > u'9') continue;
+  const TdxListLevelProperties& level = *list->Levels().GetItem(own)->ListLevelProperties();
+  const String& format = level.DisplayFormatString();
+  String around;  // the level's text without its own number
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != u'%' || i + 1 >= format.size() || format[i + 1] < u'0' || format[i + 1] > u'9') {
+      around.push_back(format[i]);
+      continue;
+    }
     int32_t number = 0;
-    for (size_t k = i + 1; k < format.size() && format[k] >= u'0' && format[k] <= u'9' && number < 100; ++k)
+    size_t k = i + 1;
+    for (; k < format.size() && format[k] >= u'0' && format[k] <= u'9' && number < 100; ++k)
       number = number * 10 + (format[k] - u'0');
     if (number != own) return false;
+    if (k + 1 < format.size() && format[k] == u':' && format[k + 1] == u's') k += 2;
+    i = k - 1;
   }
-  return true;
+  // A list shows its number followed by a point ("1.", "a."): a number alone ("1"), in
+  // brackets or with other text ("a)", "(1)", "Step 1") is written as the text it shows.
+  if (level.Format() == TdxRichEditNumberingFormat::Bullet || format.find(u'%') == String::npos) return true;
+  return around == u".";
 }
 
 }  // namespace
@@ -1297,15 +1309,25 @@ void TdxHtmlContentExporter::ExportNoteReference(TdxTextRunBase& ARun, bool AEnd
   std::vector<TdxFootNoteExportInfo>& list = AEndNote ? EndNoteExportInfos() : FootNoteExportInfos();
   std::optional<TdxFootNoteExportInfo> info;
   const bool inMain = &PieceTable() == DocumentModel()->MainPieceTable();
+  std::unordered_map<const TdxPieceTable*, size_t>& indexes = FNoteExportIndexes[AEndNote ? 1 : 0];
   if (inMain) {
     TdxFootNoteExportInfo made = AEndNote ? CreateEndNoteExportInfo(static_cast<TdxFootNoteRunBase&>(ARun))
                                           : CreateFootNoteExportInfo(static_cast<TdxFootNoteRunBase&>(ARun));
-    made.Id = static_cast<int32_t>(list.size());
-    list.push_back(made);
+    // References to one note share its division: the note is written once, however often the
+    // text refers to it.
+    const auto known = made.Note != nullptr ? indexes.find(made.Note) : indexes.end();
+    if (known != indexes.end()) {
+      made.Id = list[known->second].Id;
+    } else {
+      made.Id = static_cast<int32_t>(list.size());
+      if (made.Note != nullptr) indexes.emplace(made.Note, list.size());
+      list.push_back(made);
+    }
     info = made;
   } else {
-    info = FindNoteExportInfo(list, &PieceTable());
-    if (!info) return;
+    const auto known = indexes.find(&PieceTable());
+    if (known == indexes.end()) return;
+    info = list[known->second];
   }
   // The reference and the note's own number link to each other, and carry the classes and names
   // office readers take notes by: "sdfootnote1anc" in the text, "sdfootnote1sym" in the note.

@@ -168,7 +168,9 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   std::vector<std::unique_ptr<TdxWebControlBase>> FObjectsToDelete;
   std::vector<TdxWebControlBase*> FControlStack;                                  // not owned
   std::unordered_map<const TdxBookmark*, TdxWebControlBase*> FExportedBookmarks;  // not owned
-  TdxWebControlBase* FLastCreatedTextControl = nullptr;                           // not owned
+  // Each note's place in its export list, by its piece table (not owned), footnotes and endnotes.
+  std::unordered_map<const TdxPieceTable*, size_t> FNoteExportIndexes[2];
+  TdxWebControlBase* FLastCreatedTextControl = nullptr;  // not owned
   std::optional<TdxHtmlExporterTextProperties> FLastExportedTextProperties;
   std::optional<TdxHtmlExporterTextProperties> FLastExportedHyperLinkTextProperties;
   TdxHyperlinkInfo FCurrentHyperlinkInfo;

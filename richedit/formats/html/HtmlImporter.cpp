@@ -290,6 +290,18 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     bytes.resize(static_cast<size_t>(std::max<int64_t>(0, AStream.Read(bytes.data(), size))));
   }
   TdxDocumentModel& model = *DocumentModel();
+  // The open document is filled only after a trial read into a model of its own succeeded: a
+  // page that fails (a tag that cannot be placed, an edit the model refuses) leaves it as it
+  // was. A document that goes when the load fails needs no trial.
+  if (!IsDiscardedOnFailedLoad(model)) {
+    TdxDocumentModel trialModel;
+    SetDiscardedOnFailedLoad(trialModel, true);
+    trialModel.DocumentCapabilities()->Assign(model.DocumentCapabilities());
+    TdxHtmlImporter trial(&trialModel, &FOptions);
+    trial.SetLocalFilesAllowed(FLocalFilesAllowed);
+    platform::MemoryStream copy(bytes);
+    trial.ImportCore(copy);
+  }
   model.BeginSetContent();
   try {
     SetDocumentDefaults();
@@ -297,7 +309,8 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     ImportCoreWithPosition(std::move(bytes));
     FPosition.reset();
   } catch (...) {
-    // The bracket is closed on this way out too, so the document stays usable (and empty).
+    // The bracket is closed on this way out too, so the document stays usable (and empty): only
+    // a document that goes with the failure, or one the trial read could not foresee, gets here.
     FTagsStack.clear();
     FPosition.reset();
     FUniqueUriBasedImages.clear();
@@ -422,12 +435,17 @@ void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextRe
   }
 }
 
+const std::shared_ptr<TdxDocumentModel>& TdxHtmlImporter::CssCellDocument() {
+  if (!FCssCellDocument) FCssCellDocument = CreateCssCellDocument();
+  return FCssCellDocument;
+}
+
 void TdxHtmlImporter::ParseCssElementCollection(const String& AText) {
   if (AText.empty()) return;
   FStyleSheetTexts.push_back(AText);
   // A sheet that fails to read costs its own rules only; the page goes on.
   try {
-    TdxCssParser parser(DocumentModel());
+    TdxCssParser parser(DocumentModel(), CssCellDocument());
     std::optional<TdxCssElementList> rules = parser.Parse(AText);
     if (!rules) return;
     for (std::unique_ptr<TdxCssElement>& rule : *rules) {
@@ -668,7 +686,7 @@ void TdxHtmlImporter::ProcessContentElement() {
   if (FTag == nullptr) return;
   const String text = GetElementContentText();
   if (text.empty()) return;
-  FTag->AppendContent(text, FUseRawContent);
+  if (!TakeNoteNumberText(text)) FTag->AppendContent(text, FUseRawContent);
   FCanInsertSpace = text.back() != u' ';
 }
 

@@ -18,6 +18,7 @@
 #include "richedit/formats/html/HtmlInputPosition.h"
 #include "richedit/formats/html/HtmlParser.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 
 class TdxDocumentModel;
@@ -74,9 +75,10 @@ class TdxCustomHtmlImporter : public TdxDocumentModelImporter {
 // collected, script bodies skipped), the corrector repairs table structure, and a second pass
 // hands every element to a tag object that formats the input position and appends content.
 // Bytes are decoded by their byte-order mark, else by a meta charset or detection (UTF-8 by
-// default). The second pass runs in one set-content bracket closed on every way out: a failed
-// import leaves an empty, usable document. javascript:, vbscript: and data: hrefs make no link
-// and keep their text; style sheets apply by ascending specificity, then source order, and a
+// default). A page is first read into a model of its own: one that fails there leaves the
+// document as it was (a document that goes with a failed load is read once, directly). The
+// second pass runs in one set-content bracket closed on every way out. javascript:, vbscript: and data: hrefs
+// make no link and keep their text; style sheets apply by ascending specificity, then source order, and a
 // tag's style attribute wins over every rule.
 class TdxHtmlImporter : public TdxCustomHtmlImporter {
  public:
@@ -146,6 +148,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   TdxHtmlTablesImportHelper& TablesImportHelper() const { return *FTablesImportHelper; }
   static TdxHtmlTagNameID GetTagNameID(StringView AName) { return TdxHtmlParser::GetTagNameID(AName); }
   void ParseCssElementCollection(const String& AText);
+  // One scratch document for the cell properties of every style rule and attribute of the page:
+  // a document made for each style attribute cost far more than the attribute.
+  const std::shared_ptr<TdxDocumentModel>& CssCellDocument();
   String DecodeStringContent(const String& AText);
   String ApplyEncoding(const String& AText) const;
   // A hyperlink runs from its start to ProcessHyperlinkEnd (or the end of the page); one without
@@ -205,7 +210,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // An href's fragment that the page links to: a block's id becomes a bookmark only then.
   void AddLinkedBookmarkName(const String& AName);
   // A bookmark made for a block's id, kept only when something links to it.
-  void AddBlockIdBookmark(const String& AName) { FBlockIdBookmarks.push_back(AName); }
+  void AddBlockIdBookmark(const String& AName) { ++FBlockIdBookmarks[AName]; }
 
   [[noreturn]] void ThrowInvalidFile() override;
 
@@ -251,13 +256,29 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     int32_t Start = 0;
     TdxHtmlBoxPlacement Placement;  // of a text box
   };
+  // The look of a reference's number text, which the reference takes in its place.
+  struct TNoteNumberFormatting {
+    TdxCharacterFormattingInfo Info;
+    TdxCharacterFormattingOptions Options;
+    int32_t StyleIndex = 0;
+  };
   struct TNoteMark {
     bool EndNote = false;
     bool Own = false;
     String NoteId;
     int32_t Start = 0;
     int32_t Length = 0;  // once closed
+    int32_t Paragraph = 0;
+    // Of a reference in the text: how much number text was taken, and its look.
+    size_t NumberLength = 0;
+    std::shared_ptr<const TNoteNumberFormatting> Formatting;
   };
+  // A reference's number is never inserted: a number longer than this, or text in another
+  // paragraph, was no number, and the reference ends before it.
+  static constexpr size_t MaxNoteNumberLength = 16;
+  // True when the text was the number of the open reference in the text, taken by it.
+  bool TakeNoteNumberText(const String& AText);
+  void InsertNoteRun(const TNoteMark& AMark);
   // Moves the innermost open story's text into its story, once its division closed.
   void FinishStoryDivision();
   TdxPieceTable* StoryPieceTable(TdxHtmlStoryKind AKind, const String& AId);
@@ -274,7 +295,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   std::map<String, int32_t> FFootNoteIndexes, FEndNoteIndexes;
   bool FHeaderRead = false, FFooterRead = false;
   std::map<String, String> FLinkedBookmarkNames;  // upper-cased, as the first link writes it
-  std::vector<String> FBlockIdBookmarks;
+  std::map<String, int32_t> FBlockIdBookmarks;    // name, bookmarks made for it
 
   TdxHtmlDocumentImporterOptions FOptions;
   std::unique_ptr<TdxHtmlParser> FParser;
@@ -305,6 +326,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   std::map<String, String> FHtmlNamespaces;
   std::vector<String> FStyleSheetTexts;
   TdxCssElementList FCssElements;
+  std::shared_ptr<TdxDocumentModel> FCssCellDocument;
   struct TBookmarkInfo {
     String Name;
     int32_t Start = 0;

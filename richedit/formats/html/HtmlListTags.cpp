@@ -9,6 +9,7 @@
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/utils/DpiSupport.h"
 
 using dxPieceTable::IsBulletedNumberingAllowed;
 using dxPieceTable::IsMultiLevelNumberingAllowed;
@@ -187,7 +188,7 @@ TdxUsedParagraphFormattingOptions TdxListTag::ApplyCssProperties() {
     const int32_t tab = ListDefaultTabWidth(model);
     paragraph.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
     paragraph.SetFirstLineIndent(tab / 2);
-    paragraph.SetLeftIndent(paragraph.LeftIndent() + tab);
+    paragraph.SetLeftIndent(dxUnits::SaturateToInt32(int64_t{paragraph.LeftIndent()} + tab));
     result |= (1u << static_cast<int>(TdxRichEditUsedParagraphFormattingOption::UseLeftIndent)) |
               (1u << static_cast<int>(TdxRichEditUsedParagraphFormattingOption::UseFirstLineIndent));
   }
@@ -274,7 +275,7 @@ TdxUsedParagraphFormattingOptions TdxListItemTag::ApplyCssProperties() {
     const int64_t left = static_cast<int64_t>(before) + paragraph.LeftIndent();
     paragraph.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
     paragraph.SetFirstLineIndent(ListDefaultTabWidth(model) / 2);
-    paragraph.SetLeftIndent(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)));
+    paragraph.SetLeftIndent(dxUnits::SaturateToInt32(left));
   }
   return result;
 }

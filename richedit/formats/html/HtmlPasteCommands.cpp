@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/html/HtmlClipboardData.h"
 #include "richedit/formats/html/HtmlImporter.h"
@@ -79,6 +80,8 @@ void TdxPieceTablePasteHtmlClipboardDataCommand::PopulateDocument(TdxDocumentMod
   options.SetSourceUri(html->SourceUri());
   std::unique_ptr<TdxDocumentModel> scratch = ADocument.CreateNew();
   scratch->SetIntermediateModel(true);
+  // Thrown away when the page fails: it is read once, without a trial.
+  SetDiscardedOnFailedLoad(*scratch, true);
   int32_t start = -1, end = -1;
   {
     TdxHtmlImporter importer(scratch.get(), &options);

@@ -70,6 +70,8 @@ bool TdxHtmlImporter::BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKin
   if ((AKind == TdxHtmlStoryKind::Header && FHeaderRead) ||
       (AKind == TdxHtmlStoryKind::Footer && FFooterRead))
     return false;  // a page has one of each; a second one stays in the text
+  // A reference still open ends where its story begins: the story's text is none of its number.
+  EndNoteMark();
   ProcessHyperlinkEnd();
   FOpenStories.push_back(TOpenStory{&ATag, AKind, AId, FPosition->LogPosition(),
                                     APlacement ? *APlacement : TdxHtmlBoxPlacement()});
@@ -80,7 +82,34 @@ bool TdxHtmlImporter::BeginStoryDivision(const TdxTagBase& ATag, TdxHtmlStoryKin
 void TdxHtmlImporter::BeginNoteMark(bool AEndNote, bool AOwn, const String& ANoteId) {
   EndNoteMark();
   ProcessHyperlinkEnd();
-  FOpenNoteMark = TNoteMark{AEndNote, AOwn, ANoteId, FPosition->LogPosition(), 0};
+  TNoteMark mark;
+  mark.EndNote = AEndNote;
+  mark.Own = AOwn;
+  mark.NoteId = ANoteId;
+  mark.Start = FPosition->LogPosition();
+  mark.Paragraph = FPosition->ParagraphIndex();
+  FOpenNoteMark = std::move(mark);
+}
+
+bool TdxHtmlImporter::TakeNoteNumberText(const String& AText) {
+  if (!FOpenNoteMark || FOpenNoteMark->Own || !FOpenStories.empty()) return false;
+  TNoteMark& mark = *FOpenNoteMark;
+  const TdxDocumentCapabilitiesOptions& capabilities = *DocumentModel()->DocumentCapabilities();
+  if (!(mark.EndNote ? capabilities.EndNotesAllowed() : capabilities.FootNotesAllowed())) return false;
+  if (mark.Paragraph != FPosition->ParagraphIndex() ||
+      mark.NumberLength + AText.size() > MaxNoteNumberLength) {
+    EndNoteMark();
+    return false;
+  }
+  if (!mark.Formatting) {
+    auto formatting = std::make_shared<TNoteNumberFormatting>();
+    formatting->Info.CopyFrom(*FPosition->CharacterFormatting().Info());
+    formatting->Options = FPosition->CharacterFormatting().Options();
+    formatting->StyleIndex = FPosition->CharacterStyleIndex();
+    mark.Formatting = std::move(formatting);
+  }
+  mark.NumberLength += AText.size();
+  return true;
 }
 
 void TdxHtmlImporter::EndNoteMark() {
@@ -88,7 +117,10 @@ void TdxHtmlImporter::EndNoteMark() {
   TNoteMark mark = *FOpenNoteMark;
   FOpenNoteMark.reset();
   const int32_t end = FPosition->LogPosition();
-  if (end < mark.Start) return;
+  if (end < mark.Start) {
+    if (mark.Own) return;
+    mark.Start = end;  // what stood before it went; the reference still takes its number's place
+  }
   mark.Length = end - mark.Start;
   const TdxDocumentCapabilitiesOptions& capabilities = *DocumentModel()->DocumentCapabilities();
   if (!(mark.EndNote ? capabilities.EndNotesAllowed() : capabilities.FootNotesAllowed())) return;
@@ -99,13 +131,25 @@ void TdxHtmlImporter::EndNoteMark() {
     FOwnNoteMarks.push_back(mark);
     return;
   }
-  if (FTablesImportHelper->IsInTable()) {
-    // Cells being read have no ends yet: the number text stays, the note is made in front of it.
-    mark.Length = 0;
-  }
-  ReplaceByNoteRun(*PieceTable(), mark.Start, mark.Length, mark.EndNote,
-                   NoteIndex(mark.EndNote, mark.NoteId));
-  FPosition->SetLogPosition(mark.Start + 1);
+  if (!FOpenStories.empty()) return;  // a note's text holds no references to notes
+  InsertNoteRun(mark);
+  FPosition->SetLogPosition(end + 1);
+  SetAppendObjectProperty();
+}
+
+void TdxHtmlImporter::InsertNoteRun(const TNoteMark& AMark) {
+  // The number text never went in (nothing is deleted, so cells being read keep their
+  // paragraphs): the reference stands where the mark began, before anything else its anchor held.
+  TdxPieceTable& main = *PieceTable();
+  const int32_t index = NoteIndex(AMark.EndNote, AMark.NoteId);
+  const int32_t paragraph =
+      TdxDocumentModelPosition::LogPositionToModelPosition(&main, AMark.Start).ParagraphIndex();
+  TdxFootNoteRunBase* run =
+      AMark.EndNote ? static_cast<TdxFootNoteRunBase*>(main.InsertEndNoteRun(paragraph, AMark.Start, index))
+                    : main.InsertFootNoteRun(paragraph, AMark.Start, index);
+  if (AMark.Formatting)
+    run->ApplyFormatting(AMark.Formatting->Info, AMark.Formatting->Options, AMark.Formatting->StyleIndex,
+                         false);
 }
 
 int32_t TdxHtmlImporter::NoteIndex(bool AEndNote, const String& AId) {
@@ -179,10 +223,11 @@ TdxPieceTable* TdxHtmlImporter::StoryPieceTable(TdxHtmlStoryKind AKind, const St
 
 void TdxHtmlImporter::FinishStoryDivision() {
   const TOpenStory story = FOpenStories.back();
+  // A number left open in the note ends with it, and is the note's.
+  EndNoteMark();
   FOpenStories.pop_back();
   std::vector<TNoteMark> marks = std::move(FOwnNoteMarks);
   FOwnNoteMarks.clear();
-  EndNoteMark();
   ProcessHyperlinkEnd();
   // A table still being read cannot be moved: the division's text stays where it is.
   if (FTablesImportHelper->IsInTable()) return;
@@ -201,6 +246,19 @@ void TdxHtmlImporter::FinishStoryDivision() {
       return;
     textBox = std::make_unique<TdxTextBoxContentType>(DocumentModel());
   }
+  // Ids of blocks make bookmarks only where the page links to them, in a story as in the text;
+  // the division's own id names the story.
+  TdxBookmarkCollection& bookmarks = *main.Bookmarks();
+  for (int32_t i = bookmarks.Count() - 1; i >= 0 && !FBlockIdBookmarks.empty(); --i) {
+    const TdxBookmark& bookmark = *bookmarks.GetItem(i);
+    if (bookmark.Length() != 0 || bookmark.NormalizedStart() < story.Start ||
+        bookmark.NormalizedEnd() > end || FLinkedBookmarkNames.count(bookmark.Name()) != 0)
+      continue;
+    const auto made = FBlockIdBookmarks.find(bookmark.Name());
+    if (made == FBlockIdBookmarks.end()) continue;
+    main.DeleteBookmarkCore(i);
+    if (--made->second == 0) FBlockIdBookmarks.erase(made);
+  }
   TdxPieceTable& target = textBox ? *textBox->PieceTable() : *StoryPieceTable(story.Kind, story.Id);
   const int32_t base = target.DocumentEndLogPosition();
   {
@@ -214,7 +272,6 @@ void TdxHtmlImporter::FinishStoryDivision() {
     operation.Execute(story.Start, end - story.Start, false);
   }
   // Bookmarks of the moved text would stay behind, empty, where it was.
-  TdxBookmarkCollection& bookmarks = *main.Bookmarks();
   for (int32_t i = bookmarks.Count() - 1; i >= 0; --i) {
     const TdxBookmark& bookmark = *bookmarks.GetItem(i);
     if (bookmark.NormalizedStart() >= story.Start && bookmark.NormalizedEnd() <= end)
@@ -382,18 +439,22 @@ void TdxHtmlImporter::AddLinkedBookmarkName(const String& AName) {
 void TdxHtmlImporter::RemoveUnlinkedBlockIdBookmarks() {
   TdxPieceTable& main = *PieceTable();
   TdxBookmarkCollection& bookmarks = *main.Bookmarks();
-  for (const String& name : FBlockIdBookmarks) {
+  // One pass over the bookmarks, from the last: each block id made as many bookmarks as it
+  // names blocks, and those are the last ones of its name.
+  std::vector<std::pair<int32_t, String>> linked;
+  for (int32_t i = bookmarks.Count() - 1; i >= 0 && !FBlockIdBookmarks.empty(); --i) {
+    const TdxBookmark& bookmark = *bookmarks.GetItem(i);
+    if (bookmark.Length() != 0) continue;
+    const auto made = FBlockIdBookmarks.find(bookmark.Name());
+    if (made == FBlockIdBookmarks.end()) continue;
     // Ids reach the tags upper-cased: a linked one takes the spelling of the link to it.
-    const auto linked = FLinkedBookmarkNames.find(name);
-    for (int32_t i = bookmarks.Count() - 1; i >= 0; --i) {
-      const TdxBookmark& bookmark = *bookmarks.GetItem(i);
-      if (bookmark.Name() != name || bookmark.Length() != 0) continue;
-      const int32_t position = bookmark.NormalizedStart();
-      main.DeleteBookmarkCore(i);
-      if (linked != FLinkedBookmarkNames.end() && main.Bookmarks()->FindByName(linked->second) == nullptr)
-        main.CreateBookmarkCore(position, 0, false, linked->second);
-      break;
-    }
+    if (const auto link = FLinkedBookmarkNames.find(bookmark.Name()); link != FLinkedBookmarkNames.end())
+      linked.emplace_back(bookmark.NormalizedStart(), link->second);
+    main.DeleteBookmarkCore(i);
+    if (--made->second == 0) FBlockIdBookmarks.erase(made);
   }
+  for (auto it = linked.rbegin(); it != linked.rend(); ++it)
+    if (main.Bookmarks()->FindByName(it->second) == nullptr)
+      main.CreateBookmarkCore(it->first, 0, false, it->second);
   FBlockIdBookmarks.clear();
 }

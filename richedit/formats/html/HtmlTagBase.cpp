@@ -12,6 +12,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/ColorString.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -144,14 +145,14 @@ const TdxAttributeKeywordTranslatorTable& TdxTagBase::GetAttributeKeywordTable()
   return table;
 }
 
-void TdxTagBase::StyleAttributeKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+void TdxTagBase::StyleAttributeKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   if (AValue.empty()) return;
   ATag.FStyleAttribute = AValue;
   ATag.FHasStyleAttribute = true;
   std::optional<TdxCssElementList> rules;
   // A style that fails to read leaves the tag unstyled; the page goes on.
   try {
-    TdxCssParser parser(ATag.DocumentModel());
+    TdxCssParser parser(ATag.DocumentModel(), AImporter.CssCellDocument());
     rules = parser.ParseAttribute(AValue);
   } catch (const std::exception&) {
     return;
@@ -328,8 +329,10 @@ void TdxTagBase::ApplyParagraphFormatting() {
     const int32_t left = formatting->LeftIndent(), right = formatting->RightIndent();
     const bool useLeft = options.GetValue(TdxRichEditUsedParagraphFormattingOption::UseLeftIndent);
     const bool useRight = options.GetValue(TdxRichEditUsedParagraphFormattingOption::UseRightIndent);
-    formatting->SetLeftIndent((useLeft ? left : 0) + position.AdditionalIndent());
-    formatting->SetRightIndent((useRight ? right : 0) + position.AdditionalIndent());
+    formatting->SetLeftIndent(
+        dxUnits::SaturateToInt32(int64_t{useLeft ? left : 0} + position.AdditionalIndent()));
+    formatting->SetRightIndent(
+        dxUnits::SaturateToInt32(int64_t{useRight ? right : 0} + position.AdditionalIndent()));
   }
   paragraph->ParagraphProperties()->CopyFrom(*formatting);
   pieceTable.Runs()

@@ -223,11 +223,19 @@ class TdxHrTag : public TdxTagBase {
   void EmptyTagProcess() override;
 };
 
+// A span is text-level, but a positioned one with a width (as LibreOffice writes its frames)
+// becomes a text box, as a positioned division does.
 class TdxSpanTag : public TdxTagBase {
  public:
   using TdxTagBase::TdxTagBase;
   void ApplyTagProperties() override {}
   bool DecodeStringContent(const String& AContentText, String& ADecoded) override;
+  void MergeBlockCssProperties(const TdxCssProperties& AProperties) override;
+  void AfterOpenTagProcess() override;
+
+ private:
+  TdxHtmlBoxPlacement FPlacement;
+  String FLeft, FTop;  // as written: resolved once the rules are in
 };
 
 class TdxBodyTag : public TdxTagBase {

@@ -3,6 +3,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/ColorString.h"
+#include "richedit/model/utils/DpiSupport.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TdxBlockquoteTag::TdxBlockquoteTag(TdxHtmlImporter* AImporter)
 
 void TdxBlockquoteTag::ApplyTagProperties() {
   TdxHtmlInputPosition& position = FImporter->Position();
-  position.SetAdditionalIndent(position.AdditionalIndent() + FIndent);
+  position.SetAdditionalIndent(dxUnits::SaturateToInt32(int64_t{position.AdditionalIndent()} + FIndent));
 }
 
 void TdxQTag::AfterOpenTagProcess() { FImporter->PieceTable()->InsertText(FImporter->Position(), u"\""); }

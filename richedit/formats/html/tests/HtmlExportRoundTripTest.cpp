@@ -223,6 +223,8 @@ TEST_F(HtmlExportRoundTrip, HostileNamesGiveAWellFormedPageWithoutScript) {
       Reload(page);
       std::string expected = textBefore;
       for (char control : {'\x01', '\x02', '\x03', '\x04', '\x05'}) std::erase(expected, control);
+      // A number shown with more than a point around it is written as the text it shows.
+      expected.replace(expected.rfind("\ritem"), 5, "\r1\"<&</style>. item");
       EXPECT_EQ(Text(), expected);
     }
   }

@@ -236,6 +236,40 @@ TEST_F(HtmlContentExport, ListsBecomeOlAndLi) {
   EXPECT_LT(inner, page.find("</li>")) << page;
 }
 
+// An ol shows a number and a point: a level that shows its number otherwise ("1" alone, as DOC
+// lists often do, or "a)") is written as the text it shows.
+TEST_F(HtmlContentExport, NumbersWithoutAPointKeepTheirText) {
+  struct TCase {
+    const char16_t* Format;
+    TdxRichEditNumberingFormat Kind;
+    const char* Shown;  // the number as text on the page; empty: an ol
+  };
+  const TCase cases[] = {{u"%0:s.", TdxRichEditNumberingFormat::Decimal, ""},
+                         {u"%0:s", TdxRichEditNumberingFormat::Decimal, ">1\t"},
+                         {u"%0:s)", TdxRichEditNumberingFormat::LowerLetter, ">a)\t"},
+                         {u"(%0:s)", TdxRichEditNumberingFormat::Decimal, ">(1)\t"}};
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(platform::ToUtf8(item.Format));
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    BuildText({u"one", u"two"});
+    AddLists();
+    TdxListLevelProperties& level =
+        *FModel->AbstractNumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties();
+    level.SetDisplayFormatString(item.Format);
+    level.SetFormat(item.Kind);
+    PutInList(0, 0);
+    const std::string page = Page();
+    if (*item.Shown == 0) {
+      EXPECT_EQ(Count(page, "<ol "), 1u) << page;
+      continue;
+    }
+    EXPECT_EQ(Count(page, "<ol "), 0u) << page;
+    EXPECT_NE(page.find(item.Shown), std::string::npos) << page;
+    EXPECT_LT(page.find(item.Shown), page.find("one")) << page;
+  }
+}
+
 // A level whose number names the levels above it (1.1, 1.1.1) is more than an ol shows: its
 // paragraphs carry their number as text, as the document shows it.
 TEST_F(HtmlContentExport, MultiLevelNumbersKeepTheirLevelsText) {

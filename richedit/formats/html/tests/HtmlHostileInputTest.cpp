@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "richedit/formats/html/HtmlExporter.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/tables/Table.h"
@@ -43,6 +52,19 @@ TEST_F(HtmlHostileInputTest, LineHeightsAreHeldToWhatAParagraphAllows) {
   EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }
 
+// A list's own indent and an item paragraph's add to what the page gives: sums past the type
+// stay at its end instead of wrapping round to a negative indent.
+TEST_F(HtmlHostileInputTest, HugeListIndentsSaturate) {
+  for (const char* page :
+       {"<ul style='margin-left:1e30pt'><li>x</ul>", "<ul><li><p style='margin-left:1e30pt'>x</p></li></ul>",
+        "<blockquote><ul><li><p style='margin-left:1e30pt'>x</p></li></ul></blockquote>"}) {
+    SCOPED_TRACE(page);
+    Load(page);
+    EXPECT_GT(Formatting(0).LeftIndent(), Twips(31680));
+    EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+  }
+}
+
 TEST_F(HtmlHostileInputTest, TableBordersAndCellSpacingAreHeldToWhatATableAllows) {
   Load(
       "<table border=2147483647 cellspacing=2147483647><tr><td>a</td><td>b</td></tr>"
@@ -53,4 +75,129 @@ TEST_F(HtmlHostileInputTest, TableBordersAndCellSpacingAreHeldToWhatATableAllows
             FModel->UnitConverter()->PointsToModelUnits(31));
   EXPECT_EQ(table.CellSpacing().Value(), Twips(31680));
   EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+}
+
+namespace {
+
+std::vector<uint8_t> ReadHostilePage(const std::string& AName) {
+  std::ifstream in(std::string(HTML_TEST_DATA) + "/" + AName, std::ios::binary);
+  EXPECT_TRUE(in.good()) << AName;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The whole document as our writer sees it: text, tables, header, notes and their formatting.
+std::string HostilePageOf(TdxDocumentModel& AModel) {
+  TdxHtmlDocumentExporterOptions options;
+  TdxHtmlExporter exporter(&AModel, &options);
+  return platform::ToUtf8(exporter.ExportSaveMemory());
+}
+
+// Damaged pages found by mutation: note anchors and divisions in the wrong places, broken cells,
+// values at the ends of their type. Each loads over an open document and reads back from the
+// page our writer makes of it.
+const char* const kHostilePages[] = {
+    "html-note-division-inside-anchor-index-empties-document.html",
+    "html-note-anchor-broken-tag-bad-paragraphindex-empties-document.html",
+    "hang-docx-writer-html-note-anchor-table-min.html",
+    "hang-docx-writer-html-note-anchor-in-broken-cell.html",
+    "hang-docx-writer-html-positioned-table-notes.html",
+    "ubsan-html-list-left-indent-huge.html",
+    "ubsan-html-paragraph-in-list-item-indent-huge.html",
+    "ubsan-doc-writer-cellpadding-huge.html",
+    "escaped-layout-html-nested-cells-rowindex.html",
+    "escaped-layout-html-nested-cells-columnindex.html",
+};
+
+}  // namespace
+
+TEST_F(HtmlHostileInputTest, DamagedPagesLoadOverAnOpenDocumentAndReadBackFromOurPage) {
+  for (const char* name : kHostilePages) {
+    SCOPED_TRACE(name);
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    Load(
+        "<div title='header'><p>Head</p></div><p>Before</p><table border=1><tr><td>c1</td><td>c2</td></tr>"
+        "</table><p>After</p>");
+    const std::string before = HostilePageOf(*FModel);
+    const std::vector<uint8_t> bytes = ReadHostilePage(name);
+    platform::MemoryStream stream(bytes);
+    try {
+      LoadDocument(*FModel, stream, TdxRichEditDocumentFormat::Html);
+    } catch (const std::exception& E) {
+      ADD_FAILURE() << E.what();
+      EXPECT_EQ(HostilePageOf(*FModel), before);  // a failed load leaves the open document as it was
+      continue;
+    }
+    const String text = Main().GetPlainText(0, Main().DocumentEndLogPosition());
+    EXPECT_EQ(text.find(u"Before"), String::npos);  // the page replaced the open document
+    const std::string page = HostilePageOf(*FModel);
+    TdxDocumentModel again;
+    AddDocumentFormatServices(again);
+    platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
+    ASSERT_NO_THROW(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
+    auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
+    EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), text);
+    EXPECT_EQ(main.Tables()->Count(), Main().Tables()->Count());
+  }
+}
+
+// One-cell rows, each with a footnote, as an RTF holds them: our page of them reads back whole.
+TEST_F(HtmlHostileInputTest, NotesInManyOneCellRowsReadBackFromOurPage) {
+  InitializeRtfFormat();
+  const std::vector<uint8_t> rtf = ReadHostilePage("html-writer-footnotes-in-40-rows-rowindex.rtf");
+  platform::MemoryStream source(rtf);
+  ASSERT_TRUE(LoadDocument(*FModel, source, TdxRichEditDocumentFormat::Rtf));
+  FinalizeRtfFormat();
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  ASSERT_EQ(Main().Tables()->First()->Rows()->Count(), 40);
+  const std::string page = HostilePageOf(*FModel);
+  TdxDocumentModel again;
+  AddDocumentFormatServices(again);
+  platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
+  ASSERT_NO_THROW(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
+  auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  EXPECT_EQ(main.Tables()->First()->Rows()->Count(), 40);
+  EXPECT_EQ(again.FootNotes()->Count(), 40);
+  int32_t references = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (dynamic_cast<TdxFootNoteRun*>(main.Runs()->GetItem(i)) != nullptr) ++references;
+  EXPECT_EQ(references, 40);
+  EXPECT_GE(LayOutLoadedDocument(again), 1);
+}
+
+// Many references to one note: the page holds the note once, and reads back as one note with all
+// its references (a division per reference made as many notes, each with a piece table).
+TEST_F(HtmlHostileInputTest, ReferencesToOneNoteShareItsDivision) {
+  Load(
+      "<p>x<a class='sdfootnoteanc' href='#sdfootnote1sym'><sup>1</sup></a></p><div "
+      "id='sdfootnote1'><p>note</p></div>");
+  constexpr int32_t kReferences = 300;
+  FModel->BeginUpdate();
+  for (int32_t i = 1; i < kReferences; ++i) Main().InsertFootNoteRun(0, 1, 0);
+  FModel->EndUpdate();
+  const std::string page = HostilePageOf(*FModel);
+  size_t divisions = 0, anchors = 0;
+  for (size_t at = page.find("<div id=\"sdfootnote"); at != std::string::npos;
+       at = page.find("<div id=\"sdfootnote", at + 1))
+    ++divisions;
+  for (size_t at = page.find("class=\"sdfootnoteanc\""); at != std::string::npos;
+       at = page.find("class=\"sdfootnoteanc\"", at + 1))
+    ++anchors;
+  EXPECT_EQ(divisions, 1u);
+  EXPECT_EQ(anchors, static_cast<size_t>(kReferences));
+  TdxDocumentModel again;
+  AddDocumentFormatServices(again);
+  platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
+  ASSERT_TRUE(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
+  ASSERT_EQ(again.FootNotes()->Count(), 1);
+  auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
+  int32_t references = 0;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(main.Runs()->GetItem(i)))
+      references += run->NoteIndex() == 0;
+  EXPECT_EQ(references, kReferences);
+  const String note = again.FootNotes()->GetItem(0)->PieceTable()->GetPlainText(
+      0, again.FootNotes()->GetItem(0)->PieceTable()->DocumentEndLogPosition());
+  EXPECT_NE(note.find(u"note"), String::npos);
 }

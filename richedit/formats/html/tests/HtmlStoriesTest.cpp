@@ -187,6 +187,59 @@ TEST_F(HtmlStoriesTest, NotesInAnyOrderAndWithoutTheirDivisionsKeepTheirText) {
   EXPECT_EQ(text.find("first"), std::string::npos) << text;
 }
 
+// A reference in a cell stands in the cell in place of its number, and the table ends where the
+// page says; the note's division names the note and makes no bookmark in it.
+TEST_F(HtmlStoriesTest, AReferenceInACellTakesItsNumbersPlace) {
+  Load(
+      "<table><tr><td>A1</td><td>B1<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" "
+      "href=\"#sdfootnote1sym\"><sup>1</sup></a></td></tr></table><p>After</p>"
+      "<div id=\"sdfootnote1\"><p><a class=\"sdfootnotesym\" name=\"sdfootnote1sym\" "
+      "href=\"#sdfootnote1anc\">1</a>Note</p></div>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  ASSERT_EQ(FModel.FootNotes()->Count(), 1);
+  // The cells, the reference as one mark, then "After" in a paragraph of its own.
+  const TdxParagraphCollection& paragraphs = *Main().Paragraphs();
+  ASSERT_GE(paragraphs.Count(), 3);
+  const auto paragraphText = [&](int32_t AIndex) {
+    const TdxParagraph& paragraph = *paragraphs.GetItem(AIndex);
+    return platform::ToUtf8(Main().GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1));
+  };
+  EXPECT_EQ(paragraphText(0), "A1");
+  EXPECT_EQ(paragraphText(1).substr(0, 2), "B1");
+  EXPECT_EQ(paragraphText(1).size(), 3u);  // "B1" and the reference, not its number "1" as well
+  EXPECT_NE(paragraphs.GetItem(1)->GetCell(), nullptr);
+  EXPECT_EQ(paragraphText(2), "After");
+  EXPECT_EQ(paragraphs.GetItem(2)->GetCell(), nullptr);
+  EXPECT_EQ(NoteRuns(Main()), "F");
+  // The reference keeps its number's raised look.
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(Main().Runs()->GetItem(i))) {
+      EXPECT_EQ(run->MergedCharacterFormatting().Script(), TdxCharacterFormattingScript::Superscript);
+    }
+  TdxPieceTable& note = *FModel.FootNotes()->GetItem(0)->PieceTable();
+  EXPECT_EQ(Text(note).find("Note"), 1u) << Text(note);
+  EXPECT_EQ(note.Bookmarks()->Count(), 0);
+  EXPECT_EQ(BookmarkNames(), std::vector<std::string>{});
+}
+
+// A division or a broken tag inside a reference's anchor: the reference ends where the division
+// starts, and the division is the note.
+TEST_F(HtmlStoriesTest, ANoteDivisionInsideItsReferenceEndsTheReference) {
+  Load(
+      "<p>a<a class=\"sdfootnoteanc\" href=\"#sdfootnote1sym\">1<div "
+      "id=\"sdfootnote1\"><p>n</p></div></a></p>"
+      "<p>b</p>");
+  EXPECT_EQ(NoteRuns(Main()), "F");
+  ASSERT_EQ(FModel.FootNotes()->Count(), 1);
+  EXPECT_NE(Text(*FModel.FootNotes()->GetItem(0)->PieceTable()).find('n'), std::string::npos);
+  const std::string text = Text(Main());
+  EXPECT_EQ(text.find('n'), std::string::npos) << text;
+  EXPECT_NE(text.find('b'), std::string::npos) << text;
+  // A number that goes on past what a number is keeps its text: it was none.
+  Load("<p>x<a class=\"sdfootnoteanc\" href=\"#sdfootnote1sym\">1</p><p>a long paragraph of text</p>");
+  EXPECT_NE(Text(Main()).find("a long paragraph of text"), std::string::npos) << Text(Main());
+}
+
 TEST_F(HtmlStoriesTest, OnlyNamedAnchorsAndLinkedIdsBecomeBookmarks) {
   Load(
       "<div id=\"layout\"><p id=\"intro\">Intro</p><p id=\"target\">Target</p>"
@@ -303,6 +356,34 @@ TEST_F(HtmlStoriesTest, PositionedBlocksWithAWidthBecomeTextBoxes) {
   };
   EXPECT_EQ(paragraphText(*anchors[0]), "\bBody one");
   EXPECT_EQ(paragraphText(*anchors[1]), "\bBody two");
+}
+
+// LibreOffice writes its frames as positioned spans holding paragraphs; they are text boxes,
+// not body text. A span that is not positioned, or has no width, stays text.
+TEST_F(HtmlStoriesTest, LibreOfficeFramesAsPositionedSpansBecomeTextBoxes) {
+  Load(
+      "<p>Body one</p>"
+      "<p style=\"margin-bottom: 0in\"><span id=\"Frame1\" dir=\"ltr\" style=\"position: absolute; top: 2in; "
+      "left: 2in; width: 2.08in; border: none; padding: 0in; background: #ffffff\"><p style=\"margin-bottom: "
+      "0in\">\n\t<font face=\"Times New Roman, serif\">Framed text</font></p>\n</span><font>Body "
+      "two</font>\n</p>"
+      "<p>in <span style='position:absolute'>line</span> and <span style='width:1in'>wide</span></p>");
+  TdxPieceTable& main = Main();
+  std::vector<TdxFloatingObjectAnchorRun*> anchors;
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  const std::string text = Text(main);
+  EXPECT_EQ(text.find("Framed"), std::string::npos) << text;
+  for (const char* kept : {"Body one", "Body two", "in line and wide"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+  ASSERT_EQ(anchors.size(), 1u);
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[0]->Content());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(Text(*static_cast<TdxPieceTable*>(content->TextBox()->PieceTable())), "Framed text");
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->Offset(), (TPoint{2880, 2880}));
+  EXPECT_EQ(FModel.UnitConverter()->ModelUnitsToTwips(anchors[0]->ActualSize().cx), 2995);
+  EXPECT_EQ(BookmarkNames(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -28,6 +28,20 @@ int32_t TdxLayoutDependentTextContext::LayoutPageCount(const TdxPageCollection& 
   return APages.Count() + APages.Last()->NumSkippedPages();
 }
 
+int32_t TdxRunLogPositionMemo::RunLogPosition(const TdxCustomPieceTable& APieceTable, int32_t ARunIndex) {
+  const TdxRunCollection& runs = *APieceTable.Runs();
+  const TdxParagraphBase* paragraph = runs.GetItem(ARunIndex)->Paragraph();
+  if (PieceTable != &APieceTable || Paragraph != paragraph || RunIndex > ARunIndex ||
+      RunIndex < paragraph->FirstRunIndex()) {
+    PieceTable = &APieceTable;
+    Paragraph = paragraph;
+    RunIndex = paragraph->FirstRunIndex();
+    LogPosition = paragraph->LogPosition();
+  }
+  for (; RunIndex < ARunIndex; ++RunIndex, ++Steps) LogPosition += runs.GetItem(RunIndex)->Length();
+  return LogPosition;
+}
+
 std::optional<String> TdxLayoutDependentTextContext::GetText(const TdxLayoutDependentTextBox& ABox,
                                                              TdxCustomPieceTable* APieceTable) const {
   const TdxFieldResultFormatting* formatting = detail_layout_dependent_text::FormattingOf(ABox, APieceTable);
@@ -42,7 +56,10 @@ std::optional<String> TdxLayoutDependentTextContext::GetText(const TdxLayoutDepe
       if (model == nullptr || model->Sections()->Count() == 0) return std::nullopt;
       section = model->GetSection(0);
     }
-    const int32_t position = pieceTable->GetRunLogPosition(ABox.StartPos().RunIndex) + ABox.StartPos().Offset;
+    const int32_t run = ABox.StartPos().RunIndex;
+    const int32_t position =
+        (FMemo ? FMemo->RunLogPosition(*pieceTable, run) : pieceTable->GetRunLogPosition(run)) +
+        ABox.StartPos().Offset;
     return note->GetText(*FCounters, *pieceTable, position, *section);
   }
   return formatting->GetValue(*this, APieceTable->DocumentModel());

@@ -12,6 +12,20 @@ class TdxCustomPieceTable;
 class TdxLayoutDependentTextBox;
 class TdxPage;
 class TdxPageCollection;
+class TdxParagraphBase;
+
+// Where the runs of one paragraph start, remembered from the run asked for last, so that the
+// references of a long paragraph walk its runs once rather than from its start for each. Valid
+// while the text stays as it was: the paragraph formatter forgets it at every row it formats.
+struct TdxRunLogPositionMemo {
+  const TdxCustomPieceTable* PieceTable = nullptr;
+  const TdxParagraphBase* Paragraph = nullptr;
+  int32_t RunIndex = -1;
+  int32_t LogPosition = 0;
+  int64_t Steps = 0;  // for tests: the runs walked over
+  void Clear() { Paragraph = nullptr; }
+  int32_t RunLogPosition(const TdxCustomPieceTable& APieceTable, int32_t ARunIndex);
+};
 
 // The page a layout-dependent run is laid out on, as its result formatting sees it: the page's
 // number (that of its page-number source, so that a header shows the number of the page it
@@ -20,8 +34,8 @@ class TdxPageCollection;
 class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
  public:
   TdxLayoutDependentTextContext(TdxPage* APage, TdxSection* ASection, int32_t APageCount,
-                                TdxCounters* ACounters = nullptr)
-      : FPage(APage), FSection(ASection), FPageCount(APageCount), FCounters(ACounters) {}
+                                TdxCounters* ACounters = nullptr, TdxRunLogPositionMemo* AMemo = nullptr)
+      : FPage(APage), FSection(ASection), FPageCount(APageCount), FCounters(ACounters), FMemo(AMemo) {}
 
   int32_t CurrentPageOrdinal() const override;
   int32_t DocumentPageCount() const override { return FPageCount; }
@@ -44,5 +58,6 @@ class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
   TdxPage* FPage;        // not owned; may be none
   TdxSection* FSection;  // not owned; may be none
   int32_t FPageCount;
-  TdxCounters* FCounters;  // not owned; may be none
+  TdxCounters* FCounters;        // not owned; may be none
+  TdxRunLogPositionMemo* FMemo;  // not owned; may be none
 };

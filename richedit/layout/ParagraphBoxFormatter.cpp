@@ -803,6 +803,8 @@ bool TdxParagraphBoxFormatter::HasActualParagraphFrameProperties(TdxParagraph* A
 }
 
 void TdxParagraphBoxFormatter::FormatNextRow(TdxFormattingProcessResult& AResult) {
+  // The text may have changed since the last row.
+  FNoteReferencePositions.Clear();
   for (;;) {
     const TdxStateContinueFormatResult result = State()->ContinueFormat();
     if (result == TdxStateContinueFormatResult::RestartDueFloatingObject) {
@@ -1020,6 +1022,7 @@ std::optional<String> TdxParagraphBoxFormatter::GetLayoutDependentText(
     counters = &pages->DocumentLayout()->Counters();
   const TdxLayoutDependentTextContext context(
       page, pages ? pages->CurrentSection() : nullptr,
-      pages ? TdxLayoutDependentTextContext::LayoutPageCount(pages->Pages()) : 0, counters);
+      pages ? TdxLayoutDependentTextContext::LayoutPageCount(pages->Pages()) : 0, counters,
+      &FNoteReferencePositions);
   return context.GetText(ABox, PieceTable());
 }

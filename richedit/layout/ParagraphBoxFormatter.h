@@ -8,6 +8,7 @@
 
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/LayoutControllerTypes.h"
+#include "richedit/layout/LayoutDependentText.h"
 #include "richedit/layout/ParagraphFormatterBase.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 
@@ -377,6 +378,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   bool FForceFormattingComplete = false;
   TdxPage* FPageNumberSource = nullptr;  // not owned
   TdxCounters* FNoteCounters = nullptr;  // not owned
+  mutable TdxRunLogPositionMemo FNoteReferencePositions;
   std::vector<std::unique_ptr<TdxBoxFormatterStateBase>> FOwnedStates;
   std::array<TdxBoxFormatterStateBase*, ParagraphBoxFormatterStateCount> FStates{};
   bool FHasDeferredNumberingListBox = false;

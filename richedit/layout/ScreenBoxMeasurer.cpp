@@ -62,8 +62,8 @@ platform::Font& FontOf(std::unordered_map<const TdxFontInfo*, std::unique_ptr<pl
   auto found = AFonts.find(&AFontInfo);
   if (found != AFonts.end()) return *found->second;
   if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
-  auto font = std::make_unique<platform::Font>(AFontInfo.Name(), AFontInfo.DoubleFontSize() / 2.0,
-                                               AFontInfo.Bold(), AFontInfo.Italic(), ADpi);
+  auto font = std::make_unique<platform::Font>(AFontInfo.Name(), AFontInfo.SizeInPoints(), AFontInfo.Bold(),
+                                               AFontInfo.Italic(), ADpi);
   return *AFonts.emplace(&AFontInfo, std::move(font)).first->second;
 }
 
@@ -120,10 +120,11 @@ struct TdxMeasureAheadBatch {
     int32_t DoubleFontSize = 0;
     bool Bold = false;
     bool Italic = false;
+    TdxCharacterFormattingScript Script = TdxCharacterFormattingScript::Normal;
     const TdxFontInfo* Info = nullptr;  // the layout's, for its keys; never read by a worker
     bool Matches(const TdxFontInfo& AInfo) const {
       return DoubleFontSize == AInfo.DoubleFontSize() && Bold == AInfo.Bold() && Italic == AInfo.Italic() &&
-             Name == AInfo.Name();
+             Script == AInfo.Script() && Name == AInfo.Name();
     }
   };
   static constexpr uint8_t Pending = 0;
@@ -204,23 +205,26 @@ class TdxTextMeasuringWorkers {
     int32_t DoubleFontSize;
     bool Bold;
     bool Italic;
+    TdxCharacterFormattingScript Script;
     bool operator==(const TFontKey&) const = default;
   };
   struct TFontKeyHash {
     size_t operator()(const TFontKey& AKey) const {
-      return std::hash<String>()(AKey.Name) * 31 + static_cast<size_t>(AKey.DoubleFontSize) * 4 +
-             (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0);
+      return (std::hash<String>()(AKey.Name) * 31 + static_cast<size_t>(AKey.DoubleFontSize) * 4 +
+              (AKey.Bold ? 2 : 0) + (AKey.Italic ? 1 : 0)) *
+                 3 +
+             static_cast<size_t>(AKey.Script);
     }
   };
   using TFonts = std::unordered_map<TFontKey, std::unique_ptr<platform::Font>, TFontKeyHash>;
 
   static platform::Font& FontOf(TFonts& AFonts, double ADpi, const TdxMeasureAheadBatch::TFont& AFont) {
-    TFontKey key{AFont.Name, AFont.DoubleFontSize, AFont.Bold, AFont.Italic};
+    TFontKey key{AFont.Name, AFont.DoubleFontSize, AFont.Bold, AFont.Italic, AFont.Script};
     auto found = AFonts.find(key);
     if (found == AFonts.end()) {
       if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
-      auto font =
-          std::make_unique<platform::Font>(key.Name, key.DoubleFontSize / 2.0, key.Bold, key.Italic, ADpi);
+      auto font = std::make_unique<platform::Font>(
+          key.Name, TdxFontInfo::SizeInPointsOf(key.DoubleFontSize, key.Script), key.Bold, key.Italic, ADpi);
       found = AFonts.emplace(std::move(key), std::move(font)).first;
     }
     return *found->second;
@@ -490,7 +494,8 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
     const TdxFontInfo* font = &GetRunFontInfo(table, run);
     if (font != lastFont) {
       lastFont = font;
-      batch->Fonts.push_back({font->Name(), font->DoubleFontSize(), font->Bold(), font->Italic(), font});
+      batch->Fonts.push_back(
+          {font->Name(), font->DoubleFontSize(), font->Bold(), font->Italic(), font->Script(), font});
     }
     const auto fontIndex = static_cast<uint32_t>(batch->Fonts.size() - 1);
     size_t start = 0;
@@ -687,8 +692,8 @@ int32_t TdxScreenBoxMeasurer::LengthToFit(const TdxBoxInfo& ABoxInfo, const Stri
     memo.Valid = false;
     if (memo.Start == ABoxInfo.StartPos && memo.End == ABoxInfo.EndPos && memo.Font == &AFontInfo &&
         memo.MaxWidth == AMaxWidth && memo.FontName == AFontInfo.Name() &&
-        memo.DoubleFontSize == AFontInfo.DoubleFontSize() && memo.Bold == AFontInfo.Bold() &&
-        memo.Italic == AFontInfo.Italic() && memo.Text == AText)
+        memo.DoubleFontSize == AFontInfo.DoubleFontSize() && memo.Script == AFontInfo.Script() &&
+        memo.Bold == AFontInfo.Bold() && memo.Italic == AFontInfo.Italic() && memo.Text == AText)
       return memo.Fit;
   }
   IdxTextMeasuringDevice* dc = GetHdc();
@@ -704,6 +709,7 @@ int32_t TdxScreenBoxMeasurer::LengthToFit(const TdxBoxInfo& ABoxInfo, const Stri
     memo.Font = &AFontInfo;
     memo.FontName = AFontInfo.Name();
     memo.DoubleFontSize = AFontInfo.DoubleFontSize();
+    memo.Script = AFontInfo.Script();
     memo.Bold = AFontInfo.Bold();
     memo.Italic = AFontInfo.Italic();
     memo.MaxWidth = AMaxWidth;

@@ -220,6 +220,7 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
     const TdxFontInfo* Font = nullptr;
     String FontName;
     int32_t DoubleFontSize = 0;
+    TdxCharacterFormattingScript Script = TdxCharacterFormattingScript::Normal;
     bool Bold = false;
     bool Italic = false;
     int32_t MaxWidth = 0;

@@ -31,25 +31,42 @@ TdxFontInfoMetrics MetricsOf(const platform::Font& AFont) {
 }
 
 std::unique_ptr<platform::Font> CreateFont(const String& AName, int32_t ADoubleFontSize, bool ABold,
-                                           bool AItalic, double ADpi) {
+                                           bool AItalic, TdxCharacterFormattingScript AScript, double ADpi) {
   platform::EnsureGuiApplication();
   // A size of nothing would measure nothing: the smallest size a document can name is half a point.
-  const double points = std::max(1, ADoubleFontSize) / 2.0;
+  const double points = TdxFontInfo::SizeInPointsOf(std::max(1, ADoubleFontSize), AScript);
   return std::make_unique<platform::Font>(AName, points, ABold, AItalic, ADpi);
+}
+
+// A raised font's top stands at the top of the normal font of its size, a lowered font's bottom
+// at that font's bottom, as LibreOffice sets them.
+TdxFontInfoMetrics ScriptMetricsOf(const platform::Font& AFont, const String& AName, int32_t ADoubleFontSize,
+                                   bool ABold, bool AItalic, TdxCharacterFormattingScript AScript,
+                                   double ADpi) {
+  TdxFontInfoMetrics result = MetricsOf(AFont);
+  if (AScript == TdxCharacterFormattingScript::Normal) return result;
+  const TdxFontInfoMetrics base = MetricsOf(
+      *CreateFont(AName, ADoubleFontSize, ABold, AItalic, TdxCharacterFormattingScript::Normal, ADpi));
+  result.HasScriptShifts = true;
+  result.SuperscriptShift = std::min(0, result.Ascent - base.Ascent);
+  result.SubscriptShift = std::max(0, base.Descent - result.Descent);
+  return result;
 }
 
 }  // namespace detail_screen_font_cache
 
 TdxScreenFontInfo::TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
                                      TdxCharacterFormattingScript AScript, double ADpi)
-    : TdxScreenFontInfo(AName, ADoubleFontSize, ABold, AItalic, AScript,
-                        detail_screen_font_cache::CreateFont(AName, ADoubleFontSize, ABold, AItalic, ADpi)) {}
+    : TdxScreenFontInfo(
+          AName, ADoubleFontSize, ABold, AItalic, AScript, ADpi,
+          detail_screen_font_cache::CreateFont(AName, ADoubleFontSize, ABold, AItalic, AScript, ADpi)) {}
 
 TdxScreenFontInfo::TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
-                                     TdxCharacterFormattingScript AScript,
+                                     TdxCharacterFormattingScript AScript, double ADpi,
                                      std::unique_ptr<platform::Font> AFont)
     : TdxFontInfo(AName, ADoubleFontSize, ABold, AItalic, AScript,
-                  detail_screen_font_cache::MetricsOf(*AFont)),
+                  detail_screen_font_cache::ScriptMetricsOf(*AFont, AName, std::max(1, ADoubleFontSize),
+                                                            ABold, AItalic, AScript, ADpi)),
       FFont(std::move(AFont)) {}
 
 TdxScreenFontInfo::~TdxScreenFontInfo() = default;

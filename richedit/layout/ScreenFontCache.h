@@ -11,7 +11,8 @@ class Font;
 // A font of the screen: its metrics measured by the system's text engine at the layout's
 // resolution, so that row heights and widths are those the screen measurer gives. A line at single
 // spacing is the font's LineHeight, rounded once (ascent, descent and line gap), the part below
-// the ascent being the descent.
+// the ascent being the descent. Raised and lowered text is measured at its reduced size
+// (SizeInPoints), its base line shifted by its metrics' script shifts.
 class TdxScreenFontInfo : public TdxFontInfo {
  public:
   TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
@@ -21,7 +22,7 @@ class TdxScreenFontInfo : public TdxFontInfo {
 
  private:
   TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
-                    TdxCharacterFormattingScript AScript, std::unique_ptr<platform::Font> AFont);
+                    TdxCharacterFormattingScript AScript, double ADpi, std::unique_ptr<platform::Font> AFont);
 
   std::unique_ptr<platform::Font> FFont;
 };

@@ -291,7 +291,7 @@ void TdxPrintingDocumentExporter::ExportTextBrick(TdxBox* ABox, const String& AT
   brick->SetColor(color);
   // The report's canvas takes sizes in points and maps them through its own resolution, whatever
   // the layout unit.
-  const double points = font.DoubleFontSize() / 2.0;
+  const double points = font.SizeInPoints();
   TdxReportFont reportFont{font.Name(), color, static_cast<float>(points), font.Bold(), font.Italic()};
   brick->SetFontIndex(FLink != nullptr ? FLink->AddFont(reportFont) : -1);
   FContainerCell->AddDataItem(std::move(brick));

@@ -341,6 +341,8 @@ const TdxElementHandlerTable& TdxTableBordersDestination::GetElementHandlerTable
       {"left", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->LeftBorder(); })},
       {"bottom", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->BottomBorder(); })},
       {"right", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->RightBorder(); })},
+      {"start", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->LeftBorder(); })},
+      {"end", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->RightBorder(); })},
       {"insideH",
        On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->InsideHorizontalBorder(); })},
       {"insideV",
@@ -357,6 +359,8 @@ const TdxElementHandlerTable& TdxTableCellBordersDestination::GetElementHandlerT
       {"left", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->LeftBorder(); })},
       {"bottom", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->BottomBorder(); })},
       {"right", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->RightBorder(); })},
+      {"start", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->LeftBorder(); })},
+      {"end", On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->RightBorder(); })},
       {"insideH",
        On<D, P>([](P& AParent) -> TdxBorderBase* { return AParent.Borders()->InsideHorizontalBorder(); })},
       {"insideV",
@@ -434,6 +438,9 @@ const TdxElementHandlerTable& TdxTableCellMarginsDestination::GetElementHandlerT
       {"left", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Left(); })},
       {"bottom", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Bottom(); })},
       {"right", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Right(); })},
+      // The strict names of the two sides, which LibreOffice writes, for left-to-right tables.
+      {"start", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Left(); })},
+      {"end", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Right(); })},
   };
   return table;
 }

@@ -14,9 +14,7 @@
 
 namespace painter_detail {
 
-float SizeInPoints(const TdxFontInfo& AFontInfo) {
-  return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f;
-}
+float SizeInPoints(const TdxFontInfo& AFontInfo) { return static_cast<float>(AFontInfo.SizeInPoints()); }
 
 // A box's face as the canvas knows it: the family, the size and the weight and slant the layout
 // measured the box in. Underline and strike-out are the exporter's own lines, not the face's.

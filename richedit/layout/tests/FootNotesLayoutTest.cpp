@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/layout/FootNotesLayout.h"
+#include "richedit/layout/LayoutDependentText.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/Column.h"
@@ -152,3 +153,48 @@ TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
 }
 
 }  // namespace
+
+// Where a reference's run starts numbers it: the runs of a paragraph are walked once for its
+// references in order, not from the paragraph's start for each (20,000 references in one
+// paragraph took the layout 21 s).
+TEST_F(TdxFootNotesLayoutTest, RunStartsOfAParagraphAreWalkedOnceInOrder) {
+  Main().InsertPlainText(0, u"x\ry");
+  PlainParagraphs();
+  for (int32_t i = 0; i < 300; ++i) {
+    Main().InsertText(1 + i, i % 2 == 0 ? u"a" : u"bc");
+    Model.ResetMerging();
+  }
+  TdxRunCollection& runs = *Main().Runs();
+  ASSERT_GT(runs.Count(), 300);
+  TdxRunLogPositionMemo memo;
+  for (int32_t run = 0; run < runs.Count(); ++run)
+    ASSERT_EQ(memo.RunLogPosition(Main(), run), Main().GetRunLogPosition(run)) << run;
+  EXPECT_LE(memo.Steps, runs.Count());
+  // Backwards, after a change of the text or in another paragraph, it walks from the paragraph's
+  // start again and stays right.
+  for (const int32_t run : {200, 5, runs.Count() - 1, 150})
+    EXPECT_EQ(memo.RunLogPosition(Main(), run), Main().GetRunLogPosition(run)) << run;
+  Main().InsertText(3, u"zzz");
+  memo.Clear();
+  EXPECT_EQ(memo.RunLogPosition(Main(), 250), Main().GetRunLogPosition(250));
+}
+
+TEST_F(TdxFootNotesLayoutTest, ManyReferencesToOneNoteInOneParagraphNumberInTurn) {
+  Main().InsertPlainText(0, u"x");
+  PlainParagraphs();
+  FootNote(1, u" n");
+  const int32_t note = Model.FootNotes()->Count() - 1;
+  for (int32_t i = 1; i < 200; ++i) Main().InsertFootNoteRun(0, 1 + i, note);
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const std::string dump = PageRows(run->Layout);
+  EXPECT_NE(dump.find("row \"x12345"), std::string::npos) << dump.substr(0, 200);
+  // The references number on from row to row and page to page, each note at the foot of its
+  // reference's page.
+  EXPECT_NE(dump.find("200"), std::string::npos);
+  EXPECT_EQ(dump.find("201"), std::string::npos);
+  int32_t notes = 0;
+  for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p)
+    if (const TdxFootNotePageAreaList* list = run->Layout.Pages()[p]->InnerFootNotes())
+      notes += list->Count();
+  EXPECT_EQ(notes, 200);
+}

@@ -9,9 +9,13 @@
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/testing/FormattingRun.h"
@@ -335,6 +339,47 @@ TEST_F(TdxScreenBoxMeasurerTest, RealFontsMeasureThroughTheTextEngine) {
   EXPECT_TRUE(measurer.TryAdjustEndPositionToFit(info, u"mmmmmmmmmm", Font(), one.cx * 3));
   EXPECT_GE(info.EndPos.Offset, 1);
   EXPECT_LE(info.EndPos.Offset, 3);
+}
+
+// Raised and lowered text is measured, advanced and placed at 58 % of its size: A2B3C in
+// Liberation Serif 12 pt, the 2 raised and the 3 lowered, is 31.7 points wide as LibreOffice
+// lays it out (36.7 at full size), the raised digit's top at the letters' top and the lowered
+// digit's bottom at their bottom.
+TEST_F(TdxScreenBoxMeasurerTest, RaisedAndLoweredTextIsMeasuredSmallerAndShifted) {
+  Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  Model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(Model)));
+  InsertRuns({u"A", u"2", u"B", u"3", u"C"});
+  TdxTextRunCollection& runs = *Main().Runs();
+  ASSERT_GE(runs.Count(), 5);
+  const TdxCharacterFormattingScript scripts[] = {
+      TdxCharacterFormattingScript::Normal, TdxCharacterFormattingScript::Superscript,
+      TdxCharacterFormattingScript::Normal, TdxCharacterFormattingScript::Subscript,
+      TdxCharacterFormattingScript::Normal};
+  for (int32_t i = 0; i < 5; ++i) {
+    TdxCharacterProperties& properties = *runs.GetItem(i)->CharacterProperties();
+    properties.SetFontName(u"Liberation Serif");
+    properties.SetDoubleFontSize(24);
+    properties.SetScript(scripts[i]);
+  }
+  TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
+  TdxScreenBoxMeasurer measurer(&Model, &screen);
+  measurer.SetPieceTable(&Main());
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh(Model, Main(), &measurer);
+  // The boxes' tops are set as the finished pages are finally formatted.
+  TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages());
+  TdxRow* row = run->Layout.Pages()[0]->Areas()[0]->Columns()[0]->Rows()[0];
+  ASSERT_GE(row->Boxes().Count(), 5);
+  std::vector<TdxBox*> boxes;
+  for (int32_t i = 0; i < 5; ++i) boxes.push_back(row->Boxes()[i]);
+  int32_t width = 0;
+  for (int32_t i = 0; i < 5; ++i) width += boxes[i]->Bounds().Width();
+  EXPECT_NEAR(width, 31.7 * 20, 10);  // twips
+  // A digit is half an em: 58 % of 6 points.
+  for (int32_t i : {1, 3}) EXPECT_NEAR(boxes[i]->Bounds().Width(), 0.58 * 6 * 20, 3) << i;
+  EXPECT_NEAR(boxes[1]->Bounds().Top, boxes[0]->Bounds().Top, 2);
+  EXPECT_NEAR(boxes[3]->Bounds().Bottom, boxes[0]->Bounds().Bottom, 2);
+  EXPECT_GT(boxes[3]->Bounds().Top, boxes[1]->Bounds().Top + 100);
+  EXPECT_LT(boxes[1]->Bounds().Height(), boxes[0]->Bounds().Height() * 2 / 3);
 }
 
 }  // namespace

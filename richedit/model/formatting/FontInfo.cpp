@@ -1,5 +1,6 @@
 #include "richedit/model/formatting/FontInfo.h"
 
+#include <cmath>
 #include <functional>
 
 #include "platform/core/Exceptions.h"
@@ -15,6 +16,12 @@ TdxFontInfo::TdxFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABol
       FItalic(AItalic),
       FScript(AScript),
       FMetrics(AMetrics) {}
+
+double TdxFontInfo::SizeInPointsOf(int32_t ADoubleFontSize, TdxCharacterFormattingScript AScript) {
+  if (AScript == TdxCharacterFormattingScript::Normal) return ADoubleFontSize / 2.0;
+  // In twentieths of a point, rounded: 12 points give 6.95.
+  return std::round(ADoubleFontSize * 10.0 * ScriptFontSizeRatio) / 20.0;
+}
 
 const TdxFontInfo& TdxFontInfo::GetBaseFont(TdxFontCache& AFonts) const {
   if (FScript == TdxCharacterFormattingScript::Normal) return *this;

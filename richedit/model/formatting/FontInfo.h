@@ -27,7 +27,16 @@ struct TdxFontInfoMetrics {
   int32_t UnderlineThickness = 0;
   int32_t StrikeoutPosition = 0;  // above the base line; 0: the font gave none
   int32_t StrikeoutThickness = 0;
+  // Raised and lowered fonts: how far their base line moves from the line's (down for subscript,
+  // up and negative for superscript). Without them the shift is a share of the line spacing.
+  bool HasScriptShifts = false;
+  int32_t SubscriptShift = 0;
+  int32_t SuperscriptShift = 0;
 };
+
+// Raised and lowered text is drawn at this share of the size its formatting names, as the word
+// processors that make DOCX and RTF files draw it.
+constexpr double ScriptFontSizeRatio = 0.58;
 
 // A font as the layout sees it: what it was asked for and how big its parts are. The measuring
 // side derives from it to tell which characters the font can draw.
@@ -44,6 +53,10 @@ class TdxFontInfo {
   bool Bold() const { return FBold; }
   bool Italic() const { return FItalic; }
   TdxCharacterFormattingScript Script() const { return FScript; }
+  // The size the font is measured and drawn at: DoubleFontSize's, and for raised and lowered text
+  // ScriptFontSizeRatio of it, to the twentieth of a point.
+  double SizeInPoints() const { return SizeInPointsOf(FDoubleFontSize, FScript); }
+  static double SizeInPointsOf(int32_t ADoubleFontSize, TdxCharacterFormattingScript AScript);
   const TdxFontInfoMetrics& Metrics() const { return FMetrics; }
 
   int32_t Ascent() const { return FMetrics.Ascent; }
@@ -65,10 +78,15 @@ class TdxFontInfo {
                ? FMetrics.StrikeoutThickness
                : (FMetrics.UnderlineThickness > 0 ? FMetrics.UnderlineThickness : 1);
   }
-  // How far raised and lowered text of this font moves from the base line: subscript an eighth
-  // of the line down, superscript a third of it up (negative).
-  int32_t SubscriptOffset() const { return FMetrics.LineSpacing / 8; }
-  int32_t SuperscriptOffset() const { return -(FMetrics.LineSpacing / 3); }
+  // How far raised and lowered text of this font moves from the base line: the shifts its metrics
+  // give (the screen's fonts: superscript's top at the normal font's, subscript's bottom at its
+  // bottom), else subscript an eighth of the line down, superscript a third of it up (negative).
+  int32_t SubscriptOffset() const {
+    return FMetrics.HasScriptShifts ? FMetrics.SubscriptShift : FMetrics.LineSpacing / 8;
+  }
+  int32_t SuperscriptOffset() const {
+    return FMetrics.HasScriptShifts ? FMetrics.SuperscriptShift : -(FMetrics.LineSpacing / 3);
+  }
 
   // Raised and lowered text sits on the line of the same font at normal script, so the line's
   // metrics come from that font.

@@ -11,6 +11,23 @@
 
 namespace {
 
+// Where the table lists ARow: its index, or -1 when the row says it belongs to the table but the
+// table does not hold it there. A reader that rebuilt the tables of a damaged file halfway may
+// leave such a row (or a cell in a row its table no longer holds); it takes no conditional style
+// of the table's, so that laying it out or writing it never fails on its place.
+int32_t ListedRowIndex(const TdxTable& ATable, const TdxTableRow& ARow) {
+  const int32_t index = ARow.IndexInTable();
+  const TdxTableRowCollection& rows = *ATable.Rows();
+  if (index < 0 || index >= rows.Count() || rows.Items(index) != &ARow) return -1;
+  return index;
+}
+
+bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
+  if (ACell.Row() == nullptr || ListedRowIndex(ATable, *ACell.Row()) < 0) return false;
+  const int32_t index = ACell.IndexInRow();
+  return index >= 0 && index < ACell.Row()->Cells()->Count();
+}
+
 using TdxEffectiveTableOptions = TdxTablePropertiesOptions;
 using TdxEffectiveCellOptions = TdxTableCellPropertiesOptions;
 using TdxEffectiveRowOptions = TdxTableRowPropertiesOptions;
@@ -164,10 +181,12 @@ TdxTableProperties* TdxTableEffectiveFormatting::GetTablePropertiesSourceForCell
 }
 
 TdxConditionalRowType TdxTableEffectiveFormatting::RowTypeOf(const TdxTableCell& ACell) const {
+  if (!IsListedCell(FTable, ACell)) return TdxConditionalRowType::Normal;
   return GetRowTypeByIndex(ACell.RowIndex());
 }
 
 TdxConditionalColumnType TdxTableEffectiveFormatting::ColumnTypeOf(const TdxTableCell& ACell) const {
+  if (!IsListedCell(FTable, ACell)) return TdxConditionalColumnType::Normal;
   return GetColumnTypeByIndex(ACell.RowIndex(), ACell.IndexInRow());
 }
 
@@ -180,7 +199,10 @@ TdxTableCellProperties* TdxTableEffectiveFormatting::GetTableCellProperties(int3
 TdxTableRowProperties* TdxTableEffectiveFormatting::GetTableRowProperties(int32_t AMask,
                                                                           const TdxTableRow& ARow) const {
   TdxTableStyle* style = TableStyle();
-  return style ? style->GetTableRowProperties(AMask, GetRowTypeByIndex(ARow.IndexInTable())) : nullptr;
+  if (style == nullptr) return nullptr;
+  const int32_t index = ListedRowIndex(FTable, ARow);
+  return style->GetTableRowProperties(AMask,
+                                      index < 0 ? TdxConditionalRowType::Normal : GetRowTypeByIndex(index));
 }
 
 TdxParagraphProperties* TdxTableEffectiveFormatting::GetParagraphProperties(
@@ -409,7 +431,9 @@ TdxRichEditConditionalTableStyleFormattingTypes TdxTableEffectiveFormatting::Get
 TdxTableRowEffectiveFormatting::TdxTableRowEffectiveFormatting(TdxTableRow& ARow) : FRow(ARow) {}
 
 TdxConditionalRowType TdxTableRowEffectiveFormatting::RowType() const {
-  return TdxTableEffectiveFormatting(*FRow.Table()).GetRowTypeByIndex(FRow.IndexInTable());
+  const int32_t index = ListedRowIndex(*FRow.Table(), FRow);
+  if (index < 0) return TdxConditionalRowType::Normal;
+  return TdxTableEffectiveFormatting(*FRow.Table()).GetRowTypeByIndex(index);
 }
 
 TdxTableRowProperties* TdxTableRowEffectiveFormatting::GetRowPropertiesSource(int32_t AMask) const {
@@ -706,8 +730,12 @@ TdxTableCellEffectiveFormatting::GetParentMergedTableCellProperties() const {
   auto result = cellStyle ? cellStyle->GetMergedTableCellProperties()
                           : std::make_unique<TdxMergedTableCellProperties>();
   if (TdxTableStyle* tableStyle = FTable.TableStyle()) {
-    const TdxConditionalRowType row = FTable.GetRowTypeByIndex(FCell.RowIndex());
-    const TdxConditionalColumnType column = FTable.GetColumnTypeByIndex(FCell.RowIndex(), FCell.IndexInRow());
+    const bool listed = IsListedCell(FTable.Table(), FCell);
+    const TdxConditionalRowType row =
+        listed ? FTable.GetRowTypeByIndex(FCell.RowIndex()) : TdxConditionalRowType::Normal;
+    const TdxConditionalColumnType column =
+        listed ? FTable.GetColumnTypeByIndex(FCell.RowIndex(), FCell.IndexInRow())
+               : TdxConditionalColumnType::Normal;
     result->Merge(*tableStyle->GetMergedTableCellProperties(row, column));
   }
   result->Merge(*Container().DefaultTableCellProperties());

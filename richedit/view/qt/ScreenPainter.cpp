@@ -31,5 +31,5 @@ TdxRichEditQtPainter::~TdxRichEditQtPainter() = default;
 
 float TdxRichEditQtPainter::CanvasFontSize(const TdxFontInfo& AFontInfo) const {
   if (FCanvasDpiY <= 0) FCanvasDpiY = Canvas().DpiY();
-  return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f * FLayoutDpi / FCanvasDpiY;
+  return static_cast<float>(AFontInfo.SizeInPoints()) * FLayoutDpi / FCanvasDpiY;
 }

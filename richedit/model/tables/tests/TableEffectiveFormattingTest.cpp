@@ -430,3 +430,34 @@ TEST_F(TdxTableEffectiveFormattingTest, TableRowAndCellMembersGiveTheEffectiveVa
   EXPECT_EQ(cell.GetMinCellWidth(), 51 + 12 + 52 + 10);
   EXPECT_FALSE(Cell(*table, 0, 1).NoWrap());  // the other cell has no cell style
 }
+
+namespace {
+
+class TdxUnlistedRowTest : public TdxTableEffectiveFormattingTest {};
+
+}  // namespace
+
+// A reader that rebuilt a damaged file's tables halfway may leave a row that says it belongs to a
+// table which no longer lists it: its formatting is read as a normal row's, never as an index the
+// table cannot answer ("'-1' is not a valid value for 'rowIndex'", "... 'columnIndex'").
+TEST_F(TdxUnlistedRowTest, ARowItsTableNoLongerListsReadsItsFormattingAsANormalRow) {
+  const int32_t banded = AddStyle(u"Banded");
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 2);
+  table->SetStyleIndex(banded);
+  table->SetTableLook({TeLook::ApplyFirstRow, TeLook::ApplyFirstColumn});
+  std::unique_ptr<TdxTableRow> row = table->Rows()->ExtractRowCore(1);
+  ASSERT_EQ(row->Table(), table);
+  ASSERT_EQ(row->IndexInTable(), -1);
+  EXPECT_NO_THROW(row->GridBefore());
+  EXPECT_NO_THROW(row->GridAfter());
+  for (TdxTableCell* cell : *row->Cells()) {
+    EXPECT_NO_THROW(cell->GetActualLeftCellBorder());
+    EXPECT_NO_THROW(cell->GetActualLeftMargin());
+    EXPECT_NO_THROW(cell->GetActualRightMargin());
+  }
+  // The rows the table lists keep their places and types.
+  EXPECT_EQ(table->Rows()->Count(), 2);
+  EXPECT_NO_THROW(table->Rows()->Items(1)->GridBefore());
+  table->Rows()->AddRowCore(1, std::move(row));
+  EXPECT_EQ(table->Rows()->Items(1)->IndexInTable(), 1);
+}

@@ -101,13 +101,19 @@ TEST_F(PageLookPdfTest, FootnotesPrintAtTheFootOfTheirPageWithTheirNumbers) {
   for (const auto& [kind, pdf] : PrintBoth(rtf, "notes")) {
     SCOPED_TRACE(kind);
     const auto words = Words(pdf);
-    std::string text;
-    for (const auto& [word, box] : words) text += word + " ";
-    // The references show their numbers, the notes follow with theirs.
-    EXPECT_EQ(text, "Text1 more2 1 The note. 2 Second. ");
+    // The references show their numbers, the notes follow with theirs: raised and smaller, so
+    // pdftotext reads the notes' numbers as a line of their own above the notes.
+    ASSERT_NE(Find(words, "Text1"), nullptr);
+    ASSERT_NE(Find(words, "more2"), nullptr);
     const pdftools::WordBox* note = Find(words, "note.");
     const pdftools::WordBox* second = Find(words, "Second.");
-    ASSERT_TRUE(note && second);
+    const pdftools::WordBox* first = Find(words, "1");
+    const pdftools::WordBox* next = Find(words, "2");
+    ASSERT_TRUE(note && second && first && next);
+    EXPECT_LT(first->Right, note->Left);
+    EXPECT_NEAR(first->Top, note->Top, 1);
+    EXPECT_LT(next->Right, second->Left);
+    EXPECT_NEAR(next->Top, second->Top, 1);
     // At the foot of the text area (an inch above the sheet's bottom edge), the second below.
     EXPECT_NEAR(second->Bottom, 792 - 72, 3);
     EXPECT_LT(note->Bottom, second->Top + 1);
@@ -498,5 +504,31 @@ TEST_F(PageLookPdfTest, CharactersNoFontHasPrintAsBoxesAndStayInTheTextLayer) {
     ASSERT_TRUE(mark && end);
     const pdftools::WordBox gap{mark->Right + 4, mark->Top, end->Left - 4, mark->Bottom};
     EXPECT_GT(DarkPixelsIn(pdf, gap), 20);
+  }
+}
+
+TEST_F(PageLookPdfTest, RaisedAndLoweredTextPrintsSmallerOffItsBaseLine) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}"
+      "\\pard\\plain\\fs24 A{\\super 2}B{\\sub 3}C\\par"
+      "\\pard\\plain\\fs24 A2B3C\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "scripts")) {
+    SCOPED_TRACE(kind);
+    // pdftotext's boxes part the raised and lowered digits from their letters: the first line
+    // is five boxes, the plain one below it one.
+    const std::vector<pdftools::WordBox> boxes = pdftools::WordBoxes(pdf, 1);
+    ASSERT_EQ(boxes.size(), 6u);
+    // LibreOffice: 31.7 points, the digits at 58 % of 12 points; at full size 36.7.
+    EXPECT_NEAR(boxes[4].Right - boxes[0].Left, 31.7, 0.4);
+    EXPECT_NEAR(boxes[5].Right - boxes[5].Left, 36.7, 0.4);
+    const double digitHeight = boxes[1].Bottom - boxes[1].Top;
+    const double letterHeight = boxes[0].Bottom - boxes[0].Top;
+    EXPECT_NEAR(digitHeight / letterHeight, 0.58, 0.03);
+    // The raised digit's top stands at the letters' top, the lowered digit 5.8 points below it,
+    // as LibreOffice sets them.
+    EXPECT_NEAR(boxes[1].Top, boxes[0].Top, 0.4);
+    EXPECT_NEAR(boxes[3].Top - boxes[1].Top, 5.8, 0.5);
+    EXPECT_LT(boxes[3].Bottom, boxes[0].Bottom + 0.5);
   }
 }

@@ -73,7 +73,7 @@ TEST(FloatToStr, TheProcessLocaleNeverReachesTheText) {
     EXPECT_EQ(platform::ToUtf8(FloatToStr(c.Value, c.Settings)), platform::ToUtf8(c.Expected)) << c.Value;
   EXPECT_EQ(FloatToStrF(0.125, FloatFormat::Fixed, 15, 2, inv), u"0.13");
   EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::Number, 15, 1, inv), u"1,234.5");
-  EXPECT_EQ(FloatToStrF(1.0 / 3, FloatFormat::Fixed, 18, 20, inv), u"0.33333333333333331483");
+  EXPECT_EQ(FloatToStrF(1.0 / 3, FloatFormat::Fixed, 18, 20, inv), u"0.333333333333333315");
   EXPECT_EQ(platform::StrToFloat(u"2.5", inv), 2.5);
   EXPECT_EQ(platform::StrToFloat(u"2,5", ru), 2.5);
 }

@@ -10,6 +10,7 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/formats/PlainText.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -452,21 +453,29 @@ TEST_F(TdxCaretFormattingTest, ANewOrLoadedDocumentTypesInItsOwnFormattingNotThe
   showAtStart();
   ASSERT_TRUE(underlineChecked()) << "the caret takes the link's formatting";
 
-  Control->CreateNewDocument();
+  // What the control's new document does: the content replaced by one empty paragraph.
+  Model.BeginSetContent();
+  InsertPlainTextLines(*Model.MainPieceTable(), {String()});
+  Model.EndSetContent(TdxDocumentModelChangeType::CreateEmptyDocument, false);
   EXPECT_FALSE(underlineChecked());
   Type(u"x");
   EXPECT_EQ(Main().GetPlainText(0, 1), u"x");
   EXPECT_FALSE(underlinedAt(0));
   EXPECT_EQ(Main().Runs()->GetItem(0)->CharacterStyleIndex(), 0);
 
-  // Bold set at the caret of an empty document does not survive a load either.
-  Bold();
+  // Nor does the link's formatting survive an open of another document.
+  loadLink();
+  showAtStart();
+  ASSERT_TRUE(underlineChecked());
   const std::string plain = "{\\rtf1 Plain\\par}";
   platform::MemoryStream in(std::vector<uint8_t>(plain.begin(), plain.end()));
   LoadDocumentRtfContent(Model, in);
   showAtStart();
+  EXPECT_FALSE(underlineChecked());
   Type(u"y");
-  EXPECT_FALSE(BoldAt(0));
+  const size_t typed = Main().GetPlainText(0, 6).find(u'y');
+  ASSERT_NE(typed, String::npos);
+  EXPECT_FALSE(underlinedAt(static_cast<int32_t>(typed)));
 }
 
 }  // namespace

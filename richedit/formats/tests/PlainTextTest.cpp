@@ -146,7 +146,8 @@ TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
 }
 
 TEST_F(PlainTextTest, AnExplicitEncodingIsUsedAndAnyMarkIsSkipped) {
-  Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);  // the options' page is not the default: no detection
+  platform::text::SetSystemCodePages(1252, 437);  // 1251 is then no default page to detect over
+  Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);          // the options' page is not the default: no detection
   EXPECT_EQ(Paragraphs(), std::vector<std::string>{"д"});
 }
 

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth poppler-utils
   xdotool x11-apps x11-xkb-utils
   python3
+  locales
 )
 
 # Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
@@ -76,12 +77,29 @@ deps() {
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  russian_locale
+}
+
+# Our users' desktops run under ru_RU.UTF-8, and the tests that write files under it need the
+# locale compiled: a fresh Debian has only C.UTF-8. Generated once; later runs find it.
+russian_locale() {
+  grep -qix 'ru_RU[.]utf-\?8' <<<"$(locale -a 2>/dev/null)" && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Generating the ru_RU.UTF-8 locale"
+  if grep -q '^[#[:space:]]*ru_RU[.]UTF-8 UTF-8' /etc/locale.gen; then
+    $sudo sed -i 's/^[#[:space:]]*\(ru_RU[.]UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  else
+    echo 'ru_RU.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen
 }
 
 ccache_env() {

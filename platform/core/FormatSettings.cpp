@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -47,14 +48,20 @@ constexpr int32_t kMaxFixedDigits = kMaxPrecision + kMaxPrecision;
 
 // ACount significant digits of |AValue|, correctly rounded; returns the decimal exponent.
 int32_t SignificantDigits(double AValue, int32_t ACount, std::string& ADigits) {
+  // to_chars, not printf: the process's locale (a decimal comma under ru_RU) must not reach
+  // the digits.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", ACount - 1, std::fabs(AValue));
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(AValue),
+                                  std::chars_format::scientific, ACount - 1)
+                        .ptr;
   // buffer: d.ddd...e[+-]xx
   ADigits.clear();
   const char* p = buffer;
-  for (; *p && *p != 'e'; ++p)
+  for (; p != end && *p != 'e'; ++p)
     if (*p != '.') ADigits.push_back(*p);
-  return (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+  int32_t exponent = 0;
+  if (p != end) std::from_chars(p + (p + 1 != end && p[1] == '+' ? 2 : 1), end, exponent);
+  return exponent + 1;
 }
 
 // APrecision caps the significant digits; ADecimals the digits after the decimal point.
@@ -433,6 +440,7 @@ FormatSettings MakeInvariant() {
                        u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
   s.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                       u"July",    u"August",   u"September", u"October", u"November", u"December"};
+  s.GenitiveMonthNames = s.LongMonthNames;
   s.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   s.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
   return s;
@@ -618,6 +626,12 @@ FormatSettings FromIcuLocale(const char* AName, uint32_t AId) {
         dateSymbols.getMonths(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
     for (int32_t i = 0; i < 12 && i < count; ++i)
       s.LongMonthNames[static_cast<size_t>(i)] = FromIcu(names[i]);
+    // The names a date uses in its running text: "31 декабря", where the month alone reads
+    // "декабрь". Languages without such a case give the same names.
+    names = dateSymbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+    for (int32_t i = 0; i < 12; ++i)
+      s.GenitiveMonthNames[static_cast<size_t>(i)] =
+          i < count ? FromIcu(names[i]) : s.LongMonthNames[static_cast<size_t>(i)];
     names =
         dateSymbols.getMonths(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
     for (int32_t i = 0; i < 12 && i < count; ++i)

@@ -28,6 +28,9 @@ struct FormatSettings {
   uint8_t CurrencyDecimals = 2;
   std::array<String, 12> ShortMonthNames;
   std::array<String, 12> LongMonthNames;
+  // The long names as a date after its day number spells them (Russian "31 декабря"); equal to
+  // LongMonthNames in languages that have no such form.
+  std::array<String, 12> GenitiveMonthNames;
   std::array<String, 7> ShortDayNames;  // Sunday first
   std::array<String, 7> LongDayNames;
   uint32_t LocaleId = 0x007F;  // LCID; 0x007F is the invariant locale

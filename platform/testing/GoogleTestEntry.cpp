@@ -9,18 +9,23 @@
 // same font configuration as under CTest, and a binary that measures text (one that links the
 // toolkit's painting) fails at once, naming the font files that are missing, instead of measuring
 // with whatever face the machine offers in their place.
+//
+// OFFICE_TEST_PROCESS_LOCALE (ru_RU.UTF-8 in the CTest entries named *_ru_RU) sets the C library's
+// locale before the first test, so that the writers' round trips also run as on a Russian desktop.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -128,6 +133,20 @@ class TTestFontsCheck : public ::testing::Environment {
   }
 };
 
+// Runs every test under the C library locale that OFFICE_TEST_PROCESS_LOCALE names, as a program
+// runs on a desktop of that locale; skips them all, saying why, where the machine lacks it.
+class TProcessLocale : public ::testing::Environment {
+ public:
+  explicit TProcessLocale(std::string AName) : FName(std::move(AName)) {}
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, FName.c_str()) == nullptr)
+      GTEST_SKIP() << "the locale " << FName << " is not installed (./build.sh deps generates it)";
+  }
+
+ private:
+  std::string FName;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +156,8 @@ int main(int argc, char** argv) {
 #endif
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new TTestFontsCheck);
+  if (const char* locale = std::getenv("OFFICE_TEST_PROCESS_LOCALE"); locale != nullptr && *locale != '\0')
+    ::testing::AddGlobalTestEnvironment(new TProcessLocale(locale));
   const std::chrono::seconds limit = WatchdogLimit();
   // The listener list owns what it is given; the watchdog is released from it before the end of
   // main so that its thread is joined while the process is still whole.

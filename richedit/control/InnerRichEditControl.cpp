@@ -29,10 +29,12 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
+#include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
@@ -42,6 +44,17 @@
 #include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
+
+// The formatting a view's caret gives what is typed next belonged to the content that a load or a
+// new document replaced: it becomes that of the new content at the caret, so that a new document
+// types in its default style, not in the hyperlink the caret stood in before.
+void RenewCaretInputFormatting(TdxRichEditView* AView) {
+  TdxCaretPosition* caret = AView != nullptr ? AView->CaretPosition() : nullptr;
+  TdxInputPosition* input = caret != nullptr ? caret->TryGetInputPosition() : nullptr;
+  if (input == nullptr) return;
+  if (const std::unique_ptr<TdxInputPosition> current = caret->CreateInputPosition(caret->LogPosition()))
+    input->CopyFormattingFrom(*current);
+}
 
 // The control's handler, which also keeps the pages the engine touches while it resets from a
 // position away from the view: those pages are arranged again afterwards.
@@ -771,6 +784,10 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                  DestroyDocumentFormatting();
                  ResetSpellCheckerManagers();
                  CreateDocumentFormatting();
+                 if (FViews)
+                   for (int32_t i = 0; i < FViews->ViewCount(); ++i)
+                     RenewCaretInputFormatting(FViews->GetView(i));
+                 if (FActiveView != nullptr) RenewCaretInputFormatting(FActiveView);
                  // Whoever took pages of the old layout lets go of them.
                  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
                } else if (AArgs.DeferredChanges) {

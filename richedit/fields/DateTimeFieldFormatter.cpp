@@ -45,8 +45,10 @@ bool IsItemLetter(Char AChar) {
 }
 
 // The text of one run of an item letter; AConsumed gets how many letters of the run it used.
+// AAfterDayNumber: the item before this one was the day's number, after which a long month name
+// takes the form a date's running text gives it (Russian "31 декабря", not "31 декабрь").
 String FormatItem(Char ALetter, int32_t ARunLength, const TdxDateTimeParts& AParts,
-                  const TdxCultureInfo& ACulture, int32_t& AConsumed) {
+                  const TdxCultureInfo& ACulture, bool AAfterDayNumber, int32_t& AConsumed) {
   const platform::FormatSettings& settings = ACulture.FormatSettings;
   int32_t length = 0;
   String result;
@@ -62,11 +64,14 @@ String FormatItem(Char ALetter, int32_t ARunLength, const TdxDateTimeParts& APar
       break;
     case u'M':
       length = AvailablePatternLength({1, 2, 3, 4}, ARunLength);
-      if (length <= 2)
+      if (length <= 2) {
         result = TwoDigits(AParts.Month, length);
-      else
-        result = (length == 3 ? settings.ShortMonthNames
-                              : settings.LongMonthNames)[static_cast<size_t>(AParts.Month - 1)];
+      } else {
+        const size_t month = static_cast<size_t>(AParts.Month - 1);
+        result = length == 3 ? settings.ShortMonthNames[month] : settings.LongMonthNames[month];
+        if (length == 4 && AAfterDayNumber && !settings.GenitiveMonthNames[month].empty())
+          result = settings.GenitiveMonthNames[month];
+      }
       break;
     case u'y':
     case u'Y':
@@ -140,6 +145,7 @@ String TdxDateTimeFieldFormatter::FormatCore(const String& AFormat, double AValu
   const size_t keywordLength = String(AMPMKeyword).size();
   String result;
   size_t p = 0;
+  bool afterDayNumber = false;
   while (p < length) {
     const Char c = AFormat[p];
     if (IsItemLetter(c)) {
@@ -148,7 +154,8 @@ String TdxDateTimeFieldFormatter::FormatCore(const String& AFormat, double AValu
       size_t run = 1;
       while (run < 5 && p + run < length && AFormat[p + run] == c) ++run;
       int32_t consumed = 0;
-      result += FormatItem(c, static_cast<int32_t>(run), parts, culture, consumed);
+      result += FormatItem(c, static_cast<int32_t>(run), parts, culture, afterDayNumber, consumed);
+      afterDayNumber = (c == u'd' || c == u'D') && consumed <= 2;
       p += static_cast<size_t>(consumed);
       continue;
     }

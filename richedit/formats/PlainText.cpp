@@ -377,8 +377,16 @@ void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::St
 
 void WritePlainText(platform::Stream& AStream, StringView AText,
                     const TdxPlainTextDocumentExporterOptions& AOptions) {
-  const int32_t encoding = AOptions.ActualEncoding();
-  if (AOptions.WriteEncodingPreamble()) {
+  int32_t encoding = AOptions.ActualEncoding();
+  bool preamble = AOptions.WriteEncodingPreamble();
+  // A code page without a character of the text would write "?" in its place for good (Cyrillic
+  // saved under an English locale's code page): such a text goes out as UTF-8 with its
+  // byte-order mark, which tells every reader, ours included, how to read it.
+  if (encoding != platform::text::CP_UTF8 && !platform::text::CanEncode(encoding, AText)) {
+    encoding = platform::text::CP_UTF8;
+    preamble = true;
+  }
+  if (preamble) {
     const std::vector<uint8_t> mark = platform::text::ByteOrderMarkBytes(encoding);
     if (!mark.empty()) AStream.WriteBuffer(mark.data(), static_cast<int64_t>(mark.size()));
   }

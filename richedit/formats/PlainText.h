@@ -133,7 +133,8 @@ void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::St
 void SetDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, StringView AText);
 void SaveDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                   TdxPlainTextDocumentExporterOptions& AOptions);
-// The text in the options' actual encoding, after its byte-order mark when the preamble is on.
+// The text in the options' actual encoding, after its byte-order mark when the preamble is on;
+// a text that encoding cannot hold whole is written as UTF-8 after its byte-order mark instead.
 void WritePlainText(platform::Stream& AStream, StringView AText,
                     const TdxPlainTextDocumentExporterOptions& AOptions);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -59,10 +60,10 @@ std::string HexRGB(uint32_t AArgb) {
 
 int32_t AlphaOf(uint32_t AArgb) { return static_cast<int32_t>(AArgb >> 24); }
 
+// to_chars, not printf: the process's locale would write a decimal comma into the markup.
 std::string Fixed2(double AValue) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%0.2f", AValue);
-  return text;
+  char text[352];  // the longest double in fixed notation with two decimals
+  return std::string(text, std::to_chars(text, text + sizeof text, AValue, std::chars_format::fixed, 2).ptr);
 }
 
 // What the writers of one sheet's objects share: the grid's geometry and each object's place in

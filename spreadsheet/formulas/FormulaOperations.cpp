@@ -1,6 +1,7 @@
 #include "spreadsheet/formulas/FormulaOperations.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +69,11 @@ Variant NumberResult(double AValue, EC& AErrorCode) {
 double ComparableNumber(double AValue) {
   if (!std::isfinite(AValue) || AValue == 0) return AValue;
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.14e", AValue);
-  return std::strtod(buffer, nullptr);
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific, 14).ptr;
+  double rounded = AValue;
+  std::from_chars(buffer, end, rounded);
+  return rounded;
 }
 
 bool IsComparableNumber(const Variant& AValue) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/printing/PaperList.h"
@@ -47,9 +48,10 @@ String MarginPresetDescription(const TMarginPreset& APreset) {
   const String unit = platform::GetResourceString(sdxPageSetupDialogUnitsInches);
   const Char separator = platform::FormatSettings::Default().DecimalSeparator;
   auto number = [separator](double AValue) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.2f", AValue);
-    String result = platform::FromUtf8(text);
+    // to_chars writes the point that the loop below replaces, whatever the process's locale.
+    char text[352];
+    String result = platform::FromUtf8(
+        std::string(text, std::to_chars(text, text + sizeof(text), AValue, std::chars_format::fixed, 2).ptr));
     for (Char& c : result)
       if (c == u'.') c = separator;
     return result;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/ProcessLocaleScope.h"
 #include "platform/testing/TestSupport.h"
 
 using platform::ConvertException;
@@ -48,6 +49,33 @@ TEST(FloatToStr, UsesTheDecimalSeparator) {
   s.DecimalSeparator = u',';
   EXPECT_EQ(FloatToStr(-2.5, s), u"-2,5");
   EXPECT_EQ(FloatToStr(1.5e20, s), u"1,5E20");
+}
+
+// A program on a Russian desktop runs under a C library locale whose printf writes "1,5": the
+// digits of a number never come from it, only the separators of the settings given.
+TEST(FloatToStr, TheProcessLocaleNeverReachesTheText) {
+  TdxProcessLocaleScope russian(kRussianProcessLocale);
+  if (!russian.Active())
+    GTEST_SKIP() << "the locale ru_RU.UTF-8 is not installed (./build.sh deps generates it)";
+  const FormatSettings& inv = FormatSettings::Invariant();
+  const FormatSettings ru = FormatSettings::ForLocale(1049);
+  const struct {
+    double Value;
+    const FormatSettings& Settings;
+    String Expected;
+  } cases[] = {
+      {1, inv, u"1"},        {1, ru, u"1"},
+      {12, ru, u"12"},       {1.5, inv, u"1.5"},
+      {-2.25, ru, u"-2,25"}, {1.5e20, inv, u"1.5E20"},
+      {1e-5, inv, u"1E-5"},  {0.1 + 0.2, inv, u"0.3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::ToUtf8(FloatToStr(c.Value, c.Settings)), platform::ToUtf8(c.Expected)) << c.Value;
+  EXPECT_EQ(FloatToStrF(0.125, FloatFormat::Fixed, 15, 2, inv), u"0.13");
+  EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::Number, 15, 1, inv), u"1,234.5");
+  EXPECT_EQ(FloatToStrF(1.0 / 3, FloatFormat::Fixed, 18, 20, inv), u"0.333333333333333315");
+  EXPECT_EQ(platform::StrToFloat(u"2.5", inv), 2.5);
+  EXPECT_EQ(platform::StrToFloat(u"2,5", ru), 2.5);
 }
 
 TEST(FloatToStrF, FormatsTable) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,10 +120,12 @@ bool HasSubsetTag(std::string_view AName) {
   return std::all_of(AName.begin(), AName.begin() + 6, [](char C) { return C >= 'A' && C <= 'Z'; });
 }
 
+// Numbers of the file's syntax go through to_chars and from_chars: printf and scanf follow the
+// process's locale, which writes and expects a decimal comma under ru_RU.
 std::string FormatPoints(double AValue) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4f", AValue);
-  std::string text = buffer;
+  char buffer[352];  // the longest double in fixed notation with four decimals
+  std::string text(buffer,
+                   std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::fixed, 4).ptr);
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
@@ -135,9 +138,16 @@ void MendMediaBox(std::string& AHeader, const std::pair<double, double>& ASize) 
   const size_t open = AHeader.find('[', key);
   const size_t close = open == std::string::npos ? std::string::npos : AHeader.find(']', open);
   if (close == std::string::npos) return;
-  double left = 0, bottom = 0, right = 0, top = 0;
-  const std::string box = AHeader.substr(open + 1, close - open - 1);
-  if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &left, &bottom, &right, &top) != 4) return;
+  double box[4] = {};
+  const char* at = AHeader.data() + open + 1;
+  const char* const boxEnd = AHeader.data() + close;
+  for (double& number : box) {
+    while (at != boxEnd && std::isspace(static_cast<unsigned char>(*at))) ++at;
+    const std::from_chars_result read = std::from_chars(at, boxEnd, number);
+    if (read.ec != std::errc()) return;
+    at = read.ptr;
+  }
+  const auto [left, bottom, right, top] = box;
   const auto [width, height] = ASize;
   if (left != 0 || bottom != 0 || !(width > 0) || !(height > 0)) return;
   // Only the rounding to whole points is taken back; another size is the writer's own choice.

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,11 +18,13 @@
 
 namespace detail_pdf_direct_text {
 
-// A number as a PDF writes it: at most four decimals, no trailing zeros.
+// A number as a PDF writes it: at most four decimals, no trailing zeros; to_chars, since printf
+// would write the process locale's decimal comma.
 std::string Number(double AValue) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4f", std::fabs(AValue) < 1e-9 ? 0.0 : AValue);
-  std::string text = buffer;
+  char buffer[352];  // the longest double in fixed notation with four decimals
+  std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer,
+                                         std::fabs(AValue) < 1e-9 ? 0.0 : AValue, std::chars_format::fixed, 4)
+                               .ptr);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text == "-0" ? "0" : text;

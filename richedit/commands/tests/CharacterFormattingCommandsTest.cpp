@@ -10,6 +10,7 @@
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/commands/tests/DocumentDump.h"
+#include "richedit/formats/PlainText.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -413,6 +414,68 @@ TEST_F(TdxCaretFormattingTest, InsideAWordTheButtonShowsTheCaretsFormattingAndEx
   EXPECT_FALSE(BoldChecked());
   Bold();
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(BoldAt(i), i >= 3 && i < 8) << i;
+}
+
+// The caret stood in a blue underlined link at the start of the document, and the Underline
+// button asked for its formatting: a new document then starts in its default style, and so does
+// one that is opened.
+TEST_F(TdxCaretFormattingTest, ANewOrLoadedDocumentTypesInItsOwnFormattingNotTheCaretsBefore) {
+  const std::string rtf =
+      "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\field{\\*\\fldinst HYPERLINK \"http://example.com\"}"
+      "{\\fldrslt {\\ul\\cf1 Link}}} after\\par}";
+  auto underlinedAt = [&](int32_t ALogPosition) {
+    const std::unique_ptr<TdxRunInfo> info = Main().FindRunInfo(ALogPosition, 1);
+    return Main()
+               .Runs()
+               ->GetItem(info->Start().RunIndex())
+               ->MergedCharacterFormatting()
+               .FontUnderlineType() != TdxRichEditUnderlineType::None;
+  };
+  auto underlineChecked = [&] {
+    TdxToggleFontUnderlineCommand command(&Window);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    command.UpdateUIState(*state);
+    return state->Checked();
+  };
+  auto showAtStart = [&] {
+    Control->SetActiveView(&View);
+    Control->BeginDocumentRendering();
+    Control->EndDocumentRendering();
+    TdxSelection& selection = *static_cast<TdxSelection*>(Model.Selection());
+    selection.SetStart(0);
+    selection.SetEnd(0);
+  };
+  auto loadLink = [&] {
+    platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(Model, in);
+  };
+  loadLink();
+  showAtStart();
+  ASSERT_TRUE(underlineChecked()) << "the caret takes the link's formatting";
+
+  // What the control's new document does: the content replaced by one empty paragraph.
+  Model.BeginSetContent();
+  InsertPlainTextLines(*Model.MainPieceTable(), {String()});
+  Model.EndSetContent(TdxDocumentModelChangeType::CreateEmptyDocument, false);
+  EXPECT_FALSE(underlineChecked());
+  Type(u"x");
+  EXPECT_EQ(Main().GetPlainText(0, 1), u"x");
+  EXPECT_FALSE(underlinedAt(0));
+  EXPECT_EQ(Main().Runs()->GetItem(0)->CharacterStyleIndex(), 0);
+
+  // Nor does the link's formatting survive an open of another document.
+  loadLink();
+  showAtStart();
+  ASSERT_TRUE(underlineChecked());
+  const std::string plain = "{\\rtf1 Plain\\par}";
+  platform::MemoryStream in(std::vector<uint8_t>(plain.begin(), plain.end()));
+  LoadDocumentRtfContent(Model, in);
+  showAtStart();
+  EXPECT_FALSE(underlineChecked());
+  Type(u"y");
+  const size_t typed = Main().GetPlainText(0, 6).find(u'y');
+  ASSERT_NE(typed, String::npos);
+  EXPECT_FALSE(underlinedAt(static_cast<int32_t>(typed)));
 }
 
 }  // namespace

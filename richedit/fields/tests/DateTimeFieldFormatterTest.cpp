@@ -86,3 +86,24 @@ TEST_F(DateTimeFieldFormatterTest, DefaultsErrorsAndLongPictures) {
   TdxTimeFieldFormatter time;
   EXPECT_EQ(time.Format(FSample, u"", false), u"2:07 PM");
 }
+
+// After the day's number a month name reads as a date's running text spells it: Russian
+// "31 декабря 2026", where the month alone is "декабрь". English has one form.
+TEST_F(DateTimeFieldFormatterTest, AMonthNameAfterTheDaysNumberTakesTheFormOfADate) {
+  const double eve = MakeDateTime(2026, 12, 31, 18, 0, 0);
+  TdxDateTimeFieldFormatter formatter;
+  platform::FormatSettings::SetDefault(platform::FormatSettings::ForLocale(1049));
+  const struct {
+    const Char* Format;
+    const Char* Expected;
+  } russian[] = {
+      {u"d MMMM yyyy", u"31 декабря 2026"}, {u"dd MMMM", u"31 декабря"}, {u"d 'го' MMMM", u"31 го декабря"},
+      {u"MMMM yyyy", u"декабрь 2026"},      {u"MMMM d", u"декабрь 31"},  {u"d yyyy MMMM", u"31 2026 декабрь"},
+  };
+  for (const auto& c : russian) {
+    SCOPED_TRACE(platform::ToUtf8(c.Format));
+    EXPECT_EQ(platform::ToUtf8(formatter.Format(eve, c.Format, true)), platform::ToUtf8(c.Expected));
+  }
+  platform::FormatSettings::SetDefault(platform::FormatSettings::ForLocale(1033));
+  EXPECT_EQ(formatter.Format(eve, u"d MMMM yyyy", true), u"31 December 2026");
+}

@@ -9,10 +9,13 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
+#include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/ProcessLocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
+#include "richedit/fields/NumericFieldFormatter.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"
@@ -151,6 +154,26 @@ TEST_F(TdxFieldClassesTest, SymbolInsertsOneCharacterInItsFontAndSize) {
   EXPECT_EQ(run->CharacterProperties()->DoubleFontSize(), 24);
   EXPECT_EQ(run->CharacterProperties()->FontName(), u"Wingdings");
   ExpectFieldsConsistent(Main());
+}
+
+// On a Russian desktop the C library's printf writes "1,5"; a page number stays its digits ("1,,"
+// came out before), and a result with a fraction takes the user's separator and nothing more.
+TEST_F(TdxFieldClassesTest, NumbersUnderARussianDesktopsLocaleAreTheirDigits) {
+  TdxProcessLocaleScope russian(kRussianProcessLocale);
+  if (!russian.Active())
+    GTEST_SKIP() << "the locale ru_RU.UTF-8 is not installed (./build.sh deps generates it)";
+  TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  auto pages = std::make_shared<TdxPageNumbersDouble>();
+  Model.AddService<IdxPageNumberService>(pages);
+  pages->Page = 1;
+  pages->Count = 1;
+  EXPECT_EQ(Update(u"PAGE"), "1");
+  EXPECT_EQ(Update(u"NUMPAGES"), "1");
+  pages->Count = 12;
+  EXPECT_EQ(Update(u"NUMPAGES \\# \"0\""), "12");
+  TdxNumericFieldFormatter numbers;
+  EXPECT_EQ(numbers.Format(2.5, u"", false), u"2,5");
+  EXPECT_EQ(numbers.Format(1e21, u"", false), u"1E21");
 }
 
 TEST_F(TdxFieldClassesTest, PageInTheMainTextShowsThePageOfItsCodeStartWithItsSwitches) {

@@ -230,7 +230,9 @@ bool TdxOpenXmlImporter::ConvertToBool(const String& AValue) {
   return false;
 }
 
-void TdxOpenXmlImporter::ThrowInvalidFile() { throw EdxRichEditArgumentException(u"Invalid OpenXml file"); }
+void TdxOpenXmlImporter::ThrowInvalidFile() {
+  throw EdxRichEditArgumentException(platform::GetResourceString(sdxRichEditExceptionInvalidOpenXmlFile));
+}
 
 std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> TdxOpenXmlImporter::CreateTrialImporter(
     TdxDocumentModel* AModel) const {

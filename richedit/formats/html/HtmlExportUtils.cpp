@@ -1,5 +1,6 @@
 #include "richedit/formats/html/HtmlExportUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -257,10 +258,13 @@ String GetCssColor(TdxAlphaColor AColor) {
   return u"#" + platform::IntToHex(r, 2) + platform::IntToHex(g, 2) + platform::IntToHex(b, 2);
 }
 
+// CSS numbers through to_chars and from_chars: printf and strtod follow the process's locale,
+// which writes and expects a decimal comma under ru_RU.
 String FormatInvariant(double AValue, int32_t ADecimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", ADecimals, AValue);
-  std::string text = buffer;
+  char buffer[400];  // the longest double in fixed notation with the few decimals CSS asks for
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::fixed, ADecimals);
+  std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
   if (text.find('.') != std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
@@ -271,8 +275,8 @@ String FormatInvariant(double AValue, int32_t ADecimals) {
 
 String FormatGeneral(double AValue) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", AValue);
-  return platform::AsciiToString(buffer);
+  return platform::AsciiToString(std::string(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::general, 15).ptr));
 }
 
 String GetCssFontSize(float ASize, TdxGraphicUnit AUnit) {
@@ -396,9 +400,9 @@ TdxWebUnit TdxWebUnit::Parse(StringView AText, TdxWebUnitType ADefault) {
   }
   // The number part in the invariant format: digits with one optional point and leading sign.
   const std::string number = platform::StringToAscii(StringView(text).substr(0, digits));
-  char* end = nullptr;
-  const double value = std::strtod(number.c_str(), &end);
-  if (number.find(',') != std::string::npos || end != number.c_str() + number.size() || number.empty())
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (read.ec != std::errc() || read.ptr != number.data() + number.size() || number.empty())
     throw platform::Exception(u"UnitParseNumericPart");
   return TdxWebUnit(value, type);
 }

@@ -8,6 +8,7 @@
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/DocumentValueLimits.h"
+#include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -242,10 +243,12 @@ String TdxRtfImporter::GetUserNameById(int32_t AId) const {
   return names[static_cast<size_t>(AId) - 1];
 }
 
-void TdxRtfImporter::ThrowInvalidRtfFile() { throw EdxRichEditArgumentException(u"Invalid RTF file"); }
+void TdxRtfImporter::ThrowInvalidRtfFile() {
+  throw EdxRichEditArgumentException(platform::GetResourceString(sdxRichEditExceptionInvalidRtfFile));
+}
 
 void TdxRtfImporter::ThrowUnexpectedEndOfFile() {
-  throw EdxRichEditArgumentException(u"Unexpected end of file");
+  throw EdxRichEditArgumentException(platform::GetResourceString(sdxRichEditExceptionUnexpectedEndOfFile));
 }
 
 int32_t TdxRtfImporter::DefaultAnsiCodePage() { return platform::text::SystemAnsiCodePage(); }

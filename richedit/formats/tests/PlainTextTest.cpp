@@ -120,6 +120,23 @@ TEST_F(PlainTextTest, EncodingsAreDetectedAndFilesSaveBackByteForByte) {
   }
 }
 
+// Under an English desktop's code page Cyrillic has no bytes: the file is UTF-8 with its mark
+// instead of question marks, and opens again as it was. Text the page holds keeps the page.
+TEST_F(PlainTextTest, TextTheCodePageCannotHoldIsSavedAsUtf8WithItsMark) {
+  platform::text::SetSystemCodePages(1252, 437);
+  Load(Bytes("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 caf\xC3\xA9\r\nda"));
+  ASSERT_EQ(Paragraphs(), (std::vector<std::string>{"Привет café", "da"}));
+  for (bool preamble : {true, false}) {
+    SCOPED_TRACE(preamble);
+    const std::vector<uint8_t> saved = Save(platform::text::CP_ACP, preamble);
+    EXPECT_EQ(saved, Bytes("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 caf\xC3\xA9\r\nda"));
+    Load(saved);
+    EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"Привет café", "da"}));
+  }
+  Load(Bytes("caf\xC3\xA9\r\nda"));
+  EXPECT_EQ(Save(platform::text::CP_ACP, true), Bytes("caf\xE9\r\nda"));  // 1252 has no mark
+}
+
 TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
   Model().DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
   Load(
@@ -129,7 +146,8 @@ TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
 }
 
 TEST_F(PlainTextTest, AnExplicitEncodingIsUsedAndAnyMarkIsSkipped) {
-  Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);  // the options' page is not the default: no detection
+  platform::text::SetSystemCodePages(1252, 437);  // 1251 is then no default page to detect over
+  Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);          // the options' page is not the default: no detection
   EXPECT_EQ(Paragraphs(), std::vector<std::string>{"д"});
 }
 

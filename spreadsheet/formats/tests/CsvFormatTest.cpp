@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,7 +48,11 @@ std::string CsvDescribe(TdxSpreadSheetTableView* AView) {
           out += cell->AsBoolean() ? "b:1" : "b:0";
           break;
         default: {
-          std::string number = std::to_string(cell->AsFloat());
+          // to_chars: to_string would follow the process's locale (a decimal comma under ru_RU).
+          char digits[400];
+          std::string number(digits, std::to_chars(digits, digits + sizeof digits, cell->AsFloat(),
+                                                   std::chars_format::fixed, 6)
+                                         .ptr);
           number.erase(number.find_last_not_of('0') + 1);
           if (number.back() == '.') number.pop_back();
           out += "n:" + number;

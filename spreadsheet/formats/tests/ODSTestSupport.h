@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -141,7 +142,15 @@ class TOdsEmitter {
     return text;
   }
 
-  static std::string Inches(double APixels) { return std::to_string(APixels / 96) + "in"; }
+  // Numbers through to_chars: printf and to_string follow the process's locale, and the tests
+  // also run under ru_RU, whose decimal comma no ODS file holds.
+  static std::string Inches(double APixels) {
+    char text[400];
+    return std::string(
+               text,
+               std::to_chars(text, text + sizeof(text), APixels / 96, std::chars_format::fixed, 6).ptr) +
+           "in";
+  }
 
   // "=A1*2+'My Sheet'!$B$3:C4" as OpenFormula: references in brackets, ";" between arguments.
   static std::string Formula(const String& AText) {
@@ -349,7 +358,8 @@ class TOdsEmitter {
   std::string CellValue(TdxSpreadSheetCell& ACell) {
     using DT = TdxSpreadSheetCellDataType;
     char number[40];
-    std::snprintf(number, sizeof(number), "%.17g", ACell.AsFloat());
+    *std::to_chars(number, number + sizeof(number) - 1, ACell.AsFloat(), std::chars_format::general, 17).ptr =
+        '\0';
     switch (ACell.DataType()) {
       case DT::cdtBoolean:
         return std::string(R"( office:value-type="boolean" office:boolean-value=")") +

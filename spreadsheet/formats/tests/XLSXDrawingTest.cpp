@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/ProcessLocaleScope.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
 #include "spreadsheet/formats/tests/SheetObjectsSamples.h"
@@ -590,6 +592,48 @@ TEST(TdxSpreadSheetXLSXObjectsWriter, CommentsAloneGetTheirPartsAndOneAuthorPerN
   Load(copy, saved);
   auto* reopened = static_cast<TdxSpreadSheetTableView*>(copy.GetSheetByName(u"C"));
   EXPECT_EQ(Utf8(reopened->Containers().FindCommentContainer(1, 0)->Author()), "Ann Lee");
+}
+
+// Under a Russian desktop's C library locale the package holds what it holds under C: no decimal
+// comma reaches the comments' shapes ("margin-left:59.25pt") or a drawing, and it reads back the
+// same under either.
+TEST(TdxSpreadSheetXLSXObjectsWriter, APackageWrittenUnderARussianLocaleIsTheOneWrittenUnderC) {
+  auto build = [](TdxSpreadSheet& ABook) {
+    BuildObjectsSample(ABook);
+    auto* view = static_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Notes"));
+    view->CreateCell(0, 0)->SetAsFloat(2.5);
+    view->Columns().CreateItem(1)->SetSize(83);
+    TdxSpreadSheetCommentContainer* comment = view->Containers().AddCommentContainer(CellAt(view, 3, 1));
+    comment->SetAuthor(u"Ann");
+    comment->SetText(u"note");
+  };
+  auto parts = [](const std::vector<uint8_t>& APackage) {
+    std::map<std::string, std::string> result;
+    platform::ZipReader reader(APackage);
+    for (int32_t i = 0; i < reader.Count(); ++i)
+      result[platform::ToUtf8(reader.Name(i))] = PartText(APackage, platform::ToUtf8(reader.Name(i)));
+    result.erase("docProps/core.xml");  // the times of the save
+    return result;
+  };
+  TdxSpreadSheet plain;
+  build(plain);
+  const std::vector<uint8_t> underC = Save(plain);
+  TdxSpreadSheet reopenedUnderC;
+  Load(reopenedUnderC, underC);
+
+  TdxProcessLocaleScope russian(kRussianProcessLocale);
+  if (!russian.Active())
+    GTEST_SKIP() << "the locale ru_RU.UTF-8 is not installed (./build.sh deps generates it)";
+  TdxSpreadSheet book;
+  build(book);
+  const std::vector<uint8_t> underRussian = Save(book);
+  EXPECT_EQ(parts(underRussian), parts(underC));
+  TdxSpreadSheet reopened;
+  Load(reopened, underRussian);
+  EXPECT_EQ(Describe(reopened), Describe(reopenedUnderC));
+  EXPECT_EQ(
+      DescribeObjects(*static_cast<TdxSpreadSheetTableView*>(reopened.GetSheetByName(u"Objects"))),
+      DescribeObjects(*static_cast<TdxSpreadSheetTableView*>(reopenedUnderC.GetSheetByName(u"Objects"))));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/Stream.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/TextTableChecks.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -573,6 +574,11 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
     EXPECT_EQ(Text(model), u"old");
     EXPECT_TRUE(model.History()->CanUndo());
   }
+  // The refusal reads in the interface's language, naming no reader's term.
+  TdxLocaleScope russian(1049);
+  TdxDocumentModel model;
+  EXPECT_THROW_MESSAGE(Load(model, truncated), EdxRichEditException,
+                       u"Файл повреждён или не является документом DOCX");
 }
 
 // An archive of empty stored entries, written byte by byte: far quicker than the writer for

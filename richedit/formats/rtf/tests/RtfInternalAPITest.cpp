@@ -6,6 +6,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/TextTableChecks.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -86,6 +87,13 @@ TEST_F(RtfInternalAPITest, AnInvalidRtfKeepsTheDocumentAndRaisesTheInvalidFormat
   // The facade works on afterwards.
   API(model).SetRtfText(u"{\\rtf1 again}");
   EXPECT_EQ(Content(model), "again\r");
+
+  // The refusal reads in the interface's language, as the window shows it.
+  TdxLocaleScope russian(1049);
+  EXPECT_THROW_MESSAGE(API(model).SetRtfText(u"not rtf at all"), EdxRichEditArgumentException,
+                       u"Файл повреждён или не является документом RTF");
+  EXPECT_THROW_MESSAGE(API(model).SetRtfText(u"{\\rtf1 {\\field{\\*\\fldinst PAGE}"),
+                       EdxRichEditArgumentException, u"Файл повреждён или не является документом RTF");
 }
 
 // Under a system code page without Cyrillic, RTF handed over as a string keeps the letters that

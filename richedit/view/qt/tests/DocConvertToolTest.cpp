@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
+#include "platform/zip/Zip.h"
 
 // The conversion tool run as a batch job would run it: a fresh process, no display.
 namespace {
@@ -27,20 +30,24 @@ class DocConvertToolTest : public ::testing::Test {
     GTEST_SKIP() << "the conversion tool is built with the benchmarks (OFFICE_BENCH=ON)";
 #endif
   }
-  // The paths are the test's own, in its private folder.
-  TToolRun Run(const fs::path& AInput, const fs::path& AOutput) {
+  // The paths are the test's own, in its private folder. ALocale, when given, is the desktop's
+  // LANG the tool runs under (no other locale variable set).
+  TToolRun Run(const fs::path& AInput, const fs::path& AOutput, const std::string& ALocale = std::string()) {
     TToolRun result;
 #ifdef OFFICE_DOCCONVERT
     const fs::path errors = Scratch.Folder / "errors.txt";
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + OFFICE_DOCCONVERT +
-                                "' '" + AInput.string() + "' '" + AOutput.string() + "' 2>'" +
-                                errors.string() + "'";
+    const std::string locale = ALocale.empty()
+                                   ? std::string()
+                                   : "-u LC_ALL -u LC_NUMERIC -u LC_CTYPE -u LANGUAGE LANG=" + ALocale + " ";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + locale + "'" +
+                                OFFICE_DOCCONVERT + "' '" + AInput.string() + "' '" + AOutput.string() +
+                                "' 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errors);
     result.Errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 #else
-    (void)AInput, (void)AOutput;  // without the tool the tests are skipped before they run it
+    (void)AInput, (void)AOutput, (void)ALocale;  // without the tool the tests are skipped before they run it
 #endif
     return result;
   }
@@ -160,4 +167,79 @@ TEST_F(DocConvertToolTest, AnUnknownOutputKindIsRefused) {
   const TToolRun run = Run(input, Scratch.Folder / "out.odt");
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_FALSE(fs::exists(Scratch.Folder / "out.odt"));
+}
+
+namespace {
+
+// What of a written file may differ between two runs: the PDF's creation time, the package's
+// entry times and the generated identifier of its main part's relationship. The rest, as text.
+std::string Comparable(const std::string& AKind, const std::string& ABytes) {
+  if (AKind == "docx") {
+    platform::ZipReader package(std::vector<uint8_t>(ABytes.begin(), ABytes.end()));
+    std::string result;
+    for (int32_t i = 0; i < package.Count(); ++i) {
+      const std::vector<uint8_t> entry = package.Extract(package.Name(i));
+      std::string text(entry.begin(), entry.end());
+      for (size_t at = text.find("Id=\"R"); at != std::string::npos; at = text.find("Id=\"R", at + 1))
+        for (size_t k = at + 5; k < text.size() && text[k] != '"'; ++k) text[k] = 'X';
+      result += platform::ToUtf8(package.Name(i)) + ":\n" + text + "\n";
+    }
+    return result;
+  }
+  std::string text = ABytes;
+  if (AKind == "pdf")
+    for (const char* key : {"/CreationDate (", "/ModDate ("})
+      for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+        for (size_t k = at + std::strlen(key); k < text.size() && text[k] != ')'; ++k) text[k] = 'X';
+  return text;
+}
+
+}  // namespace
+
+// The tool under a Russian desktop's locale writes the very files it writes under C.UTF-8: the
+// toolkit sets the C library's locale from LANG, and no writer lets its decimal comma into a PDF
+// operator, a CSS length or an XML attribute. The pages' fields count in plain digits.
+TEST_F(DocConvertToolTest, FilesWrittenUnderARussianLocaleEqualThoseUnderC) {
+  const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
+  if (russian == static_cast<locale_t>(nullptr))
+    GTEST_SKIP() << "the locale ru_RU.UTF-8 is not installed (./build.sh deps generates it)";
+  freelocale(russian);
+  const fs::path input =
+      Write("in.rtf",
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+            "{\\colortbl;\\red200\\green30\\blue90;}"
+            "{\\header\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+            "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}} end\\par}"
+            "\\pard\\li357\\fi-183\\sb113\\sa57\\sl276\\slmult1\\fs23 Half {\\cf1\\f1\\fs21 points} "
+            "and more\\par"
+            "\\trowd\\trgaph108\\cellx1517\\cellx4001\\pard\\intbl A\\cell B\\cell\\row"
+            "\\pard\\qr\\expndtw7 Spaced\\par}");
+  // Plain text is left out: it is written in the desktop's own code page, as it should be.
+  const char* outputs[] = {"pdf", "html", "docx", "doc", "rtf"};
+  for (const char* kind : outputs) {
+    SCOPED_TRACE(kind);
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+      const TToolRun run = Run(input, Scratch.Folder / (std::string(locale) + "." + kind), locale);
+      ASSERT_EQ(run.ExitCode, 0) << locale << ": " << run.Errors;
+    }
+    EXPECT_EQ(Comparable(kind, Read(Scratch.Folder / (std::string("ru_RU.UTF-8.") + kind))),
+              Comparable(kind, Read(Scratch.Folder / (std::string("C.UTF-8.") + kind))));
+  }
+  // What the Russian run wrote reads back under it as the C run's file does under C.
+  for (const char* kind : {"docx", "doc", "html", "rtf"}) {
+    SCOPED_TRACE(kind);
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+      const std::string name = std::string(locale) + "." + kind;
+      const TToolRun run = Run(Scratch.Folder / name, Scratch.Folder / (name + ".rtf"), locale);
+      ASSERT_EQ(run.ExitCode, 0) << locale << ": " << run.Errors;
+    }
+    EXPECT_EQ(Read(Scratch.Folder / (std::string("ru_RU.UTF-8.") + kind + ".rtf")),
+              Read(Scratch.Folder / (std::string("C.UTF-8.") + kind + ".rtf")));
+  }
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::vector<std::string> words =
+      pdftools::Words(pdftools::PageText(Scratch.Folder / "ru_RU.UTF-8.pdf"));
+  ASSERT_GE(words.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 5),
+            (std::vector<std::string>{"Page", "1", "of", "1", "end"}));
 }

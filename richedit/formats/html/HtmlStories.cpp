@@ -239,11 +239,13 @@ void TdxHtmlImporter::FinishStoryDivision() {
   std::unique_ptr<TdxTextBoxContentType> textBox;
   if (story.Kind == TdxHtmlStoryKind::TextBox) {
     // A block that only frames pictures is their frame, not a text box: the pictures stay.
-    const String text = main.GetPlainText(story.Start, end - story.Start);
-    if (std::all_of(text.begin(), text.end(),
-                    [](Char c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\b'; }) &&
-        HtmlStoriesHasObject(main, story.Start, end))
-      return;
+    // The text is read only when there is a picture: each read seeks its start in the paragraph.
+    if (HtmlStoriesHasObject(main, story.Start, end)) {
+      const String text = main.GetPlainText(story.Start, end - story.Start);
+      if (std::all_of(text.begin(), text.end(),
+                      [](Char c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\b'; }))
+        return;
+    }
     textBox = std::make_unique<TdxTextBoxContentType>(DocumentModel());
   }
   // Ids of blocks make bookmarks only where the page links to them, in a story as in the text;

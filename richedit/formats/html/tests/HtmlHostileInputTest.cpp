@@ -95,23 +95,28 @@ std::string HostilePageOf(TdxDocumentModel& AModel) {
 // Damaged pages found by mutation: note anchors and divisions in the wrong places, broken cells,
 // values at the ends of their type. Each loads over an open document and reads back from the
 // page our writer makes of it.
-const char* const kHostilePages[] = {
-    "html-note-division-inside-anchor-index-empties-document.html",
-    "html-note-anchor-broken-tag-bad-paragraphindex-empties-document.html",
-    "hang-docx-writer-html-note-anchor-table-min.html",
-    "hang-docx-writer-html-note-anchor-in-broken-cell.html",
-    "hang-docx-writer-html-positioned-table-notes.html",
-    "ubsan-html-list-left-indent-huge.html",
-    "ubsan-html-paragraph-in-list-item-indent-huge.html",
-    "ubsan-doc-writer-cellpadding-huge.html",
-    "escaped-layout-html-nested-cells-rowindex.html",
-    "escaped-layout-html-nested-cells-columnindex.html",
+struct THostilePage {
+  const char* Name;
+  bool ThroughRtf;  // also saved as RTF: pages whose broken tables once kept that writer going
+};
+const THostilePage kHostilePages[] = {
+    {"html-note-division-inside-anchor-index-empties-document.html", false},
+    {"html-note-anchor-broken-tag-bad-paragraphindex-empties-document.html", false},
+    {"hang-docx-writer-html-note-anchor-table-min.html", true},
+    {"hang-docx-writer-html-note-anchor-in-broken-cell.html", true},
+    {"hang-docx-writer-html-positioned-table-notes.html", true},
+    {"ubsan-html-list-left-indent-huge.html", false},
+    {"ubsan-html-paragraph-in-list-item-indent-huge.html", false},
+    {"ubsan-doc-writer-cellpadding-huge.html", false},
+    {"escaped-layout-html-nested-cells-rowindex.html", false},
+    {"escaped-layout-html-nested-cells-columnindex.html", false},
 };
 
 }  // namespace
 
 TEST_F(HtmlHostileInputTest, DamagedPagesLoadOverAnOpenDocumentAndReadBackFromOurPage) {
-  for (const char* name : kHostilePages) {
+  for (const THostilePage& hostile : kHostilePages) {
+    const char* name = hostile.Name;
     SCOPED_TRACE(name);
     FModel = std::make_unique<TdxDocumentModel>();
     AddDocumentFormatServices(*FModel);
@@ -133,11 +138,23 @@ TEST_F(HtmlHostileInputTest, DamagedPagesLoadOverAnOpenDocumentAndReadBackFromOu
     const std::string page = HostilePageOf(*FModel);
     TdxDocumentModel again;
     AddDocumentFormatServices(again);
+    SetDiscardedOnFailedLoad(again, true);  // a fresh document: read once
     platform::MemoryStream ours(std::vector<uint8_t>(page.begin(), page.end()));
     ASSERT_NO_THROW(LoadDocument(again, ours, TdxRichEditDocumentFormat::Html));
     auto& main = static_cast<TdxPieceTable&>(*again.MainPieceTable());
     EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), text);
     EXPECT_EQ(main.Tables()->Count(), Main().Tables()->Count());
+    // The tables the reader built are whole: the RTF writer's table walk finishes on them (a
+    // note anchor in a broken cell once left one it went round forever), and its file reads.
+    if (!hostile.ThroughRtf) continue;
+    InitializeRtfFormat();
+    platform::MemoryStream rtf;
+    EXPECT_TRUE(SaveDocument(*FModel, rtf, TdxRichEditDocumentFormat::Rtf));
+    rtf.SetPosition(0);
+    TdxDocumentModel fromRtf;
+    AddDocumentFormatServices(fromRtf);
+    EXPECT_NO_THROW(LoadDocument(fromRtf, rtf, TdxRichEditDocumentFormat::Rtf));
+    FinalizeRtfFormat();
   }
 }
 

@@ -384,6 +384,25 @@ TEST_F(HtmlStoriesTest, LibreOfficeFramesAsPositionedSpansBecomeTextBoxes) {
   EXPECT_EQ(anchors[0]->FloatingObjectProperties()->Offset(), (TPoint{2880, 2880}));
   EXPECT_EQ(FModel.UnitConverter()->ModelUnitsToTwips(anchors[0]->ActualSize().cx), 2995);
   EXPECT_EQ(BookmarkNames(), std::vector<std::string>{});
+
+  // A frame beside the text is a floating span: a box at its side of the column, its paragraphs.
+  Load(
+      "<p>Body one</p><p style=\"margin-bottom: 0in\"><span id=\"Frame1\" dir=\"ltr\" style=\"float: right; "
+      "width: 1.39in; border: none; padding: 0in; background: #ffffff\"><p style=\"margin-bottom: 0in\">\n\t"
+      "<font>Side one</font></p>\n\t<p style=\"margin-bottom: 0in\">\n\t<font>Side two</font></p>\n</span>"
+      "<font>Body two</font>\n</p>");
+  anchors.clear();
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(Main().Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  ASSERT_EQ(anchors.size(), 1u);
+  auto* side = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[0]->Content());
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(Text(*static_cast<TdxPieceTable*>(side->TextBox()->PieceTable())), "Side one\rSide two");
+  EXPECT_EQ(anchors[0]->FloatingObjectProperties()->HorizontalPositionAlignment(),
+            TdxRichEditShapeHorizontalAlignment::Right);
+  EXPECT_EQ(Text(Main()).find("Side"), std::string::npos) << Text(Main());
+  EXPECT_NE(Text(Main()).find("Body two"), std::string::npos) << Text(Main());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoGalleries.h"
+#include "apps/wordprocessor/VellumoTexts.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
@@ -24,6 +26,7 @@
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/view/Command.h"
@@ -236,6 +239,39 @@ TEST_F(TReachableCommandsTest, TheBreaksAndCaseItemsChangeTheDocument) {
   for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
     twoColumns += Model().Sections()->Items(i)->Columns()->ColumnCount() == 2 ? 1 : 0;
   EXPECT_EQ(twoColumns, 1) << "the caret's section did not take two columns";
+}
+
+TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
+  platform::MemoryClipboard clipboard;
+  TdxDataObjectFormats::SetClipboard(&clipboard);
+  QToolButton* special = nullptr;
+  for (QToolButton* button : Form->findChildren<QToolButton*>())
+    if (button->text() == VellumoText(sVellumoPasteSpecial)) special = button;
+  ASSERT_NE(special, nullptr) << "no Paste Special item";
+  const auto shown = [&] {
+    Form->UpdateActions();
+    Settle();
+    QStringList entries;
+    for (const QAction* entry : special->menu()->actions())
+      if (entry->isVisible()) entries << entry->text();
+    return entries;
+  };
+  EXPECT_TRUE(shown().isEmpty()) << shown().join(u',').toStdString();
+  clipboard.SetText(u"plain");
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("Неформатированный текст")});
+  clipboard.Open();
+  clipboard.SetText(u"plain");
+  const std::string rtf = "{\\rtf1 x\\par}";
+  clipboard.SetData("text/rtf", platform::ClipboardBytes(rtf.begin(), rtf.end()));
+  clipboard.Close();
+  EXPECT_EQ(shown(),
+            (QStringList{QStringLiteral("Текст в формате RTF"), QStringLiteral("Неформатированный текст")}));
+  // The entry pastes that format alone.
+  Editor().setFocus();
+  special->menu()->actions()[2]->trigger();
+  Settle();
+  EXPECT_EQ(Body().GetPlainText(0, 5), u"plain");
+  TdxDataObjectFormats::SetClipboard(nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xauth poppler-utils
-  xdotool x11-apps x11-xkb-utils
+  xdotool xclip x11-apps x11-xkb-utils
   python3
   locales
 )

@@ -216,6 +216,11 @@ QIcon dxFormattingGlyph(const String& AImageName) {
         Triangle(APainter, {10, 2}, {15, 2}, {12.5, 6}, kAccent);
     });
   }
+  // Change Case: a capital beside a small letter.
+  if (name == u"Format\\ChangeCase.png")
+    return Drawn([](QPainter& APainter) {
+      Letter(APainter, QStringLiteral("Aa"), {0, 0, 16, 16}, 10, /*ABold=*/false, /*AItalic=*/false);
+    });
   if (name == u"Format\\Bold.png")
     return Drawn([](QPainter& APainter) {
       Letter(APainter, QStringLiteral("B"), {0, 0, 16, 16}, 13, /*ABold=*/true, /*AItalic=*/false);

@@ -476,6 +476,8 @@ void TFormVellumo::CreateActions() {
   shortcut(QKeySequence::New, *FNewAction);
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
+  // The editor's own F12 would save past the window's list of recent files and its backups.
+  shortcut(QKeySequence(Qt::Key_F12), *FSaveAsAction);
   shortcut(QKeySequence::Print, *FPrintAction);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction);
 }

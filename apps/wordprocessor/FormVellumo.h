@@ -6,8 +6,10 @@
 #include <QToolButton>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "apps/common/BackstageLocations.h"
@@ -150,6 +152,11 @@ class TFormVellumo : public QMainWindow {
   TVellumoGalleryButton& StylesGallery() const { return *FStylesGallery; }
   TVellumoGalleryButton& MarginsGallery() const { return *FMarginsGallery; }
   TVellumoGalleryButton& PaperSizeGallery() const { return *FPaperSizeGallery; }
+  TVellumoGalleryButton& TableStylesGallery() const { return *FTableStylesGallery; }
+  // The ribbon's items over editor commands, in the order they were made.
+  const std::vector<std::pair<TdxRichEditCommandId, TdxBasicAction*>>& EditorCommandActions() const {
+    return FEditorCommandActions;
+  }
   // The backstage view's printing buttons.
   QPushButton& PrintButton() const { return *FPrintButton; }
   QPushButton& PrintPreviewButton() const { return *FPrintPreviewButton; }
@@ -307,6 +314,9 @@ class TFormVellumo : public QMainWindow {
   void CreatePictureToolsTab();
   void CreateQuickAccessBar();
   TdxBasicAction& EditorCommand(TdxRichEditCommandId AId);
+  // A small drop-down of editor commands, showing the first one's glyph.
+  QToolButton& AddCommandDropDown(TdxRibbonGroup& AGroup, const platform::ResourceString& ACaption,
+                                  std::initializer_list<TdxRichEditCommandId> AIds);
   TVellumoColorGallery* AddColorGallery(TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
                                         const platform::ResourceString& ACaption, const char* ALetter,
                                         const QColor& AInitial, const platform::ResourceString& ANoColor,
@@ -393,6 +403,8 @@ class TFormVellumo : public QMainWindow {
   TVellumoGalleryButton* FStylesGallery = nullptr;
   TVellumoGalleryButton* FMarginsGallery = nullptr;
   TVellumoGalleryButton* FPaperSizeGallery = nullptr;
+  TVellumoGalleryButton* FTableStylesGallery = nullptr;
+  std::vector<std::pair<TdxRichEditCommandId, TdxBasicAction*>> FEditorCommandActions;  // not owned
   QPushButton* FPrintButton = nullptr;
   QPushButton* FPrintPreviewButton = nullptr;
   QPushButton* FPageSetupButton = nullptr;

@@ -55,6 +55,10 @@ const std::vector<QAction*>& TVellumoGalleryButton::RebuildMenu() {
       FItems.push_back(action);
     }
   }
+  if (FFooter) {
+    items.addSeparator();
+    FFooter(items);
+  }
   return FItems;
 }
 
@@ -62,7 +66,9 @@ TdxRichEditFontNameComboBox* dxVellumoCreateFontNameBox(TdxRichEditControlString
                                                         QWidget* AParent) {
   auto* box = new TdxRichEditFontNameComboBox(AParent);
   box->LoadFontNames();
-  box->setMinimumContentsLength(12);
+  // Room for the usual names (Calibri, Cambria, Arial); longer ones show their start, as the tip
+  // shows them whole.
+  box->setMinimumContentsLength(9);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setToolTip(AAction.toolTip());
   box->setAccessibleName(AAction.text());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMenu>
 #include <QToolButton>
+#include <functional>
 #include <vector>
 
 #include "richedit/control/qt/RichEditControlGalleryAction.h"
@@ -24,9 +26,13 @@ class TVellumoGalleryButton : public QToolButton {
   // The menu made again from the gallery's items, as it is before it opens; its items in order.
   const std::vector<QAction*>& RebuildMenu();
   const std::vector<QAction*>& MenuItems() const { return FItems; }
+  // What the menu shows below the gallery's items, after a separator (the dialog that sets a
+  // value of one's own), added each time the menu is made.
+  void SetFooter(std::function<void(QMenu&)> AFill) { FFooter = std::move(AFill); }
 
  private:
   TdxRichEditControlCustomGalleryAction& FAction;
+  std::function<void(QMenu&)> FFooter;
   TdxCustomGalleryGroups* FGroups;  // owned by the button, as its child
   std::vector<QAction*> FItems;
 };

@@ -19,11 +19,14 @@
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
+#include "richedit/commands/ClipboardCommands.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RichEditControlGalleryAction.h"
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 
@@ -81,6 +84,54 @@ class TVellumoCommandAction : public TdxBasicAction {
 
   TdxRichEditControl& FControl;
   TdxRichEditCommandId FId;
+};
+
+// A Paste Special entry: the clipboard pasted in one format only, in place of the selection. It
+// shows while the clipboard holds that format, whichever program put it there.
+class TVellumoPasteAsAction : public TdxBasicAction {
+ public:
+  using TFactory = std::function<std::unique_ptr<TdxPasteContentCommandBase>(IdxRichEditControl*)>;
+  // AFormat Undefined: a picture, which is pasted at the selection's end by AFactory's command.
+  TVellumoPasteAsAction(TdxRichEditControl& AControl, TFactory AFactory, TdxRichEditDocumentFormat AFormat)
+      : FControl(AControl), FFactory(std::move(AFactory)), FFormat(AFormat) {
+    const std::unique_ptr<TdxPasteContentCommandBase> command = CreateCommand();
+    SetCaption(command->GetMenuCaption());
+    SetHint(command->GetDescription());
+  }
+
+  void Update(TdxActionTarget*) override {
+    const std::unique_ptr<TdxPasteContentCommandBase> command = CreateCommand();
+    const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    BeginUpdate();
+    SetEnabled(state->Enabled());
+    SetVisible(command->IsDataAvailable());
+    EndUpdate();
+  }
+
+  bool Execute(TdxActionTarget*) override {
+    if (FFormat == TdxRichEditDocumentFormat::Undefined) {
+      // One step to undo, as every paste.
+      TdxHistoryTransaction::Run(FControl.DocumentModel()->History(), [&] { CreateCommand()->Execute(); });
+    } else {
+      TdxPasteSelectionCommand paste(&FControl);
+      paste.SetFormat(FFormat);
+      paste.Execute();
+    }
+    FControl.setFocus();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<TdxPasteContentCommandBase> CreateCommand() const {
+    std::unique_ptr<TdxPasteContentCommandBase> command = FFactory(&FControl);
+    command->SetPasteSource(std::make_shared<TdxClipboardPasteSource>());
+    return command;
+  }
+
+  TdxRichEditControl& FControl;
+  TFactory FFactory;
+  TdxRichEditDocumentFormat FFormat;
 };
 
 // A ribbon item over one of the editor's own actions. The editor action keeps its state from
@@ -345,11 +396,28 @@ void TFormVellumo::CreateRibbon() {
 }
 
 TdxBasicAction& TFormVellumo::EditorCommand(TdxRichEditCommandId AId) {
+  TdxBasicAction* result = nullptr;
   if (TdxRichEditControlAction* action = CreateRichEditControlAction(AId, this)) {
     FActionUpdater->AddAction(action);
-    return WithCommandGlyph(FActionList->Add<TVellumoEditorAction>(*action), AId);
+    result = &WithCommandGlyph(FActionList->Add<TVellumoEditorAction>(*action), AId);
+  } else {
+    result = &WithCommandGlyph(FActionList->Add<TVellumoCommandAction>(*FRichEdit, AId), AId);
   }
-  return WithCommandGlyph(FActionList->Add<TVellumoCommandAction>(*FRichEdit, AId), AId);
+  FEditorCommandActions.emplace_back(AId, result);
+  return *result;
+}
+
+QToolButton& TFormVellumo::AddCommandDropDown(TdxRibbonGroup& AGroup,
+                                              const platform::ResourceString& ACaption,
+                                              std::initializer_list<TdxRichEditCommandId> AIds) {
+  QToolButton& button = AGroup.AddDropDown(RibbonText(ACaption), false);
+  for (const Id id : AIds) {
+    TdxBasicAction& action = EditorCommand(id);
+    if (button.icon().isNull() && !action.ImageName().empty())
+      button.setIcon(dxActionIcon(action.ImageName()));
+    AGroup.AddMenuItem(*button.menu(), action);
+  }
+  return button;
 }
 
 TVellumoColorGallery* TFormVellumo::AddColorGallery(TdxRibbonGroup& AGroup, TdxRichEditCommandId AId,
@@ -418,10 +486,30 @@ void TFormVellumo::CreateHomeTab() {
     TdxBasicAction& action = EditorCommand(id);
     ShowAsPicture(clipboard.AddSmallButton(action), action.ImageName());
   }
+  {
+    // Paste Special: one entry per format the clipboard holds.
+    QToolButton& special = clipboard.AddDropDown(RibbonText(sVellumoPasteSpecial), false);
+    special.setIcon(dxActionIcon(u"Edit\\Paste.png"));
+    ShowAsPicture(special, u"Edit\\Paste.png");
+    using Format = TdxRichEditDocumentFormat;
+    const auto entry = [&](TVellumoPasteAsAction::TFactory AFactory, Format AFormat) {
+      clipboard.AddMenuItem(
+          *special.menu(), FActionList->Add<TVellumoPasteAsAction>(*FRichEdit, std::move(AFactory), AFormat));
+    };
+    entry([](IdxRichEditControl* AControl) { return std::make_unique<TdxPasteRtfTextCommand>(AControl); },
+          Format::Rtf);
+    entry([](IdxRichEditControl* AControl) { return std::make_unique<TdxPasteHtmlTextCommand>(AControl); },
+          Format::Html);
+    entry([](IdxRichEditControl* AControl) { return std::make_unique<TdxPastePlainTextCommand>(AControl); },
+          Format::PlainText);
+    entry([](IdxRichEditControl* AControl) { return std::make_unique<TdxPasteImageCommand>(AControl); },
+          Format::Undefined);
+  }
   CreateFontGroup(home.AddGroup(RibbonText(sVellumoGroupFont)));
   TdxRibbonGroup& paragraph = home.AddGroup(RibbonText(sVellumoGroupParagraph));
   for (const Id id :
-       {Id::ToggleBulletedListItem, Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
+       {Id::ToggleBulletedListItem, Id::ToggleNumberingListItem, Id::ToggleMultilevelListItem,
+        Id::ToggleParagraphAlignmentLeft, Id::ToggleParagraphAlignmentCenter,
         Id::ToggleParagraphAlignmentRight, Id::ToggleParagraphAlignmentJustify, Id::ToggleShowWhitespace}) {
     TdxBasicAction& action = EditorCommand(id);
     ShowAsPicture(paragraph.AddSmallButton(action), action.ImageName());
@@ -437,9 +525,12 @@ void TFormVellumo::CreateHomeTab() {
       AddGalleryButton(styles, new TdxRichEditControlQuickStylesGallery(this), sVellumoStylesGallery);
   styles.AddSmallButton(EditorCommand(Id::ShowEditStyleForm));
   TdxRibbonGroup& editing = home.AddGroup(RibbonText(sVellumoGroupEditing));
-  editing.AddSmallButton(EditorCommand(Id::Find));
-  editing.AddSmallButton(EditorCommand(Id::Replace));
-  editing.AddSmallButton(EditorCommand(Id::SelectAll));
+  // As pictures where they have one, so that the Font and Paragraph groups stay whole on a small
+  // screen; their names show as tips.
+  for (const Id id : {Id::Find, Id::Replace, Id::SelectAll}) {
+    TdxBasicAction& action = EditorCommand(id);
+    ShowAsPicture(editing.AddSmallButton(action), action.ImageName());
+  }
 }
 
 void TFormVellumo::CreateFontGroup(TdxRibbonGroup& AFont) {
@@ -461,10 +552,14 @@ void TFormVellumo::CreateFontGroup(TdxRibbonGroup& AFont) {
   }
   for (const Id id : {Id::IncreaseFontSize, Id::DecreaseFontSize, Id::ToggleFontBold, Id::ToggleFontItalic,
                       Id::ToggleFontUnderline, Id::ToggleFontDoubleUnderline, Id::ToggleFontStrikeout,
-                      Id::ToggleFontSuperscript, Id::ToggleFontSubscript, Id::ClearFormatting}) {
+                      Id::ToggleFontDoubleStrikeout, Id::ToggleFontSuperscript, Id::ToggleFontSubscript,
+                      Id::ClearFormatting}) {
     TdxBasicAction& action = EditorCommand(id);
     ShowAsPicture(font.AddSmallButton(action), action.ImageName());
   }
+  ShowAsPicture(AddCommandDropDown(font, sVellumoChangeCase,
+                                   {Id::MakeTextUpperCase, Id::MakeTextLowerCase, Id::ToggleTextCase}),
+                u"Format\\ChangeCase.png");
   FFontColorGallery = AddColorGallery(font, Id::ChangeFontForeColor, sVellumoFontColor, "A",
                                       QColor(255, 0, 0), sVellumoAutomaticColor, FontColorPalette());
   FHighlightGallery = AddColorGallery(font, Id::ChangeFontBackColor, sVellumoTextHighlight, "ab",
@@ -476,11 +571,24 @@ void TFormVellumo::CreateFontGroup(TdxRibbonGroup& AFont) {
 void TFormVellumo::CreateInsertTab() {
   TdxRibbon& ribbon = *FRibbon;
   TdxRibbonTab& insert = ribbon.AddTab(RibbonText(sVellumoTabInsert));
-  insert.AddGroup(RibbonText(sVellumoGroupPages)).AddLargeButton(EditorCommand(Id::InsertPageBreak));
+  {
+    // The breaks of every kind, the page break first; the continuous section break has no action
+    // of its own.
+    TdxRibbonGroup& pages = insert.AddGroup(RibbonText(sVellumoGroupPages));
+    QToolButton& breaks = pages.AddDropDown(RibbonText(sVellumoBreaks), true);
+    for (const Id id :
+         {Id::InsertPageBreak, Id::InsertColumnBreak, Id::InsertSectionBreakNextPage,
+          Id::InsertSectionBreakOddPage, Id::InsertSectionBreakEvenPage, Id::InsertSectionBreakContinuous}) {
+      TdxBasicAction& action = EditorCommand(id);
+      if (breaks.icon().isNull()) breaks.setIcon(dxActionIcon(action.ImageName()));
+      pages.AddMenuItem(*breaks.menu(), action);
+    }
+  }
   insert.AddGroup(RibbonText(sVellumoGroupTables)).AddLargeButton(*FInsertTableAction);
   TdxRibbonGroup& illustrations = insert.AddGroup(RibbonText(sVellumoGroupIllustrations));
   illustrations.AddLargeButton(EditorCommand(Id::InsertPicture));
   illustrations.AddSmallButton(EditorCommand(Id::InsertFloatingPicture));
+  illustrations.AddSmallButton(EditorCommand(Id::InsertTextBox));
   TdxRibbonGroup& links = insert.AddGroup(RibbonText(sVellumoGroupLinks));
   links.AddLargeButton(EditorCommand(Id::ShowHyperlinkForm));
   links.AddSmallButton(EditorCommand(Id::ShowBookmarkForm));
@@ -507,6 +615,20 @@ void TFormVellumo::CreatePageLayoutTab() {
       AddGalleryButton(pageSetup, new TdxRichEditControlPaperSizeGallery(this), sVellumoPaperSizeGallery);
   pageSetup.AddSmallButton(EditorCommand(Id::ShowColumnsSetupForm));
   pageSetup.AddSmallButton(EditorCommand(Id::ShowLineNumberingForm));
+  AddCommandDropDown(pageSetup, sVellumoColumns,
+                     {Id::SetSectionOneColumn, Id::SetSectionTwoColumns, Id::SetSectionThreeColumns,
+                      Id::ShowColumnsSetupForm});
+  AddCommandDropDown(pageSetup, sVellumoLineNumbers,
+                     {Id::SetSectionLineNumberingNone, Id::SetSectionLineNumberingContinuous,
+                      Id::SetSectionLineNumberingRestartNewPage, Id::SetSectionLineNumberingRestartNewSection,
+                      Id::ShowLineNumberingForm});
+  // Below the presets, the dialogs that set margins and a paper of one's own.
+  TdxBasicAction& customMargins = EditorCommand(Id::ShowPageMarginsSetupForm);
+  FMarginsGallery->SetFooter(
+      [&pageSetup, &customMargins](QMenu& AMenu) { pageSetup.AddMenuItem(AMenu, customMargins); });
+  TdxBasicAction& morePaper = EditorCommand(Id::ShowPagePaperSetupForm);
+  FPaperSizeGallery->SetFooter(
+      [&pageSetup, &morePaper](QMenu& AMenu) { pageSetup.AddMenuItem(AMenu, morePaper); });
   // The dialog launcher.
   pageSetup.AddSmallButton(*FPageSetupAction);
   TdxRibbonGroup& pageBackground = pageLayout.AddGroup(RibbonText(sVellumoGroupPageBackground));
@@ -525,10 +647,20 @@ void TFormVellumo::CreateReferencesTab() {
   {
     QToolButton& levels = contents.AddDropDown(RibbonText(sVellumoAddText), false);
     levels.setIcon(dxActionIcon(u"Rich Edit\\AddParagraphToTableOfContents.png"));
-    for (const Id id : {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level,
-                        Id::SetParagraphHeading2Level, Id::SetParagraphHeading3Level})
+    for (const Id id :
+         {Id::SetParagraphBodyTextLevel, Id::SetParagraphHeading1Level, Id::SetParagraphHeading2Level,
+          Id::SetParagraphHeading3Level, Id::SetParagraphHeading4Level, Id::SetParagraphHeading5Level,
+          Id::SetParagraphHeading6Level, Id::SetParagraphHeading7Level, Id::SetParagraphHeading8Level,
+          Id::SetParagraphHeading9Level})
       contents.AddMenuItem(*levels.menu(), EditorCommand(id));
   }
+  // Numbered captions of figures, tables and equations, and the tables that list them.
+  TdxRibbonGroup& captions = references.AddGroup(RibbonText(sVellumoGroupCaptions));
+  AddCommandDropDown(captions, sVellumoInsertCaption,
+                     {Id::InsertFigureCaption, Id::InsertTableCaption, Id::InsertEquationCaption});
+  AddCommandDropDown(captions, sVellumoTableOfFigures,
+                     {Id::InsertTableOfFigures, Id::InsertTableOfTables, Id::InsertTableOfEquations});
+  captions.AddSmallButton(EditorCommand(Id::UpdateTableOfFigures));
 }
 
 void TFormVellumo::CreateMailingsTab() {
@@ -553,7 +685,8 @@ void TFormVellumo::CreateReviewTab() {
   proofing.AddSmallButton(*FSpellingOptionsAction);
   proofing.AddSmallButton(*FCheckAsYouTypeAction);
   TdxRibbonGroup& protect = review.AddGroup(RibbonText(sVellumoGroupProtect));
-  for (const Id id : {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument})
+  for (const Id id :
+       {Id::ProtectDocument, Id::UnprotectDocument, Id::EncryptDocument, Id::ShowRangeEditingPermissionsForm})
     protect.AddSmallButton(EditorCommand(id));
 }
 
@@ -563,7 +696,12 @@ void TFormVellumo::CreateViewTab() {
   TdxRibbonGroup& views = view.AddGroup(RibbonText(sVellumoGroupDocumentViews));
   for (const Id id : {Id::SwitchToSimpleView, Id::SwitchToDraftView, Id::SwitchToPrintLayoutView})
     views.AddLargeButton(EditorCommand(id));
-  view.AddGroup(RibbonText(sVellumoGroupShow)).AddSmallButton(EditorCommand(Id::ToggleShowWhitespace));
+  {
+    TdxRibbonGroup& show = view.AddGroup(RibbonText(sVellumoGroupShow));
+    for (const Id id : {Id::ToggleShowWhitespace, Id::ToggleShowHorizontalRuler, Id::ToggleShowVerticalRuler,
+                        Id::ShowAllFieldCodes, Id::ShowAllFieldResults})
+      show.AddSmallButton(EditorCommand(id));
+  }
   TdxRibbonGroup& zoom = view.AddGroup(RibbonText(sVellumoGroupZoom));
   zoom.AddSmallButton(EditorCommand(Id::ZoomIn));
   zoom.AddSmallButton(EditorCommand(Id::ZoomOut));
@@ -584,6 +722,10 @@ void TFormVellumo::CreateTableToolsTab() {
   TdxRibbonGroup& merge = FTablesTab->AddGroup(RibbonText(sVellumoGroupMerge));
   merge.AddLargeButton(EditorCommand(Id::MergeTableCells));
   merge.AddSmallButton(EditorCommand(Id::ShowSplitTableCellsForm));
+  merge.AddSmallButton(EditorCommand(Id::SplitTable));
+  AddCommandDropDown(
+      merge, sVellumoAutoFit,
+      {Id::ToggleTableAutoFitContents, Id::ToggleTableAutoFitWindow, Id::ToggleTableFixedColumnWidth});
   TdxRibbonGroup& table = FTablesTab->AddGroup(RibbonText(sVellumoGroupTable));
   table.AddSmallButton(EditorCommand(Id::SelectTable));
   table.AddSmallButton(EditorCommand(Id::ToggleShowTableGridLines));
@@ -594,6 +736,8 @@ void TFormVellumo::CreateTableToolsTab() {
   table.AddSmallButton(EditorCommand(Id::ShowTablePropertiesForm));
   FCellShadingGallery = AddColorGallery(table, Id::ChangeTableCellsShading, sVellumoShading, "\u25A6",
                                         QColor(226, 239, 218), sVellumoNoColor, ShadingPalette());
+  FTableStylesGallery =
+      AddGalleryButton(table, new TdxRichEditControlTableStylesGallery(this), sVellumoTableStylesGallery);
 }
 
 void TFormVellumo::CreateHeaderFooterTab() {

@@ -26,14 +26,14 @@ void Clipboard::Open() {
 void Clipboard::Close() {
   if (FOpenCount == 0) throw InvalidOperationException(u"The clipboard is not open");
   if (--FOpenCount > 0) return;
-  if (FWritten) Publish(FPending);
+  if (FWritten) FLastPublished = Publish(FPending);
   FPending.clear();
   FWritten = false;
 }
 
 void Clipboard::SetData(const std::string& AMimeType, ClipboardBytes AData) {
   if (FOpenCount == 0) {
-    Publish(Content{{AMimeType, std::move(AData)}});
+    FLastPublished = Publish(Content{{AMimeType, std::move(AData)}});
     return;
   }
   if (!FWritten) {

@@ -34,6 +34,9 @@ class Clipboard : public MimeSource {
   // Raises platform::InvalidOperationException when no bracket is open.
   void Close();
   int32_t OpenCount() const { return FOpenCount; }
+  // Whether the window system took what the last publication offered: another program may hold
+  // the clipboard so that ours cannot take it. True until something is published.
+  bool LastPublished() const { return FLastPublished; }
   void SetData(const std::string& AMimeType, ClipboardBytes AData);
   void SetText(StringView AText);
 
@@ -44,7 +47,8 @@ class Clipboard : public MimeSource {
 
  protected:
   using Content = std::map<std::string, ClipboardBytes>;
-  virtual void Publish(const Content& AContent) = 0;
+  // False when the window system refused the content.
+  virtual bool Publish(const Content& AContent) = 0;
   virtual bool PublishedHasFormat(const std::string& AMimeType) const = 0;
   virtual ClipboardBytes PublishedData(const std::string& AMimeType) const = 0;
   virtual std::vector<std::string> PublishedFormats() const = 0;
@@ -53,12 +57,16 @@ class Clipboard : public MimeSource {
   Content FPending;
   int32_t FOpenCount = 0;
   bool FWritten = false;  // the open bracket has emptied the clipboard
+  bool FLastPublished = true;
 };
 
 // A clipboard of this process only: for tests and for runs without a window system.
 class MemoryClipboard : public Clipboard {
  protected:
-  void Publish(const Content& AContent) override { FContent = AContent; }
+  bool Publish(const Content& AContent) override {
+    FContent = AContent;
+    return true;
+  }
   bool PublishedHasFormat(const std::string& AMimeType) const override;
   ClipboardBytes PublishedData(const std::string& AMimeType) const override;
   std::vector<std::string> PublishedFormats() const override;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +22,13 @@ ClipboardBytes QtClipboardBytes(const QByteArray& AData) {
 
 class QtSystemClipboard : public Clipboard {
  protected:
-  void Publish(const Content& AContent) override {
-    // The clipboard takes ownership of the MIME data.
-    Board()->setMimeData(ToMimeData(AContent).release());
+  bool Publish(const Content& AContent) override {
+    QClipboard* board = Board();
+    // The clipboard takes ownership of the MIME data; it answers with it only while this program
+    // holds the window system's clipboard, which another program may keep from us.
+    const QPointer<QMimeData> data = ToMimeData(AContent).release();
+    board->setMimeData(data.data());
+    return data != nullptr && board->mimeData() == data.data();
   }
   bool PublishedHasFormat(const std::string& AMimeType) const override {
     return QtMimeSource(Board()->mimeData()).HasFormat(AMimeType);

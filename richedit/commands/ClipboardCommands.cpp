@@ -434,7 +434,21 @@ void TdxCopySelectionCommand::ExecuteCore() {
   if (!pieceTable || !selection) return;
   if (!FCopySelectionManager)
     FCopySelectionManager = std::make_unique<TdxCopySelectionManager>(GetInnerControl());
-  FCopySelectionManager->CopyDocumentRange(pieceTable, selection->GetSortedSelectionCollection());
+  FCopied = FCopySelectionManager->CopyDocumentRange(pieceTable, selection->GetSortedSelectionCollection());
+}
+
+bool TdxCutSelectionCommand::ExecuteCommand(TdxCommand& ACommand, IdxCommandUIState& AState) {
+  if (auto* copy = dynamic_cast<TdxCopySelectionCommand*>(&ACommand)) {
+    FCopied = false;
+    copy->ForceExecute(AState);
+    FCopied = copy->Copied();
+    return true;
+  }
+  // What the clipboard did not take stays in the document.
+  const bool copied = FCopied;
+  FCopied = false;
+  if (!copied) return false;
+  return TdxMultiCommand::ExecuteCommand(ACommand, AState);
 }
 
 void TdxCutSelectionCommand::CreateCommands() {

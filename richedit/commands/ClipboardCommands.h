@@ -194,6 +194,8 @@ class TdxCopySelectionCommand : public TdxRichEditCaretBasedCommand {
   OFFICE_COMMAND_CLASS
   explicit TdxCopySelectionCommand(IdxRichEditControl* AControl);
   ~TdxCopySelectionCommand() override;
+  // Whether the last run put the selection on the clipboard.
+  bool Copied() const { return FCopied; }
 
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
@@ -201,6 +203,7 @@ class TdxCopySelectionCommand : public TdxRichEditCaretBasedCommand {
 
  private:
   std::unique_ptr<TdxCopySelectionManager> FCopySelectionManager;
+  bool FCopied = false;
 };
 
 class TdxCutSelectionCommand : public TdxMultiCommand {
@@ -210,12 +213,17 @@ class TdxCutSelectionCommand : public TdxMultiCommand {
 
  protected:
   void CreateCommands() override;
+  // The deletion runs only after the clipboard took the copy.
+  bool ExecuteCommand(TdxCommand& ACommand, IdxCommandUIState& AState) override;
   TdxMultiCommandExecutionMode ExecutionMode() const override {
     return TdxMultiCommandExecutionMode::ExecuteAllAvailable;
   }
   TdxMultiCommandUpdateUIStateMode UpdateUIStateMode() const override {
     return TdxMultiCommandUpdateUIStateMode::EnableIfAllAvailable;
   }
+
+ private:
+  bool FCopied = false;
 };
 
 // Keeps the selection as RTF in memory for a drag within the control.

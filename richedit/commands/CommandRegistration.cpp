@@ -55,6 +55,7 @@ constexpr uint16_t KeyDown = 40;
 constexpr uint16_t KeyInsert = 45;
 constexpr uint16_t KeyDelete = 46;
 constexpr uint16_t KeyNumPad5 = 101;
+constexpr uint16_t KeyF9 = 120;
 constexpr uint16_t KeySubtract = 109;
 constexpr uint16_t KeyPeriod = 190;
 
@@ -207,8 +208,6 @@ void RegisterMainKeys() {
   Key(table, KeyReturn, None, TdxEnterKeyCommand::ClassInfo());
   Key(table, KeyReturn, ShiftKey, TdxInsertLineBreakCommand::ClassInfo());
   Key(table, KeyInsert, None, TdxToggleOvertypeCommand::ClassInfo());
-  // Escape leaves the header or footer being edited (the command is off in the body).
-  Key(table, KeyEscape, None, TdxClosePageHeaderFooterCommand::ClassInfo());
   Key(table, KeyTab, Ctrl, TdxInsertTabCommand::ClassInfo());
   Key(table, KeySpace, CtrlShift, TdxInsertNonBreakingSpaceCommand::ClassInfo());
   Key(table, KeyReturn, CtrlShift, TdxInsertColumnBreakCommand::ClassInfo());
@@ -229,6 +228,11 @@ void RegisterMainKeys() {
   Key(table, KeyInsert, ShiftKey, TdxPasteSelectionCommand::ClassInfo());
   KeyChar(table, u'X', Ctrl, TdxCutSelectionCommand::ClassInfo());
   Key(table, KeyDelete, ShiftKey, TdxCutSelectionCommand::ClassInfo());
+  Key(table, KeyF9, None, TdxUpdateFieldsCommand::ClassInfo());
+  Key(table, KeyF9, Ctrl, TdxCreateFieldCommand::ClassInfo());
+  // Escape climbs one level: out of a text box to its shape, out of a header or footer (which
+  // closes it) to the body, and from a selected picture to the caret beside it.
+  Key(table, KeyEscape, None, TdxSelectUpperLevelObjectCommand::ClassInfo());
 }
 
 void RegisterRoles() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "richedit/commands/FileCommands.h"
+#include "richedit/commands/FindReplaceCommands.h"
+#include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/FloatingObjectLayoutFormController.h"
@@ -339,12 +342,29 @@ void RegisterRichEditDialogCommands() {
         &TdxShowSymbolFormCommand::ClassInfo(), &TdxFindCommand::ClassInfo(),
         &TdxReplaceCommand::ClassInfo()})
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Control, *commandClass);
+  // The published control's own keys, in the order its handler registers them.
   TShiftState ctrl;
   ctrl.Include(TShiftStateItem::ssCtrl);
-  TdxControlCommandRegistry::RegisterKeyCharCommand(TdxKeyboardTableKind::Control, u'F', ctrl,
-                                                    TdxFindCommand::ClassInfo());
-  TdxControlCommandRegistry::RegisterKeyCharCommand(TdxKeyboardTableKind::Control, u'H', ctrl,
-                                                    TdxReplaceCommand::ClassInfo());
+  TShiftState shift;
+  shift.Include(TShiftStateItem::ssShift);
+  constexpr uint16_t keyF3 = 114;
+  constexpr uint16_t keyF12 = 123;
+  const TdxKeyboardTableKind table = TdxKeyboardTableKind::Control;
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'D', ctrl, TdxShowFontFormCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'S', ctrl, TdxSaveDocumentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(table, keyF12, TShiftState{},
+                                                TdxSaveDocumentAsCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'K', ctrl,
+                                                    TdxShowHyperlinkFormCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'O', ctrl, TdxLoadDocumentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'N', ctrl,
+                                                    TdxCreateEmptyDocumentCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(table, keyF3, TShiftState{},
+                                                TdxFindAndSelectForwardCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(table, keyF3, shift,
+                                                TdxFindAndSelectBackwardCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'F', ctrl, TdxFindCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCharCommand(table, u'H', ctrl, TdxReplaceCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowTabsForm,
                                                  TdxShowTabsFormCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ShowParagraphForm,

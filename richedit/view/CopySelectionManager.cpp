@@ -16,10 +16,12 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/FieldsOperation.h"
 #include "richedit/model/editing/PasteCommands.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -28,6 +30,8 @@ const String kCopyRtfFormat = u"Rich Text Format";
 const String kCopyRtfWithoutObjectsFormat = u"Rich Text Format Without Objects";
 const String kCopyUnicodeTextFormat = u"UnicodeText";
 const String kCopySuppressStoreImageSizeFormat = u"SuppressStoreImageSize";
+const String kCopyHtmlFormat = u"HTML Format";
+const String kCopyBitmapFormat = u"Bitmap";
 
 // The copy's facade for its content in every format; none when the formats are not set up.
 TdxInternalAPI& CopyInternalAPI(TdxDocumentModel& ADocumentModel) {
@@ -182,11 +186,47 @@ String TdxCopySelectionManager::GetSuppressStoreImageSizeCollection(
   return GetSuppressedImageSizesText(*static_cast<TdxPieceTable*>(copy->ActivePieceTable()));
 }
 
-void TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
+String TdxCopySelectionManager::GetHtmlText(TdxPieceTable* APieceTable,
+                                            const TdxSelectionRangeCollection& ASelection) {
+  try {
+    std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(
+        TdxParagraphNumerationCopyOptions::CopyIfWholeSelected,
+        TdxFormattingCopyOptions::UseDestinationStyles, APieceTable, ASelection, true, nullptr);
+    // The page is one more rendering of the copy's RTF: the program hears of that export only.
+    const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), false);
+    // The page stands alone on the clipboard: its pictures go inside it, not into files beside a
+    // page that has no folder, and its formatting sits on the elements, which every reader takes.
+    TdxHtmlDocumentExporterOptions options;
+    options.SetEmbedImages(true);
+    options.SetCssPropertiesExportType(TdxCssPropertiesExportType::Inline);
+    return CopyInternalAPI(*copy).GetDocumentHtmlContent(&options);
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+void TdxCopySelectionManager::WriteSelectedPicture(TdxPieceTable* APieceTable,
+                                                   const TdxSelectionRangeCollection& ASelection) {
+  if (ASelection.size() != 1 || ASelection.front().Length != 1) return;
+  try {
+    const std::unique_ptr<TdxRunInfo> info = APieceTable->FindRunInfo(ASelection.front().Start, 1);
+    const auto* picture =
+        dynamic_cast<const TdxInlinePictureRun*>(APieceTable->Runs()->GetItem(info->Start().RunIndex()));
+    if (picture == nullptr || picture->Image() == nullptr) return;
+    const std::vector<uint8_t> png = picture->Image()->GetImageBytesSafe(TdxOfficeImageFormat::Png);
+    if (!png.empty())
+      TdxDataObjectFormats::Clipboard().SetData(TdxDataObjectFormats::MimeType(kCopyBitmapFormat), png);
+  } catch (const std::exception&) {
+    // A picture that cannot be converted still leaves its document on the clipboard.
+  }
+}
+
+bool TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
                                                 const TdxSelectionRangeCollection& ASelection) {
-  if (APieceTable == nullptr || ASelection.empty() || ASelection.front().Length <= 0) return;
+  if (APieceTable == nullptr || ASelection.empty() || ASelection.front().Length <= 0) return false;
   const TdxDefaultPropertiesCopyOptions saved = DefaultPropertiesCopyOptions;
   TdxDataObject dataObject;
+  bool written = false;
   platform::TryFinally(
       [&] {
         dataObject.Open();
@@ -200,9 +240,16 @@ void TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
                 const std::vector<uint8_t> bytes = platform::text::StringToBytes(platform::text::CP_ACP, rtf);
                 dataObject.SetData(kCopyRtfFormat, bytes);
                 dataObject.SetData(kCopyRtfWithoutObjectsFormat, bytes);
+                written = true;
               }
               const String text = GetPlainText(APieceTable, ASelection);
-              if (!text.empty()) dataObject.SetData(kCopyUnicodeTextFormat, text);
+              if (!text.empty()) written = dataObject.SetData(kCopyUnicodeTextFormat, text) || written;
+              // Other programs that read no RTF take the formatting from the page.
+              if (written) {
+                const String html = GetHtmlText(APieceTable, ASelection);
+                if (!html.empty()) dataObject.SetData(kCopyHtmlFormat, html);
+                WriteSelectedPicture(APieceTable, ASelection);
+              }
               const String sizes = GetSuppressStoreImageSizeCollection(APieceTable, ASelection);
               // The clipboard writer keeps the three common formats only; the picture scales are
               // our own format, which the paste side reads from the clipboard under its name.
@@ -216,6 +263,7 @@ void TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
             [&] { dataObject.Close(); });
       },
       [&] { DefaultPropertiesCopyOptions = saved; });
+  return written && TdxDataObjectFormats::Clipboard().LastPublished();
 }
 
 bool TdxCopySelectionManager::IsLastParagraphRunSelected(const TdxPieceTable& APieceTable,

@@ -38,10 +38,13 @@ class TdxCopySelectionManager {
   bool KeepFieldCodeViewState = false;
   TdxDefaultPropertiesCopyOptions DefaultPropertiesCopyOptions = TdxDefaultPropertiesCopyOptions::Never;
 
-  // Puts the ranges on the clipboard as both RTF formats, "UnicodeText" and, when there are
-  // pictures whose images are not stored, their scales. An empty selection (no range, or a first
-  // range of length 0) leaves the clipboard untouched; a text that fails to export is left out.
-  void CopyDocumentRange(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
+  // Puts the ranges on the clipboard as both RTF formats, "UnicodeText", "HTML Format" and, when
+  // there are pictures whose images are not stored, their scales. An empty selection (no range,
+  // or a first range of length 0) leaves the clipboard untouched; a text that fails to export is
+  // left out. True when the clipboard took the content (a cut deletes only then).
+  bool CopyDocumentRange(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
+  // A page of its own in UTF-8 with its pictures inside; empty on any failure.
+  String GetHtmlText(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
   // Empty on any failure.
   String GetRtfText(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelectionRanges,
                     IdxExporterOptions* AOptions, bool AForceRaiseBeforeExport, bool AForceRaiseAfterExport);
@@ -72,5 +75,9 @@ class TdxCopySelectionManager {
                                                      const TdxSelectionRangeCollection& ARanges);
 
  private:
+  // A picture selected alone goes on the clipboard as a picture too, for programs that take
+  // pictures only.
+  void WriteSelectedPicture(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
+
   IdxInnerControl* FDocumentServer;  // not owned
 };

@@ -20,7 +20,9 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/ui/Clipboard.h"
 #include "richedit/control/qt/FileDialogs.h"
+#include "richedit/model/editing/DataObject.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -60,6 +62,9 @@ int main(int argc, char* argv[]) {
   InstallQtImportExportUserInterface().SetUseNativeDialogs(false);
   // Formats and commands before the control is made: it copies the command table.
   dxVellumoInitializeEngine();
+  // Copy and paste go through the desktop's clipboard, to and from every other program (and
+  // every other window of this one).
+  TdxDataObjectFormats::SetClipboard(&platform::SystemClipboard());
   // Documents that hyphenate automatically break English and Russian words by these patterns.
   const String programFolder = dxFromQString(QCoreApplication::applicationDirPath());
   const String hyphenationError = dxVellumoLoadHyphenation(

@@ -423,7 +423,8 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   ASSERT_NE(review, nullptr);
   TdxRibbonGroup* protect = review->FindGroup(QStringLiteral("Защита"));
   ASSERT_NE(protect, nullptr);
-  ASSERT_EQ(protect->Items().size(), 3u);
+  // Protect, Unprotect, Encrypt, and the editing permissions of ranges.
+  ASSERT_EQ(protect->Items().size(), 4u);
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
     auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
     form.PasswordEdit()->setText(QStringLiteral("pw"));

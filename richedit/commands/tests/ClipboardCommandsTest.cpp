@@ -9,6 +9,7 @@
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
 
@@ -173,6 +174,69 @@ TEST(TdxPasteImageScale, APictureFarLargerThanTheColumnKeepsOnePercent) {
   EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(500, 500, column), 100);
   EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(4000, 2000, column), 25);
   EXPECT_EQ(TdxPasteImageCommand::CalculateImageScale(INT32_MAX, INT32_MAX, column), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A 1 x 1 pixel PNG, as a picture another program offers.
+const uint8_t kClipboardPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+                                 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f,
+                                 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80, 0xeb, 0x47, 0xba, 0x92, 0x00, 0x00,
+                                 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// A clipboard another program keeps: whatever is written to it, it does not take.
+class TdxHeldClipboard : public platform::Clipboard {
+ protected:
+  bool Publish(const Content&) override { return false; }
+  bool PublishedHasFormat(const std::string&) const override { return false; }
+  platform::ClipboardBytes PublishedData(const std::string&) const override { return {}; }
+  std::vector<std::string> PublishedFormats() const override { return {}; }
+};
+
+TEST_F(TdxClipboardCommandsTest, ACutDeletesOnlyWhatTheClipboardTook) {
+  TdxHeldClipboard held;
+  TdxDataObjectFormats::SetClipboard(&held);
+  Control->SetText(u"keep me");
+  Select(0, 4);
+  Run(Id::CutSelection);
+  EXPECT_EQ(Text(), u"keep me") << "the cut deleted text the clipboard did not take";
+
+  TdxDataObjectFormats::SetClipboard(&Clipboard);
+  Select(0, 5);
+  Run(Id::CutSelection);
+  EXPECT_EQ(Text(), u"me");
+  EXPECT_EQ(Clipboard.Text(), u"keep ");
+}
+
+TEST_F(TdxClipboardCommandsTest, OtherProgramsReadACopyAsHtmlAndAPictureAsPng) {
+  Control->SetText(u"Привет, мир");
+  Select(0, 6);
+  Run(Id::CopySelection);
+  const platform::ClipboardBytes html = Clipboard.Data("text/html");
+  const std::string page(html.begin(), html.end());
+  EXPECT_NE(page.find("Привет"), std::string::npos) << page;
+  EXPECT_EQ(page.find("мир"), std::string::npos) << "the page holds more than the copy";
+  EXPECT_FALSE(Clipboard.HasFormat("image/png")) << "text copied as a picture";
+
+  // A picture from another program pastes as a picture, and copied alone goes back as one.
+  Clipboard.SetData("image/png",
+                    platform::ClipboardBytes(std::begin(kClipboardPng), std::end(kClipboardPng)));
+  Control->SetText(u"ab");
+  Select(1, 1);
+  Run(Id::PasteSelection);
+  auto* picture = dynamic_cast<TdxInlinePictureRun*>(
+      Body().Runs()->GetItem(TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 1).RunIndex()));
+  ASSERT_NE(picture, nullptr) << "the picture did not paste";
+  Clipboard.SetText(u"other");
+  Select(1, 2);
+  Run(Id::CopySelection);
+  const platform::ClipboardBytes png = Clipboard.Data("image/png");
+  ASSERT_GE(png.size(), 8u) << "the picture went to the clipboard without its image";
+  EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
 }  // namespace

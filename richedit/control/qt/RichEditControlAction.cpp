@@ -1,7 +1,9 @@
 #include "richedit/control/qt/RichEditControlAction.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QThread>
 #include <cmath>
 
@@ -339,6 +341,10 @@ TdxRichEditActionUpdater::TdxRichEditActionUpdater(QObject* AParent) : QObject(A
   FTimer.setSingleShot(true);
   FTimer.setInterval(0);
   connect(&FTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  // Paste and its formats follow what any program puts on the clipboard.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+      connect(clipboard, &QClipboard::dataChanged, this, [this] { RequestUpdate(); });
 }
 
 TdxRichEditActionUpdater::~TdxRichEditActionUpdater() { Unsubscribe(); }

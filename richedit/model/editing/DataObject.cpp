@@ -279,6 +279,11 @@ std::string TdxDataObjectFormats::MimeType(const String& AName) {
   if (AName == kDataObjectRtf || AName == kDataObjectRtfWithoutObjects) return "text/rtf";
   if (AName == kDataObjectHtml) return "text/html";
   if (AName == u"FileDrop") return "text/uri-list";
+  // Pictures travel between programs as PNG, the one image type every desktop program offers.
+  if (AName == u"Bitmap") return "image/png";
+  // The spreadsheet offers its cells under this name as it stands, so a range copied there is
+  // known here and pastes through its HTML as a table.
+  if (AName == u"XML Spreadsheet") return "XML Spreadsheet";
   // Formats that only this suite reads travel under a private type derived from the name.
   std::string result = "application/x-stelvane-";
   for (char c : platform::ToUtf8(AName)) {
@@ -393,6 +398,18 @@ bool TdxDataStore::SetData(const String& AFormat, bool, const TdxDataObjectValue
     TdxDataObjectUnicodeItem item;
     item.SetData(AData);
     clipboard.SetText(item.GetAsString());
+    return true;
+  }
+  // Other programs read formatted text as HTML where they read no RTF: a page in UTF-8.
+  if (AFormat == kDataObjectHtml) {
+    std::string utf8;
+    if (const auto* text = std::get_if<String>(&AData))
+      utf8 = platform::ToUtf8(DataObjectUntilZero(*text));
+    else
+      utf8 = platform::ToUtf8(DataObjectUntilZero(platform::FromUtf8(
+          std::string_view(reinterpret_cast<const char*>(std::get<TdxDataObjectBytes>(AData).data()),
+                           std::get<TdxDataObjectBytes>(AData).size()))));
+    clipboard.SetData(TdxDataObjectFormats::MimeType(AFormat), TdxDataObjectBytes(utf8.begin(), utf8.end()));
     return true;
   }
   return false;
@@ -579,6 +596,10 @@ String TdxClipboardPasteSource::GetDataAsText(const String& AFormat, bool AutoCo
 
 TdxDataObjectBytes TdxClipboardPasteSource::GetData(const String& AFormat, bool AutoConvert) const {
   if (!TdxDataObjectFormats::HasDataFormat(AFormat)) return {};
+  // A page keeps its own encoding (UTF-8, or UTF-16 behind a byte-order mark): the HTML reader
+  // decodes it, where the system's 8-bit page would lose every letter outside it.
+  if (AFormat == kDataObjectHtml)
+    return TdxDataObjectFormats::Clipboard().Data(TdxDataObjectFormats::MimeType(AFormat));
   if (IsClipboardPasteTextFormat(AFormat))
     return platform::text::StringToBytes(platform::text::CP_ACP, GetDataAsText(AFormat, AutoConvert));
   return TdxDataObjectFormats::FromWire(

@@ -111,7 +111,8 @@ class IdxDataObject {
   }
 };
 
-// Writes to the clipboard: the RTF formats as their bytes and "UnicodeText" as text.
+// Writes to the clipboard: the RTF formats as their bytes, "UnicodeText" as text and "HTML Format"
+// as a page in UTF-8.
 class TdxDataStore : public IdxDataObject {
  public:
   void Open() override;

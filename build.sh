@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# One entry point for everything: deps, build, test, run, bench.
+# One entry point for everything:
+#   build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
+#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]
+# (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -18,45 +21,6 @@ packages=(
   locales
 )
 
-# Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
-# of wall time, with CPU (user + system) in brackets. Measured on a shared 8-core machine, the
-# 2-core runs under `taskset -c 0,1` with JOBS=2 while other work ran on the other cores.
-#
-#   tree of 313,318 lines (.h, .cpp, .def)   configure   build           test          total
-#   before: a process per test (2,689)
-#     2 cores                                4           1,818 [3,623]   1,085 [2,145]  2,908
-#     8 cores (empty ccache)                 3             488 [3,783]     434 [3,354]    925
-#   after: 67 shards, -no-pie test binaries, uninstrumented driver globals, -Og engine, later GC
-#     2 cores                                4           1,297 [2,581]     446 [661]    1,748
-#
-#   tree of 618,127 lines; test batches of 16 with the shared header in every test binary,
-#   benchmarks compiled without linking, 170 test entries (interop ones included, LibreOffice
-#   installed); the other 13 cores busy with four builds throughout
-#     2 cores                                2           3,953 [7,607]   1,226 [2,070]  5,182
-#   tree of 616,950 lines; test drivers with ASan alone (no UBSan), benchmarks compiled without
-#   instrumentation or line tables, a one-pass document dump in the commands tests; warnings
-#   as errors; the other 11 cores busy with six builds and their tests throughout
-#     2 cores                                -           3,008 [5,944]     856 [1,341]  3,864
-#   tree of 624,827 lines; library batches of 16, test drivers without line tables, 173 entries;
-#   cores 0-1 kept for the run alone (every other process moved to the other 11, busy with builds
-#   and tests throughout)
-#     2 cores                                -           3,077 [6,082]     978 [1,744]  4,055
-#   tree of 628,994 lines; the benchmarks compiled in 5 batches instead of 59 compiles (154 CPU s
-#   in all), 176 entries; cores 0-1 kept for the run alone as above. Every step took longer than in
-#   the run above (engine and test drivers 7,200 CPU s against about 5,200 then; the DOC tests 290
-#   s against 232), with the other cores as busy
-#     2 cores                                -           3,775 [7,495]   1,132 [2,054]  4,907
-#   then, not measured cold: test batches of 32 (a merged pair of the model's test batches took 25 %
-#   less CPU, about 400 CPU s over the 15 binaries that merge) and the DOC damage tests loading
-#   every copy into one document (28 % less for that binary, about 80 s of test time)
-#     2 cores, estimated from the run above  -          ~3,575           ~1,090         ~4,665
-#
-# An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
-# (the model's tests): relocations of a position-independent binary and the sanitizers' globals
-# took most of it. Build CPU per 1,000 lines fell from 12.1 s to 8.2 s: the engine at -Og instead of
-# -O1 (-27%), g++'s later garbage collection (-9%). Earlier steps, per 1,000 lines at 47k lines:
-# unity batches with the shared test header and lld took CPU from 13.5 to 9.1 s; batches of 8 with
-# line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
 # Parallel jobs: one per core, and no more than one per 3 GB of available memory (a unity batch of
 # the engine takes up to 3.3 GB in the sanitizer build), unless JOBS says otherwise.
 default_jobs() {

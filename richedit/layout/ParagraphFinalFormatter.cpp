@@ -231,6 +231,8 @@ void TdxParagraphFinalFormatter::FormatOwnLayoutAreas(TdxPage* APage) {
     for (int32_t p = 0; p < layout->Pages().Count(); ++p) {
       TdxPageAreaCollection& areas = layout->Pages()[p]->Areas();
       for (int32_t a = 0; a < areas.Count(); ++a) FormatPageAreaWithPieceTable(areas[a]);
+      // The text boxes anchored in the frame's text.
+      FormatFloatingObjectsTextBoxes(layout->Pages()[p]);
     }
     any = true;
   }

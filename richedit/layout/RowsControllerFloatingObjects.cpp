@@ -690,6 +690,10 @@ void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParag
   TdxTextBoxFloatingObjectContentPrinter printer(FPieceTable, MeasurerProviderOf(FColumnController.Get()),
                                                  PageNumberSourceOf(FColumnController.Get()));
   printer.SetFrameParagraphIndex(AParagraphFrameBox->ParagraphIndex());
+  // A shape anchored in the frame's text and placed from the page stands where the page puts it,
+  // not moved by the frame's own place.
+  if (TdxPageController* pages = PageControllerOf(FColumnController.Get()))
+    if (TdxPage* page = pages->LastPage()) printer.SetPageBounds(page->Bounds());
   const TRect content = AParagraphFrameBox->ContentBounds();
   printer.SetColumnLocation(TPoint{content.Left, content.Top});
   const TSize size = CalculateParagraphFrameColumnSize(AParagraphFrameBox);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -305,21 +306,22 @@ bool TdxDocumentLayoutExporter::ExportParagraphFrameTextBoxContent(TdxParagraphF
 void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const TRectF& APageClipBounds,
                                                          bool AExportContent) {
   if (APage == nullptr) return;
+  // The objects anchored in the frame's text stand where their anchoring puts them, the page
+  // often, not clipped by the frame.
   const TRectF oldClip = GetClipBounds();
-  SetClipBounds(APageClipBounds);
-  try {
+  const auto onPage = [&](const std::function<void()>& AExport) {
+    SetClipBounds(APageClipBounds);
+    platform::TryFinally(AExport, [&] { SetClipBounds(oldClip); });
+  };
+  onPage([&] {
     ExportFloatingObjects(LayoutExporterObjects(APage->BackgroundFloatingObjects()), PieceTable());
-  } catch (...) {
-    SetClipBounds(oldClip);
-    throw;
-  }
-  SetClipBounds(oldClip);
+  });
   if (!AExportContent) return;
   ExportPageMainAreas(APage);
   std::vector<TdxFloatingObjectBox*> objects = LayoutExporterObjects(APage->FloatingObjects());
   for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
     objects.push_back(box);
-  ExportFloatingObjects(objects, FMainPieceTable);
+  onPage([&] { ExportFloatingObjects(objects, FMainPieceTable); });
   ExportParagraphFrames(APage, FMainPieceTable);
 }
 

@@ -27,22 +27,26 @@ namespace detail_text_box_printer {
 class TdxFixedPageBoundsCalculator : public TdxPageBoundsCalculator {
  public:
   TdxFixedPageBoundsCalculator(TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter,
-                               const TRect& ABounds)
-      : TdxPageBoundsCalculator(AUnitConverter), FBounds(ABounds) {}
-  TRect CalculatePageBounds(const TdxSection&) const override { return FBounds; }
+                               const TRect& ABounds, const TRect& APageBounds)
+      : TdxPageBoundsCalculator(AUnitConverter), FBounds(ABounds), FPageBounds(APageBounds) {}
+  // The page's rectangle places what stands from the page; the text flows in the client bounds.
+  TRect CalculatePageBounds(const TdxSection&) const override { return FPageBounds; }
   TRect CalculatePageClientBounds(const TdxSection&) const override { return FBounds; }
 
  private:
   TRect FBounds;
+  TRect FPageBounds;
 };
 
 class TdxContentPageController : public TdxPageController {
  public:
   TdxContentPageController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
-                           const TRect& ABounds, const std::vector<TRect>* AChainBounds)
+                           const TRect& ABounds, const TRect& APageBounds,
+                           const std::vector<TRect>* AChainBounds)
       : TdxPageController(ADocumentLayout),
         FPieceTable(APieceTable),
         FBounds(ABounds),
+        FPageBounds(APageBounds),
         FChainBounds(AChainBounds) {
     Initialize();
   }
@@ -55,7 +59,7 @@ class TdxContentPageController : public TdxPageController {
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override {
     return std::make_unique<TdxFixedPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter(),
-                                                          FBounds);
+                                                          FBounds, FPageBounds);
   }
   // The pages of a chain's boxes come first, each as large as its box's column; the page of the
   // box being laid out last.
@@ -72,6 +76,7 @@ class TdxContentPageController : public TdxPageController {
  private:
   TdxPieceTable* FPieceTable;  // not owned
   TRect FBounds;
+  TRect FPageBounds;
   const std::vector<TRect>* FChainBounds;  // not owned; null outside a chain
 };
 
@@ -101,9 +106,11 @@ class TdxContentColumnController : public TdxColumnController {
 class TdxContentFormattingController : public TdxDocumentFormattingController {
  public:
   TdxContentFormattingController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
-                                 const TRect& ABounds, const std::vector<TRect>* AChainBounds)
+                                 const TRect& ABounds, const TRect& APageBounds,
+                                 const std::vector<TRect>* AChainBounds)
       : TdxDocumentFormattingController(ADocumentLayout, APieceTable),
         FBounds(ABounds),
+        FPageBounds(APageBounds),
         FChainBounds(AChainBounds) {
     Initialize();
   }
@@ -122,7 +129,8 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
     APage->SetPrimaryFormattingComplete(true);
   }
   std::unique_ptr<TdxPageController> CreatePageController() override {
-    return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds, FChainBounds);
+    return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds, FPageBounds,
+                                                      FChainBounds);
   }
   TdxRefPtr<TdxColumnController> CreateColumnController() override {
     return TdxRefPtr<TdxContentColumnController>::Make(PageAreaController());
@@ -133,6 +141,7 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
 
  private:
   TRect FBounds;
+  TRect FPageBounds;
   const std::vector<TRect>* FChainBounds;  // not owned
 };
 
@@ -183,6 +192,7 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
   // The measurer may be shared with the main text's layout: it reads this piece table's text here.
   TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), FPieceTable);
   TdxContentFormattingController controller(FDocumentLayout.get(), FPieceTable, bounds,
+                                            FHasPageBounds ? FPageBounds : bounds,
                                             chained ? &chainBounds : nullptr);
   TdxRowsController* rows = controller.RowsController();
   const int32_t frameStart = FFrameParagraphIndex;

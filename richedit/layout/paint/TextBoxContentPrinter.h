@@ -39,6 +39,14 @@ class TdxTextBoxFloatingObjectContentPrinter {
   int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
   void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
 
+  // The page the content stands on, for what is placed from the page: a frame's floating objects
+  // anchored at the page stand where they would outside the frame. Unset, the content's page is
+  // its column.
+  void SetPageBounds(const TRect& AValue) {
+    FPageBounds = AValue;
+    FHasPageBounds = true;
+  }
+
   // The counters that number note marks in the text; none gives the content counters of its own.
   void SetNoteCounters(TdxCounters* AValue) { FNoteCounters = AValue; }
 
@@ -67,6 +75,8 @@ class TdxTextBoxFloatingObjectContentPrinter {
   TdxPage* FPageNumberSource;  // not owned
   TPoint FColumnLocation;
   TSize FColumnSize;
+  TRect FPageBounds;
+  bool FHasPageBounds = false;
   int32_t FFrameParagraphIndex = -1;
   TdxCounters* FNoteCounters = nullptr;  // not owned
   std::vector<TSize> FPrecedingColumnSizes;

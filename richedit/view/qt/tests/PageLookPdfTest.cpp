@@ -507,6 +507,32 @@ TEST_F(PageLookPdfTest, CharactersNoFontHasPrintAsBoxesAndStayInTheTextLayer) {
   }
 }
 
+TEST_F(PageLookPdfTest, AShapeAnchoredInAFramedParagraphStandsWhereThePagePutsIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // The frame 2 inches from the sheet's left and top edges; the text box in its paragraph 2
+  // inches from the left and 3 from the top of the page, whatever the frame's place (it stood
+  // at 4 and 5 inches, the frame's offset added).
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Body text.\\par"
+      "\\pard\\pvpg\\phpg\\posx2880\\posy2880\\absw3000 Framed "
+      "{\\shp{\\*\\shpinst\\shpleft2880\\shptop4320\\shpright5760\\shpbottom5760"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\shptxt\\pard\\plain Boxed words.\\par}}}\\par"
+      "\\pard\\plain After.\\par}";
+  const auto words = Words(PrintBoth(rtf, "framed-shape").front().second);
+  const pdftools::WordBox* boxed = Find(words, "Boxed");
+  ASSERT_NE(boxed, nullptr);
+  // The box's insets are 0.1 and 0.05 inch; LibreOffice prints the words at 152.1 and 220.2.
+  EXPECT_NEAR(boxed->Left, 144 + 7.2, 1.5);
+  EXPECT_NEAR(boxed->Top, 216 + 3.6, 2);
+  const pdftools::WordBox* framed = Find(words, "Framed");
+  ASSERT_NE(framed, nullptr);
+  EXPECT_NEAR(framed->Left, 144, 1);
+  EXPECT_NEAR(framed->Top, 144, 2);
+}
+
 TEST_F(PageLookPdfTest, RaisedAndLoweredTextPrintsSmallerOffItsBaseLine) {
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   const std::string rtf =

@@ -531,9 +531,13 @@ TEST_F(TFormVellumoTest, KeysStillWaitingInTheEditorAreSavedByCtrlSAndAskedAbout
   uint32_t now = 1000;
   SetKeyboardTickCountProvider([&now] { return now; });
   const platform::ScopeExit clock([] { SetKeyboardTickCountProvider(nullptr); });
-  editor.FlushPendingTextInput();
-  SendKeys(editor, QStringLiteral("Typed "));
-  ASSERT_EQ(VellumoDocumentText(Model()), u"Words") << "the keys wait in the editor";
+  // A key after a pause goes in at once; saved, the document is unmodified again, and the keys
+  // typed right after that key wait in the editor.
+  SendKeys(editor, QStringLiteral("T"));
+  QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(VellumoDocumentText(Model()), u"TWords");
+  SendKeys(editor, QStringLiteral("yped "));
+  ASSERT_EQ(VellumoDocumentText(Model()), u"TWords") << "the keys wait in the editor";
   ASSERT_FALSE(Form->Modified());
   ASSERT_FALSE(Form->SaveAction().Enabled());
 

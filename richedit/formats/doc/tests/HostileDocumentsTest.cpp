@@ -21,6 +21,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace hostiledocs {
@@ -171,6 +172,24 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
         EXPECT_EQ(CellCount(*again), cells);
       }
     }
+  }
+}
+
+// Rows of exact heights, each set before its row joins the table: read back from our DOC, each
+// row's height reset the cached formatting of every row before it (10,000 rows took minutes).
+// The first 2,000 rows of that file keep the test quick; the work per row no longer grows.
+TEST_F(HostileDocumentsTest, RowsOfExactHeightsComeBackFromOurDoc) {
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, ReadFixture("doc-reload-own-2k-row-heights.docx"), TFormat::OpenXml);
+  std::unique_ptr<TdxDocumentModel> again = NewDocument();
+  Load(*again, Save(*model, TFormat::Doc), TFormat::Doc);
+  ASSERT_EQ(Main(*again).Tables()->Count(), 1);
+  const TdxTable& table = *Main(*again).Tables()->First();
+  ASSERT_EQ(table.Rows()->Count(), 2000);
+  for (const int32_t r : {24, 1992}) {  // heights that are whole model units in any unit
+    const TdxHeightUnit& height = *table.Rows()->Items(r)->Properties()->Height();
+    EXPECT_EQ(height.Type(), TdxHeightUnitType::Exact);
+    EXPECT_EQ(again->UnitConverter()->ModelUnitsToTwips(height.Value()), 7 * r);
   }
 }
 

@@ -547,7 +547,30 @@ void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo)
   WriteCharacters(depth == 1 ? u"\a" : u"\r", run, false);
 }
 
-void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) { WriteCharacters(u"\f", &ARun, false); }
+// A cell's paragraphs end as cells do: a reader ends the row at a section mark, so a break some
+// reader let into a cell goes after the table (the next section starts there) and its paragraph
+// ends as any other.
+void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) {
+  if (PieceTable().TableCellsManager()->GetCell(ARun.Paragraph()->Index()) != nullptr) {
+    WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
+    FCellMark = false;
+    return;
+  }
+  WriteCharacters(u"\f", &ARun, false);
+}
+
+// Every cell ends with a mark of its own level. A cell whose last paragraph is a nested table's
+// (a model some readers make of a cell never closed) gets an empty paragraph closing it after
+// that table, or reading the file back would find the cell still open.
+void TdxDocExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
+  TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo);
+  if (PieceTable().TableCellsManager()->GetCell(ACell.EndParagraphIndex()) == &ACell) return;
+  const int32_t depth = ACell.Table()->NestedLevel() + 1;
+  FFKPWriter->WriteParagraph(
+      FCurrentPosition, 0,
+      DocTableCellPropertyModifiers(depth, true, DocTableParagraphPositionCode(*ACell.Table())));
+  WriteCharacters(depth == 1 ? u"\a" : u"\r", nullptr, false);
+}
 
 void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
   WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);

@@ -69,6 +69,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   bool ShouldExportHiddenText() const override { return true; }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
+  void ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) override;
 
  private:
   void WriteCharacters(const String& AText, TdxTextRunBase* ARun, bool ASpecial,

@@ -28,9 +28,11 @@ void AddModifier(std::vector<uint8_t>& AGroup, TdxDocCommandType AType,
   AGroup.insert(AGroup.end(), sprm.begin(), sprm.end());
 }
 
-std::vector<uint8_t> Int16Operand(int32_t AValue) {
+// Wide enough for sums and negations of any two model values; the file holds 16 bits.
+std::vector<uint8_t> Int16Operand(int64_t AValue) {
   std::vector<uint8_t> result;
-  DocAppendUInt16(result, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(AValue, -32768, 32767))));
+  DocAppendUInt16(result,
+                  static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int64_t>(AValue, -32768, 32767))));
   return result;
 }
 
@@ -399,7 +401,7 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
     const TdxHeightUnit& height = *rowProperties.Height();
     const int32_t twips = units.ModelUnitsToTwips(height.Value());
     AddModifier(result, TableRowHeight,
-                Int16Operand(height.Type() == TdxHeightUnitType::Exact  ? -twips
+                Int16Operand(height.Type() == TdxHeightUnitType::Exact  ? -int64_t{twips}
                              : height.Type() == TdxHeightUnitType::Auto ? 0
                                                                         : twips));
   }
@@ -429,7 +431,7 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
         tableProperties.UseRightMargin() && margins.Right()->Type() == TdxWidthUnitType::ModelUnits
             ? units.ModelUnitsToTwips(margins.Right()->Value())
             : 0;
-    AddModifier(result, TableDxaGapHalf, Int16Operand((left + right) / 2));
+    AddModifier(result, TableDxaGapHalf, Int16Operand((int64_t{left} + right) / 2));
   }
 
   // The table's settings: the row's own exception when it has one, else the table's.

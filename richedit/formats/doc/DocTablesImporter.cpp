@@ -314,6 +314,18 @@ TdxDocTablesImporter::TdxDocTablesImporter(TdxDocumentModel& ADocumentModel, Tdx
 TdxDocTablesImporter::~TdxDocTablesImporter() {
   // Cells under construction go before the rows they point at.
   FTableCells.clear();
+  ForgetUnfinishedRows();
+}
+
+// A row that never reached its row mark is no row of any table and goes with the importer, its
+// finished cells with it: they leave the piece table's cells first, or a later look-up (the
+// load's last steps, the layout) would find freed ones.
+void TdxDocTablesImporter::ForgetUnfinishedRows() {
+  for (const auto& row : FRows) {
+    for (TdxTableCell* cell : *row->Cells()) FPieceTable.TableCellsManager()->RemoveTableCell(cell);
+    FHorizontalMerging.erase(row.get());
+    FTableLayoutUpdater.ForgetRow(*row);
+  }
   FRows.clear();
 }
 
@@ -501,12 +513,13 @@ void TdxDocTablesImporter::BeforeSectionAdded() {
 }
 
 bool TdxDocTablesImporter::Finish() {
-  if (FTableCells.empty()) return false;
+  const bool open = !FTableCells.empty();
   while (!FTableCells.empty()) {
     TOpenCell cell = PopCell();
     FinishTable(cell.Cell->Table());
   }
-  return true;
+  ForgetUnfinishedRows();
+  return open;
 }
 
 void TdxDocTablesImporter::ApplyHorizontalMerging() {

@@ -94,6 +94,7 @@ class TdxDocTablesImporter {
   void PushCell(TdxTableRow* ARow, int32_t AStartParagraphIndex);
   TOpenCell PopCell();
   void FinishTable(TdxTable* ATable);
+  void ForgetUnfinishedRows();
   bool ShouldFinishTable(const TdxTable& ATable, const TdxDocPropertyContainer* AContainer) const;
   void ApplyTableInfo(TdxTable& ATable, TdxTableRow& ARow, const TdxDocTableInfo& AInfo);
 

@@ -159,6 +159,15 @@ void TdxRtfTableExporterState::Export() {
 void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
   TdxRtfBuilder& builder = FRtfExporter.FContent;
   TdxTableCellsManager& cellsManager = *FTable.PieceTable()->TableCellsManager();
+  // A top-level row's definition goes before its first paragraph of its own (after the nested
+  // tables that open it) and again before its end: written after every nested table, a row of n
+  // cells each holding one would take n definitions of n cells.
+  bool definitionWritten = false;
+  const auto writeDefinitionOnce = [&] {
+    if (FNestingLevel != 1 || definitionWritten) return;
+    ExportRowProperties(ARow, ARowIndex);
+    definitionWritten = true;
+  };
   for (TdxTableCell* cell : *ARow.Cells()) {
     int32_t p = cell->StartParagraphIndex();
     while (p <= cell->EndParagraphIndex()) {
@@ -169,13 +178,14 @@ void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
         while (nested->ParentCell() != nullptr && nested->ParentCell() != cell)
           nested = nested->ParentCell()->Table();
         if (nested->ParentCell() == cell) {
-          p = ExportNestedTable(*nested) + 1;
-          if (FNestingLevel == 1) ExportRowProperties(ARow, ARowIndex);
+          // A nested table that ends before this paragraph (a broken model) must not send the
+          // walk back.
+          p = std::max(p, ExportNestedTable(*nested)) + 1;
+          writeDefinitionOnce();
           continue;
         }
       }
-      if (FNestingLevel == 1 && p == cell->StartParagraphIndex() && cell->IsFirstCellInRow())
-        ExportRowProperties(ARow, ARowIndex);
+      writeDefinitionOnce();
       ExportCellParagraph(p, p == cell->EndParagraphIndex());
       ++p;
     }

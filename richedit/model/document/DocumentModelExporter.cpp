@@ -310,7 +310,9 @@ void TdxDocumentModelExporter::ExportPieceTableContent() {
 
 void TdxDocumentModelExporter::ExportParagraphs(int32_t AFirst, int32_t ALast) {
   int32_t i = AFirst;
-  while (i <= ALast) i = ExportParagraphOrTable(Paragraph(i)) + 1;
+  // A table found at a paragraph past its own end (a model some reader left broken) must not send
+  // the walk back: every step moves on.
+  while (i <= ALast) i = std::max(i, ExportParagraphOrTable(Paragraph(i))) + 1;
 }
 
 int32_t TdxDocumentModelExporter::ExportParagraphOrTable(TdxParagraph& AParagraph) {
@@ -363,10 +365,14 @@ void TdxDocumentModelExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo
         int32_t i = ACell.StartParagraphIndex();
         while (i <= ACell.EndParagraphIndex()) {
           TdxTableCell* cell = FPieceTable->TableCellsManager()->GetCell(i);
-          if (cell != nullptr && cell->Table()->NestedLevel() > level) {
-            TdxTableCell* nested = FPieceTable->TableCellsManager()->GetCellByNestingLevel(i, level + 1);
+          TdxTableCell* nested = cell != nullptr && cell->Table()->NestedLevel() > level
+                                     ? FPieceTable->TableCellsManager()->GetCellByNestingLevel(i, level + 1)
+                                     : nullptr;
+          if (nested != nullptr) {
             TdxTableInfo info(nested->Table());
-            i = ExportTable(info) + 1;
+            // A table that ends before the paragraph it was found at (a model some reader left
+            // broken) must not send the walk back: every step moves on.
+            i = std::max(i, ExportTable(info)) + 1;
             afterNestedTable = true;
             continue;
           }

@@ -439,7 +439,16 @@ void TdxTableRow::CopyRowProperties(const TdxTableRow& ASourceRow) {
 }
 
 void TdxTableRow::OnRowPropertiesObtainAffectedRange(TdxObtainAffectedRangeEventArgs& E) {
-  FTable->OnPropertiesObtainAffectedRangeCore(E, std::max(IndexInTable(), 0));
+  const int32_t index = IndexInTable();
+  if (index < 0) {
+    // A row not yet in its table (a reader filling it in before it adds it) changes nothing the
+    // table's rows cached: resetting every row for each new one made reading a table quadratic.
+    ResetConditionalType();
+    for (TdxTableCell* cell : *FCells) cell->ResetConditionalType();
+    FTable->ResetCachedLayoutInfo();
+    return;
+  }
+  FTable->OnPropertiesObtainAffectedRangeCore(E, index);
 }
 
 void TdxTableRow::SubscribeRowPropertiesEvents() {

@@ -1,0 +1,196 @@
+// Hostile files of every format a user opens: each loads (or is refused, leaving the open
+// document as it was), what loaded lays out, and every writer's file of it loads again. The
+// inputs are in tests/data; they are small, but several never finished or grew without bound
+// when a writer's walk went back or wrote a row again for each nested table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/doc/DocFormat.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
+
+namespace hostiledocs {
+
+using THostileBytes = std::vector<uint8_t>;
+using TFormat = TdxRichEditDocumentFormat;
+
+THostileBytes ReadFixture(const std::string& AName) {
+  std::ifstream file(std::string(DOC_TEST_DATA) + "/" + AName, std::ios::binary);
+  EXPECT_TRUE(file) << AName;
+  return THostileBytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TdxPieceTable& Main(TdxDocumentModel& AModel) {
+  return static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+}
+
+// The text of every paragraph and, for each table, its nesting level and cell count: what a
+// failed load must leave and a round trip of a table must keep.
+std::string Outline(TdxDocumentModel& AModel) {
+  TdxPieceTable& main = Main(AModel);
+  std::string result;
+  for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+    const TdxParagraph& paragraph = *main.Paragraphs()->GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      result += platform::ToUtf8(main.GetRunText(r));
+    result += "|";
+  }
+  for (int32_t t = 0; t < main.Tables()->Count(); ++t) {
+    const TdxTable& table = *main.Tables()->GetTable(t);
+    int32_t cells = 0;
+    for (const TdxTableRow* row : *table.Rows()) cells += row->Cells()->Count();
+    result += " T" + std::to_string(table.NestedLevel()) + ":" + std::to_string(cells);
+  }
+  return result;
+}
+
+int32_t CellCount(TdxDocumentModel& AModel) {
+  int32_t cells = 0;
+  const TdxTableCollection& tables = *Main(AModel).Tables();
+  for (int32_t t = 0; t < tables.Count(); ++t)
+    for (const TdxTableRow* row : *tables.GetTable(t)->Rows()) cells += row->Cells()->Count();
+  return cells;
+}
+
+class HostileDocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::text::SetSystemCodePages(1252, 437);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+    InitializeOpenXmlFormat();
+    InitializeDocFormat();
+    InitializeHtmlFormat();
+  }
+  void TearDown() override {
+    FinalizeDocumentFormats();
+    platform::text::ResetSystemCodePages();
+  }
+
+  static std::unique_ptr<TdxDocumentModel> NewDocument() {
+    auto model = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*model);
+    return model;
+  }
+  static void Load(TdxDocumentModel& AModel, const THostileBytes& AFile, TFormat AFormat) {
+    platform::MemoryStream stream(AFile);
+    LoadDocument(AModel, stream, AFormat);
+  }
+  static THostileBytes Save(TdxDocumentModel& AModel, TFormat AFormat) {
+    platform::MemoryStream stream;
+    SaveDocument(AModel, stream, AFormat);
+    return stream.Data();
+  }
+};
+
+struct THostileInput {
+  const char* File;
+  TFormat Format;
+  // Empty: the file loads. Otherwise the reader's message, and the open document stays.
+  const char* Refusal = "";
+  // Whether every cell comes back through DOC, RTF and DOCX; not for the cells the HTML reader
+  // leaves broken, which each writer mends its own way.
+  bool CellsSurvive = true;
+};
+
+TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
+  const THostileInput inputs[] = {
+      {"ubsan-rtf-docvar-vtable-of-docx-class.rtf", TFormat::Rtf},
+      {"asan-doc-uaf-table-cells-freed-by-importer-1byte-small.doc", TFormat::Doc},
+      {"asan-doc-uaf-table-cells-freed-by-importer-1byte.doc", TFormat::Doc},
+      {"doc-writer-nested-table-itap-huge-rowindex.rtf", TFormat::Rtf},
+      {"doc-writer-nested-table-level-skipped.rtf", TFormat::Rtf},
+      {"doc-writer-nested-table-outer-cell-open.rtf", TFormat::Rtf},
+      {"doc-writer-section-break-in-second-cell.rtf", TFormat::Rtf},
+      {"doc-writer-unreadable-nested-row-open-cell.rtf", TFormat::Rtf},
+      {"ubsan-doc-writer-cellpadding-huge.html", TFormat::Html},
+      {"hang-docx-writer-html-note-anchor-in-broken-cell.html", TFormat::Html, "", false},
+      {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
+      {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
+      {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
+  };
+  // The open document: text, a table, a header.
+  const std::string openRtf =
+      "{\\rtf1{\\header Head\\par}Kept text\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell "
+      "b\\cell\\row "
+      "\\pard after\\par}";
+  const THostileBytes opened(openRtf.begin(), openRtf.end());
+  for (const THostileInput& input : inputs) {
+    SCOPED_TRACE(input.File);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, opened, TFormat::Rtf);
+    const std::string before = Outline(*model);
+    const THostileBytes file = ReadFixture(input.File);
+    if (*input.Refusal != 0) {
+      try {
+        Load(*model, file, input.Format);
+        ADD_FAILURE() << "loaded";
+      } catch (const platform::Exception& e) {
+        EXPECT_EQ(platform::ToUtf8(e.Message()), input.Refusal);
+      }
+      EXPECT_EQ(Outline(*model), before);
+      continue;
+    }
+    try {
+      Load(*model, file, input.Format);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_GE(LayOutLoadedDocument(*model), 1);
+    const int32_t cells = CellCount(*model);
+    for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
+      SCOPED_TRACE(static_cast<int>(format));
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      try {
+        const THostileBytes saved = Save(*model, format);
+        // What a writer makes grows with what the file holds: a row written again for each of its
+        // nested tables made megabytes of a 32 KB file.
+        EXPECT_LE(saved.size(), 64 * file.size() + 256 * 1024);
+        Load(*again, saved, format);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
+        continue;
+      }
+      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      if (input.CellsSurvive && format != TFormat::Html) {
+        EXPECT_EQ(CellCount(*again), cells);
+      }
+    }
+  }
+}
+
+// Rows of exact heights, each set before its row joins the table: read back from our DOC, each
+// row's height reset the cached formatting of every row before it (10,000 rows took minutes).
+// The first 2,000 rows of that file keep the test quick; the work per row no longer grows.
+TEST_F(HostileDocumentsTest, RowsOfExactHeightsComeBackFromOurDoc) {
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, ReadFixture("doc-reload-own-2k-row-heights.docx"), TFormat::OpenXml);
+  std::unique_ptr<TdxDocumentModel> again = NewDocument();
+  Load(*again, Save(*model, TFormat::Doc), TFormat::Doc);
+  ASSERT_EQ(Main(*again).Tables()->Count(), 1);
+  const TdxTable& table = *Main(*again).Tables()->First();
+  ASSERT_EQ(table.Rows()->Count(), 2000);
+  for (const int32_t r : {24, 1992}) {  // heights that are whole model units in any unit
+    const TdxHeightUnit& height = *table.Rows()->Items(r)->Properties()->Height();
+    EXPECT_EQ(height.Type(), TdxHeightUnitType::Exact);
+    EXPECT_EQ(again->UnitConverter()->ModelUnitsToTwips(height.Value()), 7 * r);
+  }
+}
+
+}  // namespace hostiledocs

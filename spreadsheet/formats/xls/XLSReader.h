@@ -93,6 +93,9 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadSharedFormula();
   void ReadRow();
   void ReadColInfo();
+  // A width in 1/256 of a character in pixels, by the rule of the program that wrote the file.
+  int32_t ColumnWidthToPixels(uint16_t AWidth);
+  void ReadWriteAccess();
   void ReadDefColWidth();
   void ReadStandardWidth();
   void ReadDefaultRowHeight();
@@ -178,6 +181,8 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   int32_t FShortRecords = 0;
   TdxSpreadSheetCell* FStringResultCell = nullptr;  // not owned: a formula whose cached text is next
+  std::unique_ptr<TdxSpreadSheetTwipsDigitColumnWidths> FTwipsDigitWidths;  // LibreOffice's files only
+  bool FWrittenByLibreOffice = false;
   // The current sheet's page setup records, applied at its end.
   struct TPageSetup {
     std::vector<uint8_t> Setup;

@@ -1957,7 +1957,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     option("showRowColHeaders", &TdxSpreadSheetTableViewOptions::SetHeaders);
     option("rightToLeft", &TdxSpreadSheetTableViewOptions::SetRightToLeftLayout);
     std::string activePane;
-    if (const Node* pane = view->FindChild("pane")) {
+    const Node* pane = view->FindChild("pane");
+    if (pane != nullptr) {
       activePane = pane->Attr("activePane");
       ReadPane(*pane, *view);
     }
@@ -1969,6 +1970,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (dxSameTextUtf8(pane, activePane) || (activePane.empty() && dxSameTextUtf8(pane, "topLeft")))
         ReadSelection(selection);
     }
+    // The first visible cell last, so that the scroll that showed the selection gives way to it:
+    // the sheet's without frozen panes, the scrollable pane's with them.
+    const bool frozen = FView->FrozenColumn() >= 0 || FView->FrozenRow() >= 0;
+    int32_t topRow = -1;
+    const int32_t leftColumn =
+        ParseCellReference((frozen && pane != nullptr ? *pane : *view).Attr("topLeftCell"), &topRow);
+    if (leftColumn >= 0 && topRow >= 0) FView->SetFirstScrollableCell(topRow, leftColumn);
   }
 
   void ReadPane(const Node& APane, const Node& AView) {
@@ -2275,14 +2283,6 @@ TdxSpreadSheetExcelColumnWidthHelper& TdxSpreadSheetXLSXReader::ColumnWidthHelpe
   return *FColumnWidthHelper;
 }
 
-std::string TdxSpreadSheetXLSXReader::ContentType(const String& APartName) {
-  if (!FContentIndexLoaded) {
-    FContentIndexLoaded = true;
-    if (FileExists(u"[Content_Types].xml")) {
-      std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"[Content_Types].xml");
-      if (const Node* root = document->Root())
-        for (int32_t i = 0; i < root->Count(); ++i) {
-          const Node& item = *root->Items(i);
 int32_t TdxSpreadSheetXLSXReader::ColumnWidthToPixels(double AWidth) {
   if (!FWrittenByLibreOffice) return ColumnWidthHelper().WidthToPixels(AWidth);
   if (!FTwipsDigitWidths)
@@ -2307,6 +2307,14 @@ bool TdxSpreadSheetXLSXReader::IsWrittenByLibreOffice() {
   return application != nullptr && application->Text().starts_with("LibreOffice");
 }
 
+std::string TdxSpreadSheetXLSXReader::ContentType(const String& APartName) {
+  if (!FContentIndexLoaded) {
+    FContentIndexLoaded = true;
+    if (FileExists(u"[Content_Types].xml")) {
+      std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"[Content_Types].xml");
+      if (const Node* root = document->Root())
+        for (int32_t i = 0; i < root->Count(); ++i) {
+          const Node& item = *root->Items(i);
           if (dxSameTextUtf8(item.LocalName(), "Override"))
             FContentIndex[LowerAscii(item.AttrAsString("PartName"))] = item.Attr("ContentType");
         }
@@ -2352,6 +2360,7 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       DoError(platform::GetResourceString(sdxErrorInvalidDocumentType), MT::ssmtError);
       return;
     }
+    FWrittenByLibreOffice = IsWrittenByLibreOffice();
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
     UseFileFormulaSyntax();
     for (auto& [target, link] : FHyperlinks) {
@@ -2360,7 +2369,6 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       } catch (const EdxSpreadSheetError& e) {
         DoError(e.Message(), MT::ssmtWarning);
       }
-    FWrittenByLibreOffice = IsWrittenByLibreOffice();
     }
     FHyperlinks.clear();
     FFormulasRefs.ResolveReferences();

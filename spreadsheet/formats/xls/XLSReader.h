@@ -173,16 +173,18 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   int32_t FActiveTabIndex = 0;
   bool FHasFrozenPanes = false;
   int32_t FTopRow = 0, FLeftColumn = 0;
+  bool FHasWindow = false;                         // the sheet's WINDOW2 was read
+  int32_t FPaneTopRow = -1, FPaneLeftColumn = -1;  // the scrollable pane's first cell; -1: none
   TdxSpreadSheetReaderFormulaAsTextInfoList FFormulas;
   std::map<std::pair<int32_t, int32_t>, TSharedFormula> FSharedFormulas;  // by the area's first cell
   std::map<std::pair<int32_t, int32_t>, std::vector<TdxSpreadSheetCell*>> FPendingShared;  // not owned
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;                      // index, level
   std::vector<int32_t> FCollapsedRows, FCollapsedColumns;  // items that follow a collapsed group
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
-  int32_t FShortRecords = 0;
-  TdxSpreadSheetCell* FStringResultCell = nullptr;  // not owned: a formula whose cached text is next
   std::unique_ptr<TdxSpreadSheetTwipsDigitColumnWidths> FTwipsDigitWidths;  // LibreOffice's files only
   bool FWrittenByLibreOffice = false;
+  int32_t FShortRecords = 0;
+  TdxSpreadSheetCell* FStringResultCell = nullptr;  // not owned: a formula whose cached text is next
   // The current sheet's page setup records, applied at its end.
   struct TPageSetup {
     std::vector<uint8_t> Setup;

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Font.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
@@ -123,6 +124,29 @@ std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
   auto helper = std::make_unique<TdxSpreadSheetExcelColumnWidthHelper>(std::move(metrics));
   helper->SetFont(AFont);
   return helper;
+}
+
+int32_t TdxSpreadSheetTwipsDigitColumnWidths::DigitTwips() {
+  if (FDigitTwips > 0) return FDigitTwips;
+  const int32_t size = std::clamp(FFont.Size > 0 ? FFont.Size : 10, 1, 409);
+  double widest = 0;
+  try {
+    platform::EnsureGuiApplication();
+    // At 1440 dots per inch a pixel is a twip.
+    const platform::Font font(FFont.Name, size, FFont.Bold, FFont.Italic, 1440);
+    for (Char digit = u'0'; digit <= u'9'; ++digit)
+      widest = std::max(widest, font.TextWidth(String(1, digit)));
+  } catch (const std::exception&) {
+    widest = 0;  // no text engine: the assumed advance below
+  }
+  const int64_t twips = platform::RoundHalfEven(widest);
+  FDigitTwips = twips > 0 && twips <= 20000 ? static_cast<int32_t>(twips) : 11 * size;
+  return FDigitTwips;
+}
+
+int32_t TdxSpreadSheetTwipsDigitColumnWidths::CharsToPixels(double AChars) {
+  const double chars = std::isfinite(AChars) ? std::clamp(AChars, 0.0, 255.0) : 0.0;
+  return static_cast<int32_t>(platform::RoundHalfEven(chars * DigitTwips() / 15));
 }
 
 void dxSpreadSheetApplyOutlineLevels(TdxSpreadSheetTableItems& AItems,

@@ -58,6 +58,28 @@ class TdxSpreadSheetReaderFormulaAsTextInfoList : public TdxSpreadSheetFormulaAs
 std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
     const TdxSpreadSheetColumnWidthFont& AFont);
 
+// Column widths of workbooks that LibreOffice wrote. It stores a width in characters as its
+// width in twips over the default font's digit advance, measured in whole twips, and shows the
+// column at that many twips; the rule above, built on a whole-pixel digit and 5 pixels of
+// padding, makes those columns several pixels narrower than LibreOffice shows them (its default
+// column of 11.535 characters is 85 pixels, not 81), and dates in them no longer fit.
+class TdxSpreadSheetTwipsDigitColumnWidths {
+ public:
+  // ADigitTwips <= 0: the widest digit of AFont is measured on first use.
+  explicit TdxSpreadSheetTwipsDigitColumnWidths(const TdxSpreadSheetColumnWidthFont& AFont,
+                                                int32_t ADigitTwips = 0)
+      : FFont(AFont), FDigitTwips(ADigitTwips) {}
+  // The advance of the widest of "0".."9" at the font's size, in whole twips; where no font can
+  // be measured, 11 twips per point of size, as LibreOffice assumes then.
+  int32_t DigitTwips();
+  // A width in characters (clamped to 0..255) in pixels at 96 per inch.
+  int32_t CharsToPixels(double AChars);
+
+ private:
+  TdxSpreadSheetColumnWidthFont FFont;
+  int32_t FDigitTwips;
+};
+
 // Outline groups from the outline level a file gives each row or column (pairs of index and
 // level, any order): every run of neighbouring items at a level or deeper becomes one group,
 // outer levels first so that deeper runs nest inside them. ALevels is sorted in place.

@@ -90,6 +90,8 @@ inline constexpr std::string_view sdxXLSXX14Namespace =
 inline constexpr std::string_view sdxXLSXXmNamespace = "http://schemas.microsoft.com/office/excel/2006/main";
 inline constexpr std::string_view sdxXLSXOfficeDocumentRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr std::string_view sdxXLSXExtendedPropertiesRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 inline constexpr std::string_view sdxXLSXWorksheetRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 inline constexpr std::string_view sdxXLSXSharedStringsRelationship =

@@ -1364,7 +1364,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     TdxSpreadSheetTableViewOptions& options = FView->Options();
     if (ANode.HasAttr("defaultColWidth")) {
       const double width = std::clamp(ANode.AttrAsFloat("defaultColWidth", 8), 0.0, 255.0);
-      options.SetDefaultColumnWidth(FReader->ColumnWidthHelper().WidthToPixels(width));
+      options.SetDefaultColumnWidth(FReader->ColumnWidthToPixels(width));
     } else {
       const double base =
           std::clamp<double>(static_cast<double>(ANode.AttrAsInteger("baseColWidth", 8)), 0, 255);
@@ -1538,9 +1538,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         FColumnLevels.emplace_back(static_cast<int32_t>(i),
                                    static_cast<int32_t>(std::min<int64_t>(level, 8)));
     const bool hasWidth = ANode.HasAttr("width");
-    const int32_t width = hasWidth ? FReader->ColumnWidthHelper().WidthToPixels(
-                                         std::clamp(ANode.AttrAsFloat("width", 0), 0.0, 255.0))
-                                   : 0;
+    const int32_t width =
+        hasWidth ? FReader->ColumnWidthToPixels(std::clamp(ANode.AttrAsFloat("width", 0), 0.0, 255.0)) : 0;
     TdxSpreadSheetCellStyleHandle* style = nullptr;
     if (const int64_t index = ANode.AttrAsInteger("style", -1); index >= 0) style = CellStyle(index);
     TdxSpreadSheetTableColumns& columns = FView->Columns();
@@ -1958,7 +1957,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     option("showRowColHeaders", &TdxSpreadSheetTableViewOptions::SetHeaders);
     option("rightToLeft", &TdxSpreadSheetTableViewOptions::SetRightToLeftLayout);
     std::string activePane;
-    if (const Node* pane = view->FindChild("pane")) {
+    const Node* pane = view->FindChild("pane");
+    if (pane != nullptr) {
       activePane = pane->Attr("activePane");
       ReadPane(*pane, *view);
     }
@@ -1970,6 +1970,13 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (dxSameTextUtf8(pane, activePane) || (activePane.empty() && dxSameTextUtf8(pane, "topLeft")))
         ReadSelection(selection);
     }
+    // The first visible cell last, so that the scroll that showed the selection gives way to it:
+    // the sheet's without frozen panes, the scrollable pane's with them.
+    const bool frozen = FView->FrozenColumn() >= 0 || FView->FrozenRow() >= 0;
+    int32_t topRow = -1;
+    const int32_t leftColumn =
+        ParseCellReference((frozen && pane != nullptr ? *pane : *view).Attr("topLeftCell"), &topRow);
+    if (leftColumn >= 0 && topRow >= 0) FView->SetFirstScrollableCell(topRow, leftColumn);
   }
 
   void ReadPane(const Node& APane, const Node& AView) {
@@ -2276,6 +2283,30 @@ TdxSpreadSheetExcelColumnWidthHelper& TdxSpreadSheetXLSXReader::ColumnWidthHelpe
   return *FColumnWidthHelper;
 }
 
+int32_t TdxSpreadSheetXLSXReader::ColumnWidthToPixels(double AWidth) {
+  if (!FWrittenByLibreOffice) return ColumnWidthHelper().WidthToPixels(AWidth);
+  if (!FTwipsDigitWidths)
+    FTwipsDigitWidths = std::make_unique<TdxSpreadSheetTwipsDigitColumnWidths>(ColumnWidthHelper().Font());
+  return FTwipsDigitWidths->CharsToPixels(AWidth);
+}
+
+bool TdxSpreadSheetXLSXReader::IsWrittenByLibreOffice() {
+  TdxSpreadSheetXLSXReaderRels rels;
+  rels.Load(*this, String());
+  const TdxSpreadSheetXLSXReaderRels::TItem* item =
+      rels.FindByType(dxXLSX::sdxXLSXExtendedPropertiesRelationship);
+  if (item == nullptr || item->External || !FileExists(item->FileName)) return false;
+  std::unique_ptr<TdxSpreadSheetXMLDocument> properties;
+  try {
+    properties = ReadXML(item->FileName);
+  } catch (const platform::Exception&) {
+    return false;  // damaged properties cost the file nothing but its producer's rules
+  }
+  const TdxSpreadSheetXMLNode* root = properties ? properties->Root() : nullptr;
+  const TdxSpreadSheetXMLNode* application = root != nullptr ? root->FindChild("Application") : nullptr;
+  return application != nullptr && application->Text().starts_with("LibreOffice");
+}
+
 std::string TdxSpreadSheetXLSXReader::ContentType(const String& APartName) {
   if (!FContentIndexLoaded) {
     FContentIndexLoaded = true;
@@ -2329,6 +2360,7 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       DoError(platform::GetResourceString(sdxErrorInvalidDocumentType), MT::ssmtError);
       return;
     }
+    FWrittenByLibreOffice = IsWrittenByLibreOffice();
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
     UseFileFormulaSyntax();
     for (auto& [target, link] : FHyperlinks) {

@@ -114,6 +114,9 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   void UseFileFormulaSyntax();
 
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper();
+  // A column width as the file stores it (characters) in pixels, by the rule of the program
+  // that wrote the file.
+  int32_t ColumnWidthToPixels(double AWidth);
   std::string ContentType(const String& APartName);
 
  protected:
@@ -121,8 +124,12 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
 
  private:
   void ReleaseHandles();
+  // Whether the extended properties name LibreOffice as the application that wrote the file.
+  bool IsWrittenByLibreOffice();
 
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
+  std::unique_ptr<TdxSpreadSheetTwipsDigitColumnWidths> FTwipsDigitWidths;  // LibreOffice's files only
+  bool FWrittenByLibreOffice = false;
   std::map<String, std::string> FContentIndex;  // part name (lower case) to content type
   bool FContentIndexLoaded = false;
 };

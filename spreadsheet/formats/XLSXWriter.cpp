@@ -730,15 +730,18 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteBooleanAttr(w, "showGridLines", AOptions.ActualGridLines());
     WriteBooleanAttr(w, "showRowColHeaders", AOptions.ActualHeaders());
     if (FView->IsRightToLeftLayout()) w.WriteAttribute("rightToLeft", std::string_view("1"));
-    w.WriteAttribute("workbookViewId", int64_t{0});
     const bool frozen = FView->FrozenColumn() >= 0 || FView->FrozenRow() >= 0;
+    // The first visible cell: of the sheet without panes, of the scrollable pane with them.
+    const std::string firstVisible =
+        CellReference(std::clamp(FView->FirstScrollableColumn(), 0, dxSpreadSheetMaxColumnIndex),
+                      std::clamp(FView->FirstScrollableRow(), 0, dxSpreadSheetMaxRowIndex));
+    if (!frozen && firstVisible != "A1") w.WriteAttribute("topLeftCell", std::string_view(firstVisible));
+    w.WriteAttribute("workbookViewId", int64_t{0});
     if (frozen) {
       w.StartElement("pane");
       if (FView->FrozenColumn() >= 0) w.WriteAttribute("xSplit", int64_t{FView->FrozenColumn()} + 1);
       if (FView->FrozenRow() >= 0) w.WriteAttribute("ySplit", int64_t{FView->FrozenRow()} + 1);
-      w.WriteAttribute("topLeftCell", std::string_view(CellReference(
-                                          std::min(FView->FrozenColumn() + 1, dxSpreadSheetMaxColumnIndex),
-                                          std::min(FView->FrozenRow() + 1, dxSpreadSheetMaxRowIndex))));
+      w.WriteAttribute("topLeftCell", std::string_view(firstVisible));
       w.WriteAttribute("activePane", ActivePane());
       w.WriteAttribute("state", std::string_view("frozen"));
       w.EndElement();

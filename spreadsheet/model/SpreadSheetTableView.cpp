@@ -124,6 +124,7 @@ void TdxSpreadSheetTableView::Assign(const TdxSpreadSheetCustomView& ASource) {
   if (const auto* source = dynamic_cast<const TdxSpreadSheetTableView*>(&ASource)) {
     FFrozenColumn = source->FFrozenColumn;
     FFrozenRow = source->FFrozenRow;
+    SetFirstScrollableCell(source->FirstScrollableRow(), source->FirstScrollableColumn());
     Options().Assign(source->Options());
   }
   TdxSpreadSheetCustomView::Assign(ASource);
@@ -775,6 +776,28 @@ int32_t TdxSpreadSheetTableView::RightColumn() const {
 
 void TdxSpreadSheetTableView::MakeVisible(int32_t ARow, int32_t AColumn) {
   if (FViewLink != nullptr) FViewLink->MakeVisible(ARow, AColumn);
+}
+
+int32_t TdxSpreadSheetTableView::FirstScrollableRow() const {
+  return FViewLink != nullptr ? FViewLink->FirstScrollableRow()
+                              : std::max(FFirstScrollableRow, FFrozenRow + 1);
+}
+
+int32_t TdxSpreadSheetTableView::FirstScrollableColumn() const {
+  return FViewLink != nullptr ? FViewLink->FirstScrollableColumn()
+                              : std::max(FFirstScrollableColumn, FFrozenColumn + 1);
+}
+
+void TdxSpreadSheetTableView::SetFirstScrollableCell(int32_t ARow, int32_t AColumn) {
+  const int32_t row = std::clamp(ARow, 0, dxSpreadSheetMaxRowIndex);
+  const int32_t column = std::clamp(AColumn, 0, dxSpreadSheetMaxColumnIndex);
+  if (FViewLink != nullptr) {
+    FViewLink->SetFirstScrollableRow(row);
+    FViewLink->SetFirstScrollableColumn(column);
+    return;
+  }
+  FFirstScrollableRow = row;
+  FFirstScrollableColumn = column;
 }
 
 TdxSpreadSheetContainer* TdxSpreadSheetTableView::FocusedContainer() const {

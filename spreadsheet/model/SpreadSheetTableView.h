@@ -77,6 +77,12 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   int32_t LeftColumn() const;
   int32_t RightColumn() const;
   void MakeVisible(int32_t ARow, int32_t AColumn);
+  // The first visible cell of the scrollable pane, which files keep: the view's while there is
+  // one; without a view the sheet's own, which a view made later scrolls to. Never inside the
+  // frozen panes.
+  int32_t FirstScrollableRow() const;
+  int32_t FirstScrollableColumn() const;
+  void SetFirstScrollableCell(int32_t ARow, int32_t AColumn);
   // The selected floating object: the controller's, or the sheet's own slot without a view.
   TdxSpreadSheetContainer* FocusedContainer() const;
   void SetFocusedContainer(TdxSpreadSheetContainer* AValue);
@@ -278,9 +284,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   std::unique_ptr<TdxSpreadSheetContainers> FContainers;
   std::unique_ptr<TdxSpreadSheetConditionalFormatting> FConditionalFormatting;
-  int32_t FCreatingCells = 0;                            // CreateCell is making a cell
-  IdxSpreadSheetTableViewLink* FViewLink = nullptr;      // not owned: the view's
-  TdxSpreadSheetContainer* FFocusedContainer = nullptr;  // not owned; used without a view
+  int32_t FCreatingCells = 0;                                   // CreateCell is making a cell
+  IdxSpreadSheetTableViewLink* FViewLink = nullptr;             // not owned: the view's
+  TdxSpreadSheetContainer* FFocusedContainer = nullptr;         // not owned; used without a view
+  int32_t FFirstScrollableRow = 0, FFirstScrollableColumn = 0;  // used without a view
   TRect FDimensions{0, 0, 0, 0};
   uint32_t FDisplayValuesGeneration = 0;
   int32_t FFrozenColumn = -1;

@@ -25,6 +25,12 @@ class IdxSpreadSheetTableViewLink {
   virtual int32_t BottomRow() const = 0;
   virtual int32_t LeftColumn() const = 0;
   virtual int32_t RightColumn() const = 0;
+  // The first row and column of the scrollable pane (right of and below frozen panes), and the
+  // scroll that makes an index the first.
+  virtual int32_t FirstScrollableRow() const = 0;
+  virtual int32_t FirstScrollableColumn() const = 0;
+  virtual void SetFirstScrollableRow(int32_t AValue) = 0;
+  virtual void SetFirstScrollableColumn(int32_t AValue) = 0;
   // The controller's focus test (the control's active-cell-changing event).
   virtual bool CanFocusCell(int32_t ARow, int32_t AColumn) = 0;
   virtual void MakeVisible(int32_t ARow, int32_t AColumn) = 0;

@@ -109,6 +109,16 @@ TdxSpreadSheetTableViewInfo::TdxSpreadSheetTableViewInfo(TdxSpreadSheetTableView
   // A layout made again for a sheet (a control installed after it) takes over the focused object
   // the sheet or its earlier layout held.
   FFocusedContainer = AView->FocusedContainer();
+  // And the scroll: a file read before the view was made keeps the first cell it showed.
+  const int32_t row = AView->FirstScrollableRow(), column = AView->FirstScrollableColumn();
+  if (AView->FrozenRow() < 0)
+    FVisibleCells.Top = row;
+  else
+    FFirstScrollableRow = row;
+  if (AView->FrozenColumn() < 0)
+    FVisibleCells.Left = column;
+  else
+    FFirstScrollableColumn = column;
   AView->SetViewLink(this);
 }
 

@@ -142,10 +142,10 @@ class TdxSpreadSheetTableViewInfo : public TdxSpreadSheetCustomViewViewInfo,
   TdxSpreadSheetCellStyleHandle* DefaultCellStyleHandle() const;
 
   // Scrolling.
-  int32_t FirstScrollableColumn() const;
-  void SetFirstScrollableColumn(int32_t AValue);
-  int32_t FirstScrollableRow() const;
-  void SetFirstScrollableRow(int32_t AValue);
+  int32_t FirstScrollableColumn() const override;
+  void SetFirstScrollableColumn(int32_t AValue) override;
+  int32_t FirstScrollableRow() const override;
+  void SetFirstScrollableRow(int32_t AValue) override;
   int32_t HScrollBarPos() const { return FirstScrollableColumn() - FrozenColumn() - 1; }
   int32_t VScrollBarPos() const { return FirstScrollableRow() - FrozenRow() - 1; }
   int32_t TotalColumnCount();

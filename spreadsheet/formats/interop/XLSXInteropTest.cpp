@@ -224,7 +224,9 @@ namespace {
 
 // The layout of a sheet that both programs keep, as text. Frozen panes are not among it: the
 // other program keeps them only where it shows the sheet, and converting shows none.
-std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
+// AColumnWidths false: the columns only as default or resized, for a file whose widths went
+// through the other program's rule.
+std::string DescribeLayout(TdxSpreadSheetTableView& AView, bool AColumnWidths = true) {
   std::ostringstream out;
   out << "merged";
   for (TdxSpreadSheetMergedCell* item = AView.MergedCells().First(); item != nullptr; item = item->Next())
@@ -233,7 +235,7 @@ std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
   // By index: a row or column of a range hidden or resized at once has no object of its own.
   for (int32_t i = 0; i < 6; ++i) {
     const TdxSpreadSheetTableItemState column = AView.Columns().ItemState(i);
-    out << " " << (column.DefaultSize ? -1 : column.Size) << (!column.Visible ? "h" : "");
+    out << " " << (column.DefaultSize ? -1 : AColumnWidths ? column.Size : 0) << (!column.Visible ? "h" : "");
   }
   out << "\nrows";
   for (int32_t i = 0; i < 6; ++i) {
@@ -268,12 +270,15 @@ TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
   view->MergedCells().Add(TRect{0, 6, 2, 7});
   view->Hyperlinks().Add(0, 5)->SetValue(u"https://example.com/a?b=1");
   view->Hyperlinks().Add(1, 5)->SetValue(u"=" + view->Caption() + u"!A1");
-  const std::string expected = DescribeLayout(*view);
+  const std::string expected = DescribeLayout(*view, false);
   TdxSpreadSheet theirs;
   ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(DescribeLayout(*read), expected);
+  EXPECT_EQ(DescribeLayout(*read, false), expected);
+  // LibreOffice shows our 21.43 characters at its own digit of 111 twips, 159 pixels, and its
+  // save of them comes back at the width it showed.
+  EXPECT_NEAR(read->Columns().ItemState(1).Size, 150.0 / 7 * 111 / 15, 2);
 }
 
 // Rows hidden a range at once, to the end of the grid, are runs of our row list: the file has a

@@ -207,6 +207,8 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadExternSheet();
     case R::WINDOW1:
       return ReadWindow1();
+    case R::WRITEACCESS:
+      return ReadWriteAccess();
     case R::DATE1904:
       SpreadSheet()->OptionsView().SetDateTimeSystem(FReader->Words(0) == 1
                                                          ? TdxSpreadSheetDateTimeSystem::dts1904
@@ -369,6 +371,8 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
   if (!FCommonDataReady) BuildCommonData();
   FHasFrozenPanes = false;
   FTopRow = FLeftColumn = 0;
+  FHasWindow = false;
+  FPaneTopRow = FPaneLeftColumn = -1;
 }
 
 void TdxSpreadSheetXLSReader::ReadEOF() {
@@ -377,6 +381,13 @@ void TdxSpreadSheetXLSReader::ReadEOF() {
   FStringResultCell = nullptr;
   ApplyOutlines();
   ApplyPageSetup();
+  // The first visible cell last, so that the scroll that showed the selection gives way to it.
+  if (FCurrentSheet != nullptr && FHasWindow) {
+    if (FHasFrozenPanes && FPaneTopRow >= 0)
+      FCurrentSheet->SetFirstScrollableCell(FPaneTopRow, FPaneLeftColumn);
+    else if (!FHasFrozenPanes)
+      FCurrentSheet->SetFirstScrollableCell(FTopRow, FLeftColumn);
+  }
   FCurrentSheet = nullptr;
   FSharedFormulas.clear();
   FPendingShared.clear();
@@ -1598,23 +1609,51 @@ void TdxSpreadSheetXLSReader::ReadRow() {
   row->SetVisible(!hidden);
 }
 
+int32_t TdxSpreadSheetXLSReader::ColumnWidthToPixels(uint16_t AWidth) {
+  if (!FWrittenByLibreOffice)
+    return static_cast<int32_t>(platform::MulDiv(AWidth, ColumnWidthHelper().MaxDigitWidth(), 256));
+  if (!FTwipsDigitWidths)
+    FTwipsDigitWidths = std::make_unique<TdxSpreadSheetTwipsDigitColumnWidths>(ColumnWidthHelper().Font());
+  return FTwipsDigitWidths->CharsToPixels(AWidth / 256.0);
+}
+
+void TdxSpreadSheetXLSReader::ReadWriteAccess() {
+  // LibreOffice writes one fixed user name, "Calc" padded with spaces, whoever saves the file.
+  String name = FReader->ReadUnicodeString();
+  while (!name.empty() && name.back() == u' ') name.pop_back();
+  FWrittenByLibreOffice = name == u"Calc";
+}
+
 void TdxSpreadSheetXLSReader::ReadColInfo() {
   const uint16_t first = FReader->Words(0), last = std::min<uint16_t>(FReader->Words(1), dxXLS::MaxColumn);
   const uint16_t width = FReader->Words(2), xf = FReader->Words(3), flags = FReader->Words(4);
   if (first > last) return;
-  const int32_t digit = ColumnWidthHelper().MaxDigitWidth();
-  const int32_t pixels = static_cast<int32_t>(platform::MulDiv(width, digit, 256));
+  const int32_t pixels = std::clamp(ColumnWidthToPixels(width), 0, 4000);
   TdxSpreadSheetCellStyleHandle* style = StyleOf(xf);
   const int32_t level = (flags >> 8) & 7;
   if (flags & 0x1000) FCollapsedColumns.push_back(first);
   const bool hidden = (flags & 1) != 0;
   const bool ownStyle = style != nullptr && style != SpreadSheet()->CellStyles().DefaultStyle();
+  TdxSpreadSheetTableColumns& columns = FCurrentSheet->Columns();
+  auto ownSizeBefore = [&] {
+    for (int32_t index = 0; index < first; ++index)
+      if (columns.ItemState(index).DefaultSize) return false;
+    return true;
+  };
+  if (last == dxXLS::MaxColumn && !hidden && !ownStyle && level == 0 && (flags & 0x1000) == 0 &&
+      ownSizeBefore()) {
+    // The rest of the sheet in one plain record, after columns that all have widths of their
+    // own: its width is the sheet's default, for the columns past the format's last one too,
+    // and no column objects are made.
+    FCurrentSheet->Options().SetDefaultColumnWidth(pixels);
+    return;
+  }
   const bool ownWidth = pixels != FCurrentSheet->Options().DefaultColumnWidth();
   for (int32_t index = first; index <= last; ++index) {
     if (level > 0) FColumnLevels.emplace_back(index, level);
     // Columns that only carry their outline level need no column object.
-    if (!hidden && !ownStyle && !ownWidth && FCurrentSheet->Columns().GetItem(index) == nullptr) continue;
-    TdxSpreadSheetTableColumn* column = FCurrentSheet->Columns().CreateItem(index);
+    if (!hidden && !ownStyle && !ownWidth && columns.GetItem(index) == nullptr) continue;
+    TdxSpreadSheetTableColumn* column = columns.CreateItem(index);
     if (ownWidth) column->SetSize(pixels);
     if (ownStyle) column->Style().SetHandle(style);
     column->SetVisible(!hidden);
@@ -1627,9 +1666,7 @@ void TdxSpreadSheetXLSReader::ReadDefColWidth() {
 }
 
 void TdxSpreadSheetXLSReader::ReadStandardWidth() {
-  const int32_t digit = ColumnWidthHelper().MaxDigitWidth();
-  FCurrentSheet->Options().SetDefaultColumnWidth(
-      std::clamp(static_cast<int32_t>(platform::MulDiv(FReader->Words(0), digit, 256)), 0, 4000));
+  FCurrentSheet->Options().SetDefaultColumnWidth(std::clamp(ColumnWidthToPixels(FReader->Words(0)), 0, 4000));
 }
 
 void TdxSpreadSheetXLSReader::ReadDefaultRowHeight() {
@@ -1666,6 +1703,7 @@ void TdxSpreadSheetXLSReader::ReadWindow2() {
   FHasFrozenPanes = (flags & 0x08) != 0;
   FTopRow = FReader->Words(1);
   FLeftColumn = FReader->Words(2);
+  FHasWindow = true;
   const uint32_t color = FReader->Size() >= 10 ? FReader->CardinalAt(6) & 0xFFFF : 0;
   if ((flags & 0x20) == 0 && color != 0 && color != 64 && color >= 8 && color < 8 + Palette.size())
     SpreadSheet()->OptionsView().SetGridLineColor(GetColor(color));
@@ -1677,6 +1715,10 @@ void TdxSpreadSheetXLSReader::ReadPane() {
   const int32_t column = x == 0 ? -1 : x - 1 + (FLeftColumn > 0 ? FLeftColumn : 0);
   const int32_t row = y == 0 ? -1 : y - 1 + (FTopRow > 0 ? FTopRow : 0);
   FCurrentSheet->FreezePanes(row, column);
+  if (FReader->Size() >= 8) {
+    FPaneTopRow = FReader->Words(2);
+    FPaneLeftColumn = FReader->Words(3);
+  }
 }
 
 void TdxSpreadSheetXLSReader::ReadScl() {

@@ -93,6 +93,9 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadSharedFormula();
   void ReadRow();
   void ReadColInfo();
+  // A width in 1/256 of a character in pixels, by the rule of the program that wrote the file.
+  int32_t ColumnWidthToPixels(uint16_t AWidth);
+  void ReadWriteAccess();
   void ReadDefColWidth();
   void ReadStandardWidth();
   void ReadDefaultRowHeight();
@@ -170,12 +173,16 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   int32_t FActiveTabIndex = 0;
   bool FHasFrozenPanes = false;
   int32_t FTopRow = 0, FLeftColumn = 0;
+  bool FHasWindow = false;                         // the sheet's WINDOW2 was read
+  int32_t FPaneTopRow = -1, FPaneLeftColumn = -1;  // the scrollable pane's first cell; -1: none
   TdxSpreadSheetReaderFormulaAsTextInfoList FFormulas;
   std::map<std::pair<int32_t, int32_t>, TSharedFormula> FSharedFormulas;  // by the area's first cell
   std::map<std::pair<int32_t, int32_t>, std::vector<TdxSpreadSheetCell*>> FPendingShared;  // not owned
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;                      // index, level
   std::vector<int32_t> FCollapsedRows, FCollapsedColumns;  // items that follow a collapsed group
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
+  std::unique_ptr<TdxSpreadSheetTwipsDigitColumnWidths> FTwipsDigitWidths;  // LibreOffice's files only
+  bool FWrittenByLibreOffice = false;
   int32_t FShortRecords = 0;
   TdxSpreadSheetCell* FStringResultCell = nullptr;  // not owned: a formula whose cached text is next
   // The current sheet's page setup records, applied at its end.

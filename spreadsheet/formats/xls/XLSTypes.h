@@ -35,7 +35,7 @@ inline constexpr uint16_t FORMULA = 0x0006, EOFRECORD = 0x000A, CALCCOUNT = 0x00
                           HEADER = 0x0014, FOOTER = 0x0015, FEATHEADR = 0x0867, HEADERFOOTER = 0x089C,
                           THEME = 0x0896, CONTINUEFRT12 = 0x087F, CONDFMT = 0x01B0, CF = 0x01B1,
                           CFEX = 0x087B, CONDFMT12 = 0x0879, CF12 = 0x087A, NOTE = 0x001C, OBJ = 0x005D,
-                          MSODRAWING = 0x00EC, TXO = 0x01B6;
+                          MSODRAWING = 0x00EC, TXO = 0x01B6, WRITEACCESS = 0x005C;
 
 // The version word of every substream this format reads and writes.
 inline constexpr uint16_t BIFF8 = 0x0600;

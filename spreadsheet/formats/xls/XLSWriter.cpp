@@ -182,6 +182,48 @@ uint16_t TdxSpreadSheetXLSWriter::ColorToPaletteIndex(TColor AColor, int64_t ASp
   return static_cast<uint16_t>((index + 8) & 0x7F);
 }
 
+void TdxSpreadSheetXLSWriter::PlaceRuleColorsInPalette() {
+  // A cell's exact colours travel beside its palette index, a rule's do not: a rule colour the
+  // palette lacks would come back as its nearest entry, the light red of a highlight as pink.
+  // The palette's repeated entries are free places for them (the first of equal entries is the
+  // one every lookup finds); past those, the nearest entry it is.
+  std::vector<TColor> wanted;
+  auto want = [&](TColor AColor) {
+    if (AColor == clDefault || AColor == clNone) return;
+    const TColor rgb = AColor & 0xFFFFFF;
+    auto same = [rgb](TColor AEntry) { return (AEntry & 0xFFFFFF) == rgb; };
+    if (std::none_of(FPalette.begin(), FPalette.end(), same) &&
+        std::none_of(wanted.begin(), wanted.end(), same))
+      wanted.push_back(rgb);
+  };
+  TdxCustomSpreadSheet& book = *SpreadSheet();
+  for (int32_t i = 0; i < book.SheetCount(); ++i) {
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(i));
+    if (sheet == nullptr) continue;
+    TdxSpreadSheetConditionalFormatting& rules = sheet->ConditionalFormatting();
+    for (int32_t k = 0; k < rules.RuleCount(); ++k) {
+      const auto* styled =
+          dynamic_cast<const TdxSpreadSheetConditionalFormattingRuleStyleBased*>(rules.GetRule(k));
+      const TdxSpreadSheetCellStyleHandle* style = styled != nullptr ? styled->Style().Handle() : nullptr;
+      if (style == nullptr) continue;
+      if (const TdxSpreadSheetBrushHandle* brush = style->Brush()) {
+        want(brush->BackgroundColor);
+        want(brush->ForegroundColor);
+      }
+      want(FontOf(*style)->Color);
+      if (const TdxSpreadSheetBordersHandle* borders = style->Borders())
+        for (TColor color : borders->BorderColor) want(color);
+    }
+  }
+  size_t next = 0;
+  for (size_t slot = 1; slot < FPalette.size() && next < wanted.size(); ++slot) {
+    const TColor rgb = FPalette[slot] & 0xFFFFFF;
+    if (std::any_of(FPalette.begin(), FPalette.begin() + static_cast<ptrdiff_t>(slot),
+                    [rgb](TColor AEntry) { return (AEntry & 0xFFFFFF) == rgb; }))
+      FPalette[slot] = wanted[next++];
+  }
+}
+
 TdxSpreadSheetFontHandle* TdxSpreadSheetXLSWriter::FontOf(const TdxSpreadSheetCellStyleHandle& AStyle) const {
   return AStyle.Font() != nullptr ? AStyle.Font() : FDefaultFont;
 }
@@ -286,6 +328,7 @@ void TdxSpreadSheetXLSWriter::PrepareData() {
                                        dxSpreadSheetDefaultPalette + dxSpreadSheetDefaultPaletteSize)
                  : styles.Palette;
   FPalette.resize(56, 0);
+  PlaceRuleColorsInPalette();
   // The lowest index wins for a colour the palette holds twice.
   for (size_t i = FPalette.size(); i-- > 0;) FColors[FPalette[i] & 0xFFFFFF] = static_cast<int32_t>(i);
 
@@ -1229,8 +1272,12 @@ void TdxSpreadSheetXLSWriter::WriteWindow2(TdxSpreadSheetTableView* ASheet) {
     if (ASheet->Rows().Groups().Count() > 0 || ASheet->Columns().Groups().Count() > 0) flags |= 0x0080;
     if (ASheet == SpreadSheet()->ActiveSheet()) flags |= 0x0600;  // selected and shown
     FWriter.WriteWord(flags);
-    FWriter.WriteWord(0);
-    FWriter.WriteWord(0);
+    // The first visible cell; with frozen panes the frozen ones start the sheet and the pane
+    // record says where the scrollable pane stands.
+    FWriter.WriteWord(
+        static_cast<uint16_t>(frozen ? 0 : std::clamp(ASheet->FirstScrollableRow(), 0, dxXLS::MaxRow)));
+    FWriter.WriteWord(
+        static_cast<uint16_t>(frozen ? 0 : std::clamp(ASheet->FirstScrollableColumn(), 0, dxXLS::MaxColumn)));
     FWriter.WriteCardinal(grid == clDefault ? 64 : ColorToPaletteIndex(grid, -1, 64, 64));
     FWriter.WriteZeros(8);
   });
@@ -1497,8 +1544,10 @@ void TdxSpreadSheetXLSWriter::WritePane(TdxSpreadSheetTableView* ASheet) {
     const uint16_t y = static_cast<uint16_t>(std::min(row + 1, dxXLS::MaxRow));
     FWriter.WriteWord(x);
     FWriter.WriteWord(y);
-    FWriter.WriteWord(y);
-    FWriter.WriteWord(x);
+    // The first row and column the scrollable pane shows.
+    FWriter.WriteWord(static_cast<uint16_t>(std::clamp(ASheet->FirstScrollableRow(), 0, dxXLS::MaxRow)));
+    FWriter.WriteWord(
+        static_cast<uint16_t>(std::clamp(ASheet->FirstScrollableColumn(), 0, dxXLS::MaxColumn)));
     FWriter.WriteWord(column >= 0 && row >= 0 ? 0 : column >= 0 ? 1 : 2);
   });
 }

@@ -63,6 +63,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
                std::vector<uint8_t>& ABody);
   void WriteBuiltInStyles();
   void WritePalette();
+  void PlaceRuleColorsInPalette();
   void WriteBoundSheets();
   void WriteExternSheet();
   void WriteNames();

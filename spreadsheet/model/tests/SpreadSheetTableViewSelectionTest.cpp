@@ -29,6 +29,10 @@ class TSelectionViewLink : public IdxSpreadSheetTableViewLink {
   int32_t BottomRow() const override { return 30; }
   int32_t LeftColumn() const override { return 2; }
   int32_t RightColumn() const override { return 8; }
+  int32_t FirstScrollableRow() const override { return 10; }
+  int32_t FirstScrollableColumn() const override { return 2; }
+  void SetFirstScrollableRow(int32_t) override {}
+  void SetFirstScrollableColumn(int32_t) override {}
   bool CanFocusCell(int32_t ARow, int32_t AColumn) override {
     return !(ARow == RefusedRow && AColumn == RefusedColumn);
   }

@@ -286,3 +286,44 @@ TEST_F(TSheetViewTest, RowsHiddenToTheEndOfTheGridAreOneRunThatPaintingHitsAndSc
   // The scroll range reaches the last hidden row, as it did when each had an item.
   EXPECT_GE(Control->VerticalScrollBar().Max, dxSpreadSheetMaxRowIndex);
 }
+
+// The first visible cell is the sheet's: what the view scrolls to is what a save writes, and a
+// cell a load gives after the selection (which scrolls to the focused cell) is what shows.
+TEST_F(TSheetViewTest, TheFirstVisibleCellIsTheSheetsAndALoadShowsItsOwn) {
+  Layout().SetFirstScrollableRow(40);
+  Layout().SetFirstScrollableColumn(6);
+  EXPECT_EQ(Sheet().FirstScrollableRow(), 40);
+  EXPECT_EQ(Sheet().FirstScrollableColumn(), 6);
+
+  // As a reader does it: the focus far out at L500, then the file's first visible cell B3.
+  Sheet().Selection().SetFocused(499, 11, {});
+  ASSERT_GT(Layout().FirstScrollableRow(), 40);
+  Sheet().SetFirstScrollableCell(2, 1);
+  EXPECT_EQ(Layout().VisibleCells().Top, 2);
+  EXPECT_EQ(Layout().VisibleCells().Left, 1);
+  EXPECT_EQ(
+      static_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(Layout().ColumnsHeader().Items(1))->Index(), 1);
+
+  // With frozen rows the scrollable pane starts below them.
+  Sheet().FreezeRows(3);
+  Sheet().SetFirstScrollableCell(1, 0);
+  EXPECT_EQ(Sheet().FirstScrollableRow(), 4);
+  Sheet().SetFirstScrollableCell(25, 0);
+  EXPECT_EQ(Layout().FirstScrollableRow(), 25);
+}
+
+// A sheet read before the control was made keeps its first visible cell in the view made for it.
+TEST(TdxSpreadSheetTableViewInfo, AViewMadeLaterScrollsToTheSheetsFirstVisibleCell) {
+  platform::EnsureGuiApplication();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.SetFirstScrollableCell(30, 5);
+  EXPECT_EQ(sheet.FirstScrollableRow(), 30);
+  EXPECT_EQ(sheet.FirstScrollableColumn(), 5);
+  TdxSpreadSheetControl control(book);
+  auto* layout = dynamic_cast<TdxSpreadSheetTableViewInfo*>(&sheet.ViewInfo());
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->FirstScrollableRow(), 30);
+  EXPECT_EQ(layout->FirstScrollableColumn(), 5);
+  EXPECT_EQ(sheet.FirstScrollableRow(), 30);
+}

@@ -18,11 +18,7 @@
 
 namespace {
 
-std::vector<uint8_t> ReadData(const std::string& AName) {
-  std::ifstream in("data/" + AName, std::ios::binary);
-  EXPECT_TRUE(in.good()) << AName;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using xlstest::ReadData;
 
 const TdxSpreadSheetCustomFormat* XMLSS() { return dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>(); }
 

@@ -185,6 +185,42 @@ TEST(TdxSpreadSheetXLSConditionalFormatting, PaletteColoursAndFontStylesSurvive)
             copy.CellStyles().DefaultStyle()->Borders()->BorderStyle[static_cast<size_t>(TcxBorder::bTop)]);
 }
 
+// The highlight presets (fill and text colour, BGR) have no entry of their own in the default
+// palette; a rule holds palette indexes only, so they take the palette's repeated entries and
+// come back exactly, and cell colours keep their entries.
+TEST(TdxSpreadSheetXLSConditionalFormatting, PresetHighlightColoursComeBackExactly) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Rules"));
+  const struct {
+    TColor Fill, Text;
+  } presets[] = {{0xCEC7FF, 0x06009C}, {0x9CEBFF, 0x00659C}, {0xCEEFC6, 0x006100}};
+  for (const auto& preset : presets) {
+    auto* rule = sheet->ConditionalFormatting().Add<CellIs>(TRect{0, 0, 0, 9});
+    rule->SetComparisonOperator(CellIsOp::cicoGreaterThan);
+    rule->SetExpression(u"=5");
+    rule->Style().Brush().SetBackgroundColor(preset.Fill);
+    rule->Style().Font().SetColor(preset.Text);
+  }
+  TdxSpreadSheetCell* cell = sheet->CreateCell(0, 1);
+  cell->SetAsFloat(1);
+  cell->Style().Brush().SetBackgroundColor(0x00FFFF);  // yellow, an entry of the palette
+
+  TdxSpreadSheet copy;
+  Load(copy, Save(book));
+  const TdxSpreadSheetConditionalFormatting& rules = Sheet(copy)->ConditionalFormatting();
+  ASSERT_EQ(rules.RuleCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* rule = dynamic_cast<CellIs*>(rules.GetRule(i));
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->Style().Handle()->Brush()->BackgroundColor, presets[i].Fill);
+    EXPECT_EQ(rule->Style().Handle()->Font()->Color, presets[i].Text);
+  }
+  EXPECT_EQ(Sheet(copy)->GetCell(0, 1)->Style().Handle()->Brush()->BackgroundColor, 0x00FFFF);
+}
+
 TEST(TdxSpreadSheetXLSConditionalFormatting, TheWriterGivesEachRuleItsOwnRecordsWithTheOperatorCodes) {
   TEngineInstalled engine;
   struct TCase {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,13 @@ inline std::vector<uint8_t> Save(TdxCustomSpreadSheet& ABook) {
 inline void Load(TdxCustomSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
   platform::MemoryStream stream(AData);
   ABook.LoadFromStream(stream, XLS());
+}
+
+// A fixture of the tests' data folder.
+inline std::vector<uint8_t> ReadData(const std::string& AName) {
+  std::ifstream in("data/" + AName, std::ios::binary);
+  EXPECT_TRUE(in.good()) << AName;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline TdxSpreadSheetTableView* Sheet(TdxCustomSpreadSheet& ABook, int32_t AIndex = 0) {

@@ -11,6 +11,7 @@
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 
 class TdxFontInfo;

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Out-of-range values saturate instead of invoking undefined behaviour in the cast.
-int64_t ToInt64Saturated(double AValue) {
+int64_t SaturateToInt64(double AValue) {
   if (std::isnan(AValue)) return 0;
   if (AValue >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
   if (AValue < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
@@ -19,7 +19,7 @@ int64_t ToInt64Saturated(double AValue) {
 
 using int128 = __int128;
 
-int32_t SaturateToInt32(int128 AValue) {
+int32_t SaturateWideToInt32(int128 AValue) {
   if (AValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (AValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(AValue);
@@ -42,7 +42,7 @@ int32_t RoundedQuotient(int64_t AValue, int64_t AMultiplier, int64_t ADivisor, b
   const int128 away = (product < 0) != (ADivisor < 0) ? -1 : 1;
   const bool half = twiceRemainder == divisor;
   if (twiceRemainder > divisor || (half && (!AHalfToEven || quotient % 2 != 0))) quotient += away;
-  return SaturateToInt32(quotient);
+  return SaturateWideToInt32(quotient);
 }
 
 }  // namespace
@@ -57,16 +57,16 @@ int32_t MulDivHalfAway(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
 
 int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
   CheckDivisor(ADivisor);
-  return SaturateToInt32(static_cast<int128>(AValue) * AMultiplier / ADivisor);
+  return SaturateWideToInt32(static_cast<int128>(AValue) * AMultiplier / ADivisor);
 }
 
 int64_t RoundHalfEven(double AValue) {
   // nearbyint under the default rounding mode is exact round-half-even on doubles; floor/+0.5
   // tricks lose on values like 0.49999999999999994.
-  return ToInt64Saturated(std::nearbyint(AValue));
+  return SaturateToInt64(std::nearbyint(AValue));
 }
 
-int64_t Trunc(double AValue) { return ToInt64Saturated(std::trunc(AValue)); }
+int64_t Trunc(double AValue) { return SaturateToInt64(std::trunc(AValue)); }
 
 double RoundHalfAwayFromZero(double AValue, int32_t ADigits) {
   if (!std::isfinite(AValue)) return AValue;

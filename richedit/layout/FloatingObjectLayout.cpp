@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/PageAreaController.h"
@@ -254,14 +255,11 @@ bool HasOutline(const TdxShape& AShape) {
   return AShape.OutlineColor() != 0 && AShape.OutlineColor() != 0x00FFFFFF;
 }
 
-int32_t Saturate(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using platform::SaturateToInt32;
 
 TRect MoveRect(const TRect& ARect, int64_t ADeltaX, int64_t ADeltaY) {
-  return TRect{Saturate(ARect.Left + ADeltaX), Saturate(ARect.Top + ADeltaY), Saturate(ARect.Right + ADeltaX),
-               Saturate(ARect.Bottom + ADeltaY)};
+  return TRect{SaturateToInt32(ARect.Left + ADeltaX), SaturateToInt32(ARect.Top + ADeltaY),
+               SaturateToInt32(ARect.Right + ADeltaX), SaturateToInt32(ARect.Bottom + ADeltaY)};
 }
 
 // The size of the bounding box of (0, 0, AWidth, AHeight) turned by ADegrees about the origin,
@@ -285,7 +283,7 @@ TSize RotatedBoundingSize(int32_t AWidth, int32_t AHeight, float ADegrees) {
     minY = std::min<int64_t>(minY, corner.Y);
     maxY = std::max<int64_t>(maxY, corner.Y);
   }
-  return TSize{Saturate(maxX - minX), Saturate(maxY - minY)};
+  return TSize{SaturateToInt32(maxX - minX), SaturateToInt32(maxY - minY)};
 }
 
 // An object's size and offset in model units, held to the layout's lengths: an object of any size
@@ -432,8 +430,8 @@ void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(
     // The outline is drawn half inside the box, whatever its colour.
     const int32_t outline = ToLayoutUnits(shape.OutlineWidth());
     TRect actualSize = bounds;
-    actualSize.Top = Saturate(static_cast<int64_t>(bounds.Top) + outline / 2);
-    actualSize.Bottom = Saturate(static_cast<int64_t>(actualSize.Top) + bounds.Height() - outline);
+    actualSize.Top = SaturateToInt32(static_cast<int64_t>(bounds.Top) + outline / 2);
+    actualSize.Bottom = SaturateToInt32(static_cast<int64_t>(actualSize.Top) + bounds.Height() - outline);
     AFloatingObjectAnchorBox.SetActualSizeBounds(actualSize);
   } else {
     AFloatingObjectAnchorBox.SetActualSizeBounds(content);
@@ -466,26 +464,27 @@ TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectShapeBound
       height += 2 * static_cast<int64_t>(AShape.OutlineWidth());
     }
   }
-  return TRect{Saturate(x), Saturate(y), Saturate(x + ToLayoutUnits(Saturate(width))),
-               Saturate(y + ToLayoutUnits(Saturate(height)))};
+  return TRect{SaturateToInt32(x), SaturateToInt32(y),
+               SaturateToInt32(x + ToLayoutUnits(SaturateToInt32(width))),
+               SaturateToInt32(y + ToLayoutUnits(SaturateToInt32(height)))};
 }
 
 TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameShapeBounds(
     const IdxParagraphFrameLocation& ALocation) {
   const TRect bounds = CalculateAbsoluteParagraphFrameBounds(ALocation);
   return TRect{bounds.Left, bounds.Top,
-               Saturate(static_cast<int64_t>(bounds.Left) + ToLayoutUnits(bounds.Width())),
-               Saturate(static_cast<int64_t>(bounds.Top) + ToLayoutUnits(bounds.Height()))};
+               SaturateToInt32(static_cast<int64_t>(bounds.Left) + ToLayoutUnits(bounds.Width())),
+               SaturateToInt32(static_cast<int64_t>(bounds.Top) + ToLayoutUnits(bounds.Height()))};
 }
 
 TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectContentBounds(
     const IdxFloatingObjectLocation&, const TdxShape& AShape, const TRect& AShapeBounds) {
   if (!HasOutline(AShape)) return AShapeBounds;
   const int32_t outline = ToLayoutUnits(AShape.OutlineWidth());
-  return TRect{Saturate(static_cast<int64_t>(AShapeBounds.Left) + outline),
-               Saturate(static_cast<int64_t>(AShapeBounds.Top) + outline),
-               Saturate(static_cast<int64_t>(AShapeBounds.Right) - outline),
-               Saturate(static_cast<int64_t>(AShapeBounds.Bottom) - outline)};
+  return TRect{SaturateToInt32(static_cast<int64_t>(AShapeBounds.Left) + outline),
+               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Top) + outline),
+               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Right) - outline),
+               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Bottom) - outline)};
 }
 
 TRect TdxFloatingObjectSizeController::CalculateActualAbsoluteFloatingObjectBounds(
@@ -494,13 +493,14 @@ TRect TdxFloatingObjectSizeController::CalculateActualAbsoluteFloatingObjectBoun
   const int64_t top = static_cast<int64_t>(ABounds.Top) - ToLayoutUnits(AProperties.TopDistance());
   // The sums are converted, not the parts: one rounding per direction.
   const int64_t width =
-      ABounds.Width() + static_cast<int64_t>(ToLayoutUnits(Saturate(
+      ABounds.Width() + static_cast<int64_t>(ToLayoutUnits(SaturateToInt32(
                             static_cast<int64_t>(AProperties.LeftDistance()) + AProperties.RightDistance())));
   const int64_t height =
       ABounds.Height() +
       static_cast<int64_t>(ToLayoutUnits(
-          Saturate(static_cast<int64_t>(AProperties.TopDistance()) + AProperties.BottomDistance())));
-  return TRect{Saturate(left), Saturate(top), Saturate(left + width), Saturate(top + height)};
+          SaturateToInt32(static_cast<int64_t>(AProperties.TopDistance()) + AProperties.BottomDistance())));
+  return TRect{SaturateToInt32(left), SaturateToInt32(top), SaturateToInt32(left + width),
+               SaturateToInt32(top + height)};
 }
 
 TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectBounds(
@@ -514,7 +514,7 @@ TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameBounds(
 }
 
 int32_t TdxFloatingObjectSizeController::GetBorderWidth(bool AUse, const TdxBorderInfo& ABorder) const {
-  return AUse ? ToLayoutUnits(Saturate(static_cast<int64_t>(ABorder.Width()) + ABorder.Offset())) : 0;
+  return AUse ? ToLayoutUnits(SaturateToInt32(static_cast<int64_t>(ABorder.Width()) + ABorder.Offset())) : 0;
 }
 
 void TdxFloatingObjectSizeController::UpdateParagraphFrameBox(TdxParagraphFrameBox& AParagraphFrameBox) {
@@ -530,12 +530,12 @@ void TdxFloatingObjectSizeController::UpdateParagraphFrameBox(TdxParagraphFrameB
   const int32_t padding = frame->Info().HorizontalPadding() != 0 ? ToLayoutUnits(30) : 0;
   const int64_t extendLeft = left != 0 ? static_cast<int64_t>(ToLayoutUnits(15)) + padding + left : 0;
   const int64_t extendRight = right != 0 ? static_cast<int64_t>(ToLayoutUnits(15)) + padding + right : 0;
-  const TRect shape{Saturate(bounds.Left - extendLeft), bounds.Top, Saturate(bounds.Right + extendRight),
-                    bounds.Bottom};
+  const TRect shape{SaturateToInt32(bounds.Left - extendLeft), bounds.Top,
+                    SaturateToInt32(bounds.Right + extendRight), bounds.Bottom};
   AParagraphFrameBox.SetShapeBounds(shape);
-  AParagraphFrameBox.SetContentBounds(TRect{bounds.Left, Saturate(static_cast<int64_t>(bounds.Top) + top),
-                                            bounds.Right,
-                                            Saturate(static_cast<int64_t>(bounds.Bottom) - bottom)});
+  AParagraphFrameBox.SetContentBounds(
+      TRect{bounds.Left, SaturateToInt32(static_cast<int64_t>(bounds.Top) + top), bounds.Right,
+            SaturateToInt32(static_cast<int64_t>(bounds.Bottom) - bottom)});
   AParagraphFrameBox.SetActualBounds(shape);
   AParagraphFrameBox.SetActualSizeBounds(shape);
 }
@@ -584,12 +584,13 @@ TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteFloatingObjec
   TdxFloatingObjectTargetPlacementInfo info;
   CalculatePlacementInfo(&ALocation, info);
   if (const TdxRow* row = FRowsController->CurrentRow())
-    info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - row->SpacingBefore());
+    info.FOriginY = SaturateToInt32(static_cast<int64_t>(info.FOriginY) - row->SpacingBefore());
   const int32_t width = CalculateFloatingObjectWidth(ALocation, info);
   const int32_t height = CalculateFloatingObjectHeight(ALocation, info);
   const int32_t x = CalculateFloatingObjectX(ALocation, info, width);
   const int32_t y = CalculateFloatingObjectY(ALocation, info, height);
-  return TRect{x, y, Saturate(static_cast<int64_t>(x) + width), Saturate(static_cast<int64_t>(y) + height)};
+  return TRect{x, y, SaturateToInt32(static_cast<int64_t>(x) + width),
+               SaturateToInt32(static_cast<int64_t>(y) + height)};
 }
 
 TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteParagraphFrameBounds(
@@ -600,7 +601,8 @@ TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteParagraphFram
   const int32_t height = ALocation.Height();
   const int32_t x = CalculateParagraphFrameX(ALocation, info, width);
   const int32_t y = CalculateParagraphFrameY(ALocation, info, height);
-  return TRect{x, y, Saturate(static_cast<int64_t>(x) + width), Saturate(static_cast<int64_t>(y) + height)};
+  return TRect{x, y, SaturateToInt32(static_cast<int64_t>(x) + width),
+               SaturateToInt32(static_cast<int64_t>(y) + height)};
 }
 
 TRect TdxFloatingObjectSizeAndPositionController::ValidateRotatedShapeHorizontalPosition(

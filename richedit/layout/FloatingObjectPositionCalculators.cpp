@@ -11,20 +11,16 @@
 namespace {
 
 // Offsets read from a file may be anything: sums are taken in 64 bits and held to 32.
-int32_t SaturateToInt32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t SaturateToInt32(double AValue) { return SaturateToInt32(platform::Trunc(AValue)); }
+using platform::SaturateToInt32;
+using platform::TruncToInt32;
 
 // The share APercent (thousandths of a percent) of ABase, cut toward zero.
 int32_t PercentOf(int32_t ABase, int32_t APercent) {
-  return SaturateToInt32(static_cast<double>(APercent) / 100000.0 * static_cast<double>(ABase));
+  return TruncToInt32(static_cast<double>(APercent) / 100000.0 * static_cast<double>(ABase));
 }
 
 int32_t RelativeSize(int32_t ABase, int32_t AShare) {
-  return SaturateToInt32(static_cast<double>(ABase) * static_cast<double>(AShare) / 100000.0);
+  return TruncToInt32(static_cast<double>(ABase) * static_cast<double>(AShare) / 100000.0);
 }
 
 int32_t Difference(int32_t A, int32_t B) { return SaturateToInt32(static_cast<int64_t>(A) - B); }
@@ -275,8 +271,8 @@ int32_t TdxFloatingObjectAxisPositionCalculator<TAxis>::CalculateAligned(TAlignm
                                                                          int32_t ASize) const {
   if (TAxis::AlignsToStart(AAlignment)) return TAxis::Start(ABounds);
   if (AAlignment == TAlignment::Center)
-    return SaturateToInt32((static_cast<double>(TAxis::Start(ABounds)) + TAxis::End(ABounds)) / 2.0 -
-                           static_cast<double>(FUnitConverter->ToLayoutUnits(ASize)) / 2.0);
+    return TruncToInt32((static_cast<double>(TAxis::Start(ABounds)) + TAxis::End(ABounds)) / 2.0 -
+                        static_cast<double>(FUnitConverter->ToLayoutUnits(ASize)) / 2.0);
   if (TAxis::AlignsToEnd(AAlignment))
     return Difference(TAxis::End(ABounds), FUnitConverter->ToLayoutUnits(ASize));
   TdxRichEditExceptions::RaiseInternalError();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/MaxWidthCalculator.h"
@@ -53,9 +54,7 @@ bool Wraps(const TdxFloatingObjectAnchorRun& ARun) {
   return ARun.FloatingObjectProperties()->TextWrapType() != TdxFloatingObjectTextWrapType::None;
 }
 
-int32_t Saturate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 // The measurers of the layout being built, for the layouts of text boxes and frames.
 std::shared_ptr<IdxBoxMeasurerProvider> MeasurerProviderOf(TdxCustomColumnController* AColumnController) {
@@ -80,12 +79,12 @@ TdxColumn* FirstColumnOf(TdxDocumentLayout* ALayout) {
 
 TRect WithHeight(const TRect& ARect, int32_t AHeight) {
   return TRect{ARect.Left, ARect.Top, ARect.Left + ARect.Width(),
-               Saturate(static_cast<int64_t>(ARect.Top) + AHeight)};
+               SaturateToInt32(static_cast<int64_t>(ARect.Top) + AHeight)};
 }
 
 TRect MovedLeft(const TRect& ARect, int32_t AShift, int32_t AWidth) {
-  const int32_t left = Saturate(static_cast<int64_t>(ARect.Left) - AShift);
-  return TRect{left, ARect.Top, Saturate(static_cast<int64_t>(left) + AWidth), ARect.Bottom};
+  const int32_t left = SaturateToInt32(static_cast<int64_t>(ARect.Left) - AShift);
+  return TRect{left, ARect.Top, SaturateToInt32(static_cast<int64_t>(left) + AWidth), ARect.Bottom};
 }
 
 // The rows of a laid-out frame, and the boxes in them, move left by AShift.
@@ -404,7 +403,7 @@ TSize LinkedTextBoxColumnSize(TdxPieceTable* APieceTable, const TdxTextBoxFloati
   const int64_t height = static_cast<int64_t>(content.Height()) -
                          converter.ToLayoutUnits(margins.TopMargin()) -
                          converter.ToLayoutUnits(margins.BottomMargin());
-  return TSize{Saturate(std::max<int64_t>(width, 4)), Saturate(std::max<int64_t>(height, 1))};
+  return TSize{SaturateToInt32(std::max<int64_t>(width, 4)), SaturateToInt32(std::max<int64_t>(height, 1))};
 }
 
 }  // namespace detail_rows_controller_floating
@@ -470,9 +469,9 @@ void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloat
   if (chained) printer.SetChainColumns(std::move(preceding), !lastOfChain);
   const int32_t top = content.Top;
   const int32_t bottom =
-      printer.Format(Saturate(static_cast<int64_t>(top) + (chained ? unbounded : size.cy)));
+      printer.Format(SaturateToInt32(static_cast<int64_t>(top) + (chained ? unbounded : size.cy)));
   if (printer.FrameParagraphIndex() != -1) FFrameParagraphIndex = printer.FrameParagraphIndex();
-  const int32_t height = Saturate(static_cast<int64_t>(bottom) - top);
+  const int32_t height = SaturateToInt32(static_cast<int64_t>(bottom) - top);
   AFloatingObjectBox->SetDocumentLayout(printer.ExtractDocumentLayout());
   // The content's area and column get the box's inner rectangle before the box may move.
   TdxDocumentLayout* layout = AFloatingObjectBox->DocumentLayout();
@@ -480,12 +479,12 @@ void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloat
     const TSize exact =
         chained ? linkedSize : CalculateTextBoxColumnSize(AAnchorBox, AContent, true, content);
     TdxPageArea* area = layout->Pages().First()->Areas().First();
-    area->SetBounds(TRect{content.Left, top, Saturate(static_cast<int64_t>(content.Left) + size.cx),
-                          Saturate(static_cast<int64_t>(top) + height)});
+    area->SetBounds(TRect{content.Left, top, SaturateToInt32(static_cast<int64_t>(content.Left) + size.cx),
+                          SaturateToInt32(static_cast<int64_t>(top) + height)});
     const TRect columnBounds = column->Bounds();
     column->SetBounds(TRect{columnBounds.Left, columnBounds.Top,
-                            Saturate(static_cast<int64_t>(columnBounds.Left) + exact.cx),
-                            Saturate(static_cast<int64_t>(columnBounds.Top) + exact.cy)});
+                            SaturateToInt32(static_cast<int64_t>(columnBounds.Left) + exact.cx),
+                            SaturateToInt32(static_cast<int64_t>(columnBounds.Top) + exact.cy)});
   }
   if (AContent->TextBoxProperties()->ResizeShapeToFitText() && lastOfChain)
     ResizeFloatingObjectBoxToFitText(AFloatingObjectBox, AContent, AAnchorBox, content, height);
@@ -516,7 +515,7 @@ void TdxRowsController::ResizeFloatingObjectBoxToFitText(TdxFloatingObjectBox* A
 void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBox* AFloatingObjectBox,
                                                              TdxFloatingObjectAnchorBox* AAnchorBox,
                                                              int32_t AOldHeight, int32_t ANewHeight) {
-  using detail_rows_controller_floating::Saturate;
+  using platform::SaturateToInt32;
   const TdxFloatingObjectAnchorRun* run = AAnchorBox->GetFloatingObjectRun(FPieceTable);
   if (!run) return;
   const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
@@ -526,7 +525,7 @@ void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBo
   TdxFloatingObjectTargetPlacementInfo info;
   controller->CalculatePlacementInfo(&properties, info);
   if (FCurrentRow)
-    info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - FCurrentRow->SpacingBefore());
+    info.FOriginY = SaturateToInt32(static_cast<int64_t>(info.FOriginY) - FCurrentRow->SpacingBefore());
   const TdxDocumentModelUnitToLayoutUnitConverter& converter =
       *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
   TdxFloatingObjectVerticalPositionCalculator calculator(&converter);
@@ -557,8 +556,8 @@ void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBo
   const int32_t delta = after - before;
   if (delta == 0) return;
   auto move = [delta](TRect ARect) {
-    ARect.Top = Saturate(static_cast<int64_t>(ARect.Top) + delta);
-    ARect.Bottom = Saturate(static_cast<int64_t>(ARect.Bottom) + delta);
+    ARect.Top = SaturateToInt32(static_cast<int64_t>(ARect.Top) + delta);
+    ARect.Bottom = SaturateToInt32(static_cast<int64_t>(ARect.Bottom) + delta);
     return ARect;
   };
   AAnchorBox->SetActualBounds(move(AAnchorBox->ActualBounds()));
@@ -698,7 +697,7 @@ void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParag
   printer.SetColumnLocation(TPoint{content.Left, content.Top});
   const TSize size = CalculateParagraphFrameColumnSize(AParagraphFrameBox);
   printer.SetColumnSize(size);
-  printer.Format(Saturate(static_cast<int64_t>(content.Top) + size.cy));
+  printer.Format(SaturateToInt32(static_cast<int64_t>(content.Top) + size.cy));
   FFrameParagraphIndex = printer.FrameParagraphIndex();
   AParagraphFrameBox->SetDocumentLayout(printer.ExtractDocumentLayout());
   TdxDocumentLayout* layout = AParagraphFrameBox->DocumentLayout();
@@ -709,7 +708,7 @@ void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParag
   const TdxRowCollection& rows = column->Rows();
   if (!rows.Empty()) {
     const int32_t height =
-        Saturate(static_cast<int64_t>(rows.Last()->Bounds().Bottom) - rows.First()->Bounds().Top);
+        SaturateToInt32(static_cast<int64_t>(rows.Last()->Bounds().Bottom) - rows.First()->Bounds().Top);
     const TdxParagraphFrameHorizontalRule rule = properties->Info().HorizontalRule();
     if (rule == TdxParagraphFrameHorizontalRule::Auto ||
         (rule == TdxParagraphFrameHorizontalRule::AtLeast &&
@@ -728,9 +727,9 @@ void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParag
     columnBounds.Left -= shift;
     columnBounds.Right = columnBounds.Left + width;
   }
-  const TRect bounds{
-      columnBounds.Left, columnBounds.Top, columnBounds.Right,
-      Saturate(static_cast<int64_t>(columnBounds.Top) + AParagraphFrameBox->ActualSizeBounds().Height())};
+  const TRect bounds{columnBounds.Left, columnBounds.Top, columnBounds.Right,
+                     SaturateToInt32(static_cast<int64_t>(columnBounds.Top) +
+                                     AParagraphFrameBox->ActualSizeBounds().Height())};
   column->SetBounds(bounds);
   layout->Pages().First()->Areas().First()->SetBounds(bounds);
 }

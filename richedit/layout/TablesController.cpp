@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/BottomTextIndentCalculator.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
@@ -137,14 +138,12 @@ int32_t ModelUnitsOrZero(const TdxWidthUnit& AUnit) {
   return AUnit.Type() == TdxWidthUnitType::ModelUnits ? AUnit.Value() : 0;
 }
 
-int32_t SaturateToInt(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 // A model length from a file may be anything: converted after clamping to 32 bits, and held to
 // the layout's lengths, so that the cell bounds summed from it stay in range.
 int32_t CellModelToLayout(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t AValue) {
-  return LayoutLength(AConverter.ToLayoutUnits(SaturateToInt(AValue)));
+  return LayoutLength(AConverter.ToLayoutUnits(SaturateToInt32(AValue)));
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       const TdxTableCell* cell = row->Cells()->Items(c);
       TdxLayoutGridRectangle grid;
-      grid.ColumnIndex = SaturateToInt(column);
+      grid.ColumnIndex = SaturateToInt32(column);
       grid.ColumnSpan = cell->ColumnSpan();
       grid.RowSpan = 1;
       grid.RowIndex = r;
@@ -193,7 +192,7 @@ TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable
 }
 
 int32_t TdxTableCellLayoutRules::GetActualCellSpacing(const TdxTableRow& ARow) {
-  return SaturateToInt(2 * static_cast<int64_t>(ModelUnitsOrZero(ARow.CellSpacing())));
+  return SaturateToInt32(2 * static_cast<int64_t>(ModelUnitsOrZero(ARow.CellSpacing())));
 }
 
 int32_t TdxTableCellLayoutRules::GetActualCellTopMargin(const TdxTableCell* ACell) {
@@ -220,8 +219,8 @@ TRect TdxTableCellLayoutRules::CalculateCellBounds(
                       CellModelToLayout(AConverter, GetActualCellTopMargin(&ACell)) -
                       CellModelToLayout(AConverter, borders.GetActualWidth(&ACell.GetActualTopCellBorder()));
   const int32_t height = result.Height();
-  result.Top = SaturateToInt(top);
-  result.Bottom = SaturateToInt(top + height);
+  result.Top = SaturateToInt32(top);
+  result.Bottom = SaturateToInt32(top + height);
   const TdxWidthUnit& spacing = ACell.Row()->CellSpacing();
   if (spacing.Type() == TdxWidthUnitType::ModelUnits && spacing.Value() > 0) {
     const int64_t leftBorder = borders.GetActualWidth(&ACell.GetActualLeftCellBorder());
@@ -235,9 +234,9 @@ TRect TdxTableCellLayoutRules::CalculateCellBounds(
     const bool endsRow = ACell.IsLastCellInRow() && row.GridAfter() == 0;
     if (!endsRow) right /= 2;
     const int32_t oldRight = result.Right;
-    result.Left = SaturateToInt(static_cast<int64_t>(result.Left) + left);
-    result.Right = SaturateToInt(static_cast<int64_t>(oldRight) - right);
-    if (result.Right < result.Left) result.Right = SaturateToInt(static_cast<int64_t>(result.Left) + 1);
+    result.Left = SaturateToInt32(static_cast<int64_t>(result.Left) + left);
+    result.Right = SaturateToInt32(static_cast<int64_t>(oldRight) - right);
+    if (result.Right < result.Left) result.Right = SaturateToInt32(static_cast<int64_t>(result.Left) + 1);
   }
   return result;
 }
@@ -252,14 +251,14 @@ TRect TdxTableCellLayoutRules::CalculateTextBounds(
                                                GetActualCellRightMargin(&ACell));
   const int32_t left = CellModelToLayout(AConverter, leftInset);
   const int32_t width =
-      std::max<int32_t>(SaturateToInt(static_cast<int64_t>(ACellBounds.Width()) -
-                                      CellModelToLayout(AConverter, leftInset + rightInset)),
+      std::max<int32_t>(SaturateToInt32(static_cast<int64_t>(ACellBounds.Width()) -
+                                        CellModelToLayout(AConverter, leftInset + rightInset)),
                         0);
   const int32_t top = CellModelToLayout(
       AConverter, static_cast<int64_t>(borders.GetActualWidth(&ACell.GetActualTopCellBorder())) +
                       GetActualCellTopMargin(&ACell));
-  return TRect{left, top, SaturateToInt(static_cast<int64_t>(left) + width),
-               SaturateToInt(static_cast<int64_t>(top) + ACellBounds.Height())};
+  return TRect{left, top, SaturateToInt32(static_cast<int64_t>(left) + width),
+               SaturateToInt32(static_cast<int64_t>(top) + ACellBounds.Height())};
 }
 
 int32_t TdxTableCellLayoutRules::CalculateCellBottom(
@@ -278,7 +277,7 @@ int32_t TdxTableCellLayoutRules::CalculateCellBottom(
       AExact = true;
     }
   }
-  return SaturateToInt(bottom);
+  return SaturateToInt32(bottom);
 }
 
 void TdxTableCellLayoutRules::FinishCell(
@@ -294,9 +293,9 @@ void TdxTableCellLayoutRules::FinishCell(
   std::unique_ptr<TdxTableCellVerticalAnchor> anchor;
   if (const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan)) {
     if (!exact && existing->TopTextIndent() < margin)
-      bottom =
-          std::max<int32_t>(bottom, SaturateToInt(static_cast<int64_t>(margin) +
-                                                  existing->VerticalPosition() - existing->TopTextIndent()));
+      bottom = std::max<int32_t>(bottom,
+                                 SaturateToInt32(static_cast<int64_t>(margin) + existing->VerticalPosition() -
+                                                 existing->TopTextIndent()));
     // The lower of the two lines, with the borders and bottom indent already found for it.
     anchor = std::make_unique<TdxTableCellVerticalAnchor>(
         std::max(existing->VerticalPosition(), bottom), existing->BottomTextIndent(),
@@ -320,11 +319,11 @@ int32_t TdxTableCellLayoutRules::GetRowAlignmentOffset(TdxRichEditTableRowAlignm
                                                        bool ASimpleView, int32_t ATopLevelLeftMargin) {
   switch (AAlignment) {
     case TdxRichEditTableRowAlignment::Center: {
-      const int32_t offset = SaturateToInt((static_cast<int64_t>(AMaxTableWidth) - ATableRight) / 2);
+      const int32_t offset = SaturateToInt32((static_cast<int64_t>(AMaxTableWidth) - ATableRight) / 2);
       return ASimpleView && offset < 0 ? 0 : offset;
     }
     case TdxRichEditTableRowAlignment::Right:
-      return SaturateToInt(static_cast<int64_t>(AMaxTableWidth) + ATopLevelLeftMargin - ATableRight);
+      return SaturateToInt32(static_cast<int64_t>(AMaxTableWidth) + ATopLevelLeftMargin - ATableRight);
     default:
       return 0;
   }
@@ -577,8 +576,8 @@ void TdxTablesControllerTableState::AddRowCellPositions(std::vector<int32_t>& AP
   TdxTableCellCollection& cells = *ARow->Cells();
   for (int32_t c = 0; c < cells.Count(); ++c) {
     TRect& bounds = GridBounds(cells.Items(c)).Bounds;
-    bounds.Left = SaturateToInt(static_cast<int64_t>(bounds.Left) + AOffset);
-    bounds.Right = SaturateToInt(static_cast<int64_t>(bounds.Right) + AOffset);
+    bounds.Left = SaturateToInt32(static_cast<int64_t>(bounds.Left) + AOffset);
+    bounds.Right = SaturateToInt32(static_cast<int64_t>(bounds.Right) + AOffset);
     AddSorted(APositions, bounds.Left);
     if (c == cells.Count() - 1) AddSorted(APositions, bounds.Right);
   }
@@ -600,20 +599,20 @@ std::unique_ptr<TdxVerticalBorderPositions> TdxTablesControllerTableState::Calcu
     int64_t x = AOffset;
     for (int64_t g = 0; g < row->GridBefore(); ++g) x += width(g);
     int64_t column = row->GridBefore();
-    AddSorted(initial, SaturateToInt(x));
+    AddSorted(initial, SaturateToInt32(x));
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       TdxTableCell* cell = row->Cells()->Items(c);
       int64_t w = 0;
       for (int32_t k = 0; k < cell->ColumnSpan(); ++k) w += width(column + k);
       column += cell->ColumnSpan();
       TRect& bounds = GridBounds(cell).Bounds;
-      bounds.Left = SaturateToInt(x);
-      bounds.Right = SaturateToInt(x + w);
+      bounds.Left = SaturateToInt32(x);
+      bounds.Right = SaturateToInt32(x + w);
       bounds.Top = bounds.Bottom = 0;
       x += w;
-      AddSorted(initial, SaturateToInt(x));
+      AddSorted(initial, SaturateToInt32(x));
     }
-    if (r == 0 || x > FTableRight) FTableRight = SaturateToInt(x);
+    if (r == 0 || x > FTableRight) FTableRight = SaturateToInt32(x);
   }
   std::vector<int32_t> aligned;
   for (int32_t r = 0; r < rows.Count(); ++r)
@@ -678,13 +677,13 @@ void TdxTablesControllerTableState::StartTable(TdxTableCell* AStartCell, bool AF
     // The table goes down past floating objects until a free area as wide as the table remains.
     int64_t tableWidth = 0;
     for (int32_t width : manager.GetTableGridWidths()) tableWidth += std::max(width, 1);
-    top = rows.MoveCurrentRowDownToFitTable(SaturateToInt(tableWidth), top);
+    top = rows.MoveCurrentRowDownToFitTable(SaturateToInt32(tableWidth), top);
     area = rows.GetTextAreaForTable();
   }
   const int32_t shift = area.Start - columnBounds.Left;
   first->SetTextAreaOffset(shift);
-  first->SetLeftOffset(SaturateToInt(static_cast<int64_t>(leftOffset) + shift));
-  first->SetModelRelativeIndent(SaturateToInt(leftModel));
+  first->SetLeftOffset(SaturateToInt32(static_cast<int64_t>(leftOffset) + shift));
+  first->SetModelRelativeIndent(SaturateToInt32(leftModel));
   first->SetVerticalBorderPositions(CalculateVerticalBorderPositions(first->LeftOffset()));
   FCurrentRow = AStartCell->Row();
   FRowBoundsBeforeTableStart = rows.CurrentRow()->Bounds();
@@ -697,7 +696,7 @@ void TdxTablesControllerTableState::StartTable(TdxTableCell* AStartCell, bool AF
   bounds.Left += columnBounds.Left;
   bounds.Right += columnBounds.Left;
   const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*AStartCell, bounds, *FUnitConverter);
-  const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
+  const int32_t textTop = SaturateToInt32(static_cast<int64_t>(bounds.Top) + text.Top);
   FCellColumnController = TdxRefPtr<TdxTableCellColumnController>::Make(
       rows.ColumnController(), AStartCell, text.Width(), textTop, bounds.Left - columnBounds.Left + text.Left,
       column);
@@ -748,7 +747,7 @@ void TdxTablesControllerTableState::StartNewCell(TdxTableCell* ACell) {
   bounds.Right += columnLeft;
   const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*ACell, bounds, *FUnitConverter);
   manager.StartNextCell(ACell, bounds, text, grid);
-  const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
+  const int32_t textTop = SaturateToInt32(static_cast<int64_t>(bounds.Top) + text.Top);
   TdxColumn* rowStart = manager.GetRowStartColumn(FCurrentRow->IndexInTable());
   FCellColumnController->StartNewCell(rowStart ? rowStart : parentColumn,
                                       bounds.Left - columnLeft + text.Left, ACell, text.Width(), textTop);

@@ -29,11 +29,7 @@ int32_t UnderlineCalculatorsRightEnd(const std::vector<TdxCharacterLineBoxInfo>&
   return ABoxes.back().Right;
 }
 
-int32_t UnderlineCalculatorsRound(double AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(AValue),
-                                                  std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
+using platform::RoundToInt32;
 
 }  // namespace
 
@@ -232,14 +228,14 @@ std::vector<TdxCharacterLineSegment> TdxStrikeoutCalculator::Calculate(
 int32_t TdxUnderlineCalculator::CalculateUnderlinePosition(double AWeightedUnderlinePositionSum,
                                                            int64_t ATotalUnderlineWidth) {
   if (ATotalUnderlineWidth == 0) return 0;
-  return UnderlineCalculatorsRound(AWeightedUnderlinePositionSum / static_cast<double>(ATotalUnderlineWidth));
+  return RoundToInt32(AWeightedUnderlinePositionSum / static_cast<double>(ATotalUnderlineWidth));
 }
 
 int32_t TdxUnderlineCalculator::CalculateUnderlineThickness(double AWeightedUnderlineThicknessSum,
                                                             int64_t ATotalUnderlineWidth) {
   if (ATotalUnderlineWidth == 0) return 1;
-  return std::max(1, UnderlineCalculatorsRound(AWeightedUnderlineThicknessSum /
-                                               static_cast<double>(ATotalUnderlineWidth)));
+  return std::max(1,
+                  RoundToInt32(AWeightedUnderlineThicknessSum / static_cast<double>(ATotalUnderlineWidth)));
 }
 
 int32_t TdxStrikeoutCalculator::CalculateStrikeoutTop(const TdxCharacterLineRowInfo& ARow,

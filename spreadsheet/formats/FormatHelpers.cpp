@@ -10,6 +10,7 @@
 #include "platform/graphics/Font.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/HslColor.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -54,51 +55,11 @@ double TdxValueUnitsHelper::ValueToPixelsF(const String& AText) {
   return 0;
 }
 
-namespace {
-
-double HueToRgb(double P, double Q, double T) {
-  if (T < 0) T += 1;
-  if (T > 1) T -= 1;
-  if (T < 1.0 / 6) return P + (Q - P) * 6 * T;
-  if (T < 0.5) return Q;
-  if (T < 2.0 / 3) return P + (Q - P) * (2.0 / 3 - T) * 6;
-  return P;
-}
-
-int32_t ToByte(double AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(AValue * 255), 0, 255));
-}
-
-}  // namespace
-
 TColor TdxSpreadSheetColorHelper::ApplyTint(TColor AColor, double ATint) {
   if (ATint == 0 || AColor == clNone || AColor == clDefault || AColor < 0) return AColor;
-  const double r = (AColor & 0xFF) / 255.0, g = ((AColor >> 8) & 0xFF) / 255.0,
-               b = ((AColor >> 16) & 0xFF) / 255.0;
-  const double maximum = std::max({r, g, b}), minimum = std::min({r, g, b});
-  double h = 0, s = 0, l = (maximum + minimum) / 2;
-  if (maximum != minimum) {
-    const double d = maximum - minimum;
-    s = l > 0.5 ? d / (2 - maximum - minimum) : d / (maximum + minimum);
-    if (maximum == r)
-      h = (g - b) / d + (g < b ? 6 : 0);
-    else if (maximum == g)
-      h = (b - r) / d + 2;
-    else
-      h = (r - g) / d + 4;
-    h /= 6;
-  }
-  l = ATint < 0 ? l * (1 + ATint) : l * (1 - ATint) + ATint;
-  l = std::clamp(l, 0.0, 1.0);
-  double nr = l, ng = l, nb = l;
-  if (s != 0) {
-    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
-    const double p = 2 * l - q;
-    nr = HueToRgb(p, q, h + 1.0 / 3);
-    ng = HueToRgb(p, q, h);
-    nb = HueToRgb(p, q, h - 1.0 / 3);
-  }
-  return ToByte(nr) | (ToByte(ng) << 8) | (ToByte(nb) << 16);
+  TdxHslColor hsl = ColorToHsl(AColor);
+  hsl.L = std::clamp(ATint < 0 ? hsl.L * (1 + ATint) : hsl.L * (1 - ATint) + ATint, 0.0, 1.0);
+  return HslToColor(hsl);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/HslColor.h"
 #include "spreadsheet/model/SharedImages.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -81,54 +82,6 @@ std::optional<TColor> ParseHexColor(std::string_view AText) {
   const auto [end, error] = std::from_chars(AText.data(), AText.data() + 6, value, 16);
   if (error != std::errc() || end != AText.data() + 6) return std::nullopt;
   return static_cast<TColor>(((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16));
-}
-
-// Hue, saturation and lightness, each 0...1, for the lightness modifiers of theme colours.
-struct THsl {
-  double H = 0, S = 0, L = 0;
-};
-
-THsl ToHsl(TColor AColor) {
-  const double r = (AColor & 0xFF) / 255.0, g = ((AColor >> 8) & 0xFF) / 255.0,
-               b = ((AColor >> 16) & 0xFF) / 255.0;
-  const double high = std::max({r, g, b}), low = std::min({r, g, b});
-  THsl result;
-  result.L = (high + low) / 2;
-  if (high == low) return result;
-  const double d = high - low;
-  result.S = result.L > 0.5 ? d / (2 - high - low) : d / (high + low);
-  if (high == r)
-    result.H = (g - b) / d + (g < b ? 6 : 0);
-  else if (high == g)
-    result.H = (b - r) / d + 2;
-  else
-    result.H = (r - g) / d + 4;
-  result.H /= 6;
-  return result;
-}
-
-double HslChannel(double P, double Q, double T) {
-  if (T < 0) T += 1;
-  if (T > 1) T -= 1;
-  if (T < 1.0 / 6) return P + (Q - P) * 6 * T;
-  if (T < 0.5) return Q;
-  if (T < 2.0 / 3) return P + (Q - P) * (2.0 / 3 - T) * 6;
-  return P;
-}
-
-TColor FromHsl(const THsl& AHsl) {
-  double r = AHsl.L, g = AHsl.L, b = AHsl.L;
-  if (AHsl.S > 0) {
-    const double q = AHsl.L < 0.5 ? AHsl.L * (1 + AHsl.S) : AHsl.L + AHsl.S - AHsl.L * AHsl.S;
-    const double p = 2 * AHsl.L - q;
-    r = HslChannel(p, q, AHsl.H + 1.0 / 3);
-    g = HslChannel(p, q, AHsl.H);
-    b = HslChannel(p, q, AHsl.H - 1.0 / 3);
-  }
-  auto byte = [](double AValue) {
-    return static_cast<uint32_t>(std::clamp<int64_t>(platform::RoundHalfEven(AValue * 255), 0, 255));
-  };
-  return static_cast<TColor>(byte(r) | (byte(g) << 8) | (byte(b) << 16));
 }
 
 // The 8 x 8 hatch bitmaps of DrawingML's preset patterns: rows top first, the high bit leftmost,
@@ -640,11 +593,11 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
     else if (index >= 0 && index < static_cast<int32_t>(FReader.FThemedColors.size()))
       color = FReader.FThemedColors[static_cast<size_t>(index)];
     if (color == clDefault || color == clNone) return clNone;
-    THsl hsl = ToHsl(color);
+    TdxHslColor hsl = ColorToHsl(color);
     if (const Node* mod = AColor.FindChildNs("lumMod", kA)) hsl.L *= mod->AttrAsFloat("val", 100000) / 100000;
     if (const Node* off = AColor.FindChildNs("lumOff", kA)) hsl.L += off->AttrAsFloat("val", 0) / 100000;
     hsl.L = std::clamp(hsl.L, 0.0, 1.0);
-    color = FromHsl(hsl);
+    color = HslToColor(hsl);
     if (const Node* shade = AColor.FindChildNs("shade", kA)) {
       const int64_t w = std::clamp<int64_t>(shade->AttrAsInteger("val", 100000) / 1000, 0, 100);
       uint32_t result = 0;

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 
-int32_t ClampToInt32(int64_t AValue) {
+// An offset kept one short of either end of the int32 range, never at an end itself.
+int32_t HoldInsideReferenceRange(int64_t AValue) {
   if (AValue >= dxSpreadSheetMaxInt) return dxSpreadSheetMaxInt - 1;
   if (AValue <= kMinInt) return kMinInt + 1;
   return static_cast<int32_t>(AValue);
@@ -47,7 +48,7 @@ TdxSpreadSheetReference TdxSpreadSheetReference::Create(int32_t AIndex, bool AIs
 TdxSpreadSheetReference TdxSpreadSheetReference::Create(int32_t AIndex, int32_t AOrigin, int32_t AMaxIndex) {
   TdxSpreadSheetReference result;
   const bool absolute = AOrigin < 0;
-  result.SetOffset(absolute ? AIndex : ClampToInt32(static_cast<int64_t>(AIndex) - AOrigin));
+  result.SetOffset(absolute ? AIndex : HoldInsideReferenceRange(static_cast<int64_t>(AIndex) - AOrigin));
   result.SetIsAbsolute(absolute);
   if (result.Offset() >= AMaxIndex) result.SetIsAllItems(true);
   return result;
@@ -79,20 +80,20 @@ int32_t TdxSpreadSheetReference::ActualValue(int32_t AOrigin) const {
   if (IsError()) return -1;
   if (IsAllItems()) return dxSpreadSheetMaxInt;
   if (IsAbsolute()) return Offset();
-  return ClampToInt32(static_cast<int64_t>(AOrigin) + Offset());
+  return HoldInsideReferenceRange(static_cast<int64_t>(AOrigin) + Offset());
 }
 
 void TdxSpreadSheetReference::SetActualValue(int32_t AOrigin, int32_t AValue) {
   const bool wasError = IsError();
   const bool allItems = IsAllItems();
-  SetOffset(IsAbsolute() ? AValue : ClampToInt32(static_cast<int64_t>(AValue) - AOrigin));
+  SetOffset(IsAbsolute() ? AValue : HoldInsideReferenceRange(static_cast<int64_t>(AValue) - AOrigin));
   if (allItems) SetIsAllItems(true);
   SetIsError(wasError || ActualValue(AOrigin) < 0);
 }
 
 void TdxSpreadSheetReference::Move(int32_t ADelta) {
   if (IsAbsolute() || IsAllItems() || IsError()) return;
-  SetOffset(ClampToInt32(static_cast<int64_t>(Offset()) + ADelta));
+  SetOffset(HoldInsideReferenceRange(static_cast<int64_t>(Offset()) + ADelta));
 }
 
 bool TdxSpreadSheetReference::UpdateReference(int32_t AOrigin, int32_t AIndex1, int32_t AIndex2,
@@ -110,7 +111,7 @@ bool TdxSpreadSheetReference::UpdateReference(int32_t AOrigin, int32_t AIndex1, 
   // not move that index keeps it as it is instead of making the part an error, so the inverse
   // edit of undo gives back the very same part.
   if (a < 0 && !AMoveReference) {
-    SetOffset(ClampToInt32(a - newOrigin));
+    SetOffset(HoldInsideReferenceRange(a - newOrigin));
     return Offset() != oldOffset;
   }
   if (AMoveReference) {
@@ -124,7 +125,7 @@ bool TdxSpreadSheetReference::UpdateReference(int32_t AOrigin, int32_t AIndex1, 
       a += count;
     }
   }
-  SetActualValue(newOrigin, ClampToInt32(a));
+  SetActualValue(newOrigin, HoldInsideReferenceRange(a));
   return IsError() || Offset() != oldOffset;
 }
 
@@ -142,8 +143,8 @@ bool TdxSpreadSheetReference::UpdateAreaReference(int32_t AOrigin, int32_t AInde
   int64_t m = APoint2.ActualValue(AOrigin);
   // An area already off the sheet keeps its indexes, as a single part does (above).
   if ((l < 0 || m < 0) && !AMoveReference) {
-    SetOffset(IsAbsolute() ? Offset() : ClampToInt32(l - newOrigin));
-    APoint2.SetOffset(APoint2.IsAbsolute() ? APoint2.Offset() : ClampToInt32(m - newOrigin));
+    SetOffset(IsAbsolute() ? Offset() : HoldInsideReferenceRange(l - newOrigin));
+    APoint2.SetOffset(APoint2.IsAbsolute() ? APoint2.Offset() : HoldInsideReferenceRange(m - newOrigin));
     return Offset() != oldOffset1 || APoint2.Offset() != oldOffset2;
   }
   if (AMoveReference) {
@@ -162,8 +163,8 @@ bool TdxSpreadSheetReference::UpdateAreaReference(int32_t AOrigin, int32_t AInde
       if (m >= AIndex1) m += count;
     }
   }
-  SetActualValue(newOrigin, ClampToInt32(l));
-  APoint2.SetActualValue(newOrigin, ClampToInt32(m));
+  SetActualValue(newOrigin, HoldInsideReferenceRange(l));
+  APoint2.SetActualValue(newOrigin, HoldInsideReferenceRange(m));
   SetIsError(IsError() || APoint2.IsError() || ActualValue(newOrigin) > APoint2.ActualValue(newOrigin));
   APoint2.SetIsError(IsError());
   return IsError() || Offset() != oldOffset1 || APoint2.Offset() != oldOffset2;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/BinaryStream.h"
@@ -38,10 +39,7 @@ TRect Normalized(const TRect& R) {
                std::max(R.Top, R.Bottom)};
 }
 
-int32_t ClampToInt32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using platform::SaturateToInt32;
 
 [[noreturn]] void RaiseInvalidAnchorCell(const TdxSpreadSheetCell* ACell) {
   throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorInvalidAnchorCell),
@@ -217,8 +215,8 @@ TRect TdxSpreadSheetContainerCalculator::CellBounds(TdxSpreadSheetTableView* AVi
   TdxSpreadSheetTableRows& rows = AView->Rows();
   const int32_t left = AColumn > 0 ? columns.GetDistance(0, AColumn - 1) : 0;
   const int32_t top = ARow > 0 ? rows.GetDistance(0, ARow - 1) : 0;
-  return TRect{left, top, ClampToInt32(static_cast<int64_t>(left) + columns.GetItemSize(AColumn)),
-               ClampToInt32(static_cast<int64_t>(top) + rows.GetItemSize(ARow))};
+  return TRect{left, top, SaturateToInt32(static_cast<int64_t>(left) + columns.GetItemSize(AColumn)),
+               SaturateToInt32(static_cast<int64_t>(top) + rows.GetItemSize(ARow))};
 }
 
 int32_t TdxSpreadSheetContainerCalculator::IndexAt(TdxSpreadSheetTableView* AView, bool AColumns,
@@ -250,9 +248,9 @@ TPoint TdxSpreadSheetContainerCalculator::AnchorPosition(const TdxSpreadSheetCon
   TPoint result{bounds.Left, bounds.Top};
   // In a hidden column or row the object sits at the cell's edge.
   if (APoint.Offset().X < 0 || bounds.Right > bounds.Left)
-    result.X = ClampToInt32(static_cast<int64_t>(result.X) + APoint.Offset().X);
+    result.X = SaturateToInt32(static_cast<int64_t>(result.X) + APoint.Offset().X);
   if (APoint.Offset().Y < 0 || bounds.Bottom > bounds.Top)
-    result.Y = ClampToInt32(static_cast<int64_t>(result.Y) + APoint.Offset().Y);
+    result.Y = SaturateToInt32(static_cast<int64_t>(result.Y) + APoint.Offset().Y);
   return result;
 }
 
@@ -268,8 +266,8 @@ TRect TdxSpreadSheetContainerCalculator::CalculateBounds() {
     r.Right = bottomRight.X;
     r.Bottom = bottomRight.Y;
   } else {
-    r.Right = ClampToInt32(static_cast<int64_t>(r.Left) + a2.Offset().X);
-    r.Bottom = ClampToInt32(static_cast<int64_t>(r.Top) + a2.Offset().Y);
+    r.Right = SaturateToInt32(static_cast<int64_t>(r.Left) + a2.Offset().X);
+    r.Bottom = SaturateToInt32(static_cast<int64_t>(r.Top) + a2.Offset().Y);
   }
   r.Bottom = std::max(r.Bottom, r.Top);
   r.Right = std::max(r.Right, r.Left);
@@ -380,9 +378,10 @@ void TdxSpreadSheetContainerCalculator::ScaleBySteps(int32_t AHorzSteps, int32_t
 TRect TdxSpreadSheetContainerCalculator::CheckBounds(const TRect& ABounds) {
   TRect r = ABounds;
   const int32_t dx = r.Left < 0 ? -r.Left : 0, dy = r.Top < 0 ? -r.Top : 0;
-  r = TRect{ClampToInt32(static_cast<int64_t>(r.Left) + dx), ClampToInt32(static_cast<int64_t>(r.Top) + dy),
-            ClampToInt32(static_cast<int64_t>(r.Right) + dx),
-            ClampToInt32(static_cast<int64_t>(r.Bottom) + dy)};
+  r = TRect{SaturateToInt32(static_cast<int64_t>(r.Left) + dx),
+            SaturateToInt32(static_cast<int64_t>(r.Top) + dy),
+            SaturateToInt32(static_cast<int64_t>(r.Right) + dx),
+            SaturateToInt32(static_cast<int64_t>(r.Bottom) + dy)};
   return r;
 }
 

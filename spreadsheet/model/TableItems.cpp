@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FixedSizePool.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
@@ -18,9 +19,7 @@ void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
     throw platform::ArgumentOutOfRangeException(u"Index " + platform::IntToStr(AIndex) + u" is out of range");
 }
 
-int32_t ClampToInt32(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 // A new cell takes its row's and its column's style; ARow none: a row without an item, whose
 // style is the sheet's default.
@@ -698,7 +697,7 @@ int32_t TdxSpreadSheetTableItems::GetDistance(int32_t AStartIndex, int32_t AFini
     const bool inRun = runPosition < FRuns.Count() && FRuns[runPosition].First <= index;
     sum += item->Size() - (inRun ? FRuns[runPosition].State.ActualSize(defaultSize) : defaultSize);
   }
-  return ClampToInt32(sum);
+  return SaturateToInt32(sum);
 }
 
 int32_t TdxSpreadSheetTableItems::GetPosition(int32_t AIndex) {
@@ -711,10 +710,10 @@ int32_t TdxSpreadSheetTableItems::GetPosition(int32_t AIndex) {
   }
   if (AIndex > start) position += GetDistance(start, AIndex - 1);
   FPrevIndex = AIndex;
-  FPrevSize = ClampToInt32(position);
+  FPrevSize = SaturateToInt32(position);
   const int32_t frozen = GetFrozenIndex();
   if (frozen >= 0 && frozen < AIndex) position += FView->GetFrozenPaneSeparatorWidth() - 1;
-  return ClampToInt32(position);
+  return SaturateToInt32(position);
 }
 
 int32_t TdxSpreadSheetTableItems::GetItemIndexFromDistance(int32_t AStartIndex, int32_t ADistance) {
@@ -894,7 +893,7 @@ void TdxSpreadSheetTableItems::ChangeItemSize(int32_t AIndex, int32_t ADelta) {
   }
   if (AIndex + 1 > GetMaxItemIndex() || IsItemVisible(AIndex + 1)) {
     TdxSpreadSheetTableItem* item = CreateItem(AIndex);
-    item->SetSize(ClampToInt32(static_cast<int64_t>(item->Size()) + ADelta));
+    item->SetSize(SaturateToInt32(static_cast<int64_t>(item->Size()) + ADelta));
     return;
   }
   int32_t lastHidden = AIndex + 1;

@@ -5,6 +5,7 @@
 
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/HslColor.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -71,53 +72,6 @@ String ReferenceText(const TRect& AArea, const TReferenceMarkers& AMarkers, bool
 constexpr uint32_t CHighlighterBaseColors[TdxSpreadSheetTableViewReferenceHighlighter::PaletteSize] = {
     0x5F8CED, 0xEB5E60, 0x8D61C2, 0x2D9639, 0xBF4C91, 0xE38222, 0x377F9E};
 
-struct THsl {
-  double H = 0, S = 0, L = 0;
-};
-
-THsl RgbToHsl(double AR, double AG, double AB) {
-  const double maxValue = std::max({AR, AG, AB});
-  const double minValue = std::min({AR, AG, AB});
-  THsl result;
-  result.L = (maxValue + minValue) / 2;
-  const double d = maxValue - minValue;
-  if (d <= 0) return result;
-  result.S = result.L > 0.5 ? d / (2 - maxValue - minValue) : d / (maxValue + minValue);
-  if (maxValue == AR)
-    result.H = (AG - AB) / d + (AG < AB ? 6 : 0);
-  else if (maxValue == AG)
-    result.H = (AB - AR) / d + 2;
-  else
-    result.H = (AR - AG) / d + 4;
-  result.H /= 6;
-  return result;
-}
-
-double HueToRgb(double AP, double AQ, double AT) {
-  if (AT < 0) AT += 1;
-  if (AT > 1) AT -= 1;
-  if (AT < 1.0 / 6) return AP + (AQ - AP) * 6 * AT;
-  if (AT < 0.5) return AQ;
-  if (AT < 2.0 / 3) return AP + (AQ - AP) * (2.0 / 3 - AT) * 6;
-  return AP;
-}
-
-// A colour of the workbook's 0x00BBGGRR form.
-TColor HslToColor(const THsl& AHsl) {
-  double r = AHsl.L, g = AHsl.L, b = AHsl.L;
-  if (AHsl.S > 0) {
-    const double q = AHsl.L < 0.5 ? AHsl.L * (1 + AHsl.S) : AHsl.L + AHsl.S - AHsl.L * AHsl.S;
-    const double p = 2 * AHsl.L - q;
-    r = HueToRgb(p, q, AHsl.H + 1.0 / 3);
-    g = HueToRgb(p, q, AHsl.H);
-    b = HueToRgb(p, q, AHsl.H - 1.0 / 3);
-  }
-  const auto byte = [](double AValue) {
-    return static_cast<uint32_t>(std::clamp(std::lround(AValue * 255), 0L, 255L));
-  };
-  return static_cast<TColor>(byte(r) | (byte(g) << 8) | (byte(b) << 16));
-}
-
 TRect NormalizedArea(const TRect& AArea) {
   return cxRect(std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
                 std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom));
@@ -160,13 +114,13 @@ void TdxSpreadSheetTableViewReferenceHighlighter::PrepareColorPalette() {
     const TColor color = FControl->ActiveViewInfo()->SelectionParams().Color;
     if (color != clDefault && color != clNone) selection = color;
   }
-  const uint32_t s = static_cast<uint32_t>(selection);
-  THsl tone = RgbToHsl((s & 0xFF) / 255.0, ((s >> 8) & 0xFF) / 255.0, ((s >> 16) & 0xFF) / 255.0);
+  TdxHslColor tone = ColorToHsl(selection);
   tone.L = std::clamp(tone.L, 0.4, 0.8);
   tone.S = std::max(tone.S, 0.4);
   FColorPalette.clear();
   for (uint32_t base : CHighlighterBaseColors) {
-    THsl hsl = RgbToHsl(((base >> 16) & 0xFF) / 255.0, ((base >> 8) & 0xFF) / 255.0, (base & 0xFF) / 255.0);
+    TdxHslColor hsl =
+        ColorToHsl(static_cast<TColor>(((base >> 16) & 0xFF) | (base & 0xFF00) | ((base & 0xFF) << 16)));
     hsl.S = tone.S;
     hsl.L = tone.L;
     FColorPalette.push_back(HslToColor(hsl));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Math.h"
 #include "platform/core/String.h"
@@ -33,6 +34,45 @@ TEST(Trunc, CutsTowardZero) {
   EXPECT_EQ(platform::Trunc(2.9), 2);
   EXPECT_EQ(platform::Trunc(-2.9), -2);
   EXPECT_EQ(platform::Trunc(std::nan("")), 0);
+}
+
+TEST(SaturateToInt32, HoldsToTheRangeWhereTheCallerSaysHowAFractionGoes) {
+  const std::pair<int64_t, int32_t> integers[] = {
+      {0, 0},
+      {INT32_MAX, INT32_MAX},
+      {int64_t{INT32_MAX} + 1, INT32_MAX},
+      {INT32_MIN, INT32_MIN},
+      {int64_t{INT32_MIN} - 1, INT32_MIN},
+      {INT64_MAX, INT32_MAX},
+      {INT64_MIN, INT32_MIN},
+  };
+  for (const auto& [value, expected] : integers)
+    EXPECT_EQ(platform::SaturateToInt32(value), expected) << value;
+
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    double Value;
+    int32_t Trunc;
+    int32_t Round;
+  };
+  const TCase doubles[] = {
+      {2.5, 2, 2},
+      {3.5, 3, 4},
+      {-2.5, -2, -2},
+      {-2.7, -2, -3},
+      {2147483646.6, INT32_MAX - 1, INT32_MAX},
+      {2147483647.5, INT32_MAX, INT32_MAX},
+      {-2147483648.9, INT32_MIN, INT32_MIN},
+      {1e300, INT32_MAX, INT32_MAX},
+      {-1e300, INT32_MIN, INT32_MIN},
+      {inf, INT32_MAX, INT32_MAX},
+      {-inf, INT32_MIN, INT32_MIN},
+      {std::nan(""), 0, 0},
+  };
+  for (const TCase& c : doubles) {
+    EXPECT_EQ(platform::TruncToInt32(c.Value), c.Trunc) << c.Value;
+    EXPECT_EQ(platform::RoundToInt32(c.Value), c.Round) << c.Value;
+  }
 }
 
 TEST(RoundHalfAwayFromZero, AtDigits) {

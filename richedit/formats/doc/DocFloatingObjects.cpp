@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -15,9 +16,7 @@ namespace Id = DocShapePropertyId;
 constexpr int32_t DefaultHorizontalWrapDistanceEmu = 114300;
 constexpr int32_t DefaultOutlineWidthEmu = 9525;
 
-int32_t ClampFloatingToInt32(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 uint32_t FloatingFlag(uint32_t AValueBit, bool AValue) {
   return (AValueBit << 16) | (AValue ? AValueBit : 0);
@@ -154,10 +153,10 @@ TdxFileShapeAddress DocFloatingObjects::CreateShapeAddress(const TdxFloatingObje
   address.IsBehindDoc = properties.IsBehindDoc();
   const int64_t x = AConverter.ModelUnitsToTwips(properties.OffsetX());
   const int64_t y = AConverter.ModelUnitsToTwips(properties.OffsetY());
-  address.Left = ClampFloatingToInt32(x);
-  address.Top = ClampFloatingToInt32(y);
-  address.Right = ClampFloatingToInt32(x + AConverter.ModelUnitsToTwips(properties.ActualWidth()));
-  address.Bottom = ClampFloatingToInt32(y + AConverter.ModelUnitsToTwips(properties.ActualHeight()));
+  address.Left = SaturateToInt32(x);
+  address.Top = SaturateToInt32(y);
+  address.Right = SaturateToInt32(x + AConverter.ModelUnitsToTwips(properties.ActualWidth()));
+  address.Bottom = SaturateToInt32(y + AConverter.ModelUnitsToTwips(properties.ActualHeight()));
   return address;
 }
 
@@ -340,19 +339,19 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
   TdxFloatingObjectProperties& floating = *ARun.FloatingObjectProperties();
   TdxShape& shape = *ARun.Shape();
   const auto twips = [&](int64_t AValue) {
-    return static_cast<int64_t>(AConverter.TwipsToModelUnits(ClampFloatingToInt32(AValue)));
+    return static_cast<int64_t>(AConverter.TwipsToModelUnits(SaturateToInt32(AValue)));
   };
-  const auto emu = [&](int32_t AValue) { return ClampFloatingToInt32(AConverter.EmuToModelUnitsL(AValue)); };
+  const auto emu = [&](int32_t AValue) { return SaturateToInt32(AConverter.EmuToModelUnitsL(AValue)); };
   // The shape address: rectangle, bases and wrapping.
   if (AAddress.Locked) floating.SetLocked(true);
   const auto offset = [&](int32_t ATwips) {
     const int64_t value = twips(ATwips);
-    return value < -1073741824 ? 0 : ClampFloatingToInt32(value);
+    return value < -1073741824 ? 0 : SaturateToInt32(value);
   };
   floating.SetOffset(TPoint{offset(AAddress.Left), offset(AAddress.Top)});
   floating.SetActualSize(
-      TSize{ClampFloatingToInt32(std::max<int64_t>(1, twips(int64_t{AAddress.Right} - AAddress.Left))),
-            ClampFloatingToInt32(std::max<int64_t>(1, twips(int64_t{AAddress.Bottom} - AAddress.Top)))});
+      TSize{SaturateToInt32(std::max<int64_t>(1, twips(int64_t{AAddress.Right} - AAddress.Left))),
+            SaturateToInt32(std::max<int64_t>(1, twips(int64_t{AAddress.Bottom} - AAddress.Top)))});
   floating.SetHorizontalPositionType(AAddress.HorisontalPositionType);
   floating.SetVerticalPositionType(AAddress.VericalPositionType);
   floating.SetTextWrapSide(AAddress.TextWrapSide);
@@ -409,13 +408,13 @@ void DocFloatingObjects::Apply(TdxFloatingObjectAnchorRun& ARun, const TdxFileSh
   if (t.UseRelativeWidth)
     floating.SetRelativeWidth(TdxFloatingObjectRelativeWidth::Create(
         static_cast<TdxFloatingObjectRelativeFromHorizontal>(std::min<uint8_t>(t.SizeRelH, 5)),
-        ClampFloatingToInt32(int64_t{t.PctHoriz} * 100)));
+        SaturateToInt32(int64_t{t.PctHoriz} * 100)));
   if (t.UseRelativeHeight)
     floating.SetRelativeHeight(TdxFloatingObjectRelativeHeight::Create(
         static_cast<TdxFloatingObjectRelativeFromVertical>(std::min<uint8_t>(t.SizeRelV, 5)),
-        ClampFloatingToInt32(int64_t{t.PctVert} * 100)));
+        SaturateToInt32(int64_t{t.PctVert} * 100)));
   const auto percent = [](int32_t AValue) {
-    return AValue == DocPercentPositionNotSet ? 0 : ClampFloatingToInt32(int64_t{AValue} * 100);
+    return AValue == DocPercentPositionNotSet ? 0 : SaturateToInt32(int64_t{AValue} * 100);
   };
   if (t.UsePosH) {
     floating.SetHorizontalPositionAlignment(t.PosH >= 1 && t.PosH <= 5

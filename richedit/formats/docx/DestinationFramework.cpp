@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
@@ -545,10 +546,7 @@ std::optional<double> ParseDouble(const std::string& AText, bool AAllowExponent 
   return value;
 }
 
-int32_t Clamp32(double AValue) {
-  return static_cast<int32_t>(
-      std::clamp(AValue, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
+using platform::TruncToInt32;
 
 String RemovePoints(String AValue) {
   for (size_t at; (at = AValue.find(u"pt")) != String::npos;) AValue.erase(at, 2);
@@ -565,7 +563,7 @@ int32_t TdxRichEditDestinationAndXmlBasedImporter::GetIntegerValue(const String&
     if (const std::optional<int64_t> value = ParseInt64(*text, (AStyles & AllowHexSpecifier) != 0))
       return static_cast<int32_t>(std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX));
     if (!(AStyles & AllowHexSpecifier))
-      if (const std::optional<double> value = ParseDouble(*text)) return Clamp32(std::trunc(*value));
+      if (const std::optional<double> value = ParseDouble(*text)) return TruncToInt32(*value);
   }
   if (!GetIgnoreParseErrors()) ThrowInvalidFile();
   return ADefault;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/ImportBookkeeping.h"
@@ -40,16 +41,13 @@ const TdxDocumentModelUnitConverter& Converter(TImporter& AImporter) {
   return *AImporter.DocumentModel()->UnitConverter();
 }
 
-int32_t ClampToInt32(double AValue) {
-  if (!(AValue == AValue)) return 0;
-  return static_cast<int32_t>(
-      std::clamp(AValue, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
+using platform::RoundToInt32;
+using platform::TruncToInt32;
 
 // Extents, distances and offsets: EMU to millimetres to model units, rounded half to even.
 int32_t RoundedEmu(TImporter& AImporter, int32_t AValue) {
   const float millimeters = static_cast<float>(AValue) / 36000.0f;
-  return ClampToInt32(std::nearbyint(Converter(AImporter).MillimetersToModelUnitsF(millimeters)));
+  return RoundToInt32(Converter(AImporter).MillimetersToModelUnitsF(millimeters));
 }
 
 int32_t TruncatedEmu(TImporter& AImporter, int32_t AValue) {
@@ -1278,7 +1276,7 @@ void ApplyTextBoxInset(TdxRichEditDestinationAndXmlBasedImporter& AImporter, con
     StringToValueInfo(text, info);
     if (!info.FIsValidNumber) return fallback;
     const double value = std::trunc(ValueInfoToModelUnits(converter, info));
-    return value < 0 ? fallback : ClampToInt32(value);
+    return value < 0 ? fallback : TruncToInt32(value);
   };
   AProperties.SetLeftMargin(side(0, 30));
   AProperties.SetTopMargin(side(1, 15));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/String.h"
 #include "platform/text/Case.h"
 #include "platform/xml/XmlReader.h"
@@ -31,11 +32,8 @@ String TrimmedFirst(const std::vector<String>& AValues) {
   return AValues.empty() ? String() : platform::Trim(AValues.front());
 }
 
-int32_t ClampToInt32(double AValue) {
-  if (!(AValue == AValue)) return 0;
-  return static_cast<int32_t>(
-      std::clamp(AValue, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
+using platform::RoundToInt32;
+using platform::TruncToInt32;
 
 // The characters a file name cannot hold; a target with one names no picture.
 bool IsValidFileName(const String& AName) {
@@ -86,11 +84,11 @@ int32_t TdxInlinePictureCssParser::ParsePercent(const String& AValue) {
     TdxValueInfo info;
     StringToValueInfo(StringView(text).substr(0, text.size() - 1), info);
     if (!info.FIsValidNumber || !info.FUnit.empty()) return 100000;
-    return ClampToInt32(std::trunc(static_cast<double>(info.FValue) * 1000));
+    return TruncToInt32(static_cast<double>(info.FValue) * 1000);
   }
   int32_t value = 0;
   if (!platform::TryStrToInt(text, value)) return 100000;
-  return ClampToInt32(static_cast<double>(value) * 100);
+  return TruncToInt32(static_cast<double>(value) * 100);
 }
 
 void TdxInlinePictureCssParser::BuildTable() {
@@ -110,7 +108,7 @@ void TdxInlinePictureCssParser::BuildTable() {
     StringToValueInfo(TrimmedFirst(AValues), info);
     if (!info.FIsValidNumber || !info.FUnit.empty()) return;
     if (std::fabs(static_cast<double>(info.FValue)) > 2147483648.0) return;
-    FZOrder = ClampToInt32(std::trunc(static_cast<double>(info.FValue)));
+    FZOrder = TruncToInt32(static_cast<double>(info.FValue));
   });
   const auto distance = [this, &converter, add](const char16_t* AName,
                                                 int32_t TdxInlinePictureCssParser::*AField) {
@@ -164,7 +162,7 @@ void TdxInlinePictureCssParser::BuildTable() {
       FRotation = 0;
       return;
     }
-    const int32_t number = ClampToInt32(std::trunc(static_cast<double>(info.FValue)));
+    const int32_t number = TruncToInt32(static_cast<double>(info.FValue));
     FRotation = unit.empty() ? converter.DegreeToModelUnits(static_cast<float>(number))
                              : converter.FDToModelUnits(number);
   });
@@ -427,7 +425,7 @@ void TdxVMLShapeDestination::ProcessElementClose(platform::XmlReader&) {
   TdxShapeFormatting& shape = Info().Shape();
   const TdxDocumentModelUnitConverter& converter = *GetImporter().DocumentModel()->UnitConverter();
   const auto width = [&](float APoints) {
-    return ClampToInt32(std::nearbyint(static_cast<double>(converter.PointsToModelUnitsF(APoints))));
+    return RoundToInt32(static_cast<double>(converter.PointsToModelUnitsF(APoints)));
   };
   const bool widthSet = FOutlineWidth != UnsetWidth && std::isfinite(FOutlineWidth);
   if (Info().IsTextBox()) {

@@ -890,16 +890,6 @@ bool ReadFontFamily(StringView AFamily, TdxCharacterFormattingBase& ACharacterPr
   return TdxHtmlInstalledFonts::Contains(name);
 }
 
-int32_t RoundToInt32(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  const double rounded = std::nearbyint(AValue);
-  if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(rounded);
-}
-
 }  // namespace HtmlCssValues
 
 void TdxHtmlInstalledFonts::SetFontNames(const std::vector<String>& ANames) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
+#include "platform/core/Math.h"
 #include "platform/core/String.h"
 #include "richedit/formats/CssParser.h"
 #include "richedit/model/utils/Unit.h"
@@ -61,7 +62,7 @@ int32_t CssColorNameCount();
 // families replaced by a concrete font) and tells whether that font is installed.
 bool ReadFontFamily(StringView AFamily, TdxCharacterFormattingBase& ACharacterProperties);
 // Rounds to the nearest integer, halves to even, held to the 32-bit range; NaN gives 0.
-int32_t RoundToInt32(double AValue);
+using platform::RoundToInt32;
 }  // namespace HtmlCssValues
 
 // The fonts the family lookup regards as installed. Until a caller gives a list (from any

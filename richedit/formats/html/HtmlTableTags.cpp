@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/html/HtmlCssParser.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlTags.h"
@@ -22,11 +23,8 @@ using N = TdxHtmlTagNameID;
 
 bool IsCellName(N AName) { return AName == N::TD || AName == N::TH; }
 
-int32_t ClampToInt32(double AValue) {
-  if (!std::isfinite(AValue)) return 0;
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::clamp(std::round(AValue), -kMax, kMax));
-}
+using platform::SaturateToInt32;
+using platform::TruncToInt32;
 
 // A bare number counts pixels, a CSS length is converted, a percentage gives fiftieths of a
 // percent held to APercentMaximum; none for anything else.
@@ -42,12 +40,12 @@ std::optional<TdxHtmlWidth> ReadPixelsWidth(TdxHtmlImporter& AImporter, const St
   if (!parser.Success() || !parser.IsDigit()) return std::nullopt;
   if (parser.IsRelativeUnit()) {
     if (parser.RelativeUnit() != u"%") return std::nullopt;
-    const int32_t fiftieths = ClampToInt32(std::round(static_cast<double>(parser.PointsValue())) * 50.0);
+    const int32_t fiftieths = TruncToInt32(std::round(static_cast<double>(parser.PointsValue())) * 50.0);
     return TdxHtmlWidth{TdxWidthUnitType::FiftiethsOfPercent,
                         TdxTablesImportHelper::ClampPercentWidth(fiftieths, APercentMaximum)};
   }
   return TdxHtmlWidth{TdxWidthUnitType::ModelUnits,
-                      ClampToInt32(converter.PointsToModelUnitsF(parser.PointsValue()))};
+                      TruncToInt32(std::round(converter.PointsToModelUnitsF(parser.PointsValue())))};
 }
 
 std::optional<TdxRichEditTableRowAlignment> ReadTableAlignment(const String& AValue) {
@@ -215,8 +213,8 @@ void RowVAlignKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) 
 void RowHeightKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   const std::optional<float> points = ReadHeightPoints(AImporter, AValue);
   if (!points || *points <= 0) return;
-  const int32_t height =
-      std::max(0, ClampToInt32(AImporter.DocumentModel()->UnitConverter()->PointsToModelUnitsF(*points)));
+  const int32_t height = std::max(
+      0, TruncToInt32(std::round(AImporter.DocumentModel()->UnitConverter()->PointsToModelUnitsF(*points))));
   TdxHtmlTableRowProperties& row = static_cast<TdxTrTag&>(ATag).RowProperties();
   if (!row.UseHeight() || height > row.Height().Value())
     row.SetHeight(TdxHeightUnitInfo(height, TdxHeightUnitType::Minimum));
@@ -246,8 +244,8 @@ void CellWidthKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBa
 void CellHeightKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
   const std::optional<float> points = ReadHeightPoints(AImporter, AValue);
   if (!points) return;
-  const int32_t height =
-      std::max(0, ClampToInt32(AImporter.DocumentModel()->UnitConverter()->PointsToModelUnitsF(*points)));
+  const int32_t height = std::max(
+      0, TruncToInt32(std::round(AImporter.DocumentModel()->UnitConverter()->PointsToModelUnitsF(*points))));
   static_cast<TdxTdTag&>(ATag).CellRowHeight() = height;
 }
 
@@ -377,8 +375,7 @@ void TdxTableTag::ApplyTagProperties() {
   const int32_t indent = FTableProperties.UseIndent() ? FTableProperties.Indent().Value() : 0;
   const int64_t total = int64_t{indent} + position.AdditionalIndent();
   if (total != 0)
-    FTableProperties.SetIndent(
-        TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, ClampToInt32(static_cast<double>(total))));
+    FTableProperties.SetIndent(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, SaturateToInt32(total)));
   if (FTableProperties.UseBackgroundColor())
     position.CharacterFormatting().SetBackColor(FTableProperties.BackgroundColor());
 }

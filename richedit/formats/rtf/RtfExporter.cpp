@@ -50,11 +50,7 @@
 namespace {
 
 // Truncated toward zero and held to 32 bits: a spacing read from a hostile file may be huge.
-int32_t TruncateToInt32(double AValue) {
-  if (!(AValue > INT32_MIN)) return AValue != AValue ? 0 : INT32_MIN;
-  if (AValue >= INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(AValue);
-}
+using platform::TruncToInt32;
 
 bool IsAscii(StringView AText) {
   for (Char ch : AText)
@@ -1187,7 +1183,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
 void TdxRtfExporter::ExportLineSpacing(TdxRichEditParagraphLineSpacing AType, float ASpacing,
                                        bool AWriteSingle) {
   using Spacing = TdxRichEditParagraphLineSpacing;
-  const int32_t spacing = TruncateToInt32(ASpacing);
+  const int32_t spacing = TruncToInt32(ASpacing);
   switch (AType) {
     case Spacing::Single:
       if (AWriteSingle) FContent.WriteCommand("\\sl", 0);
@@ -1201,7 +1197,7 @@ void TdxRtfExporter::ExportLineSpacing(TdxRichEditParagraphLineSpacing AType, fl
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Multiple:
-      FContent.WriteCommand("\\sl", TruncateToInt32(ASpacing * 240.0f));
+      FContent.WriteCommand("\\sl", TruncToInt32(ASpacing * 240.0f));
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Exactly:

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "platform/core/String.h"
 #include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
@@ -36,10 +37,7 @@ constexpr int32_t PictureFrameShapeType = RtfPictureFrameShapeType;
 constexpr int32_t DefaultLineWidthEmu = 9525;
 constexpr TdxAlphaColor OpaqueBlack = 0xFF000000u;
 
-int32_t ClampToInt32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using platform::SaturateToInt32;
 
 // A whole text as a 32-bit integer; 0 for anything else (empty, stray characters, out of range).
 // Values from 2^31 to 2^32 - 1 are written unsigned (colours, flags): they keep their 32 bits.
@@ -364,7 +362,7 @@ std::optional<int32_t> PositionTypeFromRtf(int32_t AValue) {
   return std::nullopt;
 }
 
-int32_t Percent(int64_t AValue) { return ClampToInt32(AValue * 100); }
+int32_t Percent(int64_t AValue) { return SaturateToInt32(AValue * 100); }
 
 }  // namespace
 
@@ -530,7 +528,7 @@ TdxTextBoxFloatingObjectContent* RtfShapeUtils::InsertFloatingObject(
 
   auto has = [&](std::string_view AName) { return properties.HasIntegerProperty(AName); };
   auto get = [&](std::string_view AName) { return properties.GetIntegerPropertyValue(AName); };
-  auto emu = [&](int32_t AValue) { return ClampToInt32(converter.EmuToModelUnitsL(AValue)); };
+  auto emu = [&](int32_t AValue) { return SaturateToInt32(converter.EmuToModelUnitsL(AValue)); };
   const int32_t shapeType = get("shapeType");
   // Placement.
   if (has("posh") && get("posh") >= 0 && get("posh") <= 5)
@@ -563,7 +561,7 @@ TdxTextBoxFloatingObjectContent* RtfShapeUtils::InsertFloatingObject(
   if (has("rotation")) shape.SetRotation(converter.FDToModelUnits(rotation));
   // Geometry: the file gives the unturned box; a shape turned by about a right angle is laid
   // out with its sides exchanged around the same centre.
-  const auto twips = [&](int64_t AValue) { return converter.TwipsToModelUnits(ClampToInt32(AValue)); };
+  const auto twips = [&](int64_t AValue) { return converter.TwipsToModelUnits(SaturateToInt32(AValue)); };
   int64_t x = twips(AInfo.FLeft), y = twips(AInfo.FTop);
   int64_t width = std::max(1, twips(int64_t{AInfo.FRight} - AInfo.FLeft));
   int64_t height = std::max(1, twips(int64_t{AInfo.FBottom} - AInfo.FTop));
@@ -572,8 +570,8 @@ TdxTextBoxFloatingObjectContent* RtfShapeUtils::InsertFloatingObject(
     y -= (width - height) / 2;
     std::swap(width, height);
   }
-  floating.SetOffset(TPoint{ClampToInt32(x), ClampToInt32(y)});
-  floating.SetActualSize(TSize{ClampToInt32(width), ClampToInt32(height)});
+  floating.SetOffset(TPoint{SaturateToInt32(x), SaturateToInt32(y)});
+  floating.SetActualSize(TSize{SaturateToInt32(width), SaturateToInt32(height)});
   // Text box settings.
   if (textBox != nullptr) {
     if (has("dxTextLeft")) textBox->SetLeftMargin(emu(get("dxTextLeft")));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -31,10 +32,7 @@ int32_t RtfColor(TdxAlphaColor AColor) {
   return static_cast<int32_t>(red | (green << 8) | (blue << 16));
 }
 
-int32_t Clamp32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using platform::SaturateToInt32;
 
 int32_t HorizontalTypeValue(TdxRichEditShapeRelativeHorizontalPosition AType) {
   using H = TdxRichEditShapeRelativeHorizontalPosition;
@@ -150,10 +148,10 @@ void TdxRtfShapeExporter::ExportPosition(TdxFloatingObjectAnchorRun& ARun, int32
     y += (cy - cx) / 2;
     std::swap(cx, cy);
   }
-  content.WriteCommand("\\shpleft", Clamp32(x));
-  content.WriteCommand("\\shptop", Clamp32(y));
-  content.WriteCommand("\\shpright", Clamp32(x + cx));
-  content.WriteCommand("\\shpbottom", Clamp32(y + cy));
+  content.WriteCommand("\\shpleft", SaturateToInt32(x));
+  content.WriteCommand("\\shptop", SaturateToInt32(y));
+  content.WriteCommand("\\shpright", SaturateToInt32(x + cx));
+  content.WriteCommand("\\shpbottom", SaturateToInt32(y + cy));
   using W = TdxFloatingObjectTextWrapType;
   if (floating.TextWrapType() == W::None) {
     content.WriteCommand("\\shpwr", 3);
@@ -206,7 +204,7 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   const TdxFloatingObjectProperties& floating = *ARun.FloatingObjectProperties();
   const TdxShape& shape = *ARun.Shape();
   const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
-  auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
+  auto emu = [&](int32_t AValue) { return SaturateToInt32(converter.ModelUnitsToEmuL(AValue)); };
   // Shape. Its type first: a reader takes a shape without one for a rectangle of its own, which
   // shows beside a picture as an empty box.
   // A text box in an outline other than the rectangle names the outline.
@@ -311,7 +309,7 @@ void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
   auto& box = *static_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content());
   const TdxTextBoxProperties& properties = *box.TextBoxProperties();
   const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
-  auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
+  auto emu = [&](int32_t AValue) { return SaturateToInt32(converter.ModelUnitsToEmuL(AValue)); };
   if (properties.UseLeftMargin()) WriteProperty("dxTextLeft", emu(properties.LeftMargin()));
   if (properties.UseRightMargin()) WriteProperty("dxTextRight", emu(properties.RightMargin()));
   if (properties.UseTopMargin()) WriteProperty("dyTextTop", emu(properties.TopMargin()));

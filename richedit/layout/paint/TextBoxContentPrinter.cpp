@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -145,9 +146,7 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
   const std::vector<TRect>* FChainBounds;  // not owned
 };
 
-int32_t Saturate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 }  // namespace detail_text_box_printer
 
@@ -173,15 +172,15 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
   // page; what lies below the box is clipped when it is painted.
   const int32_t width = std::max(FColumnSize.cx, 1);
   const TRect bounds{FColumnLocation.X, FColumnLocation.Y,
-                     Saturate(static_cast<int64_t>(FColumnLocation.X) + width),
-                     Saturate(static_cast<int64_t>(FColumnLocation.Y) + UnboundedHeight)};
+                     SaturateToInt32(static_cast<int64_t>(FColumnLocation.X) + width),
+                     SaturateToInt32(static_cast<int64_t>(FColumnLocation.Y) + UnboundedHeight)};
   const bool chained = !FPrecedingColumnSizes.empty() || FExactColumnHeight;
   std::vector<TRect> chainBounds;
   if (chained) {
     const auto column = [this](const TSize& ASize) {
       return TRect{FColumnLocation.X, FColumnLocation.Y,
-                   Saturate(static_cast<int64_t>(FColumnLocation.X) + std::max(ASize.cx, 1)),
-                   Saturate(static_cast<int64_t>(FColumnLocation.Y) + std::max(ASize.cy, 1))};
+                   SaturateToInt32(static_cast<int64_t>(FColumnLocation.X) + std::max(ASize.cx, 1)),
+                   SaturateToInt32(static_cast<int64_t>(FColumnLocation.Y) + std::max(ASize.cy, 1))};
     };
     for (const TSize& size : FPrecedingColumnSizes) chainBounds.push_back(column(size));
     chainBounds.push_back(FExactColumnHeight ? column(FColumnSize) : bounds);

@@ -4,15 +4,14 @@
 #include <cstdlib>
 
 #include "platform/core/FastCast.h"
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/SimpleRow.h"
 
 namespace {
 
 // Sums and midpoints of layout widths are taken in 64 bits and brought back to a coordinate;
 // a row never spans more than a 32-bit coordinate range, so only the intermediate can exceed it.
-int32_t ToCoordinate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 const TdxParagraphLeftAlignmentCalculator LeftCalculator;
 const TdxParagraphRightAlignmentCalculator RightCalculator;
@@ -44,7 +43,7 @@ void TdxParagraphAlignmentCalculatorBase::PlaceBox(TdxBox* ABox, int32_t X) {
   const int32_t width = GetBoxWidth(ABox);
   TRect& bounds = ABox->Bounds();
   bounds.Left = X;
-  bounds.Right = ToCoordinate(static_cast<int64_t>(X) + width);
+  bounds.Right = SaturateToInt32(static_cast<int64_t>(X) + width);
 }
 
 int32_t TdxParagraphAlignmentCalculatorBase::PlaceBoxesFrom(TdxBoxCollection& ABoxes, int32_t X,
@@ -75,7 +74,7 @@ bool TdxParagraphAlignmentCalculatorBase::ApplyOverflowRule(const TRect& ABounds
                                                             int32_t AEnd, int32_t ALastVisible,
                                                             bool AShouldProcessLayoutDependentText) {
   if (!IsOverflowing(ABounds, AStart, ABoxes, ALastVisible)) return true;
-  PlaceBoxesFrom(ABoxes, ToCoordinate(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStart, AEnd);
+  PlaceBoxesFrom(ABoxes, SaturateToInt32(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStart, AEnd);
   if (!AShouldProcessLayoutDependentText) return false;
   return !IsOverflowing(ABounds, AStart, ABoxes, ALastVisible);
 }
@@ -122,7 +121,7 @@ void TdxParagraphAlignmentCalculatorBase::AlignLastBreakBox(const TRect& ARowBou
   if (width == 0) width = 1;
   TRect& bounds = box->Bounds();
   bounds.Left = std::min(ARowBounds.Right, a);
-  bounds.Right = ToCoordinate(bounds.Left + width);
+  bounds.Right = SaturateToInt32(bounds.Left + width);
 }
 
 void TdxParagraphAlignmentCalculatorBase::AlignNumberingListBox(TdxBox* ANumberingListBox,
@@ -131,13 +130,13 @@ void TdxParagraphAlignmentCalculatorBase::AlignNumberingListBox(TdxBox* ANumberi
   TRect& bounds = ANumberingListBox->Bounds();
   const int32_t width = bounds.Width();
   bounds.Right = AFirstRowBox->Bounds().Left;
-  bounds.Left = ToCoordinate(static_cast<int64_t>(bounds.Right) - width);
+  bounds.Left = SaturateToInt32(static_cast<int64_t>(bounds.Right) - width);
 }
 
 void TdxParagraphLeftAlignmentCalculator::PlaceBoxes(const TRect& ABounds, int32_t ATextOffset,
                                                      TdxBoxCollection& ABoxes, int32_t AStartIndex,
                                                      int32_t AEndIndex, bool) const {
-  PlaceBoxesFrom(ABoxes, ToCoordinate(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStartIndex,
+  PlaceBoxesFrom(ABoxes, SaturateToInt32(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStartIndex,
                  AEndIndex);
 }
 
@@ -179,7 +178,7 @@ void TdxParagraphCenterAlignmentCalculator::PlaceBoxes(const TRect& ABounds, int
   // Division truncates toward zero, also for a negative sum.
   int64_t x = (static_cast<int64_t>(ATextOffset) + ABounds.Left + ABounds.Right - w) / 2;
   if (x < ABounds.Left) x = ABounds.Left;
-  const int32_t next = PlaceBoxesFrom(ABoxes, ToCoordinate(x), AStartIndex, lastVisible);
+  const int32_t next = PlaceBoxesFrom(ABoxes, SaturateToInt32(x), AStartIndex, lastVisible);
   PlaceBoxesFrom(ABoxes, next, lastVisible + 1, AEndIndex);
 }
 
@@ -202,7 +201,7 @@ void TdxParagraphJustifyAlignmentCalculator::PlaceBoxes(const TRect& ABounds, in
   // The last row of a paragraph is left-aligned.
   if (platform::FastCast<TdxParagraphMarkBox>(ABoxes.GetItem(AEndIndex)) ||
       (AEndIndex > AStartIndex && platform::FastCast<TdxParagraphMarkBox>(ABoxes.GetItem(AEndIndex - 1)))) {
-    PlaceBoxesFrom(ABoxes, ToCoordinate(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStartIndex,
+    PlaceBoxesFrom(ABoxes, SaturateToInt32(static_cast<int64_t>(ABounds.Left) + ATextOffset), AStartIndex,
                    AEndIndex);
     return;
   }
@@ -232,7 +231,7 @@ void TdxParagraphJustifyAlignmentCalculator::StretchSpaces(const TRect& ABounds,
                                                            TdxBoxCollection& ABoxes, int32_t AStart,
                                                            int32_t AStretchStart, int32_t ALastVisible,
                                                            int64_t ASpaceWidth, int64_t ATotalWidth) {
-  const int32_t x0 = PlaceBoxesFrom(ABoxes, ToCoordinate(static_cast<int64_t>(ABounds.Left) + ATextOffset),
+  const int32_t x0 = PlaceBoxesFrom(ABoxes, SaturateToInt32(static_cast<int64_t>(ABounds.Left) + ATextOffset),
                                     AStart, AStretchStart);
   const int64_t free = static_cast<int64_t>(ABounds.Right) - x0 - ATotalWidth;
   // Each space gets its share of the free width in proportion to its minimum width; the
@@ -251,8 +250,8 @@ void TdxParagraphJustifyAlignmentCalculator::StretchSpaces(const TRect& ABounds,
       carry %= ASpaceWidth;
       width = space->MinWidth() + extra;
     }
-    bounds.Left = ToCoordinate(x);
-    bounds.Right = ToCoordinate(x + width);
+    bounds.Left = SaturateToInt32(x);
+    bounds.Right = SaturateToInt32(x + width);
     x += width;
   }
 }

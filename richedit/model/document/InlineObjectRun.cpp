@@ -30,10 +30,7 @@ std::unique_ptr<TdxOfficeImageReference> ReferenceIn(TdxSimpleDocumentModel& AMo
   return AModel.ImageCache()->CreateReference(AImage.Clone());
 }
 
-int32_t RoundToInt(double AValue) {
-  if (!(AValue > -2147483648.0 && AValue < 2147483647.0)) return AValue > 0 ? INT32_MAX : INT32_MIN;
-  return static_cast<int32_t>(platform::RoundHalfEven(AValue));
-}
+using platform::RoundToInt32;
 
 }  // namespace
 
@@ -137,15 +134,15 @@ TSize TdxPictureFloatingObjectContent::DesiredSizeToActualSize(const TSize& ADes
     }
     const float scaleX = FPictureContainerRun->PictureScaleX(),
                 scaleY = FPictureContainerRun->PictureScaleY();
-    if (scaleX > 0) natural.cx = std::max(1, RoundToInt(scaleX * natural.cx / 100.0));
-    if (scaleY > 0) natural.cy = std::max(1, RoundToInt(scaleY * natural.cy / 100.0));
+    if (scaleX > 0) natural.cx = std::max(1, RoundToInt32(scaleX * natural.cx / 100.0));
+    if (scaleY > 0) natural.cy = std::max(1, RoundToInt32(scaleY * natural.cy / 100.0));
     return natural;
   }
   TSize size = model.UnitConverter()->TwipsToModelUnits(ADesired);
   const TSize original = FImage->SizeInOriginalUnits();
   const double ratio = original.cy > 0 ? static_cast<double>(original.cx) / original.cy : 1.0;
-  if (size.cx <= 0) size.cx = RoundToInt(size.cy * ratio);
-  if (size.cy <= 0) size.cy = ratio > 0 ? RoundToInt(size.cx / ratio) : size.cx;
+  if (size.cx <= 0) size.cx = RoundToInt32(size.cy * ratio);
+  if (size.cy <= 0) size.cy = ratio > 0 ? RoundToInt32(size.cx / ratio) : size.cx;
   return size;
 }
 
@@ -181,8 +178,8 @@ TSizeF TdxInlineObjectRun::ActualSizeF() const {
 
 TSize TdxInlineObjectRun::ActualSize() const {
   const TSize original = OriginalSize();
-  return {RoundToInt(static_cast<double>(ScaleX()) * original.cx / 100.0),
-          RoundToInt(static_cast<double>(ScaleY()) * original.cy / 100.0)};
+  return {RoundToInt32(static_cast<double>(ScaleX()) * original.cx / 100.0),
+          RoundToInt32(static_cast<double>(ScaleY()) * original.cy / 100.0)};
 }
 
 void TdxInlineObjectRun::SetActualSize(const TSize& AValue) { SetActualSizeCore(AValue); }

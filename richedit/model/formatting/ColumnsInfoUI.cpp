@@ -7,9 +7,7 @@
 
 namespace {
 
-int32_t Saturate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 }  // namespace
 
@@ -73,7 +71,7 @@ int64_t TdxColumnsDistributionCalculator::DistributeEvenly(int32_t AFirst, int32
       rest += minValue + share - value;
       SetValue(Columns()[i], minValue);
     } else {
-      SetValue(Columns()[i], Saturate(value - share));
+      SetValue(Columns()[i], SaturateToInt32(value - share));
     }
   }
   DistributeRemainder(AFirst, ALast, rest);
@@ -145,7 +143,8 @@ void TdxColumnsInfoUI::CalculateUniformColumnsByColumnSpacing(int32_t AColumnSpa
     spacing = std::max<int64_t>((PageWidth - count * 720) / (count - 1), 0);
   if (count <= 1) spacing = 0;
   const int64_t rest = PageWidth - spacing * (count - 1);
-  ApplyUniformValues(Saturate(rest / count), Saturate(spacing), Saturate(rest % count), 0);
+  ApplyUniformValues(SaturateToInt32(rest / count), SaturateToInt32(spacing), SaturateToInt32(rest % count),
+                     0);
 }
 
 void TdxColumnsInfoUI::CalculateUniformColumnsByColumnWidth() {
@@ -161,7 +160,7 @@ void TdxColumnsInfoUI::CalculateUniformColumnsByColumnWidth(int32_t AColumnWidth
   if (width <= 720) width = 720;
   const int64_t rest = PageWidth - width * count;
   const int64_t gaps = std::max<int64_t>(count - 1, 1);
-  ApplyUniformValues(Saturate(width), Saturate(rest / gaps), 0, Saturate(rest % gaps));
+  ApplyUniformValues(SaturateToInt32(width), SaturateToInt32(rest / gaps), 0, SaturateToInt32(rest % gaps));
 }
 
 void TdxColumnsInfoUI::ApplyUniformValues(int32_t AWidth, int32_t ASpacing, int32_t AWidthRest,
@@ -181,13 +180,13 @@ void TdxColumnsInfoUI::ScaleColumns(int32_t AOldCount) {
   if (count == 1) Columns[0].Width = PageWidth;
   const int32_t kept = std::min(count, AOldCount);
   for (int32_t i = 0; i < kept; ++i)
-    Columns[i].Width = Saturate(
+    Columns[i].Width = SaturateToInt32(
         std::max<int64_t>(720, static_cast<int64_t>(Columns[i].Width.value_or(0)) * AOldCount / count));
   for (int32_t i = 0; i < kept - 1; ++i) {
     const int64_t scaled =
         count - 1 == 0 ? -1
                        : static_cast<int64_t>(Columns[i].Spacing.value_or(0)) * (AOldCount - 1) / (count - 1);
-    Columns[i].Spacing = Saturate(std::max<int64_t>(0, scaled));
+    Columns[i].Spacing = SaturateToInt32(std::max<int64_t>(0, scaled));
   }
   for (int32_t i = kept; i < count; ++i) Columns[i].Width = Columns[kept - 1].Width;
   if (kept > 1)
@@ -232,7 +231,7 @@ void TdxColumnsInfoUI::ChangeColumnsNotEqualByWidthAfterIndex(int32_t AIndex) {
   int64_t amount = widths.Distribute(AIndex + 1, count - 1, -rest);
   amount = widths.Distribute(0, AIndex - 1, amount);
   amount = spacings.Distribute(0, count - 2, amount);
-  Columns[AIndex].Width = Saturate(Columns[AIndex].Width.value_or(0) - amount);
+  Columns[AIndex].Width = SaturateToInt32(Columns[AIndex].Width.value_or(0) - amount);
   ResetLastColumnSpacing();
 }
 
@@ -249,7 +248,7 @@ void TdxColumnsInfoUI::ChangeColumnsNotEqualBySpacingAfterIndex(int32_t AIndex) 
   amount = widths.Distribute(0, AIndex, amount);
   amount = spacings.Distribute(0, AIndex - 1, amount);
   amount = spacings.Distribute(AIndex + 1, count - 2, amount);
-  Columns[AIndex].Spacing = Saturate(Columns[AIndex].Spacing.value_or(0) - amount);
+  Columns[AIndex].Spacing = SaturateToInt32(Columns[AIndex].Spacing.value_or(0) - amount);
   ResetLastColumnSpacing();
 }
 
@@ -306,7 +305,7 @@ void TdxUniformColumnsInfoPreset::ApplyTo(TdxColumnsInfoUI& AColumnsInfo) const 
 }
 
 int32_t TdxTwoNonUniformColumnsInfoPreset::FirstColumnWidth(int32_t APageWidth) const {
-  return Saturate(
+  return SaturateToInt32(
       platform::RoundHalfEven(static_cast<double>(FirstColumnWidthFactor()) * (APageWidth - 1800.0)));
 }
 

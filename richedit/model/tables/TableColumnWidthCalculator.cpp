@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-int32_t ColumnWidthNarrow(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 template <typename TMap, typename TKey>
 int32_t RecordedWidth(const TMap* AMap, TKey AKey) {
@@ -53,7 +52,7 @@ int32_t TdxTableColumnWidthCalculator::CalculateColumnWidth() const {
     width = (client - static_cast<int64_t>(count - 1) * section.Columns()->Space()) / count;
   }
   TdxDocumentModelTwipsToLayoutDocumentsConverter converter;
-  return converter.ToLayoutUnits(ColumnWidthNarrow(std::max<int64_t>(0, width)));
+  return converter.ToLayoutUnits(SaturateToInt32(std::max<int64_t>(0, width)));
 }
 
 std::vector<TdxTableGridColumn> TdxTableColumnWidthCalculator::GetTableGridColumns() {
@@ -73,7 +72,7 @@ int32_t TdxTableColumnWidthCalculator::GetColumnsWidth(const std::vector<TdxTabl
   for (int32_t i = std::max(0, AFirstIndex); i <= ALastIndex && i < static_cast<int32_t>(AGridColumns.size());
        ++i)
     width += AGridColumns[static_cast<size_t>(i)].Width();
-  return ColumnWidthNarrow(width);
+  return SaturateToInt32(width);
 }
 
 TdxTableWidthsContainer TdxTableColumnWidthCalculator::CalculateWidths() {
@@ -84,8 +83,7 @@ TdxTableWidthsContainer TdxTableColumnWidthCalculator::CalculateWidths() {
     int64_t first = row->GridBefore();
     for (const TdxTableCell* cell : *row->Cells()) {
       const int64_t last = first + cell->ColumnSpan() - 1;
-      (*result.FCellWidths)[cell] =
-          GetColumnsWidth(columns, ColumnWidthNarrow(first), ColumnWidthNarrow(last));
+      (*result.FCellWidths)[cell] = GetColumnsWidth(columns, SaturateToInt32(first), SaturateToInt32(last));
       first = last + 1;
     }
   }
@@ -95,7 +93,7 @@ TdxTableWidthsContainer TdxTableColumnWidthCalculator::CalculateWidths() {
 std::vector<int32_t> TdxTableColumnKnownWidthCalculator::CalculateWidths() const {
   std::vector<int32_t> positions;
   auto add = [&](int64_t APosition) {
-    const int32_t position = ColumnWidthNarrow(APosition);
+    const int32_t position = SaturateToInt32(APosition);
     if (std::find(positions.begin(), positions.end(), position) == positions.end())
       positions.push_back(position);
   };
@@ -115,7 +113,7 @@ std::vector<TdxTableGridColumn> TdxTableColumnKnownWidthCalculator::CreateColumn
     const std::vector<int32_t>& AListWidths) {
   std::vector<TdxTableGridColumn> result;
   for (size_t i = 1; i < AListWidths.size(); ++i)
-    result.emplace_back(ColumnWidthNarrow(static_cast<int64_t>(AListWidths[i]) - AListWidths[i - 1]), false);
+    result.emplace_back(SaturateToInt32(static_cast<int64_t>(AListWidths[i]) - AListWidths[i - 1]), false);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -11,10 +12,6 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace TableGridNormalizationDetail {
-
-int32_t Narrow(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
 
 // The merge group of a merged cell: its first cell and the continuing cells below it.
 TdxTableCellList MergeGroup(TdxTable& ATable, TdxTableCell* ACell) {
@@ -26,7 +23,7 @@ TdxTableCellList MergeGroup(TdxTable& ATable, TdxTableCell* ACell) {
 
 }  // namespace TableGridNormalizationDetail
 
-using TableGridNormalizationDetail::Narrow;
+using platform::SaturateToInt32;
 
 TdxNormalizeTableGridHelperBase::TdxNormalizeTableGridHelperBase(
     TdxTable* ATable, const TdxTableCellList& APatternCells, std::vector<TdxTableGridColumn>& AGridColumns,
@@ -43,7 +40,7 @@ int32_t TdxNormalizeTableGridHelperBase::ColumnsWidth(int32_t AFirst, int32_t AL
   int64_t width = 0;
   for (int32_t i = std::max(AFirst, 0); i <= ALast && i < ColumnCount(); ++i)
     width += FGridColumns[static_cast<size_t>(i)].Width();
-  return Narrow(width);
+  return SaturateToInt32(width);
 }
 
 void TdxNormalizeTableGridHelperBase::FindColumn(int32_t ADistance, int32_t& AColumn, bool& AOnEdge) const {
@@ -90,7 +87,7 @@ TdxDistanceCollection TdxNormalizeTableGridHelperBase::CalculateRowDistances(
   for (int32_t column = 0; column < ColumnCount(); ++column) {
     right += FGridColumns[static_cast<size_t>(column)].Width();
     if (column < AParameters.StartColumnIndex || column != edgeColumn) continue;
-    result.push_back(ShiftDistance(Narrow(right), width));
+    result.push_back(ShiftDistance(SaturateToInt32(right), width));
     if (cell->IsLastCellInRow()) break;
     cell = cell->NextCellInRow();
     edgeColumn += cell->ColumnSpan();
@@ -170,12 +167,12 @@ void TdxNormalizeTableGridHelperBase::SplitGridColumns(const std::vector<int32_t
           std::llabs(boundary - left) <= FDeltaBetweenColumnsUpdate)
         continue;
       TdxTableGridColumn piece = column;
-      piece.SetWidth(Narrow(boundary - pieceStart));
+      piece.SetWidth(SaturateToInt32(boundary - pieceStart));
       result.push_back(piece);
       pieceStart = boundary;
     }
     TdxTableGridColumn last = column;
-    last.SetWidth(Narrow(right - pieceStart));
+    last.SetWidth(SaturateToInt32(right - pieceStart));
     result.push_back(last);
     left = right;
   }
@@ -243,7 +240,7 @@ void TdxNormalizeTableGridHelperBase::NormalizeWidthAfter(TdxTable* ATable) {
         ResetWidthAfter(properties);
       } else {
         properties.WidthAfter()->SetType(firstCell->PreferredWidth().Type());
-        properties.WidthAfter()->SetValue(Narrow(widest - totals[static_cast<size_t>(r)]));
+        properties.WidthAfter()->SetValue(SaturateToInt32(widest - totals[static_cast<size_t>(r)]));
       }
     } else if (row->WidthAfter().Type() != TdxWidthUnitType::Nil || row->WidthAfter().Value() != 0) {
       ResetWidthAfter(properties);
@@ -293,8 +290,9 @@ TdxDistanceCollection TdxNormalizeTableGridAfterSplitCellHelper::CalculateRowDis
   if (AParameters.IndexInRow == FTable->Rows()->Items(AParameters.RowIndex)->Cells()->Count()) return result;
   const int64_t left = ColumnsWidth(0, AParameters.StartColumnIndex - 1);
   const int64_t width = ColumnsWidth(AParameters.StartColumnIndex, AParameters.EndColumnIndex);
-  for (int32_t k = 1; k < FPartsCount; ++k) result.push_back(Narrow(left + k * (width / FPartsCount)));
-  result.push_back(Narrow(left + width));
+  for (int32_t k = 1; k < FPartsCount; ++k)
+    result.push_back(SaturateToInt32(left + k * (width / FPartsCount)));
+  result.push_back(SaturateToInt32(left + width));
   return result;
 }
 
@@ -320,11 +318,11 @@ void TdxNormalizeTableGridAfterSplitCellHelper::AdjustBoundaries(
         const auto from = collection.begin() + static_cast<std::ptrdiff_t>(lastReplaced[c] + 1);
         const auto found = std::find(from, collection.end(), boundary);
         if (found == collection.end()) continue;
-        *found = Narrow(allowed);
+        *found = SaturateToInt32(allowed);
         lastReplaced[c] = found - collection.begin();
         break;
       }
-      boundary = Narrow(allowed);
+      boundary = SaturateToInt32(allowed);
     }
     allowed += delta + 1;
   }
@@ -371,7 +369,7 @@ void TdxTableGridMerger::MergeGrids(const std::vector<const TdxTableGrid*>& AGri
     if (AGrids[t] != nullptr)
       for (const TdxTableGridColumn* column : AGrids[t]->Columns()) {
         position += std::max(0, column->Width());
-        list.push_back({Narrow(position), TdxPositionInfo::Unset, TdxPositionInfo::Unset});
+        list.push_back({SaturateToInt32(position), TdxPositionInfo::Unset, TdxPositionInfo::Unset});
       }
     const int32_t last = static_cast<int32_t>(list.size()) - 1;
     for (int32_t r = firstRows[t]; r < firstRows[t] + ASourceRowCounts[t]; ++r) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-int32_t NormalizationNarrow(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 // Runs ACore on ARow; while a reader fills the document the row's property events are off, so
 // that the changes ask for no affected ranges.
@@ -47,7 +46,7 @@ int32_t TdxTable::CalculateNewSpan(int32_t AOldSpan, TdxTableGridIntervalIterato
   while (taken < AOldSpan) {
     if (AIntervalIterator.EndOfIntervals()) {
       // Only for a list that does not cover the row: what is left counts column by column.
-      return NormalizationNarrow(static_cast<int64_t>(count) + (AOldSpan - taken));
+      return SaturateToInt32(static_cast<int64_t>(count) + (AOldSpan - taken));
     }
     taken += AIntervalIterator.CurrentInterval()->ColSpan();
     AIntervalIterator.MoveNext();
@@ -125,7 +124,7 @@ void TdxTable::NormalizeTableGrid() {
   for (int32_t i = 0; i < Rows()->Count(); ++i) {
     TdxTableRow* row = Rows()->Items(i);
     const int64_t end = lastColumns[static_cast<size_t>(i)];
-    if (end + row->GridAfter() != widest) row->SetGridAfter(NormalizationNarrow(widest - end));
+    if (end + row->GridAfter() != widest) row->SetGridAfter(SaturateToInt32(widest - end));
   }
 }
 
@@ -162,7 +161,7 @@ void TdxTable::NormalizeRowsCore() {
     if (row->Height().Type() != TdxHeightUnitType::Auto) {
       TdxTableRow* previous = Rows()->Items(r - 1);
       const int64_t height = static_cast<int64_t>(previous->Height().Value()) + row->Height().Value();
-      previous->Properties()->Height()->SetValue(NormalizationNarrow(std::max<int64_t>(height, 0)));
+      previous->Properties()->Height()->SetValue(SaturateToInt32(std::max<int64_t>(height, 0)));
     }
     if (PieceTable()->ShouldForceUpdateIntervals()) PieceTable()->UpdateIntervals();
     PieceTable()->DeleteTableRowWithContent(row);
@@ -270,7 +269,7 @@ std::vector<int32_t> TdxTable::DistributeWidthsToAllColumns(int32_t AWidth, int3
   int64_t rest = AWidth;
   for (int32_t i = 0; i < ACount; ++i) {
     const int64_t share = rest / (ACount - i);
-    result[static_cast<size_t>(i)] = NormalizationNarrow(std::max<int64_t>(share, 1));
+    result[static_cast<size_t>(i)] = SaturateToInt32(std::max<int64_t>(share, 1));
     rest -= share;
   }
   return result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
@@ -19,9 +20,7 @@ namespace {
 
 constexpr int32_t kTableWidthsMaxCellWidth = 32767;
 
-int32_t ClampTableWidth(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
+using platform::SaturateToInt32;
 
 // The table one level below AOuterCell's table that holds ACell, or nullptr.
 TdxTable* NestedTableUnder(const TdxTableCell* AOuterCell, const TdxTableCell* ACell) {
@@ -69,8 +68,8 @@ TdxWidthsContentInfo TdxColumnWidthInfoDictionary::CalculateTotalContentWidth() 
     const int64_t end = std::clamp<int64_t>(first + position.FColumnSpan, 0, last + 1);
     const TdxWidthsContentInfo& from = boundary[static_cast<size_t>(first)];
     const TdxWidthsContentInfo candidate = TdxWidthsContentInfo::Create(
-        ClampTableWidth(static_cast<int64_t>(from.MinWidth()) + widths.MinWidth()),
-        ClampTableWidth(static_cast<int64_t>(from.MaxWidth()) + widths.MaxWidth()));
+        SaturateToInt32(static_cast<int64_t>(from.MinWidth()) + widths.MinWidth()),
+        SaturateToInt32(static_cast<int64_t>(from.MaxWidth()) + widths.MaxWidth()));
     const int64_t stop = FContainsCellWithSpan ? last + 1 : end;
     for (int64_t k = end; k <= stop; ++k) {
       TdxWidthsContentInfo& item = boundary[static_cast<size_t>(k)];
@@ -84,7 +83,7 @@ TdxWidthsContentInfo TdxColumnWidthInfoDictionary::CalculateTotalContentWidth() 
 // Base calculator
 
 int32_t TdxTableWidthsCalculatorBase::ToLayoutUnits(int64_t AModelValue) const {
-  return FConverter->ToLayoutUnits(ClampTableWidth(AModelValue));
+  return FConverter->ToLayoutUnits(SaturateToInt32(AModelValue));
 }
 
 int32_t TdxTableWidthsCalculatorBase::PreferredWidthInLayoutUnits(const TdxTableCell& ACell,
@@ -94,7 +93,7 @@ int32_t TdxTableWidthsCalculatorBase::PreferredWidthInLayoutUnits(const TdxTable
     case TdxWidthUnitType::ModelUnits:
       return FConverter->ToLayoutUnits(width.Value());
     case TdxWidthUnitType::FiftiethsOfPercent:
-      return ClampTableWidth(static_cast<int64_t>(APercentBaseWidth) * width.Value() / 5000);
+      return SaturateToInt32(static_cast<int64_t>(APercentBaseWidth) * width.Value() / 5000);
     default:
       return 0;
   }
@@ -141,8 +140,8 @@ TdxWidthsInfo TdxTableWidthsCalculatorBase::CalculateCellWidths(TdxTableCell* AC
     const int32_t widest = std::max(content.MinWidth(), content.MaxWidth());
     content = TdxWidthsContentInfo::Create(widest, widest);
   }
-  const int32_t margins32 = ClampTableWidth(margins), spacing32 = ClampTableWidth(spacing),
-                borders32 = ClampTableWidth(borders);
+  const int32_t margins32 = SaturateToInt32(margins), spacing32 = SaturateToInt32(spacing),
+                borders32 = SaturateToInt32(borders);
   const int32_t minWidth =
       std::min(CalculateCellMinWidth(content, margins32, spacing32, borders32), kTableWidthsMaxCellWidth);
   int32_t maxWidth =
@@ -158,7 +157,7 @@ TdxWidthsInfo TdxTableWidthsCalculatorBase::CalculateCellWidths(TdxTableCell* AC
 int32_t TdxTableWidthsCalculatorBase::CalculateCellMaxWidth(const TdxWidthsContentInfo& AContent,
                                                             int32_t AMargins, int32_t ASpacing,
                                                             int32_t ABorders) const {
-  return ClampTableWidth(
+  return SaturateToInt32(
       static_cast<int64_t>(ToLayoutUnits(static_cast<int64_t>(AMargins) + ABorders + ASpacing)) +
       AContent.MaxWidth());
 }
@@ -166,7 +165,7 @@ int32_t TdxTableWidthsCalculatorBase::CalculateCellMaxWidth(const TdxWidthsConte
 int32_t TdxTableWidthsCalculatorBase::CalculateCellMinWidth(const TdxWidthsContentInfo& AContent,
                                                             int32_t AMargins, int32_t ASpacing,
                                                             int32_t ABorders) const {
-  return ClampTableWidth(
+  return SaturateToInt32(
       static_cast<int64_t>(ToLayoutUnits(static_cast<int64_t>(AMargins) + ABorders + ASpacing)) +
       AContent.MinWidth());
 }
@@ -211,7 +210,7 @@ TdxWidthsContentInfo TdxTableWidthsCalculatorBase::MeasureNestedTable(TdxTable* 
   for (TdxTableRow* row : *ATable->Rows()) {
     int64_t column = row->GridBefore();
     for (TdxTableCell* cell : *row->Cells()) {
-      dictionary.Register(ClampTableWidth(column), cell->ColumnSpan(),
+      dictionary.Register(SaturateToInt32(column), cell->ColumnSpan(),
                           CalculateCellWidths(cell, 0, ASimpleView));
       column += cell->ColumnSpan();
       any = true;
@@ -259,7 +258,7 @@ TdxWidthsContentInfo TdxTableWidthsCalculatorBase::CalculateBoxesWidths(
   // A paragraph ends with its mark, a line break; boxes cut off before it still count.
   longestLine = std::max(longestLine, line);
   longestWord = std::max(longestWord, word);
-  return TdxWidthsContentInfo::Create(ClampTableWidth(longestWord), ClampTableWidth(longestLine));
+  return TdxWidthsContentInfo::Create(SaturateToInt32(longestWord), SaturateToInt32(longestLine));
 }
 
 // Layout calculator
@@ -302,7 +301,7 @@ void TdxRtfTableWidthsCalculator::CalculateCellContentWidths(TdxTableCell* ACell
   int32_t width =
       preferred.Type() == TdxWidthUnitType::ModelUnits ? Converter()->ToLayoutUnits(preferred.Value()) : 0;
   if (width == 0)
-    width = ClampTableWidth(static_cast<int64_t>(Converter()->ToLayoutUnits(120)) *
+    width = SaturateToInt32(static_cast<int64_t>(Converter()->ToLayoutUnits(120)) *
                             std::max(1, ACell->ColumnSpan()));
   AContent = TdxWidthsContentInfo::Create(width, width);
 }

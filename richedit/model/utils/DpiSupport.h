@@ -40,16 +40,10 @@ namespace dxUnits {
 // Toward zero, saturated to 64 bits.
 inline int64_t TruncToInt64(double AValue) { return platform::Trunc(AValue); }
 
-inline int32_t SaturateToInt32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// Toward zero, saturated to 32 bits.
-inline int32_t TruncToInt32(double AValue) { return SaturateToInt32(platform::Trunc(AValue)); }
-
-// Halves to the even neighbour, saturated to 32 bits.
-inline int32_t RoundToInt32(double AValue) { return SaturateToInt32(platform::RoundHalfEven(AValue)); }
+// Held to 32 bits; the double forms say where the fraction goes (NaN gives 0).
+using platform::RoundToInt32;
+using platform::SaturateToInt32;
+using platform::TruncToInt32;
 
 // The pixel rule: +0.99 for v >= 0, -0.99 for v < 0, then truncation; every result whose
 // fraction exceeds 0.01 moves away from zero.

@@ -4,7 +4,10 @@
 // (which revisits only the formulas that depend on it), and the memory per formula. And the chain
 // of 100,000 and 200,000 independent formulas built and calculated once (BM_*BuildAndCalculate),
 // the step timed in the process beside another engine's step on the same sheets
-// (bench/hyperformula/build_and_calculate.js).
+// (bench/hyperformula/build_and_calculate.js). Release -O2, loaded machine, three alternating runs:
+// the chain 0.41-0.43 s beside the peer's 0.44-0.46 s, then 0.26-0.28 s once a workbook kept its
+// parser and the index and order walk were made cheaper; the independent formulas 0.98-1.03 s
+// beside 1.41-1.52 s, then 0.63-0.66 s.
 //
 // The change is timed as the program makes it: the cell is written with automatic calculation
 // on, and the workbook's whole handling of the change runs inside the timing (its report of the

@@ -169,6 +169,7 @@ void TdxSpreadSheetCustomFormulaParser::SetError(int32_t APosition,
 }
 
 bool TdxSpreadSheetCustomFormulaParser::IsBreakChar(Char AChar) const {
+  if (AChar < FAsciiBreakChars.size()) return FAsciiBreakChars[AChar];
   return FFormatSettings.BreakChars.find(AChar) != String::npos;
 }
 
@@ -235,6 +236,10 @@ bool TdxSpreadSheetCustomFormulaParser::ParseFormula(const String& AFormulaText,
   if (prefix.empty() || AFormulaText.compare(0, prefix.size(), prefix) != 0) return false;
   if (!FParserInitialized) InitializeParser();
   FFormulaOffset = static_cast<int32_t>(prefix.size());
+  // The lexers ask of nearly every character whether it ends a name: ASCII ones from a table.
+  FAsciiBreakChars.fill(false);
+  for (const Char c : FFormatSettings.BreakChars)
+    if (c < FAsciiBreakChars.size()) FAsciiBreakChars[c] = true;
   FFormula = &AFormula;
   FErrorCode = PEC::pecNone;
   FErrorIndex = 0;

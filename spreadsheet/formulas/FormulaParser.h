@@ -167,8 +167,9 @@ class TdxSpreadSheetCustomFormulaParser {
   int32_t FErrorIndex = 0;
   String FFormulaSourceText;
   String FFormulaText;
-  String FTrailingBlanks;                // typed after the last token of the expression read last
-  size_t FLastSheetMark = String::npos;  // where the last "!" of the text stands
+  String FTrailingBlanks;                    // typed after the last token of the expression read last
+  size_t FLastSheetMark = String::npos;      // where the last "!" of the text stands
+  std::array<bool, 128> FAsciiBreakChars{};  // the settings' break characters below 128
   int32_t FDepth = 0;
   // The operator and error texts of the settings, upper case, each list longest first; shared
   // by every parser made with the same texts.

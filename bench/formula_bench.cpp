@@ -1,9 +1,13 @@
 // Formulas at scale: chains of 10,000 and 100,000 formulas (each cell adds 1 to the one above it)
 // and 100,000 and 1,000,000 independent formulas of the form =A1*2+1. For each: the time to parse
 // and store the formulas, the time of a full recalculation, the time of one input cell changed
-// (which revisits only the formulas that depend on it), and the memory per formula. And 200,000
-// independent formulas built and calculated once (BM_IndependentBuildAndCalculate), the process
-// to time as a whole beside another engine building the same sheet.
+// (which revisits only the formulas that depend on it), and the memory per formula. And the chain
+// of 100,000 and 200,000 independent formulas built and calculated once (BM_*BuildAndCalculate),
+// the step timed in the process beside another engine's step on the same sheets
+// (bench/hyperformula/build_and_calculate.js). Release -O2, loaded machine, three alternating runs:
+// the chain 0.41-0.43 s beside the peer's 0.44-0.46 s, then 0.26-0.28 s once a workbook kept its
+// parser and the index and order walk were made cheaper; the independent formulas 0.98-1.03 s
+// beside 1.41-1.52 s, then 0.63-0.66 s.
 //
 // The change is timed as the program makes it: the cell is written with automatic calculation
 // on, and the workbook's whole handling of the change runs inside the timing (its report of the
@@ -141,21 +145,26 @@ void BM_IndependentFullRecalculation(benchmark::State& AState) {
 }
 
 // Building and calculating once, as a whole: the figure to put beside another engine's build of
-// the same sheet (run alone with --benchmark_filter, the process does nothing else).
-void BM_IndependentBuildAndCalculate(benchmark::State& AState) {
+// the same sheet (bench/hyperformula builds the same two sheets and times the same step in its
+// own process). The step runs from the empty workbook to every formula calculated.
+void BuildAndCalculate(benchmark::State& AState, bool AChain) {
   double seconds = 0;
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
-    TBuiltBook built = Build(false, static_cast<int32_t>(AState.range(0)));
+    TBuiltBook built = Build(AChain, static_cast<int32_t>(AState.range(0)));
     built.Book->FormulaController().CalculateAll();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int32_t last = built.Formulas - 1;
-    if (built.Book->ActiveSheetAsTable()->GetCell(last, 1)->AsFloat() != last * 2 + 1)
+    const int32_t last = static_cast<int32_t>(AState.range(0)) - 1;
+    const double expected = AChain ? last + 1 : last * 2 + 1;
+    if (built.Book->ActiveSheetAsTable()->GetCell(last, AChain ? 0 : 1)->AsFloat() != expected)
       AState.SkipWithError("the formulas were not calculated");
   }
   AState.counters["formulas"] = static_cast<double>(AState.range(0));
   AState.counters["build_and_calculate_s"] = seconds;
 }
+
+void BM_ChainBuildAndCalculate(benchmark::State& AState) { BuildAndCalculate(AState, true); }
+void BM_IndependentBuildAndCalculate(benchmark::State& AState) { BuildAndCalculate(AState, false); }
 
 // One formula depends on the changed cell: the time must not grow with the formulas.
 void BM_IndependentChangeOfOneInput(benchmark::State& AState) {
@@ -257,7 +266,16 @@ BENCHMARK(BM_ChainParse)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark
 BENCHMARK(BM_ChainFullRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainChangeOfItsInput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentParse)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndependentBuildAndCalculate)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainBuildAndCalculate)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndependentBuildAndCalculate)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentFullRecalculation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentChangeOfOneInput)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndependentTypingOneFormula)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

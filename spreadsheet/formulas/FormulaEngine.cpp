@@ -1,10 +1,12 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 #include <unordered_set>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
@@ -73,7 +75,18 @@ class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
   // that move after it are part of that change.
   bool StructurePending = false;
   uint32_t Mark = 0;
+
+  // The parser of the workbook's formulas, kept from one formula to the next: making one copies
+  // the workbook's settings and reads the operator and error texts, which costs more than reading
+  // a short formula. Made again when the settings would read formulas differently or the language
+  // changed (the error texts); a parse inside a parse makes its own.
+  std::unique_ptr<TdxSpreadSheetBoundFormulaParser> Parser;
+  uint32_t ParserLanguage = 0;
+  bool ParserInUse = false;
 };
+
+// Counts the changes of language, after which kept parsers read the error texts again.
+std::atomic<uint32_t> gLanguageChanges{0};
 
 // Empties a set for the next recalculation. A hash set keeps its bucket array through clear(),
 // and clear() wipes every bucket: after the full recalculation of a large workbook had every
@@ -129,11 +142,11 @@ void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
   if (AFormula.IsArrayFormula()) ATraits.Positional = true;
   for (TdxSpreadSheetFormulaToken* token = tokens; token != nullptr; token = token->Next()) {
     token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
-      if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
+      if (TdxSpreadSheetFormulaFunctionToken* function = AToken->AsFunction()) {
         if (IsVolatileFunction(function->Information())) ATraits.Volatile = true;
         if (IsPositionalFunction(function->Information())) ATraits.Positional = true;
       }
-      if (auto* nameToken = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken)) {
+      if (TdxSpreadSheetFormulaDefinedNameToken* nameToken = AToken->AsDefinedName()) {
         // A name's relative references are read from the cell that uses it.
         ATraits.Positional = true;
         TdxSpreadSheetDefinedName* name = nameToken->DefinedName();
@@ -145,7 +158,7 @@ void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
         }
         return;
       }
-      auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken);
+      TdxSpreadSheetFormulaReferenceToken* reference = AToken->AsReference();
       if (reference == nullptr) return;
       TdxSpreadSheetCustomView* view = nullptr;
       TRect area;
@@ -198,7 +211,9 @@ void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormula
   AData.Positional.clear();
   for (int32_t i = 0; i < AController.Count(); ++i)
     IndexFormula(AData, AController.Items(i), AData.CellDependents);
-  std::sort(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess);
+  // Formulas entered down a column read cells in the order they were entered: no sort needed.
+  if (!std::is_sorted(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess))
+    std::sort(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess);
   AData.IndexValid = true;
 }
 
@@ -316,31 +331,35 @@ std::vector<TdxSpreadSheetCustomFormula*> DependencyOrder(
   // Marks: AMark = to calculate, AMark + 1 = being visited, AMark + 2 = placed.
   std::vector<TdxSpreadSheetCustomFormula*> order;
   order.reserve(AFormulas.size());
+  // The precedents of every formula on the stack, each frame's after those of the frame below:
+  // one vector for the walk rather than one for each formula visited.
+  std::vector<TdxSpreadSheetCustomFormula*> precedents;
   struct TFrame {
     TdxSpreadSheetCustomFormula* Formula;
-    std::vector<TdxSpreadSheetCustomFormula*> Precedents;
-    size_t Next = 0;
+    size_t Begin;  // its precedents: from Begin to the next frame's Begin (or the end)
+    size_t Next;
   };
   std::vector<TFrame> stack;
+  auto push = [&](TdxSpreadSheetCustomFormula* AFormula) {
+    AFormula->SetCalculationMark(AMark + 1);
+    stack.push_back(TFrame{AFormula, precedents.size(), precedents.size()});
+    ForEachPrecedent(AController, *AFormula, AMark,
+                     [&](TdxSpreadSheetCustomFormula* F) { precedents.push_back(F); });
+  };
   for (TdxSpreadSheetCustomFormula* root : AFormulas) {
     if (root->CalculationMark() != AMark) continue;
-    root->SetCalculationMark(AMark + 1);
-    stack.push_back(TFrame{root, {}, 0});
-    ForEachPrecedent(AController, *root, AMark,
-                     [&](TdxSpreadSheetCustomFormula* F) { stack.back().Precedents.push_back(F); });
+    push(root);
     while (!stack.empty()) {
       TFrame& frame = stack.back();
-      if (frame.Next < frame.Precedents.size()) {
-        TdxSpreadSheetCustomFormula* next = frame.Precedents[frame.Next++];
+      if (frame.Next < precedents.size()) {
+        TdxSpreadSheetCustomFormula* next = precedents[frame.Next++];
         if (next->CalculationMark() != AMark) continue;  // placed, or on the stack (a cycle)
-        next->SetCalculationMark(AMark + 1);
-        stack.push_back(TFrame{next, {}, 0});
-        ForEachPrecedent(AController, *next, AMark,
-                         [&](TdxSpreadSheetCustomFormula* F) { stack.back().Precedents.push_back(F); });
+        push(next);
         continue;
       }
       frame.Formula->SetCalculationMark(AMark + 2);
       order.push_back(frame.Formula);
+      precedents.resize(frame.Begin);
       stack.pop_back();
     }
   }
@@ -521,8 +540,7 @@ bool dxSpreadSheetCheckTokenLimits(TdxSpreadSheetFormulaToken* ATokens) {
       // The sibling limit is the argument limit of a function (255 arguments); a long top-level
       // expression such as 1+2+...+300 is no such chain.
       if (ADepth > 0 && ++siblings > 254) ok = false;
-      if (dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(token) != nullptr && ++references > 2048)
-        ok = false;
+      if (token->AsReference() != nullptr && ++references > 2048) ok = false;
       if (token->FirstChild() != nullptr) walk(token->FirstChild(), ADepth + 1);
     }
   };
@@ -542,8 +560,22 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
       TdxSpreadSheetCustomFormulaParser parser(dxSpreadSheetDefaultFormulaFormatSettings());
       return parser.ParseFormula(AText, AFormula);
     }
-    TdxSpreadSheetBoundFormulaParser parser(ASpreadSheet);
-    return parser.ParseFormula(AText, AFormula);
+    TdxFormulaControllerData& data = Data(ASpreadSheet->FormulaController());
+    if (data.ParserInUse) {
+      TdxSpreadSheetBoundFormulaParser parser(ASpreadSheet);
+      return parser.ParseFormula(AText, AFormula);
+    }
+    const uint32_t language = gLanguageChanges.load();
+    if (!data.Parser || data.ParserLanguage != language || data.Parser->SpreadSheet() != ASpreadSheet ||
+        !data.Parser->ReadsAs(ASpreadSheet->FormulaController().FormatSettings())) {
+      data.Parser = std::make_unique<TdxSpreadSheetBoundFormulaParser>(ASpreadSheet);
+      data.ParserLanguage = language;
+    }
+    bool parsed = false;
+    data.ParserInUse = true;
+    platform::TryFinally([&] { parsed = data.Parser->ParseFormula(AText, AFormula); },
+                         [&data] { data.ParserInUse = false; });
+    return parsed;
   }
 
   void DestroyTokens(TdxSpreadSheetFormulaToken*& ATokens) override {
@@ -869,8 +901,10 @@ void dxSpreadSheetFormulaEngineInitialize() {
   dxSpreadSheetRegisterFunctions();
   // Function names are resource strings: a change of language renames the entries (and formulas
   // show the new names, which they read when written).
-  static const int32_t translationListener = platform::Localizer::Instance().AddChangeListener(
-      [] { GetSpreadSheetFunctionsRepository().TranslationChanged(nullptr); });
+  static const int32_t translationListener = platform::Localizer::Instance().AddChangeListener([] {
+    GetSpreadSheetFunctionsRepository().TranslationChanged(nullptr);
+    ++gLanguageChanges;
+  });
   (void)translationListener;
   dxSpreadSheetSetFormulaEngine(&engine);
 }

@@ -88,6 +88,7 @@ class TdxSpreadSheetFormulaArrayToken : public TdxSpreadSheetListToken {
 class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
  public:
   explicit TdxSpreadSheetFormulaFunctionToken(TdxSpreadSheetFunctionInfo* AInformation);
+  TdxSpreadSheetFormulaFunctionToken* AsFunction() override { return this; }
   TdxSpreadSheetFunctionInfo* Information() const { return FInformation; }
   void InitializeParamInfo();
   int32_t MaxParamCount();

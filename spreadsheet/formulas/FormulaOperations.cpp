@@ -275,8 +275,8 @@ void TdxSpreadSheetFormulaOperationToken::EvaluateReferenceOperation(TdxSpreadSh
   std::unique_ptr<TdxSpreadSheetFormulaToken> rightHolder(rightOwned ? right : nullptr);
   TdxSpreadSheetFormulaToken* left = AResult.ExtractValueToken(leftOwned);
   std::unique_ptr<TdxSpreadSheetFormulaToken> leftHolder(leftOwned ? left : nullptr);
-  auto* leftReference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(left);
-  auto* rightReference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(right);
+  TdxSpreadSheetFormulaReferenceToken* leftReference = left != nullptr ? left->AsReference() : nullptr;
+  TdxSpreadSheetFormulaReferenceToken* rightReference = right != nullptr ? right->AsReference() : nullptr;
   TdxSpreadSheetCustomView *leftView = nullptr, *rightView = nullptr;
   TRect leftArea, rightArea;
   if (leftReference == nullptr || rightReference == nullptr ||
@@ -341,12 +341,19 @@ void TdxSpreadSheetFormulaOperationToken::EvaluateValueOperation(TdxSpreadSheetF
   }
   TdxSpreadSheetFormulaToken* right = AResult.LastItem();
   TdxSpreadSheetFormulaToken* left = unary ? nullptr : AResult.Items(AResult.Count() - 2);
-  const bool rightIsArray = dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(right) != nullptr;
-  const bool leftIsArray = left != nullptr && dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(left) != nullptr;
+  // Operands are mostly references and values, which no cast needs to walk the class tree for.
+  auto isArray = [](TdxSpreadSheetFormulaToken* AToken) {
+    return AToken->AsReference() == nullptr && AToken->AsOperation() == nullptr &&
+           dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AToken) != nullptr;
+  };
+  const bool rightIsArray = isArray(right);
+  const bool leftIsArray = left != nullptr && isArray(left);
   // Inside an argument read as an array, an operator over an area works element by element as
   // in an array formula; over single values it stays a single value (TYPE(1/0) is an error).
   auto isArea = [](TdxSpreadSheetFormulaToken* AToken) {
-    return dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr;
+    TdxSpreadSheetFormulaReferenceToken* reference = AToken->AsReference();
+    return reference != nullptr &&
+           dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(reference) != nullptr;
   };
   const bool isArrayFormula =
       (Owner() != nullptr && Owner()->IsArrayFormula()) ||
@@ -411,7 +418,7 @@ void TdxSpreadSheetFormulaOperationToken::EvaluateValueOperation(TdxSpreadSheetF
   EC errorCode = EC::ecNone;
   const TPoint anchor = Owner() != nullptr ? Owner()->Anchor() : TPoint{0, 0};
   auto take = [&](TdxSpreadSheetFormulaToken* AToken, Variant& AValue) {
-    if (dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken) != nullptr) {
+    if (AToken->AsReference() != nullptr) {
       AToken->GetValueRelatedWithCell(anchor, AValue, errorCode);
       if (AResult.ExtractToken(AToken)) delete AToken;
       return;

@@ -153,6 +153,14 @@ void TdxSpreadSheetCustomFormulaParser::InitializeParser() {
                                           [](const auto& AItem) { return AItem.first == u":"; });
 }
 
+bool TdxSpreadSheetCustomFormulaParser::ReadsAs(const TdxSpreadSheetFormatSettings& ASettings) const {
+  const TdxSpreadSheetFormatSettings& own = FFormatSettings;
+  return own.Data.DecimalSeparator == ASettings.Data.DecimalSeparator &&
+         own.Data.ListSeparator == ASettings.Data.ListSeparator &&
+         own.ArraySeparator == ASettings.ArraySeparator && own.R1C1Reference == ASettings.R1C1Reference &&
+         own.BreakChars == ASettings.BreakChars && own.Operations == ASettings.Operations;
+}
+
 void TdxSpreadSheetCustomFormulaParser::SetError(int32_t APosition,
                                                  TdxSpreadSheetFormulaParserErrorCode ACode) {
   if (HasError() || FLenient) return;
@@ -161,6 +169,7 @@ void TdxSpreadSheetCustomFormulaParser::SetError(int32_t APosition,
 }
 
 bool TdxSpreadSheetCustomFormulaParser::IsBreakChar(Char AChar) const {
+  if (AChar < FAsciiBreakChars.size()) return FAsciiBreakChars[AChar];
   return FFormatSettings.BreakChars.find(AChar) != String::npos;
 }
 
@@ -227,6 +236,10 @@ bool TdxSpreadSheetCustomFormulaParser::ParseFormula(const String& AFormulaText,
   if (prefix.empty() || AFormulaText.compare(0, prefix.size(), prefix) != 0) return false;
   if (!FParserInitialized) InitializeParser();
   FFormulaOffset = static_cast<int32_t>(prefix.size());
+  // The lexers ask of nearly every character whether it ends a name: ASCII ones from a table.
+  FAsciiBreakChars.fill(false);
+  for (const Char c : FFormatSettings.BreakChars)
+    if (c < FAsciiBreakChars.size()) FAsciiBreakChars[c] = true;
   FFormula = &AFormula;
   FErrorCode = PEC::pecNone;
   FErrorIndex = 0;
@@ -237,6 +250,7 @@ bool TdxSpreadSheetCustomFormulaParser::ParseFormula(const String& AFormulaText,
   FFormulaText = platform::text::AnsiUpperCase(FFormulaSourceText);
   if (FFormulaText.size() != FFormulaSourceText.size())
     FFormulaText = FFormulaSourceText;  // keep positions aligned
+  FLastSheetMark = FFormulaText.rfind(u'!');
   AFormula.SetTokens(nullptr);
   AFormula.ClearResult();
   AFormula.SetSourceText(FFormulaSourceText);
@@ -1110,10 +1124,13 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetCustomFormula
     }
     while (pos < AFinish && FFormulaText[pos] != u':' && FFormulaText[pos] != u'!' &&
            FFormulaText[pos] != u' ' && FFormulaText[pos] != 0 && !IsBreakChar(FFormulaText[pos]))
-      AName += FFormulaText[pos++];
+      ++pos;
+    AName.assign(FFormulaText, static_cast<size_t>(APosition), static_cast<size_t>(pos - APosition));
     APosition = pos;
     return !AName.empty();
   };
+  // Every token is tried as a range of sheets first; without a "!" ahead none can be one.
+  if (FLastSheetMark == String::npos || FLastSheetMark < static_cast<size_t>(APos)) return nullptr;
   int32_t pos = APos;
   String first, last;
   if (!readName(pos, first) || pos >= AFinish || FFormulaText[pos] != u':') return nullptr;

@@ -49,6 +49,9 @@ class TdxSpreadSheetCustomFormulaParser {
   // 1-based in the text after the prefix; 0 when the text parsed.
   int32_t ErrorIndex() const { return FErrorIndex; }
   bool R1C1Reference() const { return FFormatSettings.R1C1Reference; }
+  // Whether ASettings read every formula as this parser's own settings do: the same operator
+  // texts, separators, break characters and reference style (the parser reads nothing else).
+  bool ReadsAs(const TdxSpreadSheetFormatSettings& ASettings) const;
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> CreateDefaultLink() { return nullptr; }
@@ -164,7 +167,9 @@ class TdxSpreadSheetCustomFormulaParser {
   int32_t FErrorIndex = 0;
   String FFormulaSourceText;
   String FFormulaText;
-  String FTrailingBlanks;  // typed after the last token of the expression read last
+  String FTrailingBlanks;                    // typed after the last token of the expression read last
+  size_t FLastSheetMark = String::npos;      // where the last "!" of the text stands
+  std::array<bool, 128> FAsciiBreakChars{};  // the settings' break characters below 128
   int32_t FDepth = 0;
   // The operator and error texts of the settings, upper case, each list longest first; shared
   // by every parser made with the same texts.

@@ -94,6 +94,7 @@ class TdxSpreadSheetFormulaReferenceToken : public TdxSpreadSheetFormulaToken {
   TdxSpreadSheetFormulaReferenceToken(const TdxSpreadSheetReference& ARow,
                                       const TdxSpreadSheetReference& AColumn)
       : FColumn(AColumn), FRow(ARow) {}
+  TdxSpreadSheetFormulaReferenceToken* AsReference() override { return this; }
 
   const TdxSpreadSheetReference& Row() const { return FRow; }
   const TdxSpreadSheetReference& Column() const { return FColumn; }
@@ -276,6 +277,7 @@ class TdxSpreadSheetFormulaDefinedNameToken : public TdxSpreadSheetFormulaCustom
  public:
   TdxSpreadSheetFormulaDefinedNameToken(const String& AValue, TdxSpreadSheetDefinedNames* ADefinedNames,
                                         std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink);
+  TdxSpreadSheetFormulaDefinedNameToken* AsDefinedName() override { return this; }
 
   TdxSpreadSheetDefinedNames* DefinedNames() const { return FDefinedNames; }
   TdxSpreadSheet3DReferenceCustomLink* Link() const { return FLink.get(); }

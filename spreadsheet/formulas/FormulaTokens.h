@@ -18,6 +18,8 @@ class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFormulaReferenceToken;
 class TdxSpreadSheetFormulaOperationToken;
+class TdxSpreadSheetFormulaFunctionToken;
+class TdxSpreadSheetFormulaDefinedNameToken;
 
 using TdxSpreadSheetFormulaErrorCode_t = TdxSpreadSheetFormulaErrorCode;
 
@@ -142,6 +144,11 @@ class TdxSpreadSheetFormulaToken {
   const TdxSpreadSheetFormulaOperationToken* AsOperation() const {
     return const_cast<TdxSpreadSheetFormulaToken*>(this)->AsOperation();
   }
+  // Likewise the token as a reference, a function call or a defined name, which the dependency
+  // index asks of every token of every formula.
+  virtual TdxSpreadSheetFormulaReferenceToken* AsReference() { return nullptr; }
+  virtual TdxSpreadSheetFormulaFunctionToken* AsFunction() { return nullptr; }
+  virtual TdxSpreadSheetFormulaDefinedNameToken* AsDefinedName() { return nullptr; }
   // Whether AppendText places the leading blanks itself (inside its text, as an operator between
   // its operands); otherwise the chain puts them before the token's text.
   virtual bool WritesOwnBlanks() const { return false; }

@@ -202,6 +202,9 @@ TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::AddFromStream(TcxReader& 
 
 TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::GetItemByName(const String& ACaption,
                                                                      TdxSpreadSheetCustomView* AScope) const {
+  // Every identifier of every formula parsed asks here first: most workbooks have no names, and
+  // the key's case folding would cost more than the rest of the look-up.
+  if (FIndex.empty()) return nullptr;
   auto it = FIndex.find(Key(ACaption));
   if (it == FIndex.end()) return nullptr;
   for (TdxSpreadSheetDefinedName* name : it->second)

@@ -1,5 +1,7 @@
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
+#include <algorithm>
+
 #include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -18,7 +20,22 @@ constexpr const Char* kOperationTexts[dxSpreadSheetFormulaOperationCount] = {
 
 String dxSpreadSheetUpperCase(StringView AText) { return platform::text::AnsiUpperCase(AText); }
 
-bool dxSpreadSheetSameText(StringView A, StringView B) { return platform::text::AnsiSameText(A, B); }
+bool dxSpreadSheetSameText(StringView A, StringView B) {
+  // Typing a cell compares the text with every error literal first: most pairs differ at sight.
+  // Under every locale's folding an ASCII letter stays one code unit and any other ASCII
+  // character stays itself, so two ASCII texts of different lengths, or with different
+  // characters at a place where either is no letter, are different texts.
+  auto isAscii = [](StringView AText) {
+    return std::all_of(AText.begin(), AText.end(), [](Char C) { return C < 0x80; });
+  };
+  auto isLetter = [](Char C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'); };
+  if (isAscii(A) && isAscii(B)) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+      if (A[i] != B[i] && (!isLetter(A[i]) || !isLetter(B[i]))) return false;
+  }
+  return platform::text::AnsiSameText(A, B);
+}
 
 // --- TdxSpreadSheetCustomFormatSettings ---------------------------------------------------
 

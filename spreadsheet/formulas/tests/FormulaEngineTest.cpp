@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaParser.h"
@@ -678,6 +682,65 @@ TEST(TdxSpreadSheetFormulaParser, R1C1StyleAndLocalSeparators) {
   book.Set(u"C3", u"=SUM(1,5;2)");
   EXPECT_EQ(book.Text(u"C3"), u"=SUM(1,5;2)");
   EXPECT_DOUBLE_EQ(book.Number(u"C3"), 3.5);
+}
+
+// The workbook keeps its parser from one formula to the next: each change of a setting that reads
+// formulas applies to the very next formula typed.
+TEST(TdxSpreadSheetFormulaParser, TheNextFormulaReadsTheSettingsChangedBeforeIt) {
+  TFormulaTestBook book;
+  TdxSpreadSheetControlFormatSettings& settings = book.Book.FormatSettings();
+  book.Set(u"A1", u"4");
+  book.Set(u"B1", u"=A1+1");
+  ASSERT_DOUBLE_EQ(book.Number(u"B1"), 5);
+  auto separators = [&](Char ADecimal, Char AList, Char AArray) {
+    settings.SetDecimalSeparator(ADecimal);
+    settings.SetListSeparator(AList);
+    settings.ArraySeparator = AArray;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    const char16_t* Formula;
+    double Value;
+  };
+  const TCase cases[] = {
+      {"R1C1 references", [&] { settings.R1C1Reference = true; }, u"=R1C1*2", 8},
+      {"A1 references again", [&] { settings.R1C1Reference = false; }, u"=A1*3", 12},
+      {"decimal comma", [&] { separators(u',', u';', u':'); }, u"=SUM(1,5;A1)", 5.5},
+      {"decimal point again", [&] { separators(u'.', u',', u';'); }, u"=SUM(1.5,A1)", 5.5},
+      {"another list separator", [&] { separators(u'.', u'|', u';'); }, u"=SUM(2|A1)", 6},
+      {"another array separator", [&] { separators(u'.', u',', u'|'); }, u"=ROWS({1|2})", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    settings.UpdateBreakChars();
+    book.Set(u"C1", c.Formula);
+    ASSERT_TRUE(book.Cell(u"C1")->IsFormula());
+    EXPECT_DOUBLE_EQ(book.Number(u"C1"), c.Value);
+  }
+}
+
+// The error literals of a formula are those of the language in force when it is typed, also after
+// formulas were typed in another.
+TEST(TdxSpreadSheetFormulaParser, ErrorLiteralsFollowTheLanguage) {
+  TFormulaTestBook book;
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  constexpr uint32_t kTestLocale = 0x7778;  // a locale no product table uses
+  localizer.AddTranslation(kTestLocale, serNAError.Identifier, u"#NV");
+  const uint32_t previous = localizer.Locale();
+  const platform::ScopeExit restore([&] {
+    localizer.SetLocale(previous);
+    localizer.RemoveTranslation(kTestLocale, serNAError.Identifier);
+  });
+  book.Set(u"A1", u"=ISNA(#N/A)");
+  EXPECT_EQ(book.Value(u"A1"), Variant(true));
+  localizer.SetLocale(kTestLocale);
+  book.Set(u"A2", u"=ISNA(#NV)");
+  EXPECT_EQ(book.Value(u"A2"), Variant(true));
+  localizer.SetLocale(previous);
+  book.Set(u"A3", u"=ISNA(#N/A)");
+  EXPECT_EQ(book.Value(u"A3"), Variant(true));
 }
 
 // Under a comma list separator the array separator ";" separates arguments as well (a formula

@@ -2,6 +2,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
@@ -107,4 +108,38 @@ TEST(TdxSpreadSheetCoreTexts, RussianTextsReplaceTheEnglishUnderLocale1049) {
   EXPECT_EQ(platform::GetResourceString(sdxErrorInvalidFormula), u"Недопустимая формула \"%s\"");
   localizer.SetLocale(previous);
   EXPECT_EQ(platform::GetResourceString(sdxDefaultSheetCaption), u"Sheet%d");
+}
+
+// The comparison of typed texts with the error literals answers at once for most ASCII pairs;
+// whatever the route, it finds two texts the same exactly when the locale's folding does.
+TEST(TdxSpreadSheetSameText, AgreesWithTheLocalesFoldingOnEveryPair) {
+  struct TCase {
+    const char16_t* A;
+    const char16_t* B;
+    int Same;  // 1 the same, 0 different, -1 whatever the folding says
+  };
+  const TCase cases[] = {
+      {u"#N/A", u"#n/a", 1},
+      {u"#N/A", u"#N/A", 1},
+      {u"#NULL!", u"#NULL", 0},     // lengths differ
+      {u"#DIV/0!", u"#DIV/0?", 0},  // a non-letter differs
+      {u"#VALUE!", u"#VALUF!", 0},  // letters differ
+      {u"=A1+1", u"#REF!", 0},
+      {u"", u"", 1},
+      {u"", u"#N/A", 0},
+      {u"strasse", u"STRASSE", 1},
+      {u"Stra\u00DFe", u"STRASSE", -1},  // full folding changes the length
+      {u"\u212A", u"k", 1},              // the Kelvin sign folds to an ASCII letter
+      {u"#\u041D/\u0414", u"#\u043D/\u0434", 1},
+      {u"#\u041D/\u0414", u"#N/A", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(String(c.A) + u" / " + c.B));
+    const bool folded = platform::text::AnsiSameText(c.A, c.B);
+    if (c.Same >= 0) {
+      EXPECT_EQ(folded, c.Same == 1);
+    }
+    EXPECT_EQ(dxSpreadSheetSameText(c.A, c.B), folded);
+    EXPECT_EQ(dxSpreadSheetSameText(c.B, c.A), folded);
+  }
 }

@@ -1,28 +1,33 @@
 #include "apps/wordprocessor/VellumoSpelling.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <memory>
 
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/model/editing/SpellChecker.h"
+#include "richedit/spelling/AutoCorrectEngine.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/HunspellDictionary.h"
+#include "richedit/spelling/qt/SpellCheckerEditorsManager.h"
 #include "richedit/spelling/qt/SpellingForms.h"
 
 namespace {
 
-// Made once, freed at the end of the program: the dialogs first, as the checker uses them.
+// Made once, freed at the end of the program: the dialogs first, as the checker uses them, and
+// the editors manager, which works for the checker, last.
 struct TVellumoSpellingParts {
   TdxSpellCheckerQtDialogs Dialogs;
   std::unique_ptr<TdxCustomSpellChecker> Checker;
+  std::unique_ptr<TdxSpellCheckerQtEditorsManager> EditorsManager;
 };
 
 TVellumoSpellingParts& SpellingParts() {
-  // The registry of the process's checker and the UI thread's queue, which the checker leaves as
-  // it goes, are made first and so outlive the parts.
+  // The registry of the process's checker, the UI thread's queue and the Caps Lock state, which
+  // the checker and the editors manager leave as they go, are made first and so outlive the parts.
   static const bool ready = [] {
     (void)TdxSpellCheckerInstance::CurrentSpellChecker();
     (void)platform::UiThreadQueue::Default();
+    (void)SpellCheckerCapsLock::State();
     return true;
   }();
   (void)ready;
@@ -32,7 +37,10 @@ TVellumoSpellingParts& SpellingParts() {
 
 // The checker goes with the toolkit's application, after the last window and before the
 // program's static objects.
-void FreeSpellChecker() { SpellingParts().Checker.reset(); }
+void FreeSpellChecker() {
+  SpellingParts().EditorsManager.reset();
+  SpellingParts().Checker.reset();
+}
 
 }  // namespace
 
@@ -54,6 +62,13 @@ TdxCustomSpellChecker& dxVellumoSpellChecker(const std::vector<TVellumoDictionar
   checker.SetUseThreadedLoad(true);
   checker.LoadDictionaries();
   checker.CheckAsYouTypeOptionsObject().SetActive(true);
+  // Auto-correct on with every rule off, as the options come: the spelling menu offers its
+  // options, and nothing typed changes until the user turns a rule on there.
+  checker.AutoCorrectOptionsObject().SetActive(true);
+  // The windows' text fields (the dialogs' boxes, the ribbon's) check as you type too, and their
+  // context menu offers the corrections, whichever window of the process has the focus.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    parts.EditorsManager = std::make_unique<TdxSpellCheckerQtEditorsManager>(checker);
   return checker;
 }
 

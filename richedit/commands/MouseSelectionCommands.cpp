@@ -202,9 +202,9 @@ void TdxScrollHorizontallyByPhysicalOffsetCommand::ExecuteCore() {
     TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
     const int64_t left = generator.LeftInvisibleWidth();
     const int64_t right = std::max<int64_t>(0, generator.TotalWidth() - generator.VisibleWidth());
-    const double scale = view->ScaleFactor() > 0 ? static_cast<double>(view->ScaleFactor()) : 1.0;
-    const int64_t delta = platform::RoundHalfEven(static_cast<double>(FPhysicalOffset) / scale);
-    const int64_t target = std::clamp<int64_t>(left + delta, 0, std::max(left, right));
+    // The offset is in layout units already, as the left invisible width is: every caller (the
+    // pan, the wheel, the auto-scroll zones) has divided its pixels by the zoom.
+    const int64_t target = std::clamp<int64_t>(left + FPhysicalOffset, 0, std::max(left, right));
     if (target == left) return;
     generator.SetLeftInvisibleWidth(target);
     // The pages are placed again at the new left edge.

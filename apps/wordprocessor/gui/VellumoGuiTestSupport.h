@@ -208,6 +208,39 @@ inline std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRec
   return best;
 }
 
+// The spell checker's wavy marks on one line of text: the runs of columns that hold reddish pixels
+// inside an area, a gap of three clean columns or more between two words' waves, from left to
+// right (left, right and the rows the wave takes).
+inline std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
+  const QRect area = AWithin.intersected(AImage.rect());
+  const auto red = [&](int x, int y) {
+    const QRgb pixel = AImage.pixel(x, y);
+    // The wave is thin and smoothed: reddish rather than pure red.
+    return qRed(pixel) > 150 && qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 50;
+  };
+  std::vector<QRect> marks;
+  int gap = 1000;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    QRect column;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (red(x, y)) column |= QRect(x, y, 1, 1);
+    if (column.isEmpty()) {
+      ++gap;
+      continue;
+    }
+    if (gap >= 3 || marks.empty())
+      marks.push_back(column);
+    else
+      marks.back() |= column;
+    gap = 0;
+  }
+  // A word's wave, not a stray reddish pixel of a glyph's edge.
+  std::vector<QRect> words;
+  for (const QRect& mark : marks)
+    if (mark.width() >= 12) words.push_back(mark);
+  return words;
+}
+
 inline constexpr char kFirstWords[] = "Quarterly report";
 
 class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {

@@ -1,5 +1,5 @@
 // Touch and touchpad gestures in the main window's editor: a pan scrolls the content with the
-// fingers as the wheel scrolls it, a pinch zooms within the zoom range as Ctrl and the wheel do,
+// fingers, as far as they move, a pinch zooms within the zoom range as Ctrl and the wheel do,
 // and press-and-tap (a finger held, a second one tapping) opens the context menu as the right
 // button does, where a held mouse button does not.
 #include <gtest/gtest.h>
@@ -120,6 +120,52 @@ TEST_F(TVellumoGestureTest, APanScrollsTheContentWithTheFingers) {
   EXPECT_EQ(VerticalPosition(), scrolled);
   // A pan changes no text and no selection.
   EXPECT_FALSE(Form->Modified());
+}
+
+// A pan of 100 pixels moves the page 100 pixels on the screen, sideways as up and down, at any
+// zoom: the pixels become layout units once, at the zoom of the moment.
+TEST_F(TVellumoGestureTest, APanMovesThePageAsFarAsTheFingersAtEveryZoom) {
+  // Narrow enough that the page is wider than the view at 100 %.
+  Form->resize(640, 700);
+  for (const float zoom : {1.0f, 2.0f}) {
+    SCOPED_TRACE(zoom);
+    Form->SetZoom(zoom);
+    Settle();
+    TdxRichEditView* view = Editor().InnerControl()->ActiveView();
+    ASSERT_NE(view, nullptr);
+    const TdxPageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+    // Where the document stands on the screen: the pixels scrolled out at the left and the top.
+    const auto onScreen = [&] {
+      const double scale = view->ScaleFactor();
+      return QPointF(scale * static_cast<double>(generator.LeftInvisibleWidth()),
+                     scale * static_cast<double>(generator.TopInvisibleHeight()));
+    };
+    // From the left edge, so that the pan has room on its way.
+    Native(Qt::PanNativeGesture, 0, QPointF(5000, 0));
+    ASSERT_EQ(generator.LeftInvisibleWidth(), 0);
+    ASSERT_GT(static_cast<double>(generator.TotalWidth() - generator.VisibleWidth()) * view->ScaleFactor(),
+              150)
+        << "the page fits the view: nothing to pan sideways";
+    const QPointF start = onScreen();
+    QPanGesture pan;
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(-100, 0));
+    Gesture(pan);
+    const QPointF sideways = onScreen() - start;
+    EXPECT_NEAR(sideways.x(), 100, 2) << "fingers moving left show what lies right, as far as they move";
+    EXPECT_EQ(sideways.y(), 0);
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(0, -100));
+    Gesture(pan);
+    const QPointF down = onScreen() - start;
+    EXPECT_NEAR(down.x(), 100, 2);
+    EXPECT_NEAR(down.y(), 100, 2) << "fingers moving up show what lies below, as far as they move";
+    // The touchpad's pan moves as the fingers do.
+    Native(Qt::PanNativeGesture, 0, QPointF(100, 100));
+    const QPointF back = onScreen() - start;
+    EXPECT_NEAR(back.x(), 0, 2);
+    EXPECT_NEAR(back.y(), 0, 2);
+  }
 }
 
 // The fingers' sequences: what each one does, and whether the menu opens at the held finger.

@@ -1,16 +1,42 @@
 #include "richedit/spelling/qt/SpellCheckerEditorsManager.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "richedit/spelling/qt/SpellingForms.h"
+
+namespace {
+
+// A password is never judged word by word: no marks that tell where its words are, no menu that
+// shows suggestions made of it, no rule that changes what was typed.
+bool HidesItsText(const QWidget* AWidget) {
+  const auto* line = qobject_cast<const QLineEdit*>(AWidget);
+  return line != nullptr && line->echoMode() != QLineEdit::Normal;
+}
+
+// An editable combo box (a dialog's box with its history) takes the focus for its line edit,
+// which holds the text.
+QWidget* TextEditorOf(QWidget* AWidget) {
+  if (auto* box = qobject_cast<QComboBox*>(AWidget); box != nullptr && box->lineEdit() != nullptr)
+    return box->lineEdit();
+  return AWidget;
+}
+
+}  // namespace
 
 TdxSpellCheckerQtEditorsManager::TdxSpellCheckerQtEditorsManager(TdxCustomSpellChecker& ASpellChecker,
                                                                  platform::UiThreadQueue* AQueue)
     : FSpellChecker(ASpellChecker), FQueue(AQueue) {
   FSpellChecker.SetEditorsManager(this);
   SpellCheckerCapsLock::SetState(FCapsLock);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) { CheckStart(ANow); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
+    // A menu that pops up (the spelling menu itself) takes the focus for a moment: the editor
+    // stays bound, or the menu's items would lose the binding they act through.
+    if (ANow != nullptr && ANow->window()->windowType() == Qt::Popup) return;
+    CheckStart(ANow);
+  });
   // Switching either group on or off, or any of their settings, binds the focused editor anew.
   const auto rebind = [this](TdxSpellCheckerCustomOptions*) {
     QPointer<QWidget> edit = FEdit.isNull() ? QApplication::focusWidget() : FEdit.data();
@@ -66,8 +92,10 @@ void TdxSpellCheckerQtEditorsManager::SetEdit(QWidget* AWidget) {
 void TdxSpellCheckerQtEditorsManager::CheckFinish() { SetEdit(nullptr); }
 
 void TdxSpellCheckerQtEditorsManager::CheckStart(void* AControl) {
-  auto* widget = static_cast<QWidget*>(AControl);
-  SetEdit(widget != nullptr && CreateSpellCheckerEditAdapter(widget) != nullptr ? widget : nullptr);
+  QWidget* widget = TextEditorOf(static_cast<QWidget*>(AControl));
+  SetEdit(widget != nullptr && !HidesItsText(widget) && CreateSpellCheckerEditAdapter(widget) != nullptr
+              ? widget
+              : nullptr);
 }
 
 void TdxSpellCheckerQtEditorsManager::DrawMisspellings(void* AControl) {

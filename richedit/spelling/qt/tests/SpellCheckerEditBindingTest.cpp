@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -414,7 +416,7 @@ TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
   platform::Localizer::Instance().SetLocale(previous);
 }
 
-TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingForms) {
+TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingFormsOrPasswords) {
   Checker->CheckAsYouTypeOptionsObject().SetActive(true);
   Checker->AutoCorrectOptionsObject().SetActive(true);
   TdxSpellCheckerQtEditorsManager manager(*Checker, &Queue);
@@ -428,6 +430,37 @@ TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingForms
   EXPECT_NE(manager.Binding()->Mode(), nullptr);
   manager.CheckStart(line);
   EXPECT_EQ(manager.Edit(), line);
+  // A password box is left alone however its text is hidden.
+  for (const QLineEdit::EchoMode hidden :
+       {QLineEdit::Password, QLineEdit::NoEcho, QLineEdit::PasswordEchoOnEdit}) {
+    SCOPED_TRACE(static_cast<int>(hidden));
+    auto* password = new QLineEdit(&window);
+    password->setEchoMode(hidden);
+    manager.CheckStart(password);
+    EXPECT_EQ(manager.Binding(), nullptr);
+    EXPECT_EQ(manager.Edit(), nullptr);
+    manager.CheckStart(line);
+    EXPECT_EQ(manager.Edit(), line);
+  }
+  // An editable combo box has the focus for its line edit, which is checked; a fixed one has none.
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  manager.CheckStart(box);
+  EXPECT_EQ(manager.Edit(), box->lineEdit());
+  box->setEditable(false);
+  manager.CheckStart(box);
+  EXPECT_EQ(manager.Edit(), nullptr);
+  // A popup menu taking the focus from the bound editor (as the spelling menu does on X11) leaves
+  // it bound; another editor taking it binds that one.
+  manager.CheckStart(line);
+  {
+    QMenu popup;
+    emit qApp->focusChanged(line, &popup);
+    EXPECT_EQ(manager.Edit(), line);
+    emit qApp->focusChanged(&popup, memo);
+    EXPECT_EQ(manager.Edit(), memo);
+    manager.CheckStart(line);
+  }
   TfmSpellCheckerBaseForm form;
   auto* inForm = new QLineEdit(&form);
   manager.CheckStart(inForm);

@@ -1,8 +1,8 @@
 // What a page shows once printed, read back from the PDF through poppler's tools: footnotes at
 // the foot of their page, symbol-font bullets, fonts named with a character set, frames, shapes,
-// characters no font has and text boxes placed from the page. Each document is read from RTF and
-// also written by our DOCX writer and read back, so that both readers reach the same page.
-// Skips where poppler-utils is missing.
+// characters no font has, text boxes placed from the page and tables in headers. Each document is read from
+// RTF and also written by our DOCX writer and read back, so that both readers reach the same page. Skips
+// where poppler-utils is missing.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -480,6 +481,37 @@ TEST_F(PageLookPdfTest, PictureShapesPrintInHeadersAndFootersAndFromTheirColumnB
     // The text stays.
     EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf)).size(),
               std::string(c.Name) == "no-anchoring" ? 3u : 2u);
+  }
+}
+
+// A table of two rows and two columns in the header prints in the header, row by row and cell by
+// cell, above the body: the rows where LibreOffice prints the same file's (its tops, in points),
+// the second column 100 points (2,000 twips) right of the first.
+TEST_F(PageLookPdfTest, ATableInTheHeaderPrintsItsCellsInTheHeader) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\headery720"
+      "{\\header\\trowd\\cellx2000\\cellx4000\\pard\\plain\\intbl CellA1\\cell CellB1\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\plain\\intbl CellA2\\cell CellB2\\cell\\row\\pard\\plain\\par}"
+      "\\pard\\plain Body.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "header-table")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* body = Find(words, "Body.");
+    ASSERT_NE(body, nullptr);
+    for (const auto& [left, right, top] :
+         {std::tuple{"CellA1", "CellB1", 35.8}, std::tuple{"CellA2", "CellB2", 49.6}}) {
+      SCOPED_TRACE(left);
+      const pdftools::WordBox* first = Find(words, left);
+      const pdftools::WordBox* second = Find(words, right);
+      ASSERT_TRUE(first && second) << "a cell's text is not on the page";
+      EXPECT_NEAR(first->Top, top, 2);
+      EXPECT_NEAR(second->Top, top, 2);
+      EXPECT_NEAR(second->Left - first->Left, 100, 2);
+      EXPECT_GE(first->Left, 72 - 1) << "the first cell's text starts left of the margin";
+      EXPECT_LT(second->Bottom, body->Top) << "the header's table runs into the body";
+    }
   }
 }
 

@@ -14,8 +14,14 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/PageBreakDocx.h"
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditLayoutElements.h"
@@ -118,4 +124,55 @@ TEST_F(TdxServerDocumentLayoutTest, PageCountOfALoadedFiftyPageDocxFollowsTheCal
               String::npos);
   }
   EXPECT_EQ(layout.GetPage(50), nullptr);
+}
+
+// A table of two rows and two columns in the header is laid out in the header's own column: one
+// table of the header's text, its two rows one below the other, each with its two cells side by
+// side (the second 2,000 twips right of the first), all above the body.
+TEST_F(TdxServerDocumentLayoutTest, ATableInTheHeaderIsLaidOutInTheHeaderRowByRowAndCellByCell) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\headery720"
+      "{\\header\\trowd\\cellx2000\\cellx4000\\pard\\plain\\intbl CellA1\\cell CellB1\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\plain\\intbl CellA2\\cell CellB2\\cell\\row\\pard\\plain\\par}"
+      "\\pard\\plain Body.\\par}";
+  TdxInternalRichEditDocumentServer server;
+  Prepare(server);
+  platform::MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  server.LoadDocument(in, F::Rtf);
+  TdxDocumentModel& model = *server.DocumentModel();
+  model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
+  TdxServerLayoutProvider provider(*server.InnerServer());
+  TdxRichEditDocumentLayout layout(&provider);
+  server.InnerServer()->SetLayoutCalculationMode(TdxCalculationModeType::Automatic);
+  ASSERT_EQ(layout.GetPageCount(), 1);
+
+  TdxPage* page = server.InnerServer()->ModelDocumentLayout()->Pages().First();
+  ASSERT_NE(page, nullptr);
+  TdxHeaderPageArea* header = page->Header();
+  ASSERT_NE(header, nullptr) << "the page has no header area";
+  TdxColumn* column = header->Columns().First();
+  ASSERT_NE(column, nullptr);
+  ASSERT_NE(column->InnerTables(), nullptr) << "the header's column lays out no table";
+  ASSERT_EQ(column->InnerTables()->Count(), 1);
+  TdxTableViewInfo* table = column->InnerTables()->GetItem(0);
+  EXPECT_EQ(table->Table()->PieceTable(), header->PieceTable()) << "the table is not the header's";
+  ASSERT_EQ(table->Rows().Count(), 2);
+  const TdxDocumentModelUnitToLayoutUnitConverter& units = *model.ToDocumentLayoutUnitConverter();
+  int32_t previousTop = -1;
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TdxTableRowViewInfoBase* row = table->Rows().Items(i);
+    ASSERT_EQ(row->Cells().Count(), 2);
+    const TdxTableCellViewInfo* first = row->Cells().Items(0);
+    const TdxTableCellViewInfo* second = row->Cells().Items(1);
+    EXPECT_NEAR(second->Left() - first->Left(), units.ToLayoutUnits(2000), 2);
+    const int32_t top = row->TopAnchor()->VerticalPosition();
+    EXPECT_GT(top, previousTop) << "the rows are not one below the other";
+    previousTop = top;
+  }
+  const TdxPageArea* body = page->Areas().First();
+  ASSERT_NE(body, nullptr);
+  EXPECT_LE(table->Rows().Last()->BottomAnchor()->VerticalPosition(), body->Bounds().Top)
+      << "the header's table runs into the body";
 }

@@ -118,15 +118,17 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
     Control->BeginDocumentRendering();
     Control->EndDocumentRendering();
   }
-  // The misspelled words, in order; the worker is held while they are read.
-  std::vector<std::string> Misspelled() {
+  // The misspelled words of a text (the main one by default), in order; the worker is held while
+  // they are read.
+  std::vector<std::string> Misspelled(TdxPieceTable* ATable = nullptr) {
+    TdxPieceTable& table = ATable != nullptr ? *ATable : Main();
     TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
     formatter.BeginDocumentUpdate();
     std::vector<std::string> words;
-    const TdxMisspelledIntervalCollection& intervals = Main().SpellCheckerManager()->MisspelledIntervals();
+    const TdxMisspelledIntervalCollection& intervals = table.SpellCheckerManager()->MisspelledIntervals();
     for (int32_t i = 0; i < intervals.Count(); ++i)
       words.push_back(platform::ToUtf8(
-          Main().GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start())));
+          table.GetPlainText(intervals[i]->Start(), intervals[i]->End() - intervals[i]->Start())));
     formatter.EndDocumentUpdate();
     return words;
   }
@@ -404,4 +406,29 @@ TEST_F(TdxSpellCheckerControllerTest, AWordAfterAMisspellingIsNoRepeatOfTheWordB
   for (int i = 0; i < 6; ++i) text += i % 2 == 0 ? u"quick " : u"qwikk ";
   Show(text + u"of text.");
   EXPECT_EQ(Misspelled(), (std::vector<std::string>{"qwikk", "qwikk", "qwikk"}));
+}
+
+// A document opened while the Russian dictionary still loads has every Russian word marked at
+// first; once it is in, the words are judged again without an edit, the header's as the body's,
+// and only the misspelt ones keep their marks and squiggles.
+TEST_F(TdxSpellCheckerControllerTest, WordsMarkedBeforeADictionaryLoadedAreJudgedAgainOnceItIs) {
+  TdxCustomSpellCheckerDictionary& russian = Checker->GetDictionary(0);
+  ASSERT_EQ(russian.Language(), 1049u);
+  russian.Unload();
+  ASSERT_EQ(Checker->ActiveDictionaryCount(), 1);
+  Model.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      Model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header->InsertPlainText(0, u"Страница один из трёх end.");
+  Show(u"The quick browm fox. Превед мир и дружба.");
+  ASSERT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед", "мир", "и", "дружба"}));
+  ASSERT_FALSE(Misspelled(header).empty());
+  russian.Load(TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad);
+  ASSERT_EQ(Checker->ActiveDictionaryCount(), 2);
+  Settle();
+  EXPECT_EQ(Misspelled(), (std::vector<std::string>{"browm", "Превед"}));
+  EXPECT_EQ(Misspelled(header), std::vector<std::string>{});
+  int32_t squiggles = 0;
+  for (int32_t count : ErrorsPerRow()) squiggles += count;
+  EXPECT_EQ(squiggles, 2);
 }

@@ -131,6 +131,10 @@ void TdxPieceTable::SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheck
   FSpellCheckerManager = AValue ? std::move(AValue) : std::make_unique<TdxEmptySpellCheckerManager>(this);
 }
 
+void TdxPieceTable::InitializeUncheckedInterval() {
+  if (FSpellCheckerManager) FSpellCheckerManager->InitializeUncheckedInterval();
+}
+
 std::unique_ptr<TdxParagraphBaseCollection> TdxPieceTable::CreateParagraphCollection() {
   return std::make_unique<TdxParagraphCollection>();
 }

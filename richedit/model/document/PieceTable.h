@@ -135,6 +135,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheckerManager> AValue);
   // The content type decides which manager a new piece table starts with.
   std::unique_ptr<TdxRichEditSpellCheckerManager> CreateSpellCheckerManager();
+  // Every word of this text is to be checked again: what changed the verdicts (a dictionary
+  // loaded, other options) leaves the marks of the old check to be replaced, not kept.
+  void InitializeUncheckedInterval() override;
   TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
   TdxTableCollection* Tables() const { return FTables.get(); }
   TdxTableCellsManager* TableCellsManager() const { return FMyTables.get(); }

@@ -369,6 +369,14 @@ void TdxPieceTableSplitTableCommand::EditCore() {
   }
   table->NormalizeCellColumnSpans();
   table->NormalizeTableCellVerticalMerging();
+  // The rows changed tables without their text changing: both tables lay out anew from the first
+  // one's start. Otherwise the layout kept before the separating paragraph would still show one
+  // table over it, and a caret put there would be looked for in a cell that no longer holds it.
+  const TdxTable* last = FNewTable != nullptr ? FNewTable : table;
+  const TdxParagraphCollection& paragraphs = *pieceTable.Paragraphs();
+  pieceTable.ApplyChangesCore(CalculateTableFormattingChangeActions(1),
+                              paragraphs.GetItem(table->StartParagraphIndex())->FirstRunIndex(),
+                              paragraphs.GetItem(last->EndParagraphIndex())->LastRunIndex());
 }
 
 // Joining tables

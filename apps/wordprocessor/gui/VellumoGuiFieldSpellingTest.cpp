@@ -12,15 +12,8 @@
 
 using namespace vellumo_gui;
 
-class TVellumoGuiFieldSpellingTest : public TVellumoGuiTest {
+class TVellumoGuiFieldSpellingTest : public TVellumoGuiRussianLocaleTest {
  protected:
-  QProcessEnvironment Environment() const override {
-    QProcessEnvironment environment = TVellumoGuiTest::Environment();
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.remove(QStringLiteral("LC_MESSAGES"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
-    return environment;
-  }
   // The process's checker as the program makes it (with the program's options), its dictionaries
   // in: a window made here makes it.
   TdxCustomSpellChecker& ProgramChecker() {

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
-#include "platform/zip/Zip.h"
 
 using namespace vellumo_gui;
 
@@ -13,16 +12,7 @@ namespace {
 
 // The main document's XML of a saved DOCX file; empty while it does not read.
 QString SavedDocumentXml(const QString& APath) {
-  QFile file(APath);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  try {
-    platform::ZipReader zip(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    const std::vector<uint8_t> data = zip.Extract(u"word/document.xml");
-    return QString::fromUtf8(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-  } catch (const std::exception&) {
-    return {};
-  }
+  return QString::fromUtf8(ReadPackagePart(APath, QStringLiteral("word/document.xml")));
 }
 
 // The widths (twips) of an element's occurrences in the XML: the grid's columns, the cells' widths.

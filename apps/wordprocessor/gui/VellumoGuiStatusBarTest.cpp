@@ -1,74 +1,20 @@
 // The word processor end to end on its status bar: the caret's page of the page count, the
 // document's word count and the language at the caret, on the screen for a known document and
 // after a move to the next page and a word typed there (see VellumoGuiTestSupport.h).
-#include <QTimer>
-
-#include "apps/wordprocessor/VellumoStatusPanels.h"
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 
 using namespace vellumo_gui;
 
-namespace {
-
-// What the three panels show.
-struct TPanelTexts {
-  QString Page, Words, Language;
-};
-
-// The panels' pictures as the same window made here draws them with ATexts, and where they sit.
-struct TPanelPicture {
-  QRect Place;
-  QImage Image;
-};
-
-}  // namespace
-
 class TVellumoGuiStatusBarTest : public TVellumoGuiTest {
  protected:
-  std::vector<TPanelPicture> PanelPictures(const QSize& AWindowSize, const TPanelTexts& ATexts) {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
-    TVellumoStatusPanels& panels = laidOut->StatusPanels();
-    // The texts the screen should show, laid out as the program lays them out; this window's own
-    // (empty) document must not refresh them.
-    for (QTimer* timer : laidOut->findChildren<QTimer*>()) timer->stop();
-    panels.PagePanel().setText(ATexts.Page);
-    panels.WordsPanel().setText(ATexts.Words);
-    panels.LanguagePanel().setText(ATexts.Language);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    std::vector<TPanelPicture> pictures;
-    for (QLabel* label : {&panels.PagePanel(), &panels.WordsPanel(), &panels.LanguagePanel()}) {
-      // The text's own width: a stretched label's empty rest shows nothing.
-      const QSize size(std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text()) + 4),
-                       label->height());
-      pictures.push_back({QRect(label->mapTo(laidOut.get(), QPoint(0, 0)), size),
-                          label->grab(QRect(QPoint(0, 0), size)).toImage()});
-    }
-    return pictures;
-  }
   // For each panel's picture, how many of its pixels the best place for it along the screen's
   // status bar gets clearly wrong: none or a few where the screen shows its text, a glyph's worth
   // where one character differs.
   static std::vector<int> Differences(const QImage& AShot, const std::vector<TPanelPicture>& APictures) {
-    const QImage shot = AShot.convertToFormat(QImage::Format_Grayscale8);
     std::vector<int> result;
-    for (const TPanelPicture& picture : APictures) {
-      const QImage needle = picture.Image.convertToFormat(QImage::Format_Grayscale8);
-      int best = needle.width() * needle.height();
-      for (int y = picture.Place.top() - 3; y <= picture.Place.top() + 3; ++y)
-        for (int x = 0; x + needle.width() <= shot.width(); ++x) {
-          if (y < 0 || y + needle.height() > shot.height()) continue;
-          int wrong = 0;
-          for (int ny = 0; ny < needle.height() && wrong < best; ++ny) {
-            const uchar* h = shot.constScanLine(y + ny) + x;
-            const uchar* n = needle.constScanLine(ny);
-            for (int nx = 0; nx < needle.width(); ++nx)
-              wrong += std::abs(int{h[nx]} - int{n[nx]}) > 80 ? 1 : 0;
-          }
-          best = std::min(best, wrong);
-        }
-      result.push_back(best);
-    }
+    for (const TPanelPicture& picture : APictures)
+      result.push_back(PictureMismatch(AShot, picture.Image, picture.Place.top()));
     return result;
   }
 };

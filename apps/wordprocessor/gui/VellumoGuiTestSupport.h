@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <csignal>
@@ -42,6 +43,7 @@
 #include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
+#include "apps/wordprocessor/VellumoStatusPanels.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
@@ -53,6 +55,7 @@
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "platform/zip/Zip.h"
 #include "richedit/control/RulerHotZones.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -239,6 +242,44 @@ inline std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
   for (const QRect& mark : marks)
     if (mark.width() >= 12) words.push_back(mark);
   return words;
+}
+
+// A part of a saved DOCX package (word/document.xml, word/settings.xml...); empty while the file
+// does not read as a package or has no such part (the program may still be writing it).
+inline QByteArray ReadPackagePart(const QString& APath, const QString& APart) {
+  QFile file(APath);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  try {
+    platform::ZipReader zip(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const String name = APart.toStdU16String();
+    if (!zip.Exists(name)) return {};
+    const std::vector<uint8_t> data = zip.Extract(name);
+    return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// How many pixels of a picture (a status panel's text as the same window made here draws it) the
+// best place for it along a row of the screen gets clearly wrong, the row within three pixels of
+// ATop: none or a few where the screen shows that text, a glyph's worth where a character differs.
+inline int PictureMismatch(const QImage& AShot, const QImage& APicture, int ATop) {
+  const QImage shot = AShot.convertToFormat(QImage::Format_Grayscale8);
+  const QImage needle = APicture.convertToFormat(QImage::Format_Grayscale8);
+  int best = needle.width() * needle.height();
+  for (int y = ATop - 3; y <= ATop + 3; ++y)
+    for (int x = 0; x + needle.width() <= shot.width(); ++x) {
+      if (y < 0 || y + needle.height() > shot.height()) continue;
+      int wrong = 0;
+      for (int ny = 0; ny < needle.height() && wrong < best; ++ny) {
+        const uchar* h = shot.constScanLine(y + ny) + x;
+        const uchar* n = needle.constScanLine(ny);
+        for (int nx = 0; nx < needle.width(); ++nx) wrong += std::abs(int{h[nx]} - int{n[nx]}) > 80 ? 1 : 0;
+      }
+      best = std::min(best, wrong);
+    }
+  return best;
 }
 
 inline constexpr char kFirstWords[] = "Quarterly report";
@@ -535,6 +576,37 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {header, item};
   }
 
+  // What the status bar's three panels show.
+  struct TPanelTexts {
+    QString Page, Words, Language;
+  };
+  // A panel's picture as the same window made here draws it, and where it sits.
+  struct TPanelPicture {
+    QRect Place;
+    QImage Image;
+  };
+  // The panels' pictures as the same window made here draws them with ATexts (page, words,
+  // language), and where they sit.
+  std::vector<TPanelPicture> PanelPictures(const QSize& AWindowSize, const TPanelTexts& ATexts) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TVellumoStatusPanels& panels = laidOut->StatusPanels();
+    // The texts the screen should show, laid out as the program lays them out; this window's own
+    // (empty) document must not refresh them.
+    for (QTimer* timer : laidOut->findChildren<QTimer*>()) timer->stop();
+    panels.PagePanel().setText(ATexts.Page);
+    panels.WordsPanel().setText(ATexts.Words);
+    panels.LanguagePanel().setText(ATexts.Language);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    std::vector<TPanelPicture> pictures;
+    for (QLabel* label : {&panels.PagePanel(), &panels.WordsPanel(), &panels.LanguagePanel()}) {
+      // The text's own width: a stretched label's empty rest shows nothing.
+      const QSize size(std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text()) + 4),
+                       label->height());
+      pictures.push_back({QRect(label->mapTo(laidOut.get(), QPoint(0, 0)), size),
+                          label->grab(QRect(QPoint(0, 0), size)).toImage()});
+    }
+    return pictures;
+  }
   // A screenshot's name as a test gives it.
   static void SaveShot(const QImage& AImage, const char* AName) {
     TdxProgramGuiTestBase::SaveShot(AImage, QString::fromLatin1(AName));
@@ -543,6 +615,19 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   std::vector<std::unique_ptr<QProcess>> Programs;
   QString Home;
   inline static QApplication* FApplication = nullptr;
+};
+
+// The program under the Russian locale (its numbers, dates and letter case as a Russian user's),
+// as a user of the Russian interface runs it.
+class TVellumoGuiRussianLocaleTest : public TVellumoGuiTest {
+ protected:
+  QProcessEnvironment Environment() const override {
+    QProcessEnvironment environment = TVellumoGuiTest::Environment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    return environment;
+  }
 };
 
 }  // namespace vellumo_gui

@@ -1,0 +1,442 @@
+// The word processor end to end on the ribbon's items that change the document, under the Russian
+// locale: a section break and the columns of the new section, a numbered list, upper case, a
+// table split in two, a field brought up to date, and a range left open in a protected document;
+// each driven by clicks and keys and checked in the saved file and on the screen (see
+// VellumoGuiTestSupport.h).
+#include <QMenu>
+#include <QRegularExpression>
+
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "richedit/model/document/Field.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+// A text of the program's table, as its window shows it.
+QString Text(const platform::ResourceString& AText) {
+  return QString::fromStdU16String(platform::GetResourceString(AText));
+}
+
+int Occurrences(const QString& AText, const QString& AWhat) { return static_cast<int>(AText.count(AWhat)); }
+
+// The text of the runs of a field's result.
+String ResultText(const TdxPieceTable& ATable, const TdxField& AField) {
+  String text;
+  for (int32_t run = AField.Result().Start(); run < AField.Result().End(); ++run)
+    text += ATable.GetRunText(run);
+  return text;
+}
+
+// The plain text of a saved document, paragraph marks included.
+String PlainText(TdxDocumentModel& AModel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  return main.GetPlainText(0, main.DocumentEndLogPosition());
+}
+
+// The tops of the lines of text inside an area: the rows where ink starts after three blank rows
+// at least (a glyph's strokes may leave a blank row inside a line). The caret, a line one or two
+// pixels wide, is no ink here.
+std::vector<int> LineTops(const QImage& AImage, const QRect& AArea) {
+  std::vector<int> tops;
+  int blank = 3;
+  for (int y = AArea.top(); y <= AArea.bottom(); ++y) {
+    const bool dark = InkCount(AImage, QRect(AArea.left(), y, AArea.width(), 1)) >= 4;
+    if (dark && blank >= 3) tops.push_back(y);
+    blank = dark ? 0 : blank + 1;
+  }
+  return tops;
+}
+
+}  // namespace
+
+class TVellumoGuiRibbonEditsTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  void SetUp() override {
+    TVellumoGuiRussianLocaleTest::SetUp();
+    // The tabs are found by the captions the program shows.
+    RegisterVellumoTexts();
+    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  }
+
+  // Where a drop-down's entry for an editor command sits: the tab's header and the drop-down's
+  // button in the window, the entry inside the open menu (from the menu's top left corner); (-1,
+  // -1) for what is not found.
+  struct TMenuEntryPlaces {
+    QPoint Tab{-1, -1};
+    QPoint Button{-1, -1};
+    QPoint Entry{-1, -1};
+  };
+  TMenuEntryPlaces MenuEntryPlaces(const QSize& AWindowSize, const QString& ATab,
+                                   TdxRichEditCommandId ACommand) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    TFormVellumo& form = *laidOut;
+    TMenuEntryPlaces places;
+    places.Tab = ActivateTab(form, ATab);
+    const QString caption = CommandCaption(form, ACommand);
+    TdxRibbonTab* tab = form.Ribbon().FindTab(ATab);
+    if (tab == nullptr || caption.isEmpty()) return places;
+    for (TdxRibbonGroup* group : tab->Groups())
+      for (QToolButton* button : group->Items()) {
+        QMenu* menu = button->menu();
+        if (menu == nullptr || !button->isVisible()) continue;
+        for (QAction* action : menu->actions()) {
+          if (action->text() != caption) continue;
+          places.Button = button->mapTo(&form, button->rect().center());
+          // The menu lays its entries out once it shows.
+          menu->popup(QPoint(0, 0));
+          for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+          places.Entry = menu->actionGeometry(action).center();
+          menu->hide();
+          return places;
+        }
+      }
+    return places;
+  }
+
+  // The tab's header clicked, then the drop-down, and the entry in the menu that opens.
+  void ChooseFromMenu(const QString& AWindow, QProcess& AProgram, const TMenuEntryPlaces& APlaces) {
+    Click(AWindow, APlaces.Tab);
+    WaitForSettledScreen();
+    const QStringList before = ProcessWindows(AProgram.processId());
+    Click(AWindow, APlaces.Button);
+    const QString menu = WaitForWindowBeyond(AProgram.processId(), before);
+    ASSERT_FALSE(menu.isEmpty()) << "the drop-down opened no menu";
+    const QRect menuBounds = SettledGeometry(menu);
+    ClickOnScreen(menuBounds.topLeft() + APlaces.Entry);
+    ASSERT_TRUE(WaitForWindowGone(menu, AProgram.processId())) << "the menu stayed open";
+  }
+
+  // The status bar's page panel as the same window made here draws it with a text.
+  TPanelPicture PagePanel(const QSize& AWindowSize, const QString& AText) {
+    return PanelPictures(AWindowSize, {AText, QString(), QString()}).front();
+  }
+  // The clearly wrong pixels of the screen's page panel for that picture.
+  static int Mismatch(const QImage& AShot, const TPanelPicture& APanel) {
+    return PictureMismatch(AShot, APanel.Image, APanel.Place.top());
+  }
+
+  // A new empty document, saved by the engine under AName.
+  QString WriteEmptyDocument(const QString& AName) {
+    TdxRichEditControl control;
+    const QString path = Scratch.filePath(AName);
+    control.SaveDocument(FromQ(path), TdxRichEditDocumentFormat::OpenXml);
+    return path;
+  }
+};
+
+// Insert > Breaks > Next Page at the end of the text, words typed on the new page, then Page
+// Layout > Columns > Two there: the status bar counts two pages, and the saved file has two
+// sections, the first ended in its last paragraph and starting the next one on a new page, the
+// second (and only it) of two columns.
+TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfItsOwnColumns) {
+  const QString file =
+      WriteDocument(QStringLiteral("sections.docx"), QStringLiteral("Первый раздел отчёта о работе"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"sections.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const TPanelPicture onePage = PagePanel(bounds.size(), QStringLiteral("Страница 1 из 1"));
+  const TPanelPicture secondOfTwo = PagePanel(bounds.size(), QStringLiteral("Страница 2 из 2"));
+  EXPECT_LE(Mismatch(opened, onePage), 3) << "the status bar does not show one page at the start";
+  const TMenuEntryPlaces sectionBreak = MenuEntryPlaces(bounds.size(), Text(sVellumoTabInsert),
+                                                        TdxRichEditCommandId::InsertSectionBreakNextPage);
+  ASSERT_GE(sectionBreak.Button.x(), 0) << "the Insert tab has no Breaks drop-down with Next Page";
+  ASSERT_GE(sectionBreak.Entry.x(), 0);
+  const TMenuEntryPlaces twoColumns =
+      MenuEntryPlaces(bounds.size(), Text(sVellumoTabPageLayout), TdxRichEditCommandId::SetSectionTwoColumns);
+  ASSERT_GE(twoColumns.Button.x(), 0) << "the Page Layout tab has no Columns drop-down with Two";
+
+  Key(window, {QStringLiteral("ctrl+End")});
+  ChooseFromMenu(window, program, sectionBreak);
+  Type(window, QStringLiteral("Второй раздел в две колонки"));
+  bool twoPages = false;
+  const QImage broken = WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return Mismatch(AShot, secondOfTwo) <= 3; }, &twoPages);
+  SaveShot(broken, "vellumo-section-break.png");
+  EXPECT_TRUE(twoPages) << "the status bar does not show the caret on page 2 of 2";
+  // The panel tells pages apart.
+  EXPECT_GT(Mismatch(broken, onePage), 10);
+  ChooseFromMenu(window, program, twoColumns);
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  QString xml;
+  const QRegularExpression sections(QStringLiteral("<w:sectPr\\b.*?</w:sectPr>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+  const auto sectionsOf = [&](const QString& AXml) {
+    QStringList found;
+    for (auto it = sections.globalMatch(AXml); it.hasNext();) found << it.next().captured(0);
+    return found;
+  };
+  EXPECT_TRUE(WaitForFile(file,
+                          [&](const QString& APath) {
+                            xml = QString::fromUtf8(
+                                ReadPackagePart(APath, QStringLiteral("word/document.xml")));
+                            const QStringList found = sectionsOf(xml);
+                            return found.size() == 2 && found[1].contains(QStringLiteral("w:num=\"2\""));
+                          }))
+      << "the saved sections: " << sectionsOf(xml).join(QStringLiteral("\n")).toStdString();
+  const QStringList found = sectionsOf(xml);
+  ASSERT_EQ(found.size(), 2);
+  // The first section ends with its paragraph: its properties are in that paragraph's, and the
+  // next section starts on a new page (the default when no type is written).
+  const QRegularExpression paragraphSection(QStringLiteral("<w:pPr>(?:(?!</w:pPr>).)*<w:sectPr\\b"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(paragraphSection.match(xml).hasMatch()) << "the first section is not ended in a paragraph";
+  const QRegularExpression type(QStringLiteral("<w:type w:val=\"(\\w+)\""));
+  for (const QString& section : found) {
+    const QRegularExpressionMatch match = type.match(section);
+    EXPECT_TRUE(!match.hasMatch() || match.captured(1) == QStringLiteral("nextPage"))
+        << section.toStdString();
+  }
+  EXPECT_FALSE(found[0].contains(QStringLiteral("w:num=\"2\""))) << "the first section got the columns too";
+  EXPECT_TRUE(xml.contains(QStringLiteral("Второй раздел в две колонки")));
+  QuitSaved(window, program);
+}
+
+// Three lines typed, selected, and Home > Numbering: each of them is a numbered list item in the
+// saved file, and the file carries the list's definition.
+TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
+  const QString file = WriteEmptyDocument(QStringLiteral("numbered.docx"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"numbered.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const auto [homeTab, numbering] =
+      CommandItemCentres(bounds.size(), Text(sVellumoTabHome), TdxRichEditCommandId::ToggleNumberingListItem);
+  ASSERT_GE(homeTab.x(), 0) << "the window has no Home tab";
+  ASSERT_GE(numbering.x(), 0) << "the Home tab has no Numbering item";
+  const QStringList lines{QStringLiteral("Первый пункт"), QStringLiteral("Второй пункт"),
+                          QStringLiteral("Третий пункт")};
+  for (const QString& line : lines) {
+    if (line != lines.front()) Key(window, {QStringLiteral("Return")});
+    Type(window, line);
+  }
+  Key(window, {QStringLiteral("ctrl+a")});
+  const QImage typed = WindowShot(bounds);
+  ASSERT_FALSE(typed.isNull());
+  const QRect page = PageInterior(typed);
+  const QRect text = InkBounds(typed, page);
+  ASSERT_FALSE(text.isEmpty()) << "the typed lines are not on the page";
+  Click(window, homeTab);
+  Click(window, numbering);
+  // The list indents the lines: their numbers stand right of where the text began.
+  bool indented = false;
+  const QImage numbered = WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return InkBounds(AShot, page).left() > text.left() + 10; },
+      &indented);
+  SaveShot(numbered, "vellumo-numbering.png");
+  EXPECT_TRUE(indented) << "the lines are not indented on the page";
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  QString xml;
+  const QRegularExpression paragraph(QStringLiteral("<w:p\\b.*?</w:p>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+  const auto numberedLines = [&] {
+    QStringList found;
+    for (auto it = paragraph.globalMatch(xml); it.hasNext();) {
+      const QString p = it.next().captured(0);
+      if (p.contains(QStringLiteral("<w:numPr>"))) found << p;
+    }
+    return found;
+  };
+  EXPECT_TRUE(WaitForFile(file,
+                          [&](const QString& APath) {
+                            xml = QString::fromUtf8(
+                                ReadPackagePart(APath, QStringLiteral("word/document.xml")));
+                            return numberedLines().size() == 3;
+                          }))
+      << "the saved paragraphs: " << xml.toStdString();
+  const QStringList found = numberedLines();
+  ASSERT_EQ(found.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(found[i].contains(lines[i])) << found[i].toStdString();
+    EXPECT_TRUE(found[i].contains(QStringLiteral("<w:numId "))) << found[i].toStdString();
+  }
+  const QString numberingXml = QString::fromUtf8(ReadPackagePart(file, QStringLiteral("word/numbering.xml")));
+  EXPECT_TRUE(numberingXml.contains(QStringLiteral("<w:abstractNum ")) &&
+              numberingXml.contains(QStringLiteral("<w:num ")))
+      << "the saved file has no list definition: " << numberingXml.toStdString();
+  QuitSaved(window, program);
+}
+
+// Russian and English words typed, selected, and Home > Change Case > UPPERCASE: every letter is a
+// capital in the saved file, the Cyrillic ones too.
+TEST_F(TVellumoGuiRibbonEditsTest, UpperCaseFromTheChangeCaseDropDownRaisesCyrillicLetters) {
+  const QString file = WriteEmptyDocument(QStringLiteral("cased.docx"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"cased.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const TMenuEntryPlaces upper =
+      MenuEntryPlaces(bounds.size(), Text(sVellumoTabHome), TdxRichEditCommandId::MakeTextUpperCase);
+  ASSERT_GE(upper.Button.x(), 0) << "the Home tab has no Change Case drop-down with UPPERCASE";
+  Type(window, QStringLiteral("Съешь ещё этих булок, yes"));
+  Key(window, {QStringLiteral("ctrl+a")});
+  const QImage typed = WindowShot(bounds);
+  ASSERT_FALSE(typed.isNull());
+  const QRect line = FirstInkLine(typed, PageInterior(typed));
+  ASSERT_FALSE(line.isEmpty()) << "the typed words are not on the page";
+  ChooseFromMenu(window, program, upper);
+  // Capitals stand taller than the small letters: the line's ink changes.
+  bool changed = false;
+  const QImage raised = WaitForChange(bounds, typed, line.adjusted(0, -6, 0, 0), &changed);
+  SaveShot(raised, "vellumo-upper-case.png");
+  EXPECT_TRUE(changed) << "the line did not change on the page";
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  String saved;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        saved = PlainText(AModel);
+        return saved == u"СЪЕШЬ ЕЩЁ ЭТИХ БУЛОК, YES";
+      },
+      read))
+      << "the saved text: " << platform::ToUtf8(saved);
+  EXPECT_TRUE(read);
+  QuitSaved(window, program);
+}
+
+// The caret in the third row of a table of four, and Table Tools > Split Table: the saved file
+// holds two tables, the first two rows in the first, the last two in the second.
+TEST_F(TVellumoGuiRibbonEditsTest, SplitTableAtTheThirdRowGivesTwoTables) {
+  const QString file = Scratch.filePath(QStringLiteral("split.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    TdxTable& table = *main.InsertTable(0, 4, 2, 3000);
+    for (int32_t row = 3; row >= 0; --row)
+      main.InsertText(main.Paragraphs()
+                          ->GetItem(table.Rows()->Items(row)->Cells()->Items(0)->StartParagraphIndex())
+                          ->LogPosition(),
+                      u"Строка " + platform::IntToStr(row + 1));
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"split.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const auto [toolsTab, split] = CommandItemCentres(bounds.size(), Text(sVellumoContextTables),
+                                                    TdxRichEditCommandId::SplitTable, /*AContextual=*/true);
+  ASSERT_GE(toolsTab.x(), 0) << "the window has no Table Tools tab";
+  ASSERT_GE(split.x(), 0) << "the Table Tools tab has no Split Table item";
+  // Into the first cell and two rows down: the Table Tools tab comes up.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("Down")});
+  WaitForSettledScreen();
+  Click(window, toolsTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const QRect page = PageInterior(opened);
+  const std::vector<int> rows = LineTops(opened, page);
+  SaveShot(opened, "vellumo-split-table-before.png");
+  ASSERT_EQ(rows.size(), 4u) << "the page does not show the four rows' lines";
+  Click(window, split);
+  // The paragraph between the two tables opens a line's gap between the second row and the third.
+  const auto gapped = [&](const QImage& AShot) {
+    const std::vector<int> tops = LineTops(AShot, page);
+    return tops.size() == 4 && tops[1] == rows[1] && tops[2] - tops[1] > rows[2] - rows[1] + 8;
+  };
+  bool gap = false;
+  const QImage after = WaitForWindowShot(bounds, gapped, &gap);
+  SaveShot(after, "vellumo-split-table.png");
+  EXPECT_TRUE(gap) << "no gap opened between the second row and the third on the page";
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  QString xml;
+  EXPECT_TRUE(WaitForFile(file,
+                          [&](const QString& APath) {
+                            xml = QString::fromUtf8(
+                                ReadPackagePart(APath, QStringLiteral("word/document.xml")));
+                            return Occurrences(xml, QStringLiteral("<w:tbl>")) == 2;
+                          }))
+      << "the saved file holds " << Occurrences(xml, QStringLiteral("<w:tbl>")) << " tables";
+  // Row by row: the first table ends before the third row's text.
+  const qsizetype secondTable =
+      xml.indexOf(QStringLiteral("<w:tbl>"), xml.indexOf(QStringLiteral("</w:tbl>")));
+  ASSERT_GT(secondTable, 0);
+  const QString first = xml.left(secondTable), second = xml.mid(secondTable);
+  EXPECT_TRUE(first.contains(QStringLiteral("Строка 1")) && first.contains(QStringLiteral("Строка 2")));
+  EXPECT_TRUE(second.contains(QStringLiteral("Строка 3")) && second.contains(QStringLiteral("Строка 4")));
+  EXPECT_FALSE(first.contains(QStringLiteral("Строка 3")));
+  EXPECT_EQ(Occurrences(first, QStringLiteral("<w:tr>")) + Occurrences(first, QStringLiteral("<w:tr ")), 2);
+  EXPECT_EQ(Occurrences(second, QStringLiteral("<w:tr>")) + Occurrences(second, QStringLiteral("<w:tr ")), 2);
+  QuitSaved(window, program);
+}
+
+// A PAGEREF field showing the page of a bookmarked paragraph: a page break typed before that
+// paragraph moves it to page 2, and the field keeps its "1" until F9 (the caret in the field) brings
+// it up to date, on the page and in the saved file.
+TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmarkMoved) {
+  const QString file = Scratch.filePath(QStringLiteral("reference.docx"));
+  {
+    // "PAGEREF price" with the result "1"; then "Цена: сто рублей", the amount bookmarked.
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    const String code = u"PAGEREF price ", amount = u"сто рублей";
+    main.InsertText(0, code + u"1");
+    main.CreateFieldWithResult(0, static_cast<int32_t>(code.size()), 1);
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    main.InsertText(main.DocumentEndLogPosition(), u"Цена: " + amount);
+    main.CreateBookmark(main.DocumentEndLogPosition() - static_cast<int32_t>(amount.size()),
+                        static_cast<int32_t>(amount.size()), u"price");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  const auto savedResult = [&](const String& AExpected, String& AResult) {
+    bool read = false;
+    return SavedFileHolds(
+        file,
+        [&](TdxDocumentModel& AModel) {
+          auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+          if (main.Fields().Count() != 1) return false;
+          AResult = ResultText(main, *main.Fields()[0]);
+          return AResult == AExpected;
+        },
+        read);
+  };
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"reference.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const TPanelTexts secondPage{QStringLiteral("Страница 2 из 2"), QString(), QString()};
+  const TPanelPicture onSecondPage = PanelPictures(bounds.size(), secondPage).front();
+  const QRect field = FirstInkLine(opened, PageInterior(opened));
+  ASSERT_FALSE(field.isEmpty()) << "the field's result is not on the page";
+  // A page break before the bookmarked paragraph, the caret then on page 2.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("Home"),
+               QStringLiteral("ctrl+Return")});
+  bool moved = false;
+  WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        return PictureMismatch(AShot, onSecondPage.Image, onSecondPage.Place.top()) <= 3;
+      },
+      &moved);
+  EXPECT_TRUE(moved) << "the status bar does not show the caret on page 2 of 2";
+  Key(window, {QStringLiteral("ctrl+s")});
+  String result;
+  EXPECT_TRUE(savedResult(u"1", result))
+      << "before F9 the saved field shows \"" << platform::ToUtf8(result) << "\"";
+
+  Key(window, {QStringLiteral("ctrl+Home")});
+  const QImage before = WindowShot(bounds);
+  ASSERT_FALSE(before.isNull());
+  Key(window, {QStringLiteral("F9")});
+  bool updated = false;
+  // The digit alone: the caret stands at its left.
+  const QImage shot = WaitForChange(bounds, before, field.adjusted(2, -2, 12, 2), &updated);
+  SaveShot(shot, "vellumo-field-updated.png");
+  EXPECT_TRUE(updated) << "the field's result did not change on the page";
+  Key(window, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(savedResult(u"2", result))
+      << "after F9 the saved field shows \"" << platform::ToUtf8(result) << "\"";
+  QuitSaved(window, program);
+}

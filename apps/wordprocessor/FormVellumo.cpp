@@ -54,6 +54,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/printing/qt/ReportPreview.h"
 #include "platform/system/XkbKeyboard.h"
+#include "platform/text/Case.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -65,13 +66,16 @@
 #include "richedit/control/qt/RichEditControlPrintAction.h"
 #include "richedit/control/qt/RulerOwner.h"
 #include "richedit/dialogs/MergeFormCommands.h"
+#include "richedit/dialogs/RangeEditingPermissionsFormController.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/MailMergeProperties.h"
 #include "richedit/model/document/Paragraph.h"
@@ -114,6 +118,29 @@ class TVellumoMergeTarget : public IdxMailMergeTargetDocument {
 
  private:
   QPointer<TFormVellumo> FWindow;
+};
+
+// The groups the Editing Permissions dialog offers. Everyone comes first: it is the group a
+// protected document lets edit a range whoever opens it, and without it a new document, naming no
+// group yet, would offer none. The groups the document names itself (from a file) follow.
+class TVellumoUserGroups : public IdxUserGroupListService {
+ public:
+  explicit TVellumoUserGroups(const TdxDocumentModel& AModel) : FModel(AModel) {}
+  std::vector<String> GetUserGroups() const override {
+    std::vector<String> groups{u"Everyone"};
+    const TdxRangePermissionInfoCache& cache = *TdxDocumentCache::Of(&FModel).RangePermissionInfoCache();
+    for (int32_t i = 0; i < cache.Count(); ++i) {
+      const String& group = cache.GetItem(i).Group();
+      if (!group.empty() && std::none_of(groups.begin(), groups.end(), [&](const String& AKnown) {
+            return platform::text::AnsiSameText(AKnown, group);
+          }))
+        groups.push_back(group);
+    }
+    return groups;
+  }
+
+ private:
+  const TdxDocumentModel& FModel;  // owns this service
 };
 
 }  // namespace
@@ -254,8 +281,12 @@ void TFormVellumo::CreateEditor(QWidget& AClient) {
   // A merge into a window writes into a new window of the program; a loaded document is a new
   // model, which gets the handler anew.
   HookMergeTarget();
+  OfferUserGroups();
   if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
-    const auto token = inner->DocumentModelReplaced.Subscribe([this] { HookMergeTarget(); });
+    const auto token = inner->DocumentModelReplaced.Subscribe([this] {
+      HookMergeTarget();
+      OfferUserGroups();
+    });
     FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
   }
   // The document's programming interface measures in centimetres; the native document outlives
@@ -1115,6 +1146,11 @@ void TFormVellumo::HookMergeTarget() {
       [this](TdxMailMergeGetTargetDocumentEventArgs& AArgs) {
         AArgs.SetTargetDocument(std::make_shared<TVellumoMergeTarget>(CreateMergedWindow()));
       });
+}
+
+void TFormVellumo::OfferUserGroups() {
+  if (TdxDocumentModel* model = FRichEdit != nullptr ? FRichEdit->DocumentModel() : nullptr)
+    model->AddService<IdxUserGroupListService>(std::make_shared<TVellumoUserGroups>(*model));
 }
 
 void TFormVellumo::UnhookMergeTarget() {

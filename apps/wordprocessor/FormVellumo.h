@@ -296,6 +296,8 @@ class TFormVellumo : public QMainWindow {
   // The handler that answers a merge's target on the document model shown now.
   void HookMergeTarget();
   void UnhookMergeTarget();
+  // The groups the Editing Permissions dialog offers, on the document model shown now.
+  void OfferUserGroups();
   // The ribbon's tabs, groups and buttons (VellumoRibbon.cpp).
   void CreateRibbon();
   // Its steps: one per tab and contextual tab, the quick-access bar; the items of the editor's

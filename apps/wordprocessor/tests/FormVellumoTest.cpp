@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -60,6 +61,7 @@
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
 #include "richedit/dialogs/qt/PasswordDialogForm.h"
+#include "richedit/dialogs/qt/RangeEditingPermissionsForm.h"
 #include "richedit/dialogs/qt/SearchTextDialogForm.h"
 #include "richedit/dialogs/qt/SectionDialogForms.h"
 #include "richedit/dialogs/qt/TableCellsDialogForms.h"
@@ -78,6 +80,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -463,6 +466,56 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
   EXPECT_TRUE(readerMessages.isEmpty()) << readerMessages.join(u'\n').toStdString();
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+}
+
+// The range editing permissions offer Everyone in a new document, which names no group yet, and
+// with it the groups an opened document names: Everyone checked gives the selection to everyone.
+TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpenedDocument) {
+  Form->Prepare({});
+  Type(QStringLiteral("open words"));
+  QTest::keyClick(&Form->RichEdit(), Qt::Key_A, Qt::ControlModifier);
+  TdxRibbonTab* review = Form->Ribbon().FindTab(QStringLiteral("Рецензирование"));
+  ASSERT_NE(review, nullptr);
+  TdxRibbonGroup* protect = review->FindGroup(QStringLiteral("Защита"));
+  ASSERT_NE(protect, nullptr);
+  ASSERT_EQ(protect->Items().size(), 4u);
+  QStringList offered;
+  bool checkFirst = true;
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    auto& form = static_cast<TdxRangeEditingPermissionsForm&>(AForm);
+    offered.clear();
+    for (int i = 0; i < form.GroupList()->count(); ++i) offered << form.GroupList()->item(i)->text();
+    if (!checkFirst || offered.isEmpty()) return static_cast<int>(QDialog::Rejected);
+    form.GroupList()->item(0)->setCheckState(Qt::Checked);
+    form.OkButton()->click();
+    return form.result();
+  };
+  protect->Items()[3]->click();
+  EXPECT_EQ(offered, QStringList{QStringLiteral("Everyone")});
+  const TdxRangePermissionCollection& permissions =
+      *static_cast<TdxPieceTable*>(Model().MainPieceTable())->RangePermissions();
+  ASSERT_EQ(permissions.Count(), 1);
+  EXPECT_EQ(permissions.GetItem(0)->Group(), u"Everyone");
+  EXPECT_EQ(permissions.GetItem(0)->Start(), 0);
+  EXPECT_EQ(permissions.GetItem(0)->End(), 10);
+
+  // A document whose range belongs to its editors: a new model, offered both.
+  const String path = Path("editors.docx");
+  {
+    TdxRichEditControl writer;
+    auto& main = *static_cast<TdxPieceTable*>(writer.DocumentModel()->MainPieceTable());
+    main.InsertText(0, u"Words for the editors");
+    TdxRangePermissionInfo editors;
+    editors.SetGroup(u"Editors");
+    main.ApplyDocumentPermission(0, 5, editors);
+    writer.SaveDocument(path, TdxRichEditDocumentFormat::OpenXml);
+  }
+  Form->RichEdit().InnerControl()->SetModified(false);
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  checkFirst = false;
+  protect->Items()[3]->click();
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Everyone"), QStringLiteral("Editors")}));
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 

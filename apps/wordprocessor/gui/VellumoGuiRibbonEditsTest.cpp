@@ -3,10 +3,12 @@
 // table split in two, a field brought up to date, and a range left open in a protected document;
 // each driven by clicks and keys and checked in the saved file and on the screen (see
 // VellumoGuiTestSupport.h).
+#include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "richedit/dialogs/qt/RangeEditingPermissionsForm.h"
 #include "richedit/model/document/Field.h"
 
 using namespace vellumo_gui;
@@ -438,5 +440,134 @@ TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmar
   Key(window, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(savedResult(u"2", result))
       << "after F9 the saved field shows \"" << platform::ToUtf8(result) << "\"";
+  QuitSaved(window, program);
+}
+
+// Review > Range Editing Permissions gives Everyone the first paragraph, Review > Protect Document
+// (no password) protects the rest: words typed inside the paragraph go in, a letter typed in the
+// second is refused, and the saved file holds the range for everyone and the protection.
+TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGivenToEveryone) {
+  const QString file = Scratch.filePath(QStringLiteral("protected.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    main.InsertText(0, u"Открытый текст для правки");
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    main.InsertText(main.DocumentEndLogPosition(), u"Закрытый текст");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"protected.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  const QRect bounds = Geometry(window);
+  const QImage opened = WindowShot(bounds);
+  ASSERT_FALSE(opened.isNull());
+  const QRect page = PageInterior(opened);
+  const std::vector<int> lines = LineTops(opened, page);
+  ASSERT_EQ(lines.size(), 2u) << "the page does not show the two paragraphs";
+  const QRect secondLine(page.left(), lines[1] - 2, page.width(), lines[1] - lines[0]);
+  const auto [reviewTab, permissions] = CommandItemCentres(
+      bounds.size(), Text(sVellumoTabReview), TdxRichEditCommandId::ShowRangeEditingPermissionsForm);
+  ASSERT_GE(reviewTab.x(), 0) << "the window has no Review tab";
+  ASSERT_GE(permissions.x(), 0) << "the Review tab has no Range Editing Permissions item";
+  const QPoint protect =
+      CommandItemCentres(bounds.size(), Text(sVellumoTabReview), TdxRichEditCommandId::ProtectDocument)
+          .second;
+  ASSERT_GE(protect.x(), 0) << "the Review tab has no Protect Document item";
+
+  // The first paragraph selected, and the dialog over it.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+  Click(window, reviewTab);
+  WaitForSettledScreen();
+  QStringList before = ProcessWindows(program.processId());
+  Click(window, permissions);
+  const QString dialog = WaitForWindowBeyond(program.processId(), before, 30000);
+  ASSERT_FALSE(dialog.isEmpty()) << "the Range Editing Permissions item opened no dialog";
+  const QRect dialogBounds = SettledGeometry(dialog);
+  // Where the groups list has its first entry, and which group that is, as the same dialog made
+  // here over the window's editor shows it.
+  QPoint firstGroup(-1, -1);
+  QString groupName;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TdxRangeEditingPermissionsFormControllerParameters parameters;
+    parameters.Control = &laidOut->RichEdit();
+    TdxRangeEditingPermissionsForm form(&laidOut->RichEdit(), parameters, TdxRichEditDocumentUnit::Document);
+    form.resize(dialogBounds.size());
+    form.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QListWidget& groups = *form.GroupList();
+    if (groups.count() > 0) {
+      groupName = groups.item(0)->text();
+      firstGroup = groups.viewport()->mapTo(&form, groups.visualItemRect(groups.item(0)).center());
+    }
+  }
+  SaveShot(WindowShot(dialogBounds), "vellumo-permissions-dialog.png");
+  ASSERT_EQ(groupName, QStringLiteral("Everyone")) << "the dialog offers no group for everyone";
+  // The entry chosen, checked with the space bar; Enter is OK.
+  Click(dialog, firstGroup);
+  Key(dialog, {QStringLiteral("space"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForWindowGone(dialog, program.processId())) << "the permissions dialog stayed open";
+
+  before = ProcessWindows(program.processId());
+  Click(window, protect);
+  const QString password = WaitForWindowBeyond(program.processId(), before, 30000);
+  ASSERT_FALSE(password.isEmpty()) << "Protect Document asked for no password";
+  SettledGeometry(password);
+  Key(password, {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForWindowGone(password, program.processId())) << "the password dialog stayed open";
+
+  // After the first word of the open paragraph, then at the end of the protected one.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+Right")});
+  Type(window, QStringLiteral("ещё "));
+  Key(window, {QStringLiteral("ctrl+End")});
+  Type(window, QStringLiteral("X"));
+  const QImage typed = WaitForWindowShot(bounds, [&](const QImage& AShot) {
+    return InkBounds(AShot, QRect(page.left(), lines[0] - 2, page.width(), lines[1] - lines[0])).width() >
+           InkBounds(opened, QRect(page.left(), lines[0] - 2, page.width(), lines[1] - lines[0])).width() +
+               10;
+  });
+  SaveShot(typed, "vellumo-protected-typed.png");
+  // The protected line is as wide as it was: the caret at its end may add a pixel or two, a letter
+  // would add its glyph's width.
+  EXPECT_LE(InkBounds(typed, secondLine).width(), InkBounds(opened, secondLine).width() + 3)
+      << "the protected paragraph changed on the page";
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  bool read = false;
+  String saved;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        saved = PlainText(AModel);
+        return saved.find(u"Открытый ещё текст для правки") != String::npos &&
+               AModel.IsDocumentProtectionEnabled();
+      },
+      read))
+      << "the saved text: " << platform::ToUtf8(saved);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(saved.find(u"X"), String::npos) << "the letter typed in the protected paragraph went in";
+  const QString xml = QString::fromUtf8(ReadPackagePart(file, QStringLiteral("word/document.xml")));
+  const QRegularExpressionMatch start =
+      QRegularExpression(QStringLiteral("<w:permStart [^>]*w:id=\"([^\"]+)\"[^>]*/>")).match(xml);
+  ASSERT_TRUE(start.hasMatch()) << "the saved document has no range: " << xml.toStdString();
+  EXPECT_TRUE(start.captured(0).contains(QStringLiteral("w:edGrp=\"everyone\"")))
+      << start.captured(0).toStdString();
+  const qsizetype end = xml.indexOf(QStringLiteral("<w:permEnd w:id=\"%1\"").arg(start.captured(1)));
+  ASSERT_GT(end, start.capturedEnd()) << "the range has no end";
+  // The range holds the open paragraph's words and not the protected one's.
+  const QString range = xml.mid(start.capturedEnd(), end - start.capturedEnd());
+  EXPECT_TRUE(range.contains(QStringLiteral("для правки")));
+  EXPECT_FALSE(range.contains(QStringLiteral("Закрытый")));
+  const QString settings = QString::fromUtf8(ReadPackagePart(file, QStringLiteral("word/settings.xml")));
+  const QRegularExpressionMatch protection =
+      QRegularExpression(QStringLiteral("<w:documentProtection [^>]*/>")).match(settings);
+  ASSERT_TRUE(protection.hasMatch()) << "the saved settings hold no protection: " << settings.toStdString();
+  EXPECT_TRUE(protection.captured(0).contains(QStringLiteral("w:edit=\"readOnly\"")))
+      << protection.captured(0).toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("w:enforcement=\"(1|true|on)\""))
+                  .match(protection.captured(0))
+                  .hasMatch())
+      << protection.captured(0).toStdString();
   QuitSaved(window, program);
 }

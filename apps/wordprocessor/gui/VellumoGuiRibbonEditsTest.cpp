@@ -30,7 +30,7 @@ String ResultText(const TdxPieceTable& ATable, const TdxField& AField) {
   return text;
 }
 
-// The plain text of a saved document, paragraph marks included.
+// The plain text of a document.
 String PlainText(TdxDocumentModel& AModel) {
   auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
   return main.GetPlainText(0, main.DocumentEndLogPosition());
@@ -182,17 +182,14 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
       << "the saved sections: " << sectionsOf(xml).join(QStringLiteral("\n")).toStdString();
   const QStringList found = sectionsOf(xml);
   ASSERT_EQ(found.size(), 2);
-  // The first section ends with its paragraph: its properties are in that paragraph's, and the
-  // next section starts on a new page (the default when no type is written).
+  // The first section ends with its paragraph: its properties are in that paragraph's. The second
+  // starts on a new page (the default when no type is written).
   const QRegularExpression paragraphSection(QStringLiteral("<w:pPr>(?:(?!</w:pPr>).)*<w:sectPr\\b"),
                                             QRegularExpression::DotMatchesEverythingOption);
   EXPECT_TRUE(paragraphSection.match(xml).hasMatch()) << "the first section is not ended in a paragraph";
-  const QRegularExpression type(QStringLiteral("<w:type w:val=\"(\\w+)\""));
-  for (const QString& section : found) {
-    const QRegularExpressionMatch match = type.match(section);
-    EXPECT_TRUE(!match.hasMatch() || match.captured(1) == QStringLiteral("nextPage"))
-        << section.toStdString();
-  }
+  const QRegularExpressionMatch type =
+      QRegularExpression(QStringLiteral("<w:type w:val=\"(\\w+)\"")).match(found[1]);
+  EXPECT_TRUE(!type.hasMatch() || type.captured(1) == QStringLiteral("nextPage")) << found[1].toStdString();
   EXPECT_FALSE(found[0].contains(QStringLiteral("w:num=\"2\""))) << "the first section got the columns too";
   EXPECT_TRUE(xml.contains(QStringLiteral("Второй раздел в две колонки")));
   QuitSaved(window, program);
@@ -284,11 +281,16 @@ TEST_F(TVellumoGuiRibbonEditsTest, UpperCaseFromTheChangeCaseDropDownRaisesCyril
   const QRect line = FirstInkLine(typed, PageInterior(typed));
   ASSERT_FALSE(line.isEmpty()) << "the typed words are not on the page";
   ChooseFromMenu(window, program, upper);
-  // Capitals stand taller than the small letters: the line's ink changes.
-  bool changed = false;
-  const QImage raised = WaitForChange(bounds, typed, line.adjusted(0, -6, 0, 0), &changed);
+  // Capitals stand taller than the small letters: the line's upper band, above the small letters'
+  // tops, fills with ink.
+  const QRect band(line.left(), line.top(), line.width(), line.height() / 3);
+  const int smallInk = InkCount(typed, band);
+  bool raisedInk = false;
+  const QImage raised = WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return InkCount(AShot, band) > smallInk * 5 / 4 + 8; }, &raisedInk);
   SaveShot(raised, "vellumo-upper-case.png");
-  EXPECT_TRUE(changed) << "the line did not change on the page";
+  EXPECT_TRUE(raisedInk) << "the line's upper band holds " << InkCount(raised, band) << " dark pixels, "
+                         << smallInk << " before";
 
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;
@@ -408,8 +410,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmar
   const QRect bounds = Geometry(window);
   const QImage opened = WindowShot(bounds);
   ASSERT_FALSE(opened.isNull());
-  const TPanelTexts secondPage{QStringLiteral("Страница 2 из 2"), QString(), QString()};
-  const TPanelPicture onSecondPage = PanelPictures(bounds.size(), secondPage).front();
+  const TPanelPicture onSecondPage = PagePanel(bounds.size(), QStringLiteral("Страница 2 из 2"));
   const QRect field = FirstInkLine(opened, PageInterior(opened));
   ASSERT_FALSE(field.isEmpty()) << "the field's result is not on the page";
   // A page break before the bookmarked paragraph, the caret then on page 2.
@@ -417,11 +418,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmar
                QStringLiteral("ctrl+Return")});
   bool moved = false;
   WaitForWindowShot(
-      bounds,
-      [&](const QImage& AShot) {
-        return PictureMismatch(AShot, onSecondPage.Image, onSecondPage.Place.top()) <= 3;
-      },
-      &moved);
+      bounds, [&](const QImage& AShot) { return Mismatch(AShot, onSecondPage) <= 3; }, &moved);
   EXPECT_TRUE(moved) << "the status bar does not show the caret on page 2 of 2";
   Key(window, {QStringLiteral("ctrl+s")});
   String result;

@@ -1686,6 +1686,46 @@ TEST_F(TFormVellumoTest, DocumentsHyphenateEachWordByItsLanguagesPatterns) {
 
 namespace {
 
+// Table Tools > Split Table with the caret in the third row of four, in a window that shows the
+// document: two tables of two rows, the caret on the paragraph between them, where the window's
+// layout finds it (the layout of the one table that stood there made that place an internal error).
+TEST_F(TFormVellumoTest, SplitTableLeavesTheCaretBetweenTheTwoTablesWhereTheLayoutFindsIt) {
+  Form->Prepare({});
+  Form->show();
+  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+    auto& insert = dynamic_cast<TdxRichEditInsertTableForm&>(AForm);
+    insert.RowsEdit()->selectAll();
+    SendKeys(*insert.RowsEdit(), QStringLiteral("4"));
+    insert.OkButton()->click();
+    return int(QDialog::Accepted);
+  };
+  Form->InsertTableAction().Execute(nullptr);
+  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
+  auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  ASSERT_EQ(main.Tables()->First()->Rows()->Count(), 4);
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  QTest::keyClick(&Form->RichEdit(), Qt::Key_Down);
+  QTest::keyClick(&Form->RichEdit(), Qt::Key_Down);
+  const auto& actions = Form->EditorCommandActions();
+  const auto split = std::find_if(actions.begin(), actions.end(), [](const auto& AEntry) {
+    return AEntry.first == TdxRichEditCommandId::SplitTable;
+  });
+  ASSERT_NE(split, actions.end());
+  ASSERT_NO_THROW(split->second->Execute(nullptr));
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  ASSERT_EQ(main.Tables()->Count(), 2);
+  EXPECT_EQ(main.Tables()->GetTable(0)->Rows()->Count(), 2);
+  EXPECT_EQ(main.Tables()->GetTable(1)->Rows()->Count(), 2);
+  const TdxParagraph& between =
+      *main.Paragraphs()->GetItem(main.Tables()->GetTable(0)->EndParagraphIndex() + 1);
+  EXPECT_EQ(Model().Selection()->Start(), between.LogPosition());
+  TdxCaretPosition* caret = Form->RichEdit().ActiveView()->CaretPosition();
+  ASSERT_NE(caret, nullptr);
+  EXPECT_TRUE(caret->Update(TdxLayoutDetailsLevel::Character));
+  EXPECT_EQ(caret->Position().TableCell(), nullptr) << "the layout puts the caret in a cell";
+}
+
 // The Borders drop-down of the table tools: a thick red pen picked from its menus, then All
 // Borders on the caret's cell. The pen items show the pen, the toggle shows the cell has it, and
 // the saved file keeps the borders. The menus work from the keyboard: Up opens on the last one.

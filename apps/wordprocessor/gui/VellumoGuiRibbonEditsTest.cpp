@@ -142,7 +142,10 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
   ASSERT_FALSE(opened.isNull());
   const TPanelPicture onePage = PagePanel(bounds.size(), QStringLiteral("Страница 1 из 1"));
   const TPanelPicture secondOfTwo = PagePanel(bounds.size(), QStringLiteral("Страница 2 из 2"));
-  EXPECT_LE(Mismatch(opened, onePage), 3) << "the status bar does not show one page at the start";
+  bool onePageShown = false;
+  WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return Mismatch(AShot, onePage) <= 3; }, &onePageShown);
+  EXPECT_TRUE(onePageShown) << "the status bar does not show one page at the start";
   const TMenuEntryPlaces sectionBreak = MenuEntryPlaces(bounds.size(), Text(sVellumoTabInsert),
                                                         TdxRichEditCommandId::InsertSectionBreakNextPage);
   ASSERT_GE(sectionBreak.Button.x(), 0) << "the Insert tab has no Breaks drop-down with Next Page";

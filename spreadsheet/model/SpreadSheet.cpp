@@ -130,12 +130,14 @@ void TdxCustomSpreadSheet::RecordSheetAdded(TdxSpreadSheetCustomView* ASheet) {
   FHistory->AddCommand(std::make_unique<TdxSpreadSheetHistoryAddSheetCommand>(this, ASheet));
 }
 
-std::unique_ptr<TdxSpreadSheetCustomView> TdxCustomSpreadSheet::DetachSheet(TdxSpreadSheetCustomView* AView) {
+void TdxCustomSpreadSheet::DetachSheet(TdxSpreadSheetCustomView* AView,
+                                       std::unique_ptr<TdxSpreadSheetCustomView>& ATarget) {
   const int32_t index = FSheets.IndexOf(AView);
-  if (index < 0) return nullptr;
+  if (index < 0) return;
   ViewRemoving(AView);
   UnindexSheetCaption(AView);
-  std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(FSheets.FItems[static_cast<size_t>(index)]);
+  // Into ATarget before anything can fail: the steps that name the sheet rely on its keeper.
+  ATarget = std::move(FSheets.FItems[static_cast<size_t>(index)]);
   FSheets.FItems.erase(FSheets.FItems.begin() + index);
   FFormulaController->RemoveView(AView);
   dxSpreadSheetUpdate(*this, [&] {
@@ -148,7 +150,6 @@ std::unique_ptr<TdxSpreadSheetCustomView> TdxCustomSpreadSheet::DetachSheet(TdxS
     AddChanges(
         {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
   });
-  return sheet;
 }
 
 void TdxCustomSpreadSheet::AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex) {
@@ -244,53 +245,58 @@ void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
 
 void TdxCustomSpreadSheet::TakeOutSheet(TdxSpreadSheetCustomView* AView,
                                         TdxSpreadSheetRemovedSheet& ARemoved) {
-  ARemoved.Index = FSheets.IndexOf(AView);
-  ARemoved.Names.clear();
-  for (int32_t i = 0; i < FDefinedNames->Count(); ++i) {
-    TdxSpreadSheetDefinedName* name = FDefinedNames->GetName(i);
-    if (name->Scope() == AView)
-      ARemoved.Names.push_back({name->Caption(), name->Reference(),
-                                FDefinedNames->GetItemByName(name->Caption(), nullptr) != nullptr});
-  }
-  FDefinedNames->SheetRemoving(AView);
-  // The sheet's own formulas leave the calculation: nothing they show can change while the sheet
-  // is away, and a chain of references among them is no chain of the workbook's.
-  ARemoved.Formulas.clear();
-  for (int32_t i = 0; i < FFormulaController->Count(); ++i) {
-    TdxSpreadSheetCustomFormula* formula = FFormulaController->Items(i);
-    if (formula->HasOwnerCell() && formula->View() == AView) ARemoved.Formulas.push_back(formula);
-  }
-  FFormulaController->RemoveView(AView);
-  for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) FFormulaController->Remove(formula);
-  // Formulas of other sheets that read this one show the reference error until it comes back.
-  if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
-  ARemoved.Sheet = DetachSheet(AView);
+  dxSpreadSheetUpdate(*this, [&] {
+    ARemoved.Index = FSheets.IndexOf(AView);
+    ARemoved.Names.clear();
+    for (int32_t i = 0; i < FDefinedNames->Count(); ++i) {
+      TdxSpreadSheetDefinedName* name = FDefinedNames->GetName(i);
+      if (name->Scope() == AView)
+        ARemoved.Names.push_back({name->Caption(), name->Reference(),
+                                  FDefinedNames->GetItemByName(name->Caption(), nullptr) != nullptr});
+    }
+    FDefinedNames->SheetRemoving(AView);
+    // The sheet's own formulas leave the calculation: nothing they show can change while the
+    // sheet is away, and a chain of references among them is no chain of the workbook's.
+    ARemoved.Formulas.clear();
+    for (int32_t i = 0; i < FFormulaController->Count(); ++i) {
+      TdxSpreadSheetCustomFormula* formula = FFormulaController->Items(i);
+      if (formula->HasOwnerCell() && formula->View() == AView) ARemoved.Formulas.push_back(formula);
+    }
+    FFormulaController->RemoveView(AView);
+    for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) FFormulaController->Remove(formula);
+    // Formulas of other sheets that read this one show the reference error until it comes back.
+    if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
+    DetachSheet(AView, ARemoved.Sheet);
+  });
 }
 
 void TdxCustomSpreadSheet::PutBackSheet(TdxSpreadSheetRemovedSheet& ARemoved) {
   TdxSpreadSheetCustomView* sheet = ARemoved.Sheet.get();
-  if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->RestoreObject(sheet);
-  AttachSheet(std::move(ARemoved.Sheet), ARemoved.Index);
-  for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) {
-    FFormulaController->Add(formula);
-    if (formula->IsArrayFormula()) FFormulaController->AddArrayFormula(formula);
-  }
-  ARemoved.Formulas.clear();
-  // The names last: their references read the sheet, which is back by now. A name made a
-  // workbook name by the deletion is the workbook name of its caption again (the steps after the
-  // deletion are undone by now); one removed because that caption was taken is made anew.
-  std::vector<TdxSpreadSheetRemovedSheet::TName> names = std::move(ARemoved.Names);
-  ARemoved.Names.clear();
-  for (const TdxSpreadSheetRemovedSheet::TName& name : names) {
-    if (!name.Removed) {
-      if (TdxSpreadSheetDefinedName* unscoped = FDefinedNames->GetItemByName(name.Caption, nullptr))
-        unscoped->SetScope(sheet);
-    } else if (!FDefinedNames->Contains(name.Caption, sheet)) {
-      FDefinedNames->Add(name.Caption, name.Reference, sheet);
+  // One update: the calculation at its end sees the sheet with its formulas and names back.
+  dxSpreadSheetUpdate(*this, [&] {
+    if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->RestoreObject(sheet);
+    AttachSheet(std::move(ARemoved.Sheet), ARemoved.Index);
+    for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) {
+      FFormulaController->Add(formula);
+      if (formula->IsArrayFormula()) FFormulaController->AddArrayFormula(formula);
     }
-  }
-  FFormulaController->SetFullRecalculationNeeded();
-  SetActiveSheet(sheet);
+    ARemoved.Formulas.clear();
+    // The names last: their references read the sheet, which is back by now. A name made a
+    // workbook name by the deletion is the workbook name of its caption again (the steps after
+    // the deletion are undone by now); one removed because that caption was taken is made anew.
+    std::vector<TdxSpreadSheetRemovedSheet::TName> names = std::move(ARemoved.Names);
+    ARemoved.Names.clear();
+    for (const TdxSpreadSheetRemovedSheet::TName& name : names) {
+      if (!name.Removed) {
+        if (TdxSpreadSheetDefinedName* unscoped = FDefinedNames->GetItemByName(name.Caption, nullptr))
+          unscoped->SetScope(sheet);
+      } else if (!FDefinedNames->Contains(name.Caption, sheet)) {
+        FDefinedNames->Add(name.Caption, name.Reference, sheet);
+      }
+    }
+    FFormulaController->SetFullRecalculationNeeded();
+    SetActiveSheet(sheet);
+  });
 }
 
 void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex) {

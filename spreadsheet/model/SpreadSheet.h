@@ -274,7 +274,7 @@ class TdxCustomSpreadSheet {
   friend class TdxSpreadSheetHistoryAddSheetCommand;
   // Adding a sheet to a workbook that has one is an undo step of its own.
   void RecordSheetAdded(TdxSpreadSheetCustomView* ASheet);
-  std::unique_ptr<TdxSpreadSheetCustomView> DetachSheet(TdxSpreadSheetCustomView* AView);
+  void DetachSheet(TdxSpreadSheetCustomView* AView, std::unique_ptr<TdxSpreadSheetCustomView>& ATarget);
   void AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex);
   void FreeDetachedSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet);
   // The redo and undo of deleting a sheet: the sheet leaves the list with what only it needs

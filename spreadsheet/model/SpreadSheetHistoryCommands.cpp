@@ -697,7 +697,7 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryAddSheetCommand::ActionCla
 void TdxSpreadSheetHistoryAddSheetCommand::Undo() {
   if (FDetached) return;
   FIndex = FSpreadSheet->Sheets().IndexOf(FSheet);
-  FDetached = FSpreadSheet->DetachSheet(FSheet);
+  FSpreadSheet->DetachSheet(FSheet, FDetached);
 }
 
 void TdxSpreadSheetHistoryAddSheetCommand::Redo() {

@@ -139,7 +139,7 @@ class TFormTabulara : public QMainWindow {
   std::function<void(const QString& AText, QMessageBox::Icon AIcon)> OnMessage;
   std::function<QString(bool ASave, const QString& AFilter, const QString& AInitialFolder)> OnChooseFile;
   std::function<bool(QString& APassword)> OnAskPassword;
-  // A question before a step that cannot be undone (deleting a sheet of data): true to go on.
+  // A question before a step that loses work unless undone (deleting a sheet of data): true to go on.
   std::function<bool(const QString& AText)> OnConfirm;
   // How many items (or what percent) a top or bottom rule marks; none for a cancel.
   std::function<std::optional<int32_t>(bool ATop, bool APercent)> OnAskRank;

@@ -130,12 +130,14 @@ void TdxCustomSpreadSheet::RecordSheetAdded(TdxSpreadSheetCustomView* ASheet) {
   FHistory->AddCommand(std::make_unique<TdxSpreadSheetHistoryAddSheetCommand>(this, ASheet));
 }
 
-std::unique_ptr<TdxSpreadSheetCustomView> TdxCustomSpreadSheet::DetachSheet(TdxSpreadSheetCustomView* AView) {
+void TdxCustomSpreadSheet::DetachSheet(TdxSpreadSheetCustomView* AView,
+                                       std::unique_ptr<TdxSpreadSheetCustomView>& ATarget) {
   const int32_t index = FSheets.IndexOf(AView);
-  if (index < 0) return nullptr;
+  if (index < 0) return;
   ViewRemoving(AView);
   UnindexSheetCaption(AView);
-  std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(FSheets.FItems[static_cast<size_t>(index)]);
+  // Into ATarget before anything can fail: the steps that name the sheet rely on its keeper.
+  ATarget = std::move(FSheets.FItems[static_cast<size_t>(index)]);
   FSheets.FItems.erase(FSheets.FItems.begin() + index);
   FFormulaController->RemoveView(AView);
   dxSpreadSheetUpdate(*this, [&] {
@@ -148,7 +150,6 @@ std::unique_ptr<TdxSpreadSheetCustomView> TdxCustomSpreadSheet::DetachSheet(TdxS
     AddChanges(
         {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
   });
-  return sheet;
 }
 
 void TdxCustomSpreadSheet::AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex) {
@@ -225,7 +226,77 @@ bool TdxCustomSpreadSheet::CreateSheet(const String& ACaption, TdxSpreadSheetVie
 void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
   const int32_t index = FSheets.IndexOf(AView);
   if (index < 0) return;
-  dxSpreadSheetHistoryLocked(*FHistory, [&] { DeleteSheetCore(AView, index); });
+  if (!FHistory->CanAddCommand()) {
+    // Nothing records (history off, a load, ClearAll): the sheet is freed at once, and with it
+    // goes every step that could name it.
+    dxSpreadSheetHistoryLocked(*FHistory, [&] { DeleteSheetCore(AView, index); });
+    return;
+  }
+  // The deletion is a step of its own that keeps the sheet, so the steps on the other sheets stay
+  // undoable. The command is handed to the history even when taking the sheet out fails half way:
+  // whatever it took out is then still kept, never freed under the steps that name it.
+  dxSpreadSheetHistoryActionBracket(
+      FHistory.get(), &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteSheetAction>, [&] {
+        auto command = std::make_unique<TdxSpreadSheetHistoryDeleteSheetCommand>(this, AView);
+        TdxSpreadSheetHistoryDeleteSheetCommand* step = command.get();
+        platform::TryFinally([&] { step->Redo(); }, [&] { FHistory->AddCommand(std::move(command)); });
+      });
+}
+
+void TdxCustomSpreadSheet::TakeOutSheet(TdxSpreadSheetCustomView* AView,
+                                        TdxSpreadSheetRemovedSheet& ARemoved) {
+  dxSpreadSheetUpdate(*this, [&] {
+    ARemoved.Index = FSheets.IndexOf(AView);
+    ARemoved.Names.clear();
+    for (int32_t i = 0; i < FDefinedNames->Count(); ++i) {
+      TdxSpreadSheetDefinedName* name = FDefinedNames->GetName(i);
+      if (name->Scope() == AView)
+        ARemoved.Names.push_back({name->Caption(), name->Reference(),
+                                  FDefinedNames->GetItemByName(name->Caption(), nullptr) != nullptr});
+    }
+    FDefinedNames->SheetRemoving(AView);
+    // The sheet's own formulas leave the calculation: nothing they show can change while the
+    // sheet is away, and a chain of references among them is no chain of the workbook's.
+    ARemoved.Formulas.clear();
+    for (int32_t i = 0; i < FFormulaController->Count(); ++i) {
+      TdxSpreadSheetCustomFormula* formula = FFormulaController->Items(i);
+      if (formula->HasOwnerCell() && formula->View() == AView) ARemoved.Formulas.push_back(formula);
+    }
+    FFormulaController->RemoveView(AView);
+    for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) FFormulaController->Remove(formula);
+    // Formulas of other sheets that read this one show the reference error until it comes back.
+    if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
+    DetachSheet(AView, ARemoved.Sheet);
+  });
+}
+
+void TdxCustomSpreadSheet::PutBackSheet(TdxSpreadSheetRemovedSheet& ARemoved) {
+  TdxSpreadSheetCustomView* sheet = ARemoved.Sheet.get();
+  // One update: the calculation at its end sees the sheet with its formulas and names back.
+  dxSpreadSheetUpdate(*this, [&] {
+    if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->RestoreObject(sheet);
+    AttachSheet(std::move(ARemoved.Sheet), ARemoved.Index);
+    for (TdxSpreadSheetCustomFormula* formula : ARemoved.Formulas) {
+      FFormulaController->Add(formula);
+      if (formula->IsArrayFormula()) FFormulaController->AddArrayFormula(formula);
+    }
+    ARemoved.Formulas.clear();
+    // The names last: their references read the sheet, which is back by now. A name made a
+    // workbook name by the deletion is the workbook name of its caption again (the steps after
+    // the deletion are undone by now); one removed because that caption was taken is made anew.
+    std::vector<TdxSpreadSheetRemovedSheet::TName> names = std::move(ARemoved.Names);
+    ARemoved.Names.clear();
+    for (const TdxSpreadSheetRemovedSheet::TName& name : names) {
+      if (!name.Removed) {
+        if (TdxSpreadSheetDefinedName* unscoped = FDefinedNames->GetItemByName(name.Caption, nullptr))
+          unscoped->SetScope(sheet);
+      } else if (!FDefinedNames->Contains(name.Caption, sheet)) {
+        FDefinedNames->Add(name.Caption, name.Reference, sheet);
+      }
+    }
+    FFormulaController->SetFullRecalculationNeeded();
+    SetActiveSheet(sheet);
+  });
 }
 
 void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex) {

@@ -46,6 +46,7 @@ using TdxSpreadSheetViewCompareValuesEvent =
     std::function<void(TdxSpreadSheetTableView& ASender, const TdxSpreadSheetViewCompareValuesData& AData1,
                        const TdxSpreadSheetViewCompareValuesData& AData2, int32_t& ACompare)>;
 struct TdxSpreadSheetLoadBackup;
+struct TdxSpreadSheetRemovedSheet;
 
 // A sheet "class": the factory AddSheet and InsertSheet call to make a sheet of that kind.
 using TdxSpreadSheetViewClass = std::unique_ptr<TdxSpreadSheetCustomView> (*)(TdxCustomSpreadSheet*);
@@ -273,9 +274,15 @@ class TdxCustomSpreadSheet {
   friend class TdxSpreadSheetHistoryAddSheetCommand;
   // Adding a sheet to a workbook that has one is an undo step of its own.
   void RecordSheetAdded(TdxSpreadSheetCustomView* ASheet);
-  std::unique_ptr<TdxSpreadSheetCustomView> DetachSheet(TdxSpreadSheetCustomView* AView);
+  void DetachSheet(TdxSpreadSheetCustomView* AView, std::unique_ptr<TdxSpreadSheetCustomView>& ATarget);
   void AttachSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet, int32_t AIndex);
   void FreeDetachedSheet(std::unique_ptr<TdxSpreadSheetCustomView> ASheet);
+  // The redo and undo of deleting a sheet: the sheet leaves the list with what only it needs
+  // (its cell formulas, the names scoped to it, the link other formulas reach it through) taken
+  // out into ARemoved, and comes back with all of it.
+  friend class TdxSpreadSheetHistoryDeleteSheetCommand;
+  void TakeOutSheet(TdxSpreadSheetCustomView* AView, TdxSpreadSheetRemovedSheet& ARemoved);
+  void PutBackSheet(TdxSpreadSheetRemovedSheet& ARemoved);
   // The captions of the sheets in the list, folded as the user locale folds them, so that finding
   // a sheet by its caption, or a caption that is free, does not walk every sheet. A sheet is
   // indexed whenever its caption is stored and leaves the index when it leaves the list; the whole

@@ -11,6 +11,18 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
+namespace {
+
+// Frees a list of steps from its front. A step that keeps a sheet out of the workbook (a deletion
+// that is done, an addition that is undone) stands behind every step of its list that names that
+// sheet or its cells, so the sheet goes only after they have gone.
+void FreeActions(std::vector<std::unique_ptr<TdxSpreadSheetHistoryAction>>& AActions) {
+  for (auto& action : AActions) action.reset();
+  AActions.clear();
+}
+
+}  // namespace
+
 // --- commands and actions -----------------------------------------------------------------
 
 TdxSpreadSheetCustomView* TdxSpreadSheetHistoryCustomCommand::View() const {
@@ -78,7 +90,11 @@ void TdxSpreadSheetHistoryAction::DoRedo() {
 }
 
 void TdxSpreadSheetHistoryAction::ExchangeSelection(std::vector<uint8_t>& ACurrent) {
-  dxSpreadSheetLoadSelection(FView, FData);
+  // The redo of a sheet's deletion leaves the action's sheet outside the workbook: it keeps the
+  // selection it has, which the next undo saves and shows again.
+  TdxCustomSpreadSheet* spreadSheet = FHistory->SpreadSheet();
+  if (spreadSheet == nullptr || spreadSheet->Sheets().IndexOf(FView) >= 0)
+    dxSpreadSheetLoadSelection(FView, FData);
   FData = std::move(ACurrent);
 }
 
@@ -150,8 +166,8 @@ TdxSpreadSheetHistory::TdxSpreadSheetHistory(TdxCustomSpreadSheet* ASpreadSheet)
 TdxSpreadSheetHistory::~TdxSpreadSheetHistory() {
   FCurrentAction = nullptr;
   FPendingAction.reset();
-  FRedoActions.clear();
-  FUndoActions.clear();
+  FreeActions(FRedoActions);
+  FreeActions(FUndoActions);
 }
 
 bool TdxSpreadSheetHistory::IsLocked() const {
@@ -165,7 +181,7 @@ void TdxSpreadSheetHistory::Changed() {
   if (SpreadSheet() != nullptr) SpreadSheet()->DoHistoryChanged();
 }
 
-void TdxSpreadSheetHistory::ClearRedo() { FRedoActions.clear(); }
+void TdxSpreadSheetHistory::ClearRedo() { FreeActions(FRedoActions); }
 
 void TdxSpreadSheetHistory::BeginAction(TdxSpreadSheetHistoryActionClass AActionClass) {
   ++FActionLockCount;
@@ -272,8 +288,8 @@ void TdxSpreadSheetHistory::Clear() {
   FUpdateAction = nullptr;
   FPendingAction.reset();
   const bool hadItems = !FUndoActions.empty() || !FRedoActions.empty();
-  FUndoActions.clear();
-  FRedoActions.clear();
+  FreeActions(FUndoActions);
+  FreeActions(FRedoActions);
   if (hadItems) Changed();
 }
 

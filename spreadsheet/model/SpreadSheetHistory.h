@@ -131,6 +131,7 @@ using TdxSpreadSheetHistoryChangeConditionalFormattingAction =
 using TdxSpreadSheetHistoryChangePrintingOptionsAction =
     TdxSpreadSheetHistoryDescribedAction<&sdxActionChangePrintingOptions>;
 using TdxSpreadSheetHistoryInsertSheetAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionInsertSheet>;
+using TdxSpreadSheetHistoryDeleteSheetAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionDeleteSheet>;
 
 // Inserting cells moves styles along with the cells; style commands recorded meanwhile would undo
 // a state that no longer exists, so this action refuses them.

@@ -697,11 +697,35 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryAddSheetCommand::ActionCla
 void TdxSpreadSheetHistoryAddSheetCommand::Undo() {
   if (FDetached) return;
   FIndex = FSpreadSheet->Sheets().IndexOf(FSheet);
-  FDetached = FSpreadSheet->DetachSheet(FSheet);
+  FSpreadSheet->DetachSheet(FSheet, FDetached);
 }
 
 void TdxSpreadSheetHistoryAddSheetCommand::Redo() {
   if (!FDetached) return;
   FSpreadSheet->AttachSheet(std::move(FDetached), FIndex);
   FSpreadSheet->SetActiveSheet(FSheet);
+}
+
+// --- deleting a sheet ----------------------------------------------------------------------
+
+TdxSpreadSheetHistoryDeleteSheetCommand::TdxSpreadSheetHistoryDeleteSheetCommand(
+    TdxCustomSpreadSheet* ASpreadSheet, TdxSpreadSheetCustomView* ASheet)
+    : FSpreadSheet(ASpreadSheet), FSheet(ASheet) {}
+
+TdxSpreadSheetHistoryDeleteSheetCommand::~TdxSpreadSheetHistoryDeleteSheetCommand() {
+  if (FRemoved.Sheet) FSpreadSheet->FreeDetachedSheet(std::move(FRemoved.Sheet));
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryDeleteSheetCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteSheetAction>;
+}
+
+void TdxSpreadSheetHistoryDeleteSheetCommand::Undo() {
+  if (!FRemoved.Sheet) return;
+  FSpreadSheet->PutBackSheet(FRemoved);
+}
+
+void TdxSpreadSheetHistoryDeleteSheetCommand::Redo() {
+  if (FRemoved.Sheet || FSpreadSheet->Sheets().IndexOf(FSheet) < 0) return;
+  FSpreadSheet->TakeOutSheet(FSheet, FRemoved);
 }

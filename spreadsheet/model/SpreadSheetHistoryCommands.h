@@ -373,6 +373,40 @@ class TdxSpreadSheetHistoryAddSheetCommand : public TdxSpreadSheetHistoryCustomC
   int32_t FIndex = 0;
 };
 
+// What deleting a sheet takes out of the workbook, kept so that the deletion can be undone: the
+// sheet itself with everything on it, its place, its cell formulas (out of the calculation while
+// the sheet is away) and the names that were scoped to it.
+struct TdxSpreadSheetRemovedSheet {
+  struct TName {
+    String Caption;
+    String Reference;
+    bool Removed = false;  // a workbook name of that caption existed; else it became that name
+  };
+  std::unique_ptr<TdxSpreadSheetCustomView> Sheet;
+  int32_t Index = 0;
+  std::vector<TdxSpreadSheetCustomFormula*> Formulas;  // owned by the sheet's cells
+  std::vector<TName> Names;
+};
+
+// Deleting a sheet. The sheet leaves the workbook but lives on in the command while the step is
+// done: the steps before it, which name the sheet and its cells, stay sound, and the steps on the
+// other sheets stay undoable. Undo puts the sheet back at its place, with its formulas, its names
+// and the references that other sheets' formulas make to it, and makes it the active sheet.
+class TdxSpreadSheetHistoryDeleteSheetCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryDeleteSheetCommand(TdxCustomSpreadSheet* ASpreadSheet,
+                                          TdxSpreadSheetCustomView* ASheet);
+  ~TdxSpreadSheetHistoryDeleteSheetCommand() override;
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void Undo() override;
+  void Redo() override;
+
+ private:
+  TdxCustomSpreadSheet* FSpreadSheet;  // not owned
+  TdxSpreadSheetCustomView* FSheet;    // owned by the workbook while it is in it, else by FRemoved
+  TdxSpreadSheetRemovedSheet FRemoved;
+};
+
 // Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);

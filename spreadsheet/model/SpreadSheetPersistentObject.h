@@ -34,6 +34,8 @@ class TdxSpreadSheetObjectLink {
   explicit TdxSpreadSheetObjectLink(void* AObject) : FObject(AObject) {}
   void* GetObject() const { return FObject; }
   void ReleaseObject() { FObject = TdxSpreadSheetInvalidObject::Instance(); }
+  // The object is back (a deleted sheet whose deletion was undone): the holders find it again.
+  void RestoreObject(void* AObject) { FObject = AObject; }
 
  private:
   void* FObject;

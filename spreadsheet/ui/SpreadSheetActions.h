@@ -42,8 +42,8 @@ class TdxSpreadSheetActionTarget : public TdxActionTarget {
   // run of them, so that a size step works per run as it does per cell.
   virtual TdxSpreadSheetEditorFont EditorSelectionFont() const { return {}; }
   virtual void ChangeEditorSelectionFont(const std::function<void(TdxSpreadSheetEditorFont&)>& /*AChange*/) {}
-  // Asks the user to go on (OK) or not before a step that cannot be undone; without a window
-  // nobody is asked and the step goes on.
+  // Asks the user to go on (OK) or not before a step that loses work unless undone (deleting a
+  // sheet of data); without a window nobody is asked and the step goes on.
   virtual bool Confirm(const String& /*AText*/) { return true; }
 
  private:

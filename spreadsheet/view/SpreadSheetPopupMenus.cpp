@@ -410,6 +410,12 @@ bool dxSpreadSheetConfirmSheetDeletion(TdxSpreadSheetCustomView& ASheet,
     if (!holds)
       table->ForEachCell([&holds](TdxSpreadSheetCell* ACell) { holds = holds || !ACell->IsEmpty(); });
   }
-  return !holds || (AConfirm && AConfirm(platform::Format(platform::GetResourceString(sdxConfirmDeleteSheet),
-                                                          {ASheet.Caption()})));
+  if (!holds) return true;
+  // The question says whether undo can bring the sheet back: only while the history records.
+  TdxCustomSpreadSheet* book = ASheet.SpreadSheet();
+  const bool undoable = book != nullptr && book->History().CanAddCommand();
+  return AConfirm &&
+         AConfirm(platform::Format(
+             platform::GetResourceString(undoable ? sdxConfirmDeleteSheetUndoable : sdxConfirmDeleteSheet),
+             {ASheet.Caption()}));
 }

@@ -12,8 +12,9 @@ class TdxSpreadSheetControl;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
 
-// A sheet goes for good (deleting it cannot be undone): one that holds cells or objects is deleted
-// only when the user agrees to AConfirm's question; an empty one without a question.
+// A sheet that holds cells or objects is deleted only when the user agrees to AConfirm's question,
+// which says whether undo can bring it back (only while the history records); an empty one goes
+// without a question.
 bool dxSpreadSheetConfirmSheetDeletion(TdxSpreadSheetCustomView& ASheet,
                                        const std::function<bool(const String& AText)>& AConfirm);
 

@@ -1,7 +1,8 @@
 // The sheet on the screen and under the mouse, end to end: frozen panes and zoom from the View
 // tab, a column widened by dragging its header border, a sheet renamed through its tab's menu,
-// a sheet added with the tab bar's plus button and a tab dragged to a new place, a narrow
-// window's folded ribbon group run from its drop-down, and a sheet read right to left.
+// a sheet added with the tab bar's plus button and a tab dragged to a new place, a sheet deleted
+// through its tab's menu and brought back by undo, a narrow window's folded ribbon group run from
+// its drop-down, and a sheet read right to left.
 #include <QScrollBar>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
@@ -185,6 +186,64 @@ TEST_F(TTabularaGuiTest, ASheetRenamedThroughItsTabMenuIsSavedWithItsNewName) {
     return ABook.SheetCount() == 2 && ABook.GetSheet(1)->Caption() == u"Totals" &&
            ABook.GetSheet(0)->Caption() != u"Totals";
   })) << "the file does not name the second sheet Totals";
+}
+
+// Deleting a sheet keeps the other sheets' steps: Ctrl+Z brings the deleted sheet back, and the
+// next Ctrl+Z takes back what was typed on the first sheet before it. The deleted sheet's own
+// edit is undone before it goes (on the redo side then), so no question stands in the way.
+TEST_F(TTabularaGuiTest, ASheetDeletedThroughItsTabMenuComesBackWithUndoAndTheOtherSheetsStepsStay) {
+  const QString file = WriteBook(QStringLiteral("deleted.xlsx"), [](TdxSpreadSheet& ABook) {
+    ABook.ActiveSheetAsTable()->SetCaption(u"First");
+    ABook.AddSheet(u"Second");
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  TdxSpreadSheetWidget& widget = layout.SpreadSheetWidget();
+  TdxSpreadSheetPageControl& tabs = widget.Control().PageControl();
+  tabs.Calculate();
+  TdxSpreadSheetPageControlTabCellViewInfo* tab = tabs.ViewInfo().FindTab(layout.SpreadSheet().GetSheet(1));
+  ASSERT_NE(tab, nullptr) << "no tab of the second sheet";
+  const TRect bounds = tab->Bounds();
+  const QPoint second =
+      widget.mapTo(&layout, QPoint((bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2));
+  // The text of A1 of a sheet in a saved file.
+  const auto a1 = [](TdxSpreadSheet& ABook, int32_t AIndex) {
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(AIndex));
+    TdxSpreadSheetCell* cell = sheet != nullptr ? sheet->GetCell(0, 0) : nullptr;
+    return cell != nullptr ? cell->AsString() : String();
+  };
+
+  Type(window.Id, QStringLiteral("5"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Click(window, second);
+  WaitForSettledScreen();
+  Type(window.Id, QStringLiteral("7"));
+  Key(window.Id, {QStringLiteral("Return"), QStringLiteral("ctrl+z")});
+  WaitForSettledScreen();
+  // The tab's menu: Insert, Delete, Rename.
+  ASSERT_TRUE(ClickAndWaitForWindow(window, second, 3)) << "no menu opened";
+  Key({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+  WaitForSettledScreen();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    return ABook.SheetCount() == 1 && a1(ABook, 0) == u"5";
+  })) << "the second sheet was not deleted";
+
+  Key(window.Id, {QStringLiteral("ctrl+z")});
+  WaitForSettledScreen();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    return ABook.SheetCount() == 2 && ABook.GetSheet(1)->Caption() == u"Second" && a1(ABook, 0) == u"5" &&
+           a1(ABook, 1).empty();
+  })) << "undo did not bring the deleted sheet back";
+
+  Key(window.Id, {QStringLiteral("ctrl+z")});
+  WaitForSettledScreen();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    return ABook.SheetCount() == 2 && a1(ABook, 0).empty();
+  })) << "the next undo did not take back the first sheet's value";
 }
 
 TEST_F(TTabularaGuiTest, ASheetAddedWithThePlusButtonAndATabDraggedPastItAreSavedInTheirNewOrder) {

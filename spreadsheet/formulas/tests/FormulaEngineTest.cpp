@@ -412,6 +412,60 @@ TEST(TdxSpreadSheetFormula, RangesOfSheetsAggregateEverySheetBetween) {
   EXPECT_EQ(book.Error(u"H10"), EC::ecRefErr);
 }
 
+// Deleting a sheet is undoable: while it is away what reads it shows the reference error and its
+// names are the workbook's; back, everything reads it again, its array formula covers its area,
+// and its formulas follow the cells they read.
+TEST(TdxSpreadSheetFormula, AnUndoneSheetDeletionBringsBackWhatReadsItAndWhatItReads) {
+  TFormulaTestBook book;
+  TdxSpreadSheetDefinedNames& names = book.Book.DefinedNames();
+  book.Sheet->SetCaption(u"One");
+  auto* two = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Two"));
+  book.Set(u"A1", u"21", two);
+  book.Set(u"B1", u"=A1*2", two);
+  book.Set(u"C1", u"=One!B5+1", two);
+  two->AddArrayFormula(u"={1,2}*A1", TRect{3, 0, 4, 0});  // D1:E1
+  names.Add(u"Rate", u"=Two!$A$1", two);
+  names.Add(u"Dup", u"=10");
+  names.Add(u"Dup", u"=Two!$B$1", two);
+  book.Set(u"A1", u"=Two!B1");
+  book.Set(u"A2", u"=SUM(Two!D1:E1)");
+  book.Book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetHistory& history = book.Book.History();
+
+  for (int32_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "deleted" : "deleted again by redo");
+    round == 0 ? book.Book.DeleteSheet(two) : history.Redo();
+    ASSERT_EQ(book.Book.SheetCount(), 1);
+    EXPECT_EQ(book.Error(u"A1"), EC::ecRefErr);
+    EXPECT_EQ(book.Error(u"A2"), EC::ecRefErr);
+    ASSERT_NE(names.GetItemByName(u"Rate"), nullptr) << "a workbook name while the sheet is away";
+    EXPECT_EQ(names.GetItemByName(u"Dup", two), nullptr);
+    ASSERT_NE(names.GetItemByName(u"Dup"), nullptr);
+
+    history.Undo();
+    ASSERT_EQ(book.Book.SheetCount(), 2);
+    EXPECT_DOUBLE_EQ(book.Number(u"A1"), 42);
+    EXPECT_DOUBLE_EQ(book.Number(u"A2"), 63);
+    EXPECT_EQ(names.GetItemByName(u"Rate"), nullptr);
+    ASSERT_NE(names.GetItemByName(u"Rate", two), nullptr);
+    ASSERT_NE(names.GetItemByName(u"Dup", two), nullptr);
+    EXPECT_EQ(Utf8(names.GetItemByName(u"Dup", two)->Reference()), "=Two!$B$1");
+    EXPECT_EQ(Utf8(names.GetItemByName(u"Dup")->Reference()), "=10");
+    TdxSpreadSheetCustomFormula* array = nullptr;
+    EXPECT_EQ(book.Book.FormulaController().GetArrayFormulaAtCell(two, 0, 4, array), 2);
+  }
+
+  // Back in the calculation: a change on either sheet reaches the formulas that read it.
+  book.Set(u"A1", u"5", two);
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 10);
+  EXPECT_DOUBLE_EQ(book.Number(u"A2"), 15);
+  book.Set(u"B5", u"4");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1", two), 5);
+  history.Undo(history.UndoActionCount());
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 42);
+  EXPECT_DOUBLE_EQ(book.Number(u"C1", two), 1);
+}
+
 TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {
   TFormulaTestBook book;
   book.Sheet->AddArrayFormula(u"={1,2,3}*2", TRect{0, 0, 2, 0});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "spreadsheet/model/BinaryStream.h"
@@ -231,17 +232,174 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, ClearingInsideABracketDropsItsEarlierComm
   EXPECT_EQ(Text(0, 0), u"before clear");  // not undoable any more
 }
 
-TEST_F(TdxSpreadSheetHistoryCellsTest, DeletingASheetAndClearingTheWorkbookClearTheHistory) {
+TEST_F(TdxSpreadSheetHistoryCellsTest, DeletingASheetIsAStepAndClearingTheWorkbookClearsTheHistory) {
   Sheet().CreateCell(0, 0)->SetAsString(u"a");
   TdxSpreadSheetCustomView* added = SpreadSheet.AddSheet(u"New");
   ASSERT_EQ(History.UndoActionCount(), 2);
   SpreadSheet.DeleteSheet(added);
-  EXPECT_EQ(History.UndoActionCount(), 0);
+  ASSERT_EQ(History.UndoActionCount(), 3) << "the steps before the deletion are kept";
+  EXPECT_EQ(History.GetUndoAction(2)->GetDescription(), u"Delete Sheet");
   Sheet().CreateCell(0, 1)->SetAsString(u"b");
   SpreadSheet.ClearAll();
   EXPECT_EQ(History.UndoActionCount(), 0);
   SpreadSheet.AddSheet();
   EXPECT_EQ(History.UndoActionCount(), 0) << "the first sheet of a workbook is no step";
+}
+
+TEST_F(TdxSpreadSheetHistoryCellsTest, WithHistoryOffADeletedSheetIsFreedAtOnce) {
+  SpreadSheet.OptionsBehavior().SetHistory(false);
+  SpreadSheet.DeleteSheet(SpreadSheet.AddSheet(u"Gone"));
+  SpreadSheet.OptionsBehavior().SetHistory(true);
+  EXPECT_EQ(SpreadSheet.SheetCount(), 1);
+  EXPECT_EQ(History.UndoActionCount(), 0);
+  History.Undo();
+  EXPECT_EQ(SpreadSheet.SheetCount(), 1);
+}
+
+namespace {
+
+enum class THistoryStep { hsUndo, hsRedo };
+
+// One undo or redo of a number of steps and what the workbook shows after it: the number of
+// sheets and the values of A1 on the first sheet and on the deleted one (while it is back).
+struct TDeletedSheetStep {
+  THistoryStep Step;
+  int32_t Count;
+  int32_t Sheets;
+  const char16_t* One;
+  const char16_t* Two;
+};
+
+struct TDeletedSheetCase {
+  const char* Name;
+  bool EditOfTwoUndoneFirst;  // the deleted sheet's edit is on the redo side when it goes
+  int32_t UndoStepsAfterDeletion;
+  std::vector<TDeletedSheetStep> Steps;
+};
+
+}  // namespace
+
+// Edit the first sheet, edit the second, delete the second: the steps on the first sheet undo
+// and redo in their order around the deletion, which is a step of its own, whatever side of the
+// history the deleted sheet's own steps were on.
+TEST_F(TdxSpreadSheetHistoryCellsTest, ADeletedSheetKeepsTheOtherSheetsSteps) {
+  using enum THistoryStep;
+  const TDeletedSheetCase cases[] = {
+      {"its edit on the undo side",
+       false,
+       3,
+       {{hsUndo, 1, 2, u"one", u"two"},
+        {hsRedo, 1, 1, u"one", nullptr},
+        {hsUndo, 2, 2, u"one", u"<none>"},
+        {hsUndo, 1, 2, u"<none>", u"<none>"},
+        {hsRedo, 2, 2, u"one", u"two"},
+        {hsRedo, 1, 1, u"one", nullptr},
+        {hsUndo, 3, 2, u"<none>", u"<none>"},
+        {hsRedo, 3, 1, u"one", nullptr}}},
+      {"its edit on the redo side",
+       true,
+       2,
+       {{hsUndo, 1, 2, u"one", u"<none>"},
+        {hsRedo, 1, 1, u"one", nullptr},
+        {hsUndo, 2, 2, u"<none>", u"<none>"},
+        {hsRedo, 1, 2, u"one", u"<none>"},
+        {hsRedo, 1, 1, u"one", nullptr}}},
+  };
+  for (const TDeletedSheetCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxSpreadSheet book;
+    book.OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetHistory& history = book.History();
+    auto* one = book.ActiveSheetAsTable();
+    auto* two = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Two"));
+    history.Clear();
+    one->CreateCell(0, 0)->SetAsString(u"one");
+    two->CreateCell(0, 0)->SetAsString(u"two");
+    if (test.EditOfTwoUndoneFirst) history.Undo();
+    book.SetActiveSheet(two);
+    book.SetModified(false);
+    book.DeleteSheet(two);
+    ASSERT_EQ(book.SheetCount(), 1);
+    EXPECT_EQ(book.ActiveSheet(), one);
+    EXPECT_EQ(history.UndoActionCount(), test.UndoStepsAfterDeletion);
+    EXPECT_EQ(history.RedoActionCount(), 0) << "the deletion is a new step";
+    for (size_t i = 0; i < test.Steps.size(); ++i) {
+      const TDeletedSheetStep& step = test.Steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      step.Step == hsUndo ? history.Undo(step.Count) : history.Redo(step.Count);
+      ASSERT_EQ(book.SheetCount(), step.Sheets);
+      EXPECT_EQ(Text(0, 0, one), step.One);
+      if (step.Two == nullptr) {
+        EXPECT_EQ(book.GetSheetByName(u"Two"), nullptr);
+        continue;
+      }
+      ASSERT_EQ(book.GetSheetByName(u"Two"), two) << "the very sheet comes back";
+      EXPECT_EQ(two->Index(), 1);
+      EXPECT_EQ(Text(0, 0, two), step.Two);
+    }
+  }
+}
+
+TEST_F(TdxSpreadSheetHistoryCellsTest, AnUndoneDeletionShowsTheSheetAtItsPlaceUnmodified) {
+  TdxSpreadSheetTableView* first = &Sheet();
+  auto* middle = static_cast<TdxSpreadSheetTableView*>(SpreadSheet.AddSheet(u"Middle"));
+  SpreadSheet.AddSheet(u"Last");
+  middle->CreateCell(2, 3)->SetAsFloat(7);
+  middle->Selection().Add(TRect{1, 1, 2, 2}, false, 2, 2);  // B2:C3, focus on C3
+  SpreadSheet.SetActiveSheet(middle);
+  SpreadSheet.SetModified(false);
+
+  SpreadSheet.DeleteSheet(middle);
+  ASSERT_EQ(SpreadSheet.SheetCount(), 2);
+  EXPECT_EQ(SpreadSheet.ActiveSheet()->Caption(), u"Last");
+  EXPECT_TRUE(SpreadSheet.Modified());
+  SpreadSheet.SetActiveSheet(first);
+
+  History.Undo();
+  ASSERT_EQ(SpreadSheet.SheetCount(), 3);
+  EXPECT_EQ(SpreadSheet.GetSheet(1), middle);
+  EXPECT_EQ(SpreadSheet.ActiveSheet(), middle);
+  EXPECT_EQ(middle->Selection().FocusedRow(), 2);
+  EXPECT_EQ(middle->Selection().FocusedColumn(), 2);
+  EXPECT_FALSE(SpreadSheet.Modified()) << "undo gives back the state before the deletion";
+  EXPECT_EQ(Text(2, 3, middle), u"7");
+
+  History.Redo();
+  EXPECT_EQ(SpreadSheet.SheetCount(), 2);
+  EXPECT_EQ(SpreadSheet.GetSheetByName(u"Middle"), nullptr);
+  // Its caption is free while it is away; coming back, it takes another.
+  SpreadSheet.ActiveSheet()->SetCaption(u"Middle");
+  History.Undo();
+  EXPECT_EQ(middle->Caption(), u"Middle1");
+}
+
+// The deletion's step keeps the sheet; when the history lets that step go (the oldest dropped
+// for room, or everything cleared), the steps that name the sheet have gone first.
+TEST_F(TdxSpreadSheetHistoryCellsTest, ADeletedSheetGoesWithItsStepAfterTheStepsNamingIt) {
+  for (const bool byTrim : {true, false}) {
+    SCOPED_TRACE(byTrim ? "trimmed" : "cleared");
+    TdxSpreadSheet book;
+    book.OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetHistory& history = book.History();
+    auto* one = book.ActiveSheetAsTable();
+    auto* two = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Two"));
+    two->CreateCell(0, 0)->SetAsString(u"two");
+    two->CreateCell(5, 5)->Style().Brush().SetBackgroundColor(0x123456);
+    book.DeleteSheet(two);
+    ASSERT_EQ(history.UndoActionCount(), 4);
+    if (byTrim) {
+      history.SetMaxActionCount(2);
+      one->CreateCell(1, 0)->SetAsString(u"x");
+      one->CreateCell(2, 0)->SetAsString(u"y");
+      EXPECT_EQ(history.UndoActionCount(), 2) << "the deletion has gone";
+    } else {
+      history.Clear();
+    }
+    history.Undo(history.UndoActionCount());
+    EXPECT_EQ(book.SheetCount(), 1);
+    EXPECT_EQ(book.GetSheetByName(u"Two"), nullptr);
+    EXPECT_EQ(history.UndoActionCount(), 0);
+  }
 }
 
 TEST_F(TdxSpreadSheetHistoryCellsTest, AddingASheetKeepsTheStepsBeforeAndIsOneMore) {

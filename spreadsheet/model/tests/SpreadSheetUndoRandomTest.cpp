@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -410,5 +411,79 @@ TEST(TdxSpreadSheetUndoRandom, AddedSheetsAndTheEditsOnThemUndoAndRedoInOrder) {
     EXPECT_EQ(WorkbookDifference(first, TakeWorkbookSnapshot(spreadSheet)), "") << "undo of everything";
     history.Redo(history.RedoActionCount());
     EXPECT_EQ(WorkbookDifference(last, TakeWorkbookSnapshot(spreadSheet)), "") << "redo of everything";
+  });
+}
+
+// Sheets deleted among edits, added sheets and undos and redos of a few steps at a time: after
+// every undo or redo the workbook is what it was when the history last stood at that place.
+TEST(TdxSpreadSheetUndoRandom, DeletedSheetsKeepEveryOtherStepThroughUndoAndRedo) {
+  ForEachRandomSeed({5u, 13u, 29u}, [](uint32_t ASeed) {
+    TdxSpreadSheet spreadSheet;
+    std::mt19937 random(ASeed);
+    auto pick = [&](uint32_t ALimit) { return static_cast<int32_t>(random() % ALimit); };
+    // Each edit in a bracket of its own, so that it is one step or none: outside one, an edit of
+    // the cell that the last step began with would grow that step instead.
+    auto editOn = [&](TdxSpreadSheetTableView& ASheet) {
+      dxSpreadSheetHistoryActionBracket(&spreadSheet.History(),
+                                        &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>,
+                                        [&] { TEditor(ASheet, static_cast<uint32_t>(random())).Edit(); });
+      CheckInvariants(ASheet);
+    };
+    TdxSpreadSheetTableView& start = *spreadSheet.ActiveSheetAsTable();
+    auto& second = *static_cast<TdxSpreadSheetTableView*>(spreadSheet.AddSheet(u"Second"));
+    for (int32_t i = 0; i < 20; ++i) editOn(i % 2 == 0 ? start : second);
+    spreadSheet.OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetHistory& history = spreadSheet.History();
+
+    // states[i]: the workbook when i steps are in the undo list.
+    std::vector<std::vector<std::pair<String, TSnapshot>>> states{TakeWorkbookSnapshot(spreadSheet)};
+    auto expectState = [&](const char* AWhat) {
+      ASSERT_EQ(WorkbookDifference(states.at(static_cast<size_t>(history.UndoActionCount())),
+                                   TakeWorkbookSnapshot(spreadSheet)),
+                "")
+          << AWhat;
+    };
+    int32_t deletions = 0;
+    const bool done = RunRandomSteps(300, [&] {
+      const int32_t position = history.UndoActionCount();
+      const int32_t choice = pick(20);
+      if (choice < 3 && position > 0) {
+        history.Undo(pick(3) + 1);
+        expectState("after undo");
+        return;
+      }
+      if (choice < 5 && history.RedoActionCount() > 0) {
+        history.Redo(pick(3) + 1);
+        expectState("after redo");
+        return;
+      }
+      if (choice < 7 && spreadSheet.SheetCount() > 1) {
+        spreadSheet.DeleteSheet(spreadSheet.GetSheet(pick(static_cast<uint32_t>(spreadSheet.SheetCount()))));
+        ++deletions;
+        ASSERT_EQ(history.UndoActionCount(), position + 1) << "the deletion is one step after the others";
+      } else if (choice == 7) {
+        ASSERT_NE(spreadSheet.InsertSheet(pick(static_cast<uint32_t>(spreadSheet.SheetCount()) + 1)),
+                  nullptr);
+      } else {
+        editOn(*static_cast<TdxSpreadSheetTableView*>(
+            spreadSheet.GetSheet(pick(static_cast<uint32_t>(spreadSheet.SheetCount())))));
+      }
+      const int32_t count = history.UndoActionCount();
+      if (count == position) {
+        expectState("a change that recorded nothing changed nothing");
+        return;
+      }
+      // One new step: what was undone has gone.
+      ASSERT_EQ(count, position + 1);
+      ASSERT_EQ(history.RedoActionCount(), 0);
+      states.resize(static_cast<size_t>(count));
+      states.push_back(TakeWorkbookSnapshot(spreadSheet));
+    });
+    if (!done) return;
+    EXPECT_GT(deletions, 5);
+    history.Undo(history.UndoActionCount());
+    expectState("undo of everything");
+    history.Redo(history.RedoActionCount());
+    expectState("redo of everything");
   });
 }

@@ -404,8 +404,8 @@ TEST_F(TActionsTest, ASortOverMergedCellsIsRefusedAndMovesNothing) {
   EXPECT_EQ(Text(3, 0), u"c");
 }
 
-// Deleting a sheet cannot be undone: one that holds cells goes only when the user agrees; an
-// empty one goes without a question.
+// A sheet that holds cells goes only when the user agrees, to a question that says whether undo
+// brings it back; an empty one goes without a question.
 TEST_F(TActionsTest, DeletingASheetOfDataAsksFirst) {
   struct TAskingTarget : TdxSpreadSheetActionTarget {
     using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
@@ -429,6 +429,18 @@ TEST_F(TActionsTest, DeletingASheetOfDataAsksFirst) {
   ASSERT_TRUE(deleteSheet.Execute(&target));
   EXPECT_EQ(Book.SheetCount(), 2);
   EXPECT_EQ(Book.GetSheetByName(u"Data"), nullptr);
+  EXPECT_NE(target.Questions[1].find(u"Undo brings it back"), String::npos);
+  Book.History().Undo();
+  ASSERT_NE(Book.GetSheetByName(u"Data"), nullptr) << "undo brings the sheet back";
+  EXPECT_EQ(Book.ActiveSheetAsTable()->GetCell(4, 2)->AsFloat(), 7);
+  // With the history off nothing could bring it back, and the question says so.
+  Book.OptionsBehavior().SetHistory(false);
+  target.Answer = false;
+  ASSERT_TRUE(deleteSheet.Execute(&target));
+  EXPECT_NE(target.Questions[2].find(u"cannot be undone"), String::npos);
+  Book.OptionsBehavior().SetHistory(true);
+  target.Answer = true;
+  ASSERT_TRUE(deleteSheet.Execute(&target));
   target.Questions.clear();
   target.Answer = false;
   Book.SetActiveSheet(Book.GetSheetByName(u"Empty"));

@@ -1,17 +1,15 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
-#include "platform/core/FastCast.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
-#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/ParagraphIterator.h"
+#include "richedit/layout/RestartSearch.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/LayoutExporter.h"
@@ -29,7 +27,6 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
-#include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/SectionFootNote.h"
@@ -250,137 +247,6 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
   return result;
 }
 
-namespace {
-
-// Where a search from the last page back for the page that begins at or before the run may start:
-// the pages follow the document, so none after the one answered begins there, and a long
-// document's pages are not walked on every edit. A page without rows met on the way (a page just
-// begun) leaves the whole walk to the caller.
-int32_t LastPageToSearch(TdxPageCollection& APages, int32_t ARunIndex) {
-  int32_t low = 0;
-  int32_t high = APages.Count() - 1;
-  int32_t found = -1;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    TdxPage* page = APages[middle];
-    if (page->IsEmpty()) return APages.Count() - 1;
-    if (page->GetFirstFormatterPosition().RunIndex <= ARunIndex) {
-      found = middle;
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
-  return std::min(APages.Count() - 1, found + 1);
-}
-
-}  // namespace
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
-    const TdxDocumentModelPosition& AFrom) const {
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  // A position past the last paragraph (the end of a shortened document) has no page of its own.
-  if (AFrom.ParagraphIndex() < 0 || AFrom.ParagraphIndex() >= FPieceTable->Paragraphs()->Count())
-    return AFrom;
-  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex();
-  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
-    TdxPage* page = pages[i];
-    if (page->IsEmpty()) continue;
-    // Pages after the edit still name the runs the edit moved: only formatter positions are read.
-    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
-    if (first.RunIndex > fromRun) continue;
-    const auto restarted = [&](const TdxReferencedObjectList<TdxFloatingObjectBox>& AObjects) {
-      for (TdxFloatingObjectBox* box : AObjects)
-        if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun && box->WasRestart())
-          return true;
-      return false;
-    };
-    // Frames placed by a restart moved text before their paragraphs just as objects do.
-    const auto restartedFrame = [&](const TdxReferencedObjectList<TdxParagraphFrameBox>& AFrames) {
-      for (TdxParagraphFrameBox* frame : AFrames)
-        if (frame->PieceTable() == FPieceTable && frame->StartPos().RunIndex >= fromRun &&
-            frame->WasRestart())
-          return true;
-      return false;
-    };
-    bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
-                 restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
-    // A page that ended early to let go objects that had restarted its text kept its rows where
-    // that restart left them, around objects that are on a later page now, and the objects and
-    // frames placed before it where the text then stood. An edit on the page can bring the
-    // objects it let go back onto it, placed from where their anchors stand now and not from
-    // where they stood before: the rows before the edit follow that history only when the page
-    // is laid out again whole. The last page ended no such way (the text it let go would follow
-    // on another page).
-    if (!found && i + 1 < pages.Count() && FPageController->PageEndedBeforeOrphanedObjects(page))
-      found = true;
-    if (i == pages.Count() - 1) {
-      const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
-      found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
-              restarted(layout.BackgroundItems()) ||
-              restartedFrame(FPageController->ParagraphFramesLayout()->Items());
-    }
-    if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
-    TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
-        FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
-    // The page is laid out again whole, and formatting goes on at the end of the page before; when
-    // that page ended early to let objects it could not keep go, a fresh layout may place them
-    // there first: that page is laid out again too.
-    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty() &&
-        FPageController->PageEndedBeforeOrphanedObjects(pages[i - 1])) {
-      const TdxFormatterPosition previous = pages[i - 1]->GetFirstFormatterPosition();
-      if (previous.RunIndex >= 0 && previous.RunIndex < FPieceTable->Runs()->Count())
-        start = TdxDocumentModelPosition::FromParagraphStart(
-            FPieceTable,
-            TdxDocumentModelPosition::FromRunStart(FPieceTable, previous.RunIndex).ParagraphIndex());
-    }
-    return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
-  }
-  return AFrom;
-}
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFrame(
-    const TdxDocumentModelPosition& AFrom) const {
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  const int32_t paragraph = AFrom.ParagraphIndex();
-  if (paragraph < 0 || paragraph >= FPieceTable->Paragraphs()->Count()) return AFrom;
-  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
-  // A frame placed after its page's last box belongs to that page, which a position in the
-  // frame's paragraph does not find: the page is laid out again from its last paragraph.
-  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
-    TdxPage* page = pages[i];
-    if (page->IsEmpty()) continue;
-    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
-    if (first.RunIndex > fromRun) continue;
-    for (TdxParagraphFrameBox* frame : page->ParagraphFramesAsLaidOut())
-      if (frame->PieceTable() == FPieceTable && frame->ParagraphIndex() <= paragraph &&
-          paragraph <= frame->LastParagraphIndex()) {
-        // A page that reaches the paragraph holds the edit: its boxes from there on still count
-        // the runs of before it, and the position of its last box may name a run the edit took
-        // away, so only its run index is read.
-        if (page->GetLastFormatterPosition().RunIndex >= fromRun) return AFrom;
-        const TdxDocumentModelPosition last = page->GetLastPosition(FPieceTable);
-        if (last.RunIndex() >= fromRun) return AFrom;
-        const TdxDocumentModelPosition start =
-            TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
-        return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
-      }
-    return AFrom;
-  }
-  return AFrom;
-}
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeJoinedBorders(
-    const TdxDocumentModelPosition& AFrom) const {
-  // A bordered paragraph's bottom border, and the space it takes, depend on whether the next
-  // paragraph joins its box: an edit in a paragraph lays the bordered one before it out again.
-  const int32_t index = AFrom.ParagraphIndex();
-  if (index <= 0 || index > FPieceTable->Paragraphs()->Count()) return AFrom;
-  TdxParagraph* previous = FPieceTable->Paragraphs()->GetItem(index - 1);
-  if (!TdxParagraphBorders::HasBorders(*previous)) return AFrom;
-  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, index - 1);
-}
-
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
@@ -416,17 +282,19 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
 
 void TdxDocumentFormattingController::MoveBackToRestartPosition(TdxDocumentModelPosition& AFrom,
                                                                 bool AKeepFloatingObjects) {
+  const TdxRestartSearch search(FPieceTable, FDocumentLayout->Pages(), *FPageController);
   AFrom = EnsurePositionVisible(AFrom);
-  AFrom = MoveBeforeJoinedBorders(AFrom);
+  AFrom = search.MoveBeforeJoinedBorders(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
-  AFrom = EnsureTopLevelParagraph(MoveToPageOfTrailingFrame(AFrom));
+  AFrom = EnsureTopLevelParagraph(search.MoveToPageOfTrailingFrame(AFrom));
   if (AKeepFloatingObjects) return;
   // Moving back to where a page's paragraph starts can clear objects of the page before, which
   // restarts placed there in turn: go back until the text laid out before the start depends on
   // no object cleared, so that the objects are placed again as a fresh layout places them.
   for (;;) {
-    const TdxDocumentModelPosition moved = EnsureTopLevelParagraph(MoveBeforeObjectsPlacedByRestart(AFrom));
+    const TdxDocumentModelPosition moved =
+        EnsureTopLevelParagraph(search.MoveBeforeObjectsPlacedByRestart(AFrom));
     if (moved.LogPosition() >= AFrom.LogPosition()) break;
     AFrom = moved;
   }
@@ -726,7 +594,8 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // the runs the tail refers to once shifted; a layout under way is completed by the pages it
   // still keeps.
   const bool complete = !pages.Empty() && (finished || carry);
-  if (!pages.Empty() && !finished) MoveBackToLayoutUnderWay(AFrom);
+  if (!pages.Empty() && !finished)
+    TdxRestartSearch(FPieceTable, pages, *FPageController).MoveBackToLayoutUnderWay(AFrom);
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
   const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages.Pages());
@@ -740,31 +609,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // the ones kept.
   if (carry) FDroppedPages.ReplaceBy(carried);
   KeepPagesOfParagraphRows();
-  FDroppedPages.DropChanged(ChangedRangeEnd(changeEnd));
+  FDroppedPages.DropChanged(changeEnd);
   RememberLayoutExtent();
   return result;
-}
-
-void TdxDocumentFormattingController::MoveBackToLayoutUnderWay(TdxDocumentModelPosition& AFrom) const {
-  // An edit the layout under way has not reached yet (one in the pages kept aside): the layout
-  // goes on from the paragraph it is in, never from the edit, which would pass over the text
-  // between the two.
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
-    if (pages[i]->IsEmpty()) continue;
-    // The boxes name their runs as they were before the edit: only a layout that stopped short
-    // of the edit's run (or of its offset in that run) names text that is still there. One that
-    // reached the edit goes on from where it is; its boxes may name runs the edit took away.
-    const TdxFormatterPosition laidOut = pages[i]->GetLastFormatterPosition();
-    if (laidOut.RunIndex > AFrom.RunIndex() ||
-        (laidOut.RunIndex == AFrom.RunIndex() && laidOut.Offset >= AFrom.GetRunOffset()))
-      return;
-    const TdxDocumentModelPosition last = pages[i]->GetLastPosition(FPieceTable);
-    // Right after the last position laid out nothing lies between the two.
-    if (AFrom.LogPosition() > last.LogPosition() + 1)
-      AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
-    return;
-  }
 }
 
 void TdxDocumentFormattingController::KeepRowsOfEditedPage(const TdxDocumentModelPosition& AFrom,
@@ -805,26 +652,6 @@ void TdxDocumentFormattingController::KeepPagesOfParagraphRows() {
     FParagraphRows.Clear();
 }
 
-int32_t TdxDocumentFormattingController::ChangedRangeEnd(const TdxDocumentModelPosition& AChangeEnd) const {
-  // A kept page that begins inside the changed range shows text that changed; one that begins
-  // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
-  // by their old offsets.
-  int32_t changedEnd = AChangeEnd.LogPosition();
-  if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
-    changedEnd = std::max(changedEnd,
-                          FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
-  return changedEnd;
-}
-
-namespace DocumentFormattingControllerDetail {
-
-// A page numbers its rows from the start again: the rows before it do not count.
-bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
-  return ASection.LineNumbering()->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage;
-}
-
-}  // namespace DocumentFormattingControllerDetail
-
 void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
   // Numbering from the document's start begins at the first section's starting numbers.
   TdxDocumentModel* model = DocumentModel();
@@ -838,17 +665,6 @@ void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
       if (counter->Count() == 0 && settings != nullptr) counter->SetLastValue(settings->StartingNumber());
 }
 
-bool TdxDocumentFormattingController::BorderedParagraphStartsAt(int32_t ALogPosition) const {
-  // Whether its box's top side joins the paragraph before (and takes no room) was decided
-  // against the paragraph before as it was when the page was laid out.
-  const TdxDocumentModelPosition at =
-      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition);
-  const int32_t index = at.ParagraphIndex();
-  if (index < 0 || index >= FPieceTable->Paragraphs()->Count()) return false;
-  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
-  return paragraph->LogPosition() == ALogPosition && TdxParagraphBorders::HasBorders(*paragraph);
-}
-
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPageCollection& pages = FDocumentLayout->Pages();
   if (FDroppedPages.Empty() || pages.Count() < 2) return false;
@@ -858,7 +674,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPage* fresh = pages.Last();
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];
-  const int32_t next = NextLogPositionAfter(*previous);
+  const int32_t next = FDroppedPages.NextLogPositionAfter(*previous);
   // The kept pages the layout went past, or meets in another state, cannot come back.
   for (int32_t first = 0; first < FDroppedPages.Count(); ++first) {
     const int32_t start = FDroppedPages.ShiftedFirstLogPosition(FDroppedPages[first]);
@@ -866,7 +682,8 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
       FDroppedPages.DropFirst(first);
       return false;
     }
-    if (start == next && KeptPageReplaces(first, *fresh, *previous, next)) {
+    if (start == next &&
+        FDroppedPages.Replaces(first, *fresh, *previous, FPageController->CurrentSection(), next)) {
       FPageController->RemoveLastPage();
       RestoreDroppedPagesFrom(first);
       return true;
@@ -874,34 +691,6 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   }
   DropKeptPages();
   return false;
-}
-
-int32_t TdxDocumentFormattingController::NextLogPositionAfter(TdxPage& APage) const {
-  int32_t next = APage.GetLastPosition(FPieceTable).LogPosition() + 1;
-  // The anchors of floating objects lay out no box in a row: a page that begins with some shows
-  // the text after them first.
-  const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, next);
-  if (at.LogPosition() == at.RunStartLogPosition())
-    for (int32_t run = at.RunIndex(); run >= 0 && run < FPieceTable->Runs()->Count(); ++run) {
-      const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
-      if (!dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) break;
-      next += item->Length();
-    }
-  return next;
-}
-
-bool TdxDocumentFormattingController::KeptPageReplaces(int32_t AIndex, TdxPage& AFresh, TdxPage& APrevious,
-                                                       int32_t ANext) const {
-  using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
-  TdxPage* candidate = FDroppedPages[AIndex];
-  return candidate->PageIndex() == AFresh.PageIndex() && candidate->PageOrdinal() == AFresh.PageOrdinal() &&
-         candidate->NumSkippedPages() == AFresh.NumSkippedPages() && candidate->Bounds() == AFresh.Bounds() &&
-         candidate->ClientBounds() == AFresh.ClientBounds() && !candidate->Areas().Empty() &&
-         candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-         (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
-          APrevious.LastLineNumber() == FDroppedPages.PreviousLineNumber(AIndex)) &&
-         FDroppedPages.ObjectsRestorable(AIndex) && !FDroppedPages.FootNotesFrom(AIndex) &&
-         !BorderedParagraphStartsAt(ANext);
 }
 
 void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
@@ -945,7 +734,8 @@ bool TdxDocumentFormattingController::KeptRowsStandAgain(TdxPage& APage, int32_t
          TdxKeptRows::PageHoldsOnlyRows(APage, AParagraphIndex - 1) && objects->Items().Empty() &&
          objects->ForegroundItems().Empty() && objects->BackgroundItems().Empty() &&
          FPageController->ParagraphFramesLayout()->Items().Empty() &&
-         !BorderedParagraphStartsAt(FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->LogPosition());
+         !FDroppedPages.BorderedParagraphStartsAt(
+             FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->LogPosition());
 }
 
 bool TdxDocumentFormattingController::CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows,
@@ -966,14 +756,10 @@ bool TdxDocumentFormattingController::EndsAsItEnded(TdxPage& APage) const {
   const TdxDocumentModelPosition end = APage.GetLastPosition(FPieceTable);
   // The page ends as it ended: the kept pages that followed it follow it again, or it was the
   // document's last page.
-  if (!FDroppedPages.Empty()) return KeptPagesFollow(APage, end.LogPosition() + 1);
+  if (!FDroppedPages.Empty()) return FDroppedPages.FirstFollows(APage, end.LogPosition() + 1);
   const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
   return end.ParagraphIndex() == lastParagraph &&
          end.LogPosition() == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
-}
-
-bool TdxDocumentFormattingController::KeptPagesFollow(TdxPage& APage, int32_t ANext) const {
-  return FDroppedPages.FirstFollows(APage, ANext) && !BorderedParagraphStartsAt(ANext);
 }
 
 void TdxDocumentFormattingController::SetPartlyNewPage(TdxPage& APage, int32_t ANewEnd) {
@@ -987,7 +773,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
   const TdxDocumentModelPosition start =
       TdxDocumentModelPosition::FromParagraphStart(FPieceTable, AParagraphIndex);
   TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(AParagraphIndex);
-  if (!RowsDependOnTextAlone(*paragraph, AParagraphIndex)) return start;
+  if (!FParagraphRows.RowsDependOnTextAlone(*paragraph, AParagraphIndex, DocumentModel())) return start;
   paragraph->MergedParagraphFormatting();  // the edit may have reset what the paragraph merged
   const int32_t formatting = paragraph->MergedParagraphFormattingCacheIndex();
   if (formatting < 0 || !MeasureForRowRestart(*paragraph)) return start;
@@ -997,24 +783,6 @@ TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition
                                               formatting, start.LogPosition());
   if (restart < 0) return start;
   return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, restart);
-}
-
-bool TdxDocumentFormattingController::RowsDependOnTextAlone(TdxParagraph& AParagraph,
-                                                            int32_t AParagraphIndex) const {
-  // Rows of lists, frames, cells and bordered paragraphs, rows kept together or hyphenated depend
-  // on more than the text before them.
-  if (!FPieceTable->IsMain() || AParagraph.IsInList() || AParagraph.GetMergedFrameProperties() ||
-      FPieceTable->GetParagraphTableCell(AParagraphIndex) || TdxParagraphBorders::HasBorders(AParagraph) ||
-      AParagraph.MergedParagraphFormatting().KeepLinesTogether() ||
-      AParagraph.MergedParagraphFormatting().KeepWithNext() ||
-      DocumentModel()->DocumentProperties()->HyphenateDocument())
-    return false;
-  // A hidden mark joins a paragraph to the next in the layout: the rows of the two are laid out as
-  // one, and neither paragraph's own boxes show them.
-  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
-  return filter.IsRunVisible(AParagraph.LastRunIndex()) &&
-         (AParagraphIndex <= 0 ||
-          filter.IsRunVisible(FPieceTable->Paragraphs()->GetItem(AParagraphIndex - 1)->LastRunIndex()));
 }
 
 bool TdxDocumentFormattingController::MeasureForRowRestart(TdxParagraph& AParagraph) {
@@ -1077,7 +845,7 @@ bool TdxDocumentFormattingController::RestoreParagraphRowsOnEditedPage(size_t AF
 bool TdxDocumentFormattingController::RestoreParagraphRowsOnLaterPages(size_t AFrom) {
   // The paragraph goes on to the pages kept after the edited one, which end as they ended.
   TdxPage& edited = *FDocumentLayout->Pages().Last();
-  if (!ParagraphPagesRestorable(edited)) {
+  if (!FParagraphRows.PagesRestorable(edited, FDroppedPages)) {
     FParagraphRows.Clear();
     return false;
   }
@@ -1099,24 +867,6 @@ bool TdxDocumentFormattingController::RestoreParagraphRowsOnLaterPages(size_t AF
   for (const TdxRefPtr<TdxPage>& page : laterPages) page->Areas();  // the shift applied first
   TdxKeptParagraphRows::ShowNewBoxes(later, paragraph, delta);
   return true;
-}
-
-bool TdxDocumentFormattingController::ParagraphPagesRestorable(TdxPage& AEditedPage) {
-  if (!FParagraphRows.PagesFollow(AEditedPage)) return false;
-  // Where the last of them ends in the model as it is now.
-  TdxPage& last = *FParagraphRows.Pages().Last();
-  const TdxRowCollection& rows = last.Areas()[0]->Columns()[0]->Rows();
-  if (rows.Empty()) return false;
-  const bool paragraphEnds = rows.Last() == FParagraphRows.LastRow();
-  const int32_t end = paragraphEnds
-                          ? FParagraphRows.Paragraph()->EndLogPosition()
-                          : FDroppedPages.ShiftedLogPosition(rows.Last()->GetLastFormatterPosition());
-  if (!paragraphEnds && end < 0) return false;
-  if (FDroppedPages.Empty()) {
-    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
-    return end == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
-  }
-  return KeptPagesFollow(last, end + 1);
 }
 
 TdxPage* TdxDocumentFormattingController::TakePartlyNewPage(int32_t& AFirstRow, int32_t& AEndRow) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -165,28 +166,19 @@ class TdxDocumentFormattingController {
   TdxColumn* LastColumn() const;
   TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
   TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
-  // A bordered paragraph starts at the position: a kept page that begins there is laid out again.
-  bool BorderedParagraphStartsAt(int32_t ALogPosition) const;
-  // AFrom, or the start of the paragraph before it when that one is bordered.
-  TdxDocumentModelPosition MoveBeforeJoinedBorders(const TdxDocumentModelPosition& AFrom) const;
   TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
-  // The start of the page that holds AFrom when an object anchored at or after AFrom was placed
-  // there by a restart, so that the text it made flow before AFrom flows again; else AFrom.
-  TdxDocumentModelPosition MoveBeforeObjectsPlacedByRestart(const TdxDocumentModelPosition& AFrom) const;
-  TdxDocumentModelPosition MoveToPageOfTrailingFrame(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
   void DropKeptRows();
-  // The steps of ResetFrom after an edit: where a layout under way goes on from, the rows of the
-  // edited page kept, the reset itself while the page controller drops its pages into the kept
-  // ones, the kept pages the kept rows of the edited paragraph reach, and where the change ends.
-  void MoveBackToLayoutUnderWay(TdxDocumentModelPosition& AFrom) const;
+  // The steps of ResetFrom after an edit (which asks TdxRestartSearch where a layout under way
+  // goes on from): the rows after the edited paragraph on its page kept, the reset itself while
+  // the page controller drops its pages into the kept ones (a failed reset keeps nothing), and the
+  // kept pages that the kept rows of the edited paragraph reach taken with those rows.
   void KeepRowsOfEditedPage(const TdxDocumentModelPosition& AFrom, const TdxDocumentModelPosition& AChangeEnd,
                             int32_t ARunDelta, int32_t AParagraphDelta);
   TdxDocumentModelPosition ResetFromCoreDroppingPages(TdxDocumentModelPosition& AFrom,
                                                       bool AKeepFloatingObjects);
   void KeepPagesOfParagraphRows();
-  int32_t ChangedRangeEnd(const TdxDocumentModelPosition& AChangeEnd) const;
   // The steps of ResetFromCore: AFrom moved back to where the layout can go on from, the row of
   // the edited paragraph it goes on from (true when one), and the last page laid out again.
   void MoveBackToRestartPosition(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
@@ -198,8 +190,6 @@ class TdxDocumentFormattingController {
   // (TdxKeptParagraphRows::Keep): the paragraph is measured again here. The paragraph's start
   // when no row can be kept.
   TdxDocumentModelPosition FindRowRestartPosition(int32_t AParagraphIndex);
-  // Whether the rows of the paragraph depend on the text before them alone.
-  bool RowsDependOnTextAlone(TdxParagraph& AParagraph, int32_t AParagraphIndex) const;
   // The paragraph holds its boxes as measured now: measured here when an edit invalidated them;
   // false when it cannot be.
   bool MeasureForRowRestart(TdxParagraph& AParagraph);
@@ -212,26 +202,15 @@ class TdxDocumentFormattingController {
   // the rows or the page end after them, or on the pages after it that they reach.
   bool RestoreParagraphRowsOnEditedPage(size_t AFrom);
   bool RestoreParagraphRowsOnLaterPages(size_t AFrom);
-  // Whether the kept pages the paragraph's rows reach follow the edited page, and what followed
-  // the last of them follows it again, or it was the document's last page.
-  bool ParagraphPagesRestorable(TdxPage& AEditedPage);
   // After the rows of APage's one column stand again as they stood up to its end (from
   // ARestoredFrom on; the rows before ANewEnd were laid out anew): when the page ends as it
   // ended, the kept pages that followed it follow it again, or it was the document's last page,
   // and the layout is complete (true). Otherwise the rows from ARestoredFrom on go again.
   bool CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows, int32_t ARestoredFrom, int32_t ANewEnd);
   bool EndsAsItEnded(TdxPage& APage) const;
-  // The first kept page follows APage, which now ends before ANext, as it followed it.
-  bool KeptPagesFollow(TdxPage& APage, int32_t ANext) const;
   // APage, completed again by kept rows, is new only from the edit's row up to ANewEnd when the
   // rows before the edit's stand as they were finally formatted.
   void SetPartlyNewPage(TdxPage& APage, int32_t ANewEnd);
-  // Where the layout, which has laid out APage, goes on: after the anchors of floating objects
-  // that follow it, which lay out no box in a row.
-  int32_t NextLogPositionAfter(TdxPage& APage) const;
-  // Whether the kept page AIndex, which begins at ANext, can replace the fresh page that follows
-  // APrevious.
-  bool KeptPageReplaces(int32_t AIndex, TdxPage& AFresh, TdxPage& APrevious, int32_t ANext) const;
   // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
   // after them.
   void RestoreDroppedPagesFrom(int32_t AFirst);
@@ -262,6 +241,8 @@ class TdxDocumentFormattingController {
   TdxRefPtr<TdxPage> FPartlyNewPage;
   int32_t FPartlyNewFirstRow = 0;
   int32_t FPartlyNewEndRow = 0;
+  // The rows the last reset kept aside: those after the edited paragraph on its page, and the
+  // edited paragraph's own from the row the layout goes on from; how often the latter stood again.
   TdxKeptRows FKeptRows;
   TdxKeptParagraphRows FParagraphRows;
   int32_t FParagraphRowRestoreCount = 0;

@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+
+namespace {
+
+// A page numbers its rows from the start again: the rows before it do not count.
+bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
+  return ASection.LineNumbering()->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage;
+}
+
+}  // namespace
 
 void TdxDroppedPages::Clear() {
   FPages.Clear();
@@ -79,11 +93,18 @@ void TdxDroppedPages::PutInFront(TdxPageCollection& APages) {
   FObjectStates.insert(FObjectStates.begin(), static_cast<size_t>(FPages.Count()) - FObjectStates.size(), {});
 }
 
-void TdxDroppedPages::DropChanged(int32_t AChangedEnd) {
+void TdxDroppedPages::DropChanged(const TdxDocumentModelPosition& AChangeEnd) {
+  // A kept page that begins inside the changed range shows text that changed; one that begins
+  // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
+  // by their old offsets.
+  int32_t changedEnd = AChangeEnd.LogPosition();
+  if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
+    changedEnd = std::max(changedEnd,
+                          FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
   int32_t changed = 0;
   while (changed < FPages.Count()) {
     const int32_t start = ShiftedFirstLogPosition(FPages[changed]);
-    if (start >= 0 && start > AChangedEnd) break;
+    if (start >= 0 && start > changedEnd) break;
     ++changed;
   }
   DropFirst(changed);
@@ -195,7 +216,43 @@ bool TdxDroppedPages::FirstFollows(TdxPage& APage, int32_t ANext) const {
   return ShiftedFirstLogPosition(candidate) == ANext && candidate->PageIndex() == APage.PageIndex() + 1 &&
          !candidate->Areas().Empty() &&
          candidate->Areas().First()->Section() == APage.Areas().Last()->Section() && ObjectsRestorable(0) &&
-         !FootNotesFrom(0);
+         !FootNotesFrom(0) && !BorderedParagraphStartsAt(ANext);
+}
+
+int32_t TdxDroppedPages::NextLogPositionAfter(TdxPage& APage) const {
+  int32_t next = APage.GetLastPosition(FPieceTable).LogPosition() + 1;
+  // A page that begins with anchors shows the text after them first.
+  const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, next);
+  if (at.LogPosition() == at.RunStartLogPosition())
+    for (int32_t run = at.RunIndex(); run >= 0 && run < FPieceTable->Runs()->Count(); ++run) {
+      const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
+      if (!dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) break;
+      next += item->Length();
+    }
+  return next;
+}
+
+bool TdxDroppedPages::Replaces(int32_t AIndex, TdxPage& AFresh, TdxPage& APrevious, TdxSection* ASection,
+                               int32_t ANext) const {
+  TdxPage* candidate = FPages[AIndex];
+  return candidate->PageIndex() == AFresh.PageIndex() && candidate->PageOrdinal() == AFresh.PageOrdinal() &&
+         candidate->NumSkippedPages() == AFresh.NumSkippedPages() && candidate->Bounds() == AFresh.Bounds() &&
+         candidate->ClientBounds() == AFresh.ClientBounds() && !candidate->Areas().Empty() &&
+         candidate->Areas().First()->Section() == ASection &&
+         (LineNumbersRestartOnEachPage(*ASection) ||
+          APrevious.LastLineNumber() == PreviousLineNumber(AIndex)) &&
+         ObjectsRestorable(AIndex) && !FootNotesFrom(AIndex) && !BorderedParagraphStartsAt(ANext);
+}
+
+bool TdxDroppedPages::BorderedParagraphStartsAt(int32_t ALogPosition) const {
+  // Whether its box's top side joins the paragraph before (and takes no room) was decided
+  // against the paragraph before as it was when the page was laid out.
+  const TdxDocumentModelPosition at =
+      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition);
+  const int32_t index = at.ParagraphIndex();
+  if (index < 0 || index >= FPieceTable->Paragraphs()->Count()) return false;
+  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
+  return paragraph->LogPosition() == ALogPosition && TdxParagraphBorders::HasBorders(*paragraph);
 }
 
 int32_t TdxDroppedPages::PutBackFrom(int32_t AFirst, TdxPageCollection& APages) {

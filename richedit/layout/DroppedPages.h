@@ -11,6 +11,7 @@
 class TdxBoxBase;
 class TdxDocumentLayout;
 class TdxPieceTable;
+class TdxSection;
 
 // The pages that the last reset after an edit kept aside after the edited one, as laid out, to
 // stand again once the layout formatted anew arrives where one of them begins. They still name
@@ -44,8 +45,9 @@ class TdxDroppedPages {
   void MoveFirstTo(int32_t ACount, TdxPageCollection& ATarget);
   // APages, which hold no objects or frames, are kept again in front of the others.
   void PutInFront(TdxPageCollection& APages);
-  // The pages that begin at or before AChangedEnd (or no longer in the model) go.
-  void DropChanged(int32_t AChangedEnd);
+  // The pages that begin inside the range the edit changed, up to AChangeEnd, go (and those no
+  // longer in the model).
+  void DropChanged(const TdxDocumentModelPosition& AChangeEnd);
   void DropFirst(int32_t ACount);
 
   // The last line number of the page the kept page AIndex followed when it was laid out.
@@ -62,6 +64,17 @@ class TdxDroppedPages {
   // Whether the first kept page followed APage, which now ends before ANext, as it follows it
   // now: it begins at ANext, numbered and in the section after APage, and can come back.
   bool FirstFollows(TdxPage& APage, int32_t ANext) const;
+  // Where the layout, which has laid out APage, meets a kept page: after the anchors of floating
+  // objects that follow APage, which lay out no box in a row.
+  int32_t NextLogPositionAfter(TdxPage& APage) const;
+  // Whether the kept page AIndex, which begins at ANext, can stand in place of AFresh, the page
+  // just begun in ASection after APrevious: numbered and placed as it, in its section, its line
+  // numbers going on from APrevious's, and it can come back.
+  bool Replaces(int32_t AIndex, TdxPage& AFresh, TdxPage& APrevious, TdxSection* ASection,
+                int32_t ANext) const;
+  // A bordered paragraph starts at the position: a kept page or row that begins there is laid out
+  // again.
+  bool BorderedParagraphStartsAt(int32_t ALogPosition) const;
   // The kept pages from AFirst on go to the end of APages, shifted to the model as it is now,
   // their objects and frames with what they were laid out with; the count put back.
   int32_t PutBackFrom(int32_t AFirst, TdxPageCollection& APages);

@@ -5,14 +5,19 @@
 
 #include "platform/core/FastCast.h"
 #include "richedit/layout/KeptRows.h"
+#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 
 namespace {
 
@@ -268,6 +273,24 @@ void TdxKeptParagraphRows::Clear() {
   FLastCompared = nullptr;
 }
 
+bool TdxKeptParagraphRows::RowsDependOnTextAlone(TdxParagraph& AParagraph, int32_t AParagraphIndex,
+                                                 TdxDocumentModel* ADocumentModel) const {
+  // Rows of lists, frames, cells and bordered paragraphs, rows kept together or hyphenated depend
+  // on more than the text before them.
+  if (!FPieceTable->IsMain() || AParagraph.IsInList() || AParagraph.GetMergedFrameProperties() ||
+      FPieceTable->GetParagraphTableCell(AParagraphIndex) || TdxParagraphBorders::HasBorders(AParagraph) ||
+      AParagraph.MergedParagraphFormatting().KeepLinesTogether() ||
+      AParagraph.MergedParagraphFormatting().KeepWithNext() ||
+      ADocumentModel->DocumentProperties()->HyphenateDocument())
+    return false;
+  // A hidden mark joins a paragraph to the next in the layout: the rows of the two are laid out as
+  // one, and neither paragraph's own boxes show them.
+  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
+  return filter.IsRunVisible(AParagraph.LastRunIndex()) &&
+         (AParagraphIndex <= 0 ||
+          filter.IsRunVisible(FPieceTable->Paragraphs()->GetItem(AParagraphIndex - 1)->LastRunIndex()));
+}
+
 int32_t TdxKeptParagraphRows::Keep(TdxPageCollection& APages, TdxParagraph& AParagraph,
                                    int32_t AParagraphIndex, int32_t AFormatting, int32_t AParagraphStart) {
   TdxWalk walk(AParagraph, AParagraphIndex, AFormatting);
@@ -412,6 +435,23 @@ std::vector<TdxKeptParagraphRow> TdxKeptParagraphRows::RowsOnLaterPages(size_t A
   for (size_t r = AFrom; r < FRows.size(); ++r)
     if (FRows[r].Page > 0) later.push_back(FRows[r]);
   return later;
+}
+
+bool TdxKeptParagraphRows::PagesRestorable(TdxPage& AEditedPage, const TdxDroppedPages& ADropped) const {
+  if (!PagesFollow(AEditedPage)) return false;
+  // Where the last of them ends in the model as it is now.
+  TdxPage& last = *FPages.Last();
+  const TdxRowCollection& rows = last.Areas()[0]->Columns()[0]->Rows();
+  if (rows.Empty()) return false;
+  const bool paragraphEnds = rows.Last() == LastRow();
+  const int32_t end = paragraphEnds ? FParagraph->EndLogPosition()
+                                    : ADropped.ShiftedLogPosition(rows.Last()->GetLastFormatterPosition());
+  if (!paragraphEnds && end < 0) return false;
+  if (ADropped.Empty()) {
+    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
+    return end == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
+  }
+  return ADropped.FirstFollows(last, end + 1);
 }
 
 bool TdxKeptParagraphRows::PagesFollow(TdxPage& AEditedPage) const {

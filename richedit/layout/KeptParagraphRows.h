@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "richedit/layout/DroppedPages.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/utils/ReferencedObject.h"
 
 class TdxBoxCollection;
+class TdxDocumentModel;
 class TdxParagraph;
 class TdxPieceTable;
 
@@ -45,6 +47,10 @@ class TdxKeptParagraphRows {
   TdxPageCollection& Pages() { return FPages; }
   void Clear();
 
+  // Whether the rows of the paragraph AParagraphIndex of ADocumentModel depend on the text before
+  // them alone, so that some of them can be kept.
+  bool RowsDependOnTextAlone(TdxParagraph& AParagraph, int32_t AParagraphIndex,
+                             TdxDocumentModel* ADocumentModel) const;
   // The paragraph AParagraph (AParagraphIndex, starting at AParagraphStart), measured again, is
   // laid out from the page of APages that shows its start: its rows are compared with its new
   // boxes (AFormatting, the paragraph formatting it has now). The result is the start of the row
@@ -63,14 +69,17 @@ class TdxKeptParagraphRows {
   void PutBack(size_t AFrom, TdxRowCollection& ARows);
   // The kept rows from AFrom on that are on the pages after the edited one.
   std::vector<TdxKeptParagraphRow> RowsOnLaterPages(size_t AFrom) const;
-  // Whether the pages the rows reach follow AEditedPage, each one column in its section.
-  bool PagesFollow(TdxPage& AEditedPage) const;
+  // Whether the kept pages the rows reach follow AEditedPage, and what followed the last of them
+  // (the first of ADropped) follows it again, or it was the document's last page.
+  bool PagesRestorable(TdxPage& AEditedPage, const TdxDroppedPages& ADropped) const;
   // The rows show the boxes of AParagraph, whose box count grew by ABoxDelta, placed as theirs.
   static void ShowNewBoxes(const std::vector<TdxKeptParagraphRow>& ARows, TdxParagraph& AParagraph,
                            int32_t ABoxDelta);
 
  private:
   struct TdxWalk;
+  // Whether the pages the rows reach follow AEditedPage, each one column in its section.
+  bool PagesFollow(TdxPage& AEditedPage) const;
   // The row the layout goes on from among the rows alike: its index and start, or 0 and -1.
   std::pair<size_t, int32_t> RestartRow(const TdxWalk& AWalk, int32_t AParagraphStart) const;
   // The walk's rows from the alike one AFrom on are kept.

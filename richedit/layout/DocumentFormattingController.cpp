@@ -1,17 +1,15 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
-#include "platform/core/FastCast.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
-#include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/ParagraphIterator.h"
+#include "richedit/layout/RestartSearch.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/LayoutExporter.h"
@@ -29,7 +27,6 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
-#include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/SectionFootNote.h"
@@ -41,6 +38,8 @@ TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayo
                                                                  TdxPieceTable* APieceTable)
     : FDocumentLayout(ADocumentLayout),
       FPieceTable(APieceTable),
+      FDroppedPages(APieceTable),
+      FParagraphRows(APieceTable),
       FMeasuredParagraphs(std::make_unique<TdxMeasuredParagraphs>()) {
   if (FDocumentLayout) FDocumentLayout->SetDetailRowCharactersExport(ExportDetailRowCharacters);
 }
@@ -152,7 +151,8 @@ TdxClearInvalidatedContentResult TdxDocumentFormattingController::ClearInvalidat
   // The page before the pages just kept aside still has its rows: its last line number is what
   // the first of them followed.
   if (kept == 0 && FDroppedPages.Count() > 0)
-    if (TdxPage* last = FPageController->LastPage()) FDroppedFirstPreviousLineNumber = last->LastLineNumber();
+    if (TdxPage* last = FPageController->LastPage())
+      FDroppedPages.SetFirstPreviousLineNumber(last->LastLineNumber());
   if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
   ClearControllers(pos, AFrom.ParagraphIndex());
   return result;
@@ -247,155 +247,10 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
   return result;
 }
 
-namespace {
-
-// Where a search from the last page back for the page that begins at or before the run may start:
-// the pages follow the document, so none after the one answered begins there, and a long
-// document's pages are not walked on every edit. A page without rows met on the way (a page just
-// begun) leaves the whole walk to the caller.
-int32_t LastPageToSearch(TdxPageCollection& APages, int32_t ARunIndex) {
-  int32_t low = 0;
-  int32_t high = APages.Count() - 1;
-  int32_t found = -1;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    TdxPage* page = APages[middle];
-    if (page->IsEmpty()) return APages.Count() - 1;
-    if (page->GetFirstFormatterPosition().RunIndex <= ARunIndex) {
-      found = middle;
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
-  return std::min(APages.Count() - 1, found + 1);
-}
-
-}  // namespace
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
-    const TdxDocumentModelPosition& AFrom) const {
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  // A position past the last paragraph (the end of a shortened document) has no page of its own.
-  if (AFrom.ParagraphIndex() < 0 || AFrom.ParagraphIndex() >= FPieceTable->Paragraphs()->Count())
-    return AFrom;
-  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex();
-  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
-    TdxPage* page = pages[i];
-    if (page->IsEmpty()) continue;
-    // Pages after the edit still name the runs the edit moved: only formatter positions are read.
-    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
-    if (first.RunIndex > fromRun) continue;
-    const auto restarted = [&](const TdxReferencedObjectList<TdxFloatingObjectBox>& AObjects) {
-      for (TdxFloatingObjectBox* box : AObjects)
-        if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun && box->WasRestart())
-          return true;
-      return false;
-    };
-    // Frames placed by a restart moved text before their paragraphs just as objects do.
-    const auto restartedFrame = [&](const TdxReferencedObjectList<TdxParagraphFrameBox>& AFrames) {
-      for (TdxParagraphFrameBox* frame : AFrames)
-        if (frame->PieceTable() == FPieceTable && frame->StartPos().RunIndex >= fromRun &&
-            frame->WasRestart())
-          return true;
-      return false;
-    };
-    bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
-                 restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
-    // A page that ended early to let go objects that had restarted its text kept its rows where
-    // that restart left them, around objects that are on a later page now, and the objects and
-    // frames placed before it where the text then stood. An edit on the page can bring the
-    // objects it let go back onto it, placed from where their anchors stand now and not from
-    // where they stood before: the rows before the edit follow that history only when the page
-    // is laid out again whole. The last page ended no such way (the text it let go would follow
-    // on another page).
-    if (!found && i + 1 < pages.Count() && FPageController->PageEndedBeforeOrphanedObjects(page))
-      found = true;
-    if (i == pages.Count() - 1) {
-      const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
-      found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
-              restarted(layout.BackgroundItems()) ||
-              restartedFrame(FPageController->ParagraphFramesLayout()->Items());
-    }
-    if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
-    TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
-        FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
-    // The page is laid out again whole, and formatting goes on at the end of the page before; when
-    // that page ended early to let objects it could not keep go, a fresh layout may place them
-    // there first: that page is laid out again too.
-    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty() &&
-        FPageController->PageEndedBeforeOrphanedObjects(pages[i - 1])) {
-      const TdxFormatterPosition previous = pages[i - 1]->GetFirstFormatterPosition();
-      if (previous.RunIndex >= 0 && previous.RunIndex < FPieceTable->Runs()->Count())
-        start = TdxDocumentModelPosition::FromParagraphStart(
-            FPieceTable,
-            TdxDocumentModelPosition::FromRunStart(FPieceTable, previous.RunIndex).ParagraphIndex());
-    }
-    return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
-  }
-  return AFrom;
-}
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveToPageOfTrailingFrame(
-    const TdxDocumentModelPosition& AFrom) const {
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  const int32_t paragraph = AFrom.ParagraphIndex();
-  if (paragraph < 0 || paragraph >= FPieceTable->Paragraphs()->Count()) return AFrom;
-  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
-  // A frame placed after its page's last box belongs to that page, which a position in the
-  // frame's paragraph does not find: the page is laid out again from its last paragraph.
-  for (int32_t i = LastPageToSearch(pages, fromRun); i >= 0; --i) {
-    TdxPage* page = pages[i];
-    if (page->IsEmpty()) continue;
-    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
-    if (first.RunIndex > fromRun) continue;
-    for (TdxParagraphFrameBox* frame : page->ParagraphFramesAsLaidOut())
-      if (frame->PieceTable() == FPieceTable && frame->ParagraphIndex() <= paragraph &&
-          paragraph <= frame->LastParagraphIndex()) {
-        // A page that reaches the paragraph holds the edit: its boxes from there on still count
-        // the runs of before it, and the position of its last box may name a run the edit took
-        // away, so only its run index is read.
-        if (page->GetLastFormatterPosition().RunIndex >= fromRun) return AFrom;
-        const TdxDocumentModelPosition last = page->GetLastPosition(FPieceTable);
-        if (last.RunIndex() >= fromRun) return AFrom;
-        const TdxDocumentModelPosition start =
-            TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
-        return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
-      }
-    return AFrom;
-  }
-  return AFrom;
-}
-
-TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeJoinedBorders(
-    const TdxDocumentModelPosition& AFrom) const {
-  // A bordered paragraph's bottom border, and the space it takes, depend on whether the next
-  // paragraph joins its box: an edit in a paragraph lays the bordered one before it out again.
-  const int32_t index = AFrom.ParagraphIndex();
-  if (index <= 0 || index > FPieceTable->Paragraphs()->Count()) return AFrom;
-  TdxParagraph* previous = FPieceTable->Paragraphs()->GetItem(index - 1);
-  if (!TdxParagraphBorders::HasBorders(*previous)) return AFrom;
-  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, index - 1);
-}
-
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
-  AFrom = EnsurePositionVisible(AFrom);
-  AFrom = MoveBeforeJoinedBorders(AFrom);
-  // A table is laid out from its start only: an edit inside one lays out its outermost table again.
-  AFrom = EnsureTopLevelParagraph(AFrom);
-  AFrom = EnsureTopLevelParagraph(MoveToPageOfTrailingFrame(AFrom));
-  if (!AKeepFloatingObjects) {
-    // Moving back to where a page's paragraph starts can clear objects of the page before, which
-    // restarts placed there in turn: go back until the text laid out before the start depends on
-    // no object cleared, so that the objects are placed again as a fresh layout places them.
-    for (;;) {
-      const TdxDocumentModelPosition moved = EnsureTopLevelParagraph(MoveBeforeObjectsPlacedByRestart(AFrom));
-      if (moved.LogPosition() >= AFrom.LogPosition()) break;
-      AFrom = moved;
-    }
-  }
+  MoveBackToRestartPosition(AFrom, AKeepFloatingObjects);
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;
   FPartlyNewPage = TdxRefPtr<TdxPage>();
@@ -407,14 +262,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
     *FMeasuredParagraphs = std::move(measured);
     return AFrom;
   }
-  // An edit inside one paragraph keeps the paragraph's rows above the one it changed.
-  bool fromRow = false;
-  if (rowRestartParagraph >= 0 && rowRestartParagraph == AFrom.ParagraphIndex() &&
-      rowRestartParagraph < FPieceTable->Paragraphs()->Count()) {
-    const TdxDocumentModelPosition row = FindRowRestartPosition(rowRestartParagraph);
-    fromRow = row.LogPosition() > FPieceTable->Paragraphs()->GetItem(rowRestartParagraph)->LogPosition();
-    if (fromRow) AFrom = row;
-  }
+  const bool fromRow = MoveToRowRestart(AFrom, rowRestartParagraph);
   FRowsController->SaveCurrentInfo();
   const TdxClearInvalidatedContentResult cleared =
       ClearInvalidatedContent(AFrom, !fromRow, AKeepFloatingObjects);
@@ -425,34 +273,72 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
     return AFrom;
   }
   if (fromRow) FRowRestartLogPosition = AFrom.LogPosition();
-  TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
-  if (TdxPage* page = FPageController->LastPage()) {
-    if (page->SecondaryFormattingComplete() && page->Areas().Count() == 1 &&
-        page->Areas()[0]->Columns().Count() == 1)
-      FEditedPageRowCount = page->Areas()[0]->Columns()[0]->Rows().Count();
-    page->SetPrimaryFormattingComplete(false);
-    page->SetSecondaryFormattingComplete(false);
-    page->SetCheckSpellingComplete(false);
-    const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
-    if (result.LogPosition() >= first.LogPosition()) result = first;  // the whole last page is redone
-    // The rows before AFrom keep their note numbers; a reference laid out again finds its own.
-    FDocumentLayout->Counters().ResetFrom(std::max(result.LogPosition(), AFrom.LogPosition()));
-    ApplyNoteStartingNumbers();
-    if (cleared == TdxClearInvalidatedContentResult::RestartFromTheStartOfSection)
-      RestartFormattingFromTheStartOfSection();
-    else
-      RestartFormattingFromTheMiddleOfSection();
-    return result;
-  }
+  const TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
+  if (TdxPage* page = FPageController->LastPage()) return RestartOnLastPage(*page, result, AFrom, cleared);
   Reset(AKeepFloatingObjects);
   AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, 0);
   return AFrom;
 }
 
+void TdxDocumentFormattingController::MoveBackToRestartPosition(TdxDocumentModelPosition& AFrom,
+                                                                bool AKeepFloatingObjects) {
+  const TdxRestartSearch search(FPieceTable, FDocumentLayout->Pages(), *FPageController);
+  AFrom = EnsurePositionVisible(AFrom);
+  AFrom = search.MoveBeforeJoinedBorders(AFrom);
+  // A table is laid out from its start only: an edit inside one lays out its outermost table again.
+  AFrom = EnsureTopLevelParagraph(AFrom);
+  AFrom = EnsureTopLevelParagraph(search.MoveToPageOfTrailingFrame(AFrom));
+  if (AKeepFloatingObjects) return;
+  // Moving back to where a page's paragraph starts can clear objects of the page before, which
+  // restarts placed there in turn: go back until the text laid out before the start depends on
+  // no object cleared, so that the objects are placed again as a fresh layout places them.
+  for (;;) {
+    const TdxDocumentModelPosition moved =
+        EnsureTopLevelParagraph(search.MoveBeforeObjectsPlacedByRestart(AFrom));
+    if (moved.LogPosition() >= AFrom.LogPosition()) break;
+    AFrom = moved;
+  }
+}
+
+bool TdxDocumentFormattingController::MoveToRowRestart(TdxDocumentModelPosition& AFrom,
+                                                       int32_t ARowRestartParagraph) {
+  // An edit inside one paragraph keeps the paragraph's rows above the one it changed.
+  if (ARowRestartParagraph < 0 || ARowRestartParagraph != AFrom.ParagraphIndex() ||
+      ARowRestartParagraph >= FPieceTable->Paragraphs()->Count())
+    return false;
+  const TdxDocumentModelPosition row = FindRowRestartPosition(ARowRestartParagraph);
+  const bool fromRow =
+      row.LogPosition() > FPieceTable->Paragraphs()->GetItem(ARowRestartParagraph)->LogPosition();
+  if (fromRow) AFrom = row;
+  return fromRow;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::RestartOnLastPage(
+    TdxPage& APage, const TdxDocumentModelPosition& ACleanedUp, const TdxDocumentModelPosition& AFrom,
+    TdxClearInvalidatedContentResult ACleared) {
+  TdxDocumentModelPosition result = ACleanedUp;
+  if (APage.SecondaryFormattingComplete() && APage.Areas().Count() == 1 &&
+      APage.Areas()[0]->Columns().Count() == 1)
+    FEditedPageRowCount = APage.Areas()[0]->Columns()[0]->Rows().Count();
+  APage.SetPrimaryFormattingComplete(false);
+  APage.SetSecondaryFormattingComplete(false);
+  APage.SetCheckSpellingComplete(false);
+  const TdxDocumentModelPosition first = APage.GetFirstPosition(FPieceTable);
+  if (result.LogPosition() >= first.LogPosition()) result = first;  // the whole last page is redone
+  // The rows before AFrom keep their note numbers; a reference laid out again finds its own.
+  FDocumentLayout->Counters().ResetFrom(std::max(result.LogPosition(), AFrom.LogPosition()));
+  ApplyNoteStartingNumbers();
+  if (ACleared == TdxClearInvalidatedContentResult::RestartFromTheStartOfSection)
+    RestartFormattingFromTheStartOfSection();
+  else
+    RestartFormattingFromTheMiddleOfSection();
+  return result;
+}
+
 void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
     const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, bool AForceRestart) {
   FEditedPageRowCount = -1;  // rows of the edited page before the edit may go now
-  DropParagraphRows();
+  FParagraphRows.Clear();
   const TdxClearInvalidatedContentResult cleared =
       ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(AFrom, false, AKeepFloatingObjects);
   if (cleared == TdxClearInvalidatedContentResult::NoRestart && !AForceRestart) return;
@@ -684,10 +570,12 @@ void TdxDocumentFormattingController::RememberLayoutExtent() {
 void TdxDocumentFormattingController::DropKeptPages() {
   DropKeptRows();
   FDroppedPages.Clear();
-  FDroppedFirstPreviousLineNumber = 0;
-  FDroppedObjectStates.clear();
-  FDroppedRunDelta = 0;
-  FDroppedParagraphDelta = 0;
+}
+
+void TdxDocumentFormattingController::DropKeptRows() {
+  FKeptRows.Clear();
+  // The edited paragraph's rows stand only in front of the rows after it.
+  FParagraphRows.Clear();
 }
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
@@ -695,59 +583,50 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     const TdxDocumentModelPosition& AReportedChangeEnd) {
   const TdxDocumentModelPosition changeEnd = NarrowChangeEnd(AFrom, AReportedChangeEnd);
   // An edit before the layout met the pages an earlier edit kept aside (a key typed before the
-  // page of the last one was laid out again) keeps them too, shifted as a restore would have
-  // shifted them. Pages with objects, frames or notes are not carried: their states were saved
-  // against the layout they were kept from.
-  TdxPageCollection carried;
-  int32_t carriedLine = 0;
-  std::vector<std::vector<TdxKeptObjectState>> carriedStates;
-  const bool carry = !FDroppedPages.Empty() && !KeptFootNotesFrom(0) &&
-                     std::all_of(FDroppedObjectStates.begin(), FDroppedObjectStates.end(),
-                                 [](const auto& AStates) { return AStates.empty(); });
-  if (carry) {
-    for (int32_t i = 0; i < FDroppedPages.Count(); ++i) FDroppedPages[i]->OffsetRunIndices(FDroppedRunDelta);
-    FDroppedPages.MoveTailTo(0, carried);
-    carriedLine = FDroppedFirstPreviousLineNumber;
-    carriedStates = std::move(FDroppedObjectStates);
-  }
+  // page of the last one was laid out again) keeps them too.
+  TdxDroppedPages carried(FPieceTable);
+  const bool carry = FDroppedPages.CarryTo(carried);
   DropKeptPages();
   FRestoredPageCount = 0;
   TdxPageCollection& pages = FDocumentLayout->Pages();
+  const bool finished = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
   // Only a finished layout can be completed by its old tail, and only when the model still has
   // the runs the tail refers to once shifted; a layout under way is completed by the pages it
   // still keeps.
-  const bool complete = !pages.Empty() && (pages.Last()->PrimaryFormattingComplete() || carry);
-  if (!pages.Empty() && !pages.Last()->PrimaryFormattingComplete()) {
-    // An edit the layout under way has not reached yet (one in the pages kept aside): the layout
-    // goes on from the paragraph it is in, never from the edit, which would pass over the text
-    // between the two.
-    for (int32_t i = pages.Count() - 1; i >= 0; --i) {
-      if (pages[i]->IsEmpty()) continue;
-      // The boxes name their runs as they were before the edit: only a layout that stopped short
-      // of the edit's run (or of its offset in that run) names text that is still there. One that
-      // reached the edit goes on from where it is; its boxes may name runs the edit took away.
-      const TdxFormatterPosition laidOut = pages[i]->GetLastFormatterPosition();
-      if (laidOut.RunIndex > AFrom.RunIndex() ||
-          (laidOut.RunIndex == AFrom.RunIndex() && laidOut.Offset >= AFrom.GetRunOffset()))
-        break;
-      const TdxDocumentModelPosition last = pages[i]->GetLastPosition(FPieceTable);
-      // Right after the last position laid out nothing lies between the two.
-      if (AFrom.LogPosition() > last.LogPosition() + 1)
-        AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, last.ParagraphIndex());
-      break;
-    }
-  }
+  const bool complete = !pages.Empty() && (finished || carry);
+  if (!pages.Empty() && !finished)
+    TdxRestartSearch(FPieceTable, pages, *FPageController).MoveBackToLayoutUnderWay(AFrom);
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
   const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
-  if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
+  if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages.Pages());
   // A finished layout keeps the rest of the edited page too: an edit that changes no line break
   // after its paragraph lays out that paragraph alone.
-  if (!pages.Empty() && pages.Last()->PrimaryFormattingComplete() && !carry) {
-    KeepRowsAfterParagraph(changeEnd.ParagraphIndex(), runDelta);
-    // The change may reach later paragraphs (an insertion reports the next one too): the rows of
-    // its first paragraph before it stand still all the same.
-    if (paragraphDelta == 0) FRowRestartParagraphIndex = AFrom.ParagraphIndex();
-  }
+  if (finished && !carry) KeepRowsOfEditedPage(AFrom, changeEnd, runDelta, paragraphDelta);
+  const TdxDocumentModelPosition result = ResetFromCoreDroppingPages(AFrom, AKeepFloatingObjects);
+  FDroppedPages.KeepFinished(runDelta, paragraphDelta);
+  // The pages laid out since the earlier edit lead up to the page still under way, not to the
+  // carried ones (else those would have come back already): they go, and the carried pages are
+  // the ones kept.
+  if (carry) FDroppedPages.ReplaceBy(carried);
+  KeepPagesOfParagraphRows();
+  FDroppedPages.DropChanged(changeEnd);
+  RememberLayoutExtent();
+  return result;
+}
+
+void TdxDocumentFormattingController::KeepRowsOfEditedPage(const TdxDocumentModelPosition& AFrom,
+                                                           const TdxDocumentModelPosition& AChangeEnd,
+                                                           int32_t ARunDelta, int32_t AParagraphDelta) {
+  DropKeptRows();
+  FKeptRows.Keep(FDocumentLayout->Pages(), *FPieceTable->Paragraphs(), AChangeEnd.ParagraphIndex(),
+                 ARunDelta);
+  // The change may reach later paragraphs (an insertion reports the next one too): the rows of
+  // its first paragraph before it stand still all the same.
+  if (AParagraphDelta == 0) FRowRestartParagraphIndex = AFrom.ParagraphIndex();
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCoreDroppingPages(
+    TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects) {
   TdxDocumentModelPosition result;
   try {
     result = ResetFromCore(AFrom, AKeepFloatingObjects);
@@ -759,167 +638,18 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     throw;
   }
   FPageController->SetDroppedPagesReceiver(nullptr);
-  FDroppedRunDelta = runDelta;
-  FDroppedParagraphDelta = paragraphDelta;
-  // The page the layout was still formatting is not finished: neither it nor any page after it
-  // among those just dropped can come back.
-  for (int32_t i = 0; i < FDroppedPages.Count(); ++i)
-    if (!FDroppedPages[i]->PrimaryFormattingComplete()) {
-      FDroppedPages.DeleteRange(i, FDroppedPages.Count() - i);
-      break;
-    }
-  if (FDroppedPages.Empty() || FDroppedPages[0]->PageIndex() <= 0) FDroppedFirstPreviousLineNumber = 0;
-  for (int32_t i = 0; i < FDroppedPages.Count(); ++i)
-    FDroppedObjectStates.push_back(SaveKeptObjectStates(*FDroppedPages[i]));
-  if (carry) {
-    // The pages laid out since the earlier edit lead up to the page still under way, not to the
-    // carried ones (else those would have come back already): they go, and the carried pages
-    // are the ones kept.
-    FDroppedPages.Clear();
-    FDroppedObjectStates.clear();
-    carried.MoveTailTo(0, FDroppedPages);
-    FDroppedFirstPreviousLineNumber = carriedLine;
-    for (auto& states : carriedStates) FDroppedObjectStates.push_back(std::move(states));
-  }
+  return result;
+}
+
+void TdxDocumentFormattingController::KeepPagesOfParagraphRows() {
   // The kept pages that the rows of a paragraph laid out from one of its rows reach: they begin
   // inside the paragraph, and stand again only with the rest of its rows.
-  if (!FParagraphRowsLaterPages.empty()) {
-    const int32_t count = static_cast<int32_t>(FParagraphRowsLaterPages.size());
-    bool taken = count <= FDroppedPages.Count();
-    for (int32_t i = 0; taken && i < count; ++i)
-      taken = FDroppedPages[i] == FParagraphRowsLaterPages[static_cast<size_t>(i)].Get() &&
-              FDroppedObjectStates[static_cast<size_t>(i)].empty();
-    if (taken) {
-      TdxPageCollection all;
-      FDroppedPages.MoveTailTo(0, all);
-      all.MoveTailTo(count, FDroppedPages);
-      all.MoveTailTo(0, FParagraphPages);
-      FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + count);
-      FDroppedFirstPreviousLineNumber = FParagraphPages.Last()->LastLineNumber();
-    } else {
-      DropParagraphRows();
-    }
-  }
-  // A kept page that begins inside the changed range shows text that changed; one that begins
-  // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
-  // by their old offsets.
-  int32_t changedEnd = changeEnd.LogPosition();
-  if (changeEnd.ParagraphIndex() >= 0 && changeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
-    changedEnd = std::max(changedEnd,
-                          FPieceTable->Paragraphs()->GetItem(changeEnd.ParagraphIndex())->EndLogPosition());
-  int32_t changed = 0;
-  while (changed < FDroppedPages.Count()) {
-    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[changed]);
-    if (start >= 0 && start > changedEnd) break;
-    ++changed;
-  }
-  FDroppedFirstPreviousLineNumber = DroppedPreviousLineNumber(changed);
-  FDroppedPages.DeleteRange(0, changed);
-  FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + changed);
-  RememberLayoutExtent();
-  return result;
-}
-
-int32_t TdxDocumentFormattingController::DroppedPreviousLineNumber(int32_t AIndex) const {
-  // The kept pages follow each other as they were laid out: each one's predecessor is kept too.
-  if (AIndex <= 0) return FDroppedFirstPreviousLineNumber;
-  if (AIndex > FDroppedPages.Count()) return 0;
-  return FDroppedPages[AIndex - 1]->LastLineNumber();
-}
-
-int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
-  // Every box of a kept page shows the positions of the layout before the edit: the rows own or
-  // share them, and a paragraph that moves its own boxes moves copies of those that rows share.
-  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
-    const TdxColumnCollection& columns = APage->Areas()[a]->Columns();
-    const TdxRow* row = nullptr;
-    for (int32_t c = 0; c < columns.Count() && !row; ++c)
-      if (!columns[c]->Rows().Empty()) row = columns[c]->Rows().First();
-    if (!row) continue;
-    auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
-    // A paragraph an edit removed from the piece table shows text that is gone.
-    if (paragraph && paragraph->LogPosition() < 0) return -1;
-    break;
-  }
-  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
-  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
-  if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
-  const int32_t runIndex = static_cast<int32_t>(run);
-  if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;
-  return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
-}
-
-namespace DocumentFormattingControllerDetail {
-
-// A page numbers its rows from the start again: the rows before it do not count.
-bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
-  return ASection.LineNumbering()->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage;
-}
-
-}  // namespace DocumentFormattingControllerDetail
-
-std::vector<TdxDocumentFormattingController::TdxKeptObjectState>
-TdxDocumentFormattingController::SaveKeptObjectStates(TdxPage& APage) {
-  std::vector<TdxKeptObjectState> result;
-  // As the boxes stand: reading the page's content would move every box of it to the edit.
-  for (const TdxPageFloatingObjectList* objects : APage.FloatingObjectListsAsLaidOut())
-    for (TdxFloatingObjectBox* box : *objects)
-      result.push_back({box, box->StartPos(), box->ExtendedBounds(), box->Bounds(), box->ContentBounds(),
-                        box->ActualSizeBounds(), TRect{}, box->DocumentLayout(), box->LockPosition(),
-                        box->WasRestart()});
-  for (TdxParagraphFrameBox* frame : APage.ParagraphFramesAsLaidOut())
-    result.push_back({frame, frame->StartPos(), frame->ExtendedBounds(), frame->Bounds(),
-                      frame->ContentBounds(), frame->ActualSizeBounds(), frame->ActualBounds(),
-                      frame->DocumentLayout(), frame->LockPosition(), frame->WasRestart()});
-  return result;
-}
-
-bool TdxDocumentFormattingController::KeptObjectsRestorable(int32_t AFirst) const {
-  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
-    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
-      const TdxDocumentLayout* layout = nullptr;
-      if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box))
-        layout = box->DocumentLayout();
-      else if (const auto* frame = dynamic_cast<const TdxParagraphFrameBox*>(state.Box))
-        layout = frame->DocumentLayout();
-      if (layout != state.Layout) return false;
-    }
-  return true;
-}
-
-void TdxDocumentFormattingController::RestoreKeptObjectStates(int32_t AFirst) {
-  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
-    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
-      if (auto* box = dynamic_cast<TdxFloatingObjectBox*>(state.Box)) {
-        box->SetStartPos(state.Start);
-        box->SetEndPos(state.Start);
-        box->SetExtendedBounds(state.Extended);
-        box->SetBounds(state.Bounds);
-        box->SetContentBounds(state.Content);
-        box->SetActualSizeBounds(state.ActualSize);
-        box->SetLockPosition(state.LockPosition);
-        box->SetWasRestart(state.WasRestart);
-      } else if (auto* frame = dynamic_cast<TdxParagraphFrameBox*>(state.Box)) {
-        frame->SetStartPos(state.Start);
-        frame->SetEndPos(state.Start);
-        frame->SetExtendedBounds(state.Extended);
-        frame->SetBounds(state.Bounds);
-        frame->SetContentBounds(state.Content);
-        frame->SetActualSizeBounds(state.ActualSize);
-        frame->SetActualBounds(state.Actual);
-        frame->SetLockPosition(state.LockPosition);
-        frame->SetWasRestart(state.WasRestart);
-      }
-    }
-}
-
-bool TdxDocumentFormattingController::KeptFootNotesFrom(int32_t AFirst) const {
-  // The numbers of kept notes hang on every reference before them, and the counters no longer
-  // hold them: such pages are laid out again.
-  for (int32_t i = AFirst; i < FDroppedPages.Count(); ++i)
-    if (const TdxFootNotePageAreaList* notes = FDroppedPages[i]->InnerFootNotes())
-      if (!notes->Empty()) return true;
-  return false;
+  const std::vector<TdxRefPtr<TdxPage>>& later = FParagraphRows.LaterPages();
+  if (later.empty()) return;
+  if (FDroppedPages.StartWith(later))
+    FDroppedPages.MoveFirstTo(static_cast<int32_t>(later.size()), FParagraphRows.Pages());
+  else
+    FParagraphRows.Clear();
 }
 
 void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
@@ -935,19 +665,7 @@ void TdxDocumentFormattingController::ApplyNoteStartingNumbers() {
       if (counter->Count() == 0 && settings != nullptr) counter->SetLastValue(settings->StartingNumber());
 }
 
-bool TdxDocumentFormattingController::BorderedParagraphStartsAt(int32_t ALogPosition) const {
-  // Whether its box's top side joins the paragraph before (and takes no room) was decided
-  // against the paragraph before as it was when the page was laid out.
-  const TdxDocumentModelPosition at =
-      TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, ALogPosition);
-  const int32_t index = at.ParagraphIndex();
-  if (index < 0 || index >= FPieceTable->Paragraphs()->Count()) return false;
-  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(index);
-  return paragraph->LogPosition() == ALogPosition && TdxParagraphBorders::HasBorders(*paragraph);
-}
-
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
-  using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   if (FDroppedPages.Empty() || pages.Count() < 2) return false;
   // Inside a table the page parts of the table are linked: the layout meets old pages only
@@ -956,74 +674,28 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPage* fresh = pages.Last();
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];
-  int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
-  // The anchors of floating objects lay out no box in a row: a page that begins with some shows
-  // the text after them first.
-  {
-    const TdxDocumentModelPosition at =
-        TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, next);
-    if (at.LogPosition() == at.RunStartLogPosition())
-      for (int32_t run = at.RunIndex(); run >= 0 && run < FPieceTable->Runs()->Count(); ++run) {
-        const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
-        if (!dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) break;
-        next += item->Length();
-      }
-  }
+  const int32_t next = FDroppedPages.NextLogPositionAfter(*previous);
   // The kept pages the layout went past, or meets in another state, cannot come back.
-  int32_t first = 0;
-  for (;; ++first) {
-    if (first == FDroppedPages.Count()) {
-      DropKeptPages();
-      return false;
-    }
-    TdxPage* candidate = FDroppedPages[first];
-    const int32_t start = ShiftedFirstLogPosition(candidate);
+  for (int32_t first = 0; first < FDroppedPages.Count(); ++first) {
+    const int32_t start = FDroppedPages.ShiftedFirstLogPosition(FDroppedPages[first]);
     if (start > next) {  // the new layout has not reached the old page yet
-      FDroppedFirstPreviousLineNumber = DroppedPreviousLineNumber(first);
-      FDroppedPages.DeleteRange(0, first);
-      FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + first);
+      FDroppedPages.DropFirst(first);
       return false;
     }
-    const bool same =
-        start == next && candidate->PageIndex() == fresh->PageIndex() &&
-        candidate->PageOrdinal() == fresh->PageOrdinal() &&
-        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
-        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
-        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-        (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
-         previous->LastLineNumber() == DroppedPreviousLineNumber(first)) &&
-        KeptObjectsRestorable(first) && !KeptFootNotesFrom(first) && !BorderedParagraphStartsAt(next);
-    if (same) break;
+    if (start == next &&
+        FDroppedPages.Replaces(first, *fresh, *previous, FPageController->CurrentSection(), next)) {
+      FPageController->RemoveLastPage();
+      RestoreDroppedPagesFrom(first);
+      return true;
+    }
   }
-  FPageController->RemoveLastPage();
-  RestoreDroppedPagesFrom(first);
-  return true;
+  DropKeptPages();
+  return false;
 }
 
 void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
   TdxPageCollection& pages = FDocumentLayout->Pages();
-  RestoreKeptObjectStates(AFirst);
-  const int32_t restoredFrom = pages.Count();
-  FDroppedPages.MoveTailTo(AFirst, pages);
-  for (int32_t i = restoredFrom; i < pages.Count(); ++i) {
-    // The pages show what they showed; their boxes follow the edit when they are next read. The
-    // final pass placed lines, highlights and brackets by box and coordinate, and the spelling
-    // marks move with the boxes, so the pages stay finished. A frame names its paragraphs, which
-    // are few: they move at once.
-    pages[i]->OffsetRunIndices(FDroppedRunDelta);
-    if (FDroppedParagraphDelta != 0) {
-      for (TdxParagraphFrameBox* frame : pages[i]->ParagraphFramesAsLaidOut())
-        if (frame->PieceTable() == FPieceTable) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
-      // So do the frames that shade and box paragraphs in the columns.
-      TdxPageAreaCollection& areas = pages[i]->Areas();
-      for (int32_t a = 0; a < areas.Count(); ++a)
-        for (int32_t c = 0; c < areas[a]->Columns().Count(); ++c)
-          if (TdxParagraphFrameBoxCollection* frames = areas[a]->Columns()[c]->InnerParagraphFrames())
-            for (TdxParagraphFrameBox* frame : *frames) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
-    }
-    pages[i]->SetPageIndex(i);
-  }
-  FRestoredPageCount = pages.Count() - restoredFrom;
+  FRestoredPageCount = FDroppedPages.PutBackFrom(AFirst, pages);
   DropKeptPages();
   RaisePageCountChanged();
   // The controllers continue after the last restored page, in its section.
@@ -1034,618 +706,166 @@ void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
   RestartFormattingFromTheMiddleOfSection();
 }
 
-bool TdxDocumentFormattingController::PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const {
-  if (APage.Areas().Count() != 1 || APage.Areas()[0]->Columns().Count() != 1) return false;
-  if (!APage.FloatingObjects().Empty() || !APage.ForegroundFloatingObjects().Empty() ||
-      !APage.BackgroundFloatingObjects().Empty() || !APage.ParagraphFrames().Empty())
-    return false;
-  if (const TdxFootNotePageAreaList* notes = APage.InnerFootNotes())
-    if (!notes->Empty()) return false;
-  const TdxPageArea& area = *APage.Areas()[0];
-  if (area.Section() == nullptr || area.Section()->LineNumbering()->Step() > 0) return false;
-  const TdxColumn& column = *area.Columns()[0];
-  // Tables that end before the paragraph stay where they are; one after it is laid out again.
-  if (const TdxTableViewInfoCollection* tables = column.InnerTables())
-    for (int32_t i = 0; i < tables->Count(); ++i) {
-      const TdxTable* table = tables->GetItem(i)->Table();
-      if (table == nullptr || table->EndParagraphIndex() >= AParagraphIndex) return false;
-    }
-  if (const TdxParagraphFrameBoxCollection* frames = column.InnerParagraphFrames())
-    if (!frames->Empty()) return false;
-  return true;
-}
-
-void TdxDocumentFormattingController::DropKeptRows() {
-  FKeptRows.clear();
-  FKeptRowsPage = TdxRefPtr<TdxPage>();
-  FKeptRowsColumn = TdxRefPtr<TdxColumn>();
-  FKeptRowsParagraphIndex = -1;
-  FKeptRowsPreviousParagraph = nullptr;
-  // The edited paragraph's rows stand only in front of the rows after it.
-  DropParagraphRows();
-}
-
-void TdxDocumentFormattingController::DropParagraphRows() {
-  FParagraphRows.clear();
-  FParagraphRowsLaterPages.clear();
-  FParagraphPages.Clear();
-  FParagraphRowsParagraph = nullptr;
-  FParagraphRowsPage = TdxRefPtr<TdxPage>();
-  FParagraphRowsColumn = TdxRefPtr<TdxColumn>();
-  FParagraphRowsLastCompared = nullptr;
-}
-
-void TdxDocumentFormattingController::KeepRowsAfterParagraph(int32_t AChangedParagraphIndex,
-                                                             int32_t ARunDelta) {
-  DropKeptRows();
-  TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
-  if (AChangedParagraphIndex < 0 || AChangedParagraphIndex + 1 >= paragraphs.Count()) return;
-  const int32_t next = AChangedParagraphIndex + 1;
-  // The layout still counts the runs of before the edit, which lies before the next paragraph.
-  const int32_t firstRun = paragraphs.GetItem(next)->FirstRunIndex() - ARunDelta;
-  if (firstRun < 0) return;
-  const TdxFormatterPosition start(firstRun, 0, 0);
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  const int32_t pageIndex = pages.BinarySearchBoxIndex(start);
-  if (pageIndex < 0 || pageIndex >= pages.Count()) return;
-  TdxPage& page = *pages[pageIndex];
-  if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AChangedParagraphIndex)) return;
-  TdxColumn* column = page.Areas()[0]->Columns()[0];
-  TdxRowCollection& rows = column->Rows();
-  const int32_t first = rows.BinarySearchBoxIndex(start);
-  // A paragraph that begins the page follows a page end: the kept pages cover that.
-  if (first <= 0 || first >= rows.Count()) return;
-  const TdxFormatterPosition at = rows[first]->GetFirstFormatterPosition();
-  if (at.RunIndex != firstRun || at.Offset != 0) return;
-  for (int32_t i = first; i < rows.Count(); ++i) FKeptRows.emplace_back(rows[i]);
-  FKeptRowsPage = TdxRefPtr<TdxPage>(&page);
-  FKeptRowsColumn = TdxRefPtr<TdxColumn>(column);
-  FKeptRowsParagraphIndex = next;
-  FKeptRowsPreviousParagraph = rows[first - 1]->Paragraph();
-  FKeptRowsPreviousBounds = rows[first - 1]->Bounds();
-  FKeptRowsRunDelta = ARunDelta;
-}
-
 bool TdxDocumentFormattingController::TryRestoreKeptRows(int32_t AParagraphIndex, int32_t ANewEnd) {
-  if (FKeptRows.empty()) return false;
-  if (AParagraphIndex != FKeptRowsParagraphIndex) {
+  if (FKeptRows.Empty()) return false;
+  if (AParagraphIndex != FKeptRows.ParagraphIndex()) {
     // The layout went past them some other way.
-    if (AParagraphIndex > FKeptRowsParagraphIndex) DropKeptRows();
+    if (AParagraphIndex > FKeptRows.ParagraphIndex()) DropKeptRows();
     return false;
   }
   TdxPageCollection& pages = FDocumentLayout->Pages();
   TdxPage* page = pages.Empty() ? nullptr : pages.Last();
-  TdxColumn* column = page && page == FKeptRowsPage.Get() && !page->Areas().Empty() &&
-                              page->Areas().Count() == 1 && page->Areas()[0]->Columns().Count() == 1
-                          ? page->Areas()[0]->Columns()[0]
-                          : nullptr;
-  const TdxRow* last = column && !column->Rows().Empty() ? column->Rows().Last() : nullptr;
-  const TdxTablesController* tables = FRowsController->TablesController();
-  const bool same =
-      column == FKeptRowsColumn.Get() && last && last->Paragraph() == FKeptRowsPreviousParagraph &&
-      last->Bounds() == FKeptRowsPreviousBounds && !(tables && tables->IsInsideTable()) &&
-      FRowsController->FrameParagraphIndex() == -1 && PageHoldsOnlyRows(*page, AParagraphIndex - 1) &&
-      FPageController->FloatingObjectsLayout()->Items().Empty() &&
-      FPageController->FloatingObjectsLayout()->ForegroundItems().Empty() &&
-      FPageController->FloatingObjectsLayout()->BackgroundItems().Empty() &&
-      FPageController->ParagraphFramesLayout()->Items().Empty() &&
-      !BorderedParagraphStartsAt(FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->LogPosition());
-  if (!same) {
+  TdxColumn* column = FKeptRows.ColumnOf(page);
+  if (!column || !KeptRowsStandAgain(*page, AParagraphIndex)) {
     DropKeptRows();
     return false;
   }
   TdxRowCollection& rows = column->Rows();
   const int32_t restoredFrom = rows.Count();
-  for (const TdxRefPtr<TdxRow>& row : FKeptRows) {
-    if (FKeptRowsRunDelta != 0) row->OffsetRunIndices(FKeptRowsRunDelta);
-    rows.Add(row.Get());
-  }
+  FKeptRows.PutBack(rows);
   DropKeptRows();
   return CompletePageAsItWas(*page, rows, restoredFrom, ANewEnd >= 0 ? ANewEnd : restoredFrom);
 }
 
+bool TdxDocumentFormattingController::KeptRowsStandAgain(TdxPage& APage, int32_t AParagraphIndex) const {
+  const TdxTablesController* tables = FRowsController->TablesController();
+  const TdxFloatingObjectsLayout* objects = FPageController->FloatingObjectsLayout();
+  return !(tables && tables->IsInsideTable()) && FRowsController->FrameParagraphIndex() == -1 &&
+         TdxKeptRows::PageHoldsOnlyRows(APage, AParagraphIndex - 1) && objects->Items().Empty() &&
+         objects->ForegroundItems().Empty() && objects->BackgroundItems().Empty() &&
+         FPageController->ParagraphFramesLayout()->Items().Empty() &&
+         !FDroppedPages.BorderedParagraphStartsAt(
+             FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->LogPosition());
+}
+
 bool TdxDocumentFormattingController::CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows,
                                                           int32_t ARestoredFrom, int32_t ANewEnd) {
-  TdxPage* page = &APage;
-  TdxRowCollection& rows = ARows;
-  const int32_t restoredFrom = ARestoredFrom;
-  const TdxDocumentModelPosition end = page->GetLastPosition(FPieceTable);
-  const int32_t next = end.LogPosition() + 1;
-  // The page ends as it ended: the kept pages that followed it follow it again, or it was the
-  // document's last page.
-  bool restorable = false;
-  if (!FDroppedPages.Empty()) {
-    TdxPage* candidate = FDroppedPages[0];
-    restorable = ShiftedFirstLogPosition(candidate) == next &&
-                 candidate->PageIndex() == page->PageIndex() + 1 && !candidate->Areas().Empty() &&
-                 candidate->Areas().First()->Section() == page->Areas().Last()->Section() &&
-                 KeptObjectsRestorable(0) && !KeptFootNotesFrom(0) && !BorderedParagraphStartsAt(next);
-  } else {
-    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
-    restorable = end.ParagraphIndex() == lastParagraph &&
-                 end.LogPosition() == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
-  }
-  if (!restorable) {
-    rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
+  if (!EndsAsItEnded(APage)) {
+    ARows.DeleteRange(ARestoredFrom, ARows.Count() - ARestoredFrom);
     return false;
   }
   // The rows before the edit's and the kept ones stand as they were finally formatted.
-  if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= ANewEnd) {
-    FPartlyNewPage = TdxRefPtr<TdxPage>(page);
-    FPartlyNewFirstRow = FEditedPageRowCount;
-    FPartlyNewEndRow = ANewEnd;
-  }
+  SetPartlyNewPage(APage, ANewEnd);
   if (FDroppedPages.Empty()) return true;  // the end of the document completes the page
-  OnPageFormattingComplete(page);
+  OnPageFormattingComplete(&APage);
   RestoreDroppedPagesFrom(0);
   return true;
 }
 
-namespace {
-
-// The width a box of a row was measured with: a row keeps a space's in its least width, as the
-// final formatting stretches the spaces of justified rows.
-int32_t LaidOutBoxWidth(TdxBox& ABox) {
-  if (auto* space = platform::FastCast<IdxSpaceBox>(&ABox)) return space->MinWidth();
-  return ABox.Bounds().Width();
+bool TdxDocumentFormattingController::EndsAsItEnded(TdxPage& APage) const {
+  const TdxDocumentModelPosition end = APage.GetLastPosition(FPieceTable);
+  // The page ends as it ended: the kept pages that followed it follow it again, or it was the
+  // document's last page.
+  if (!FDroppedPages.Empty()) return FDroppedPages.FirstFollows(APage, end.LogPosition() + 1);
+  const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
+  return end.ParagraphIndex() == lastParagraph &&
+         end.LogPosition() == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
 }
 
-// A box of a row as laid out stands for the box the paragraph's new measurement made there.
-bool SameMeasuredBox(TdxBox& ALaidOut, TdxBox& AMeasured) {
-  return typeid(ALaidOut) == typeid(AMeasured) && ALaidOut.StartPos() == AMeasured.StartPos() &&
-         ALaidOut.EndPos() == AMeasured.EndPos() && LaidOutBoxWidth(ALaidOut) == AMeasured.Bounds().Width() &&
-         ALaidOut.Bounds().Height() == AMeasured.Bounds().Height();
+void TdxDocumentFormattingController::SetPartlyNewPage(TdxPage& APage, int32_t ANewEnd) {
+  if (FEditedPageRowCount < 0 || FEditedPageRowCount > ANewEnd) return;
+  FPartlyNewPage = TdxRefPtr<TdxPage>(&APage);
+  FPartlyNewFirstRow = FEditedPageRowCount;
+  FPartlyNewEndRow = ANewEnd;
 }
-
-bool HoldsSpace(TdxRow& ARow) {
-  const TdxBoxCollection& boxes = ARow.Boxes();
-  for (int32_t i = 0; i < boxes.Count(); ++i)
-    if (boxes[i]->IsSpaceBox()) return true;
-  return false;
-}
-
-}  // namespace
 
 TdxDocumentModelPosition TdxDocumentFormattingController::FindRowRestartPosition(int32_t AParagraphIndex) {
   const TdxDocumentModelPosition start =
       TdxDocumentModelPosition::FromParagraphStart(FPieceTable, AParagraphIndex);
   TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(AParagraphIndex);
-  // Rows of lists, frames, cells and bordered paragraphs, rows kept together or hyphenated depend
-  // on more than the text before them.
-  if (!FPieceTable->IsMain() || paragraph->IsInList() || paragraph->GetMergedFrameProperties() ||
-      FPieceTable->GetParagraphTableCell(AParagraphIndex) || TdxParagraphBorders::HasBorders(*paragraph) ||
-      paragraph->MergedParagraphFormatting().KeepLinesTogether() ||
-      paragraph->MergedParagraphFormatting().KeepWithNext() ||
-      DocumentModel()->DocumentProperties()->HyphenateDocument())
-    return start;
-  // A hidden mark joins a paragraph to the next in the layout: the rows of the two are laid out as
-  // one, and neither paragraph's own boxes show them.
-  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
-  if (!filter.IsRunVisible(paragraph->LastRunIndex()) ||
-      (AParagraphIndex > 0 &&
-       !filter.IsRunVisible(FPieceTable->Paragraphs()->GetItem(AParagraphIndex - 1)->LastRunIndex())))
-    return start;
+  if (!FParagraphRows.RowsDependOnTextAlone(*paragraph, AParagraphIndex, DocumentModel())) return start;
   paragraph->MergedParagraphFormatting();  // the edit may have reset what the paragraph merged
   const int32_t formatting = paragraph->MergedParagraphFormattingCacheIndex();
-  if (formatting < 0) return start;
+  if (formatting < 0 || !MeasureForRowRestart(*paragraph)) return start;
   TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
-  if (!boxes.IsValid()) {
-    if (FDocumentLayout->Measurer() == nullptr) return start;  // a layout made by hand
-    auto iterator = std::make_unique<TdxParagraphCharacterIterator>(paragraph, FPieceTable,
-                                                                    FPieceTable->VisibleTextFilter());
-    if (paragraph->LastRunIndex() < iterator->RunIndex()) return start;
-    TdxParagraphCharacterFormatter formatter(FPieceTable, FDocumentLayout->Measurer());
-    formatter.SetMeasuredParagraphs(FMeasuredParagraphs.get());
-    formatter.Format(std::move(iterator));
-    boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-  }
   if (boxes.ContainsFloatingObjectAnchorBox() || boxes.Count() == 0) return start;
-  // The paragraph's first run is before the edit: the layout's rows still name it as they did.
-  const TdxFormatterPosition first(paragraph->FirstRunIndex(), 0, 0);
-  TdxPageCollection& pages = FDocumentLayout->Pages();
-  int32_t pageIndex = pages.BinarySearchBoxIndex(first);
-  if (pageIndex < 0 || pageIndex >= pages.Count()) return start;
-  // The paragraph's rows that show what it measures now, in order, each with the column it is in;
-  // then the rows from the first that does not to the paragraph's end, each with its column and
-  // the index its first box had among the boxes the rows were laid out from.
-  std::vector<std::pair<TdxRow*, TdxColumn*>> alike;
-  struct TLaterRow {
-    TdxRow* Row;
-    TdxColumn* Column;
-    int32_t FirstBox;
-    TdxPage* Page;
-  };
-  std::vector<TdxPage*> alikePages;
-  std::vector<TLaterRow> later;
-  int32_t next = 0;          // the measured box the next laid-out box stands for
-  int32_t laidOutBoxes = 0;  // the boxes of the rows walked so far
-  bool differs = false;
-  bool laterComplete = true;  // the later rows reach the paragraph's end on pages of rows alone
-  bool endsPage = true;       // the paragraph's last row is its column's last
-  bool started = false;
-  for (; pageIndex < pages.Count(); ++pageIndex) {
-    TdxPage& page = *pages[pageIndex];
-    if (started) {
-      // A page that begins with another paragraph follows the paragraph's last row.
-      const TdxPageAreaCollection& areas = page.Areas();
-      const TdxRowCollection* rows =
-          !areas.Empty() && !areas[0]->Columns().Empty() ? &areas[0]->Columns()[0]->Rows() : nullptr;
-      if (rows && !rows->Empty() && (*rows)[0]->Paragraph() != paragraph) break;
-    }
-    started = true;
-    if (!page.PrimaryFormattingComplete() || !PageHoldsOnlyRows(page, AParagraphIndex)) {
-      if (!differs) return start;
-      laterComplete = false;
-      break;
-    }
-    TdxColumn* column = page.Areas()[0]->Columns()[0];
-    TdxRowCollection& rows = column->Rows();
-    int32_t index = 0;
-    if (alike.empty() && !differs) {
-      index = rows.BinarySearchBoxIndex(first);
-      if (index < 0 || index >= rows.Count() || rows[index]->GetFirstFormatterPosition() != first)
-        return start;
-    }
-    for (; index < rows.Count(); ++index) {
-      TdxRow& row = *rows[index];
-      if (row.Paragraph() != paragraph) break;
-      const TdxBoxCollection& laidOut = row.Boxes();
-      if (!differs) {
-        bool same = row.ParagraphFormattingIndex() == formatting && row.NumberingListBox() == nullptr;
-        for (int32_t b = 0; same && b < laidOut.Count(); ++b, ++next) {
-          same = next < boxes.Count() && SameMeasuredBox(*laidOut[b], *boxes.GetItem(next));
-        }
-        if (same) {
-          alike.emplace_back(&row, column);
-          alikePages.push_back(&page);
-          laidOutBoxes += laidOut.Count();
-          continue;
-        }
-        differs = true;
-      }
-      later.push_back({&row, column, laidOutBoxes, &page});
-      laidOutBoxes += laidOut.Count();
-    }
-    if (index < rows.Count()) {  // the paragraph ended on this page
-      endsPage = false;
-      break;
-    }
-  }
-  // Every row alike: the edit changed what comes after the rows (or what they do not show).
-  if (!differs) return start;
-  // The paragraph's rows from the row the layout goes on from are kept aside, to stand again
-  // once a row laid out anew ends as one of them ended: on that row's page, and on the pages
-  // after it that the paragraph reaches.
-  const auto keep = [&](size_t AFrom) {
-    if (!laterComplete) return;
-    TdxPage* edited = AFrom < alike.size() ? alikePages[AFrom] : later.front().Page;
-    const auto add = [&](TdxRow* ARow, int32_t AFirstBox, TdxPage* APage) {
-      if (APage != edited &&
-          (FParagraphRowsLaterPages.empty() || FParagraphRowsLaterPages.back().Get() != APage))
-        FParagraphRowsLaterPages.emplace_back(APage);
-      FParagraphRows.push_back(
-          {TdxRefPtr<TdxRow>(ARow), AFirstBox, static_cast<int32_t>(FParagraphRowsLaterPages.size())});
-    };
-    int32_t firstBox = 0;
-    for (size_t i = 0; i < AFrom; ++i) firstBox += alike[i].first->Boxes().Count();
-    for (size_t i = AFrom; i < alike.size(); ++i) {
-      add(alike[i].first, firstBox, alikePages[i]);
-      firstBox += alike[i].first->Boxes().Count();
-    }
-    for (const TLaterRow& row : later) add(row.Row, row.FirstBox, row.Page);
-    FParagraphRowsParagraph = paragraph;
-    FParagraphRowsColumn =
-        TdxRefPtr<TdxColumn>(AFrom < alike.size() ? alike[AFrom].second : later.front().Column);
-    FParagraphRowsPage = TdxRefPtr<TdxPage>(edited);
-    FParagraphRowsBoxDelta = boxes.Count() - laidOutBoxes;
-    FParagraphRowsLastCompared = nullptr;
-    FParagraphRowsEndPage = endsPage;
-  };
-  FParagraphRows.clear();
-  // The row before the changed one may take up a word of it.
-  for (size_t i = alike.size() >= 2 ? alike.size() - 1 : 0; i >= 1; --i) {
-    if (alike[i - 1].second != alike[i].second) break;  // no row above it on its page
-    if (!HoldsSpace(*alike[i].first)) continue;
-    const TdxFormatterPosition from = alike[i].first->GetFirstFormatterPosition();
-    if (from.RunIndex < 0 || from.RunIndex >= FPieceTable->Runs()->Count()) break;
-    const int32_t logPosition =
-        TdxDocumentModelPosition::FromRunStart(FPieceTable, from.RunIndex).LogPosition() + from.Offset;
-    if (logPosition <= start.LogPosition()) break;
-    keep(i);
-    return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, logPosition);
-  }
-  keep(0);  // laid out from its start, the paragraph may still end as it ended
-  return start;
+  const int32_t restart = FParagraphRows.Keep(FDocumentLayout->Pages(), *paragraph, AParagraphIndex,
+                                              formatting, start.LogPosition());
+  if (restart < 0) return start;
+  return TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, restart);
 }
 
-namespace {
-
-// The flags a row gets from the runs of the boxes it holds; the others come from its place in
-// the paragraph.
-constexpr TdxRowProcessingFlag RunRowProcessingFlags[] = {
-    TdxRowProcessingFlag::ProcessCharacterLines, TdxRowProcessingFlag::ProcessHiddenText,
-    TdxRowProcessingFlag::ProcessTextHighlight, TdxRowProcessingFlag::ProcessSpecialTextBoxes,
-    TdxRowProcessingFlag::ProcessLayoutDependentText};
-
-int32_t BoxLength(const TdxBox& ABox) {
-  const TdxFormatterPosition start = ABox.StartPos();
-  const TdxFormatterPosition end = ABox.EndPos();
-  return end.RunIndex == start.RunIndex ? end.Offset - start.Offset : -1;
-}
-
-// A box of a kept row stands for the paragraph's new box: of its kind, as long, measured as wide
-// and as high, and, for a tab, as a new layout would make it there.
-bool SameLaidOutBox(TdxBox& AOld, TdxBox& ANew, int32_t ANewWidth) {
-  if (typeid(AOld) != typeid(ANew) || LaidOutBoxWidth(AOld) != ANewWidth ||
-      AOld.Bounds().Height() != ANew.Bounds().Height())
-    return false;
-  const int32_t length = BoxLength(AOld);
-  return length >= 0 && length == BoxLength(ANew);
-}
-
-// What the final formatting or the rows controller gave a row that names positions of the text
-// and that the row would keep unchanged when its boxes move: none of it, but the squiggles.
-bool HoldsPositionedDecorations(const TdxRow& ARow) {
-  const auto* extended = static_cast<const TdxRowExtendedBoxes*>(ARow.InnerExtendedBoxes());
-  if (extended == nullptr) return false;
-  const auto any = [](const auto* ACollection) { return ACollection != nullptr && ACollection->Count() > 0; };
-  return any(extended->InnerSpecialTextBoxes()) || any(extended->InnerBoxRanges()) ||
-         any(extended->InnerHiddenTextBoxes()) || any(extended->InnerBookmarkBoxes()) ||
-         any(extended->InnerCommentBoxes()) || any(extended->InnerRangePermissionBoxes()) ||
-         any(extended->InnerFieldHighlightAreas()) || any(extended->InnerCommentHighlightAreas()) ||
-         any(extended->InnerRangePermissionHighlightAreas());
-}
-
-// The position AOld's box at AIndex of the row shows, as the box that takes its place shows it.
-bool MovePosition(const TdxRow& ARow, const TdxBoxCollection& ANew, int32_t ANewFirst,
-                  TdxFormatterPosition& APosition) {
-  const TdxBoxCollection& boxes = ARow.Boxes();
-  for (int32_t i = 0; i < boxes.Count(); ++i) {
-    const TdxFormatterPosition start = boxes[i]->StartPos();
-    const TdxFormatterPosition end = boxes[i]->EndPos();
-    if (start.RunIndex != APosition.RunIndex || APosition.Offset < start.Offset ||
-        APosition.Offset > end.Offset)
-      continue;
-    const TdxFormatterPosition moved = ANew[ANewFirst + i]->StartPos();
-    APosition = TdxFormatterPosition(moved.RunIndex, moved.Offset + APosition.Offset - start.Offset,
-                                     APosition.BoxIndex);
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool TdxDocumentFormattingController::KeptParagraphRowsTakeOver(TdxRow& ANew, size_t AOld,
-                                                                int32_t AFirstBox) const {
-  TdxRow& old = *FParagraphRows[AOld].Row;
-  // The row ends where the kept one ended, at its place, as high, and shows the same boxes.
-  if (old.Paragraph() != ANew.Paragraph() || old.Bounds() != ANew.Bounds() ||
-      old.SpacingBefore() != ANew.SpacingBefore() || old.TextOffset() != ANew.TextOffset() ||
-      old.LineNumber() != ANew.LineNumber() || old.ProcessingFlags() != ANew.ProcessingFlags() ||
-      old.LastParagraphRowOriginalHeight() != ANew.LastParagraphRowOriginalHeight() ||
-      old.ParagraphFormattingIndex() != ANew.ParagraphFormattingIndex() ||
-      old.NumberingListBox() != nullptr || ANew.NumberingListBox() != nullptr ||
-      old.Boxes().Count() != ANew.Boxes().Count())
-    return false;
-  for (int32_t i = 0; i < old.Boxes().Count(); ++i) {
-    TdxBox& before = *old.Boxes()[i];
-    TdxBox& now = *ANew.Boxes()[i];
-    if (!SameLaidOutBox(before, now, LaidOutBoxWidth(now))) return false;
-    if (auto* tab = platform::FastCast<TdxTabSpaceBox>(&before)) {
-      auto* newTab = platform::FastCast<TdxTabSpaceBox>(&now);
-      if (!newTab || !(tab->TabInfo() == newTab->TabInfo()) || tab->LeaderCount() != newTab->LeaderCount())
-        return false;
-    }
-  }
-  // The paragraph's boxes after it are those the kept rows after it show, to its end.
-  const TdxBoxCollection& boxes = FParagraphRowsParagraph->BoxCollection().InnerCollection();
-  int32_t next = AFirstBox + ANew.Boxes().Count();
-  for (size_t r = AOld + 1; r < FParagraphRows.size(); ++r) {
-    TdxRow& row = *FParagraphRows[r].Row;
-    if (FParagraphRows[r].FirstBox + FParagraphRowsBoxDelta != next || row.NumberingListBox() != nullptr ||
-        row.ParagraphFormattingIndex() != old.ParagraphFormattingIndex() || HoldsPositionedDecorations(row))
-      return false;
-    TdxRowProcessingFlags flags = row.ProcessingFlags();
-    for (TdxRowProcessingFlag flag : RunRowProcessingFlags) flags.Exclude(flag);
-    const TdxBoxCollection& laidOut = row.Boxes();
-    if (next + laidOut.Count() > boxes.Count()) return false;
-    for (int32_t i = 0; i < laidOut.Count(); ++i) {
-      TdxBox& now = *boxes[next + i];
-      if (!SameLaidOutBox(*laidOut[i], now, now.Bounds().Width())) return false;
-      if (auto* run = platform::FastCast<TdxTextRunBase>(now.GetRun(FPieceTable)))
-        flags += run->RowProcessingFlags();
-    }
-    // A run the edit gave underlines, highlight or hidden text marks the rows it shows.
-    if (flags != row.ProcessingFlags()) return false;
-    // The squiggles name positions: each must fall in a box of the row.
-    if (const TdxErrorBoxCollection* errors =
-            row.InnerExtendedBoxes() ? row.InnerExtendedBoxes()->InnerErrors() : nullptr)
-      for (int32_t e = 0; e < errors->Count(); ++e) {
-        TdxFormatterPosition start = errors->GetItem(e)->StartPos();
-        TdxFormatterPosition end = errors->GetItem(e)->EndPos();
-        if (!MovePosition(row, boxes, next, start) || !MovePosition(row, boxes, next, end)) return false;
-      }
-    next += laidOut.Count();
-  }
-  return next == boxes.Count();
-}
-
-namespace {
-
-// The row shows the paragraph's boxes from AFirst on in place of its own, each placed as the one it
-// replaces was (by the rows controller, or by the final formatting), its squiggles moved with them.
-void ShowNewBoxes(TdxRow& ARow, const TdxBoxCollection& ABoxes, int32_t AFirst) {
-  TdxRow& row = ARow;
-  const TdxBoxCollection& boxes = ABoxes;
-  const int32_t first = AFirst;
-  {
-    if (TdxSimpleRowExtendedBoxes* extended = row.InnerExtendedBoxes())
-      if (TdxErrorBoxCollection* errors = extended->InnerErrors())
-        for (int32_t e = 0; e < errors->Count(); ++e) {
-          TdxErrorBox* error = errors->GetItem(e);
-          TdxFormatterPosition start = error->StartPos();
-          TdxFormatterPosition end = error->EndPos();
-          MovePosition(row, boxes, first, start);
-          MovePosition(row, boxes, first, end);
-          error->SetStartPos(start);
-          error->SetEndPos(end);
-        }
-    TdxBoxCollection& laidOut = row.Boxes();
-    for (int32_t i = 0; i < laidOut.Count(); ++i) {
-      TdxBox* old = laidOut[i];
-      TdxBox* now = boxes[first + i];
-      // Placed as the old box was: the rows controller's bounds, or the final formatting's.
-      if (auto* space = platform::FastCast<IdxSpaceBox>(now)) space->SetMinWidth(LaidOutBoxWidth(*old));
-      if (auto* tab = platform::FastCast<TdxTabSpaceBox>(now)) {
-        const auto* oldTab = static_cast<const TdxTabSpaceBox*>(old);
-        tab->SetTabInfo(oldTab->TabInfo());
-        tab->SetLeaderCount(oldTab->LeaderCount());
-      }
-      now->SetBounds(old->Bounds());
-      laidOut.SetItem(i, now);
-    }
-  }
-}
-
-}  // namespace
-
-void TdxDocumentFormattingController::PutBackParagraphRows(size_t AOld, TdxRowCollection& ARows) {
-  const TdxBoxCollection& boxes = FParagraphRowsParagraph->BoxCollection().InnerCollection();
-  for (size_t r = AOld; r < FParagraphRows.size() && FParagraphRows[r].Page == 0; ++r) {
-    TdxRow& row = *FParagraphRows[r].Row;
-    ShowNewBoxes(row, boxes, FParagraphRows[r].FirstBox + FParagraphRowsBoxDelta);
-    ARows.Add(&row);
-  }
-}
-
-bool TdxDocumentFormattingController::ParagraphPagesRestorable(TdxPage& AEditedPage) const {
-  for (int32_t i = 0; i < FParagraphPages.Count(); ++i) {
-    TdxPage* page = FParagraphPages[i];
-    if (page->PageIndex() != AEditedPage.PageIndex() + 1 + i || page->Areas().Count() != 1 ||
-        page->Areas()[0]->Columns().Count() != 1 ||
-        page->Areas()[0]->Section() != AEditedPage.Areas().Last()->Section())
-      return false;
-  }
-  // Where the last of them ends in the model as it is now.
-  TdxPage& last = *FParagraphPages.Last();
-  const TdxRowCollection& rows = last.Areas()[0]->Columns()[0]->Rows();
-  if (rows.Empty()) return false;
-  int32_t end = 0;
-  if (rows.Last() == FParagraphRows.back().Row.Get()) {
-    end = FParagraphRowsParagraph->EndLogPosition();
-  } else {
-    const TdxFormatterPosition at = rows.Last()->GetLastFormatterPosition();
-    const int64_t run = static_cast<int64_t>(at.RunIndex) + FDroppedRunDelta;
-    if (run < 0 || run >= FPieceTable->Runs()->Count()) return false;
-    const auto runIndex = static_cast<int32_t>(run);
-    if (at.Offset < 0 || at.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return false;
-    end = TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + at.Offset;
-  }
-  const int32_t next = end + 1;
-  if (FDroppedPages.Empty()) {
-    const int32_t lastParagraph = FPieceTable->Paragraphs()->Count() - 1;
-    return end == FPieceTable->Paragraphs()->GetItem(lastParagraph)->EndLogPosition();
-  }
-  TdxPage* candidate = FDroppedPages[0];
-  return ShiftedFirstLogPosition(candidate) == next && candidate->PageIndex() == last.PageIndex() + 1 &&
-         !candidate->Areas().Empty() &&
-         candidate->Areas().First()->Section() == last.Areas().Last()->Section() &&
-         KeptObjectsRestorable(0) && !KeptFootNotesFrom(0) && !BorderedParagraphStartsAt(next);
+bool TdxDocumentFormattingController::MeasureForRowRestart(TdxParagraph& AParagraph) {
+  TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  if (boxes.IsValid()) return true;
+  if (FDocumentLayout->Measurer() == nullptr) return false;  // a layout made by hand
+  auto iterator = std::make_unique<TdxParagraphCharacterIterator>(&AParagraph, FPieceTable,
+                                                                  FPieceTable->VisibleTextFilter());
+  if (AParagraph.LastRunIndex() < iterator->RunIndex()) return false;
+  TdxParagraphCharacterFormatter formatter(FPieceTable, FDocumentLayout->Measurer());
+  formatter.SetMeasuredParagraphs(FMeasuredParagraphs.get());
+  formatter.Format(std::move(iterator));
+  boxes.SetParagraphStartRunIndex(AParagraph.FirstRunIndex());
+  return true;
 }
 
 bool TdxDocumentFormattingController::TryRestoreParagraphRows() {
-  if (FParagraphRows.empty()) return false;
+  if (FParagraphRows.Empty()) return false;
   TdxPageCollection& pages = FDocumentLayout->Pages();
-  TdxColumn* column = FParagraphRowsColumn.Get();
   // The layout went on to another page: the kept rows are all on the edited one.
-  if (pages.Empty() || pages.Last() != FParagraphRowsPage.Get() ||
-      FRowsController->CurrentColumn() != column) {
-    DropParagraphRows();
+  if (pages.Empty() || pages.Last() != FParagraphRows.Page() ||
+      FRowsController->CurrentColumn() != FParagraphRows.Column()) {
+    FParagraphRows.Clear();
     return false;
   }
-  TdxRowCollection& rows = column->Rows();
-  if (rows.Empty() || rows.Last() == FParagraphRowsLastCompared) return false;
-  TdxRow& row = *rows.Last();
-  FParagraphRowsLastCompared = &row;
-  TdxParagraph* paragraph = FParagraphRowsParagraph;
-  TdxSimpleParagraphBoxCollection& collection = paragraph->BoxCollection();
-  if (row.Paragraph() != paragraph || row.Boxes().Empty() || !collection.IsValid()) return false;
-  // The row shows the paragraph's new boxes from one on.
-  const TdxBoxCollection& boxes = collection.InnerCollection();
-  const int32_t first = boxes.BinarySearchBoxIndex(row.Boxes()[0]->StartPos());
-  if (first < 0 || first + row.Boxes().Count() > boxes.Count()) return false;
-  for (int32_t i = 0; i < row.Boxes().Count(); ++i)
-    if (boxes[first + i] != row.Boxes()[i]) return false;
-  const auto old = std::lower_bound(
-      FParagraphRows.begin(), FParagraphRows.end(), first - FParagraphRowsBoxDelta,
-      [](const TdxKeptParagraphRow& ARow, int32_t AFirstBox) { return ARow.FirstBox < AFirstBox; });
-  // The paragraph's last row is laid out whole only once it ends: TryRestoreKeptRows meets it.
-  if (old == FParagraphRows.end() || old->FirstBox != first - FParagraphRowsBoxDelta || old->Page != 0 ||
-      old + 1 == FParagraphRows.end())
-    return false;
-  const size_t index = static_cast<size_t>(old - FParagraphRows.begin());
-  if (!KeptParagraphRowsTakeOver(row, index, first)) return false;
-  if (!FParagraphPages.Empty()) {
-    // The paragraph goes on to the pages kept after the edited one, which end as they ended.
-    TdxPage& edited = *pages.Last();
-    if (!ParagraphPagesRestorable(edited)) {
-      DropParagraphRows();
-      return false;
-    }
-    const int32_t restoredFrom = rows.Count();
-    PutBackParagraphRows(index + 1, rows);
-    if (FEditedPageRowCount >= 0 && FEditedPageRowCount <= restoredFrom) {
-      FPartlyNewPage = TdxRefPtr<TdxPage>(&edited);
-      FPartlyNewFirstRow = FEditedPageRowCount;
-      FPartlyNewEndRow = restoredFrom;
-    }
-    // The restore forgets what was kept: the rows on the later pages are taken first.
-    std::vector<TdxKeptParagraphRow> later;
-    for (size_t r = index + 1; r < FParagraphRows.size(); ++r)
-      if (FParagraphRows[r].Page > 0) later.push_back(FParagraphRows[r]);
-    const int32_t delta = FParagraphRowsBoxDelta;
-    const std::vector<TdxRefPtr<TdxPage>> laterPages = FParagraphRowsLaterPages;
-    TdxPageCollection kept;
-    FDroppedPages.MoveTailTo(0, kept);
-    FParagraphPages.MoveTailTo(0, FDroppedPages);
-    kept.MoveTailTo(0, FDroppedPages);
-    FDroppedObjectStates.insert(FDroppedObjectStates.begin(),
-                                static_cast<size_t>(FDroppedPages.Count()) - FDroppedObjectStates.size(), {});
-    DropKeptRows();
-    OnPageFormattingComplete(&edited);
-    RestoreDroppedPagesFrom(0);
-    // The pages moved their rows' boxes by the runs the edit added: the paragraph's rows show its
-    // new boxes instead, which are where they are.
-    for (const TdxRefPtr<TdxPage>& page : laterPages) page->Areas();  // the shift applied first
-    const TdxBoxCollection& boxes = paragraph->BoxCollection().InnerCollection();
-    for (const TdxKeptParagraphRow& row : later) ShowNewBoxes(*row.Row, boxes, row.FirstBox + delta);
-    ++FParagraphRowRestoreCount;
-    return true;
-  }
+  const int32_t twin = FParagraphRows.TwinOfLastRow();
+  if (twin < 0) return false;
+  const size_t after = static_cast<size_t>(twin) + 1;
+  const bool restored = FParagraphRows.Pages().Empty() ? RestoreParagraphRowsOnEditedPage(after)
+                                                       : RestoreParagraphRowsOnLaterPages(after);
+  if (restored) ++FParagraphRowRestoreCount;
+  return restored;
+}
+
+bool TdxDocumentFormattingController::RestoreParagraphRowsOnEditedPage(size_t AFrom) {
   // What follows the paragraph on its page, or the page after it, must stand again too.
-  const int32_t next = paragraph->Index() + 1;
-  const bool keptRowsFollow = !FKeptRows.empty() && FKeptRowsParagraphIndex == next &&
-                              FKeptRowsPage.Get() == FParagraphRowsPage.Get();
-  const bool pageEnds = FKeptRows.empty() && FParagraphRowsEndPage;
+  const int32_t next = FParagraphRows.Paragraph()->Index() + 1;
+  const bool keptRowsFollow =
+      !FKeptRows.Empty() && FKeptRows.ParagraphIndex() == next && FKeptRows.Page() == FParagraphRows.Page();
+  const bool pageEnds = FKeptRows.Empty() && FParagraphRows.EndsPage();
   if (!keptRowsFollow && !pageEnds) {
-    DropParagraphRows();
+    FParagraphRows.Clear();
     return false;
   }
   // The new row stays (it is finally formatted with the rows laid out before it); the kept rows
   // after its kept twin follow it.
+  TdxRowCollection& rows = FParagraphRows.Column()->Rows();
   const int32_t restoredFrom = rows.Count();
-  PutBackParagraphRows(index + 1, rows);
-  DropParagraphRows();
+  FParagraphRows.PutBack(AFrom, rows);
+  FParagraphRows.Clear();
   const bool complete = keptRowsFollow ? TryRestoreKeptRows(next, restoredFrom)
-                                       : CompletePageAsItWas(*pages.Last(), rows, restoredFrom, restoredFrom);
-  if (!complete) {
-    // The layout goes on after the row it laid out, as it would have without the kept rows; the
-    // boxes they took are placed when the layout reaches them.
-    if (rows.Count() > restoredFrom) rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
+                                       : CompletePageAsItWas(*FDocumentLayout->Pages().Last(), rows,
+                                                             restoredFrom, restoredFrom);
+  // Otherwise the layout goes on after the row it laid out, as it would have without the kept
+  // rows; the boxes they took are placed when the layout reaches them.
+  if (!complete && rows.Count() > restoredFrom) rows.DeleteRange(restoredFrom, rows.Count() - restoredFrom);
+  return complete;
+}
+
+bool TdxDocumentFormattingController::RestoreParagraphRowsOnLaterPages(size_t AFrom) {
+  // The paragraph goes on to the pages kept after the edited one, which end as they ended.
+  TdxPage& edited = *FDocumentLayout->Pages().Last();
+  if (!FParagraphRows.PagesRestorable(edited, FDroppedPages)) {
+    FParagraphRows.Clear();
     return false;
   }
-  ++FParagraphRowRestoreCount;
+  TdxRowCollection& rows = FParagraphRows.Column()->Rows();
+  const int32_t restoredFrom = rows.Count();
+  FParagraphRows.PutBack(AFrom, rows);
+  SetPartlyNewPage(edited, restoredFrom);
+  // The restore forgets what was kept: the rows on the later pages are taken first.
+  const std::vector<TdxKeptParagraphRow> later = FParagraphRows.RowsOnLaterPages(AFrom);
+  const int32_t delta = FParagraphRows.BoxDelta();
+  TdxParagraph& paragraph = *FParagraphRows.Paragraph();
+  const std::vector<TdxRefPtr<TdxPage>> laterPages = FParagraphRows.LaterPages();
+  FDroppedPages.PutInFront(FParagraphRows.Pages());
+  DropKeptRows();
+  OnPageFormattingComplete(&edited);
+  RestoreDroppedPagesFrom(0);
+  // The pages moved their rows' boxes by the runs the edit added: the paragraph's rows show its
+  // new boxes instead, which are where they are.
+  for (const TdxRefPtr<TdxPage>& page : laterPages) page->Areas();  // the shift applied first
+  TdxKeptParagraphRows::ShowNewBoxes(later, paragraph, delta);
   return true;
 }
 

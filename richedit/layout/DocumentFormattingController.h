@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -7,6 +8,9 @@
 
 #include "platform/core/Events.h"
 #include "richedit/layout/ColumnController.h"
+#include "richedit/layout/DroppedPages.h"
+#include "richedit/layout/KeptParagraphRows.h"
+#include "richedit/layout/KeptRows.h"
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
@@ -86,7 +90,7 @@ class TdxDocumentFormattingController {
   // ANewEnd, when not -1, is where in the page's column the rows laid out anew end and rows
   // that were finally formatted before begin, ahead of the kept ones.
   bool TryRestoreKeptRows(int32_t AParagraphIndex, int32_t ANewEnd = -1);
-  int32_t KeptRowCount() const { return static_cast<int32_t>(FKeptRows.size()); }
+  int32_t KeptRowCount() const { return FKeptRows.Count(); }
   // Called by the formatting run after each row it ends inside the paragraph that the last reset
   // lays out from one of its rows. The paragraph's rows from that row on were kept aside by the
   // reset; when the row just ended ends where one of them ended, with the same boxes (moved by
@@ -95,7 +99,7 @@ class TdxDocumentFormattingController {
   // pages after the paragraph follow as TryRestoreKeptRows puts them back: the layout is
   // complete (true). Otherwise the layout goes on.
   bool TryRestoreParagraphRows();
-  int32_t KeptParagraphRowCount() const { return static_cast<int32_t>(FParagraphRows.size()); }
+  int32_t KeptParagraphRowCount() const { return FParagraphRows.Count(); }
   // How often the layout since the controller was made took the rest of an edited paragraph
   // from its kept rows; for tests.
   int32_t ParagraphRowRestoreCount() const { return FParagraphRowRestoreCount; }
@@ -162,74 +166,56 @@ class TdxDocumentFormattingController {
   TdxColumn* LastColumn() const;
   TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
   TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
-  // A bordered paragraph starts at the position: a kept page that begins there is laid out again.
-  bool BorderedParagraphStartsAt(int32_t ALogPosition) const;
-  // AFrom, or the start of the paragraph before it when that one is bordered.
-  TdxDocumentModelPosition MoveBeforeJoinedBorders(const TdxDocumentModelPosition& AFrom) const;
   TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
-  // The start of the page that holds AFrom when an object anchored at or after AFrom was placed
-  // there by a restart, so that the text it made flow before AFrom flows again; else AFrom.
-  TdxDocumentModelPosition MoveBeforeObjectsPlacedByRestart(const TdxDocumentModelPosition& AFrom) const;
-  TdxDocumentModelPosition MoveToPageOfTrailingFrame(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
-  // The rows after the changed paragraph on the page that shows its end, as laid out; only on a
-  // page of one column without objects, frames, notes, borders, line numbers or tables that reach
-  // the changed paragraph.
-  void KeepRowsAfterParagraph(int32_t AChangedParagraphIndex, int32_t ARunDelta);
-  // The start of the row from which the edited paragraph AParagraphIndex is laid out again: the
-  // paragraph is measured again here, and its rows are kept up to the row before the first one
-  // that the new boxes do not make alike (that row may take up a word of the next), and further
-  // back while a row holds no space (the row above it may take up its first word). The
-  // paragraph's start when no row can be kept.
+  void DropKeptRows();
+  // The steps of ResetFrom after an edit (which asks TdxRestartSearch where a layout under way
+  // goes on from): the rows after the edited paragraph on its page kept, the reset itself while
+  // the page controller drops its pages into the kept ones (a failed reset keeps nothing), and the
+  // kept pages that the kept rows of the edited paragraph reach taken with those rows.
+  void KeepRowsOfEditedPage(const TdxDocumentModelPosition& AFrom, const TdxDocumentModelPosition& AChangeEnd,
+                            int32_t ARunDelta, int32_t AParagraphDelta);
+  TdxDocumentModelPosition ResetFromCoreDroppingPages(TdxDocumentModelPosition& AFrom,
+                                                      bool AKeepFloatingObjects);
+  void KeepPagesOfParagraphRows();
+  // The steps of ResetFromCore: AFrom moved back to where the layout can go on from, the row of
+  // the edited paragraph it goes on from (true when one), and the last page laid out again.
+  void MoveBackToRestartPosition(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  bool MoveToRowRestart(TdxDocumentModelPosition& AFrom, int32_t ARowRestartParagraph);
+  TdxDocumentModelPosition RestartOnLastPage(TdxPage& APage, const TdxDocumentModelPosition& ACleanedUp,
+                                             const TdxDocumentModelPosition& AFrom,
+                                             TdxClearInvalidatedContentResult ACleared);
+  // The start of the row from which the edited paragraph AParagraphIndex is laid out again
+  // (TdxKeptParagraphRows::Keep): the paragraph is measured again here. The paragraph's start
+  // when no row can be kept.
   TdxDocumentModelPosition FindRowRestartPosition(int32_t AParagraphIndex);
+  // The paragraph holds its boxes as measured now: measured here when an edit invalidated them;
+  // false when it cannot be.
+  bool MeasureForRowRestart(TdxParagraph& AParagraph);
   TdxDocumentModelPosition NarrowChangeEnd(const TdxDocumentModelPosition& AFrom,
                                            const TdxDocumentModelPosition& AChangeEnd) const;
-  void DropKeptRows();
-  void DropParagraphRows();
-  // Whether the kept row AOld of the edited paragraph stands for the row ANew just laid out, and
-  // every box the paragraph's kept rows after it show is the paragraph's new box there.
-  bool KeptParagraphRowsTakeOver(TdxRow& ANew, size_t AOld, int32_t AFirstBox) const;
-  // The kept rows of the edited paragraph from AOld on show the paragraph's new boxes, placed as
-  // the old ones were, and join the column.
-  void PutBackParagraphRows(size_t AOld, TdxRowCollection& ARows);
-  // Whether the kept pages the paragraph's rows reach follow the edited page, and what followed
-  // the last of them follows it again, or it was the document's last page.
-  bool ParagraphPagesRestorable(TdxPage& AEditedPage) const;
+  // Whether the kept rows stand again after the rows of APage's column laid out up to the
+  // paragraph AParagraphIndex: nothing but rows is laid out there.
+  bool KeptRowsStandAgain(TdxPage& APage, int32_t AParagraphIndex) const;
+  // The kept rows of the edited paragraph from AFrom on stand again: on the edited page, with
+  // the rows or the page end after them, or on the pages after it that they reach.
+  bool RestoreParagraphRowsOnEditedPage(size_t AFrom);
+  bool RestoreParagraphRowsOnLaterPages(size_t AFrom);
   // After the rows of APage's one column stand again as they stood up to its end (from
   // ARestoredFrom on; the rows before ANewEnd were laid out anew): when the page ends as it
   // ended, the kept pages that followed it follow it again, or it was the document's last page,
   // and the layout is complete (true). Otherwise the rows from ARestoredFrom on go again.
   bool CompletePageAsItWas(TdxPage& APage, TdxRowCollection& ARows, int32_t ARestoredFrom, int32_t ANewEnd);
-  // Whether the page holds nothing, from the paragraph AParagraphIndex on, whose layout depends on
-  // more than the rows before it: one column of rows, tables only before the paragraph.
-  bool PageHoldsOnlyRows(TdxPage& APage, int32_t AParagraphIndex) const;
+  bool EndsAsItEnded(TdxPage& APage) const;
+  // APage, completed again by kept rows, is new only from the edit's row up to ANewEnd when the
+  // rows before the edit's stand as they were finally formatted.
+  void SetPartlyNewPage(TdxPage& APage, int32_t ANewEnd);
   // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
   // after them.
   void RestoreDroppedPagesFrom(int32_t AFirst);
-  // The kept pages' objects and frames as they were laid out: the boxes are also their anchors'
-  // and paragraphs', and a new pass that meets one of them again changes it under the kept page.
-  struct TdxKeptObjectState {
-    TdxBoxBase* Box;  // held by the kept page
-    TdxFormatterPosition Start;
-    TRect Extended, Bounds, Content, ActualSize, Actual;
-    const TdxDocumentLayout* Layout;
-    bool LockPosition, WasRestart;
-  };
-  static std::vector<TdxKeptObjectState> SaveKeptObjectStates(TdxPage& APage);
-  // False when a new pass laid out the text of a kept text box or frame again: the old layout of
-  // it is gone. Otherwise the kept boxes get back what they were laid out with.
-  // Both from the kept page AFirst on.
-  bool KeptObjectsRestorable(int32_t AFirst) const;
-  // Whether a kept page from AFirst on holds footnotes.
-  bool KeptFootNotesFrom(int32_t AFirst) const;
   // Counters without numbers yet start from the first section's note settings.
   void ApplyNoteStartingNumbers();
-  void RestoreKeptObjectStates(int32_t AFirst);
-  // The first log position of a kept page in the model as it is now.
-  int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
-  // The last line number of the page the kept page AIndex followed when it was laid out.
-  int32_t DroppedPreviousLineNumber(int32_t AIndex) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned
@@ -240,17 +226,11 @@ class TdxDocumentFormattingController {
   int32_t FPageCountSinceLastResetSecondaryFormatting = 0;
   int32_t FDocumentPageCount = 0;
   // The model's extent the layout's run indexes refer to, and the pages kept aside by the last
-  // reset with the line number before each and the run shift they need.
+  // reset.
   int32_t FLayoutRunCount = 0;
   int32_t FLayoutParagraphCount = 0;
   int32_t FLayoutEndLogPosition = 0;
-  TdxPageCollection FDroppedPages;
-  // The last line number of the page before the first kept page, as laid out; each later kept
-  // page follows the kept page before it.
-  int32_t FDroppedFirstPreviousLineNumber = 0;
-  std::vector<std::vector<TdxKeptObjectState>> FDroppedObjectStates;
-  int32_t FDroppedRunDelta = 0;
-  int32_t FDroppedParagraphDelta = 0;
+  TdxDroppedPages FDroppedPages;
   int32_t FRestoredPageCount = 0;
   // The paragraph whose edit the reset under way may lay out from a row, and the row's start.
   int32_t FRowRestartParagraphIndex = -1;
@@ -261,37 +241,10 @@ class TdxDocumentFormattingController {
   TdxRefPtr<TdxPage> FPartlyNewPage;
   int32_t FPartlyNewFirstRow = 0;
   int32_t FPartlyNewEndRow = 0;
-  // The rows kept aside of the edited page, their page and column, the paragraph they begin with
-  // and the row before them as it stood (the last row of the edited paragraph).
-  std::vector<TdxRefPtr<TdxRow>> FKeptRows;
-  TdxRefPtr<TdxPage> FKeptRowsPage;
-  TdxRefPtr<TdxColumn> FKeptRowsColumn;
-  int32_t FKeptRowsParagraphIndex = -1;
-  TdxCustomParagraph* FKeptRowsPreviousParagraph = nullptr;  // not owned
-  TRect FKeptRowsPreviousBounds;
-  int32_t FKeptRowsRunDelta = 0;
-  // The rows of the paragraph an edit lays out from one of its rows, from that row to the
-  // paragraph's end, as laid out, each with the index its first box had among the paragraph's
-  // boxes: first on the edited page, whose column they are taken from, then on the pages after
-  // it, which the paragraph begins. The paragraph's
-  // box count now less what it was, the row last compared, and whether the paragraph's last row
-  // ended its page.
-  struct TdxKeptParagraphRow {
-    TdxRefPtr<TdxRow> Row;
-    int32_t FirstBox = 0;
-    int32_t Page = 0;  // 0 on the edited page, n on the n-th page after it
-  };
-  std::vector<TdxKeptParagraphRow> FParagraphRows;
-  // The pages after the edited one that the paragraph's kept rows reach, in order: the reset
-  // takes them from the pages it keeps aside, as they begin inside the paragraph.
-  std::vector<TdxRefPtr<TdxPage>> FParagraphRowsLaterPages;
-  TdxPageCollection FParagraphPages;
-  TdxParagraph* FParagraphRowsParagraph = nullptr;  // not owned
-  TdxRefPtr<TdxPage> FParagraphRowsPage;
-  TdxRefPtr<TdxColumn> FParagraphRowsColumn;
-  int32_t FParagraphRowsBoxDelta = 0;
-  const TdxRow* FParagraphRowsLastCompared = nullptr;  // identity only
-  bool FParagraphRowsEndPage = false;
+  // The rows the last reset kept aside: those after the edited paragraph on its page, and the
+  // edited paragraph's own from the row the layout goes on from; how often the latter stood again.
+  TdxKeptRows FKeptRows;
+  TdxKeptParagraphRows FParagraphRows;
   int32_t FParagraphRowRestoreCount = 0;
   std::unique_ptr<TdxMeasuredParagraphs> FMeasuredParagraphs;
 };

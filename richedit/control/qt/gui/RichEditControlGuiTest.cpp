@@ -19,9 +19,9 @@
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/qt/RichEditControl.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
 #include "richedit/commands/CommandRegistration.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -23,6 +22,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentDump.h"
 
 // Replaces an edit's text by typing, as a user does.
 inline void TypeInto(QWidget* ATarget, const QString& AText) {

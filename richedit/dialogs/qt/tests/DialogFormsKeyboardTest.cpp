@@ -24,7 +24,6 @@
 #include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/HyperlinkCommands.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
@@ -60,6 +59,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/ListCommands.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
@@ -36,6 +35,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the tests on a real X server share, whether they drive a window of their own process (the
-// editor control's tests) or another program (the programs' end-to-end tests): the toolkit's
-// application, waits on what can be seen, the window system's tools run as processes, a child
-// test on a display of its own, and pixel comparisons.
+// What the tests of the toolkit's windows share: the toolkit's application of a test process (for
+// the widget tests offscreen as well), and for the tests on a real X server, whether they drive a
+// window of their own process (the editor control's) or another program (the programs' end to
+// end), waits on what can be seen, the window system's tools run as processes, a child test on a
+// display of its own, and pixel comparisons.
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/qt/DialogForm.h"
@@ -37,10 +38,7 @@ inline void TypeInto(QWidget* ATarget, const QString& AText) {
 class TdxDialogFormTestBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

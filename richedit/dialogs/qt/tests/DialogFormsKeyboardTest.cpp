@@ -19,6 +19,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
 #include "richedit/commands/BookmarkCommands.h"
@@ -315,10 +316,7 @@ std::vector<TdxFormCase> FormCases() {
 class TdxDialogFormsKeyboardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

@@ -15,6 +15,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/ListCommands.h"
@@ -69,10 +70,7 @@ String BoxedTableRtf(int32_t ARows, int32_t ACells) {
 class TdxListTableDialogFormsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

@@ -61,27 +61,11 @@ constexpr char kMouseChildVariable[] = "OFFICE_RICHEDIT_MOUSE_GUI_CHILD";
 constexpr char kDropTargetVariable[] = "OFFICE_RICHEDIT_DROP_TARGET_FLAG";
 const QString kMouseWindowTitle = QStringLiteral("Scrivora mouse under test");
 
-// The pixel of the window a quarter into the character at ALogPosition, halfway down.
+// The pixel of the window a quarter into the character at ALogPosition, halfway down: a quarter
+// into the character puts the caret before it.
 QPoint WindowPointOf(TdxRichEditControl& AControl, QWidget& AWindow, int32_t ALogPosition) {
-  TdxInnerRichEditControl* inner = AControl.InnerControl();
-  TdxRichEditView* view = inner->ActiveView();
-  TdxDocumentModel* model = inner->DocumentModel();
-  QPoint result(-1, -1);
-  inner->BeginDocumentRendering();
-  TdxDocumentLayout* layout = view->DocumentLayout();
-  TdxDocumentLayoutPosition position(layout, ALogPosition, model->MainPieceTable());
-  TdxPageViewInfo* pageViewInfo = view->PageViewInfos().First();
-  if (pageViewInfo && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
-      position.Character()) {
-    const TRect box = view->CreatePhysicalRectangle(*pageViewInfo, position.Character()->Bounds());
-    // The view's physical unit is the pixel of the control's client area; a quarter into the
-    // character puts the caret before it.
-    const QPoint client = AControl.ClientBounds().topLeft();
-    result = AControl.mapTo(
-        &AWindow, QPoint(box.Left + box.Width() / 4 + client.x(), box.Top + box.Height() / 2 + client.y()));
-  }
-  inner->EndDocumentRendering();
-  return result;
+  const QPoint point = CharacterPoint(AControl, ALogPosition, 4);
+  return point.x() < 0 ? point : AControl.mapTo(&AWindow, point);
 }
 
 QStringList At(const QPoint& APoint) {

@@ -19,9 +19,6 @@
 #include "richedit/control/SpellCheckerLock.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
-#include "richedit/model/boxes/Box.h"
-#include "richedit/model/boxes/DocumentLayout.h"
-#include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -29,7 +26,6 @@
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/qt/EditorTestWindow.h"
-#include "richedit/view/PageViewInfoGenerator.h"
 
 namespace {
 
@@ -42,23 +38,8 @@ const QString kMenuWindowTitle = QStringLiteral("Scrivora context menu under tes
 
 // The screen pixel halfway into the character at ALogPosition.
 QPoint ScreenPointOf(TdxRichEditControl& AControl, int32_t ALogPosition) {
-  TdxInnerRichEditControl* inner = AControl.InnerControl();
-  TdxRichEditView* view = inner->ActiveView();
-  TdxDocumentModel* model = inner->DocumentModel();
-  QPoint result(-1, -1);
-  inner->BeginDocumentRendering();
-  TdxDocumentLayout* layout = view->DocumentLayout();
-  TdxDocumentLayoutPosition position(layout, ALogPosition, model->MainPieceTable());
-  TdxPageViewInfo* pageViewInfo = view->PageViewInfos().First();
-  if (pageViewInfo && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
-      position.Character()) {
-    const TRect box = view->CreatePhysicalRectangle(*pageViewInfo, position.Character()->Bounds());
-    const QPoint client = AControl.ClientBounds().topLeft();
-    result = AControl.mapToGlobal(
-        QPoint(box.Left + box.Width() / 2 + client.x(), box.Top + box.Height() / 2 + client.y()));
-  }
-  inner->EndDocumentRendering();
-  return result;
+  const QPoint point = CharacterPoint(AControl, ALogPosition, 2);
+  return point.x() < 0 ? point : AControl.mapToGlobal(point);
 }
 
 bool ClickAt(const QPoint& AScreenPoint, int AButton) {

@@ -223,12 +223,29 @@ check_floors() {
       xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($above)/" || true)"$'\n'
   done
   found="$(sed '/^$/d' <<<"$found")"
+  # A folder's tests/ belongs to its own test binary: what the tests of two folders share lives in
+  # a testing folder (platform/testing, richedit/testing, spreadsheet/testing, apps/common/testing),
+  # so that no test reaches into another's and no helper is copied. A file under X/tests/ may
+  # include X/tests/...; any other include of a .../tests/ path is reported.
+  local reaching
+  reaching="$(xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?tests/' <<<"$sources" |
+    awk '{ if (match($0, /"([^"]*\/)?tests\//)) {
+             tests = substr($0, RSTART + 1, RLENGTH - 1)
+             if (index($0, tests) != 1) print
+           } }' || true)"
+  local failed=0
   if [ -n "$found" ]; then
     echo "$found" >&2
     echo "floors: the files above include a folder that stands above their own" >&2
-    return 1
+    failed=1
   fi
-  echo "floors: every source includes only its own floor and those below"
+  if [ -n "$reaching" ]; then
+    echo "$reaching" >&2
+    echo "floors: the files above include another folder's tests/ (move what they share into a testing folder)" >&2
+    failed=1
+  fi
+  [ "$failed" = 0 ] || return 1
+  echo "floors: every source includes only its own floor and those below, and no other folder's tests/"
 }
 
 # Two classes (or enumerations, or inline functions) of one name in one program share one vtable

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace benchdocx {
 

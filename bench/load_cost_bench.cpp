@@ -72,7 +72,6 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -82,6 +81,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

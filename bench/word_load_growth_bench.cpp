@@ -57,7 +57,6 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/layout/DocumentFormatter.h"
@@ -70,6 +69,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

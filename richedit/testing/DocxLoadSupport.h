@@ -9,7 +9,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/docx/DocxImporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/testing/PageBreakDocx.h"
 
 // What loading DOCX files costs and leaves behind: a reader that counts the reads of main parts,

@@ -2,13 +2,13 @@
 
 // What the programs' end-to-end tests share: an X server of the test's own, the tools that drive
 // it (xdotool for keys and pointer, xwd for screenshots) and a scratch folder the program keeps
-// its settings and data in.
+// its settings and data in. What the editor control's tests on a display share with them (waits,
+// running a tool, pixel comparisons) is in platform/testing/qt/GuiTestSupport.h.
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "apps/common/testing/TestDisplay.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 
 namespace office_testing {
 
@@ -108,20 +109,6 @@ inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
   return packed ? ReadPackedWindow(AData, AWindow) : plain;
 }
 
-// Polls ACondition until it holds or ATimeoutMs pass, a pause of APollMs (at most 100 ms) between
-// looks: whether it held. The end-to-end tests wait on what they can see (a window, a file, a
-// title, the screen's pixels), never for a fixed time.
-inline bool WaitUntil(const std::function<bool()>& ACondition, int ATimeoutMs = 20000, int APollMs = 50) {
-  QElapsedTimer clock;
-  clock.start();
-  const unsigned long pause = static_cast<unsigned long>(std::clamp(APollMs, 1, 100));
-  for (;;) {
-    if (ACondition()) return true;
-    if (clock.elapsed() >= ATimeoutMs) return false;
-    QThread::msleep(pause);
-  }
-}
-
 class TdxProgramGuiTestBase : public ::testing::Test {
  protected:
   static constexpr const char* kMissingTools =
@@ -178,16 +165,7 @@ class TdxProgramGuiTestBase : public ::testing::Test {
 
   // Runs a tool on the test's display; its standard output, or none when it failed or hung.
   std::optional<QByteArray> Run(const QString& ATool, const QStringList& AArguments, int ATimeoutMs = 20000) {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(ATool, AArguments);
-    if (!process.waitForFinished(ATimeoutMs)) {
-      process.kill();
-      process.waitForFinished(2000);
-      return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-    return process.readAllStandardOutput();
+    return RunTool(ATool, AArguments, ATimeoutMs, TdxToolWait::Blocked, Environment());
   }
 
   // --- Windows -------------------------------------------------------------------------------

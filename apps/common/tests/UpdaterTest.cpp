@@ -14,6 +14,7 @@
 #include "apps/common/SplashScreen.h"
 #include "apps/common/UpdateOfferDialog.h"
 #include "apps/common/Updater.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ class TCommonApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "apps_common_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("apps_common_tests");
     }
   }
   void TearDown() override { FApplication.reset(); }

@@ -44,6 +44,7 @@
 
 namespace tabulara_gui {
 
+using office_testing::ChangedPixels;
 using office_testing::WaitUntil;
 
 inline QString ToQ(const String& AText) {
@@ -58,16 +59,6 @@ inline QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRec
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
       if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-  return changed;
-}
-
-// How many pixels inside a rectangle differ between two screenshots.
-inline int64_t ChangedPixels(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
-  int64_t changed = 0;
-  const QRect area = AWithin.intersected(ABefore.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) ++changed;
   return changed;
 }
 
@@ -110,10 +101,8 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
   static void SetUpTestSuite() {
     if (QCoreApplication::instance() == nullptr) {
       qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "tabulara_gui_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);  // lives to the end of the process, as the program's does
+      // Lives to the end of the process, as the program's does.
+      new office_testing::TdxTestApplication("tabulara_gui_tests");
     }
     dxSpreadSheetFormulaEngineInitialize();
     dxSpreadSheetRegisterXLSXFormats();

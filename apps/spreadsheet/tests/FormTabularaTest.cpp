@@ -33,6 +33,7 @@
 #include "platform/core/TextTable.h"
 #include "platform/graphics/FormattedText.h"
 #include "platform/testing/PdfTools.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -80,10 +81,7 @@ class TTabularaApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "apps_spreadsheet_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("apps_spreadsheet_tests");
     }
     dxSpreadSheetFormulaEngineInitialize();
     dxSpreadSheetRegisterXLSXFormats();

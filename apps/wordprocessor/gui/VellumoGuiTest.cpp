@@ -6,6 +6,10 @@ using namespace vellumo_gui;
 
 namespace {
 
+// What of the program's window's height is not its control's: the ribbon above and the status bar
+// below, in pixels at 96 dpi.
+constexpr int kRibbonAndStatusBarHeight = 143;
+
 TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   const QString file = WriteDocument(QStringLiteral("file.docx"), QString::fromLatin1(kFirstWords));
   const QString window = OpenWindow(file);
@@ -26,7 +30,7 @@ TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   reference.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   // The size the program's control has on the screen (the window less its ribbon and status bar),
   // so that the view lays the page out alike.
-  reference.resize(bounds.width(), bounds.height() - 143);
+  reference.resize(bounds.width(), bounds.height() - kRibbonAndStatusBarHeight);
   reference.show();
   for (int i = 0; i < 50; ++i) {
     QCoreApplication::processEvents();

@@ -289,10 +289,7 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
   static void SetUpTestSuite() {
     if (QCoreApplication::instance() == nullptr) {
       qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "vellumo_gui_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = new QApplication(argc, argv);
+      FApplication = new office_testing::TdxTestApplication("vellumo_gui_tests");
     }
     InitializeDocumentFormats();
     InitializeOpenXmlFormat();

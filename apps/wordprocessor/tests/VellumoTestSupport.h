@@ -17,6 +17,7 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 
@@ -27,10 +28,7 @@ class TVellumoApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "apps_wordprocessor_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("apps_wordprocessor_tests");
     }
     dxVellumoInitializeEngine();
     RegisterVellumoTexts();

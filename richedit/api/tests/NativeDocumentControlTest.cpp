@@ -9,10 +9,10 @@
 #include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/SelectionValidator.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

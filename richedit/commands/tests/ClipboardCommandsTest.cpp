@@ -7,11 +7,11 @@
 
 #include "platform/ui/Clipboard.h"
 #include "richedit/commands/ClipboardCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

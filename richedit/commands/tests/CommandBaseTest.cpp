@@ -5,11 +5,11 @@
 #include "platform/core/TextTable.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/MultiCommand.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

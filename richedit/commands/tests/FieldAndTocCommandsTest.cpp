@@ -6,8 +6,6 @@
 #include "platform/testing/TextTableChecks.h"
 #include "richedit/commands/FieldCommands.h"
 #include "richedit/commands/TocCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/Field.h"
@@ -16,6 +14,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 #include "richedit/view/CommandUIState.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

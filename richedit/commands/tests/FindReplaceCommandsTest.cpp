@@ -9,11 +9,11 @@
 #include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/SearchMatchers.h"
 #include "richedit/commands/SearchProvider.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/AuthenticationOptions.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/HyperlinkCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "richedit/commands/FollowHyperlinkCommand.h"
 #include "richedit/commands/HistoryCommands.h"
 #include "richedit/commands/InsertCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/testing/CommandTestSupport.h"
 #include "richedit/view/PrintLayoutView.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "richedit/commands/IndentCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "richedit/commands/LineMovementCommands.h"
 #include "richedit/commands/PageMovementCommands.h"
 #include "richedit/commands/PlaceCaretCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
@@ -20,11 +19,12 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ScrollBarDouble.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/ScrollControllers.h"
-#include "richedit/view/tests/ScrollBarDouble.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "platform/system/UrlOpener.h"
 #include "richedit/commands/FollowHyperlinkCommand.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

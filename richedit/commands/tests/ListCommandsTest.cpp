@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "richedit/commands/ListCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

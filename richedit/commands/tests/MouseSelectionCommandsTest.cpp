@@ -13,7 +13,6 @@
 
 #include "platform/ui/Clipboard.h"
 #include "richedit/commands/MouseSelectionCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/control/AutoScroller.h"
 #include "richedit/control/DragContentMouseHandlerStates.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
@@ -36,6 +35,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "richedit/commands/ParagraphFormattingCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/control/RulerCommands.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -15,6 +14,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/commands/PictureCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/ui/Clipboard.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "richedit/commands/ShadingCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 #include "richedit/view/CommandUIState.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "richedit/commands/SpellingCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/editing/AutoCorrectLists.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 #include "richedit/view/CommandUIState.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "richedit/commands/TabKeyCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

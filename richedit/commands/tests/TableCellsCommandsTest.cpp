@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "richedit/commands/TableCellsCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
@@ -16,6 +15,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

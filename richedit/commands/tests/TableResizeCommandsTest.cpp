@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "richedit/commands/TableResizeCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Section.h"
@@ -13,6 +12,7 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "richedit/commands/TableSelectionCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableOptions.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/CommandTestSupport.h"
 
 namespace {
 

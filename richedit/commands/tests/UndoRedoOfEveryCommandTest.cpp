@@ -21,11 +21,11 @@
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/commands/TableResizeCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
-#include "richedit/view/tests/ViewTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/ViewTestSupport.h"
 
 namespace {
 

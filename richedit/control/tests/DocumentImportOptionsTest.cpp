@@ -14,13 +14,13 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
 #include "richedit/control/RichEditDocumentImportOptions.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/ControlTestDoubles.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/InternalRichEditDocumentServer.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
@@ -25,7 +24,6 @@
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -33,6 +31,8 @@
 #include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/UriStreamService.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace {
 

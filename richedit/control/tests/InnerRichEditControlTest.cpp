@@ -14,7 +14,6 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RichEditAutoCorrectService.h"
 #include "richedit/control/RichEditViewRepository.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/control/tests/FixedWidthPrinter.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/DocumentFormattingController.h"
@@ -48,8 +47,10 @@
 #include "richedit/model/formatting/ParagraphPropertyModifiers.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/DraftViewControllers.h"
 #include "richedit/view/PrintLayoutView.h"
@@ -57,7 +58,6 @@
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/SimpleViewControllers.h"
 #include "richedit/view/ViewLayoutOptions.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/KeyboardHandler.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
-#include "richedit/view/tests/ViewTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/ViewTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RichEditPopupMenu.h"
 #include "richedit/control/SpellCheckerLock.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -18,10 +17,11 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RectangularObjectResizeStates.h"
 #include "richedit/control/RichEditMouseController.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/RulerCommands.h"
 #include "richedit/control/RulerControl.h"
-#include "richedit/control/tests/RulerTestDoubles.h"
+#include "richedit/testing/RulerTestDoubles.h"
 #include "richedit/view/Command.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/control/SpellCheckerLock.h"
 #include "richedit/control/SpellCheckerRichEditControlAdapter.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
@@ -26,11 +25,12 @@
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerCheckMode.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/core/Localizer.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 // An inner control without a window, the commands and the dialogs' commands registered, the
 // field and format services in its document, English texts: the controllers and show-form

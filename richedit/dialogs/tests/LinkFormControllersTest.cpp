@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/LinkFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

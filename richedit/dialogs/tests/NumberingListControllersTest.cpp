@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "richedit/commands/ListCommands.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/ListCustomizeControllers.h"
 #include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/NumberingListFormController.h"
@@ -17,6 +15,8 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

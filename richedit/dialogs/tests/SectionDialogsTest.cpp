@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/SectionFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
@@ -14,6 +12,8 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

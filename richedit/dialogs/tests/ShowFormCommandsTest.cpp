@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/FontFormController.h"
 #include "richedit/dialogs/InsertSymbolController.h"
 #include "richedit/dialogs/ParagraphFormController.h"
@@ -16,6 +14,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 #include "richedit/testing/TableTestSupport.h"
 
 namespace {

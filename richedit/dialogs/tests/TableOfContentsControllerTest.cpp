@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableOfContentsFormController.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
@@ -11,6 +9,8 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "richedit/commands/tests/CommandTestSupport.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
 #include "richedit/dialogs/TablePropertiesFormController.h"
@@ -11,6 +9,8 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

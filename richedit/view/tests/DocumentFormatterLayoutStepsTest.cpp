@@ -17,10 +17,10 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/DocumentFormatterLayoutSteps.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/DraftViewControllers.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

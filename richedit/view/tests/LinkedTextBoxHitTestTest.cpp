@@ -18,9 +18,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/PrintLayoutView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/MouseCursorCalculator.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/formatting/TextColors.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/PagePainter.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

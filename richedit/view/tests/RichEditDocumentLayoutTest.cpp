@@ -13,9 +13,9 @@
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditDocumentLayout.h"
 #include "richedit/view/RichEditLayoutVisitor.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

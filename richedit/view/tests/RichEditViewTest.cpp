@@ -10,8 +10,8 @@
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

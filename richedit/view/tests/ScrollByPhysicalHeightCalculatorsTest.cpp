@@ -5,9 +5,9 @@
 
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollByPhysicalHeightCalculators.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/core/Exceptions.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/testing/ScrollBarDouble.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ScrollControllers.h"
-#include "richedit/view/tests/ScrollBarDouble.h"
 
 namespace {
 

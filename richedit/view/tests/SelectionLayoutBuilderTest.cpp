@@ -31,9 +31,9 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/SelectionLayoutBuilder.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/SimpleViewControllers.h"
 #include "richedit/view/ViewPageViewInfoGenerators.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/ControlPadding.h"
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/RichEditView.h"
 #include "richedit/view/ViewPageViewInfoGenerators.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
@@ -22,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
 
 namespace cfinterop {
 

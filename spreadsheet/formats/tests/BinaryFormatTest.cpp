@@ -6,7 +6,6 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/BinaryFormat.h"
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -14,6 +13,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace cftest;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
-#include "spreadsheet/formats/tests/ODSTestSupport.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
+#include "spreadsheet/testing/ODSTestSupport.h"
 
 using namespace odssupport;
 using namespace cftest;

@@ -5,10 +5,10 @@
 
 #include "platform/graphics/Picture.h"
 #include "spreadsheet/formats/ODSDrawing.h"
-#include "spreadsheet/formats/tests/ODSTestSupport.h"
-#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/model/SharedImages.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/testing/ODSTestSupport.h"
+#include "spreadsheet/testing/SheetObjectsSamples.h"
 
 namespace {
 

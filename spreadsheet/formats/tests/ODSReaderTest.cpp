@@ -12,7 +12,6 @@
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/ODSStyles.h"
-#include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -21,6 +20,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/testing/ODSTestSupport.h"
 #include "spreadsheet/testing/WorkbookLoadSupport.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 

@@ -16,8 +16,8 @@
 #include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
-#include "spreadsheet/formats/tests/ODSTestSupport.h"
-#include "spreadsheet/formats/tests/PlainRowsSamples.h"
+#include "spreadsheet/testing/ODSTestSupport.h"
+#include "spreadsheet/testing/PlainRowsSamples.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "spreadsheet/formats/SheetGrid.h"
-#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/SheetObjectsSamples.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
 #include "spreadsheet/testing/DisplayStyleOwner.h"
 #include "spreadsheet/testing/WorkbookLoadSupport.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"

@@ -6,8 +6,8 @@
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXWriter.h"
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;

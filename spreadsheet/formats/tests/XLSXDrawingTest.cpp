@@ -8,8 +8,8 @@
 #include "platform/testing/ProcessLocaleScope.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXDrawing.h"
-#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/testing/SheetObjectsSamples.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 
 using namespace xlsxtest;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <tuple>
 
-#include "SheetViewTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetCellViewInfo.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
 
 namespace {
 

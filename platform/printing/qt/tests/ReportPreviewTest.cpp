@@ -13,6 +13,7 @@
 #include "platform/printing/OfficeBrick.h"
 #include "platform/printing/PrintingReport.h"
 #include "platform/printing/qt/ReportPreview.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ class TPreviewApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "platform_printing_qt_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("platform_printing_qt_tests");
     }
   }
   void TearDown() override { FApplication.reset(); }

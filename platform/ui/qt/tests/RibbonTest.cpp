@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
@@ -25,10 +26,7 @@ class TRibbonApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "platform_ui_qt_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("platform_ui_qt_tests");
     }
   }
   void TearDown() override { FApplication.reset(); }

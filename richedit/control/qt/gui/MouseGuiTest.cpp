@@ -9,22 +9,18 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include "platform/graphics/Picture.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/DragFloatingObjectMouseHandlerState.h"
@@ -51,56 +47,25 @@
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
+#include "richedit/testing/qt/EditorTestWindow.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 
 namespace {
+
+using office_testing::RunOnVirtualDisplay;
+using office_testing::RunXdotool;
+using office_testing::WaitServingEvents;
 
 constexpr char kMouseChildVariable[] = "OFFICE_RICHEDIT_MOUSE_GUI_CHILD";
 // Set for the other program a drag leaves the control for: the file it notes the drag's arrival in.
 constexpr char kDropTargetVariable[] = "OFFICE_RICHEDIT_DROP_TARGET_FLAG";
 const QString kMouseWindowTitle = QStringLiteral("Scrivora mouse under test");
 
-bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < AMilliseconds) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (ACondition()) return true;
-    QThread::msleep(10);
-  }
-  QApplication::processEvents();
-  return ACondition();
-}
-
-bool Xdotool(const QStringList& AArguments) {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), AArguments);
-  if (!process.waitForStarted(5000)) return false;
-  WaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000);
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The pixel of the window a quarter into the character at ALogPosition, halfway down.
+// The pixel of the window a quarter into the character at ALogPosition, halfway down: a quarter
+// into the character puts the caret before it.
 QPoint WindowPointOf(TdxRichEditControl& AControl, QWidget& AWindow, int32_t ALogPosition) {
-  TdxInnerRichEditControl* inner = AControl.InnerControl();
-  TdxRichEditView* view = inner->ActiveView();
-  TdxDocumentModel* model = inner->DocumentModel();
-  QPoint result(-1, -1);
-  inner->BeginDocumentRendering();
-  TdxDocumentLayout* layout = view->DocumentLayout();
-  TdxDocumentLayoutPosition position(layout, ALogPosition, model->MainPieceTable());
-  TdxPageViewInfo* pageViewInfo = view->PageViewInfos().First();
-  if (pageViewInfo && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
-      position.Character()) {
-    const TRect box = view->CreatePhysicalRectangle(*pageViewInfo, position.Character()->Bounds());
-    // The view's physical unit is the pixel of the control's client area; a quarter into the
-    // character puts the caret before it.
-    const QPoint client = AControl.ClientBounds().topLeft();
-    result = AControl.mapTo(
-        &AWindow, QPoint(box.Left + box.Width() / 4 + client.x(), box.Top + box.Height() / 2 + client.y()));
-  }
-  inner->EndDocumentRendering();
-  return result;
+  const QPoint point = CharacterPoint(AControl, ALogPosition, 4);
+  return point.x() < 0 ? point : AControl.mapTo(&AWindow, point);
 }
 
 QStringList At(const QPoint& APoint) {
@@ -118,37 +83,31 @@ QStringList At(const QPoint& APoint) {
 // The program on the display: the toolkit, the formats and the real commands, and a window of
 // AWidth by AHeight holding the editor control.
 struct TdxMouseProgram {
-  TdxMouseProgram(int AWidth, int AHeight) : Application(Argc, Argv) {
+  TdxMouseProgram(int AWidth, int AHeight) : Application("richedit-mouse-gui") {
     InitializeDocumentFormats();
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
-    Window.setWindowTitle(kMouseWindowTitle);
-    auto* layout = new QVBoxLayout(&Window);
-    Control = new TdxRichEditControl(&Window);
-    layout->addWidget(Control);
-    Window.resize(AWidth, AHeight);
+    Editor = std::make_unique<TdxEditorTestWindow>(kMouseWindowTitle, AWidth, AHeight);
+    Control = Editor->Control;
   }
   ~TdxMouseProgram() { TdxControlCommandRegistry::Clear(); }
   // Shows the window and waits for its first layout and paint.
   bool Show() {
-    Window.show();
-    Control->setFocus();
-    const bool shown = WaitFor([&] { return Window.isVisible() && Control->isVisible(); }, 5000);
-    WaitFor([] { return false; }, 500);
+    const bool shown = Editor->Show();
+    WaitServingEvents([] { return false; }, 500);
     return shown;
   }
 
-  static inline int Argc = 1;
-  static inline char Name[] = "richedit-mouse-gui";
-  static inline char* Argv[] = {Name, nullptr};
-  QApplication Application;
-  QWidget Window;
+  office_testing::TdxTestApplication Application;
+  // Made once the commands are registered, which the control takes when it is made.
+  std::unique_ptr<TdxEditorTestWindow> Editor;
+  QWidget& Window() { return Editor->Window; }
   TdxRichEditControl* Control = nullptr;  // owned by the window
 };
 
 void RunMouseOnDisplay() {
   TdxMouseProgram program(800, 600);
-  QWidget& window = program.Window;
+  QWidget& window = program.Window();
   TdxRichEditControl* control = program.Control;
   control->InnerControl()->SetText(u"alpha bravo charlie delta echo");
   ASSERT_TRUE(program.Show());
@@ -164,22 +123,22 @@ void RunMouseOnDisplay() {
               << "--delay"
               << "60"
               << "1";
-  ASSERT_TRUE(Xdotool(doubleClick));
-  EXPECT_TRUE(
-      WaitFor([&] { return selection->NormalizedStart() == 12 && selection->NormalizedEnd() == 20; }, 5000))
+  ASSERT_TRUE(RunXdotool(doubleClick));
+  EXPECT_TRUE(WaitServingEvents(
+      [&] { return selection->NormalizedStart() == 12 && selection->NormalizedEnd() == 20; }, 5000))
       << "selected " << selection->NormalizedStart() << " to " << selection->NormalizedEnd();
 
   // Let the double-click time pass, then press on "bravo", move to "delta" and release.
-  WaitFor([] { return false; }, 1000);
+  WaitServingEvents([] { return false; }, 1000);
   const QPoint bravo = WindowPointOf(*control, window, 7);
   const QPoint delta = WindowPointOf(*control, window, 22);
-  ASSERT_TRUE(Xdotool(At(bravo) << "mousedown"
-                                << "1"));
+  ASSERT_TRUE(RunXdotool(At(bravo) << "mousedown"
+                                   << "1"));
   QStringList move = At(QPoint((bravo.x() + delta.x()) / 2, delta.y()));
-  ASSERT_TRUE(Xdotool(move));
-  ASSERT_TRUE(Xdotool(At(delta) << "mouseup"
-                                << "1"));
-  EXPECT_TRUE(WaitFor([&] { return selection->Start() == 7 && selection->End() == 22; }, 5000))
+  ASSERT_TRUE(RunXdotool(move));
+  ASSERT_TRUE(RunXdotool(At(delta) << "mouseup"
+                                   << "1"));
+  EXPECT_TRUE(WaitServingEvents([&] { return selection->Start() == 7 && selection->End() == 22; }, 5000))
       << "selected " << selection->Start() << " to " << selection->End();
 }
 
@@ -223,7 +182,7 @@ int32_t DarkPixelsInRow(const QImage& AFrame, int AY, int AFrom, int ATo) {
 
 void RunDragFeedbackOnDisplay() {
   TdxMouseProgram program(800, 600);
-  QWidget& window = program.Window;
+  QWidget& window = program.Window();
   TdxRichEditControl* control = program.Control;
   TdxInnerRichEditControl* inner = control->InnerControl();
   TdxDocumentModel* model = control->DocumentModel();
@@ -252,11 +211,11 @@ void RunDragFeedbackOnDisplay() {
   const QRect picture = WindowRectOf(*control, window, before);
   ASSERT_GT(picture.width(), 10);
   const QPoint grip = picture.center();
-  ASSERT_TRUE(Xdotool(At(grip) << "mousedown"
-                               << "1"));
-  ASSERT_TRUE(Xdotool(At(grip + QPoint(60, 0))));
-  ASSERT_TRUE(Xdotool(At(grip + QPoint(150, 0))));
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(RunXdotool(At(grip) << "mousedown"
+                                  << "1"));
+  ASSERT_TRUE(RunXdotool(At(grip + QPoint(60, 0))));
+  ASSERT_TRUE(RunXdotool(At(grip + QPoint(150, 0))));
+  ASSERT_TRUE(WaitServingEvents(
       [&] {
         auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(mouse.State());
         return drag && drag->FeedbackBounds() && drag->FeedbackBounds()->Left > before.Left;
@@ -271,8 +230,9 @@ void RunDragFeedbackOnDisplay() {
     return qRed(inside) > 220 && qGreen(inside) > 60 && qGreen(inside) < 160 && qBlue(inside) > 60 &&
            qBlue(inside) < 160;
   };
-  EXPECT_TRUE(WaitFor(shadowShown, 5000)) << "no pink shadow at the pointer: " << std::hex
-                                          << frame.pixel(control->mapFrom(&window, shadow.center()));
+  EXPECT_TRUE(WaitServingEvents(shadowShown, 5000))
+      << "no pink shadow at the pointer: " << std::hex
+      << frame.pixel(control->mapFrom(&window, shadow.center()));
   const QRgb original = frame.pixel(control->mapFrom(&window, picture.center()));
   EXPECT_TRUE(qRed(original) > 200 && qGreen(original) < 60) << "the picture stays until the release";
   // The thin frame is darker than the page around it.
@@ -282,23 +242,23 @@ void RunDragFeedbackOnDisplay() {
     for (int dy = -1; dy <= 1; ++dy)
       if (qGray(frame.pixel(corner + QPoint(dx, dy))) < 200) ++framed;
   EXPECT_GT(framed, 0) << "the shadow has no frame";
-  ASSERT_TRUE(Xdotool(At(grip + QPoint(150, 0)) << "mouseup"
-                                                << "1"));
-  EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Left > before.Left; }, 5000))
+  ASSERT_TRUE(RunXdotool(At(grip + QPoint(150, 0)) << "mouseup"
+                                                   << "1"));
+  EXPECT_TRUE(WaitServingEvents([&] { return FloatingObjectBounds(*control).Left > before.Left; }, 5000))
       << "the picture did not move";
   EXPECT_EQ(FloatingObjectBounds(*control).Width(), before.Width());
 
   // The picture, still selected, resized by its bottom-right handle: the shadow of the larger
   // picture covers the page beyond the old corner; released, the picture takes the size.
-  WaitFor([] { return false; }, 1000);  // no double click with the release before
+  WaitServingEvents([] { return false; }, 1000);  // no double click with the release before
   const TRect moved = FloatingObjectBounds(*control);
   const QRect placed = WindowRectOf(*control, window, moved);
   const QPoint handle = placed.bottomRight();
-  ASSERT_TRUE(Xdotool(At(handle) << "mousedown"
-                                 << "1"));
-  ASSERT_TRUE(Xdotool(At(handle + QPoint(20, 10))));
-  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20))));
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(RunXdotool(At(handle) << "mousedown"
+                                    << "1"));
+  ASSERT_TRUE(RunXdotool(At(handle + QPoint(20, 10))));
+  ASSERT_TRUE(RunXdotool(At(handle + QPoint(40, 20))));
+  ASSERT_TRUE(WaitServingEvents(
       [&] {
         auto* resize = dynamic_cast<TdxRichEditRectangularObjectResizeMouseHandlerState*>(mouse.State());
         return resize && resize->ObjectActualBounds().Width() > moved.Width();
@@ -306,7 +266,7 @@ void RunDragFeedbackOnDisplay() {
       5000))
       << "the handle does not resize the picture";
   const QPoint beyond = control->mapFrom(&window, handle + QPoint(20, 10));
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitServingEvents(
       [&] {
         frame = control->grab().toImage();
         const QRgb pixel = frame.pixel(beyond);
@@ -314,14 +274,14 @@ void RunDragFeedbackOnDisplay() {
       },
       5000))
       << "no shadow of the larger picture: " << std::hex << frame.pixel(beyond);
-  ASSERT_TRUE(Xdotool(At(handle + QPoint(40, 20)) << "mouseup"
-                                                  << "1"));
-  EXPECT_TRUE(WaitFor([&] { return FloatingObjectBounds(*control).Width() > moved.Width(); }, 5000))
+  ASSERT_TRUE(RunXdotool(At(handle + QPoint(40, 20)) << "mouseup"
+                                                     << "1"));
+  EXPECT_TRUE(WaitServingEvents([&] { return FloatingObjectBounds(*control).Width() > moved.Width(); }, 5000))
       << "the picture kept its size";
 
   // The row border: pressed, dragged 40 pixels down, a line across the page there; released, the
   // row's height follows as the least height of the row.
-  WaitFor([] { return false; }, 1000);  // no double click with the release before
+  WaitServingEvents([] { return false; }, 1000);  // no double click with the release before
   inner->BeginDocumentRendering();
   TdxRichEditView* view = inner->ActiveView();
   TdxPageViewInfo* page = view->PageViewInfos().First();
@@ -340,12 +300,12 @@ void RunDragFeedbackOnDisplay() {
   inner->EndDocumentRendering();
   const QPoint border = WindowRectOf(*control, window, TRect{x, bottom, x + 1, bottom + 1}).topLeft();
   const QRect pagePixels = WindowRectOf(*control, window, pageBounds);
-  ASSERT_TRUE(Xdotool(At(border) << "mousedown"
-                                 << "1"));
-  ASSERT_TRUE(Xdotool(At(border + QPoint(0, 20))));
-  ASSERT_TRUE(Xdotool(At(border + QPoint(0, 40))));
+  ASSERT_TRUE(RunXdotool(At(border) << "mousedown"
+                                    << "1"));
+  ASSERT_TRUE(RunXdotool(At(border + QPoint(0, 20))));
+  ASSERT_TRUE(RunXdotool(At(border + QPoint(0, 40))));
   TdxResizeTableRowMouseHandlerState* rowDrag = nullptr;
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(WaitServingEvents(
       [&] {
         rowDrag = dynamic_cast<TdxResizeTableRowMouseHandlerState*>(mouse.State());
         return rowDrag && rowDrag->FeedbackPosition() > bottom;
@@ -358,7 +318,7 @@ void RunDragFeedbackOnDisplay() {
           .y();
   const int left = control->mapFrom(&window, pagePixels.topLeft()).x();
   const int right = left + pagePixels.width();
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitServingEvents(
       [&] {
         frame = control->grab().toImage();
         return DarkPixelsInRow(frame, lineY, left, right) > pagePixels.width() / 2;
@@ -368,10 +328,10 @@ void RunDragFeedbackOnDisplay() {
       << " dark pixels of " << pagePixels.width();
   EXPECT_LT(DarkPixelsInRow(frame, lineY - 12, left, right), pagePixels.width() / 2) << "the line is a line";
 
-  ASSERT_TRUE(Xdotool(At(border + QPoint(0, 40)) << "mouseup"
-                                                 << "1"));
+  ASSERT_TRUE(RunXdotool(At(border + QPoint(0, 40)) << "mouseup"
+                                                    << "1"));
   const TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
-  EXPECT_TRUE(WaitFor([&] { return height.Type() == TdxHeightUnitType::Minimum; }, 5000));
+  EXPECT_TRUE(WaitServingEvents([&] { return height.Type() == TdxHeightUnitType::Minimum; }, 5000));
   EXPECT_EQ(height.Value(), model->ToDocumentLayoutUnitConverter()->ToModelUnits(lineAt - top));
 }
 
@@ -404,15 +364,12 @@ class TdxDropTargetWindow : public QWidget {
 };
 
 void RunDropTarget(const QString& AFlag) {
-  static int argc = 1;
-  static char name[] = "richedit-drop-target";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  office_testing::TdxTestApplication application("richedit-drop-target");
   TdxDropTargetWindow window(AFlag);
   window.setGeometry(600, 100, 300, 300);
   window.show();
-  ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }, 5000));
-  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(WaitServingEvents([&] { return window.isVisible(); }, 5000));
+  WaitServingEvents([] { return false; }, 300);
   const QPoint centre = window.mapToGlobal(window.rect().center());
   std::printf("READY %d %d\n", centre.x(), centre.y());
   std::fflush(stdout);
@@ -424,7 +381,7 @@ void RunDropTarget(const QString& AFlag) {
 void RunDragToAnotherProgramOnDisplay() {
   TdxMouseProgram program(560, 400);
   InitializeRtfFormat();  // as the program: a drag offers RTF too
-  QWidget& window = program.Window;
+  QWidget& window = program.Window();
   TdxRichEditControl* control = program.Control;
 
   QTemporaryDir folder;
@@ -441,7 +398,7 @@ void RunDragToAnotherProgramOnDisplay() {
   ASSERT_TRUE(target.waitForStarted(10000));
   QString targetOutput;
   QPoint drop(-1, -1);
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(WaitServingEvents(
       [&] {
         targetOutput += QString::fromLocal8Bit(target.readAllStandardOutput());
         const qsizetype ready = targetOutput.indexOf(QStringLiteral("READY "));
@@ -490,8 +447,9 @@ void RunDragToAnotherProgramOnDisplay() {
   QProcess gesture;
   gesture.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
   ASSERT_TRUE(gesture.waitForStarted(5000));
-  EXPECT_TRUE(WaitFor([&] { return target.state() == QProcess::NotRunning; }, 60000)) << "no drop arrived";
-  WaitFor([&] { return gesture.state() == QProcess::NotRunning; }, 20000);
+  EXPECT_TRUE(WaitServingEvents([&] { return target.state() == QProcess::NotRunning; }, 60000))
+      << "no drop arrived";
+  WaitServingEvents([&] { return gesture.state() == QProcess::NotRunning; }, 20000);
   targetOutput += QString::fromLocal8Bit(target.readAllStandardOutput());
   EXPECT_TRUE(targetOutput.contains(QStringLiteral("DROPPED text=bravo"))) << targetOutput.toStdString();
   EXPECT_TRUE(targetOutput.contains(QStringLiteral("text/rtf"))) << targetOutput.toStdString();
@@ -500,7 +458,7 @@ void RunDragToAnotherProgramOnDisplay() {
   // other program changed.
   auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
   EXPECT_EQ(main->GetPlainText(0, main->DocumentEndLogPosition()), String(u"alpha bravo charlie delta echo"));
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitServingEvents(
       [&] {
         return dynamic_cast<TdxRichEditMouseDefaultState*>(
                    control->InnerControl()->MouseController()->State()) != nullptr;
@@ -508,33 +466,13 @@ void RunDragToAnotherProgramOnDisplay() {
       5000));
 }
 
-// Runs AFilter's test of this binary in a child on a display of its own.
-void RunOnDisplay(const char* AFilter) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
-      QStandardPaths::findExecutable("xdotool").isEmpty() ||
-      QStandardPaths::findExecutable("xauth").isEmpty())
-    GTEST_SKIP() << "xvfb-run, xauth or xdotool is missing (./build.sh deps installs them)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(kMouseChildVariable, "1");
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", QString::fromLocal8Bit(OFFICE_MOUSE_SELF),
-                           QStringLiteral("--gtest_filter=%1").arg(QString::fromLatin1(AFilter))});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  ASSERT_TRUE(child.waitForFinished(180000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
 TEST(TdxRichEditMouseGui, ARealWindowSelectsAWordByDoubleClickAndARangeByDragging) {
   if (qEnvironmentVariableIsSet(kMouseChildVariable)) {
     RunMouseOnDisplay();
     return;
   }
-  RunOnDisplay("TdxRichEditMouseGui.ARealWindowSelectsAWordByDoubleClickAndARangeByDragging");
+  RunOnVirtualDisplay(OFFICE_MOUSE_SELF, kMouseChildVariable,
+                      "TdxRichEditMouseGui.ARealWindowSelectsAWordByDoubleClickAndARangeByDragging");
 }
 
 TEST(TdxRichEditMouseGui, AnotherProgramTakesWhatIsDraggedOutOfTheControl) {
@@ -546,7 +484,8 @@ TEST(TdxRichEditMouseGui, AnotherProgramTakesWhatIsDraggedOutOfTheControl) {
     RunDragToAnotherProgramOnDisplay();
     return;
   }
-  RunOnDisplay("TdxRichEditMouseGui.AnotherProgramTakesWhatIsDraggedOutOfTheControl");
+  RunOnVirtualDisplay(OFFICE_MOUSE_SELF, kMouseChildVariable,
+                      "TdxRichEditMouseGui.AnotherProgramTakesWhatIsDraggedOutOfTheControl");
 }
 
 TEST(TdxRichEditMouseGui, ADraggedPictureShowsItsShadowAndADraggedRowBorderItsLine) {
@@ -554,7 +493,8 @@ TEST(TdxRichEditMouseGui, ADraggedPictureShowsItsShadowAndADraggedRowBorderItsLi
     RunDragFeedbackOnDisplay();
     return;
   }
-  RunOnDisplay("TdxRichEditMouseGui.ADraggedPictureShowsItsShadowAndADraggedRowBorderItsLine");
+  RunOnVirtualDisplay(OFFICE_MOUSE_SELF, kMouseChildVariable,
+                      "TdxRichEditMouseGui.ADraggedPictureShowsItsShadowAndADraggedRowBorderItsLine");
 }
 
 }  // namespace

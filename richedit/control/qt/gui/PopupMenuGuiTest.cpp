@@ -6,17 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <QVBoxLayout>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/SpellingCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -24,65 +19,32 @@
 #include "richedit/control/SpellCheckerLock.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
-#include "richedit/model/boxes/Box.h"
-#include "richedit/model/boxes/DocumentLayout.h"
-#include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
-#include "richedit/view/PageViewInfoGenerator.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/qt/EditorTestWindow.h"
 
 namespace {
+
+using office_testing::RunOnVirtualDisplay;
+using office_testing::RunXdotool;
+using office_testing::WaitServingEvents;
 
 constexpr char kMenuChildVariable[] = "OFFICE_RICHEDIT_MENU_GUI_CHILD";
 const QString kMenuWindowTitle = QStringLiteral("Scrivora context menu under test");
 
-bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < AMilliseconds) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (ACondition()) return true;
-    QThread::msleep(10);
-  }
-  QApplication::processEvents();
-  return ACondition();
-}
-
-bool Xdotool(const QStringList& AArguments) {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), AArguments);
-  if (!process.waitForStarted(5000)) return false;
-  WaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000);
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // The screen pixel halfway into the character at ALogPosition.
 QPoint ScreenPointOf(TdxRichEditControl& AControl, int32_t ALogPosition) {
-  TdxInnerRichEditControl* inner = AControl.InnerControl();
-  TdxRichEditView* view = inner->ActiveView();
-  TdxDocumentModel* model = inner->DocumentModel();
-  QPoint result(-1, -1);
-  inner->BeginDocumentRendering();
-  TdxDocumentLayout* layout = view->DocumentLayout();
-  TdxDocumentLayoutPosition position(layout, ALogPosition, model->MainPieceTable());
-  TdxPageViewInfo* pageViewInfo = view->PageViewInfos().First();
-  if (pageViewInfo && position.Update(layout->Pages(), TdxLayoutDetailsLevel::Character) &&
-      position.Character()) {
-    const TRect box = view->CreatePhysicalRectangle(*pageViewInfo, position.Character()->Bounds());
-    const QPoint client = AControl.ClientBounds().topLeft();
-    result = AControl.mapToGlobal(
-        QPoint(box.Left + box.Width() / 2 + client.x(), box.Top + box.Height() / 2 + client.y()));
-  }
-  inner->EndDocumentRendering();
-  return result;
+  const QPoint point = CharacterPoint(AControl, ALogPosition, 2);
+  return point.x() < 0 ? point : AControl.mapToGlobal(point);
 }
 
 bool ClickAt(const QPoint& AScreenPoint, int AButton) {
-  return Xdotool({"mousemove", "--sync", QString::number(AScreenPoint.x()), QString::number(AScreenPoint.y()),
-                  "click", QString::number(AButton)});
+  return RunXdotool({"mousemove", "--sync", QString::number(AScreenPoint.x()),
+                     QString::number(AScreenPoint.y()), "click", QString::number(AButton)});
 }
 
 // The misspelled words' starts, read while the worker is held off.
@@ -95,16 +57,8 @@ std::vector<int32_t> MisspelledStarts(TdxRichEditControl& AControl) {
   return starts;
 }
 
-String DocumentTextOf(TdxRichEditControl& AControl) {
-  auto* table = static_cast<TdxPieceTable*>(AControl.DocumentModel()->MainPieceTable());
-  return table->GetPlainText(0, table->DocumentEndLogPosition());
-}
-
 void RunMenuOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-menu-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  office_testing::TdxTestApplication application("richedit-menu-gui");
   InitializeDocumentFormats();
   TdxControlCommandRegistry::Clear();
   RegisterRichEditCommands();
@@ -120,25 +74,21 @@ void RunMenuOnDisplay() {
   std::vector<String> suggestions = checker.GetSuggestions(u"browm");
   ASSERT_FALSE(suggestions.empty());
   {
-    QWidget window;
-    window.setWindowTitle(kMenuWindowTitle);
-    auto* layout = new QVBoxLayout(&window);
-    auto* control = new TdxRichEditControl(&window);
-    layout->addWidget(control);
-    window.resize(800, 600);
+    TdxEditorTestWindow editor(kMenuWindowTitle, 800, 600);
+    QWidget& window = editor.Window;
+    TdxRichEditControl* control = editor.Control;
     const String original = u"The browm fox jumps";
     control->InnerControl()->SetText(original);
-    window.show();
-    control->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return window.isVisible() && control->isVisible(); }, 5000));
-    ASSERT_TRUE(WaitFor([&] { return MisspelledStarts(*control) == std::vector<int32_t>{4}; }, 20000))
+    ASSERT_TRUE(editor.Show());
+    ASSERT_TRUE(
+        WaitServingEvents([&] { return MisspelledStarts(*control) == std::vector<int32_t>{4}; }, 20000))
         << "the worker did not mark the misspelling";
 
     const QPoint word = ScreenPointOf(*control, 6);
     ASSERT_GE(word.x(), 0);
     ASSERT_TRUE(ClickAt(word, 3));
     QMenu* menu = nullptr;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitServingEvents(
         [&] {
           menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
           return menu && menu->isVisible();
@@ -157,16 +107,17 @@ void RunMenuOnDisplay() {
     const QPoint item = menu->mapToGlobal(menu->actionGeometry(first).center());
     ASSERT_TRUE(ClickAt(item, 1));
     const String replaced = u"The " + suggestions[0] + u" fox jumps";
-    EXPECT_TRUE(WaitFor([&] { return DocumentTextOf(*control) == replaced; }, 5000))
-        << "text after the click: " << platform::ToUtf8(DocumentTextOf(*control));
+    EXPECT_TRUE(WaitServingEvents([&] { return DocumentText(*control->DocumentModel()) == replaced; }, 5000))
+        << "text after the click: " << platform::ToUtf8(DocumentText(*control->DocumentModel()));
 
     // One undo brings the word back.
     control->setFocus();
     window.activateWindow();
-    WaitFor([] { return false; }, 200);
-    ASSERT_TRUE(Xdotool({"search", "--sync", "--name", kMenuWindowTitle, "key", "--window", "%1", "ctrl+z"}));
-    EXPECT_TRUE(WaitFor([&] { return DocumentTextOf(*control) == original; }, 5000))
-        << "text after undo: " << platform::ToUtf8(DocumentTextOf(*control));
+    WaitServingEvents([] { return false; }, 200);
+    ASSERT_TRUE(
+        RunXdotool({"search", "--sync", "--name", kMenuWindowTitle, "key", "--window", "%1", "ctrl+z"}));
+    EXPECT_TRUE(WaitServingEvents([&] { return DocumentText(*control->DocumentModel()) == original; }, 5000))
+        << "text after undo: " << platform::ToUtf8(DocumentText(*control->DocumentModel()));
   }
   UnregisterSuggestionCommandFactory(TdxRichEditCommandId::ReplaceMisspelling);
   TdxControlCommandRegistry::Clear();
@@ -177,25 +128,9 @@ TEST(TdxRichEditPopupMenuGui, ARightClickOnAMisspellingOffersSuggestionsAndAClic
     RunMenuOnDisplay();
     return;
   }
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
-      QStandardPaths::findExecutable("xdotool").isEmpty() ||
-      QStandardPaths::findExecutable("xauth").isEmpty())
-    GTEST_SKIP() << "xvfb-run, xauth or xdotool is missing (./build.sh deps installs them)";
   if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic"))
     GTEST_SKIP() << "hunspell-en-us is not installed";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(kMenuChildVariable, "1");
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", QString::fromLocal8Bit(OFFICE_MENU_SELF),
-                           "--gtest_filter=TdxRichEditPopupMenuGui.*"});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  ASSERT_TRUE(child.waitForFinished(180000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  RunOnVirtualDisplay(OFFICE_MENU_SELF, kMenuChildVariable, QStringLiteral("TdxRichEditPopupMenuGui.*"));
 }
 
 }  // namespace

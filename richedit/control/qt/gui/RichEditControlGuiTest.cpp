@@ -4,89 +4,52 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <QVBoxLayout>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/qt/RichEditControl.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/qt/EditorTestWindow.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {
 
+using office_testing::ChangedPixels;
+using office_testing::RunOnVirtualDisplay;
+using office_testing::RunXdotool;
+using office_testing::WaitServingEvents;
+
 constexpr char kChildVariable[] = "OFFICE_RICHEDIT_GUI_CHILD";
 const QString kWindowTitle = QStringLiteral("Scrivora control under test");
 
-bool WaitUntil(const std::function<bool()>& ACondition, int AMilliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < AMilliseconds) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (ACondition()) return true;
-    QThread::msleep(10);
-  }
-  QApplication::processEvents();
-  return ACondition();
-}
-
-// xdotool run while this process keeps handling its events.
-bool RunXdotool(const QStringList& AArguments) {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), AArguments);
-  if (!process.waitForStarted(5000)) return false;
-  // One still running after the wait has not done its work.
-  if (!WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000)) return false;
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-int32_t ChangedPixels(const QImage& ABefore, const QImage& AAfter) {
-  if (ABefore.size() != AAfter.size()) return -1;
-  int32_t changed = 0;
-  for (int y = 0; y < ABefore.height(); ++y)
-    for (int x = 0; x < ABefore.width(); ++x)
-      if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) ++changed;
-  return changed;
-}
-
 // The part that runs on the virtual display.
 void RunOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-control-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  office_testing::TdxTestApplication application("richedit-control-gui");
   InitializeDocumentFormats();
   RegisterControlCommandDoubles();
 
-  QWidget window;
-  window.setWindowTitle(kWindowTitle);
-  auto* layout = new QVBoxLayout(&window);
-  auto* control = new TdxRichEditControl(&window);
-  layout->addWidget(control);
-  window.resize(640, 480);
-  window.show();
-  control->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && control->isVisible(); }, 5000));
-  WaitUntil([] { return false; }, 500);  // the first layout and paint
+  TdxEditorTestWindow editor(kWindowTitle, 640, 480);
+  QWidget& window = editor.Window;
+  TdxRichEditControl* control = editor.Control;
+  ASSERT_TRUE(editor.Show());
+  WaitServingEvents([] { return false; }, 500);  // the first layout and paint
   const QImage before = window.grab().toImage();
 
   ASSERT_TRUE(RunXdotool({"search", "--sync", "--name", kWindowTitle, "windowfocus", "--sync", "type",
                           "--delay", "40", "hello"}));
-  ASSERT_TRUE(WaitUntil([&] { return DocumentText(*control->DocumentModel()) == u"hello"; }, 10000))
+  ASSERT_TRUE(WaitServingEvents([&] { return DocumentText(*control->DocumentModel()) == u"hello"; }, 10000))
       << "the document holds what was typed";
-  int32_t changed = 0;
-  WaitUntil(
+  int64_t changed = 0;
+  WaitServingEvents(
       [&] {
         changed = ChangedPixels(before, window.grab().toImage());
         return changed >= 20;
@@ -96,7 +59,7 @@ void RunOnDisplay() {
 
   ASSERT_TRUE(
       RunXdotool({"search", "--sync", "--name", kWindowTitle, "windowfocus", "--sync", "key", "ctrl+z"}));
-  EXPECT_TRUE(WaitUntil([&] { return DocumentText(*control->DocumentModel()).empty(); }, 10000))
+  EXPECT_TRUE(WaitServingEvents([&] { return DocumentText(*control->DocumentModel()).empty(); }, 10000))
       << "Ctrl+Z takes the typing back";
   TdxControlCommandRegistry::Clear();
 }
@@ -105,21 +68,15 @@ void RunOnDisplay() {
 // person's pace: each letter is in the document as soon as the turn of the event loop that took its
 // key is over, with no timer to wait for, and the word shows in the window.
 void TypeAtAPersonsPaceOnDisplay() {
-  static int argc = 1;
-  static char name[] = "richedit-control-gui";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  office_testing::TdxTestApplication application("richedit-control-gui");
   InitializeDocumentFormats();
   InitializeRtfFormat();
   TdxControlCommandRegistry::Clear();
   RegisterRichEditCommands();
 
-  QWidget window;
-  window.setWindowTitle(kWindowTitle);
-  auto* layout = new QVBoxLayout(&window);
-  auto* control = new TdxRichEditControl(&window);
-  layout->addWidget(control);
-  window.resize(640, 480);
+  TdxEditorTestWindow editor(kWindowTitle, 640, 480);
+  QWidget& window = editor.Window;
+  TdxRichEditControl* control = editor.Control;
   std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs22";
   for (int32_t p = 0; p < 100; ++p) {
     for (int32_t i = 0; i < 12; ++i)
@@ -129,12 +86,10 @@ void TypeAtAPersonsPaceOnDisplay() {
   rtf += "}";
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   control->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
-  window.show();
-  control->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && control->isVisible(); }, 5000));
+  ASSERT_TRUE(editor.Show());
   if (TdxBackgroundFormatter* formatter = control->InnerControl()->BackgroundFormatter())
     formatter->WaitForPrimaryLayoutComplete();
-  WaitUntil([] { return false; }, 500);
+  WaitServingEvents([] { return false; }, 500);
   const QImage before = window.grab().toImage();
 
   // Counts the keys the control took; a key's turn is the processing that delivered it.
@@ -155,15 +110,15 @@ void TypeAtAPersonsPaceOnDisplay() {
                  "150", QString::fromStdU16String(word)});
   ASSERT_TRUE(xdotool.waitForStarted(5000));
   for (size_t i = 0; i < word.size(); ++i) {
-    ASSERT_TRUE(WaitUntil([&] { return counter.Keys > static_cast<int>(i); }, 20000)) << "key " << i;
+    ASSERT_TRUE(WaitServingEvents([&] { return counter.Keys > static_cast<int>(i); }, 20000)) << "key " << i;
     QApplication::processEvents();  // what the key's turn left for its end
     EXPECT_EQ(DocumentText(*control->DocumentModel()).substr(0, i + 1), word.substr(0, i + 1))
         << "the letter is in when its key's turn is over";
   }
-  WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+  WaitServingEvents([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
   control->removeEventFilter(&counter);
-  int32_t changed = 0;
-  WaitUntil(
+  int64_t changed = 0;
+  WaitServingEvents(
       [&] {
         changed = ChangedPixels(before, window.grab().toImage());
         return changed >= 30;
@@ -173,33 +128,13 @@ void TypeAtAPersonsPaceOnDisplay() {
   TdxControlCommandRegistry::Clear();
 }
 
-// Runs AFilter's test again on a display of its own.
-void RunOnAVirtualDisplay(const QString& AFilter) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
-      QStandardPaths::findExecutable("xdotool").isEmpty() ||
-      QStandardPaths::findExecutable("xauth").isEmpty())
-    GTEST_SKIP() << "xvfb-run, xauth or xdotool is missing (./build.sh deps installs them)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(kChildVariable, "1");
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", QString::fromLocal8Bit(OFFICE_SELF),
-                           "--gtest_filter=" + AFilter});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  ASSERT_TRUE(child.waitForFinished(180000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
 TEST(TdxRichEditControlGui, ARealWindowTakesTypedKeysAndUndoesThem) {
   if (qEnvironmentVariableIsSet(kChildVariable)) {
     RunOnDisplay();
     return;
   }
-  RunOnAVirtualDisplay("TdxRichEditControlGui.ARealWindowTakesTypedKeysAndUndoesThem");
+  RunOnVirtualDisplay(OFFICE_SELF, kChildVariable,
+                      "TdxRichEditControlGui.ARealWindowTakesTypedKeysAndUndoesThem");
 }
 
 TEST(TdxRichEditControlGui, EachKeyOfAPersonsTypingShowsWithinItsTurn) {
@@ -207,7 +142,8 @@ TEST(TdxRichEditControlGui, EachKeyOfAPersonsTypingShowsWithinItsTurn) {
     TypeAtAPersonsPaceOnDisplay();
     return;
   }
-  RunOnAVirtualDisplay("TdxRichEditControlGui.EachKeyOfAPersonsTypingShowsWithinItsTurn");
+  RunOnVirtualDisplay(OFFICE_SELF, kChildVariable,
+                      "TdxRichEditControlGui.EachKeyOfAPersonsTypingShowsWithinItsTurn");
 }
 
 }  // namespace

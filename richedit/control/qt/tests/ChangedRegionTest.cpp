@@ -16,7 +16,6 @@
 #include "platform/core/Stream.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -26,6 +25,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {

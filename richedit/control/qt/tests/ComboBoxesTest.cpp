@@ -10,6 +10,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/control/qt/BorderLineWeightComboBox.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -19,10 +20,7 @@ namespace {
 class TdxComboBoxesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "combo";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) Application = new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) Application = new office_testing::TdxTestApplication("combo");
   }
   static void TearDownTestSuite() {
     delete Application;

@@ -14,7 +14,6 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -22,6 +21,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {

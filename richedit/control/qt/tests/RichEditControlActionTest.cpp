@@ -10,9 +10,9 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/testing/ControlTestDoubles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlGalleryAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
+#include "richedit/testing/ControlTestDoubles.h"
 
 namespace {
 

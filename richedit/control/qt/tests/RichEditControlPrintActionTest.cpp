@@ -12,9 +12,9 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPrintAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/view/qt/DocumentPrinting.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -18,6 +17,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/testing/ControlTestDoubles.h"
 
 namespace {
 

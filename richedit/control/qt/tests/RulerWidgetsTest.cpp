@@ -8,7 +8,7 @@
 
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/control/qt/tests/TestApplication.h"
-#include "richedit/control/tests/RulerTestDoubles.h"
+#include "richedit/testing/RulerTestDoubles.h"
 
 namespace {
 
@@ -164,9 +164,9 @@ TEST_F(RulerWidgetsTest, VerticalRulerPaintsRowMarkersAndNoMarginMarkers) {
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RulerOwner.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/ControlTestDoubles.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/qt/DialogForm.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -23,6 +23,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentDump.h"
 
 // Replaces an edit's text by typing, as a user does.
 inline void TypeInto(QWidget* ATarget, const QString& AText) {
@@ -37,10 +38,7 @@ inline void TypeInto(QWidget* ATarget, const QString& AText) {
 class TdxDialogFormTestBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

@@ -16,6 +16,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ColorEdit.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
@@ -42,10 +43,7 @@ String FromQBehaviour(const QString& AText) { return AText.toStdU16String(); }
 class TdxDialogFormsBehaviourTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
   }
   void SetUp() override {
     FSavedSettings = platform::FormatSettings::Default();

@@ -19,12 +19,12 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
 #include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/HyperlinkCommands.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
@@ -60,6 +60,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 
@@ -315,10 +316,7 @@ std::vector<TdxFormCase> FormCases() {
 class TdxDialogFormsKeyboardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

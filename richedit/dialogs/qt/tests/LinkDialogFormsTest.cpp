@@ -16,7 +16,6 @@
 #include "richedit/commands/BookmarkCommands.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/HyperlinkCommands.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/LinkDialogForms.h"
@@ -28,6 +27,7 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/commands/ListCommands.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/TableFormCommands.h"
@@ -36,6 +36,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ String BoxedTableRtf(int32_t ARows, int32_t ACells) {
 class TdxListTableDialogFormsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "richedit-dialogs";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) new office_testing::TdxTestApplication("richedit-dialogs");
     InitializeDocumentFormats();
     InitializeRtfFormat();
   }

@@ -16,7 +16,6 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
 #include "richedit/commands/CommandRegistration.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/SearchFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
@@ -29,6 +28,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SearchContext.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/DocumentDump.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 

@@ -16,7 +16,6 @@
 #include "platform/core/Localizer.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/commands/CommandRegistration.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/ShowFormCommands.h"
@@ -32,6 +31,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/testing/DocumentDump.h"
 
 namespace {
 

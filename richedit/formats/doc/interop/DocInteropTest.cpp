@@ -26,7 +26,6 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -45,6 +44,7 @@
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/DrawnShapeSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -28,6 +27,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/testing/DrawnShapeSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 

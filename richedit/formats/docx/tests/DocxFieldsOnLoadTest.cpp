@@ -12,10 +12,10 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/testing/FieldTestSupport.h"
 
 namespace docx_fields_on_load_test {

@@ -9,7 +9,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "richedit/formats/PlainText.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
@@ -32,6 +31,7 @@
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace {
 

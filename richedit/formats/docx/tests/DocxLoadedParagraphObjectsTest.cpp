@@ -9,12 +9,12 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 // A loaded paragraph makes its tab-stop object and its layout boxes only when they are first asked
 // for. Until then it must read, save and edit exactly as a paragraph that has them.

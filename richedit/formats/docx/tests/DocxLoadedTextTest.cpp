@@ -8,7 +8,6 @@
 #include "platform/core/Stream.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -18,6 +17,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 // The main text of a file goes into the document without an edit command per run and paragraph.
 // What is read must be what the commands would have built: the texts, the runs with their

@@ -13,7 +13,6 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/InlineObjectRun.h"
@@ -23,6 +22,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace docx_notes_test {
 

@@ -13,7 +13,6 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
@@ -26,6 +25,7 @@
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace section_destinations_test {

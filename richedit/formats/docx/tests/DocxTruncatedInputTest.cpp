@@ -11,10 +11,10 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/DocxTestSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 #include "richedit/testing/TruncatedInputSupport.h"
 
 namespace {

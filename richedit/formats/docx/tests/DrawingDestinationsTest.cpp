@@ -11,7 +11,6 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/VmlDestinations.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
@@ -19,6 +18,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/DocxTestSupport.h"
 
 namespace drawing_destinations_test {
 

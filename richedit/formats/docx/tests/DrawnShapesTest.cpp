@@ -7,11 +7,11 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/Shape.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/testing/DrawnShapeSupport.h"
 
 namespace drawn_shapes_test {

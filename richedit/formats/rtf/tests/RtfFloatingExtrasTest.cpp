@@ -6,7 +6,7 @@
 
 #include "richedit/formats/rtf/RtfShapeDestination.h"
 #include "richedit/formats/rtf/tests/RtfTestSupport.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/formats/tests/FloatingExtrasTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 #include "richedit/testing/TruncatedInputSupport.h"
 
 namespace {

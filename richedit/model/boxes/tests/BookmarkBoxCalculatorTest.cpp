@@ -9,9 +9,9 @@
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/RangePermission.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

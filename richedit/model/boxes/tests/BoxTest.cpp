@@ -5,11 +5,11 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxComparable.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

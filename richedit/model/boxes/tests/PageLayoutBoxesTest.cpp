@@ -11,8 +11,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
-#include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FloatingObjectTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/Page.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "richedit/model/boxes/ParagraphAlignmentCalculator.h"
 #include "richedit/model/boxes/Row.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

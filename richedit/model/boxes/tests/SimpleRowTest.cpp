@@ -2,8 +2,8 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/SimpleRow.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 TEST(TdxSimpleRow, DecorationsAreMadeOnlyWhenAsked) {
   TdxSimpleRow row;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "richedit/model/boxes/TableBorderCorners.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/boxes/TableViewInfo.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/LayoutTestSupport.h"
 #include "richedit/testing/TableTestSupport.h"
 
 namespace {

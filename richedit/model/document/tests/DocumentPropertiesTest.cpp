@@ -2,7 +2,7 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 TEST(TdxDocumentProperties, NewDocumentHasTheDefaults) {
   TdxDocumentModel model;

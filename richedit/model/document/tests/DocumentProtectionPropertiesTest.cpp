@@ -4,7 +4,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/editing/RangePermission.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 TEST(TdxDocumentProtectionProperties, ByteArraysCompareByContent) {
   TdxDocumentModel model;

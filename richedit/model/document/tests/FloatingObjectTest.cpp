@@ -12,8 +12,8 @@
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/FloatingObjectModifiers.h"
-#include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FloatingObjectTestSupport.h"
 
 namespace {
 

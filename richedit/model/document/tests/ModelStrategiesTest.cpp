@@ -4,12 +4,12 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/PieceTableList.h"
 #include "richedit/model/editing/CommandsCreationStrategy.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

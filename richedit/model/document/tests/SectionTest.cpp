@@ -4,9 +4,9 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Section.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/testing/TestSupport.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

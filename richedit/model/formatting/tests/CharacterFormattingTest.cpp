@@ -8,8 +8,8 @@
 #include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/CharacterProperties.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/FloatingObjectLayoutModifier.h"
-#include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
+#include "richedit/testing/FloatingObjectTestSupport.h"
 
 namespace {
 

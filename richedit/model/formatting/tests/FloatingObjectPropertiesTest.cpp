@@ -8,9 +8,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
-#include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/FloatingObjectTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

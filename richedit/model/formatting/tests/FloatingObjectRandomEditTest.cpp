@@ -12,8 +12,8 @@
 #include "richedit/model/formatting/FloatingObjectLayoutModifier.h"
 #include "richedit/model/formatting/FloatingObjectModifiers.h"
 #include "richedit/model/formatting/ZOrderManager.h"
-#include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/FloatingObjectTestSupport.h"
 
 namespace {
 

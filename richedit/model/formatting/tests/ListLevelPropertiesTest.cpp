@@ -4,8 +4,8 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/ListLevelProperties.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 TEST(FormatDisplayFormatString, ReplacesOnlyNumberedPlaceholders) {
   const std::vector<String> args = {u"1", u"2", u"3"};

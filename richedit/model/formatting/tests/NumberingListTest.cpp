@@ -4,7 +4,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
-#include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -14,6 +13,7 @@
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/LayoutTestSupport.h"
 
 namespace {
 

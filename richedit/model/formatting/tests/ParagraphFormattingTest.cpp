@@ -9,9 +9,9 @@
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

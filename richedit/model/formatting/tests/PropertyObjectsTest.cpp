@@ -11,7 +11,7 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

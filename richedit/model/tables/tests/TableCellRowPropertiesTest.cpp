@@ -5,10 +5,10 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

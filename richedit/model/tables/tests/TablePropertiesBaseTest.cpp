@@ -6,9 +6,9 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/WidthUnit.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/tables/TablePropertiesBase.h"
 #include "richedit/model/tables/TablePropertiesOptions.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 using A = TdxDocumentModelChangeAction;
 

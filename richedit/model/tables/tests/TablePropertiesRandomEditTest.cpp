@@ -8,11 +8,11 @@
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/testing/PropertyTestSupport.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "platform/core/Localizer.h"
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
 #include "richedit/spelling/SpellCheckerTextController.h"
@@ -28,10 +29,7 @@ namespace {
 class SpellingWidgetsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "spelling";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) Application = new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) Application = new office_testing::TdxTestApplication("spelling");
   }
   static void TearDownTestSuite() {
     delete Application;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/view/ScrollBarAdapter.h"
 #include "richedit/view/qt/OfficeScrollbar.h"
 
@@ -13,12 +14,9 @@ namespace {
 class TdxOfficeScrollbarTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "scroll";
-    static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) {
       qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      Application = new QApplication(argc, argv);
+      Application = new office_testing::TdxTestApplication("scroll");
     }
   }
   static void TearDownTestSuite() {

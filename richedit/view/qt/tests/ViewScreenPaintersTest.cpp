@@ -27,11 +27,11 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/tables/TableOptions.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/Caret.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/PrintLayoutView.h"
 #include "richedit/view/qt/ViewScreenPainters.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 namespace {
 

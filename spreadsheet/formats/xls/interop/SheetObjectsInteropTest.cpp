@@ -11,9 +11,9 @@
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
-#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/SheetObjectsSamples.h"
 
 namespace fs = std::filesystem;
 using namespace officeinterop;

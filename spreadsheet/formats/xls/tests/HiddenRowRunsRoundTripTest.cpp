@@ -12,10 +12,10 @@
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/BinaryFormat.h"
-#include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/ODSTestSupport.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
 
 using namespace xlstest;
 using namespace cftest;

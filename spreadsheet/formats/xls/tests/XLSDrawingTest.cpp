@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "spreadsheet/formats/tests/SheetObjectsSamples.h"
 #include "spreadsheet/formats/xls/XLSDrawing.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/testing/SheetObjectsSamples.h"
 
 using namespace objectstest;
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "spreadsheet/formats/tests/ConditionalFormattingSamples.h"
-#include "spreadsheet/formats/tests/PlainRowsSamples.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/formulas/FormulaParser.h"
@@ -17,6 +15,8 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/ConditionalFormattingSamples.h"
+#include "spreadsheet/testing/PlainRowsSamples.h"
 #include "spreadsheet/testing/XLSXTestSupport.h"
 
 using xlstest::Load;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -24,10 +25,7 @@ class TPasteSpecialDialogApplication : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    static int argc = 1;
-    static char name[] = "paste-special-tests";
-    static char* argv[] = {name, nullptr};
-    FApplication = std::make_unique<QApplication>(argc, argv);
+    FApplication = std::make_unique<office_testing::TdxTestApplication>("paste-special-tests");
   }
   void TearDown() override { FApplication.reset(); }
 

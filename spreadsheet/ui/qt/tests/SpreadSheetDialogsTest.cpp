@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -37,10 +38,7 @@ class TDialogsApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "spreadsheet_ui_qt_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("spreadsheet_ui_qt_tests");
     }
     dxSpreadSheetFormulaEngineInitialize();
     dxSpreadSheetRegisterDialogs();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/testing/qt/GuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -32,10 +33,7 @@ class TdxWidgetApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QCoreApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-      static int argc = 1;
-      static char name[] = "spreadsheet_view_qt_tests";
-      static char* argv[] = {name, nullptr};
-      FApplication = std::make_unique<QApplication>(argc, argv);
+      FApplication = std::make_unique<office_testing::TdxTestApplication>("spreadsheet_view_qt_tests");
     }
   }
   void TearDown() override { FApplication.reset(); }

@@ -23,9 +23,9 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 // What the doubles ran, in order: the identifier, and the text of a text command.
 struct TdxExecutedCommand {

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "richedit/commands/CommandRegistration.h"
-#include "richedit/commands/tests/DocumentDump.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/RulerCommands.h"
-#include "richedit/control/tests/ControlTestDoubles.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
@@ -28,8 +26,10 @@
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/DocumentDump.h"
+#include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/RichEditView.h"
-#include "richedit/view/tests/ViewTestSupport.h"
 
 // The owner of a window-less inner control: no views, the server's own options.
 using TdxCommandsOwnerDouble = TdxInnerControlOwnerDouble;

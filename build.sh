@@ -266,7 +266,9 @@ tidy() {
   cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOFFICE_UNITY=OFF -DOFFICE_TESTS=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
   local files
-  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/\|/gui/' || true)"
+  # Test code (the tests/, gui/ and interop/ folders) is configured only with the tests, which
+  # this configuration leaves out: clang would read it without the definitions it is built with.
+  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/\|/gui/\|/interop/' || true)"
   [ -n "$files" ] || { echo "tidy: no sources in $*" >&2; exit 2; }
   local config='{Checks: "-*,bugprone-argument-comment", CheckOptions: [{key: bugprone-argument-comment.CommentBoolLiterals, value: true}]}'
   local report found unreadable

@@ -24,6 +24,9 @@ class TdxRibbonRecentDocumentsController {
   TdxRibbonRecentDocumentsController() = default;
   virtual ~TdxRibbonRecentDocumentsController() = default;
 
+  // The length both programs give each list (the default below is for a controller on its own).
+  static constexpr int32_t ProgramMaxCount = 19;
+
   int32_t MaxCount() const { return FMaxCount; }
   // At least 1; the lists are cut at once.
   void SetMaxCount(int32_t AValue);

@@ -351,7 +351,7 @@ void TFormTabulara::CreateUpdater() {
 }
 
 void TFormTabulara::CreateRecentLists() {
-  FRecentDocumentsController->SetMaxCount(19);
+  FRecentDocumentsController->SetMaxCount(TdxRibbonRecentDocumentsController::ProgramMaxCount);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   LoadConfig();
   FillRecentGalleries();

@@ -330,7 +330,7 @@ void TFormVellumo::CreateUpdater() {
 }
 
 void TFormVellumo::CreateRecentLists() {
-  FRecentDocumentsController->SetMaxCount(19);
+  FRecentDocumentsController->SetMaxCount(TdxRibbonRecentDocumentsController::ProgramMaxCount);
   if (!fConfigFolder.empty()) FRecentDocumentsController->LoadFromIniFile(RecentDocumentsFile());
   FillRecentGalleries();
   const auto recentToken = FRecentDocumentsController->OnChanged.Subscribe(

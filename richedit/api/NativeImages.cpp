@@ -102,7 +102,7 @@ TSizeF TdxNativeDocumentImage::OriginalSize() const {
     size = picture->OriginalSize();
   else
     size = AsPictureAnchor(run)->OriginalSize();
-  return TSizeF(FDocument->ModelUnitsToUnits(size.cx), FDocument->ModelUnitsToUnits(size.cy));
+  return TSizeF{FDocument->ModelUnitsToUnits(size.cx), FDocument->ModelUnitsToUnits(size.cy)};
 }
 
 float TdxNativeDocumentImage::ScaleX() const { return PictureRun(Run()).PictureScaleX() / 100; }
@@ -127,12 +127,12 @@ void TdxNativeDocumentImage::SetScaleY(float AValue) {
 
 TSizeF TdxNativeDocumentImage::Size() const {
   const TSizeF size = PictureRun(Run()).ActualSizeF();
-  return TSizeF(FDocument->ModelUnitsToUnitsF(size.cx), FDocument->ModelUnitsToUnitsF(size.cy));
+  return TSizeF{FDocument->ModelUnitsToUnitsF(size.cx), FDocument->ModelUnitsToUnitsF(size.cy)};
 }
 
 void TdxNativeDocumentImage::SetSize(const TSizeF& AValue) {
-  const TSize size(AtLeastOneModelUnit(FDocument->UnitsToModelUnits(AValue.cx)),
-                   AtLeastOneModelUnit(FDocument->UnitsToModelUnits(AValue.cy)));
+  const TSize size{AtLeastOneModelUnit(FDocument->UnitsToModelUnits(AValue.cx)),
+                   AtLeastOneModelUnit(FDocument->UnitsToModelUnits(AValue.cy))};
   PictureRun(Run()).SetPictureActualSize(size);
 }
 

@@ -177,7 +177,8 @@ void TdxNativeDefaultCharacterProperties::Reset(TdxUsedCharacterFormattingOption
 
 TdxNativeApiFontPropertiesModifier::TdxNativeApiFontPropertiesModifier(
     const TdxMergedCharacterProperties* ANewValue, TdxUsedCharacterFormattingOptions AResetOptions)
-    : TdxFontPropertiesModifier(ANewValue ? *ANewValue : TdxMergedCharacterProperties()),
+    : TdxFontPropertiesModifier(ANewValue ? TdxMergedCharacterProperties(*ANewValue)
+                                          : TdxMergedCharacterProperties()),
       FResetOptions(AResetOptions) {}
 
 void TdxNativeApiFontPropertiesModifier::ModifyTextRun(TdxTextRunBase* ARun, int32_t ARunIndex) {
@@ -464,7 +465,8 @@ void TdxNativeDefaultParagraphProperties::Reset(TdxUsedParagraphFormattingOption
 
 TdxNativeApiParagraphPropertiesModifier::TdxNativeApiParagraphPropertiesModifier(
     const TdxMergedParagraphProperties* ANewValue, TdxUsedParagraphFormattingOptions AResetOptions)
-    : TdxParagraphPropertiesModifier(ANewValue ? *ANewValue : TdxMergedParagraphProperties()),
+    : TdxParagraphPropertiesModifier(ANewValue ? TdxMergedParagraphProperties(*ANewValue)
+                                               : TdxMergedParagraphProperties()),
       FResetOptions(AResetOptions & TdxParagraphFormattingOptions::MaskAll) {}
 
 void TdxNativeApiParagraphPropertiesModifier::ModifyParagraph(TdxSimpleParagraph* AParagraph,

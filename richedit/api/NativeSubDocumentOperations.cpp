@@ -218,7 +218,8 @@ String TdxNativeSubDocument::GetRtfText(const IdxRichEditDocumentRange& ARange) 
   TdxCopySelectionManager manager = CreateCopyManager();
   TdxRtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Never);
-  return manager.GetRtfText(PieceTable(), TdxSelectionRangeCollection{*selection}, &options, true, true);
+  return manager.GetRtfText(PieceTable(), TdxSelectionRangeCollection{*selection}, &options,
+                            /*AForceRaiseBeforeExport=*/true, /*AForceRaiseAfterExport=*/true);
 }
 
 std::vector<uint8_t> TdxNativeSubDocument::GetOpenXmlBytes(const IdxRichEditDocumentRange& ARange) {

@@ -129,7 +129,8 @@ std::shared_ptr<IdxDataObject> TdxDragContentMouseHandlerState::CreateDataObject
   data->Open();
   TdxRtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Never);
-  const String rtf = manager->GetRtfText(pieceTable, ranges, &options, false, false);
+  const String rtf = manager->GetRtfText(pieceTable, ranges, &options, /*AForceRaiseBeforeExport=*/false,
+                                         /*AForceRaiseAfterExport=*/false);
   if (!rtf.empty()) data->SetData(kDragRtfFormat, platform::text::StringToBytes(platform::text::CP_ACP, rtf));
   const String text = manager->GetPlainText(pieceTable, ranges);
   if (!text.empty()) data->SetData(kDragUnicodeTextFormat, text);

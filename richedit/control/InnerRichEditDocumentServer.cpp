@@ -293,8 +293,9 @@ void TdxInnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
     SelectionChanged.Invoke();
     OnUpdateUI();
   }));
-  keep(model.ContentChanged,
-       model.ContentChanged.Subscribe([this] { RaiseContentChangedEvents(false, false); }));
+  keep(model.ContentChanged, model.ContentChanged.Subscribe([this] {
+    RaiseContentChangedEvents(/*ASuppressBindingNotifications=*/false, /*ASuppressUpdateUI=*/false);
+  }));
   keep(model.ModifiedChanged, model.ModifiedChanged.Subscribe([this] {
     ModifiedChanged.Invoke();
     OnUpdateUI();

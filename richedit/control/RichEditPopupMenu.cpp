@@ -180,17 +180,20 @@ int32_t TdxRichEditCustomPopupMenu::AddCommand(std::unique_ptr<TdxControlCommand
 
 int32_t TdxRichEditCustomPopupMenu::AddMenuItem(TdxRichEditCommandId AId, int32_t AParent) {
   IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
-  return inner ? AddCommand(inner->CreateCommand(AId), false, false, AParent) : NotAdded;
+  return inner ? AddCommand(inner->CreateCommand(AId), /*AAsSubMenu=*/false, /*AAsCheckItem=*/false, AParent)
+               : NotAdded;
 }
 
 int32_t TdxRichEditCustomPopupMenu::AddMenuCheckItem(TdxRichEditCommandId AId, int32_t AParent) {
   IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
-  return inner ? AddCommand(inner->CreateCommand(AId), false, true, AParent) : NotAdded;
+  return inner ? AddCommand(inner->CreateCommand(AId), /*AAsSubMenu=*/false, /*AAsCheckItem=*/true, AParent)
+               : NotAdded;
 }
 
 int32_t TdxRichEditCustomPopupMenu::AddSubMenu(TdxRichEditCommandId AId, int32_t AParent) {
   IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
-  return inner ? AddCommand(inner->CreateCommand(AId), true, false, AParent) : NotAdded;
+  return inner ? AddCommand(inner->CreateCommand(AId), /*AAsSubMenu=*/true, /*AAsCheckItem=*/false, AParent)
+               : NotAdded;
 }
 
 void TdxRichEditCustomPopupMenu::AddSeparator(int32_t AParent) {
@@ -269,10 +272,11 @@ void TdxRichEditContentPopupMenu::AddSuggestionItems(TdxRichEditCommandId AId,
     return command;
   };
   if (ASuggestions.empty()) {
-    AddCommand(make(String()), false, false, AParent);
+    AddCommand(make(String()), /*AAsSubMenu=*/false, /*AAsCheckItem=*/false, AParent);
     return;
   }
-  for (const String& suggestion : ASuggestions) AddCommand(make(suggestion), false, false, AParent);
+  for (const String& suggestion : ASuggestions)
+    AddCommand(make(suggestion), /*AAsSubMenu=*/false, /*AAsCheckItem=*/false, AParent);
 }
 
 void TdxRichEditContentPopupMenu::AddSpellingItems() {

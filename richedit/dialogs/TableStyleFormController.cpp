@@ -154,9 +154,10 @@ TdxTable* TdxTableStyleFormController::FillPreviewTable(int32_t AOuterWidth) {
   FPreviewModel.RunInUpdate([&] {
     if (table == nullptr) {
       auto* selection = static_cast<TdxSelection*>(FPreviewModel.Selection());
-      table = pieceTable.InsertTable(selection->NormalizedEnd(), 5, 5,
-                                     TdxTable::TdxTableAutoFitBehaviorType::FixedColumnWidth,
-                                     TdxPieceTable::UnsetColumnWidth, std::max(AOuterWidth, 0), true, false);
+      table = pieceTable.InsertTable(
+          selection->NormalizedEnd(), 5, 5, TdxTable::TdxTableAutoFitBehaviorType::FixedColumnWidth,
+          TdxPieceTable::UnsetColumnWidth, std::max(AOuterWidth, 0), /*AForceVisible=*/true,
+          /*AMatchHorizontalTableIndentsToTextEdge=*/false);
       const std::array<String, 25> texts = PreviewTexts();
       for (int32_t i = 0; i < 25; ++i) {
         TdxTableCell* cell = table->Rows()->Items(i / 5)->Cells()->Items(i % 5);

@@ -113,7 +113,8 @@ TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {
         rows.SetFrameParagraphIndex(-1);
       }
       if (result == TdxStateContinueFormatResult::RestartDueFloatingObject) {
-        formatter.ChangeStateRestartFromTheStartOfRow(rows.RestartModelPosition(), true, false);
+        formatter.ChangeStateRestartFromTheStartOfRow(rows.RestartModelPosition(),
+                                                      /*AKeepFloatingObjects=*/true, /*AForceRestart=*/false);
         return TdxFormattingProcess::Continue;
       }
       if (formatter.ParagraphIndex() < lastParagraph)

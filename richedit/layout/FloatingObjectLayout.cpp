@@ -158,7 +158,11 @@ std::optional<std::pair<int64_t, int64_t>> OutlineExtentInBand(const std::vector
       std::swap(y1, y2);
     }
     if (y2 < top || y1 > bottom) continue;
-    const auto xAt = [&](double AY) { return y2 == y1 ? x1 : x1 + (x2 - x1) * (AY - y1) / (y2 - y1); };
+    // The ends by name: a lambda that captures structured bindings implicitly is C++20 that the
+    // clang of our checks does not read yet.
+    const auto xAt = [x1 = x1, y1 = y1, x2 = x2, y2 = y2](double AY) {
+      return y2 == y1 ? x1 : x1 + (x2 - x1) * (AY - y1) / (y2 - y1);
+    };
     take(xAt(std::max(y1, top)));
     take(xAt(std::min(y2, bottom)));
   }

@@ -371,7 +371,7 @@ TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
       TdxCurrentHorizontalPositionController::CanFitCurrentRowToColumn(ANewRowHeight);
   if (ANewRowHeight <= FMaxRowHeight && HasTextAreas()) return result;
   TRect bounds = FRowsController->CurrentRow()->Bounds();
-  bool changed = UpdateTextAreas(ANewRowHeight, bounds, false, false);
+  bool changed = UpdateTextAreas(ANewRowHeight, bounds, /*AKeepTextAreas=*/false, /*AIgnoreObjects=*/false);
   const int32_t columnBottom = FRowsController->CurrentColumn()->Bounds().Bottom;
   const int32_t defaultRowHeight = FRowsController->DefaultRowHeight();
   while (!HasTextAreas()) {
@@ -385,13 +385,14 @@ TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
     if (bounds.Bottom > columnBottom) {
       // An empty column takes the row as if no object were there.
       if (FRowsController->CurrentColumn()->IsEmpty()) {
-        changed = UpdateTextAreas(ANewRowHeight, bounds, false, true);
+        changed = UpdateTextAreas(ANewRowHeight, bounds, /*AKeepTextAreas=*/false, /*AIgnoreObjects=*/true);
         FObjectsIgnoredInColumn = FRowsController->CurrentColumn();
         FObjectsIgnoredForRow = FRowsController->CurrentRow();
       }
       break;
     }
-    changed = UpdateTextAreas(ANewRowHeight, bounds, false, false) || changed;
+    changed =
+        UpdateTextAreas(ANewRowHeight, bounds, /*AKeepTextAreas=*/false, /*AIgnoreObjects=*/false) || changed;
     if (bounds.Top == INT32_MAX) break;
   }
   FRowsController->CurrentRow()->SetBounds(bounds);
@@ -546,11 +547,13 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::MoveCurrentRowDow
   const TRect& column = FRowsController->CurrentColumn()->Bounds();
   for (int64_t t = ATableTop; t <= column.Bottom; t = NextTableTopToTry(static_cast<int32_t>(t))) {
     const int32_t top = static_cast<int32_t>(t);
-    const bool changed = UpdateTextAreas(0, TRect{column.Left, top, column.Right, top}, false, false);
+    const bool changed = UpdateTextAreas(0, TRect{column.Left, top, column.Right, top},
+                                         /*AKeepTextAreas=*/false, /*AIgnoreObjects=*/false);
     if ((changed || t == ATableTop) && FTextAreas->size() == 1 && (*FTextAreas)[0].GetWidth() >= ATableWidth)
       return top;
   }
-  UpdateTextAreas(0, TRect{column.Left, ATableTop, column.Right, ATableTop}, false, true);
+  UpdateTextAreas(0, TRect{column.Left, ATableTop, column.Right, ATableTop}, /*AKeepTextAreas=*/false,
+                  /*AIgnoreObjects=*/true);
   return ATableTop;
 }
 

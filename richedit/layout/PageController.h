@@ -10,6 +10,7 @@
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class TdxBoxHitTestCalculator;
 class TdxCustomPieceTable;

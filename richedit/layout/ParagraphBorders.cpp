@@ -13,6 +13,7 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
 

@@ -25,6 +25,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"

@@ -389,7 +389,7 @@ void TdxParagraphCharacterFormatter::FormatParagraphBoxes(
         FMeasuredParagraphs->CountKept();
         return;
       }
-  BeginParagraph(true, false);
+  BeginParagraph(/*ABeginFromParagraphStart=*/true, /*AParagraphFrameStarted=*/false);
   ChangeState(TdxCharacterFormatterState::Start);
   // Every step but the first adds a box and moves on by at least one character; a paragraph
   // cannot need more steps than twice the length of the runs its iterator goes through (past its
@@ -657,7 +657,7 @@ bool TdxParagraphCharacterFormatter::FormatChangedRuns(const TdxMeasuredParagrap
     copy->SetBounds(TRect{0, 0, size.cx, size.cy});
     (run < prefix ? head : tail).push_back(std::move(copy));
   }
-  BeginParagraph(true, false);
+  BeginParagraph(/*ABeginFromParagraphStart=*/true, /*AParagraphFrameStarted=*/false);
   TdxSimpleParagraphBoxCollection& boxes = Paragraph()->BoxCollection();
   for (const TdxRefPtr<TdxBox>& box : head) boxes.Add(box.Get());
   const int32_t first = Paragraph()->FirstRunIndex();

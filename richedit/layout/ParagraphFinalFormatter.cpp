@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <ranges>
 #include <utility>
 
 #include "platform/core/FastCast.h"
@@ -749,11 +748,20 @@ int32_t TdxParagraphFinalFormatter::FindRowByParagraphIndex(TdxRowCollection& AR
     const TdxCustomParagraph* paragraph = ARows[ARow]->Paragraph();
     return paragraph != nullptr ? paragraph->Index() : -1;
   };
-  // Rows follow their paragraphs: the first row not before the paragraph is its first row.
-  const auto rows = std::views::iota(0, ARows.Count());
-  const auto first =
-      std::ranges::partition_point(rows, [&](int32_t ARow) { return indexOf(ARow) < AParagraphIndex; });
-  return first != rows.end() && indexOf(*first) == AParagraphIndex ? *first : -1;
+  // Rows follow their paragraphs: the first row not before the paragraph is its first row, found
+  // by halving (a partition point over the row numbers, written out: the clang of our checks
+  // does not read the standard library's ranges of numbers).
+  int32_t first = 0;
+  for (int32_t count = ARows.Count(); count > 0;) {
+    const int32_t half = count / 2;
+    if (indexOf(first + half) < AParagraphIndex) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return first < ARows.Count() && indexOf(first) == AParagraphIndex ? first : -1;
 }
 
 int32_t TdxParagraphFinalFormatter::CalculateRowBoxesTop(TdxRow& ARow) {

@@ -447,7 +447,7 @@ void TdxTablesController::LeaveCurrentTable(TdxTableCell* ANextCell) {
 void TdxTablesController::LeaveCurrentTableCore() {
   if (!IsInsideTable()) return;
   if (auto* state = dynamic_cast<TdxTablesControllerTableState*>(State()))
-    state->LeaveCurrentTable(false, false);
+    state->LeaveCurrentTable(/*ABeforeRestart=*/false, /*ARollbackParent=*/false);
   ReturnToPrevState();
   if (!IsInsideTable() && FPageController) FPageController->EndTableFormatting();
 }

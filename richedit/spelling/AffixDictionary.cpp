@@ -416,7 +416,8 @@ void TdxHunspellDecompressor::ReadHeader(platform::Stream& AStream, uint32_t& AC
     ACodePage = utf8Mark ? 65001 : AffixDefaultCodePage;
   else
     ACodePage = UsableAffixCodePage(codePage);
-  AAlphabet = haveTry ? BuildAlphabet(ACodePage, tryChars, false) : GetDefaultAlphabet(ACodePage, false);
+  AAlphabet = haveTry ? BuildAlphabet(ACodePage, tryChars, /*AKeepCase=*/false)
+                      : GetDefaultAlphabet(ACodePage, /*AKeepCase=*/false);
 }
 
 TdxCustomAffixElement* TdxHunspellDecompressor::CreateAffix(Char AKey, bool AIsPrefix) {

@@ -235,7 +235,9 @@ bool TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
               DefaultPropertiesCopyOptions = TdxDefaultPropertiesCopyOptions::Always;
               TdxRtfDocumentExporterOptions rtfOptions;
               rtfOptions.SetExportFinalParagraphMark(TdxExportFinalParagraphMark::Never);
-              const String rtf = GetRtfText(APieceTable, ASelection, &rtfOptions, true, true);
+              const String rtf =
+                  GetRtfText(APieceTable, ASelection, &rtfOptions, /*AForceRaiseBeforeExport=*/true,
+                             /*AForceRaiseAfterExport=*/true);
               if (!rtf.empty()) {
                 const std::vector<uint8_t> bytes = platform::text::StringToBytes(platform::text::CP_ACP, rtf);
                 dataObject.SetData(kCopyRtfFormat, bytes);

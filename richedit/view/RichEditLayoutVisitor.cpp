@@ -1,5 +1,8 @@
 #include "richedit/view/RichEditLayoutVisitor.h"
 
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/UnderlineBox.h"
+
 void TdxRichEditLayoutVisitor::VisitPage(TdxRichEditLayoutPage& APage) {
   if (TdxRichEditLayoutHeader* header = APage.Header()) VisitHeader(*header);
   if (TdxRichEditLayoutFooter* footer = APage.Footer()) VisitFooter(*footer);

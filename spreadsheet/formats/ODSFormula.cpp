@@ -4,6 +4,7 @@
 
 #include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSHelper.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"

@@ -562,7 +562,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     };
     for (const auto& [name, op] : kAverages)
       if (value == name)
-        return AddRule<Average>(AView, AAreas, [&](Average& ARule) {
+        return AddRule<Average>(AView, AAreas, [&, op = op](Average& ARule) {
           styled(ARule);
           ARule.SetComparisonOperator(op);
         });
@@ -576,7 +576,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       if (value.size() >= name.size() && value.compare(0, name.size(), name) == 0) {
         if (value.size() == name.size()) return nullptr;
         const String expression = ConvertCondition(std::string_view(value).substr(name.size()));
-        return AddRule<CellIs>(AView, AAreas, [&](CellIs& ARule) {
+        return AddRule<CellIs>(AView, AAreas, [&, op = op](CellIs& ARule) {
           styled(ARule);
           ARule.SetComparisonOperator(op);
           ARule.SetExpression(expression);

@@ -333,7 +333,7 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
     const Node* row = ANode->FindChildNs("row", kXdr);
     const Node* column = ANode->FindChildNs("col", kXdr);
     if (row != nullptr && column != nullptr) {
-      const int64_t r = IntegerText(row, true), c = IntegerText(column, true);
+      const int64_t r = IntegerText(row, /*ARequired=*/true), c = IntegerText(column, /*ARequired=*/true);
       TdxSpreadSheetCell* cell = TdxSpreadSheetCellHelper::CellAt(r, c, FView);
       if (cell == nullptr) throw TInvalidAnchor();
       APoint.SetCell(cell);

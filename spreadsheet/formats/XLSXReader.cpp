@@ -1945,7 +1945,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     TdxSpreadSheetTableViewOptions& options = FView->Options();
     const int64_t zoom = view->AttrAsInteger("zoomScaleNormal", view->AttrAsInteger("zoomScale", 100));
     options.SetZoomFactor(static_cast<int32_t>(std::clamp<int64_t>(zoom == 0 ? 100 : zoom, 10, 400)));
-    if (view->AttrAsBoolean("tabSelected", false)) FView->SetActive(true);
+    if (view->AttrAsBoolean("tabSelected", /*ADefault=*/false)) FView->SetActive(/*AValue=*/true);
     auto option = [&](const char* AName, void (TdxSpreadSheetTableViewOptions::*ASetter)(TdxDefaultBoolean)) {
       if (view->HasAttr(AName))
         (options.*ASetter)(view->AttrAsBoolean(AName, false) ? TdxDefaultBoolean::bTrue

@@ -639,8 +639,8 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteBooleanAttr(w, "negativeBarBorderColorSameAsPositive", style.NegativeBarBorderColor() == clDefault);
     w.WriteAttribute("axisPosition",
                      dxXLSX::XLSXDataBarAxisPositionNames[static_cast<size_t>(style.AxisPosition())]);
-    WriteStop(w, *ABar.MinValue(), true, "x14:", true);
-    WriteStop(w, *ABar.MaxValue(), false, "x14:", true);
+    WriteStop(w, *ABar.MinValue(), /*AFirst=*/true, "x14:", /*AExtension=*/true);
+    WriteStop(w, *ABar.MaxValue(), /*AFirst=*/false, "x14:", /*AExtension=*/true);
     WriteColorElement(w, "x14:fillColor", style.PositiveBarColor());
     WriteColorElement(w, "x14:borderColor", style.PositiveBarBorderColor());
     WriteColorElement(w, "x14:negativeFillColor", style.NegativeBarColor());

@@ -3,6 +3,8 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
 
 using platform::Variant;
 using EC = TdxSpreadSheetFormulaErrorCode;

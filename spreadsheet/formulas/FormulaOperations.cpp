@@ -118,11 +118,11 @@ Variant dxSpreadSheetCalculateOperation(Op AOperation, Variant ALeft, Variant AR
     // The conversion sets the stack's error too; the element keeps it as its own.
     TdxSpreadSheetFormulaResult scratch(AResult.Owner());
     if (AOperation != Op::opUplus && AOperation != Op::opUminus &&
-        !scratch.ConvertToNumeric(ALeft, true, false)) {
+        !scratch.ConvertToNumeric(ALeft, /*ACanConvertStr=*/true, /*AWithoutBoolean=*/false)) {
       AErrorCode = EC::ecValue;
       return Variant();
     }
-    if (!scratch.ConvertToNumeric(ARight, true, false)) {
+    if (!scratch.ConvertToNumeric(ARight, /*ACanConvertStr=*/true, /*AWithoutBoolean=*/false)) {
       AErrorCode = EC::ecValue;
       return Variant();
     }
@@ -163,7 +163,7 @@ Variant dxSpreadSheetCalculateOperation(Op AOperation, Variant ALeft, Variant AR
     case Op::opPercent: {
       Variant value = ARight;
       TdxSpreadSheetFormulaResult scratch(AResult.Owner());
-      if (!scratch.ConvertToNumeric(value, true, false)) {
+      if (!scratch.ConvertToNumeric(value, /*ACanConvertStr=*/true, /*AWithoutBoolean=*/false)) {
         AErrorCode = EC::ecValue;
         return Variant();
       }

@@ -34,10 +34,25 @@ class TAggregateData : public TdxSpreadSheetEnumValues {
   double Extreme = 0;
 };
 
-TdxSpreadSheetEnumValuesProcessingInfo MakeInfo(bool APopulate, bool AIgnoreHiddenRows, bool AForSubTotal,
-                                                bool AErrorIfNonReferenceToken) {
+// How an aggregate walks its arguments. The defaults are the plain worksheet functions'; the ...A
+// functions (COUNTA, AVERAGEA, MAXA, VARA...) take text and logical values too, and SUBTOTAL leaves
+// out the cells that hold a subtotal themselves and, for its codes above 100, hidden rows.
+struct TAggregateOptions {
+  bool AllValues = false;
+  bool ForSubTotal = false;
+  bool IgnoreHiddenRows = false;
+};
+
+TAggregateOptions SubTotalOptions(bool AIgnoreHiddenRows) {
+  return {.ForSubTotal = true, .IgnoreHiddenRows = AIgnoreHiddenRows};
+}
+
+// SUBTOTAL takes references only: any other argument is an error there.
+TdxSpreadSheetEnumValuesProcessingInfo MakeInfo(bool APopulate, const TAggregateOptions& AOptions) {
   TdxSpreadSheetEnumValuesProcessingInfo info;
-  info.Init(true, APopulate, AErrorIfNonReferenceToken, AIgnoreHiddenRows, AForSubTotal);
+  info.Init(/*ANumericListSortedInAscendingOrder=*/true, APopulate,
+            /*AErrorIfNonReferenceToken=*/AOptions.ForSubTotal, AOptions.IgnoreHiddenRows,
+            AOptions.ForSubTotal);
   return info;
 }
 
@@ -164,13 +179,12 @@ struct TMeanAndCount {
 };
 
 bool AggregateMeanAndCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                           bool AAllValues, bool AIgnoreHiddenRows, bool AForSubTotal,
-                           TMeanAndCount& AResult) {
-  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
-                      MakeInfo(true, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
-                      AAllValues);
+                           const TAggregateOptions& AOptions, TMeanAndCount& AResult) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}), MakeInfo(/*APopulate=*/true, AOptions),
+                      TAccumulateMode::amSum, AOptions.AllValues);
   if (!Walk(Sender, AParams, data, AccumulateValue)) return false;
-  AResult.Count = AAllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
+  AResult.Count =
+      AOptions.AllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
   AResult.Values = data.NumericList();
   long double sum = 0;
   for (double value : AResult.Values) sum += value;
@@ -184,25 +198,31 @@ long double SumOfSquaredDeviations(const TMeanAndCount& AData) {
   return sum;
 }
 
+// What AggregateVariance gives: the variance of a sample (divided by n - 1) or of the whole
+// population (by n), or its square root, the standard deviation.
+struct TVarianceKind {
+  bool Sample = false;
+  bool SquareRoot = false;
+};
+
 void AggregateVariance(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                       bool ASample, bool AAllValues, bool ASquareRoot, bool AForSubTotal = false,
-                       bool AIgnoreHiddenRows = false) {
+                       TVarianceKind AKind, const TAggregateOptions& AOptions = {}) {
   TMeanAndCount data;
-  if (!AggregateMeanAndCount(Sender, AParams, AAllValues, AIgnoreHiddenRows, AForSubTotal, data)) return;
-  const int64_t divisor = ASample ? data.Count - 1 : data.Count;
+  if (!AggregateMeanAndCount(Sender, AParams, AOptions, data)) return;
+  const int64_t divisor = AKind.Sample ? data.Count - 1 : data.Count;
   if (divisor < 1) {
     Sender.SetError(EC::ecDivByZero);
     return;
   }
   const long double variance = SumOfSquaredDeviations(data) / static_cast<long double>(divisor);
-  PushFloat(Sender, static_cast<double>(ASquareRoot ? std::sqrt(variance) : variance));
+  PushFloat(Sender, static_cast<double>(AKind.SquareRoot ? std::sqrt(variance) : variance));
 }
 
 void AggregateSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                  TAccumulateMode AMode, bool AForSubTotal = false, bool AIgnoreHiddenRows = false) {
+                  TAccumulateMode AMode, const TAggregateOptions& AOptions = {}) {
   const Variant initial = AMode == TAccumulateMode::amProduct ? Variant(int32_t{1}) : Variant(int32_t{0});
-  TAggregateData data(Sender.FormatSettings(), initial,
-                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), AMode, false);
+  TAggregateData data(Sender.FormatSettings(), initial, MakeInfo(/*APopulate=*/false, AOptions), AMode,
+                      AOptions.AllValues);
   if (!Walk(Sender, AParams, data, AccumulateValue)) return;
   if (AMode == TAccumulateMode::amProduct && data.NumericCount() == 0) {
     Sender.AddValue(Variant(int32_t{0}));
@@ -211,12 +231,16 @@ void AggregateSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormu
   PushVariantResult(Sender, data.ResultValue());
 }
 
+// What AggregateCount counts: the numbers (COUNT), the values that are not empty (COUNTA) or the
+// empty cells (COUNTBLANK).
+enum class TCountKind : uint8_t { ckNumbers, ckValues, ckBlanks };
+
+// AOptions.AllValues follows from AKind.
 void AggregateCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                    bool AAllValues, bool ABlanks, bool AForSubTotal = false,
-                    bool AIgnoreHiddenRows = false) {
-  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
-                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal),
-                      TAccumulateMode::amCount, AAllValues);
+                    TCountKind AKind, TAggregateOptions AOptions = {}) {
+  AOptions.AllValues = AKind != TCountKind::ckNumbers;
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}), MakeInfo(/*APopulate=*/false, AOptions),
+                      TAccumulateMode::amCount, AOptions.AllValues);
   EnumFunctionArguments(Sender, AParams, data, AccumulateValue);
   if (data.ErrorCode() == EC::ecNA && (AParams == nullptr || AParams->FirstChild() == nullptr)) {
     Sender.SetError(EC::ecNA);
@@ -224,9 +248,9 @@ void AggregateCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFor
   }
   if (!Sender.Validate()) return;
   int64_t count = 0;
-  if (ABlanks)
+  if (AKind == TCountKind::ckBlanks)
     count = data.EmptyCount() + data.NullCount();
-  else if (AAllValues)
+  else if (AKind == TCountKind::ckValues)
     count = data.Count() - data.EmptyCount() - data.NullCount();
   else
     count = data.NumericCount();
@@ -234,13 +258,12 @@ void AggregateCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFor
 }
 
 void AggregateAverage(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                      bool AAllValues, bool AForSubTotal = false, bool AIgnoreHiddenRows = false) {
-  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
-                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
-                      AAllValues);
+                      const TAggregateOptions& AOptions = {}) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}), MakeInfo(/*APopulate=*/false, AOptions),
+                      TAccumulateMode::amSum, AOptions.AllValues);
   if (!Walk(Sender, AParams, data, AccumulateValue)) return;
   const int64_t count =
-      AAllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
+      AOptions.AllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
   if (count < 1) {
     Sender.SetError(EC::ecDivByZero);
     return;
@@ -248,13 +271,13 @@ void AggregateAverage(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
   PushFloat(Sender, AsNumber(data.ResultValue()) / static_cast<double>(count));
 }
 
+enum class TExtremeKind : uint8_t { ekMinimum, ekMaximum };
+
 void AggregateExtreme(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                      bool AMaximum, bool AAllValues, bool AForSubTotal = false,
-                      bool AIgnoreHiddenRows = false) {
-  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
-                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
-                      AAllValues);
-  data.Maximum = AMaximum;
+                      TExtremeKind AKind, const TAggregateOptions& AOptions = {}) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}), MakeInfo(/*APopulate=*/false, AOptions),
+                      TAccumulateMode::amSum, AOptions.AllValues);
+  data.Maximum = AKind == TExtremeKind::ekMaximum;
   if (!Walk(Sender, AParams, data, AccumulateExtreme)) return;
   if (!data.HasExtreme) {
     Sender.AddValue(Variant(int32_t{0}));
@@ -263,17 +286,25 @@ void AggregateExtreme(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
   Sender.AddValue(data.Extreme);
 }
 
-// The numbers of the first argument (all arguments with AAll) under the numbers policy.
-bool CollectNumbers(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool AAll,
-                    bool AAscending, std::vector<double>& ANumbers) {
+// Which numbers CollectNumbers gives and in which order.
+struct TCollectOptions {
+  bool AllArguments = false;  // else the first argument's only
+  bool Ascending = true;
+};
+
+// The numbers of the first argument (all arguments with AllArguments) under the numbers policy,
+// sorted.
+bool CollectNumbers(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                    const TCollectOptions& AOptions, std::vector<double>& ANumbers) {
   TdxSpreadSheetEnumValuesProcessingInfo info;
-  info.Init(AAscending, false, false, false, false);
+  info.Init(AOptions.Ascending, /*APopulateNumericListWhenAccumulateResult=*/false,
+            /*AErrorIfNonReferenceToken=*/false, /*AIgnoreHiddenRows=*/false, /*AForSubTotal=*/false);
   TdxSpreadSheetEnumValues data(Sender.FormatSettings(), info);
   if (AParams == nullptr || AParams->FirstChild() == nullptr) {
     Sender.SetError(EC::ecNA);
     return false;
   }
-  const EC error = data.PopulateNumericList(Sender, AParams, AAll);
+  const EC error = data.PopulateNumericList(Sender, AParams, AOptions.AllArguments);
   if (error != EC::ecNone) {
     Sender.SetError(error);
     return false;
@@ -287,7 +318,8 @@ bool CollectNumbers(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFor
 bool CollectNumbersUnsorted(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                             std::vector<double>& ANumbers) {
   TdxSpreadSheetEnumValuesProcessingInfo info;
-  info.Init(true, false, false, false, false);
+  info.Init(/*ANumericListSortedInAscendingOrder=*/true, /*APopulateNumericListWhenAccumulateResult=*/false,
+            /*AErrorIfNonReferenceToken=*/false, /*AIgnoreHiddenRows=*/false, /*AForSubTotal=*/false);
   TdxSpreadSheetEnumValues data(Sender.FormatSettings(), info);
   if (AParams == nullptr || AParams->FirstChild() == nullptr) {
     Sender.SetError(EC::ecNA);
@@ -336,30 +368,36 @@ bool PercentileExc(const std::vector<double>& ASorted, double AK, double& AResul
   return true;
 }
 
+// PERCENTILE.INC and its kin: exclusive of the ends or not, k a fraction or a quartile number.
+struct TPercentileKind {
+  bool Exclusive = false;
+  bool Quartile = false;
+};
+
 void PercentileCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
-                    bool AExclusive, bool AQuartile) {
+                    TPercentileKind AKind) {
   std::vector<double> numbers;
-  if (!CollectNumbers(Sender, AParams, false, true, numbers)) return;
+  if (!CollectNumbers(Sender, AParams, {}, numbers)) return;
   double k = 0;
   if (!ReadNumber(Sender, AParams, 1, k)) return;
   if (numbers.empty()) {
     Sender.SetError(EC::ecNUM);
     return;
   }
-  if (AQuartile) {
-    if (AExclusive ? k < 1 : k < 0) {
+  if (AKind.Quartile) {
+    if (AKind.Exclusive ? k < 1 : k < 0) {
       Sender.SetError(EC::ecNUM);
       return;
     }
     const double t = Trunc(k);
-    if (t > 4 || (AExclusive && t == 4)) {
+    if (t > 4 || (AKind.Exclusive && t == 4)) {
       Sender.SetError(EC::ecNUM);
       return;
     }
     k = t / 4;
   }
   double result = 0;
-  if (!(AExclusive ? PercentileExc(numbers, k, result) : PercentileInc(numbers, k, result))) {
+  if (!(AKind.Exclusive ? PercentileExc(numbers, k, result) : PercentileInc(numbers, k, result))) {
     Sender.SetError(EC::ecNUM);
     return;
   }
@@ -368,7 +406,7 @@ void PercentileCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFor
 
 void LargeSmall(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool ALarge) {
   std::vector<double> numbers;
-  if (!CollectNumbers(Sender, AParams, false, !ALarge, numbers)) return;
+  if (!CollectNumbers(Sender, AParams, {.Ascending = !ALarge}, numbers)) return;
   double k = 0;
   if (!ReadNumber(Sender, AParams, 1, k)) return;
   k = Trunc(k);
@@ -384,7 +422,7 @@ void RankCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
   double order = 0;
   if (!ReadNumber(Sender, AParams, 0, number) || !ReadNumberDef(Sender, AParams, 2, 0, 0, order)) return;
   std::vector<double> numbers;
-  if (!CollectNumbers(Sender, Parameter(AParams, 1), false, order != 0, numbers)) return;
+  if (!CollectNumbers(Sender, Parameter(AParams, 1), {.Ascending = order != 0}, numbers)) return;
   const auto first = std::find(numbers.begin(), numbers.end(), number);
   if (first == numbers.end()) {
     Sender.SetError(EC::ecNA);
@@ -492,60 +530,60 @@ void fnProduct(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   AggregateSum(Sender, AParams, TAccumulateMode::amProduct);
 }
 void fnCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateCount(Sender, AParams, false, false);
+  AggregateCount(Sender, AParams, TCountKind::ckNumbers);
 }
 void fnCountA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateCount(Sender, AParams, true, false);
+  AggregateCount(Sender, AParams, TCountKind::ckValues);
 }
 void fnCountBlank(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateCount(Sender, AParams, true, true);
+  AggregateCount(Sender, AParams, TCountKind::ckBlanks);
 }
 void fnAverage(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateAverage(Sender, AParams, false);
+  AggregateAverage(Sender, AParams);
 }
 void fnAverageA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateAverage(Sender, AParams, true);
+  AggregateAverage(Sender, AParams, {.AllValues = true});
 }
 void fnMax(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateExtreme(Sender, AParams, true, false);
+  AggregateExtreme(Sender, AParams, TExtremeKind::ekMaximum);
 }
 void fnMaxA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateExtreme(Sender, AParams, true, true);
+  AggregateExtreme(Sender, AParams, TExtremeKind::ekMaximum, {.AllValues = true});
 }
 void fnMin(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateExtreme(Sender, AParams, false, false);
+  AggregateExtreme(Sender, AParams, TExtremeKind::ekMinimum);
 }
 void fnMinA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateExtreme(Sender, AParams, false, true);
+  AggregateExtreme(Sender, AParams, TExtremeKind::ekMinimum, {.AllValues = true});
 }
 void fnVar_S(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, true, false, false);
+  AggregateVariance(Sender, AParams, {.Sample = true});
 }
 void fnVar_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, false, false, false);
+  AggregateVariance(Sender, AParams, {});
 }
 void fnVarA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, true, true, false);
+  AggregateVariance(Sender, AParams, {.Sample = true}, {.AllValues = true});
 }
 void fnVarPA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, false, true, false);
+  AggregateVariance(Sender, AParams, {}, {.AllValues = true});
 }
 void fnStDev_S(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, true, false, true);
+  AggregateVariance(Sender, AParams, {.Sample = true, .SquareRoot = true});
 }
 void fnStDev_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, false, false, true);
+  AggregateVariance(Sender, AParams, {.SquareRoot = true});
 }
 void fnStDevA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, true, true, true);
+  AggregateVariance(Sender, AParams, {.Sample = true, .SquareRoot = true}, {.AllValues = true});
 }
 void fnStDevPA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  AggregateVariance(Sender, AParams, false, true, true);
+  AggregateVariance(Sender, AParams, {.SquareRoot = true}, {.AllValues = true});
 }
 
 void fnAveDev(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   TMeanAndCount data;
-  if (!AggregateMeanAndCount(Sender, AParams, false, false, false, data)) return;
+  if (!AggregateMeanAndCount(Sender, AParams, {}, data)) return;
   if (data.Count < 1) {
     Sender.SetError(EC::ecNUM);
     return;
@@ -557,7 +595,7 @@ void fnAveDev(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
 
 void fnDevSq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   TMeanAndCount data;
-  if (!AggregateMeanAndCount(Sender, AParams, false, false, false, data)) return;
+  if (!AggregateMeanAndCount(Sender, AParams, {}, data)) return;
   PushFloat(Sender, static_cast<double>(SumOfSquaredDeviations(data)));
 }
 
@@ -565,7 +603,8 @@ namespace {
 void SkewCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
               bool APopulation) {
   TMeanAndCount data;
-  if (!AggregateMeanAndCount(Sender, AParams, false, true, false, data)) return;
+  // Unlike the other measures, SKEW and SKEW.P leave the values of hidden rows out.
+  if (!AggregateMeanAndCount(Sender, AParams, {.IgnoreHiddenRows = true}, data)) return;
   if (data.Count < 3) {
     Sender.SetError(EC::ecDivByZero);
     return;
@@ -596,7 +635,7 @@ void fnSkew_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
 
 void fnMedian(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   std::vector<double> numbers;
-  if (!CollectNumbers(Sender, AParams, true, true, numbers)) return;
+  if (!CollectNumbers(Sender, AParams, {.AllArguments = true}, numbers)) return;
   if (numbers.empty()) {
     Sender.SetError(EC::ecNUM);
     return;
@@ -612,16 +651,16 @@ void fnSmall(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
   LargeSmall(Sender, AParams, false);
 }
 void fnPercentile_Inc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  PercentileCore(Sender, AParams, false, false);
+  PercentileCore(Sender, AParams, {});
 }
 void fnPercentile_Exc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  PercentileCore(Sender, AParams, true, false);
+  PercentileCore(Sender, AParams, {.Exclusive = true});
 }
 void fnQuartile_Inc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  PercentileCore(Sender, AParams, false, true);
+  PercentileCore(Sender, AParams, {.Quartile = true});
 }
 void fnQuartile_Exc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  PercentileCore(Sender, AParams, true, true);
+  PercentileCore(Sender, AParams, {.Exclusive = true, .Quartile = true});
 }
 void fnRank_Eq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   RankCore(Sender, AParams, false);
@@ -716,37 +755,38 @@ void fnSubTotal(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
   using C = TAggregateCode;
   switch (static_cast<C>(function)) {
     case C::acAverage:
-      AggregateAverage(Sender, references, false, true, ignoreHidden);
+      AggregateAverage(Sender, references, SubTotalOptions(ignoreHidden));
       break;
     case C::acCount:
-      AggregateCount(Sender, references, false, false, true, ignoreHidden);
+      AggregateCount(Sender, references, TCountKind::ckNumbers, SubTotalOptions(ignoreHidden));
       break;
     case C::acCountA:
-      AggregateCount(Sender, references, true, false, true, ignoreHidden);
+      AggregateCount(Sender, references, TCountKind::ckValues, SubTotalOptions(ignoreHidden));
       break;
     case C::acMax:
-      AggregateExtreme(Sender, references, true, false, true, ignoreHidden);
+      AggregateExtreme(Sender, references, TExtremeKind::ekMaximum, SubTotalOptions(ignoreHidden));
       break;
     case C::acMin:
-      AggregateExtreme(Sender, references, false, false, true, ignoreHidden);
+      AggregateExtreme(Sender, references, TExtremeKind::ekMinimum, SubTotalOptions(ignoreHidden));
       break;
     case C::acProduct:
-      AggregateSum(Sender, references, TAccumulateMode::amProduct, true, ignoreHidden);
+      AggregateSum(Sender, references, TAccumulateMode::amProduct, SubTotalOptions(ignoreHidden));
       break;
     case C::acStDevS:
-      AggregateVariance(Sender, references, true, false, true, true, ignoreHidden);
+      AggregateVariance(Sender, references, {.Sample = true, .SquareRoot = true},
+                        SubTotalOptions(ignoreHidden));
       break;
     case C::acStDevP:
-      AggregateVariance(Sender, references, false, false, true, true, ignoreHidden);
+      AggregateVariance(Sender, references, {.SquareRoot = true}, SubTotalOptions(ignoreHidden));
       break;
     case C::acSum:
-      AggregateSum(Sender, references, TAccumulateMode::amSum, true, ignoreHidden);
+      AggregateSum(Sender, references, TAccumulateMode::amSum, SubTotalOptions(ignoreHidden));
       break;
     case C::acVarS:
-      AggregateVariance(Sender, references, true, false, false, true, ignoreHidden);
+      AggregateVariance(Sender, references, {.Sample = true}, SubTotalOptions(ignoreHidden));
       break;
     default:  // acVarP, the last of SUBTOTAL's
-      AggregateVariance(Sender, references, false, false, false, true, ignoreHidden);
+      AggregateVariance(Sender, references, {}, SubTotalOptions(ignoreHidden));
       break;
   }
 }

@@ -9,6 +9,7 @@
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
+#include "spreadsheet/model/CellValueUtils.h"
 
 using platform::Variant;
 using platform::VariantType;

@@ -375,14 +375,14 @@ void fnCountIfs(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
   ConditionalCount(Sender, AParams, true);
 }
 void fnSumIf(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  ConditionalAggregate(Sender, AParams, false, false);
+  ConditionalAggregate(Sender, AParams, /*AMultiple=*/false, /*AAverage=*/false);
 }
 void fnSumIfs(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  ConditionalAggregate(Sender, AParams, true, false);
+  ConditionalAggregate(Sender, AParams, /*AMultiple=*/true, /*AAverage=*/false);
 }
 void fnAverageIf(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  ConditionalAggregate(Sender, AParams, false, true);
+  ConditionalAggregate(Sender, AParams, /*AMultiple=*/false, /*AAverage=*/true);
 }
 void fnAverageIfs(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  ConditionalAggregate(Sender, AParams, true, true);
+  ConditionalAggregate(Sender, AParams, /*AMultiple=*/true, /*AAverage=*/true);
 }

@@ -234,10 +234,14 @@ void Variance(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ASample
   PushFloat(Sender, ARoot ? std::sqrt(variance) : variance);
 }
 
-void fnDStDev(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, true, true); }
-void fnDStDevP(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, false, true); }
-void fnDVar(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, true, false); }
-void fnDVarP(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, false, false); }
+void fnDStDev(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, /*ASample=*/true, /*ARoot=*/true); }
+void fnDStDevP(TdxSpreadSheetFormulaResult& S, TParams P) {
+  Variance(S, P, /*ASample=*/false, /*ARoot=*/true);
+}
+void fnDVar(TdxSpreadSheetFormulaResult& S, TParams P) { Variance(S, P, /*ASample=*/true, /*ARoot=*/false); }
+void fnDVarP(TdxSpreadSheetFormulaResult& S, TParams P) {
+  Variance(S, P, /*ASample=*/false, /*ARoot=*/false);
+}
 
 // DCOUNT counts the numbers of the field, DCOUNTA its values that are not blank; without a
 // field both count the records that meet the criteria.

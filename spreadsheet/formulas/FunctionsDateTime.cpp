@@ -345,7 +345,9 @@ void fnSecond(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTo
 void fnDatedif(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   double start = 0;
   double end = 0;
-  if (!ReadDate(Sender, AParams, 0, start, true) || !ReadDate(Sender, AParams, 1, end, true)) return;
+  if (!ReadDate(Sender, AParams, 0, start, /*AWithoutBoolean=*/true) ||
+      !ReadDate(Sender, AParams, 1, end, /*AWithoutBoolean=*/true))
+    return;
   const String unit = platform::text::AnsiUpperCase(Sender.ExtractStringParameter(AParams, 2));
   if (!Sender.Validate()) return;
   start = Trunc(start);
@@ -403,7 +405,8 @@ void fnDays360(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   double start = 0;
   double end = 0;
   double method = 0;
-  if (!ReadDate(Sender, AParams, 0, start, true) || !ReadDate(Sender, AParams, 1, end, true) ||
+  if (!ReadDate(Sender, AParams, 0, start, /*AWithoutBoolean=*/true) ||
+      !ReadDate(Sender, AParams, 1, end, /*AWithoutBoolean=*/true) ||
       !ReadNumberDef(Sender, AParams, 2, 0, 0, method))
     return;
   start = static_cast<double>(platform::RoundHalfEven(start));
@@ -503,7 +506,9 @@ void NetWorkDaysCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFo
                      bool AIntl) {
   double start = 0;
   double end = 0;
-  if (!ReadDate(Sender, AParams, 0, start, true) || !ReadDate(Sender, AParams, 1, end, true)) return;
+  if (!ReadDate(Sender, AParams, 0, start, /*AWithoutBoolean=*/true) ||
+      !ReadDate(Sender, AParams, 1, end, /*AWithoutBoolean=*/true))
+    return;
   TWeekend weekend;
   if (AIntl) {
     if (!ReadWeekend(Sender, AParams, 2, weekend)) return;
@@ -653,7 +658,8 @@ void fnYearFrac(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
   double startValue = 0;
   double endValue = 0;
   double basisValue = 0;
-  if (!ReadDate(Sender, AParams, 0, startValue, true) || !ReadDate(Sender, AParams, 1, endValue, true) ||
+  if (!ReadDate(Sender, AParams, 0, startValue, /*AWithoutBoolean=*/true) ||
+      !ReadDate(Sender, AParams, 1, endValue, /*AWithoutBoolean=*/true) ||
       !ReadNumberDefWithoutBoolean(Sender, AParams, 2, 0, basisValue))
     return;
   const double basis = Trunc(basisValue);

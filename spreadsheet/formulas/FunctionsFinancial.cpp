@@ -19,6 +19,7 @@ namespace dxFinancial {
 using dxDistributions::PushResult;
 using dxDistributions::ReadNumber;
 using dxDistributions::ReadNumberDef;
+using dxFunctions::Parameter;
 using dxMathKernels::Real;
 
 namespace {
@@ -145,7 +146,8 @@ void fnNPV(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   if (!ReadNumber(Sender, AParams, 0, r)) return;
   if (r == -1) return Fail(Sender, EC::ecDivByZero);
   TdxSpreadSheetEnumValuesProcessingInfo info;
-  info.Init(true, false, false, false, false);
+  info.Init(/*ANumericListSortedInAscendingOrder=*/true, /*APopulateNumericListWhenAccumulateResult=*/false,
+            /*AErrorIfNonReferenceToken=*/false, /*AIgnoreHiddenRows=*/false, /*AForSubTotal=*/false);
   TdxSpreadSheetEnumValues values(Sender.FormatSettings(), info);
   const EC error = values.PopulateNumericList(Sender, AParams != nullptr ? AParams->Next() : nullptr, true);
   if (error != EC::ecNone) return Fail(Sender, error);
@@ -307,7 +309,8 @@ void fnMIRR(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
 // Values with their dates for XNPV and XIRR: as many dates as values, none before the first.
 bool ReadDatedValues(TdxSpreadSheetFormulaResult& Sender, TParams AValues, TParams ADates,
                      std::vector<Real>& AAmounts, std::vector<Real>& ADays) {
-  if (!ReadValues(Sender, AValues, AAmounts, false) || !ReadValues(Sender, ADates, ADays, false))
+  if (!ReadValues(Sender, AValues, AAmounts, /*ASkipText=*/false) ||
+      !ReadValues(Sender, ADates, ADays, /*ASkipText=*/false))
     return false;
   if (AAmounts.size() != ADays.size() || AAmounts.empty()) {
     Fail(Sender, EC::ecNUM);

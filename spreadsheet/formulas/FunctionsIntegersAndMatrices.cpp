@@ -27,7 +27,8 @@ constexpr double kExactLimit = 9007199254740992.0;
 // The numbers of every argument (areas and arrays walked, their text and blanks skipped).
 bool ReadAllNumbers(TdxSpreadSheetFormulaResult& Sender, TParams AParams, std::vector<double>& ANumbers) {
   TdxSpreadSheetEnumValuesProcessingInfo info;
-  info.Init(true, false, false, false, false);
+  info.Init(/*ANumericListSortedInAscendingOrder=*/true, /*APopulateNumericListWhenAccumulateResult=*/false,
+            /*AErrorIfNonReferenceToken=*/false, /*AIgnoreHiddenRows=*/false, /*AForSubTotal=*/false);
   TdxSpreadSheetEnumValues values(Sender.FormatSettings(), info);
   const EC error = values.PopulateNumericList(Sender, AParams, true);
   if (error != EC::ecNone) {

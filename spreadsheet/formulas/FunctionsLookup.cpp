@@ -179,14 +179,15 @@ void AddAreaReference(TdxSpreadSheetFormulaResult& Sender, TdxSpreadSheetCustomV
                       const TRect& AArea) {
   using R = TdxSpreadSheetReference;
   if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom) {
-    Sender.AddTemporary(
-        new TdxSpreadSheetFormula3DReferenceToken(std::make_unique<TdxSpreadSheet3DReferenceLink>(AView),
-                                                  R::Create(AArea.Top, true), R::Create(AArea.Left, true)));
+    Sender.AddTemporary(new TdxSpreadSheetFormula3DReferenceToken(
+        std::make_unique<TdxSpreadSheet3DReferenceLink>(AView), R::Create(AArea.Top, /*AIsAbsolute=*/true),
+        R::Create(AArea.Left, /*AIsAbsolute=*/true)));
     return;
   }
   Sender.AddTemporary(new TdxSpreadSheetFormula3DAreaReferenceToken(
       std::make_unique<TdxSpreadSheet3DReferenceLink>(AView), nullptr, R::Create(AArea.Top, true),
-      R::Create(AArea.Left, true), R::Create(AArea.Bottom, true), R::Create(AArea.Right, true)));
+      R::Create(AArea.Left, /*AIsAbsolute=*/true), R::Create(AArea.Bottom, /*AIsAbsolute=*/true),
+      R::Create(AArea.Right, /*AIsAbsolute=*/true)));
 }
 
 // The members of the first argument: the items of a union, else the token itself.

@@ -874,7 +874,8 @@ void TdxSpreadSheetCell::LoadFromStream(TcxReader& AReader, TdxSpreadSheetFormul
   ReleaseValue();
   FData = data;
   FDataType = kind;
-  if (type == DT::cdtFormula) AFormulas.Add(this, formulaText, false, false, cxInvalidRect);
+  if (type == DT::cdtFormula)
+    AFormulas.Add(this, formulaText, /*AIsArray=*/false, /*AIsShared=*/false, cxInvalidRect);
   Changed({TdxSpreadSheetChange::sscData});
 }
 

@@ -701,7 +701,8 @@ void TdxNumericFractionNumberFormat::Format(const platform::Variant& AValue,
       FList.Items(first++)->FormatEmpty(AFormatSettings, AResult);
     const int32_t integerStart = AResult.Length();
     if (whole != 0) {
-      PrintIntegerPart(first, preFraction + 1, WholeNumberText(whole), false, true, AResult, AFormatSettings);
+      PrintIntegerPart(first, preFraction + 1, WholeNumberText(whole), /*AGrouping=*/false,
+                       /*AAllowOverflow=*/true, AResult, AFormatSettings);
     } else {
       int32_t last = -1;
       for (int32_t i = first; i <= preFraction; ++i)
@@ -734,8 +735,8 @@ void TdxNumericFractionNumberFormat::Format(const platform::Variant& AValue,
     FormatDivisor(denominator, AResult, AFormatSettings);
     if (hasInteger) AResult.FillBySpaces(fractionStart);
   } else {
-    PrintIntegerPart(preFraction + 1, bar, WholeNumberText(wholeNumerator), false, true, AResult,
-                     AFormatSettings);
+    PrintIntegerPart(preFraction + 1, bar, WholeNumberText(wholeNumerator), /*AGrouping=*/false,
+                     /*AAllowOverflow=*/true, AResult, AFormatSettings);
     AResult.Append(u'/');
     FormatDivisor(denominator, AResult, AFormatSettings);
   }

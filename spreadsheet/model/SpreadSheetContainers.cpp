@@ -294,8 +294,10 @@ bool TdxSpreadSheetContainerCalculator::GetAnchorCells(const TRect& ABounds, Tdx
   TdxSpreadSheetTableView* view = FOwner->Parent();
   ACell1 = ACell2 = nullptr;
   if (view == nullptr) return false;
-  ACell1 = view->CreateCell(IndexAt(view, false, ABounds.Top), IndexAt(view, true, ABounds.Left));
-  ACell2 = view->CreateCell(IndexAt(view, false, ABounds.Bottom), IndexAt(view, true, ABounds.Right));
+  ACell1 = view->CreateCell(IndexAt(view, /*AColumns=*/false, ABounds.Top),
+                            IndexAt(view, /*AColumns=*/true, ABounds.Left));
+  ACell2 = view->CreateCell(IndexAt(view, /*AColumns=*/false, ABounds.Bottom),
+                            IndexAt(view, /*AColumns=*/true, ABounds.Right));
   return ACell1 != nullptr && ACell2 != nullptr;
 }
 

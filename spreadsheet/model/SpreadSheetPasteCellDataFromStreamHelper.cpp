@@ -170,7 +170,7 @@ void TdxSpreadSheetPasteCellDataFromStreamHelper::PasteCells(
     }
   for (const TArrayFormula& array : FArrayFormulas) {
     const int32_t left = ADestination.Left + array.Offset.X, top = ADestination.Top + array.Offset.Y;
-    formulas.Add(AView->CreateCell(top, left), array.Formula, true, false,
+    formulas.Add(AView->CreateCell(top, left), array.Formula, /*AIsArray=*/true, /*AIsShared=*/false,
                  TRect{left, top, left + array.Size.cx - 1, top + array.Size.cy - 1});
   }
   formulas.ResolveReferences();

@@ -411,11 +411,11 @@ void TdxSpreadSheetTableView::ClearCellValues() {
       throw EdxSpreadSheetCannotChangePartOfArrayError(
           platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   dxSpreadSheetUpdate(*FSpreadSheet, [&] {
-    dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
-                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
-                                        for (int32_t i = 0; i < FSelection->Count(); ++i)
-                                          ClearCells(FSelection->Items(i), true, false);
-                                      });
+    dxSpreadSheetHistoryActionBracket(
+        &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+          for (int32_t i = 0; i < FSelection->Count(); ++i)
+            ClearCells(FSelection->Items(i), /*AClearValues=*/true, /*AClearFormats=*/false);
+        });
   });
 }
 

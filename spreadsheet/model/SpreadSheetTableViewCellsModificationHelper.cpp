@@ -879,19 +879,25 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
   switch (FModification) {
     case CM::cmShiftRows:
       AdjustOutlineGroups(Rows(), a.Top, ADelta);
-      if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, 0, dxSpreadSheetMaxColumnIndex, true);
+      if (insert)
+        ApplyInsertedStyles(FView, /*AHorizontal=*/false, a.Top, a.Bottom, 0, dxSpreadSheetMaxColumnIndex,
+                            /*AItems=*/true);
       break;
     case CM::cmShiftColumns:
       AdjustOutlineGroups(Columns(), a.Left, ADelta);
-      if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, 0, dxSpreadSheetMaxRowIndex, true);
+      if (insert)
+        ApplyInsertedStyles(FView, /*AHorizontal=*/true, a.Left, a.Right, 0, dxSpreadSheetMaxRowIndex,
+                            /*AItems=*/true);
       break;
     case CM::cmShiftCellsHorizontally:
       CarryOverStyles(FView, true, ADelta, insert ? TRect{a.Left, a.Top, kMaxInt, a.Bottom} : FMovableArea);
-      if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, a.Top, a.Bottom, false);
+      if (insert)
+        ApplyInsertedStyles(FView, /*AHorizontal=*/true, a.Left, a.Right, a.Top, a.Bottom, /*AItems=*/false);
       break;
     case CM::cmShiftCellsVertically:
       CarryOverStyles(FView, false, ADelta, insert ? TRect{a.Left, a.Top, a.Right, kMaxInt} : FMovableArea);
-      if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, a.Left, a.Right, false);
+      if (insert)
+        ApplyInsertedStyles(FView, /*AHorizontal=*/false, a.Top, a.Bottom, a.Left, a.Right, /*AItems=*/false);
       break;
   }
 }

@@ -120,7 +120,7 @@ void TdxSpreadSheetTableViewMergeCellStyleHelper::CalculateCellStyles() {
     for (int32_t column = r.Left; column <= r.Right; ++column) {
       TdxSpreadSheetCellStyle& style = Columns().CreateItem(column)->Style();
       style.SetHandle(pattern.Get());
-      ApplyEdges(style, false, false, column == r.Left, column == r.Right);
+      ApplyEdges(style, /*AFirstRow=*/false, /*ALastRow=*/false, column == r.Left, column == r.Right);
     }
   } else if (r.Left > 0 || r.Right < dxSpreadSheetMaxColumnIndex) {
     for (int32_t row = r.Top; row <= r.Bottom; ++row)
@@ -138,7 +138,7 @@ void TdxSpreadSheetTableViewMergeCellStyleHelper::CalculateCellStyles() {
     for (int32_t row = r.Top; row <= r.Bottom; ++row) {
       TdxSpreadSheetCellStyle& style = Rows().CreateItem(row)->Style();
       style.SetHandle(pattern.Get());
-      ApplyEdges(style, row == r.Top, row == r.Bottom, false, false);
+      ApplyEdges(style, row == r.Top, row == r.Bottom, /*AFirstColumn=*/false, /*ALastColumn=*/false);
     }
   }
 }

@@ -797,7 +797,8 @@ void TdxSpreadSheetTableItems::SetItemsState(int32_t AFirst, int32_t ALast,
   TdxSpreadSheetTableItemState state = AState;
   if (state.DefaultSize) state.Size = 0;
   for (TdxSpreadSheetTableItem* item : ExistingItemsIn(AFirst, ALast))
-    item->RestoreState(0, true, false, true, false);
+    item->RestoreState(0, /*ADefaultSize=*/true, /*ACustomSize=*/false, /*AVisible=*/true,
+                       /*AOwnState=*/false);
   FRuns.Replace(AFirst, ALast, {{AFirst, ALast, state}});
   Changed();
 }

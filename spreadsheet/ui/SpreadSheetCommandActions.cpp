@@ -413,7 +413,7 @@ void TdxSpreadSheetClearAll::DoExecute() {
   TdxSpreadSheetTableView& sheet = *FActiveTable;
   InHistoryAction<TdxSpreadSheetHistoryClearCellsAction>(sheet, [&] {
     for (int32_t i = 0; i < FActiveSelection->Count(); ++i)
-      sheet.ClearCells(FActiveSelection->Items(i), true, true);
+      sheet.ClearCells(FActiveSelection->Items(i), /*AClearValues=*/true, /*AClearFormats=*/true);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"

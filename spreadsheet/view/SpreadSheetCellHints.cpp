@@ -2,6 +2,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"

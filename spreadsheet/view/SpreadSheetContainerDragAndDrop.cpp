@@ -114,7 +114,9 @@ bool TdxSpreadSheetContainerCustomDragAndDropObject::GetSnapOffsets(const TPoint
   const TPoint origin = ContentOrigin();
   int32_t row = -1, column = -1;
   const TPoint view = FLayout->MirrorPoint({APoint.X - origin.X, APoint.Y - origin.Y});
-  if (!FLayout->GetCellAtPoint(view, row, column, false, false) || row < 0 || column < 0) return false;
+  if (!FLayout->GetCellAtPoint(view, row, column, /*AClamp=*/false, /*ACheck=*/false) || row < 0 ||
+      column < 0)
+    return false;
   const TRect cell = ViewToContent(FLayout->GetCellBounds(row, column));
   const double cx = (cell.Left + cell.Right) / 2.0, cy = (cell.Top + cell.Bottom) / 2.0;
   AOffsets = {(APoint.X > cx ? cell.Right : cell.Left) - APoint.X,

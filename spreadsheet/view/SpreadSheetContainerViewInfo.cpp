@@ -719,7 +719,8 @@ void TdxSpreadSheetCustomTextBoxContainerViewInfo::DrawContent(platform::Canvas&
   const bool unmirror = FlipHorz() && !FlipVert();
   try {
     ACanvas.IntersectClipRect(FContentBounds);
-    if (unmirror) ACanvas.PushMirrorTransform(Center(FContentBounds), true, false);
+    if (unmirror)
+      ACanvas.PushMirrorTransform(Center(FContentBounds), /*AHorizontal=*/true, /*AVertical=*/false);
     const TRectF kept = FTextBoxViewInfo->TextRect();
     FTextBoxViewInfo->SetTextRect(rect);
     FTextBoxViewInfo->Draw(ACanvas, ApplyAlpha(FTextBoxViewInfo->TextColor()));

@@ -823,8 +823,9 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteCells(
         const TFormulaRecord record = ReadFormulaRecord(reader);
         // An array's own cell takes its value here; the array is made again from its record.
         if (formulas && !record.IsArray)
-          formulaList.Add(cell, record.Anchor, record.Text, false, false, cxInvalidRect).FormulaResult =
-              record.Result;
+          formulaList
+              .Add(cell, record.Anchor, record.Text, /*AIsArray=*/false, /*AIsShared=*/false, cxInvalidRect)
+              .FormulaResult = record.Result;
         else
           cell->SetAsVariant(record.Result);
       } else {
@@ -842,8 +843,8 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteCells(
           OffsetOnGrid(cxRect(0, 0, info.FAreaSize.cx - 1, info.FAreaSize.cy - 1),
                        int64_t{ADestArea.Left} + info.FColumnIndex, int64_t{ADestArea.Top} + info.FRowIndex);
       if (area == cxInvalidRect) continue;
-      formulaList.Add(AView->CreateCell(area.Top, area.Left), info.FAnchor, info.FFormulaStr, true, false,
-                      area);
+      formulaList.Add(AView->CreateCell(area.Top, area.Left), info.FAnchor, info.FFormulaStr,
+                      /*AIsArray=*/true, /*AIsShared=*/false, area);
     }
     formulaList.ResolveReferences();
   }

@@ -304,7 +304,7 @@ bool TdxSpreadSheetTableViewReferenceHighlighterCustomDragAndDropObject::CellAtP
   TdxSpreadSheetTableViewHitTest& hitTest = control->TableViewController().HitTest();
   if (hitTest.HitPoint() != APoint) hitTest.Calculate(APoint);
   AContentPoint = hitTest.ActualHitPoint();
-  if (!layout->GetCellAtPoint(AContentPoint, ARow, AColumn, true, false)) return false;
+  if (!layout->GetCellAtPoint(AContentPoint, ARow, AColumn, /*AClamp=*/true, /*ACheck=*/false)) return false;
   ARow = std::clamp(ARow, 0, dxSpreadSheetMaxRowIndex);
   AColumn = std::clamp(AColumn, 0, dxSpreadSheetMaxColumnIndex);
   const TRect merged = view->MergedCells().ExpandArea(AColumn, ARow);
@@ -424,7 +424,8 @@ int32_t TdxSpreadSheetTableViewReferenceHighlighterAddAreaDragAndDropObject::Ins
   TdxSpreadSheetTableViewHitTest& hitTest = control->TableViewController().HitTest();
   if (hitTest.HitPoint() != APoint) hitTest.Calculate(APoint);
   int32_t row = -1, column = -1;
-  if (!layout->GetCellAtPoint(hitTest.ActualHitPoint(), row, column, false, false) || row < 0 || column < 0)
+  if (!layout->GetCellAtPoint(hitTest.ActualHitPoint(), row, column, /*AClamp=*/false, /*ACheck=*/false) ||
+      row < 0 || column < 0)
     return -1;
   const TRect merged = view->MergedCells().ExpandArea(column, row);
   const TRect area = cxRect(merged.Left, merged.Top, merged.Left, merged.Top);

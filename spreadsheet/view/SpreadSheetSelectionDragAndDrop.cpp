@@ -53,7 +53,8 @@ bool TdxSpreadSheetTableViewCustomSelectionDragAndDropObject::CellAtPoint(const 
   if (layout == nullptr) return false;
   TdxSpreadSheetTableViewHitTest& hitTest = FControl->TableViewController().HitTest();
   if (hitTest.HitPoint() != APoint) hitTest.Calculate(APoint);
-  if (!layout->GetCellAtPoint(hitTest.ActualHitPoint(), ARow, AColumn, true, false)) return false;
+  if (!layout->GetCellAtPoint(hitTest.ActualHitPoint(), ARow, AColumn, /*AClamp=*/true, /*ACheck=*/false))
+    return false;
   ARow = std::clamp(ARow, 0, dxSpreadSheetMaxRowIndex);
   AColumn = std::clamp(AColumn, 0, dxSpreadSheetMaxColumnIndex);
   return true;

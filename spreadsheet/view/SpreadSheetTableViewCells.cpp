@@ -529,7 +529,8 @@ void TdxSpreadSheetTableViewCellViewInfo::CalculateBorders() {
         continue;
       }
     }
-    TdxSpreadSheetCellStyleHandle* neighbour = layout.GetCellStyleHandle(FRow, FColumn, true, true, side);
+    TdxSpreadSheetCellStyleHandle* neighbour =
+        layout.GetCellStyleHandle(FRow, FColumn, /*ASkipHidden=*/true, /*AUseViewInfos=*/true, side);
     TBorderStyle style = OwnBorderStyle(side);
     TColor color = OwnBorderColor(side);
     const TdxSpreadSheetBordersHandle* neighbourBorders =

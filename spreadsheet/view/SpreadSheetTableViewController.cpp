@@ -82,7 +82,8 @@ TdxSpreadSheetTableViewCellViewInfo* TdxSpreadSheetTableViewController::CellView
   if (!FHitTest.HitAtSelectionFrame()) return nullptr;
   TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo();
   int32_t row = -1, column = -1;
-  if (viewInfo == nullptr || !viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, false, false))
+  if (viewInfo == nullptr ||
+      !viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, /*AClamp=*/false, /*ACheck=*/false))
     return nullptr;
   return viewInfo->Cells().FindItemForCell(row, column);
 }
@@ -96,7 +97,8 @@ bool TdxSpreadSheetTableViewController::HitCell(int32_t& ARow, int32_t& AColumn)
   }
   TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo();
   if (viewInfo == nullptr) return false;
-  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), ARow, AColumn, true, false);
+  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), ARow, AColumn, /*AClamp=*/true,
+                                  /*ACheck=*/false);
 }
 
 void TdxSpreadSheetTableViewController::SetSelectionMode(TdxSpreadSheetTableViewSelectionMode AValue) {
@@ -244,8 +246,9 @@ bool TdxSpreadSheetTableViewController::HitAtCell() {
       dynamic_cast<TdxSpreadSheetTableViewHeaderCellViewInfo*>(FHitTest.HitObject()) != nullptr)
     return false;
   int32_t row = -1, column = -1;
-  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, false, false) && row >= 0 &&
-         column >= 0;
+  return viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, /*AClamp=*/false,
+                                  /*ACheck=*/false) &&
+         row >= 0 && column >= 0;
 }
 
 bool TdxSpreadSheetTableViewController::MouseDownKeepsEdit(const TPoint& APoint) {
@@ -322,7 +325,7 @@ void TdxSpreadSheetTableViewController::DoMouseMove(const TShiftState& AShift, i
     int32_t row = -1, column = -1;
     TdxSpreadSheetTableViewInfo* viewInfo = FControl->ActiveViewInfo();
     if (viewInfo != nullptr &&
-        viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, true, false)) {
+        viewInfo->GetCellAtPoint(FHitTest.ActualHitPoint(), row, column, /*AClamp=*/true, /*ACheck=*/false)) {
       row = std::clamp(row, 0, dxSpreadSheetMaxRowIndex);
       column = std::clamp(column, 0, dxSpreadSheetMaxColumnIndex);
       const TdxSpreadSheetTableViewSelection& selection = sheet->Selection();

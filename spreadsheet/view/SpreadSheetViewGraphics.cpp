@@ -53,7 +53,8 @@ const TBorderPattern* BorderPattern(TBorderStyle AStyle) {
   static const TBorderPattern dashDotDot =
       MakePattern(PatternRow({3, 3, 3, 3, 6}), PatternRow({3, 3, 3, 3, 6}));
   static const TBorderPattern dashDot = MakePattern(PatternRow({3, 3, 9, 3}), PatternRow({3, 3, 9, 3}));
-  static const TBorderPattern dashed = MakePattern(PatternRow({1, 3}, false), PatternRow({1, 3}, false));
+  static const TBorderPattern dashed =
+      MakePattern(PatternRow({1, 3}, /*AStartOn=*/false), PatternRow({1, 3}, /*AStartOn=*/false));
   static const TBorderPattern slanted =
       MakePattern(PatternRow({1, 11, 1, 5}, false), PatternRow({10, 2, 4, 2}));
   static const TBorderPattern mediumDashed = MakePattern(PatternRow({9, 3}), PatternRow({9, 3}));

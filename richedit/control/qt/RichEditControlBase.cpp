@@ -594,7 +594,7 @@ void TdxRichEditControlBase::ApplyDeferredRedraw(const TdxDocumentModelChangeAct
     FInnerControl->BeginDocumentRendering();
     FInnerControl->EndDocumentRendering();
   }
-  Redraw(false, false);
+  Redraw(/*AAfterEndUpdate=*/false, /*AAll=*/false);
 }
 
 // Redrawing

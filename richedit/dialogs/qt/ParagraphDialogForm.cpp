@@ -12,6 +12,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 
 namespace {
 
@@ -177,11 +178,13 @@ void TdxRichEditParagraphDialogForm::InitializeForm() {
   FLastAtValueExactly = 240;
   FLastAtValueMultiple = 3;
   FTabsButton->setVisible(Controller()->CanEditTabs());
-  AddMeasurementEdit(FLeftIndent, CreateUnitMeasurementHelper(UnitType(), -22, 22, 2, 0.1));
-  AddMeasurementEdit(FRightIndent, CreateUnitMeasurementHelper(UnitType(), -22, 22, 2, 0.1));
-  AddMeasurementEdit(FFirstLineIndent, CreateUnitMeasurementHelper(UnitType(), 0, 22, 2, 0.1));
-  AddMeasurementEdit(FSpacingBefore, CreatePointsMeasurementHelper(0, 1584, 2, 6));
-  AddMeasurementEdit(FSpacingAfter, CreatePointsMeasurementHelper(0, 1584, 2, 6));
+  constexpr int32_t maxInches = TdxDocumentValueLimits::MaxLengthInches;
+  constexpr int32_t maxPoints = TdxDocumentValueLimits::MaxLengthPoints;
+  AddMeasurementEdit(FLeftIndent, CreateUnitMeasurementHelper(UnitType(), -maxInches, maxInches, 2, 0.1));
+  AddMeasurementEdit(FRightIndent, CreateUnitMeasurementHelper(UnitType(), -maxInches, maxInches, 2, 0.1));
+  AddMeasurementEdit(FFirstLineIndent, CreateUnitMeasurementHelper(UnitType(), 0, maxInches, 2, 0.1));
+  AddMeasurementEdit(FSpacingBefore, CreatePointsMeasurementHelper(0, maxPoints, 2, 6));
+  AddMeasurementEdit(FSpacingAfter, CreatePointsMeasurementHelper(0, maxPoints, 2, 6));
   SetupAtSpacing(Controller()->LineSpacingType, true);
   FLastLineSpacingType = Controller()->LineSpacingType;
   FLineSpacingSetUp = true;
@@ -202,10 +205,13 @@ void TdxRichEditParagraphDialogForm::SetupAtSpacing(std::optional<TdxRichEditPar
                                                     bool AForce) {
   if (!AForce && FLineSpacingSetUp && AType == FLastLineSpacingType) return;
   if (IsHeightKind(AType))
-    AddMeasurementEdit(FAtSpacing, CreatePointsMeasurementHelper(1, 1584, 2, 1));
+    AddMeasurementEdit(FAtSpacing,
+                       CreatePointsMeasurementHelper(1, TdxDocumentValueLimits::MaxLengthPoints, 2, 1));
   else
     AddMeasurementEdit(FAtSpacing,
-                       TdxMeasurementHelper(TdxMeasurementType::mtCustom, String(), 0.06, 132, 2, 0.5));
+                       TdxMeasurementHelper(TdxMeasurementType::mtCustom, String(),
+                                            TdxDocumentValueLimits::MinLineSpacingMultiplier,
+                                            TdxDocumentValueLimits::MaxLineSpacingMultiplier, 2, 0.5));
 }
 
 std::optional<TdxRichEditParagraphLineSpacing> TdxRichEditParagraphDialogForm::SelectedLineSpacing() const {
@@ -322,7 +328,8 @@ void TdxRichEditParagraphDialogForm::ReadControls() {
   readBox(FPageBreakBefore, c.PageBreakBefore);
   c.OutlineLevel = FOutlineLevel->currentIndex() < 0 ? std::nullopt
                                                      : std::optional<int32_t>(FOutlineLevel->currentIndex());
-  ReadParagraphIndents(c, GetMeasurementValue(FLeftIndent, true), GetMeasurementValue(FRightIndent, true),
+  ReadParagraphIndents(c, GetMeasurementValue(FLeftIndent, /*ACorrectRange=*/true),
+                       GetMeasurementValue(FRightIndent, /*ACorrectRange=*/true),
                        SelectedFirstLineIndentType(), GetMeasurementValue(FFirstLineIndent, true));
   c.SpacingBefore = GetMeasurementValue(FSpacingBefore, true);
   c.SpacingAfter = GetMeasurementValue(FSpacingAfter, true);

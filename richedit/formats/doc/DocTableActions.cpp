@@ -202,7 +202,8 @@ void TdxDocTableWidthsCalculator::CalculateCellContentWidths(TdxTableCell* ACell
 std::vector<int32_t> DocCalculateTableGridWidths(TdxTable& ATable, int32_t AMaxTableWidth) {
   const TdxDocumentModelTwipsToLayoutTwipsConverter converter;
   TdxDocTableWidthsCalculator widths(&converter);
-  TdxTableGridCalculator calculator(&widths, AMaxTableWidth, false, false);
+  TdxTableGridCalculator calculator(&widths, AMaxTableWidth, /*AAllowTablesToExtendIntoMargins=*/false,
+                                    /*ASimpleView=*/false);
   std::unique_ptr<TdxTableGrid> owned;
   const TdxTableGrid* grid = calculator.CalculateTableGrid(&ATable, widths.GetPercentBaseWidth(), owned);
   std::vector<int32_t> result;

@@ -565,12 +565,12 @@ void TdxWordProcessingMLBaseExporter::ExportFieldCodeStartRun(TdxFieldCodeStartR
 
 void TdxWordProcessingMLBaseExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  ExportFieldChar(ARun, u"separate", false, false);
+  ExportFieldChar(ARun, u"separate", /*ADisableUpdate=*/false, /*ALocked=*/false);
   --FFieldCodeDepth;
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
-  ExportFieldChar(ARun, u"end", false, false);
+  ExportFieldChar(ARun, u"end", /*ADisableUpdate=*/false, /*ALocked=*/false);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, const String& AType,

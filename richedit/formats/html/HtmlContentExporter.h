@@ -15,6 +15,7 @@
 
 class TdxBorderInfo;
 class TdxOfficeImage;
+class TdxOfficeImageReference;
 class TdxParagraph;
 class TdxWidthUnit;
 

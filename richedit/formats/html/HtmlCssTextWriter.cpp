@@ -179,8 +179,8 @@ void TdxCssStyleCollection::ParseString() {
     start = end + 1;
   }
   for (auto& [name, value] : parsed) {
-    auto found =
-        std::find_if(FStyleTable->begin(), FStyleTable->end(), [&](auto& E) { return E.first == name; });
+    auto found = std::find_if(FStyleTable->begin(), FStyleTable->end(),
+                              [&name = name](auto& E) { return E.first == name; });
     if (found != FStyleTable->end())
       found->second = value;
     else

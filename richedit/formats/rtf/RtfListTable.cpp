@@ -302,7 +302,7 @@ void LtCopyLevel(const TdxRtfListLevel& ASource, TdxRtfListLevelData& ATarget) {
   ATarget.FParagraph.CopyFrom(ASource.FData.FParagraph);
   ATarget.FParagraphStyle = ASource.FData.FParagraphStyle;
   ATarget.FPicture = ASource.FData.FPicture;
-  LtCopyListLevelProperties(ASource, ATarget.FProperties, true, true);
+  LtCopyListLevelProperties(ASource, ATarget.FProperties, /*AWithStart=*/true, /*AWithFormat=*/true);
 }
 
 // The first abstract list of each identifier, and the first that each list style owns.

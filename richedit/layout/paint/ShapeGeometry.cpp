@@ -120,7 +120,11 @@ void ShapeGeometry::Paint(TdxPainter& APainter, const TdxShape& AShape, const TR
   const bool flipH = AShape.FlipHorizontal(), flipV = AShape.FlipVertical();
   if (geometry == G::Line) {
     if (APenWidth < 0 || !IsPaintedColor(AOutline)) return;
-    const auto [from, to] = LineEnds(ShapeBoundsF(ABox), flipH, flipV);
+    // Named ends, not a structured binding: the lambdas below capture them, which the clang of
+    // our checks does not read yet.
+    const std::pair<TPointF, TPointF> ends = LineEnds(ShapeBoundsF(ABox), flipH, flipV);
+    const TPointF& from = ends.first;
+    const TPointF& to = ends.second;
     const float width = static_cast<float>(std::max(1, APenWidth));
     TdxPen* pen = APainter.GetPen(AOutline, width);
     TdxBrush* brush = APainter.GetBrush(AOutline);

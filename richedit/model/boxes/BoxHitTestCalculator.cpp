@@ -230,7 +230,7 @@ void TdxColumnHitTestManager::CalcHitTestAmongNestedBoxes() {
       TdxTableViewInfo* table = tables->Items(i);
       const TdxTableCellVerticalAnchor* top = table->Anchors().First();
       if (!top || point.Y < top->VerticalPosition() || point.Y > table->GetActualBottomPosition()) continue;
-      HitTestTable(table, true, false);
+      HitTestTable(table, /*AExact=*/true, /*AStrict=*/false);
       return;
     }
   }
@@ -245,7 +245,7 @@ void TdxColumnHitTestManager::CalcHitTestAmongNestedBoxes() {
     if (TdxTableCellViewInfo* cell = row->GetCellViewInfo()) {
       TdxTableViewInfo* table = cell->TableViewInfo();
       while (table->ParentTableCellViewInfo()) table = table->ParentTableCellViewInfo()->TableViewInfo();
-      if (HitTestTable(table, false, false)) return;
+      if (HitTestTable(table, /*AExact=*/false, /*AStrict=*/false)) return;
     }
   }
   Calculator()->CalcHitTest(row, false);

@@ -279,7 +279,7 @@ int32_t TdxTableCellVerticalBorderCalculator::GetRightBorderWidth(
     const TdxTableBorderCalculator& ABorderCalculator, TdxTableCell* ACell) const {
   int32_t width = 0;
   const std::unique_ptr<TdxTableCellList> cells =
-      GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, true), true);
+      GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, /*ALayoutIndex=*/true), /*ALayoutIndex=*/true);
   for (TdxTableCell* cell : *cells)
     width = std::max(width, ABorderCalculator.GetActualWidth(RightBorderSource(ABorderCalculator, cell)));
   return width;

@@ -37,6 +37,16 @@ class TdxVisibleTextFilterBase;
 namespace platform {
 struct FontDescription;
 }
+// What a deletion does with the fields, the last paragraph and the marks its range cuts; the
+// defaults are those of a plain deletion inside the document.
+struct TdxDeleteContentOptions {
+  bool DocumentLastParagraphSelected = false;
+  bool AllowPartiallyDeletingField = false;
+  bool ForceRemoveInnerFields = false;
+  bool LeaveFieldIfResultIsRemoved = false;
+  bool BackspacePressed = false;
+};
+
 // The language of a stretch of text, as a spell checker would take it.
 struct TdxLanguageInfo {
   int32_t LanguageId = 0;
@@ -397,12 +407,14 @@ class TdxPieceTable : public TdxSimplePieceTable {
                      bool AAllowPartiallyDeletingField = false, bool AForceRemoveInnerFields = false,
                      bool ALeaveFieldIfResultIsRemoved = false, bool ABackspacePressed = false);
   // The deletion itself, inside the bracket of the delete command.
-  bool DeleteContentByOperations(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
-                                 bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
-                                 bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed);
+  bool DeleteContentByOperations(int32_t ALogPosition, int32_t ALength,
+                                 const TdxDeleteContentOptions& AOptions);
   using TdxSimplePieceTable::DeleteContent;
   bool DeleteBackContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected) {
-    return DeleteContent(ALogPosition, ALength, ADocumentLastParagraphSelected, false, false, false, true);
+    return DeleteContent(ALogPosition, ALength, ADocumentLastParagraphSelected,
+                         /*AAllowPartiallyDeletingField=*/false,
+                         /*AForceRemoveInnerFields=*/false, /*ALeaveFieldIfResultIsRemoved=*/false,
+                         /*ABackspacePressed=*/true);
   }
   std::unique_ptr<TdxDeleteContentOperationBase> CreateDeleteContentOperation() override;
   // An empty last paragraph behind other paragraphs goes; the paragraph before keeps its

@@ -41,19 +41,17 @@ bool TdxPieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength, bool AD
 }
 
 bool TdxPieceTable::DeleteContentByOperations(int32_t ALogPosition, int32_t ALength,
-                                              bool ADocumentLastParagraphSelected,
-                                              bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
-                                              bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed) {
+                                              const TdxDeleteContentOptions& AOptions) {
   const auto deleteRange = [&](int32_t APosition, int32_t ALengthOfRange, bool ALastParagraphSelected) {
     std::unique_ptr<TdxDeleteContentOperationBase> operation = CreateDeleteContentOperation();
-    operation->SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
-    operation->SetForceRemoveInnerFields(AForceRemoveInnerFields);
-    operation->SetLeaveFieldIfResultIsRemoved(ALeaveFieldIfResultIsRemoved);
-    operation->SetBackspacePressed(ABackspacePressed);
+    operation->SetAllowPartiallyDeletingField(AOptions.AllowPartiallyDeletingField);
+    operation->SetForceRemoveInnerFields(AOptions.ForceRemoveInnerFields);
+    operation->SetLeaveFieldIfResultIsRemoved(AOptions.LeaveFieldIfResultIsRemoved);
+    operation->SetBackspacePressed(AOptions.BackspacePressed);
     return operation->Execute(APosition, ALengthOfRange, ALastParagraphSelected);
   };
   if (FTables->Count() == 0 || ALength <= 0)
-    return deleteRange(ALogPosition, ALength, ADocumentLastParagraphSelected);
+    return deleteRange(ALogPosition, ALength, AOptions.DocumentLastParagraphSelected);
 
   // A paragraph mark that ends a cell, or that stands between a table and the text around it,
   // keeps the table's structure: removing it would join paragraphs of two cells (or of a cell
@@ -122,7 +120,7 @@ bool TdxPieceTable::DeleteContentByOperations(int32_t ALogPosition, int32_t ALen
         const int32_t pieceStart = mark == keptMarks.rend() ? ALogPosition : *mark + 1;
         if (pieceEnd > pieceStart)
           result |= deleteRange(pieceStart, static_cast<int32_t>(pieceEnd - pieceStart),
-                                ADocumentLastParagraphSelected && pieceEnd == rangeEnd);
+                                AOptions.DocumentLastParagraphSelected && pieceEnd == rangeEnd);
         if (mark == keptMarks.rend()) break;
         pieceEnd = *mark;
       }

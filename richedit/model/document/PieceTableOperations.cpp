@@ -257,21 +257,24 @@ TdxFootNoteRun* TdxPieceTable::InsertFootNoteRunCore(TdxFootNoteRunInserter& AIn
 TdxTable* TdxPieceTable::InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount) {
   return InsertTable(ALogPosition, ARowCount, ACellCount,
                      TdxTable::TdxTableAutoFitBehaviorType::AutoFitToContents, UnsetColumnWidth,
-                     UnsetColumnWidth, false, false);
+                     UnsetColumnWidth, /*AForceVisible=*/false,
+                     /*AMatchHorizontalTableIndentsToTextEdge=*/false);
 }
 
 TdxTable* TdxPieceTable::InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
                                      int32_t AFixedColumnWidths) {
   return InsertTable(ALogPosition, ARowCount, ACellCount,
                      TdxTable::TdxTableAutoFitBehaviorType::FixedColumnWidth, AFixedColumnWidths,
-                     UnsetColumnWidth, false, false);
+                     UnsetColumnWidth, /*AForceVisible=*/false,
+                     /*AMatchHorizontalTableIndentsToTextEdge=*/false);
 }
 
 TdxTable* TdxPieceTable::InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
                                      TdxTable::TdxTableAutoFitBehaviorType AAutoFitBehavior,
                                      int32_t AFixedColumnWidths) {
   return InsertTable(ALogPosition, ARowCount, ACellCount, AAutoFitBehavior, AFixedColumnWidths,
-                     UnsetColumnWidth, false, false);
+                     UnsetColumnWidth, /*AForceVisible=*/false,
+                     /*AMatchHorizontalTableIndentsToTextEdge=*/false);
 }
 
 TdxTable* TdxPieceTable::InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,

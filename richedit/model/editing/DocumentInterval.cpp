@@ -34,27 +34,27 @@ bool TdxCustomDocumentInterval::IntersectsWithExcludingBounds(
 void TdxCustomDocumentInterval::SetStartCore(const TdxDocumentModelPosition& APos) {
   if (APos.LogPosition() == Start()) return;
   FInterval.Start().CopyFrom(APos);
-  OnChanged(true, false);
+  OnChanged(/*AStartChanged=*/true, /*AEndChanged=*/false);
 }
 
 void TdxCustomDocumentInterval::SetEndCore(const TdxDocumentModelPosition& APos) {
   if (APos.LogPosition() == End()) return;
   FInterval.End().CopyFrom(APos);
-  OnChanged(false, true);
+  OnChanged(/*AStartChanged=*/false, /*AEndChanged=*/true);
 }
 
 void TdxCustomDocumentInterval::SetStartLogPosition(int32_t AValue) {
   if (AValue == Start()) return;
   FInterval.Start().SetLogPosition(AValue);
   UpdateStartPosition();
-  OnChanged(true, false);
+  OnChanged(/*AStartChanged=*/true, /*AEndChanged=*/false);
 }
 
 void TdxCustomDocumentInterval::SetEndLogPosition(int32_t AValue) {
   if (AValue == End()) return;
   FInterval.End().SetLogPosition(AValue);
   UpdateEndPosition();
-  OnChanged(false, true);
+  OnChanged(/*AStartChanged=*/false, /*AEndChanged=*/true);
 }
 
 void TdxCustomDocumentInterval::OnChanged(bool AStartChanged, bool AEndChanged) {

@@ -711,7 +711,7 @@ bool TdxCopySectionOperation::EndsWithUnitMark(const TdxRunInfo& ARunInfo) const
 
 bool TdxCopySectionOperation::ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) {
   if (CopyLastSectionProperties(ARunInfo, ALast)) {
-    ProcessUnitContent(ARunInfo, true, false);
+    ProcessUnitContent(ARunInfo, /*AMerge=*/true, /*ALast=*/false);
     return true;
   }
   return TdxSelectionBasedOperation::ProcessInsideUnit(ARunInfo, AMerge, ALast);
@@ -809,7 +809,7 @@ void TdxCopySectionOperation::CopyWholeSection(int32_t ASourceSectionIndex) {
   const TdxSection& sourceSection = SectionAt(source, ASourceSectionIndex);
   const int32_t start = source->Paragraphs()->GetItem(sourceSection.FirstParagraphIndex())->LogPosition();
   const int32_t end = ParagraphEnd(source, sourceSection.LastParagraphIndex()) - 1;  // the section mark
-  if (end > start) ProcessUnitContent(MakeRunInfo(source, start, end - 1), true, false);
+  if (end > start) ProcessUnitContent(MakeRunInfo(source, start, end - 1), /*AMerge=*/true, /*ALast=*/false);
   FCopyManager->OnTargetSectionInserted(sourceSection, targetSection);
 }
 
@@ -853,7 +853,8 @@ void TdxCopySectionOperation::ProcessLastUnit(const TdxRunInfo& ARunInfo, bool A
   TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
   const TdxSection& section = SectionAt(source, SectionOfParagraph(source, ARunInfo.End().ParagraphIndex()));
   const int32_t start = source->Paragraphs()->GetItem(section.FirstParagraphIndex())->LogPosition();
-  ProcessUnitContent(MakeRunInfo(source, start, ARunInfo.End().LogPosition()), true, false);
+  ProcessUnitContent(MakeRunInfo(source, start, ARunInfo.End().LogPosition()), /*AMerge=*/true,
+                     /*ALast=*/false);
 }
 
 bool TdxCopySectionOperation::CopyLastSectionProperties(const TdxRunInfo& ARunInfo, bool ALast) {

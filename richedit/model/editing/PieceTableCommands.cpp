@@ -541,7 +541,7 @@ void TdxPieceTableDeleteFieldWithoutResultCommand::EditCore() {
   if (full != nullptr && full->Tables()->Count() > 0)
     // A code over cells or whole tables: tables it holds whole go with it, marks that end a cell
     // or stand between a table and the text stay, so that every table stays whole.
-    full->DeleteContentByOperations(codeStart, codeLength, false, true, false, false, false);
+    full->DeleteContentByOperations(codeStart, codeLength, {.AllowPartiallyDeletingField = true});
   else
     table.DeleteContentCore(codeStart, codeLength);
 }
@@ -610,9 +610,13 @@ void TdxPieceTableDeleteTextCommand::EditCore() {
   // The full piece table deletes through its delete operations, which keep tables, fields,
   // bookmarks, permissions, lists and sections whole; the simple one has only runs and marks.
   if (auto* full = dynamic_cast<TdxPieceTable*>(PieceTable())) {
-    FSectionBreakDeleted = full->DeleteContentByOperations(
-        FLogPosition, FLength, FDocumentLastParagraphSelected, FAllowPartiallyDeletingField,
-        FForceRemoveInnerFields, FLeaveFieldIfResultIsRemoved, FBackspacePressed);
+    FSectionBreakDeleted =
+        full->DeleteContentByOperations(FLogPosition, FLength,
+                                        {.DocumentLastParagraphSelected = FDocumentLastParagraphSelected,
+                                         .AllowPartiallyDeletingField = FAllowPartiallyDeletingField,
+                                         .ForceRemoveInnerFields = FForceRemoveInnerFields,
+                                         .LeaveFieldIfResultIsRemoved = FLeaveFieldIfResultIsRemoved,
+                                         .BackspacePressed = FBackspacePressed});
     return;
   }
   PieceTable()->DeleteContentCore(FLogPosition, FLength);

@@ -198,6 +198,8 @@ void TdxTextRunsJoinedHistoryItem::UndoCore() {
 
 // Deleted runs
 
+TdxSimpleTextRunsDeletedHistoryItem::~TdxSimpleTextRunsDeletedHistoryItem() = default;
+
 void TdxSimpleTextRunsDeletedHistoryItem::RedoCore() {
   TdxSimplePieceTable* pieceTable = PieceTable();
   TdxSimpleDocumentModel* model = DocumentModel();

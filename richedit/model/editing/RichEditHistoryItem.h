@@ -172,6 +172,8 @@ class TdxTextRunsJoinedHistoryItem : public TdxTextRunBaseHistoryItem {
 class TdxSimpleTextRunsDeletedHistoryItem : public TdxTextRunBaseHistoryItem {
  public:
   using TdxTextRunBaseHistoryItem::TdxTextRunBaseHistoryItem;
+  // Out of line, where a run is a complete type: the runs it owns are destroyed there.
+  ~TdxSimpleTextRunsDeletedHistoryItem() override;
   int32_t DeletedRunCount() const { return FDeletedRunCount; }
   void SetDeletedRunCount(int32_t AValue) { FDeletedRunCount = AValue; }
 

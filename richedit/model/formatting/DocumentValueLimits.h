@@ -14,8 +14,11 @@ struct TdxDocumentValueLimits {
   static constexpr int32_t MaxStartingLineNumber = 32767;
   // Pages and their margins: the largest paper (E sheet) is 44 inches.
   static constexpr int32_t MaxPageLengthTwips = 63360;
-  // Line spacing, cell spacing and the like: at most 22 inches (1584 points).
-  static constexpr int32_t MaxLengthTwips = 31680;
+  // Indents, line spacing, cell spacing and the like: at most 22 inches, the same bound in the
+  // units each dialog or file speaks.
+  static constexpr int32_t MaxLengthInches = 22;
+  static constexpr int32_t MaxLengthPoints = MaxLengthInches * 72;   // 1584
+  static constexpr int32_t MaxLengthTwips = MaxLengthInches * 1440;  // 31680
   // A line spacing of "multiple" lines: 0.06 to 132 lines.
   static constexpr double MinLineSpacingMultiplier = 0.06;
   static constexpr double MaxLineSpacingMultiplier = 132;

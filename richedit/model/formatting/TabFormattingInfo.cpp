@@ -147,7 +147,8 @@ std::unique_ptr<TdxTabFormattingInfo> TdxTabFormattingInfo::NormalizeTabs(
   if (AParentTabs.Count() == 0) return nullptr;
   std::vector<TdxTabInfo> taken;
   auto deletedCopy = [](const TdxTabInfo& AParent) {
-    return TdxTabInfo(AParent.FPosition, AParent.FAlignment, AParent.FLeader, true, false);
+    return TdxTabInfo(AParent.FPosition, AParent.FAlignment, AParent.FLeader, /*ADeleted=*/true,
+                      /*AIsDefault=*/false);
   };
   const std::vector<TdxTabInfo>& tabs = ATabs.FTabInfos;
   const std::vector<TdxTabInfo>& parent = AParentTabs.FTabInfos;

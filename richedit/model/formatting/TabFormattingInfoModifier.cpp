@@ -25,7 +25,8 @@ void TdxTabFormattingInfoModifier::ModifyParagraph(TdxSimpleParagraph* AParagrap
   const std::unique_ptr<TdxTabFormattingInfo> merged = TdxTabFormattingInfo::Merge(newTabs, *styleTabs);
   for (const TdxTabInfo& tab : merged->List()) {
     if (newTabs.Contains(tab) || ownTabs->Contains(tab)) continue;
-    newTabs.Add(TdxTabInfo(tab.Position(), tab.Alignment(), tab.Leader(), true, false));
+    newTabs.Add(
+        TdxTabInfo(tab.Position(), tab.Alignment(), tab.Leader(), /*ADeleted=*/true, /*AIsDefault=*/false));
   }
   AParagraph->SetOwnTabs(newTabs);
   if (auto* model = dynamic_cast<TdxDocumentModel*>(AParagraph->DocumentModel()))

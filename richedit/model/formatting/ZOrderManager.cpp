@@ -122,6 +122,6 @@ void TdxZOrderManager::Normalize(const TdxZOrderedObjectList& AList) {
   std::stable_sort(negative.begin(), negative.end(), byZOrder);
   std::stable_sort(behind.begin(), behind.end(), byZOrder);
   behind.insert(behind.end(), negative.begin(), negative.end());
-  Renumber(inFront, false, true);
-  Renumber(behind, true, false);
+  Renumber(inFront, /*ABehindDoc=*/false, /*AFirstFromValue=*/true);
+  Renumber(behind, /*ABehindDoc=*/true, /*AFirstFromValue=*/false);
 }

@@ -58,7 +58,8 @@ int32_t TdxTableColumnWidthCalculator::CalculateColumnWidth() const {
 std::vector<TdxTableGridColumn> TdxTableColumnWidthCalculator::GetTableGridColumns() {
   const int32_t percentBase = CalculateColumnWidth();
   TdxTableWidthsCalculator widths(FTable->PieceTable(), FMeasurer, percentBase, FParagraphBoxes);
-  TdxTableGridCalculator calculator(&widths, percentBase, false, false);
+  TdxTableGridCalculator calculator(&widths, percentBase, /*AAllowTablesToExtendIntoMargins=*/false,
+                                    /*ASimpleView=*/false);
   std::unique_ptr<TdxTableGrid> owned;
   const TdxTableGrid* grid = calculator.CalculateTableGrid(FTable, percentBase, owned);
   std::vector<TdxTableGridColumn> result;

@@ -767,6 +767,7 @@ void TdxAutofitTableLayoutCalculator::EnlargeProportionallyAverageWidth(TdxTable
 // The merged intervals of a table, as the readers and normalisation ask for them.
 TdxTableGridIntervalList TdxTable::GetGridIntervals() const {
   TdxRtfTableWidthsCalculator widths(DocumentModel()->ToDocumentLayoutUnitConverter(), INT32_MAX);
-  TdxTableGridCalculator calculator(&widths, INT32_MAX, false, false);
+  TdxTableGridCalculator calculator(&widths, INT32_MAX, /*AAllowTablesToExtendIntoMargins=*/false,
+                                    /*ASimpleView=*/false);
   return calculator.CalculateGridIntervals(this, INT32_MAX);
 }

@@ -65,7 +65,8 @@ TdxTableGridIntervalList TdxTableInfo::GetTableGridIntervals() const { return FT
 
 std::unique_ptr<TdxTableGrid> TdxTableInfo::GetTableGrid(int32_t APercentBaseWidth) const {
   TdxRtfTableWidthsCalculator widths(FDocumentModel->ToDocumentLayoutUnitConverter(), APercentBaseWidth);
-  TdxTableGridCalculator calculator(&widths, INT32_MAX, false, false);
+  TdxTableGridCalculator calculator(&widths, INT32_MAX, /*AAllowTablesToExtendIntoMargins=*/false,
+                                    /*ASimpleView=*/false);
   std::unique_ptr<TdxTableGrid> owned;
   const TdxTableGrid* grid = calculator.CalculateTableGrid(FTable, APercentBaseWidth, owned);
   if (owned != nullptr) return owned;

@@ -411,7 +411,8 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
           text = String((column1 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row1} + 1) + u":" +
                  ((column2 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row2} + 1);
         } else {
-          const String first = Reference(row1, column1, false), second = Reference(row2, column2, false);
+          const String first = Reference(row1, column1, /*ARelativeOffsets=*/false),
+                       second = Reference(row2, column2, /*ARelativeOffsets=*/false);
           if (!first.empty() && !second.empty()) text = first + u":" + second;
         }
         const String lost = dxSpreadSheetUtils::ErrorCodeToString(TdxSpreadSheetFormulaErrorCode::ecRefErr);

@@ -12,6 +12,7 @@
 #include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/SheetGrid.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
@@ -1962,7 +1963,9 @@ void TdxSpreadSheetXLSReader::ReadPrintNames() {
       const uint8_t id = tokens[at];
       const uint8_t base = id >= 0x20 ? static_cast<uint8_t>((id & 0x1F) | 0x20) : id;
       if (base == 0x3B && at + 11 <= tokens.size()) {
-        auto word = [&](size_t AOffset) { return tokens[at + AOffset] | (tokens[at + AOffset + 1] << 8); };
+        auto word = [&, &tokens = tokens](size_t AOffset) {
+          return tokens[at + AOffset] | (tokens[at + AOffset + 1] << 8);
+        };
         int32_t index = word(1);
         if (index < static_cast<int32_t>(FSheetIndexes.size()))
           index = FSheetIndexes[static_cast<size_t>(index)];

@@ -742,7 +742,7 @@ void TdxSpreadSheetXLSWriter::WriteStyles() {
   for (int32_t i = 0; i < FStyleList.Count(); ++i) {
     TdxSpreadSheetCellStyleHandle* style = FStyleList.Items(i);
     FStyles[style] = style == defaultStyle ? 15 : index;
-    WriteXF(style, false, false, body);
+    WriteXF(style, /*AStyleXF=*/false, /*AFirst=*/false, body);
     // Exact colours that the palette index of the record only approximates.
     if (index < kMaxXFWithExtensions) {
       TExtension extension{index, {}, -1};
@@ -881,7 +881,7 @@ void TdxSpreadSheetXLSWriter::WriteNames() {
       FWriter.WriteCharacters(caption.data(), static_cast<int64_t>(length));
       if (name != nullptr && name->Formula() != nullptr && name->Formula()->Tokens() != nullptr) {
         const int64_t start = FWriter.Position();
-        WriteFormulaBytes(*name->Formula(), 0, 0, true, true);
+        WriteFormulaBytes(*name->Formula(), 0, 0, /*AForCell=*/true, /*AAbsolute=*/true);
         FWriter.SetWord(sizeAt, static_cast<uint16_t>(FWriter.Position() - start));
       }
     });
@@ -1000,7 +1000,7 @@ void TdxSpreadSheetXLSWriter::WriteDrawingObjects(TdxSpreadSheetTableView* AShee
     total += static_cast<int64_t>(data.size()) +
              (dynamic_cast<TdxSpreadSheetCustomTextBoxContainer*>(&container) != nullptr ? 8 : 0);
     for (const auto& [id, body] : FDrawingWriter->ObjectRecords(container))
-      Record(id, [&] { FWriter.WriteBlock(body.data(), static_cast<int64_t>(body.size())); });
+      Record(id, [&, &body = body] { FWriter.WriteBlock(body.data(), static_cast<int64_t>(body.size())); });
   }
   if (firstRecord >= 0 && total > 32) {
     // The drawing and group containers of the sheet's first record enclose every object.
@@ -1200,7 +1200,8 @@ void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
                                                        {dxXLS::TOPMARGIN, P::mTop},
                                                        {dxXLS::RIGHTMARGIN, P::mRight},
                                                        {dxXLS::BOTTOMMARGIN, P::mBottom}};
-    for (const auto& [id, margin] : margins) Record(id, [&] { FWriter.WriteDouble(page.Margin(margin)); });
+    for (const auto& [id, margin] : margins)
+      Record(id, [&, margin = margin] { FWriter.WriteDouble(page.Margin(margin)); });
   }
   auto threeState = [&](uint16_t AId, TdxDefaultBoolean AValue) {
     if (AValue == TdxDefaultBoolean::bDefault) return;
@@ -1456,7 +1457,7 @@ void TdxSpreadSheetXLSWriter::WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16
   // hold goes as its text in a string token, so nothing of it is lost.
   const auto writeTokens = [&](int64_t ASizeAt) {
     std::vector<uint8_t> tokens, extra;
-    TdxXLSFormulaWriter writer(*this, row, column, true, false);
+    TdxXLSFormulaWriter writer(*this, row, column, /*AForCell=*/true, /*AAbsolute=*/false);
     if (!writer.Write(formula->Tokens(), tokens, extra) || tokens.size() > 0xFFFF) {
       tokens.clear();
       extra.clear();
@@ -1677,7 +1678,7 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormatting(TdxSpreadSheetTableView
     for (int32_t k = 0; k < 2; ++k)
       if (TdxSpreadSheetConditionalFormattingExpression* formula = rule->GetFormula(k)) {
         std::vector<uint8_t> extra;
-        TdxXLSFormulaWriter writer(*this, bounds.Top, bounds.Left, true, false);
+        TdxXLSFormulaWriter writer(*this, bounds.Top, bounds.Left, /*AForCell=*/true, /*AAbsolute=*/false);
         writer.SetRelativeOffsets(true);
         if (!writer.Write(formula->Tokens(), formulas[k], extra) ||
             formulas[k].size() + extra.size() > 0x1000) {
@@ -1832,7 +1833,7 @@ void TdxSpreadSheetXLSWriter::WriteConditionalFormattingRule12(
     std::vector<uint8_t> tokens;
     if (valueType == VT::cssvtFormula && AStop.ValueAsExpression() != nullptr) {
       std::vector<uint8_t> extra;
-      TdxXLSFormulaWriter writer(*this, ABounds.Top, ABounds.Left, true, false);
+      TdxXLSFormulaWriter writer(*this, ABounds.Top, ABounds.Left, /*AForCell=*/true, /*AAbsolute=*/false);
       writer.SetRelativeOffsets(true);
       if (!writer.Write(AStop.ValueAsExpression()->Tokens(), tokens, extra) || !extra.empty() ||
           tokens.size() > 0x1000)

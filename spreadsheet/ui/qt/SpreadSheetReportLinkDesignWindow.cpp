@@ -137,7 +137,7 @@ TdxSpreadSheetReportLinkDesignWindow::TdxSpreadSheetReportLinkDesignWindow(
   optionsLayout->addStretch(1);
 
   auto [colors, colorsLayout] = page(sdxColors);
-  auto colorRow = [&colors, &colorsLayout](const platform::ResourceString& ACaption) {
+  auto colorRow = [&colors = colors, &colorsLayout = colorsLayout](const platform::ResourceString& ACaption) {
     auto* row = new QHBoxLayout();
     auto* label = new QLabel(dxSpreadSheetDialogText(ACaption), colors);
     row->addWidget(label);
@@ -155,7 +155,8 @@ TdxSpreadSheetReportLinkDesignWindow::TdxSpreadSheetReportLinkDesignWindow(
   colorsLayout->addStretch(1);
 
   auto [fonts, fontsLayout] = page(sdxFonts);
-  auto fontRow = [&fonts, &fontsLayout](const platform::ResourceString& ACaption, QLabel*& AText) {
+  auto fontRow = [&fonts = fonts, &fontsLayout = fontsLayout](const platform::ResourceString& ACaption,
+                                                              QLabel*& AText) {
     auto* button = new QPushButton(dxSpreadSheetDialogText(ACaption), fonts);
     AText = new QLabel(fonts);
     fontsLayout->addWidget(button);

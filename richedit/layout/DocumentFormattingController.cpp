@@ -578,6 +578,29 @@ void TdxDocumentFormattingController::DropKeptRows() {
   FParagraphRows.Clear();
 }
 
+int32_t TdxDocumentFormattingController::PlacedObjectsEndLogPosition() const {
+  const TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
+  const int32_t runCount = FPieceTable->Runs()->Count();
+  if (paragraphs.Count() == 0 || runCount == 0) return -1;
+  // An index the edit left behind the end stands for the end of the document.
+  const auto endOfParagraph = [&](int32_t AIndex) {
+    return paragraphs.GetItem(std::clamp(AIndex, 0, paragraphs.Count() - 1))->EndLogPosition();
+  };
+  int32_t result = -1;
+  const TdxFloatingObjectsLayout& objects = *FPageController->FloatingObjectsLayout();
+  for (const TdxFloatingObjectBoxList* list :
+       {&objects.Items(), &objects.ForegroundItems(), &objects.BackgroundItems()})
+    for (const TdxFloatingObjectBox* box : *list)
+      if (box && box->PieceTable() == FPieceTable) {
+        const int32_t run = std::clamp(box->StartPos().RunIndex, 0, runCount - 1);
+        result = std::max(result, endOfParagraph(FPieceTable->Runs()->GetItem(run)->Paragraph()->Index()));
+      }
+  for (const TdxParagraphFrameBox* frame : FPageController->ParagraphFramesLayout()->Items())
+    if (frame && frame->PieceTable() == FPieceTable)
+      result = std::max(result, endOfParagraph(frame->LastParagraphIndex()));
+  return result;
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
     const TdxDocumentModelPosition& AReportedChangeEnd) {

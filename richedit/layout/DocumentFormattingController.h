@@ -91,6 +91,13 @@ class TdxDocumentFormattingController {
   // that were finally formatted before begin, ahead of the kept ones.
   bool TryRestoreKeptRows(int32_t AParagraphIndex, int32_t ANewEnd = -1);
   int32_t KeptRowCount() const { return FKeptRows.Count(); }
+  // The last log position of the text that the frames and floating objects placed on the page
+  // under way are anchored in; -1 when none is. A restart due to one of them lays the page out
+  // again from above its anchor with the object kept where it stands, its run index and (for a
+  // frame) its own rows laid out already: an edit between the layout and the anchor changes them.
+  // Read after an edit, the indices still count the runs and paragraphs of before it; those of an
+  // object after the edit name its paragraph or a later one, so the answer never falls short of it.
+  int32_t PlacedObjectsEndLogPosition() const;
   // Called by the formatting run after each row it ends inside the paragraph that the last reset
   // lays out from one of its rows. The paragraph's rows from that row on were kept aside by the
   // reset; when the row just ended ends where one of them ended, with the same boxes (moved by

@@ -29,7 +29,7 @@ class IdxBackgroundLayoutSteps {
   virtual int32_t CurrentLogPosition() const = 0;
   // The last position whose change touches layout that exists already: at least where primary
   // layout has got to, more when the steps keep laid-out text beyond it (a paragraph measured
-  // whole, pages kept aside after an edit).
+  // whole, pages kept aside after an edit, frames and objects a restart placed ahead of it).
   virtual int32_t LaidOutUpTo() const { return CurrentLogPosition(); }
   // True while the row formatter is inside a table (its rows are placed only as a whole).
   virtual bool IsInsideTable() const = 0;

@@ -48,7 +48,9 @@ int32_t TdxDocumentFormatterLayoutSteps::LaidOutUpTo() const {
   const int32_t index = FFormatter->ParagraphIndex();
   if (index < 0) return -1;
   if (index >= table.Paragraphs()->Count()) return table.DocumentEndLogPosition();
-  return table.Paragraphs()->GetItem(index)->EndLogPosition();
+  // So do the frames and objects the page under way placed ahead of the layout by a restart.
+  return std::max(table.Paragraphs()->GetItem(index)->EndLogPosition(),
+                  FController.PlacedObjectsEndLogPosition());
 }
 
 bool TdxDocumentFormatterLayoutSteps::IsInsideTable() const {

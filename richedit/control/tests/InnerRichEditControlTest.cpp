@@ -48,6 +48,7 @@
 #include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/testing/ViewTestSupport.h"
@@ -221,6 +222,38 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     }
   }
 
+  // Two keystrokes, the second while the layout of the first goes on again from above an object
+  // it placed ahead of itself: the worker is held and the layout taken on this thread until it
+  // has gone back AGoingsBack times. Then the control's layout is a fresh one's.
+  struct TCase {
+    int32_t FirstParagraph, FirstOffset, FirstEdit, SecondParagraph, SecondOffset, SecondEdit;
+  };
+  void KeystrokeAfterTheLayoutWentBack(const TCase& ACase, int32_t AGoingsBack = 1) {
+    TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+    formatter.SuspendWorkThread();
+    const std::string firstEdit =
+        DescribedKeystroke(ACase.FirstParagraph, ACase.FirstOffset, ACase.FirstEdit);
+    int32_t previous = -1;
+    int32_t goingsBack = 0;
+    formatter.BeginDocumentRendering(
+        [&](int32_t APosition) {
+          if (APosition < previous) ++goingsBack;
+          previous = APosition;
+          return goingsBack >= AGoingsBack;
+        },
+        true);
+    formatter.EndDocumentRendering();
+    const int32_t reached = formatter.CurrentPosition();
+    const std::string secondEdit =
+        DescribedKeystroke(ACase.SecondParagraph, ACase.SecondOffset, ACase.SecondEdit);
+    const int32_t secondAt = Main().Paragraphs()->GetItem(ACase.SecondParagraph)->LogPosition();
+    formatter.ResumeWorkThread();
+    SCOPED_TRACE(firstEdit + ", " + secondEdit);
+    ASSERT_EQ(goingsBack, AGoingsBack) << "the layout went back for the objects";
+    ASSERT_LT(reached, secondAt) << "the second keystroke is ahead of the layout";
+    ExpectLayoutEqualsAFreshOne(true);
+  }
+
   TdxControlDouble Window;
   TdxInnerControlOwnerDouble Owner{&Window};
   TdxViewDouble View{&Window};
@@ -386,6 +419,40 @@ TEST_F(TdxInnerRichEditControlTest, AKeystrokeAtEachPointOfTheLayoutOfTheOneBefo
       ExpectLayoutEqualsAFreshOne(true);
       if (HasFatalFailure()) return;
     }
+  }
+  EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
+}
+
+// A frame and a picture that stand at the top of their page: the layout that meets one places it
+// there and lays the page out again from its top, the object (and a frame's own rows) laid out
+// already, ahead of the layout. A keystroke then, between where the layout is and the object's
+// paragraph or in it, moves the object's runs or changes a frame's text: it is laid out as a fresh
+// layout is.
+TEST_F(TdxInnerRichEditControlTest, AKeystrokeBeforeAnObjectPlacedAheadOfTheLayoutIsLaidOutAsAFreshLayoutIs) {
+  MakeParagraphsOfEveryKind();  // the frame of paragraph 25 stands at the top of the first page
+  const TCase frameCases[] = {
+      {2, 0, 1, 21, 0, 0},     // a run typed before the frame's
+      {16, 40, 2, 11, 20, 1},  // a word typed inside a paragraph before it
+      {2, 0, 1, 24, 40, 0},    // typed at the end of the paragraph before the frame's
+      {11, 20, 0, 25, 0, 1},   // a word typed at the start of the frame's own text
+      {5, 40, 0, 25, 20, 3},   // characters taken out of it
+  };
+  for (const TCase& c : frameCases) {
+    KeystrokeAfterTheLayoutWentBack(c);
+    if (HasFatalFailure()) return;
+  }
+  // A picture anchored in paragraph 33 stands at the page's top right, beside the frame.
+  InsertSquareWrappedPicture(Main(), Main().Paragraphs()->GetItem(33)->LogPosition() + 5, TSize{300, 30}, 700,
+                             0, TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  ExpectLayoutEqualsAFreshOne(true);
+  const TCase pictureCases[] = {
+      {2, 0, 1, 29, 0, 0},   // a run typed between the frame's paragraph and the picture's
+      {30, 0, 2, 33, 0, 1},  // a word typed in the picture's paragraph before its anchor
+  };
+  for (const TCase& c : pictureCases) {
+    KeystrokeAfterTheLayoutWentBack(c, 2);
+    if (HasFatalFailure()) return;
   }
   EXPECT_EQ(Main().Paragraphs()->Count(), 71) << "no keystroke joined or split paragraphs";
 }

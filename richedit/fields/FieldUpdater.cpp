@@ -402,8 +402,8 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
       std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
           Context(*AField), AUpdateType, UpdateOnLoadOptions(), TakePreparedField(*AField, AUpdateType));
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
-      // A new result moves the runs behind it.
-      FRunPositions.Invalidate();
+      // A new result moves the runs from its start on; those before it stay where they were.
+      FRunPositions.InvalidateFrom(AField->Result().Start());
       return InsertResult(AField, *result->Value);
     });
   } catch (const std::exception&) {

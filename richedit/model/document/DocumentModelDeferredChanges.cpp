@@ -138,7 +138,8 @@ void TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPiec
 
 void TdxDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPieceTable* APieceTable) {
   TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(APieceTable);
-  std::erase(FAdditionalChangedPieceTables, APieceTable);
+  if (FAdditionalChangedPieceTableSet.erase(APieceTable) != 0)
+    std::erase(FAdditionalChangedPieceTables, APieceTable);
 }
 
 TdxDocumentModelDeferredChanges::TdxDocumentModelDeferredChanges(TdxDocumentModel* ADocumentModel)
@@ -209,9 +210,7 @@ void TdxDocumentModelDeferredChanges::ApplyChanges(TdxCustomPieceTable* APieceTa
     if (AEndRunIndex >= 0 && AEndRunIndex >= FChangeEnd->RunIndex())
       FChangeEnd->SetRunEnd(std::min(AEndRunIndex, lastRun));
   }
-  if (!IsMainPieceTable(APieceTable) &&
-      std::find(FAdditionalChangedPieceTables.begin(), FAdditionalChangedPieceTables.end(), APieceTable) ==
-          FAdditionalChangedPieceTables.end())
+  if (!IsMainPieceTable(APieceTable) && FAdditionalChangedPieceTableSet.insert(APieceTable).second)
     FAdditionalChangedPieceTables.push_back(APieceTable);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "richedit/model/document/DocumentModelChangeAction.h"
@@ -170,6 +171,9 @@ class TdxDocumentModelDeferredChanges : public TdxSimpleDocumentModelDeferredCha
   bool IsMainPieceTable(TdxCustomPieceTable* APieceTable) const;
 
   std::vector<TdxCustomPieceTable*> FAdditionalChangedPieceTables;  // not owned
+  // The same, to tell whether one is listed: a load that fills ten thousand text boxes changes
+  // as many piece tables in one bracket.
+  std::unordered_set<const TdxCustomPieceTable*> FAdditionalChangedPieceTableSet;
   TdxDocumentModelChangeActions FChangeActions;
   // Held on the heap so the anchors keep pointing at them whatever happens to this object.
   std::unique_ptr<TdxDocumentModelPosition> FChangeStart;

@@ -53,8 +53,17 @@ int32_t TdxParagraphBase::GetRunIndex(const TdxRunBase* ARun) const {
   const TdxRunCollection& runs = *FPieceTable->Runs();
   const int32_t first = FirstRunIndex();
   const int32_t last = std::min(LastRunIndex(), runs.Count() - 1);
+  const int32_t hint = FRunIndexHint.load(std::memory_order_relaxed);
+  for (const int32_t i : {hint, hint + 1})
+    if (i >= first && i <= last && i >= 0 && runs.GetItem(i) == ARun) {
+      FRunIndexHint.store(i, std::memory_order_relaxed);
+      return i;
+    }
   for (int32_t i = last; i >= first && i >= 0; --i)
-    if (runs.GetItem(i) == ARun) return i;
+    if (runs.GetItem(i) == ARun) {
+      FRunIndexHint.store(i, std::memory_order_relaxed);
+      return i;
+    }
   return -1;
 }
 

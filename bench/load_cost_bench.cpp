@@ -1,5 +1,6 @@
 // The cost of one item of a document as the readers load it and the layout puts it on pages, at
-// two sizes ten times apart: DOCX complex fields nested deep, DOCX paragraphs, RTF paragraphs,
+// two sizes ten times apart: DOCX complex fields nested deep (with results, and PAGE fields
+// without), DOCX paragraphs, RTF paragraphs,
 // DOCX tab characters in one paragraph and DOCX tab stops of one paragraph, and one word of
 // megabytes. Each file is built in memory, loaded into a new document and laid out with the
 // system's fonts (headless: run with QT_QPA_PLATFORM=offscreen). Prints the load's and the
@@ -12,6 +13,10 @@
 //   11 / 192 while the innermost field of a run was found by a walk up the parents of the field
 //   found first, 2.2 / 3.2 since it is found down the field tree (12 / 180 to 240 before on the
 //   same machine).
+// - NestedPageFields 1,000 / 10,000 (PAGE fields each in the code of the one before, updated by
+//   the load): load 25 / 304, layout 4.2 / 1.8, once a run shift is noted on whole subtrees of the
+//   fields holding it and a new result re-sums the run positions only from its start. Still
+//   growing: every result looks positions up by a walk of the one paragraph's 45,000 runs.
 // - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
 //   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
 //   With runs and paragraphs of one make sharing one merge of their formatting: layout 44 / 43 / 50
@@ -205,6 +210,18 @@ const TCase NestedFields{
       return DocxPackage(body + "</w:p>");
     }};
 
+// PAGE fields each in the code of the one before, around one word, without results: the load
+// updates every field, each result going in as deep as the field stands.
+const TCase NestedPageFields{
+    TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:p>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>";
+      body += "<w:r><w:t>x</w:t></w:r>";
+      for (int64_t i = 0; i < ACount; ++i) body += "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+      return DocxPackage(body + "</w:p>");
+    }};
+
 const TCase DocxParagraphs{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                              std::string body;
                              for (int64_t i = 0; i < ACount; ++i)
@@ -250,6 +267,7 @@ const TCase LongWord{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                      }};
 
 void BM_NestedFields(benchmark::State& AState) { Measure(AState, "NestedFields", NestedFields); }
+void BM_NestedPageFields(benchmark::State& AState) { Measure(AState, "NestedPageFields", NestedPageFields); }
 void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, "DocxParagraphs", DocxParagraphs); }
 void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, "RtfParagraphs", RtfParagraphs); }
 void BM_DocxTabCharacters(benchmark::State& AState) {
@@ -262,6 +280,7 @@ void BM_LongWord(benchmark::State& AState) { Measure(AState, "LongWord", LongWor
 
 #define OFFICE_LOAD_COST_BENCH(NAME) BENCHMARK(NAME)->Unit(benchmark::kMillisecond)->Iterations(1)
 OFFICE_LOAD_COST_BENCH(BM_NestedFields)->Arg(1000)->Arg(10000);
+OFFICE_LOAD_COST_BENCH(BM_NestedPageFields)->Arg(1000)->Arg(10000);
 // The third size is the large document a user opens: its load and layout times are the figures.
 OFFICE_LOAD_COST_BENCH(BM_DocxParagraphs)->Arg(10000)->Arg(100000)->Arg(300000);
 OFFICE_LOAD_COST_BENCH(BM_RtfParagraphs)->Arg(20000)->Arg(200000);

@@ -19,6 +19,7 @@ class TdxField;
 class TdxSimplePieceTable;
 class TdxDateTimeFieldFormatter;
 class TdxSequentialFieldManager;
+class TdxFieldPageOrdinals;
 
 // How the update operation puts a value into the document.
 enum class TdxFieldResultOption : uint8_t {
@@ -100,6 +101,7 @@ struct TdxFieldCalculationContext {
   TdxMailMergeDataMode MailMergeDataMode = TdxMailMergeDataMode::None;
   TdxSequentialFieldManager* Sequences = nullptr;  // not owned; none outside an updater
   TdxRunLogPositions* Positions = nullptr;         // not owned; none outside an updater
+  TdxFieldPageOrdinals* Pages = nullptr;           // not owned; none outside an updater
 };
 
 // Base of every field type that can be recalculated: captures the format switches, asks the

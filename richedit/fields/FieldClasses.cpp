@@ -394,12 +394,15 @@ TdxUpdateFieldOperationTypes TdxPageField::GetAllowedUpdateFieldTypes(
 std::unique_ptr<TdxCalculatedFieldValue> TdxPageField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
   if (AContext.PieceTable->IsMain()) {
-    if (const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable)) {
-      const int32_t page = pages->GetPageOrdinal(
-          *AContext.PieceTable, AContext.PieceTable->GetRunLogPosition(AContext.Field->FirstRunIndex()));
-      // An integer, so that "\#" and "\*" format it as they format the layout's numbers.
-      if (page >= 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(page));
+    int32_t page = -1;
+    if (AContext.Pages) {
+      page = AContext.Pages->PageOf(*AContext.Field);
+    } else if (const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable)) {
+      page = pages->GetPageOrdinal(*AContext.PieceTable,
+                                   AContext.PieceTable->GetRunLogPosition(AContext.Field->FirstRunIndex()));
     }
+    // An integer, so that "\#" and "\*" format it as they format the layout's numbers.
+    if (page >= 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(page));
     if (KeepsResultUntilLaidOut(AContext)) return KeepOldResult();
   }
   return std::make_unique<TdxCalculatedFieldValue>(std::make_unique<TdxLayoutDependentContent>(

@@ -98,13 +98,22 @@ std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, 
 int32_t TdxRunLogPositions::Of(int32_t ARunIndex) {
   const TdxTextRunCollection& runs = *FPieceTable.Runs();
   const int32_t textLength = FPieceTable.TextBuffer().Length();
-  if (static_cast<int32_t>(FStarts.size()) != runs.Count() || FTextLength != textLength) {
-    FStarts.assign(static_cast<size_t>(runs.Count()), 0);
+  const bool partial = FValidFrom >= 0 && FValidFrom <= static_cast<int32_t>(FStarts.size());
+  if (partial || static_cast<int32_t>(FStarts.size()) != runs.Count() || FTextLength != textLength) {
+    // Only the entries from the first run told changed are summed again.
+    const int32_t from = partial ? std::min(FValidFrom, runs.Count()) : 0;
+    FStarts.resize(static_cast<size_t>(runs.Count()));
     FTextLength = textLength;
+    FValidFrom = -1;
     // A run's position is its paragraph's plus the runs of that paragraph before it.
     const TdxParagraphBase* paragraph = nullptr;
     int32_t position = 0;
-    for (int32_t i = 0; i < runs.Count(); ++i) {
+    if (from > 0) {
+      const TdxRunBase* before = runs.GetItem(from - 1);
+      paragraph = before->Paragraph();
+      position = FStarts[static_cast<size_t>(from - 1)] + before->Length();
+    }
+    for (int32_t i = from; i < runs.Count(); ++i) {
       const TdxRunBase* run = runs.GetItem(i);
       if (run->Paragraph() != paragraph) {
         paragraph = run->Paragraph();

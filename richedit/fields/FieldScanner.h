@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,17 +64,27 @@ std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, 
 // The log position of every run of a piece table, summed once when first asked. The piece table
 // finds a run's position by a walk from its paragraph's start, which reading the codes of many
 // fields nested in one long paragraph would repeat for each. Whoever changes the runs while one is
-// kept calls Invalidate; a change of the run count or of the text buffer's length shows by itself.
+// kept calls Invalidate, or InvalidateFrom when the runs before an index stay as they were (a
+// field's new result: the positions up to it are summed again only from there); a change of the
+// run count or of the text buffer's length shows by itself.
 class TdxRunLogPositions {
  public:
   explicit TdxRunLogPositions(const TdxSimplePieceTable& APieceTable) : FPieceTable(APieceTable) {}
   int32_t Of(int32_t ARunIndex);
-  void Invalidate() { FStarts.clear(); }
+  void Invalidate() {
+    FStarts.clear();
+    FValidFrom = -1;
+  }
+  void InvalidateFrom(int32_t ARunIndex) {
+    const int32_t from = std::max(ARunIndex, 0);
+    FValidFrom = FValidFrom < 0 ? from : std::min(FValidFrom, from);
+  }
 
  private:
   const TdxSimplePieceTable& FPieceTable;
   std::vector<int32_t> FStarts;
   int32_t FTextLength = -1;
+  int32_t FValidFrom = -1;  // >= 0: the entries before it stand, those from it on are to be summed
 };
 
 // The characters of one field code as the scanner reads them: every nested field stands for its

@@ -81,6 +81,25 @@ String TdxFieldNumberFormatting::Format(double AValue, const TdxInstructionColle
 
 // Sequences
 
+int32_t TdxFieldPageOrdinals::PageOf(const TdxField& AField) {
+  const std::shared_ptr<IdxPageNumberService> service =
+      FPieceTable.DocumentModel()->GetService<IdxPageNumberService>();
+  if (!service) return -1;
+  if (!FFound) {
+    FFound = true;
+    // Every field's start in one walk of the runs, then one layout for all of them.
+    TdxRunLogPositions positions(FPieceTable);
+    const TdxFieldCollectionBase& fields = FPieceTable.Fields();
+    for (int32_t i = 0; i < fields.Count(); ++i) {
+      const TdxField& field = *fields[i];
+      FPages[field.Serial()] = service->GetPageOrdinal(FPieceTable, positions.Of(field.FirstRunIndex()));
+    }
+  }
+  const auto found = FPages.find(AField.Serial());
+  if (found != FPages.end()) return found->second;
+  return service->GetPageOrdinal(FPieceTable, FPieceTable.GetRunLogPosition(AField.FirstRunIndex()));
+}
+
 std::optional<int32_t> TdxSequentialFieldManager::GetNumber(const TdxField& AField) {
   if (FCountedFields != FPieceTable.Fields().Count()) ClearCounters();
   FCountedFields = FPieceTable.Fields().Count();
@@ -266,7 +285,7 @@ bool HasControlCharacters(const String& AText) {
 }  // namespace
 
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
-    : FPieceTable(APieceTable), FSequences(APieceTable), FRunPositions(APieceTable) {}
+    : FPieceTable(APieceTable), FSequences(APieceTable), FPages(APieceTable), FRunPositions(APieceTable) {}
 
 TdxMailMergeDataMode TdxFieldUpdater::MailMergeDataMode() const {
   if (FMailMergeDataMode) return *FMailMergeDataMode;
@@ -282,7 +301,8 @@ const TdxFieldUpdateOnLoadOptions* TdxFieldUpdater::UpdateOnLoadOptions() const 
 }
 
 TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
-  return TdxFieldCalculationContext{&FPieceTable, &AField, MailMergeDataMode(), &FSequences, &FRunPositions};
+  return TdxFieldCalculationContext{&FPieceTable, &AField,        MailMergeDataMode(),
+                                    &FSequences,  &FRunPositions, &FPages};
 }
 
 std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
@@ -382,8 +402,8 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
       std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
           Context(*AField), AUpdateType, UpdateOnLoadOptions(), TakePreparedField(*AField, AUpdateType));
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
-      // A new result moves the runs behind it.
-      FRunPositions.Invalidate();
+      // A new result moves the runs from its start on; those before it stay where they were.
+      FRunPositions.InvalidateFrom(AField->Result().Start());
       return InsertResult(AField, *result->Value);
     });
   } catch (const std::exception&) {
@@ -403,6 +423,7 @@ void TdxFieldUpdater::BeginPass() {
   // The document may have changed since the last pass.
   if (FPassDepth++ == 0) {
     FSequences.ClearCounters();
+    FPages.Clear();
     FRunPositions.Invalidate();
   }
 }

@@ -44,6 +44,29 @@ class TdxSequentialFieldManager {
   int32_t FCountedFields = -1;
 };
 
+// The pages the fields of a main text start on, found for all of them at once from one layout
+// when the first PAGE field of an update pass asks: each result put in changes the text's extent,
+// so a field asking the page number service on its own would have the whole document laid out
+// again for every PAGE field (ten thousand nested ones took minutes). The pages are those of the
+// text as the pass found it, as a page reference's are; the passes repeat until a pass changes
+// nothing, so what earlier results push on is counted by the next one. A field that came during
+// the pass asks the service itself.
+class TdxFieldPageOrdinals {
+ public:
+  explicit TdxFieldPageOrdinals(const TdxSimplePieceTable& APieceTable) : FPieceTable(APieceTable) {}
+  // The page AField starts on; -1 when no layout gives one.
+  int32_t PageOf(const TdxField& AField);
+  void Clear() {
+    FPages.clear();
+    FFound = false;
+  }
+
+ private:
+  const TdxSimplePieceTable& FPieceTable;
+  std::unordered_map<uint64_t, int32_t> FPages;  // by field serial: an address may be taken again
+  bool FFound = false;
+};
+
 // Recalculates field results. A field in another field's code is updated before it, so that
 // the outer field reads the new result; the fields of a new result are updated after it. The
 // walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
@@ -121,6 +144,7 @@ class TdxFieldUpdater : public IdxFieldUpdater {
 
   TdxSimplePieceTable& FPieceTable;
   TdxSequentialFieldManager FSequences;
+  TdxFieldPageOrdinals FPages;
   std::optional<TdxMailMergeDataMode> FMailMergeDataMode;
   int32_t FPassDepth = 0;
   std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;

@@ -649,8 +649,11 @@ void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
   TdxDocFieldDescriptorPtr descriptor = TdxDocFieldBeginDescriptor::Default();
   if (field != nullptr && field->FirstRunIndex() == ARun.GetRunIndex()) {
+    // The descriptor names the field by the first word of its code: the rest (every field nested
+    // in the code, ten thousand deep in a hostile file) is not read.
     String code;
-    for (int32_t r = field->Code().Start() + 1; r < field->Code().End(); ++r)
+    for (int32_t r = field->Code().Start() + 1;
+         r < field->Code().End() && !TdxDocFieldBeginDescriptor::HoldsFieldName(code); ++r)
       code += PieceTable().GetRunText(r);
     descriptor = TdxDocFieldBeginDescriptor::FromCode(code);
   }

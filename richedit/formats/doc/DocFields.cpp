@@ -150,6 +150,26 @@ TdxDocFieldDescriptorPtr TdxDocFieldBeginDescriptor::FromCode(StringView ACode) 
   return std::make_shared<TdxDocFieldBeginDescriptor>(CalcFieldType(word));
 }
 
+bool TdxDocFieldBeginDescriptor::HoldsFieldName(StringView ACode) {
+  // A word longer than every name of the table can only be read as 1, however it goes on (a code
+  // whose first word runs on through ten thousand nested fields).
+  static const size_t longest = [] {
+    size_t result = 0;
+    for (const TFieldCode& code : kFieldCodes)
+      result = std::max(result, std::char_traits<char16_t>::length(code.Name));
+    return result;
+  }();
+  size_t at = 0;
+  while (at < ACode.size() && IsFieldSpace(ACode[at])) ++at;
+  if (at < ACode.size() && ACode[at] == u'=') return true;
+  const size_t start = at;
+  while (at < ACode.size() && !IsFieldSpace(ACode[at]) && ACode[at] != u'\\') {
+    if (at - start > longest) return true;
+    ++at;
+  }
+  return at < ACode.size();
+}
+
 const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::Default() {
   static const TdxDocFieldDescriptorPtr descriptor = std::make_shared<TdxDocFieldBeginDescriptor>(1);
   return descriptor;

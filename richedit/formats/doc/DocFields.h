@@ -30,6 +30,9 @@ class TdxDocFieldBeginDescriptor : public IdxDocFieldDescriptor {
   // The type code of a field from its code: "=" opens a formula (34), the keyword EQ is 1, any
   // other first word (in upper case) its code in the table, 1 when the table has none.
   static TdxDocFieldDescriptorPtr FromCode(StringView ACode);
+  // Whether ACode holds all that FromCode reads of a longer code that starts with it: the formula
+  // sign, or a first word ended by a space or a backslash.
+  static bool HoldsFieldName(StringView ACode);
   // The table's code of an upper-case field name; 1 for a name not in it.
   static uint8_t CalcFieldType(StringView AName);
   // The shared begin of a field the writer no longer finds in the model.

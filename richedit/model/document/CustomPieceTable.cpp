@@ -53,8 +53,17 @@ int32_t TdxParagraphBase::GetRunIndex(const TdxRunBase* ARun) const {
   const TdxRunCollection& runs = *FPieceTable->Runs();
   const int32_t first = FirstRunIndex();
   const int32_t last = std::min(LastRunIndex(), runs.Count() - 1);
+  const int32_t hint = FRunIndexHint.load(std::memory_order_relaxed);
+  for (const int32_t i : {hint, hint + 1})
+    if (i >= first && i <= last && i >= 0 && runs.GetItem(i) == ARun) {
+      FRunIndexHint.store(i, std::memory_order_relaxed);
+      return i;
+    }
   for (int32_t i = last; i >= first && i >= 0; --i)
-    if (runs.GetItem(i) == ARun) return i;
+    if (runs.GetItem(i) == ARun) {
+      FRunIndexHint.store(i, std::memory_order_relaxed);
+      return i;
+    }
   return -1;
 }
 
@@ -118,8 +127,25 @@ int32_t TdxCustomPieceTable::FindRunStartLogPosition(const TdxParagraphBase* APa
     return ALogPosition;
   }
   int32_t start = AParagraph->LogPosition();
+  const int32_t first = AParagraph->FirstRunIndex();
   const int32_t last = AParagraph->LastRunIndex();
-  for (int32_t i = AParagraph->FirstRunIndex(); i <= last; ++i) {
+  // A paragraph of many runs is mostly edited at its end (a reader appending, anchors piling up
+  // where boxes were taken out of the text): a position in its second half is sought from the
+  // end, so that appending costs as much in a paragraph of ten thousand runs as in one of ten.
+  if (ALogPosition - start > AParagraph->Length() / 2) {
+    int32_t end = start + AParagraph->Length();
+    for (int32_t i = last; i >= first; --i) {
+      const int32_t runStart = end - FRuns->GetItem(i)->Length();
+      if (runStart <= ALogPosition && ALogPosition < end) {
+        ARunIndex = i;
+        return runStart;
+      }
+      end = runStart;
+    }
+    ARunIndex = -1;
+    return -1;
+  }
+  for (int32_t i = first; i <= last; ++i) {
     const int32_t length = FRuns->GetItem(i)->Length();
     if (start <= ALogPosition && ALogPosition < start + length) {
       ARunIndex = i;
@@ -133,8 +159,16 @@ int32_t TdxCustomPieceTable::FindRunStartLogPosition(const TdxParagraphBase* APa
 
 int32_t TdxCustomPieceTable::GetRunLogPosition(int32_t ARunIndex) const {
   const TdxParagraphBase* paragraph = FRuns->GetItem(ARunIndex)->Paragraph();
+  const int32_t first = paragraph->FirstRunIndex();
+  const int32_t last = paragraph->LastRunIndex();
+  // From the nearer end, as FindRunStartLogPosition seeks.
+  if (ARunIndex - first > last - ARunIndex && last < FRuns->Count()) {
+    int32_t result = paragraph->LogPosition() + paragraph->Length();
+    for (int32_t i = last; i >= ARunIndex; --i) result -= FRuns->GetItem(i)->Length();
+    return result;
+  }
   int32_t result = paragraph->LogPosition();
-  for (int32_t i = paragraph->FirstRunIndex(); i < ARunIndex; ++i) result += FRuns->GetItem(i)->Length();
+  for (int32_t i = first; i < ARunIndex; ++i) result += FRuns->GetItem(i)->Length();
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -120,6 +121,11 @@ class TdxParagraphBase {
  private:
   int32_t FLength = -1;
   TdxCustomPieceTable* FPieceTable;  // not owned
+  // The index GetRunIndex found last, tried first with the one after it: writers ask for the runs
+  // of a paragraph one after another (every field mark), and a paragraph of 45,000 runs was
+  // searched from its end for each. Only a hint, checked before use; atomic because any reader
+  // may ask.
+  mutable std::atomic<int32_t> FRunIndexHint{-1};
 };
 
 // The paragraph container of a piece table.

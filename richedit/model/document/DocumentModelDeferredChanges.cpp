@@ -9,7 +9,7 @@
 
 size_t TdxSortedRunIndexCollection::LowerBound(int32_t ARunIndex) const {
   size_t low = 0;
-  size_t high = FIndices.size();
+  size_t high = Size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     if (Value(middle) < ARunIndex)
@@ -20,37 +20,50 @@ size_t TdxSortedRunIndexCollection::LowerBound(int32_t ARunIndex) const {
   return low;
 }
 
+const std::vector<int32_t>& TdxSortedRunIndexCollection::Indices() const {
+  MoveSplit(Size());
+  FIndices.resize(Size());  // the gap, now at the end, goes; the capacity stays
+  FGapLength = 0;
+  return FIndices;
+}
+
 void TdxSortedRunIndexCollection::MoveSplit(size_t ASplit) const {
-  if (FShift != 0) {
-    for (size_t i = ASplit; i < FSplit; ++i) FIndices[i] -= FShift;
-    for (size_t i = FSplit; i < ASplit; ++i) FIndices[i] += FShift;
-  }
+  // Entries that cross the gap take the shift on or off as they go.
+  for (size_t i = FSplit; i > ASplit; --i) FIndices[i - 1 + FGapLength] = FIndices[i - 1] - FShift;
+  for (size_t i = FSplit; i < ASplit; ++i) FIndices[i] = FIndices[i + FGapLength] + FShift;
   FSplit = ASplit;
-  if (FSplit >= FIndices.size()) FShift = 0;
+  if (FSplit >= Size()) FShift = 0;
 }
 
 void TdxSortedRunIndexCollection::InsertAt(size_t APosition, int32_t ARunIndex) {
-  const bool held = APosition >= FSplit;
-  FIndices.insert(FIndices.begin() + static_cast<std::ptrdiff_t>(APosition),
-                  held ? ARunIndex - FShift : ARunIndex);
-  if (!held) ++FSplit;
+  MoveSplit(APosition);
+  if (FGapLength == 0) {
+    // Grows by half the entries, so that adding entries one by one costs a constant each.
+    const size_t grown = std::max<size_t>(16, Size() / 2);
+    FIndices.insert(FIndices.begin() + static_cast<std::ptrdiff_t>(FSplit), grown, 0);
+    FGapLength = grown;
+  }
+  FIndices[FSplit] = ARunIndex;
+  ++FSplit;
+  --FGapLength;
+  if (FSplit >= Size()) FShift = 0;
 }
 
 void TdxSortedRunIndexCollection::EraseAt(size_t APosition) {
-  FIndices.erase(FIndices.begin() + static_cast<std::ptrdiff_t>(APosition));
-  if (APosition < FSplit) --FSplit;
-  if (FSplit >= FIndices.size()) MoveSplit(FIndices.size());
+  MoveSplit(APosition);
+  ++FGapLength;  // the gap takes the entry's slot
+  if (FSplit >= Size()) FShift = 0;
 }
 
 void TdxSortedRunIndexCollection::Add(int32_t ARunIndex) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && Value(position) == ARunIndex) return;
+  if (position < Size() && Value(position) == ARunIndex) return;
   InsertAt(position, ARunIndex);
 }
 
 void TdxSortedRunIndexCollection::ShiftIndices(int32_t AFrom, int32_t ADelta) {
   const auto from = static_cast<size_t>(std::max(AFrom, 0));
-  if (from >= FIndices.size() || ADelta == 0) return;
+  if (from >= Size() || ADelta == 0) return;
   MoveSplit(from);
   FShift += ADelta;
 }
@@ -63,13 +76,13 @@ void TdxSortedRunIndexCollection::OnRunInserted(TdxCustomPieceTable*, int32_t, i
 void TdxSortedRunIndexCollection::OnRunRemoved(TdxCustomPieceTable*, int32_t, int32_t ARunIndex, int32_t,
                                                int32_t) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && Value(position) == ARunIndex) EraseAt(position);
+  if (position < Size() && Value(position) == ARunIndex) EraseAt(position);
   ShiftIndices(static_cast<int32_t>(position), -1);
 }
 
 void TdxSortedRunIndexCollection::OnRunSplit(TdxCustomPieceTable*, int32_t, int32_t ARunIndex, int32_t) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && Value(position) == ARunIndex) {
+  if (position < Size() && Value(position) == ARunIndex) {
     // Both halves of a run waiting for its split still need it.
     InsertAt(position + 1, ARunIndex + 1);
     ShiftIndices(static_cast<int32_t>(position + 2), 1);
@@ -81,8 +94,8 @@ void TdxSortedRunIndexCollection::OnRunSplit(TdxCustomPieceTable*, int32_t, int3
 void TdxSortedRunIndexCollection::OnRunJoined(TdxCustomPieceTable*, int32_t, int32_t AJoinedRunIndex, int32_t,
                                               int32_t) {
   const size_t position = LowerBound(AJoinedRunIndex);
-  if (position < FIndices.size() && Value(position) == AJoinedRunIndex) {
-    if (position + 1 < FIndices.size() && Value(position + 1) == AJoinedRunIndex + 1) EraseAt(position + 1);
+  if (position < Size() && Value(position) == AJoinedRunIndex) {
+    if (position + 1 < Size() && Value(position + 1) == AJoinedRunIndex + 1) EraseAt(position + 1);
     ShiftIndices(static_cast<int32_t>(position + 1), -1);
   } else {
     ShiftIndices(static_cast<int32_t>(position), -1);
@@ -125,7 +138,8 @@ void TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPiec
 
 void TdxDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPieceTable* APieceTable) {
   TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(APieceTable);
-  std::erase(FAdditionalChangedPieceTables, APieceTable);
+  if (FAdditionalChangedPieceTableSet.erase(APieceTable) != 0)
+    std::erase(FAdditionalChangedPieceTables, APieceTable);
 }
 
 TdxDocumentModelDeferredChanges::TdxDocumentModelDeferredChanges(TdxDocumentModel* ADocumentModel)
@@ -196,9 +210,7 @@ void TdxDocumentModelDeferredChanges::ApplyChanges(TdxCustomPieceTable* APieceTa
     if (AEndRunIndex >= 0 && AEndRunIndex >= FChangeEnd->RunIndex())
       FChangeEnd->SetRunEnd(std::min(AEndRunIndex, lastRun));
   }
-  if (!IsMainPieceTable(APieceTable) &&
-      std::find(FAdditionalChangedPieceTables.begin(), FAdditionalChangedPieceTables.end(), APieceTable) ==
-          FAdditionalChangedPieceTables.end())
+  if (!IsMainPieceTable(APieceTable) && FAdditionalChangedPieceTableSet.insert(APieceTable).second)
     FAdditionalChangedPieceTables.push_back(APieceTable);
 }
 

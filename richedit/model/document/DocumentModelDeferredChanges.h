@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "richedit/model/document/DocumentModelChangeAction.h"
@@ -20,12 +21,9 @@ class TdxSortedRunIndexCollection : public IdxDocumentModelStructureChangedListe
 
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   void Add(int32_t ARunIndex);
-  int32_t Count() const { return static_cast<int32_t>(FIndices.size()); }
+  int32_t Count() const { return static_cast<int32_t>(Size()); }
   int32_t GetItem(int32_t AIndex) const { return Value(static_cast<size_t>(AIndex)); }
-  const std::vector<int32_t>& Indices() const {
-    MoveSplit(FIndices.size());
-    return FIndices;
-  }
+  const std::vector<int32_t>& Indices() const;
   // Adds ADelta to the entries from position AFrom on.
   void ShiftIndices(int32_t AFrom, int32_t ADelta);
 
@@ -51,18 +49,24 @@ class TdxSortedRunIndexCollection : public IdxDocumentModelStructureChangedListe
  private:
   // The position of the first entry >= ARunIndex.
   size_t LowerBound(int32_t ARunIndex) const;
-  int32_t Value(size_t APosition) const { return FIndices[APosition] + (APosition >= FSplit ? FShift : 0); }
-  // Entries from ASplit on hold their value minus the shift; the others their value.
+  size_t Size() const { return FIndices.size() - FGapLength; }
+  int32_t Value(size_t APosition) const {
+    return APosition < FSplit ? FIndices[APosition] : FIndices[APosition + FGapLength] + FShift;
+  }
+  // Moves the gap to ASplit: entries from ASplit on then hold their value minus the shift.
   void MoveSplit(size_t ASplit) const;
   void InsertAt(size_t APosition, int32_t ARunIndex);
   void EraseAt(size_t APosition);
 
   TdxCustomPieceTable* FPieceTable;  // not owned
   // Each run inserted or removed would move every entry behind it, and a bulk edit notifies
-  // once per run: the entries from FSplit on take the sum of those moves when they are read,
-  // and a series of edits at neighbouring places moves only the entries between them.
+  // once per run: the entries from FSplit on take the sum of those moves when they are read.
+  // The array has a gap of FGapLength unused slots at FSplit, so that an entry added or erased
+  // there moves no other: a series of edits at neighbouring places (a long result deleted run
+  // after run, each erasing the entry at one place) moves only the entries between them.
   mutable std::vector<int32_t> FIndices;
   mutable size_t FSplit = 0;
+  mutable size_t FGapLength = 0;
   mutable int32_t FShift = 0;
 };
 
@@ -167,6 +171,9 @@ class TdxDocumentModelDeferredChanges : public TdxSimpleDocumentModelDeferredCha
   bool IsMainPieceTable(TdxCustomPieceTable* APieceTable) const;
 
   std::vector<TdxCustomPieceTable*> FAdditionalChangedPieceTables;  // not owned
+  // The same, to tell whether one is listed: a load that fills ten thousand text boxes changes
+  // as many piece tables in one bracket.
+  std::unordered_set<const TdxCustomPieceTable*> FAdditionalChangedPieceTableSet;
   TdxDocumentModelChangeActions FChangeActions;
   // Held on the heap so the anchors keep pointing at them whatever happens to this object.
   std::unique_ptr<TdxDocumentModelPosition> FChangeStart;

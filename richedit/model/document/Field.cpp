@@ -142,25 +142,40 @@ int64_t TdxFieldCollectionBase::LeastStartOf(const TdxField* ANode) {
   return ANode ? ANode->FTreeLeastStart : kNoStart;
 }
 
-void TdxFieldCollectionBase::NoteShift(const TdxField* ANode, int64_t ADelta) const {
-  if (!ANode || ADelta == 0) return;
-  const bool held = ANode->FTreeShift != 0;
+void TdxFieldCollectionBase::NoteShift(const TdxField* ANode, int64_t ADelta, int64_t AStartDelta,
+                                       int64_t AMiddleDelta) const {
+  if (!ANode || (ADelta == 0 && AStartDelta == 0 && AMiddleDelta == 0)) return;
+  const bool held = HoldsShift(*ANode);
   ANode->FTreeShift += ADelta;
-  ANode->FTreeLeastStart += ADelta;
-  FShiftedNodes += (ANode->FTreeShift != 0 ? 1 : 0) - (held ? 1 : 0);
+  ANode->FTreeStartShift += AStartDelta;
+  ANode->FTreeMiddleShift += AMiddleDelta;
+  const int64_t start = ADelta + AStartDelta;
+  const int64_t middle = ADelta + AMiddleDelta;
+  ANode->FTreeLeastStart += start;
+  ANode->FTreeGreatestStart += start;
+  ANode->FTreeLeastCodeEnd += middle;
+  ANode->FTreeGreatestCodeEnd += middle;
+  ANode->FTreeLeastResultStart += middle;
+  ANode->FTreeGreatestResultStart += middle;
+  ANode->FTreeLeastResultEnd += ADelta;
+  FShiftedNodes += (HoldsShift(*ANode) ? 1 : 0) - (held ? 1 : 0);
 }
 
 void TdxFieldCollectionBase::PassDown(const TdxField& ANode) const {
+  if (!HoldsShift(ANode)) return;
   const int64_t shift = ANode.FTreeShift;
-  if (shift == 0) return;
-  const auto delta = static_cast<int32_t>(shift);
-  for (const TdxFieldRunInterval* interval : {&ANode.FCode, &ANode.FResult}) {
-    interval->FStart += delta;
-    interval->FEnd += delta;
-  }
-  NoteShift(ANode.FTreeLeft, shift);
-  NoteShift(ANode.FTreeRight, shift);
+  const int64_t startShift = ANode.FTreeStartShift;
+  const int64_t middleShift = ANode.FTreeMiddleShift;
+  const auto middle = static_cast<int32_t>(shift + middleShift);
+  ANode.FCode.FStart += static_cast<int32_t>(shift + startShift);
+  ANode.FCode.FEnd += middle;
+  ANode.FResult.FStart += middle;
+  ANode.FResult.FEnd += static_cast<int32_t>(shift);
+  NoteShift(ANode.FTreeLeft, shift, startShift, middleShift);
+  NoteShift(ANode.FTreeRight, shift, startShift, middleShift);
   ANode.FTreeShift = 0;
+  ANode.FTreeStartShift = 0;
+  ANode.FTreeMiddleShift = 0;
   --FShiftedNodes;
 }
 
@@ -179,10 +194,28 @@ void TdxFieldCollectionBase::SettleSubtree(const TdxField* ANode) const {
 }
 
 void TdxFieldCollectionBase::Recount(TdxField& ANode) {
-  ANode.FTreeSize = 1 + SizeOf(ANode.FTreeLeft) + SizeOf(ANode.FTreeRight);
-  ANode.FTreeLeastStart =
-      ANode.FTreeShift + std::min({static_cast<int64_t>(ANode.FCode.FStart), LeastStartOf(ANode.FTreeLeft),
-                                   LeastStartOf(ANode.FTreeRight)});
+  const TdxField* left = ANode.FTreeLeft;
+  const TdxField* right = ANode.FTreeRight;
+  ANode.FTreeSize = 1 + SizeOf(left) + SizeOf(right);
+  // The node's own bound and its children's extremes, all below the node's noted shift.
+  const auto least = [&](int32_t AOwn, int64_t TdxField::*AExtreme) {
+    return std::min(
+        {static_cast<int64_t>(AOwn), left ? left->*AExtreme : kNoStart, right ? right->*AExtreme : kNoStart});
+  };
+  const auto greatest = [&](int32_t AOwn, int64_t TdxField::*AExtreme) {
+    return std::max({static_cast<int64_t>(AOwn), left ? left->*AExtreme : -kNoStart,
+                     right ? right->*AExtreme : -kNoStart});
+  };
+  const int64_t start = ANode.FTreeShift + ANode.FTreeStartShift;
+  const int64_t middle = ANode.FTreeShift + ANode.FTreeMiddleShift;
+  ANode.FTreeLeastStart = start + least(ANode.FCode.FStart, &TdxField::FTreeLeastStart);
+  ANode.FTreeGreatestStart = start + greatest(ANode.FCode.FStart, &TdxField::FTreeGreatestStart);
+  ANode.FTreeLeastCodeEnd = middle + least(ANode.FCode.FEnd, &TdxField::FTreeLeastCodeEnd);
+  ANode.FTreeGreatestCodeEnd = middle + greatest(ANode.FCode.FEnd, &TdxField::FTreeGreatestCodeEnd);
+  ANode.FTreeLeastResultStart = middle + least(ANode.FResult.FStart, &TdxField::FTreeLeastResultStart);
+  ANode.FTreeGreatestResultStart =
+      middle + greatest(ANode.FResult.FStart, &TdxField::FTreeGreatestResultStart);
+  ANode.FTreeLeastResultEnd = ANode.FTreeShift + least(ANode.FResult.FEnd, &TdxField::FTreeLeastResultEnd);
 }
 
 void TdxFieldCollectionBase::RecountUpwards(TdxField* ANode) {
@@ -248,6 +281,8 @@ void TdxFieldCollectionBase::Adopt(TdxField* AItem, int32_t AIndex) {
   AItem->FCollection = this;
   AItem->FTreeLeft = AItem->FTreeRight = AItem->FTreeUp = nullptr;
   AItem->FTreeShift = 0;
+  AItem->FTreeStartShift = 0;
+  AItem->FTreeMiddleShift = 0;
   AItem->FTreePriority = NextPriority(FPrioritySeed);
   AItem->FSettledGeneration = FShiftGeneration;
   Recount(*AItem);
@@ -412,7 +447,7 @@ void TdxFieldCollectionBase::CollectStartsBefore(const TdxField* ANode, int32_t 
                                                  int32_t AFrom, int32_t ARunIndex,
                                                  std::vector<TdxField*>& AResult) const {
   if (!ANode || ABase + ANode->FTreeSize <= AFrom || ANode->FTreeLeastStart + AAbove >= ARunIndex) return;
-  const int64_t above = AAbove + ANode->FTreeShift;
+  const int64_t above = AAbove + ANode->FTreeShift + ANode->FTreeStartShift;
   const int32_t left = SizeOf(ANode->FTreeLeft);
   CollectStartsBefore(ANode->FTreeLeft, ABase, above, AFrom, ARunIndex, AResult);
   if (ABase + left >= AFrom && ANode->FCode.FStart + above < ARunIndex)
@@ -437,7 +472,7 @@ int32_t TdxFieldCollectionBase::FirstStartingAtOrBefore(int32_t AFrom, int32_t A
 int32_t TdxFieldCollectionBase::FindStartAtOrBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove,
                                                     int32_t AFrom, int32_t ARunIndex) const {
   if (!ANode || ABase + ANode->FTreeSize <= AFrom || ANode->FTreeLeastStart + AAbove > ARunIndex) return -1;
-  const int64_t above = AAbove + ANode->FTreeShift;
+  const int64_t above = AAbove + ANode->FTreeShift + ANode->FTreeStartShift;
   const int32_t left = SizeOf(ANode->FTreeLeft);
   const int32_t found = FindStartAtOrBefore(ANode->FTreeLeft, ABase, above, AFrom, ARunIndex);
   if (found >= 0) return found;
@@ -456,32 +491,59 @@ void TdxFieldCollectionBase::SettleRunShifts() {
   if (FShiftedNodes > 0) SettleSubtree(FRoot);
 }
 
-void TdxFieldCollectionBase::AddShiftFrom(TdxField* ANode, int32_t AFrom, int64_t ADelta) {
-  if (!ANode || AFrom >= ANode->FTreeSize) return;
-  if (AFrom <= 0) {
-    NoteShift(ANode, ADelta);
-    return;
+// Every ancestor passed its noted shifts down on the way here, so the node's extremes are the
+// subtree's bounds as they are. A subtree behind AFrom whose fields all move one way takes the
+// shift as a note; any other passes its shifts down, moves its own field and goes on below.
+void TdxFieldCollectionBase::ShiftFrom(TdxField* ANode, int32_t ABase, int32_t AFrom, int32_t ARunIndex,
+                                       int32_t ADelta, bool& ACodeHeldRun) {
+  if (!ANode || ABase + ANode->FTreeSize <= AFrom) return;
+  const int64_t run = ARunIndex;
+  if (ABase >= AFrom) {
+    if (ANode->FTreeLeastStart >= run && ANode->FTreeLeastResultStart > run) {
+      NoteShift(ANode, ADelta);  // every field starts behind the run: each moves whole
+      return;
+    }
+    if (ANode->FTreeGreatestStart < run && ANode->FTreeLeastCodeEnd >= run) {
+      NoteShift(ANode, ADelta, -ADelta);  // every code holds the run: each keeps its start
+      ACodeHeldRun = true;
+      return;
+    }
+    if (ANode->FTreeGreatestStart < run && ANode->FTreeGreatestCodeEnd < run &&
+        ANode->FTreeGreatestResultStart <= run && ANode->FTreeLeastResultEnd >= run) {
+      NoteShift(ANode, ADelta, -ADelta, -ADelta);  // every result holds it: only the ends move
+      return;
+    }
   }
   PassDown(*ANode);
   const int32_t left = SizeOf(ANode->FTreeLeft);
-  if (AFrom <= left) {
-    const auto delta = static_cast<int32_t>(ADelta);
-    for (const TdxFieldRunInterval* interval : {&ANode->FCode, &ANode->FResult}) {
-      interval->FStart += delta;
-      interval->FEnd += delta;
+  ShiftFrom(ANode->FTreeLeft, ABase, AFrom, ARunIndex, ADelta, ACodeHeldRun);
+  if (ABase + left >= AFrom) {
+    const TdxFieldRunInterval& code = ANode->FCode;
+    const TdxFieldRunInterval& result = ANode->FResult;
+    if (code.FStart < ARunIndex && ARunIndex <= code.FEnd) {
+      code.FEnd += ADelta;
+      result.FStart += ADelta;
+      result.FEnd += ADelta;
+      ACodeHeldRun = true;
+    } else if (result.FStart <= ARunIndex && ARunIndex <= result.FEnd) {
+      result.FEnd += ADelta;
+    } else {
+      code.FStart += ADelta;
+      code.FEnd += ADelta;
+      result.FStart += ADelta;
+      result.FEnd += ADelta;
     }
-    NoteShift(ANode->FTreeRight, ADelta);
-    AddShiftFrom(ANode->FTreeLeft, AFrom, ADelta);
-  } else {
-    AddShiftFrom(ANode->FTreeRight, AFrom - left - 1, ADelta);
   }
+  ShiftFrom(ANode->FTreeRight, ABase + left + 1, AFrom, ARunIndex, ADelta, ACodeHeldRun);
   Recount(*ANode);
 }
 
 bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta) {
   bool codeHeldRun = false;
   if (AFrom < 0 || AFrom >= Count()) return false;
-  if (!FRunShiftsDeferrable || Count() - AFrom <= FFewestFieldsToDefer) {
+  // While bounds are being set on many fields the tree's extremes wait for the end of that: the
+  // fields move at once meanwhile.
+  if (!FRunShiftsDeferrable || FLeastStartsStale || Count() - AFrom <= FFewestFieldsToDefer) {
     for (int32_t i = AFrom; i < Count(); ++i) {
       TdxField* field = FInnerList.Get(i);
       if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {
@@ -497,37 +559,7 @@ bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, i
     }
     return codeHeldRun;
   }
-  // Every field from AFrom on ends at or after the run, so those that start before it hold it.
-  const std::vector<TdxField*> holding = FieldsStartingBefore(AFrom, ARunIndex);
-  enum class THeld : uint8_t { Code, Result, Neither };
-  std::vector<THeld> held;
-  held.reserve(holding.size());
-  for (const TdxField* field : holding) {
-    field->SettleRunIndices();
-    const TdxFieldRunInterval& code = field->FCode;
-    const TdxFieldRunInterval& result = field->FResult;
-    if (code.FStart < ARunIndex && ARunIndex <= code.FEnd)
-      held.push_back(THeld::Code);
-    else if (result.FStart <= ARunIndex && ARunIndex <= result.FEnd)
-      held.push_back(THeld::Result);
-    else
-      held.push_back(THeld::Neither);
-  }
-  AddShiftFrom(FRoot, AFrom, ADelta);
+  ShiftFrom(FRoot, 0, AFrom, ARunIndex, ADelta, codeHeldRun);
   ++FShiftGeneration;
-  // The fields that hold the run took the whole shift with the rest; give back what stays.
-  for (size_t k = 0; k < holding.size(); ++k) {
-    if (held[k] == THeld::Neither) continue;
-    TdxField& field = *holding[k];
-    field.SettleRunIndices();
-    field.FCode.FStart -= ADelta;
-    if (held[k] == THeld::Result) {
-      field.FCode.FEnd -= ADelta;
-      field.FResult.FStart -= ADelta;
-    } else {
-      codeHeldRun = true;
-    }
-    RecountUpwards(&field);
-  }
   return codeHeldRun;
 }

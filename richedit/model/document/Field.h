@@ -138,14 +138,24 @@ class TdxField {
   TdxCustomPieceTable* FPieceTable;               // not owned
   TdxFieldCollectionBase* FCollection = nullptr;  // the collection that holds it; not owned
   // The field's node in its collection's tree (see TdxFieldCollectionBase): children and parent,
-  // the number of fields in its subtree, its heap priority, the shift noted for its whole subtree
-  // and not yet passed down, the least code start in the subtree (holding that shift but not its
-  // ancestors'), and the collection's shift generation its bounds were last brought up to.
+  // the number of fields in its subtree, its heap priority, the shifts noted for its whole subtree
+  // and not yet passed down (one for every bound, and besides it one for the code start and one
+  // for the code end and result start, so that the fields holding an edit keep what stays), the
+  // least and greatest bounds in the subtree (holding those shifts but not its ancestors'), and
+  // the collection's shift generation its bounds were last brought up to.
   mutable TdxField* FTreeLeft = nullptr;
   mutable TdxField* FTreeRight = nullptr;
   mutable TdxField* FTreeUp = nullptr;
   mutable int64_t FTreeShift = 0;
+  mutable int64_t FTreeStartShift = 0;
+  mutable int64_t FTreeMiddleShift = 0;
   mutable int64_t FTreeLeastStart = 0;
+  mutable int64_t FTreeGreatestStart = 0;
+  mutable int64_t FTreeLeastCodeEnd = 0;
+  mutable int64_t FTreeGreatestCodeEnd = 0;
+  mutable int64_t FTreeLeastResultStart = 0;
+  mutable int64_t FTreeGreatestResultStart = 0;
+  mutable int64_t FTreeLeastResultEnd = 0;
   mutable uint64_t FSettledGeneration = 0;
   // Its place in the collection as last worked out, and the collection's order generation then;
   // outside a collection the index it was given.
@@ -215,10 +225,13 @@ class TdxFieldCollectionBase {
   // Moves the fields from AFrom on (the first field whose last run index is at or after
   // ARunIndex) for ADelta runs inserted or removed at ARunIndex: a field that starts at or after
   // the run moves whole; one whose code holds the run keeps its start; one whose result holds it
-  // keeps all but its end. A typed word would otherwise visit every field behind it. Instead the
-  // fields that hold the run (found through the tree's least starts) are moved at once, and the
-  // shift of all the others is noted in the tree; a field takes what is noted above it when its
-  // bounds are next read or changed, so one edit costs a logarithm of the number of fields.
+  // keeps all but its end. A typed word would otherwise visit every field behind it, and a run
+  // inserted deep in nested fields every field that holds it. Instead the shift is noted in the
+  // tree on whole subtrees whose fields all move one of these three ways (told by the subtree's
+  // least and greatest bounds), and only the fields of mixed subtrees along the way move at once;
+  // a field takes what is noted above it when its bounds are next read or changed, so one edit
+  // costs a logarithm of the number of fields times the number of alternations between fields
+  // that hold the run and fields that do not (one stretch for a chain of nested fields).
   // Answers whether a field's code held the run.
   bool ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta);
   // Whether shifts are noted at all; with false every field moves at once (tests compare both ways
@@ -248,7 +261,13 @@ class TdxFieldCollectionBase {
   void FieldBoundsChanged(const TdxField& AField);
   // The tree's steps: a shift noted for a whole subtree, passed down one level, the counts and
   // least start of a node made again from its children.
-  void NoteShift(const TdxField* ANode, int64_t ADelta) const;
+  static bool HoldsShift(const TdxField& ANode) {
+    return ANode.FTreeShift != 0 || ANode.FTreeStartShift != 0 || ANode.FTreeMiddleShift != 0;
+  }
+  // ADelta for every bound of the subtree, AStartDelta more for code starts, AMiddleDelta more for
+  // code ends and result starts.
+  void NoteShift(const TdxField* ANode, int64_t ADelta, int64_t AStartDelta = 0,
+                 int64_t AMiddleDelta = 0) const;
   void PassDown(const TdxField& ANode) const;
   void PassDownFromRoot(const TdxField& ANode) const;
   void SettleSubtree(const TdxField* ANode) const;
@@ -257,7 +276,8 @@ class TdxFieldCollectionBase {
   void RecountSubtree(TdxField* ANode);
   void Split(TdxField* ANode, int32_t ACount, TdxField*& ALeft, TdxField*& ARight);
   TdxField* Merge(TdxField* ALeft, TdxField* ARight);
-  void AddShiftFrom(TdxField* ANode, int32_t AFrom, int64_t ADelta);
+  void ShiftFrom(TdxField* ANode, int32_t ABase, int32_t AFrom, int32_t ARunIndex, int32_t ADelta,
+                 bool& ACodeHeldRun);
   void CollectStartsBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove, int32_t AFrom,
                            int32_t ARunIndex, std::vector<TdxField*>& AResult) const;
   int32_t FindStartAtOrBefore(const TdxField* ANode, int32_t ABase, int64_t AAbove, int32_t AFrom,

@@ -18,6 +18,8 @@
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
@@ -171,6 +173,61 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       if (input.CellsSurvive && format != TFormat::Html) {
         EXPECT_EQ(CellCount(*again), cells);
       }
+    }
+  }
+}
+
+// Files that once took minutes to load, through work that grew with the square of what they
+// hold: PAGE fields each nested in the code of the one before (each result put in moved every
+// field holding it, and each writer looked every field mark up from the end of the one paragraph),
+// and a document variable of 80,000 lines that a DOCVARIABLE field shows (the old result's runs,
+// each erased from the runs waiting for their split, moved all the entries behind it). Each comes
+// in whole (its fields, how deep they nest, its text and variables), lays out, and comes back the
+// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000 are
+// read only).
+TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields) {
+  struct TLargeInput {
+    const char* File;
+    int32_t Fields;
+    int32_t Depth;     // fields on the longest chain of parents
+    const char* Word;  // a word of the text and variables, and how many times they hold it
+    int32_t Words;
+    std::vector<TFormat> Writers;
+  };
+  const TLargeInput inputs[] = {
+      {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {}},
+      {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
+      // Our DOC and RTF of it read back a variable cut to 4,096 and 512 of its lines.
+      {"slow-docx-docvar-value-160k-lines.docx", 1, 1, "Привет", 80000, {TFormat::OpenXml}},
+  };
+  const auto expectWhole = [](TdxDocumentModel& AModel, const TLargeInput& AInput) {
+    const TdxFieldCollectionBase& fields = Main(AModel).Fields();
+    ASSERT_EQ(fields.Count(), AInput.Fields);
+    int32_t depth = 0;
+    for (const TdxField* field = fields[0]; field; field = field->Parent()) ++depth;
+    EXPECT_EQ(depth, AInput.Depth);
+    // The text, and the values of the document variables (without a field engine a DOCVARIABLE
+    // field keeps its result: the reader's part is the variable).
+    String all = Main(AModel).GetPlainText(0, Main(AModel).DocumentEndLogPosition());
+    for (const String& name : AModel.Variables()->GetVariableNames())
+      all += AModel.Variables()->GetItem(name).ToString();
+    const std::string text = platform::ToUtf8(all);
+    int32_t words = 0;
+    for (size_t at = text.find(AInput.Word); at != std::string::npos; at = text.find(AInput.Word, at + 1))
+      ++words;
+    EXPECT_EQ(words, AInput.Words);
+  };
+  for (const TLargeInput& input : inputs) {
+    SCOPED_TRACE(input.File);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, ReadFixture(input.File), TFormat::OpenXml);
+    expectWhole(*model, input);
+    EXPECT_GE(LayOutLoadedDocument(*model), 1);
+    for (const TFormat format : input.Writers) {
+      SCOPED_TRACE(static_cast<int>(format));
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      Load(*again, Save(*model, format), format);
+      expectWhole(*again, input);
     }
   }
 }

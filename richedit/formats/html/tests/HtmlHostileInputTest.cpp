@@ -9,6 +9,7 @@
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -74,6 +75,32 @@ TEST_F(HtmlHostileInputTest, TableBordersAndCellSpacingAreHeldToWhatATableAllows
   EXPECT_EQ(table.TableProperties()->Borders()->TopBorder()->Width(),
             FModel->UnitConverter()->PointsToModelUnits(31));
   EXPECT_EQ(table.CellSpacing().Value(), Twips(31680));
+  EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+}
+
+// Positioned divisions, each a text box anchored in the paragraph after them: every box keeps its
+// text and the document lays out. Each division once sought its place from the start of that
+// paragraph, through every anchor the divisions before it had left there, and looked its box up
+// among every piece table changed before it (10,000 took a minute; 2,000 keep the test quick).
+TEST_F(HtmlHostileInputTest, ManyPositionedDivisionsEachBecomeATextBox) {
+  constexpr int32_t kDivisions = 2000;
+  std::string page = "<body>";
+  for (int32_t i = 0; i < kDivisions; ++i)
+    page += "<div style='position:absolute;left:" + std::to_string(i % 500) +
+            "px;top:" + std::to_string(i / 20) + "px;width:40px'>d" + std::to_string(i) + "</div>";
+  Load(page + "<p>after</p></body>");
+  std::vector<const TdxFloatingObjectAnchorRun*> anchors;
+  for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+    if (const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(Main().Runs()->GetItem(i)))
+      anchors.push_back(anchor);
+  ASSERT_EQ(anchors.size(), static_cast<size_t>(kDivisions));
+  for (const int32_t i : {0, 1234, kDivisions - 1}) {
+    const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchors[i]->Content());
+    ASSERT_NE(content, nullptr) << i;
+    const TdxPieceTable& box = *static_cast<const TdxPieceTable*>(content->TextBox()->PieceTable());
+    EXPECT_EQ(box.GetPlainText(0, box.DocumentEndLogPosition()), platform::FromUtf8("d" + std::to_string(i)));
+  }
+  EXPECT_EQ(Main().GetPlainText(0, Main().DocumentEndLogPosition()), String(kDivisions, u'\b') + u"after");
   EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }
 

@@ -382,7 +382,8 @@ TEST(TdxSortedRunIndexCollection, FollowsStructureChanges) {
 
 // The entries behind an edit take its move only when read; series of edits back to front (a
 // deletion), front to back (a paste) and at random places must read as if every entry had moved
-// at once, which the plain list below does.
+// at once, which the plain list below does. Sparse entries, and dense ones (every run of a long
+// result waiting for its split, then erased run after run at one place).
 TEST(TdxSortedRunIndexCollection, HeldBackMovesReadAsImmediateOnes) {
   struct TPlain {
     std::vector<int32_t> Items;
@@ -393,7 +394,8 @@ TEST(TdxSortedRunIndexCollection, HeldBackMovesReadAsImmediateOnes) {
       for (size_t i = AFrom; i < Items.size(); ++i) Items[i] += ADelta;
     }
   };
-  for (const uint32_t seed : {1u, 7u, 42u}) {
+  const std::pair<uint32_t, int32_t> cases[] = {{1u, 60}, {7u, 60}, {42u, 60}, {5u, 600}, {11u, 600}};
+  for (const auto& [seed, entries] : cases) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     const auto pick = [&](int32_t ALow, int32_t AHigh) {
@@ -402,7 +404,7 @@ TEST(TdxSortedRunIndexCollection, HeldBackMovesReadAsImmediateOnes) {
     TdxSortedRunIndexCollection indices(nullptr);
     TPlain plain;
     int32_t runs = 400;
-    for (int32_t i = 0; i < 60; ++i) {
+    for (int32_t i = 0; i < entries; ++i) {
       const int32_t run = pick(0, runs - 1);
       indices.Add(run);
       const size_t at = plain.LowerBound(run);

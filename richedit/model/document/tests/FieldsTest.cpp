@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -634,5 +636,125 @@ TEST_F(TdxFieldsTest, TheInnermostFieldOfEveryRunIsTheOneTheParentWalkFinds) {
     }
     EXPECT_TRUE(main.Fields().HoldsRunShifts());
     compare("with noted shifts");
+  }
+}
+
+namespace {
+
+// A field's bounds as plain numbers, moved the way the collection's edit rule says, one field at
+// a time: the reference the collection's noted shifts are held to.
+struct TPlainField {
+  int32_t CodeStart, CodeEnd, ResultStart, ResultEnd;
+};
+
+// Fields side by side, each holding fields in its code and its result, and one chain nested
+// ADepth deep with a sibling at each level; in the collection's order (by last run, nested
+// fields first). Returns the number of runs.
+int32_t LayFields(std::mt19937& ARandom, int32_t ADepth, std::vector<TPlainField>& AFields) {
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(ARandom);
+  };
+  std::function<int32_t(int32_t, int32_t, bool)> lay = [&](int32_t AAt, int32_t ADepthLeft, bool AChain) {
+    TPlainField field{};
+    field.CodeStart = AAt;
+    AAt += 1 + pick(0, 2);  // the start mark and the code's text
+    if (ADepthLeft > 0 && (AChain || pick(0, 2) == 0)) AAt = lay(AAt, ADepthLeft - 1, AChain);
+    AAt += pick(0, 1);
+    field.CodeEnd = AAt++;
+    field.ResultStart = AAt;
+    AAt += pick(0, 2);
+    if (ADepthLeft > 0 && pick(0, 1) == 0) AAt = lay(AAt, std::min(ADepthLeft - 1, 2), false);
+    AAt += pick(0, 1);
+    field.ResultEnd = AAt++;
+    AFields.push_back(field);
+    return AAt + pick(0, 1);
+  };
+  int32_t at = pick(0, 2);
+  for (int32_t i = 0; i < 6; ++i) at = lay(at, 3, false);
+  at = lay(at, ADepth, true);
+  for (int32_t i = 0; i < 4; ++i) at = lay(at, 2, false);
+  return at + 1;
+}
+
+}  // namespace
+
+// Runs inserted and removed anywhere among fields side by side and fields nested hundreds deep,
+// every edit noted in the tree: after each edit the collection's searches, and now and then every
+// field, read what the plain list moved field by field reads. A run inserted deep in the chain
+// moves the end of every field holding it and keeps its start.
+TEST(TdxFieldCollectionBase, NotedShiftsAmongDeeplyNestedFieldsReadAsFieldsMovedOneByOne) {
+  for (const uint32_t seed : {3u, 8u, 21u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    std::vector<TPlainField> plain;
+    int32_t runs = LayFields(random, 300, plain);
+    TdxFieldCollectionBase fields(nullptr);
+    fields.SetFewestFieldsToDefer(0);
+    for (const TPlainField& field : plain) {
+      auto item = std::make_unique<TdxField>(nullptr);
+      item->Code().SetInterval(field.CodeStart, field.CodeEnd);
+      item->Result().SetInterval(field.ResultStart, field.ResultEnd);
+      fields.Add(std::move(item));
+    }
+    const auto isBound = [&](int32_t ARun) {
+      return std::any_of(plain.begin(), plain.end(), [&](const TPlainField& AField) {
+        return ARun == AField.CodeStart || ARun == AField.CodeEnd || ARun == AField.ResultStart ||
+               ARun == AField.ResultEnd;
+      });
+    };
+    for (int32_t step = 0; step < 600; ++step) {
+      SCOPED_TRACE(step);
+      int32_t run = pick(0, runs);
+      int32_t delta = 1;
+      if (pick(0, 2) == 0 && run < runs && !isBound(run)) delta = -1;  // a text run goes
+      size_t from = 0;
+      while (from < plain.size() && plain[from].ResultEnd < run) ++from;
+      bool codeHeld = false;
+      for (size_t i = from; i < plain.size(); ++i) {
+        TPlainField& field = plain[i];
+        if (field.CodeStart < run && run <= field.CodeEnd) {
+          field.CodeEnd += delta;
+          field.ResultStart += delta;
+          field.ResultEnd += delta;
+          codeHeld = true;
+        } else if (field.ResultStart <= run && run <= field.ResultEnd) {
+          field.ResultEnd += delta;
+        } else {
+          field = {field.CodeStart + delta, field.CodeEnd + delta, field.ResultStart + delta,
+                   field.ResultEnd + delta};
+        }
+      }
+      runs += delta;
+      int32_t found = fields.BinarySearch(run);
+      if (found < 0) found = ~found;
+      ASSERT_EQ(found, static_cast<int32_t>(from));
+      ASSERT_EQ(fields.ShiftRunIndices(found, run, delta), codeHeld && from < plain.size());
+      // Searches that read the tree's noted shifts without bringing any field up to date.
+      const int32_t probe = pick(0, runs);
+      size_t ending = 0;
+      while (ending < plain.size() && plain[ending].ResultEnd < probe) ++ending;
+      found = fields.BinarySearch(probe);
+      ASSERT_EQ(found < 0 ? ~found : found, static_cast<int32_t>(ending)) << "probe " << probe;
+      int32_t innermost = -1;
+      for (size_t i = ending; i < plain.size() && innermost < 0; ++i)
+        if (plain[i].CodeStart <= probe) innermost = static_cast<int32_t>(i);
+      ASSERT_EQ(fields.FirstStartingAtOrBefore(static_cast<int32_t>(ending), probe), innermost)
+          << "probe " << probe;
+      if (step % 25 != 24) {
+        const auto i = static_cast<size_t>(pick(0, static_cast<int32_t>(plain.size()) - 1));
+        ASSERT_EQ(fields[static_cast<int32_t>(i)]->FirstRunIndex(), plain[i].CodeStart) << "field " << i;
+        continue;
+      }
+      for (size_t i = 0; i < plain.size(); ++i) {
+        const TdxField& field = *fields[static_cast<int32_t>(i)];
+        ASSERT_EQ(field.Code().Start(), plain[i].CodeStart) << "field " << i;
+        ASSERT_EQ(field.Code().End(), plain[i].CodeEnd) << "field " << i;
+        ASSERT_EQ(field.Result().Start(), plain[i].ResultStart) << "field " << i;
+        ASSERT_EQ(field.Result().End(), plain[i].ResultEnd) << "field " << i;
+      }
+    }
   }
 }

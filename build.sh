@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for everything:
 #   build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
-#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]
+#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]
 # (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -317,6 +317,14 @@ slowest() {
   awk -F '\t' '{ t += $1 } END { printf "all %d steps: %.1f s\n", NR, t / 1000 }' <<<"$steps"
 }
 
+# The inline and template functions that most unity batches of the last build in DIR
+# (build/debug by default) generate again, weighted by the bytes all batches emit for them: where
+# moving a body into its .cpp, or instantiating a template once, saves the most code generation.
+inline_weight() {
+  local count="${1:-30}" dir="${2:-build/debug}"
+  python3 .ci/inline-weight.py --top "$count" "$dir"
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
@@ -330,6 +338,7 @@ case "${1:-}" in
   check-one-definition) check_one_definition ;;
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]" >&2
+  inline-weight) shift; inline_weight "$@" ;;
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
      exit 2 ;;
 esac

@@ -21,12 +21,16 @@ packages=(
   locales
 )
 
+available_memory_kb() {
+  awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true
+}
+
 # Parallel jobs: one per core, and no more than one per 3 GB of available memory (a unity batch of
 # the engine takes up to 3.3 GB in the sanitizer build), unless JOBS says otherwise.
 default_jobs() {
   local cores memory_kb
   cores="$(nproc)"
-  memory_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)"
+  memory_kb="$(available_memory_kb)"
   if [ -n "$memory_kb" ]; then
     local by_memory=$((memory_kb / (3 * 1024 * 1024)))
     [ "$by_memory" -lt 1 ] && by_memory=1
@@ -35,6 +39,23 @@ default_jobs() {
   echo "$cores"
 }
 jobs="${JOBS:-$(default_jobs)}"
+
+# Sources per unity batch of the sanitizer build, "LIBRARY TEST", chosen with the job count.
+# Larger batches parse the shared headers and generate their inline code fewer times (9 % less
+# CPU), but take more memory: a batch of 32 engine sources peaks at 4.7 GiB against 3.1 GiB for 16.
+# Where each job's share of the available memory is 8 GiB or more (few cores and much memory, as
+# CI's 2 cores and 24 GB), the batches double, which leaves room for the linker and the system
+# beside them; elsewhere they stay at the sizes that fit 3 GB a job. docs/build.md has the figures.
+large_batch_job_kb=$((8 * 1024 * 1024))
+unity_batch_sizes() {
+  local memory_kb
+  memory_kb="$(available_memory_kb)"
+  if [ -n "$memory_kb" ] && [ $((memory_kb / jobs)) -ge "$large_batch_job_kb" ]; then
+    echo "32 64"
+  else
+    echo "16 32"
+  fi
+}
 
 deps() {
   local missing=()
@@ -83,7 +104,11 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 build() {
   # The benchmarks compile here too (not linked, not run), so that a change that breaks one shows
   # at once; `bench` links and runs them.
-  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_WERROR=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
+  local library_batch test_batch
+  read -r library_batch test_batch <<<"$(unity_batch_sizes)"
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_WERROR=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF \
+    -DOFFICE_UNITY_BATCH_SIZE="$library_batch" -DOFFICE_TEST_UNITY_BATCH_SIZE="$test_batch"
+  echo "build/debug: $jobs jobs, unity batches of $library_batch sources (tests $test_batch)"
   cmake --build build/debug -j "$jobs"
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for everything:
 #   build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
-#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]
+#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]
 # (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -21,12 +21,16 @@ packages=(
   locales
 )
 
+available_memory_kb() {
+  awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true
+}
+
 # Parallel jobs: one per core, and no more than one per 3 GB of available memory (a unity batch of
 # the engine takes up to 3.3 GB in the sanitizer build), unless JOBS says otherwise.
 default_jobs() {
   local cores memory_kb
   cores="$(nproc)"
-  memory_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)"
+  memory_kb="$(available_memory_kb)"
   if [ -n "$memory_kb" ]; then
     local by_memory=$((memory_kb / (3 * 1024 * 1024)))
     [ "$by_memory" -lt 1 ] && by_memory=1
@@ -35,6 +39,23 @@ default_jobs() {
   echo "$cores"
 }
 jobs="${JOBS:-$(default_jobs)}"
+
+# Sources per unity batch of the sanitizer build, "LIBRARY TEST", chosen with the job count.
+# Larger batches parse the shared headers and generate their inline code fewer times (9 % less
+# CPU), but take more memory: a batch of 32 engine sources peaks at 4.7 GiB against 3.1 GiB for 16.
+# Where each job's share of the available memory is 8 GiB or more (few cores and much memory, as
+# CI's 2 cores and 24 GB), the batches double, which leaves room for the linker and the system
+# beside them; elsewhere they stay at the sizes that fit 3 GB a job. docs/build.md has the figures.
+large_batch_job_kb=$((8 * 1024 * 1024))
+unity_batch_sizes() {
+  local memory_kb
+  memory_kb="$(available_memory_kb)"
+  if [ -n "$memory_kb" ] && [ $((memory_kb / jobs)) -ge "$large_batch_job_kb" ]; then
+    echo "32 64"
+  else
+    echo "16 32"
+  fi
+}
 
 deps() {
   local missing=()
@@ -83,7 +104,11 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 build() {
   # The benchmarks compile here too (not linked, not run), so that a change that breaks one shows
   # at once; `bench` links and runs them.
-  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_WERROR=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF
+  local library_batch test_batch
+  read -r library_batch test_batch <<<"$(unity_batch_sizes)"
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_WERROR=ON -DOFFICE_BENCH=ON -DOFFICE_BENCH_LINK=OFF \
+    -DOFFICE_UNITY_BATCH_SIZE="$library_batch" -DOFFICE_TEST_UNITY_BATCH_SIZE="$test_batch"
+  echo "build/debug: $jobs jobs, unity batches of $library_batch sources (tests $test_batch)"
   cmake --build build/debug -j "$jobs"
 }
 
@@ -336,6 +361,14 @@ slowest() {
   awk -F '\t' '{ t += $1 } END { printf "all %d steps: %.1f s\n", NR, t / 1000 }' <<<"$steps"
 }
 
+# The inline and template functions that most unity batches of the last build in DIR
+# (build/debug by default) generate again, weighted by the bytes all batches emit for them: where
+# moving a body into its .cpp, or instantiating a template once, saves the most code generation.
+inline_weight() {
+  local count="${1:-30}" dir="${2:-build/debug}"
+  python3 .ci/inline-weight.py --top "$count" "$dir"
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
@@ -349,6 +382,7 @@ case "${1:-}" in
   check-one-definition) check_one_definition ;;
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]" >&2
+  inline-weight) shift; inline_weight "$@" ;;
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
      exit 2 ;;
 esac

@@ -11,6 +11,9 @@ namespace platform {
 class Exception : public std::exception {
  public:
   explicit Exception(String AMessage);
+  // Out of line, so that the vtable and the destructor are generated here once rather than in
+  // every batch that throws or catches.
+  ~Exception() override;
   const String& Message() const { return FMessage; }
   const char* what() const noexcept override { return FUtf8.c_str(); }
 
@@ -53,5 +56,10 @@ class AbstractException : public Exception {
 class IOException : public Exception {
   using Exception::Exception;
 };
+
+// Raises OutOfRangeException "List index out of bounds (AIndex)". Out of line: the lists and caches
+// that check their indices are templates, and every instantiation of them used to carry its own copy
+// of the message's formatting, generated again in every batch that used the list.
+[[noreturn]] void ThrowListIndexError(int32_t AIndex);
 
 }  // namespace platform

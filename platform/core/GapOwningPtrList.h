@@ -98,8 +98,7 @@ class GapOwningPtrList {
 
  private:
   static void CheckIndex(int32_t AIndex, int32_t ACount) {
-    if (AIndex < 0 || AIndex >= ACount)
-      throw OutOfRangeException(Format(u"List index out of bounds (%d)", {AIndex}));
+    if (AIndex < 0 || AIndex >= ACount) ThrowListIndexError(AIndex);
   }
   size_t SlotIndex(int32_t AIndex) const {
     return static_cast<size_t>(AIndex < FGapStart ? AIndex : AIndex + FGapLength);

@@ -98,8 +98,7 @@ class OwningPtrList {
 
  private:
   static void CheckIndex(int32_t AIndex, int32_t ACount) {
-    if (AIndex < 0 || AIndex >= ACount)
-      throw OutOfRangeException(Format(u"List index out of bounds (%d)", {AIndex}));
+    if (AIndex < 0 || AIndex >= ACount) ThrowListIndexError(AIndex);
   }
 
   std::vector<T*> FItems;

@@ -9,6 +9,14 @@ using Char = char16_t;
 using String = std::u16string;
 using StringView = std::u16string_view;
 
+// The engine's strings are instantiated once, in StringInstances.cpp. The standard library declares
+// its own instantiations of them only before C++20, so under C++20 every unity batch generated the
+// code of every string member it used (replace, assign, construct...): the largest share of the
+// code that batches emitted again and again. The members stay visible for inlining where the
+// optimizer wants them; only the out-of-line copies come from one place.
+extern template class std::basic_string<char16_t>;
+extern template class std::basic_string<char>;
+
 namespace platform {
 
 // UTF-8 <-> UTF-16 at I/O edges. Ill-formed input becomes U+FFFD; nothing throws.

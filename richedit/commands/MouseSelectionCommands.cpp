@@ -249,7 +249,7 @@ void TdxDragCopyExternalContentToLogPositionCommand::ExecuteCore() {
 
 namespace {
 
-TdxTableCell* CellAt(TdxPieceTable& APieceTable, int32_t ALogPosition) {
+TdxTableCell* DragCellAt(TdxPieceTable& APieceTable, int32_t ALogPosition) {
   const int32_t end = APieceTable.DocumentEndLogPosition();
   const int32_t index = APieceTable.FindParagraphIndex(std::clamp(ALogPosition, 0, end));
   return APieceTable.Paragraphs()->GetItem(index)->GetCell();
@@ -270,7 +270,7 @@ void TdxExtendSelectionByTableElementsCommandBase::ChangeSelectionAtHitPoint(Tdx
                                                                              const TPoint&) {
   TdxPieceTable* pieceTable = GetActivePieceTable();
   if (pieceTable == nullptr) return;
-  TdxTableCell* start = CellAt(*pieceTable, InitialLogPosition());
+  TdxTableCell* start = DragCellAt(*pieceTable, InitialLogPosition());
   if (start == nullptr) return;
   TdxTableCell* end = CellAtLevel(*pieceTable, ALogPosition, start->Table()->NestedLevel());
   if (!MatchCells(*pieceTable, ALogPosition, start, end)) return;
@@ -304,7 +304,7 @@ void TdxExtendSelectionByTableColumnsCommand::SelectTableElements(TdxSelection&,
 
 bool TdxExtendSelectionByCellsCommand::MatchCells(TdxPieceTable& APieceTable, int32_t ALogPosition,
                                                   TdxTableCell*& AStartCell, TdxTableCell*& AEndCell) const {
-  if (AEndCell == nullptr) AEndCell = CellAt(APieceTable, ALogPosition);
+  if (AEndCell == nullptr) AEndCell = DragCellAt(APieceTable, ALogPosition);
   if (AEndCell == nullptr) return false;
   // Ends at different levels: the deeper one stands for its cell at the other's level.
   if (AEndCell->Table()->NestedLevel() < AStartCell->Table()->NestedLevel())

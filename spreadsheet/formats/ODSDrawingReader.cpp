@@ -43,7 +43,7 @@ uint32_t ArgbOrNone(TColor AColor, int32_t AAlpha = 255) {
 
 using dxods::AttrOr;
 
-bool ParseDouble(std::string_view AText, double& AValue) {
+bool ParseDrawingDouble(std::string_view AText, double& AValue) {
   while (!AText.empty() && AText.front() == ' ') AText.remove_prefix(1);
   while (!AText.empty() && AText.back() == ' ') AText.remove_suffix(1);
   if (!AText.empty() && AText.front() == '+') AText.remove_prefix(1);
@@ -190,7 +190,7 @@ bool TdxSpreadSheetODSDrawingHelper::ParseTransform(std::string_view AText, doub
   if (!length(translate.substr(0, blank), offset.X) || !length(y, offset.Y)) return false;
   double radians = 0;
   std::string_view rotate;
-  if (Argument(AText, "rotate", rotate) && !ParseDouble(rotate, radians)) radians = 0;
+  if (Argument(AText, "rotate", rotate) && !ParseDrawingDouble(rotate, radians)) radians = 0;
   AAngle = -radians * 180 / kPi;
   AOffset = offset;
   return true;

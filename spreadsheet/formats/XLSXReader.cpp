@@ -73,7 +73,7 @@ bool ParsePlainDecimal(const char* ABegin, const char* AEnd, double& AValue) {
   return true;
 }
 
-bool ParseDouble(std::string_view AText, double& AValue) {
+bool ParseXlsxDouble(std::string_view AText, double& AValue) {
   size_t begin = 0, end = AText.size();
   while (begin < end && static_cast<uint8_t>(AText[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<uint8_t>(AText[end - 1]) <= ' ') --end;
@@ -1017,7 +1017,7 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
     switch (type) {
       case VT::cssvtValue: {
         double number = 0;
-        if (!ParseDouble(value, number))
+        if (!ParseXlsxDouble(value, number))
           throw platform::Exception(
               platform::Format(platform::GetResourceString(sdxErrorInvalidAttributeValue),
                                {platform::FromUtf8(value), String(u"val")}));
@@ -1401,7 +1401,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     const std::string* text = ANode.FindAttr(AName);
     if (text == nullptr) return ADefault;
     double value = 0;
-    if (!ParseDouble(*text, value) || value < AMin || value > AMax) {
+    if (!ParseXlsxDouble(*text, value) || value < AMin || value > AMax) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidAttributeValue),
                  {platform::FromUtf8(*text), platform::FromUtf8(AName)}, MT::ssmtWarning);
       return ADefault;
@@ -1658,7 +1658,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     TdxSpreadSheetTableItemState state;
     if (const std::string* text = attributes.Find(raHeight)) {
       double points = 0;
-      if (ParseDouble(*text, points)) {
+      if (ParseXlsxDouble(*text, points)) {
         // A height that is only the default one, which programs write into every row, leaves the
         // row at the default, so that it follows the sheet's default height as before.
         const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
@@ -1867,7 +1867,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     switch (AType) {
       case CT::sxctString:
       case CT::sxctFloat:
-        if (ParseDouble(AValue, number))
+        if (ParseXlsxDouble(AValue, number))
           ABulk ? ACell.LoadAsFloat(number) : ACell.SetAsFloat(number);
         else
           SetText(ACell, AValue, ABulk);

@@ -59,7 +59,7 @@ bool NextChild(platform::XmlReader& AReader, int32_t AParentDepth) {
 // Runs AChild for every child element of the element the reader stands on; AChild leaves the
 // reader on that child's end (or on the child itself when it is empty).
 template <typename TProc>
-void ForEachChild(platform::XmlReader& AReader, TProc AChild) {
+void ForEachXmlssChild(platform::XmlReader& AReader, TProc AChild) {
   if (AReader.IsEmptyElement()) return;
   const int32_t depth = AReader.Depth();
   while (NextChild(AReader, depth)) AChild(dxXMLSSElementKey(AReader));
@@ -376,7 +376,7 @@ void TdxSpreadSheetXMLSSReader::ReadData() {
         platform::TryFinally(
             [&] {
               int64_t last = 0;
-              ForEachChild(reader, [&](const std::string& AKey) {
+              ForEachXmlssChild(reader, [&](const std::string& AKey) {
                 if (AKey == "ss:Styles")
                   ReadStyles(reader);
                 else if (AKey == "ss:Worksheet")
@@ -416,7 +416,7 @@ void TdxSpreadSheetXMLSSReader::ReadData() {
 }
 
 void TdxSpreadSheetXMLSSReader::ReadStyles(platform::XmlReader& AReader) {
-  ForEachChild(AReader, [&](const std::string& AKey) {
+  ForEachXmlssChild(AReader, [&](const std::string& AKey) {
     if (AKey == "ss:Style")
       ReadStyle(AReader);
     else
@@ -442,7 +442,7 @@ void TdxSpreadSheetXMLSSReader::ReadStyle(platform::XmlReader& AReader) {
   states.Exclude(TdxSpreadSheetCellState::csShrinkToFit);
   states.Exclude(TdxSpreadSheetCellState::csWordWrap);
 
-  ForEachChild(AReader, [&](const std::string& AKey) {
+  ForEachXmlssChild(AReader, [&](const std::string& AKey) {
     TdxSpreadSheetXMLSSAttributes a;
     a.Read(AReader);
     if (AKey == "ss:Alignment") {
@@ -469,7 +469,7 @@ void TdxSpreadSheetXMLSSReader::ReadStyle(platform::XmlReader& AReader) {
     } else if (AKey == "ss:Borders") {
       std::unique_ptr<TdxSpreadSheetBordersHandle> copy(borders->Clone());
       bool any = false;
-      ForEachChild(AReader, [&](const std::string& ABorderKey) {
+      ForEachXmlssChild(AReader, [&](const std::string& ABorderKey) {
         if (ABorderKey == "ss:Border") {
           TdxSpreadSheetXMLSSAttributes b;
           b.Read(AReader);
@@ -560,7 +560,7 @@ void TdxSpreadSheetXMLSSReader::ReadStyle(platform::XmlReader& AReader) {
 }
 
 void TdxSpreadSheetXMLSSReader::ReadNames(platform::XmlReader& AReader, TdxSpreadSheetCustomView* AScope) {
-  ForEachChild(AReader, [&](const std::string& AKey) {
+  ForEachXmlssChild(AReader, [&](const std::string& AKey) {
     if (AKey == "ss:NamedRange") {
       TdxSpreadSheetXMLSSAttributes a;
       a.Read(AReader);
@@ -577,7 +577,7 @@ void TdxSpreadSheetXMLSSReader::ReadWorksheet(platform::XmlReader& AReader) {
   a.Read(AReader);
   TdxSpreadSheetTableView* view = nullptr;
   std::vector<TPendingName> names;
-  ForEachChild(AReader, [&](const std::string& AKey) {
+  ForEachXmlssChild(AReader, [&](const std::string& AKey) {
     if (AKey == "ss:Table" && view == nullptr) {
       view = AddTableView(a.Text("ss:Name"));
       ExecuteSubTask(std::make_unique<TdxSpreadSheetXMLSSTableViewReader>(this, AReader, view));
@@ -624,7 +624,7 @@ void TdxSpreadSheetXMLSSTableViewReader::Execute() {
   // Columns come first, then rows; the first element of another name ends each run.
   enum class TRun : uint8_t { Columns, Rows, Done } run = TRun::Columns;
   int64_t counter = 0;
-  ForEachChild(FNode, [&](const std::string& AKey) {
+  ForEachXmlssChild(FNode, [&](const std::string& AKey) {
     if (run == TRun::Columns && AKey != "ss:Column") {
       run = TRun::Rows;
       counter = 0;
@@ -705,7 +705,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadRow(const TdxSpreadSheetXMLSSAttrib
 void TdxSpreadSheetXMLSSTableViewReader::ReadRowCells(int32_t ARowIndex) {
   int64_t counter = 0;
   bool inCells = true;
-  ForEachChild(FNode, [&](const std::string& AKey) {
+  ForEachXmlssChild(FNode, [&](const std::string& AKey) {
     if (AKey != "ss:Cell") inCells = false;
     if (!inCells) {
       FNode.SkipElement();
@@ -787,7 +787,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
     }
   }
   bool valueRead = false;
-  ForEachChild(FNode, [&](const std::string& AKey) {
+  ForEachXmlssChild(FNode, [&](const std::string& AKey) {
     if (AKey == "ss:Data" && values && !valueRead) {
       valueRead = true;
       TdxSpreadSheetXMLSSAttributes data;
@@ -806,7 +806,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadComment(TdxSpreadSheetCell* ACell) 
   attributes.Read(FNode);
   String text;
   bool textRead = false;
-  ForEachChild(FNode, [&](const std::string& AKey) {
+  ForEachXmlssChild(FNode, [&](const std::string& AKey) {
     if (AKey == "ss:Data" && !textRead) {
       textRead = true;
       text = ReadCommentText();

@@ -34,7 +34,8 @@ namespace {
 using TType = TdxConditionType;
 
 constexpr int kPadding = 15;
-constexpr std::array<int, 16> kFontSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr std::array<int, 16> kTableStyleFontSizes = {8,  9,  10, 11, 12, 14, 16, 18,
+                                                      20, 22, 24, 26, 28, 36, 48, 72};
 
 struct TPart {
   TType Type;
@@ -351,7 +352,7 @@ void TdxRichEditTableStyleDialogForm::InitializeForm() {
   FCurrentStyle->setEnabled(FParameters.CurrentStyleEnabled);
   for (const TPart& part : kParts) FApplyTo->addItem(ResourceText(*part.Text), static_cast<int>(part.Type));
   for (const QString& family : QFontDatabase::families()) FFontName->addItem(family);
-  for (int size : kFontSizes) FFontSize->addItem(QString::number(size));
+  for (int size : kTableStyleFontSizes) FFontSize->addItem(QString::number(size));
   TdxDocumentModel& model = Controller()->Model();
   for (const TdxBorderLineStyle style : BorderShadingLineStyles(model)) {
     if (style == TdxBorderLineStyle::None || style == TdxBorderLineStyle::Nil) continue;

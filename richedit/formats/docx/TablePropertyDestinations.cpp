@@ -36,7 +36,7 @@ TdxElementHandler On(TMember AMember) {
   };
 }
 
-const TdxDocumentModelUnitConverter& Converter(const TImporter& AImporter) {
+const TdxDocumentModelUnitConverter& TableUnitConverter(const TImporter& AImporter) {
   return *AImporter.DocumentModel()->UnitConverter();
 }
 
@@ -377,14 +377,14 @@ const TdxElementHandlerTable& TdxTableCellBordersDestination::GetElementHandlerT
 int32_t TdxTableBorderElementDestinationBase::ReadOffset(platform::XmlReader& AReader, int32_t ADefault) {
   const int32_t space = GetImporter().GetWpSTIntegerValue(AReader, u"space");
   if (space == NotGiven) return ADefault;
-  return std::max(Converter(GetImporter()).PointsToModelUnits(std::max(space, 0)), 0);
+  return std::max(TableUnitConverter(GetImporter()).PointsToModelUnits(std::max(space, 0)), 0);
 }
 
 int32_t TdxTableBorderElementDestinationBase::ReadWidth(platform::XmlReader& AReader, int32_t ADefault) {
   const int32_t size = GetImporter().GetWpSTIntegerValue(AReader, u"sz");
   if (size == NotGiven) return ADefault;
   const float width =
-      Converter(GetImporter()).PointsToModelUnitsF(static_cast<float>(std::max(size, 0)) / 8.0f);
+      TableUnitConverter(GetImporter()).PointsToModelUnitsF(static_cast<float>(std::max(size, 0)) / 8.0f);
   return std::isfinite(width) ? static_cast<int32_t>(std::clamp(width, 0.0f, 2147483520.0f)) : 0;
 }
 
@@ -457,7 +457,7 @@ void TdxWidthUnitDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   FWidthUnit->SetType(type);
   if (type == TdxWidthUnitType::ModelUnits)
     FWidthUnit->SetValue(
-        Converter(importer).TwipsToModelUnits(std::clamp(value, -MaxTwipsValue(), MaxTwipsValue())));
+        TableUnitConverter(importer).TwipsToModelUnits(std::clamp(value, -MaxTwipsValue(), MaxTwipsValue())));
   else if (type == TdxWidthUnitType::FiftiethsOfPercent)
     FWidthUnit->SetValue(TdxTablesImportHelper::ClampPercentWidth(value, MaxPercentValue()));
   else
@@ -471,14 +471,14 @@ void TdxHeightUnitDestination::ProcessElementOpen(platform::XmlReader& AReader) 
   const int32_t value = importer.GetWpSTIntegerValue(AReader, u"val");
   // A height below 0 cannot stand in the model; it is clamped instead of failing the file.
   if (value != NotGiven)
-    FHeightUnit->SetValue(std::max(Converter(importer).TwipsToModelUnits(std::max(value, 0)), 0));
+    FHeightUnit->SetValue(std::max(TableUnitConverter(importer).TwipsToModelUnits(std::max(value, 0)), 0));
 }
 
 // --- floating position --------------------------------------------------------------------------
 
 void TdxTableFloatingPositionDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
-  const TdxDocumentModelUnitConverter& converter = Converter(importer);
+  const TdxDocumentModelUnitConverter& converter = TableUnitConverter(importer);
   const auto read = [&](const String& AName, auto ASetter) {
     const int32_t value = importer.GetWpSTIntegerValue(AReader, AName);
     if (value == NotGiven) return false;

@@ -62,7 +62,7 @@ int32_t ParseInteger(const std::string& AText) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-TdxRtfFloatingObjectImportInfo* CurrentInfo(TdxRtfImporter& AImporter) {
+TdxRtfFloatingObjectImportInfo* CurrentShapeInfo(TdxRtfImporter& AImporter) {
   auto* destination = dynamic_cast<TdxShapeInstanceDestination*>(AImporter.Destination());
   return destination != nullptr ? &destination->Info() : nullptr;
 }
@@ -230,33 +230,34 @@ class TdxShapeTextDestination : public TdxDefaultDestination {
 template <int32_t TdxRtfFloatingObjectImportInfo::*Field>
 void ShapeBoundHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
   if (!AHasParameter) return;
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) {
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter)) {
     info->*Field = AParameterValue;
     info->FIsFloatingObject = true;
   }
 }
 
 void ShapeZOrderHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FZOrder = AParameterValue;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter)) info->FZOrder = AParameterValue;
 }
 
 void ShapeIdHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
   if (!AHasParameter) return;
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FShapeId = AParameterValue;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter)) info->FShapeId = AParameterValue;
 }
 
 template <TdxRichEditShapeRelativeHorizontalPosition Type>
 void ShapeHorizontalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FHorizontalPositionType = Type;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter))
+    info->FHorizontalPositionType = Type;
 }
 
 template <TdxRichEditShapeRelativeVerticalPosition Type>
 void ShapeVerticalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FVerticalPositionType = Type;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter)) info->FVerticalPositionType = Type;
 }
 
 void ShapeWrapHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
-  TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter);
+  TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter);
   if (info == nullptr || !AHasParameter) return;
   info->FWrapKeywordSeen = true;
   using W = TdxFloatingObjectTextWrapType;
@@ -280,19 +281,19 @@ void ShapeWrapHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool A
 }
 
 void ShapeBehindTextHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
-  TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter);
+  TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter);
   if (info == nullptr || !AHasParameter || info->FTextWrapType != TdxFloatingObjectTextWrapType::None) return;
   info->FIsBehindDoc = AParameterValue != 0;
 }
 
 void ShapeWrapSideHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
-  TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter);
+  TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter);
   if (info == nullptr || !AHasParameter || AParameterValue < 0 || AParameterValue > 3) return;
   info->FTextWrapSide = static_cast<TdxFloatingObjectTextWrapSide>(AParameterValue);
 }
 
 void ShapeLockAnchorHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  if (TdxRtfFloatingObjectImportInfo* info = CurrentInfo(AImporter)) info->FLocked = true;
+  if (TdxRtfFloatingObjectImportInfo* info = CurrentShapeInfo(AImporter)) info->FLocked = true;
 }
 
 void ShapePropertyHandler(TdxRtfImporter& AImporter, int32_t, bool) {

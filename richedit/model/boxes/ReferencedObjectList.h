@@ -117,8 +117,7 @@ class TdxReferencedObjectList {
 
  protected:
   static void CheckIndex(int32_t AIndex, int32_t ACount) {
-    if (AIndex < 0 || AIndex >= ACount)
-      throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+    if (AIndex < 0 || AIndex >= ACount) platform::ThrowListIndexError(AIndex);
   }
 
  private:

@@ -47,8 +47,7 @@ class TdxUniqueItemsCache {
   TdxDocumentModelUnitConverter* UnitConverter() const { return FUnitConverter; }
 
   const T& GetItem(int32_t AIndex) const {
-    if (!IsIndexValid(AIndex))
-      throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+    if (!IsIndexValid(AIndex)) platform::ThrowListIndexError(AIndex);
     return *Slot(AIndex);
   }
   bool IsIndexValid(int32_t AIndex) const { return AIndex >= 0 && AIndex < Count(); }

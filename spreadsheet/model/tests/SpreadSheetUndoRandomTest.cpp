@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t kRows = 10;
+constexpr int32_t kUndoRows = 10;
 constexpr int32_t kColumns = 6;
 constexpr int32_t kLastColumn = dxSpreadSheetMaxColumnIndex;
 constexpr int32_t kLastRow = dxSpreadSheetMaxRowIndex;
@@ -268,7 +268,7 @@ class TEditor {
  private:
   uint32_t Next(size_t ALimit) { return static_cast<uint32_t>(FRandom() % ALimit); }
   int32_t Row() {
-    return Next(8) == 0 ? kLastRow - static_cast<int32_t>(Next(2)) : static_cast<int32_t>(Next(kRows));
+    return Next(8) == 0 ? kLastRow - static_cast<int32_t>(Next(2)) : static_cast<int32_t>(Next(kUndoRows));
   }
   int32_t Column() {
     return Next(8) == 0 ? kLastColumn - static_cast<int32_t>(Next(2)) : static_cast<int32_t>(Next(kColumns));

@@ -22,11 +22,11 @@ namespace {
 
 using TOption = TdxPSSpreadSheetReportLinkOptionView;
 
-QColor ToQColor(TdxAlphaColor AColor) {
+QColor AlphaToQColor(TdxAlphaColor AColor) {
   return QColor((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF, (AColor >> 24) & 0xFF);
 }
 
-TdxAlphaColor FromQColor(const QColor& AColor) {
+TdxAlphaColor AlphaFromQColor(const QColor& AColor) {
   return (static_cast<TdxAlphaColor>(AColor.alpha()) << 24) |
          (static_cast<TdxAlphaColor>(AColor.red()) << 16) |
          (static_cast<TdxAlphaColor>(AColor.green()) << 8) | static_cast<TdxAlphaColor>(AColor.blue());
@@ -60,12 +60,12 @@ class TDesignPreview : public QWidget {
     constexpr int kColumns = 3, kRows = 4, kWidth = 60, kHeight = 20, kHeading = 24;
     const int left = 8 + (headings ? kHeading : 0), top = 8 + (headings ? kHeight : 0);
     const QRect cells(left, top, kColumns * kWidth, kRows * kHeight);
-    if (!FLink.Transparent) painter.fillRect(cells, ToQColor(FLink.Color));
-    painter.setPen(ToQColor(FLink.GridLineColor));
+    if (!FLink.Transparent) painter.fillRect(cells, AlphaToQColor(FLink.Color));
+    painter.setPen(AlphaToQColor(FLink.GridLineColor));
     if (headings) {
       const QRect row(left, 8, cells.width(), kHeight), column(8, top, kHeading, cells.height());
       for (const QRect& band : {row, column})
-        if (!FLink.FixedTransparent) painter.fillRect(band, ToQColor(FLink.FixedColor));
+        if (!FLink.FixedTransparent) painter.fillRect(band, AlphaToQColor(FLink.FixedColor));
       for (int c = 0; c < kColumns; ++c) {
         const QRect header(left + c * kWidth, 8, kWidth, kHeight);
         painter.drawRect(header.adjusted(0, 0, -1, -1));
@@ -228,7 +228,7 @@ void TdxSpreadSheetReportLinkDesignWindow::ShowColors() {
   for (auto [button, color] : {std::pair{FColor, FLink.Color}, std::pair{FFixedColor, FLink.FixedColor},
                                std::pair{FGridLineColor, FLink.GridLineColor}}) {
     QPixmap swatch(32, 16);
-    swatch.fill(ToQColor(color));
+    swatch.fill(AlphaToQColor(color));
     button->setIcon(QIcon(swatch));
   }
 }
@@ -253,9 +253,9 @@ void TdxSpreadSheetReportLinkDesignWindow::ChooseColor(TColorKind AKind) {
   TdxAlphaColor& target = AKind == TColorKind::Cells   ? FLink.Color
                           : AKind == TColorKind::Fixed ? FLink.FixedColor
                                                        : FLink.GridLineColor;
-  const QColor chosen = OnChooseColor ? OnChooseColor(ToQColor(target)) : QColor();
+  const QColor chosen = OnChooseColor ? OnChooseColor(AlphaToQColor(target)) : QColor();
   if (!chosen.isValid()) return;
-  target = FromQColor(chosen);
+  target = AlphaFromQColor(chosen);
   FLink.MarkModified();
   ShowColors();
   Changed();

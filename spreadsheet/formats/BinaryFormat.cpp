@@ -478,9 +478,7 @@ TdxSpreadSheetBinaryReader::TdxSpreadSheetBinaryReader(TdxCustomSpreadSheet* ASp
                                                        platform::Stream& AStream)
     : TdxSpreadSheetCustomReader(ASpreadSheet, AStream), FFormulaRefs(ASpreadSheet) {}
 
-TdxSpreadSheetBinaryReader::~TdxSpreadSheetBinaryReader() {
-  for (TdxSpreadSheetCellStyleHandle* style : FCellStyles) style->Release();
-}
+TdxSpreadSheetBinaryReader::~TdxSpreadSheetBinaryReader() = default;
 
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetBinaryReader::CreateProgressHelper() {
   return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, 2);
@@ -511,7 +509,7 @@ TRect TdxSpreadSheetBinaryReader::ReadRect() {
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetBinaryReader::StyleAt(int32_t APosition) {
   if (APosition < 0 || APosition >= static_cast<int32_t>(FCellStyles.size())) Corrupted();
-  return FCellStyles[static_cast<size_t>(APosition)];
+  return FCellStyles[static_cast<size_t>(APosition)].Get();
 }
 
 void TdxSpreadSheetBinaryReader::ReadData() {
@@ -618,9 +616,7 @@ void TdxSpreadSheetBinaryReader::ReadCellStyles() {
   progress.BeginStage(count);
   FCellStyles.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    TdxSpreadSheetCellStyleHandle* style = GetCellStyles().CreateStyleFromStream(*FReader);
-    style->AddRef();
-    FCellStyles.push_back(style);
+    FCellStyles.emplace_back(GetCellStyles().CreateStyleFromStream(*FReader));
     progress.NextTask();
   }
   progress.EndStage();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -78,7 +79,7 @@ class TdxSpreadSheetBinaryReader : public TdxSpreadSheetCustomReader {
   [[noreturn]] void Corrupted();
 
   std::unique_ptr<TcxReader> FReader;
-  std::vector<TdxSpreadSheetCellStyleHandle*> FCellStyles;  // one reference each
+  std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FCellStyles;
   TdxSpreadSheetFormulaAsTextInfoList FFormulaRefs;
 };
 

@@ -717,8 +717,8 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
  private:
   void ReadTextBody(const Node& ABody, TdxSpreadSheetCustomTextBox& ATextBox) {
     String text;
-    // The fonts of the runs, each with one reference until the text is built; the first run's
-    // is the box's own font.
+    // The fonts of the runs, held until the text is built; the first run's is the box's own font.
+    std::vector<platform::CountedHandle<TdxSpreadSheetFontHandle>> held;
     std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
     TdxSpreadSheetFontHandle* boxFont = nullptr;
     bool first = true, firstRun = true;
@@ -739,11 +739,12 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       for (int32_t j = 0; j < paragraph.Count(); ++j) {
         const Node& run = *paragraph.Items(j);
         if (!run.Is("r", kA)) continue;
-        TdxSpreadSheetFontHandle* font = ReadRunFont(run.FindChildNs("rPr", kA));
+        platform::CountedHandle<TdxSpreadSheetFontHandle> font = ReadRunFont(run.FindChildNs("rPr", kA));
         if (firstRun)
-          boxFont = font;
-        else if (font != nullptr)
-          runs.emplace_back(static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)), font);
+          boxFont = font.Get();
+        else if (font)
+          runs.emplace_back(static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)), font.Get());
+        if (font) held.push_back(std::move(font));
         firstRun = false;
         if (const Node* t = run.FindChildNs("t", kA)) text += dxXLSXDecodeText(t->Text());
       }
@@ -764,12 +765,10 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
         box->SetWordWrap(body->Attr("wrap") == "square");
     }
     SetTextWithRuns(FReader, ATextBox, std::move(text), boxFont, runs);
-    if (boxFont != nullptr) boxFont->Release();
-    for (auto& run : runs) run.second->Release();
   }
 
-  // The font of a DrawingML run (one reference for the caller); none without run properties.
-  TdxSpreadSheetFontHandle* ReadRunFont(const Node* AProperties) {
+  // The font of a DrawingML run, held for the caller; none without run properties.
+  platform::CountedHandle<TdxSpreadSheetFontHandle> ReadRunFont(const Node* AProperties) {
     if (AProperties == nullptr && !FStyleFont.Set) return nullptr;
     TdxSpreadSheetFontHandle* font = FReader.CreateFont();
     font->Assign(*FReader.SpreadSheet()->CellStyles().Fonts().DefaultFont());
@@ -777,9 +776,7 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
     if (FStyleFont.Color.has_value()) font->Color = *FStyleFont.Color;
     if (AProperties == nullptr) {
       font->CalculateHash();
-      TdxSpreadSheetFontHandle* shared = FReader.AddFont(font);
-      shared->AddRef();
-      return shared;
+      return platform::CountedHandle<TdxSpreadSheetFontHandle>(FReader.AddFont(font));
     }
     if (const Node* fill = AProperties->FindChildNs("solidFill", kA))
       if (std::optional<uint32_t> color = ReadBrushColor(fill)) font->Color = FromArgb(*color);
@@ -795,9 +792,7 @@ class TXLSXDrawingPartReader : public TXLSXObjectsReader {
       font->Style.Include(TFontStyle::fsUnderline);
     if (AProperties->AttrAsBoolean("strike", false)) font->Style.Include(TFontStyle::fsStrikeOut);
     font->CalculateHash();
-    TdxSpreadSheetFontHandle* shared = FReader.AddFont(font);
-    shared->AddRef();
-    return shared;
+    return platform::CountedHandle<TdxSpreadSheetFontHandle>(FReader.AddFont(font));
   }
 
   // The font a shape's style reference gives its text, for the shape being read.
@@ -944,9 +939,8 @@ class TXLSXCommentsReader : public TXLSXObjectsReader {
                            : String());
     comment->SetVisible(false);
     if (const Node* text = ANode.FindChildNs("text", kMain)) {
-      TdxSpreadSheetSharedString* value = dxXLSXParseRichText(FReader, *text);
-      const platform::CountedHandle<TdxSpreadSheetSharedString> hold(value);
-      value->Release();
+      const platform::CountedHandle<TdxSpreadSheetSharedString> hold = dxXLSXParseRichText(FReader, *text);
+      TdxSpreadSheetSharedString* value = hold.Get();
       auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(value);
       if (formatted == nullptr || formatted->Runs().Count() == 0) {
         comment->TextBox().SetText(value);

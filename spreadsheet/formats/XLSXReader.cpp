@@ -472,8 +472,8 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
     return TFontReference(FReader->AddFont(font));
   }
 
-  // A shared string from an "si" or "is" element (one reference for the caller).
-  TdxSpreadSheetSharedString* ParseString(const Node& ANode) {
+  // A shared string from an "si" or "is" element, held for the caller.
+  platform::CountedHandle<TdxSpreadSheetSharedString> ParseString(const Node& ANode) {
     TdxSpreadSheetSharedString* result = nullptr;
     if (const Node* t = ANode.FindChild("t"); t != nullptr && ANode.FindChild("r") == nullptr) {
       result = FReader->AddSharedString(dxXLSXDecodeText(t->Text()));
@@ -503,8 +503,7 @@ class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedRe
         result = FReader->AddFormattedSharedString(formatted);
       }
     }
-    result->AddRef();
-    return result;
+    return platform::CountedHandle<TdxSpreadSheetSharedString>(result);
   }
 
  protected:
@@ -520,7 +519,8 @@ class TdxSpreadSheetXLSXReaderRichTextParser : public TdxSpreadSheetXLSXReaderCu
 };
 }  // namespace
 
-TdxSpreadSheetSharedString* dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader, const Node& ANode) {
+platform::CountedHandle<TdxSpreadSheetSharedString> dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader,
+                                                                        const Node& ANode) {
   return TdxSpreadSheetXLSXReaderRichTextParser(&AReader).ParseString(ANode);
 }
 
@@ -781,8 +781,7 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
       if (reader.Depth() == 1) {
         std::unique_ptr<Node> item = Node::ReadElement(reader, budget);
         budget = TdxSpreadSheetXMLDocument::MaxNodeCount;  // the budget is per string
-        FReader->FSharedStrings.push_back(
-            platform::CountedHandle<TdxSpreadSheetSharedString>::Adopt(ParseString(*item)));
+        FReader->FSharedStrings.push_back(ParseString(*item));
       } else if (reader.Depth() > 1) {
         reader.SkipElement();
       }
@@ -1856,8 +1855,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (!ACell.IsEmpty()) AddPendingStringReferences();
     if (AType == CT::sxctRichText) {
       if (AInlineString != nullptr) {
-        const auto text =
-            platform::CountedHandle<TdxSpreadSheetSharedString>::Adopt(ParseString(*AInlineString));
+        const auto text = ParseString(*AInlineString);
         SetShared(ACell, text.Get(), ABulk);
       }
       return;

@@ -134,10 +134,10 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   bool FContentIndexLoaded = false;
 };
 
-// A shared string from an "si", "is" or comment "text" element: plain text or rich-text runs
-// (one reference for the caller).
-TdxSpreadSheetSharedString* dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader,
-                                                const TdxSpreadSheetXMLNode& ANode);
+// A shared string from an "si", "is" or comment "text" element: plain text or rich-text runs,
+// held for the caller.
+platform::CountedHandle<TdxSpreadSheetSharedString> dxXLSXParseRichText(TdxSpreadSheetXLSXReader& AReader,
+                                                                        const TdxSpreadSheetXMLNode& ANode);
 
 // Text of a text element: "_xHHHH_" escapes decoded, cut to the cell-text limit.
 String dxXLSXDecodeText(std::string_view ATextUtf8);

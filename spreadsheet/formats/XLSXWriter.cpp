@@ -1491,15 +1491,13 @@ TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpread
       TdxSpreadSheetCustomPackedWriter(ASpreadSheet, FPackage ? *FPackage : AStream),
       FTargetStream(FPackage ? &AStream : nullptr) {
   TdxSpreadSheetCellStyles& styles = ASpreadSheet->CellStyles();
-  FCellStyleDefault = styles.DefaultStyle();
-  FCellStyleDefault->AddRef();
+  FCellStyleDefault.Reset(styles.DefaultStyle());
   FFills.Add(styles.Brushes().DefaultBrush());
   TdxSpreadSheetBrushHandle* gray = styles.Brushes().CreateBrush();
   gray->Style = TdxSpreadSheetCellFillStyle::sscfsGray12;
-  FGray125Brush = styles.Brushes().AddBrush(gray);
-  FGray125Brush->AddRef();
-  FFills.Add(FGray125Brush);
-  FCellStyles.Add(FCellStyleDefault);
+  FGray125Brush.Reset(styles.Brushes().AddBrush(gray));
+  FFills.Add(FGray125Brush.Get());
+  FCellStyles.Add(FCellStyleDefault.Get());
   TdxSpreadSheetColumnWidthFont font;
   if (TdxSpreadSheetFontHandle* defaultFont = styles.Fonts().DefaultFont()) {
     font.Name = defaultFont->Name;
@@ -1508,10 +1506,7 @@ TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpread
   FColumnWidthHelper = dxCreateColumnWidthHelper(font);
 }
 
-TdxSpreadSheetXLSXWriter::~TdxSpreadSheetXLSXWriter() {
-  if (FGray125Brush) FGray125Brush->Release();
-  if (FCellStyleDefault) FCellStyleDefault->Release();
-}
+TdxSpreadSheetXLSXWriter::~TdxSpreadSheetXLSXWriter() = default;
 
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetXLSXWriter::CreateProgressHelper() {
   return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, SpreadSheet()->SheetCount() + 2);

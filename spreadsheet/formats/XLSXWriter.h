@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/xml/XmlWriter.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -97,7 +98,7 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle>& Fills() { return FFills; }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle>& Fonts() { return FFonts; }
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetSharedString>& SharedStrings() { return FSharedStrings; }
-  TdxSpreadSheetCellStyleHandle* CellStyleDefault() const { return FCellStyleDefault; }
+  TdxSpreadSheetCellStyleHandle* CellStyleDefault() const { return FCellStyleDefault.Get(); }
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper() { return *FColumnWidthHelper; }
 
  protected:
@@ -111,8 +112,8 @@ class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle> FFills;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle> FFonts;
   TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetSharedString> FSharedStrings;
-  TdxSpreadSheetCellStyleHandle* FCellStyleDefault = nullptr;  // one reference
-  TdxSpreadSheetBrushHandle* FGray125Brush = nullptr;          // one reference
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FCellStyleDefault;
+  platform::CountedHandle<TdxSpreadSheetBrushHandle> FGray125Brush;
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   std::vector<std::pair<String, std::string>> FContentTypeOverrides;
   // Media parts by a hash of their bytes; the bytes stay the model's while the save runs.

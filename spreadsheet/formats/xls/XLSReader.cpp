@@ -64,12 +64,6 @@ TdxSpreadSheetXLSReader::TdxSpreadSheetXLSReader(TdxCustomSpreadSheet* ASpreadSh
 }
 
 TdxSpreadSheetXLSReader::~TdxSpreadSheetXLSReader() {
-  for (TdxXLSFont& font : FFonts)
-    if (font.Handle != nullptr) font.Handle->Release();
-  for (TdxXLSCellStyle& style : FStyles)
-    if (style.Handle != nullptr) style.Handle->Release();
-  for (auto& [id, format] : FNumberFormats) format->Release();
-  for (TdxSpreadSheetSharedString* text : FStrings) text->Release();
   std::fill(FPassword.begin(), FPassword.end(), Char(0));
 }
 
@@ -481,7 +475,7 @@ void TdxSpreadSheetXLSReader::ReadTextObject() {
         if (!raw.Runs.empty() && raw.Runs.front().first == 0) {
           // The box's own font is the first run's: the text keeps only the runs after it.
           const TdxXLSFont& first = FFonts[static_cast<size_t>(FontIndex(raw.Runs.front().second))];
-          if (first.Handle != nullptr) text.Font().SetHandle(first.Handle);
+          if (first.Handle != nullptr) text.Font().SetHandle(first.Handle.Get());
           raw.Runs.erase(raw.Runs.begin());
         }
         text.SetText(BuildString(raw));
@@ -581,12 +575,7 @@ void TdxSpreadSheetXLSReader::ReadFormat() {
   if (code.empty()) return;
   TdxSpreadSheetFormatHandle* format = AddNumberFormat(code, id);
   if (format == nullptr) return;
-  format->AddRef();
-  auto [it, added] = FNumberFormats.emplace(id, format);
-  if (!added) {
-    it->second->Release();
-    it->second = format;
-  }
+  FNumberFormats[id].Reset(format);
 }
 
 void TdxSpreadSheetXLSReader::ReadXF() {
@@ -825,32 +814,25 @@ void TdxSpreadSheetXLSReader::BuildCommonData() {
     handle->Style = font.Style;
     handle->Script = font.Script;
     handle->CalculateHash();
-    font.Handle = AddFont(handle);
-    font.Handle->AddRef();
+    font.Handle.Reset(AddFont(handle));
   }
   FColumnWidthHelper.reset();  // measured with the first font from now on
   for (size_t i = 0; i < FStyles.size(); ++i) {
     FStyles[i].CheckColors(ThemeHelper);
-    FStyles[i].Handle = BuildStyle(FStyles[i]);
-    FStyles[i].Handle->AddRef();
+    FStyles[i].Handle.Reset(BuildStyle(FStyles[i]));
   }
   if (FStyles.size() > 15) {
-    SpreadSheet()->DefaultCellStyle().SetHandle(FStyles[15].Handle);
+    SpreadSheet()->DefaultCellStyle().SetHandle(FStyles[15].Handle.Get());
     // The workbook's default style takes the values of XF 15 into its own handle: every XF
     // equal to it now stands for that handle, so that default cells, rows and columns stay so.
     TdxSpreadSheetCellStyleHandle* defaultStyle = GetCellStyles().DefaultStyle();
     for (TdxXLSCellStyle& style : FStyles)
-      if (style.Handle != defaultStyle && style.Handle->IsEqual(defaultStyle)) {
-        style.Handle->Release();
-        style.Handle = defaultStyle;
-        style.Handle->AddRef();
-      }
+      if (style.Handle != defaultStyle && style.Handle->IsEqual(defaultStyle))
+        style.Handle.Reset(defaultStyle);
   }
   FStrings.reserve(FRawStrings.size());
   for (const TRawString& raw : FRawStrings) {
-    TdxSpreadSheetSharedString* text = BuildString(raw);
-    text->AddRef();
-    FStrings.push_back(text);
+    FStrings.emplace_back(BuildString(raw));
   }
   FRawStrings.clear();
   FRawStrings.shrink_to_fit();
@@ -862,13 +844,13 @@ TdxSpreadSheetSharedString* TdxSpreadSheetXLSReader::BuildString(const TRawStrin
   TdxSpreadSheetFormattedSharedString* formatted = CreateFormattedSharedString(text);
   for (const auto& [at, font] : AString.Runs)
     if (at < text.size())
-      formatted->Runs().Add(int32_t{at} + 1, FFonts[static_cast<size_t>(FontIndex(font))].Handle);
+      formatted->Runs().Add(int32_t{at} + 1, FFonts[static_cast<size_t>(FontIndex(font))].Handle.Get());
   formatted->CalculateHash();
   return AddFormattedSharedString(formatted);
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::BuildStyle(TdxXLSCellStyle& AStyle) {
-  TdxSpreadSheetFontHandle* font = FFonts[static_cast<size_t>(FontIndex(AStyle.Font))].Handle;
+  TdxSpreadSheetFontHandle* font = FFonts[static_cast<size_t>(FontIndex(AStyle.Font))].Handle.Get();
   const TColor textColor = AStyle.ExtColors[dxXLSExt::TextColor];
   if (textColor != clNone && textColor != font->Color) {
     TdxSpreadSheetFontHandle* clone = font->Clone();
@@ -877,7 +859,7 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::BuildStyle(TdxXLSCellSty
     font = AddFont(clone);
   }
   TdxSpreadSheetFormatHandle* format = nullptr;
-  if (auto it = FNumberFormats.find(AStyle.Format); it != FNumberFormats.end()) format = it->second;
+  if (auto it = FNumberFormats.find(AStyle.Format); it != FNumberFormats.end()) format = it->second.Get();
   if (format == nullptr)
     format = GetCellStyles().Formats().PredefinedFormats().GetFormatHandleByID(AStyle.Format);
   if (format == nullptr) format = GetCellStyles().Formats().PredefinedFormats().GetFormatHandleByID(0);
@@ -1407,7 +1389,7 @@ void TdxSpreadSheetXLSReader::ApplyConditionalFormattingPriorities() {
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::StyleOf(int64_t AXFIndex) {
   if (FStyles.empty()) return nullptr;
   if (AXFIndex < 0 || AXFIndex >= static_cast<int64_t>(FStyles.size())) AXFIndex = 0;
-  return FStyles[static_cast<size_t>(AXFIndex)].Handle;
+  return FStyles[static_cast<size_t>(AXFIndex)].Handle.Get();
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetXLSReader::CreateCell(int64_t ARow, int64_t AColumn, int64_t AXFIndex,
@@ -1478,7 +1460,7 @@ void TdxSpreadSheetXLSReader::ReadLabelSST() {
     WarnShortRecord();
     return;
   }
-  cell->SetAsSharedString(FStrings[index]);
+  cell->SetAsSharedString(FStrings[index].Get());
 }
 
 void TdxSpreadSheetXLSReader::ReadBoolErr() {

@@ -155,11 +155,11 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
 
   std::vector<TdxXLSFont> FFonts;
   std::vector<TdxXLSCellStyle> FStyles;
-  std::map<int32_t, TdxSpreadSheetFormatHandle*> FNumberFormats;  // one reference each
+  std::map<int32_t, platform::CountedHandle<TdxSpreadSheetFormatHandle>> FNumberFormats;
   std::vector<TColor> Palette;
   TdxSpreadSheetXLSReaderThemeHelper ThemeHelper;
   std::vector<TRawString> FRawStrings;
-  std::vector<TdxSpreadSheetSharedString*> FStrings;  // one reference each
+  std::vector<platform::CountedHandle<TdxSpreadSheetSharedString>> FStrings;
   std::vector<TName> FNames, FExternalNames;
   std::vector<int32_t> FSheetIndexes;
   std::vector<int32_t> FLastSheetIndexes;  // the last sheet of each entry: past the first, a range

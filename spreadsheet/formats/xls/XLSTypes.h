@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
@@ -59,7 +60,7 @@ struct TdxXLSFont {
   uint8_t Charset = DEFAULT_CHARSET;
   uint16_t ColorIndex = 0x7FFF;
   String Name;
-  TdxSpreadSheetFontHandle* Handle = nullptr;  // one reference once the common data is built
+  platform::CountedHandle<TdxSpreadSheetFontHandle> Handle;  // once the common data is built
 };
 
 // The theme colours of a binary workbook, by theme index. Until a theme is read (and when the
@@ -102,7 +103,7 @@ struct TdxXLSCellStyle {
   std::array<int32_t, 16> ExtThemeIndex;
   std::array<int16_t, 16> ExtTint;
   int32_t ExtIndent = -1;
-  TdxSpreadSheetCellStyleHandle* Handle = nullptr;  // one reference once the common data is built
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> Handle;  // once the common data is built
   TdxXLSCellStyle() {
     ExtColors.fill(clNone);
     ExtThemeIndex.fill(-1);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
@@ -121,10 +122,8 @@ TEST(TdxSpreadSheetObjectsInterop, ARichTextBoxKeepsItsFontsThroughLibreOffice) 
   rich->Runs().Add(6, mono);
   rich->Runs().Add(10, box->TextBox().Font().Handle());
   rich->CalculateHash();
-  TdxSpreadSheetSharedString* text = book.StringTable().Add(rich);
-  text->AddRef();
-  box->TextBox().SetText(text);
-  text->Release();
+  const platform::CountedHandle<TdxSpreadSheetSharedString> text(book.StringTable().Add(rich));
+  box->TextBox().SetText(text.Get());
   ExpectRichTextBox(book);
 
   for (const std::string ours : {"ours.xlsx", "ours.xls"}) {

@@ -127,21 +127,40 @@ struct WordBox {
   double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// The words of page APage (1-based) with their boxes, in the order pdftotext reads them.
-inline std::vector<WordBox> WordBoxes(const std::filesystem::path& AFile, int APage) {
+// A word of a page with its box, its text as pdftotext writes it (XML escapes kept).
+struct TextWordBox {
+  WordBox Box;
+  std::string Text;
+};
+
+// The words of page APage (1-based) with their boxes and texts, in the order pdftotext reads them.
+inline std::vector<TextWordBox> TextWordBoxes(const std::filesystem::path& AFile, int APage) {
   const std::string page = std::to_string(APage);
   std::istringstream lines(
       RunCommand("pdftotext -bbox -f " + page + " -l " + page + " " + Quoted(AFile) + " - 2>/dev/null"));
-  std::vector<WordBox> boxes;
+  std::vector<TextWordBox> words;
   std::string line;
   while (std::getline(lines, line)) {
     const size_t at = line.find("<word xMin=\"");
-    WordBox box;
-    if (at != std::string::npos &&
+    TextWordBox word;
+    WordBox& box = word.Box;
+    if (at == std::string::npos ||
         sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.Left,
-               &box.Top, &box.Right, &box.Bottom) == 4)
-      boxes.push_back(box);
+               &box.Top, &box.Right, &box.Bottom) != 4)
+      continue;
+    const size_t start = line.find('>', at);
+    const size_t end = line.rfind("</word>");
+    if (start != std::string::npos && end != std::string::npos && end > start)
+      word.Text = line.substr(start + 1, end - start - 1);
+    words.push_back(std::move(word));
   }
+  return words;
+}
+
+// The words of page APage (1-based) with their boxes, in the order pdftotext reads them.
+inline std::vector<WordBox> WordBoxes(const std::filesystem::path& AFile, int APage) {
+  std::vector<WordBox> boxes;
+  for (TextWordBox& word : TextWordBoxes(AFile, APage)) boxes.push_back(word.Box);
   return boxes;
 }
 

@@ -108,3 +108,56 @@ TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
               << (firstDiffering == 0 ? std::string("none") : std::to_string(firstDiffering)) << "\n";
   }
 }
+
+// A 2 x 2 table in the page header, from an RTF source and from LibreOffice's DOCX of it: each
+// cell's text prints in the header above the body, on the rows where LibreOffice prints it and
+// as far from the first column as there. (The table as a whole stands 108 twips right of
+// LibreOffice's, as the README says.)
+TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("pdfinterop-header-table");
+  const fs::path source = scratch.Folder / "source.rtf";
+  std::ofstream(source, std::ios::binary)
+      << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
+         "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1800\\margb1440\\headery360"
+         "{\\header\\trowd\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\\cellx3000\\cellx6000"
+         "\\pard\\intbl\\f0\\fs20 Alpha\\cell Beta\\cell\\row"
+         "\\trowd\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\\cellx3000\\cellx6000"
+         "\\pard\\intbl\\f0\\fs20 Gamma\\cell Delta\\cell\\row\\pard\\par}"
+         "\\pard\\f0\\fs24 Body words.\\par}";
+  const auto place = [](const fs::path& APdf, const std::string& AWord) {
+    for (const pdftools::TextWordBox& word : pdftools::TextWordBoxes(APdf, 1))
+      if (word.Text == AWord) return word.Box;
+    return pdftools::WordBox{-1, -1, -1, -1};
+  };
+  struct TCase {
+    const char* Name;
+    fs::path File;
+  };
+  const fs::path docxFolder = scratch.Folder / "docx";
+  ASSERT_TRUE(officeinterop::Convert(scratch, source, "docx", docxFolder));
+  for (const TCase& c : {TCase{"rtf", source}, TCase{"docx", docxFolder / "source.docx"}}) {
+    SCOPED_TRACE(c.Name);
+    const fs::path folder = scratch.Folder / (std::string("printed-") + c.Name);
+    ASSERT_TRUE(officeinterop::Convert(scratch, c.File, "pdf", folder / "office"));
+    const fs::path theirs = folder / "office" / c.File.filename().replace_extension(".pdf");
+    const fs::path ours = folder / "ours.pdf";
+    ourpdf::PrintOurs(c.File, ours);
+    const double body = place(ours, "Body").Top;
+    ASSERT_GT(body, 0) << "the body's words are not on our page";
+    const double ourColumn = place(ours, "Alpha").Left, theirColumn = place(theirs, "Alpha").Left;
+    for (const char* word : {"Alpha", "Beta", "Gamma", "Delta"}) {
+      SCOPED_TRACE(word);
+      const pdftools::WordBox mine = place(ours, word);
+      const pdftools::WordBox office = place(theirs, word);
+      std::cout << c.Name << " " << word << ": LibreOffice (" << office.Left << ", " << office.Top
+                << "), ours (" << mine.Left << ", " << mine.Top << ")\n";
+      ASSERT_GE(office.Top, 0) << "LibreOffice's page has no such word";
+      ASSERT_GE(mine.Top, 0) << "our page has no such word";
+      EXPECT_LT(mine.Bottom, body) << "the cell's text stands in the header, above the body";
+      EXPECT_NEAR(mine.Top, office.Top, 1.5);
+      EXPECT_NEAR(mine.Left - ourColumn, office.Left - theirColumn, 1.5);
+    }
+  }
+}

@@ -15,8 +15,13 @@
 //   same machine).
 // - NestedPageFields 1,000 / 10,000 (PAGE fields each in the code of the one before, updated by
 //   the load): load 25 / 304, layout 4.2 / 1.8, once a run shift is noted on whole subtrees of the
-//   fields holding it and a new result re-sums the run positions only from its start. Still
-//   growing: every result looks positions up by a walk of the one paragraph's 45,000 runs.
+//   fields holding it and a new result re-sums the run positions only from its start; load 19 /
+//   82 (0.82-0.89 s against 1.18 s) once those are summed only as far as asked. Still growing:
+//   every result looks its run up by a walk of the one paragraph's 45,000 runs.
+// - NestedPageFieldsPaged 1,000 / 10,000 (the same with the page numbers of a print layout, as
+//   the editor loads it; the load lays the text out, so no layout time): load 38 / 567 (5.67 s)
+//   while a box's position was summed from its paragraph's start for every page asked, 24 / 96
+//   (0.96 s) since the piece table walks from the paragraph's nearer end.
 // - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
 //   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
 //   With runs and paragraphs of one make sharing one merge of their formatting: layout 44 / 43 / 50
@@ -63,6 +68,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +93,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/testing/DocxTestSupport.h"
+#include "richedit/view/LayoutServices.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
@@ -103,12 +110,29 @@ std::string Num(int64_t AValue) { return std::to_string(AValue); }
 struct TCase {
   TdxRichEditDocumentFormat Format;
   std::function<std::vector<uint8_t>(int64_t)> Build;
+  bool PageNumbers = false;  // the load's PAGE fields find their pages in a print layout
+};
+
+// Page numbers from a print layout of the document measured with the system's fonts, as the
+// editor's document server gives them; outlives the document it serves.
+struct TPageNumbers {
+  explicit TPageNumbers(TdxDocumentModel& AModel)
+      : Graphics(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(AModel))),
+        Measurer(&AModel, &Graphics) {
+    AModel.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(AModel)));
+    Measurer.SetPieceTable(AModel.MainPieceTable());
+    AddLayoutServices(AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(&Measurer));
+  }
+  TdxMeasuringGraphics Graphics;
+  TdxScreenBoxMeasurer Measurer;
 };
 
 // Into a new document with the field services, as the editor opens a file: read once (the document
 // goes should the load fail, so no trial read keeps it safe), its fields updated on load.
-void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_t>& AFile) {
+void Load(const TCase& ACase, TdxDocumentModel& AModel, const std::vector<uint8_t>& AFile,
+          std::optional<TPageNumbers>& APageNumbers) {
   AddFieldServices(AModel);
+  if (ACase.PageNumbers) APageNumbers.emplace(AModel);
   SetDiscardedOnFailedLoad(AModel, true);
   platform::MemoryStream stream(AFile);
   if (ACase.Format == TdxRichEditDocumentFormat::OpenXml)
@@ -163,10 +187,11 @@ void Measure(benchmark::State& AState, const char* AName, const TCase& ACase) {
   int32_t pages = 0;
   for (auto _ : AState) {
     {
+      std::optional<TPageNumbers> pageNumbers;
       TdxDocumentModel model;
       auto start = std::chrono::steady_clock::now();
       try {
-        Load(ACase, model, file);
+        Load(ACase, model, file, pageNumbers);
       } catch (const std::exception& E) {
         AState.SkipWithError(E.what());
         return;
@@ -175,12 +200,15 @@ void Measure(benchmark::State& AState, const char* AName, const TCase& ACase) {
       paragraphs = model.MainPieceTable()->Paragraphs()->Count();
       runs = model.MainPieceTable()->Runs()->Count();
       start = std::chrono::steady_clock::now();
-      pages = LayOutWithScreenFonts(model, MeasureAheadThreads(), &measuredAhead);
+      // With page numbers the load lays the text out itself, measured through another font
+      // cache than a second layout would set: its time is the load's.
+      if (!ACase.PageNumbers) pages = LayOutWithScreenFonts(model, MeasureAheadThreads(), &measuredAhead);
       layoutSeconds = Seconds(start);
     }
+    std::optional<TPageNumbers> pageNumbers;
     TdxDocumentModel model;
     LiveHeapPeakSampler sampler;
-    Load(ACase, model, file);
+    Load(ACase, model, file, pageNumbers);
     peak = std::max(peak, sampler.Stop());
   }
   const double perItem = 1e6 / static_cast<double>(items);
@@ -221,6 +249,10 @@ const TCase NestedPageFields{
       for (int64_t i = 0; i < ACount; ++i) body += "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
       return DocxPackage(body + "</w:p>");
     }};
+
+// The same with the page numbers of a print layout, as the editor loads the file: each field's
+// page is found in it.
+const TCase NestedPageFieldsPaged{NestedPageFields.Format, NestedPageFields.Build, true};
 
 const TCase DocxParagraphs{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
                              std::string body;
@@ -268,6 +300,9 @@ const TCase LongWord{TdxRichEditDocumentFormat::OpenXml, [](int64_t ACount) {
 
 void BM_NestedFields(benchmark::State& AState) { Measure(AState, "NestedFields", NestedFields); }
 void BM_NestedPageFields(benchmark::State& AState) { Measure(AState, "NestedPageFields", NestedPageFields); }
+void BM_NestedPageFieldsPaged(benchmark::State& AState) {
+  Measure(AState, "NestedPageFieldsPaged", NestedPageFieldsPaged);
+}
 void BM_DocxParagraphs(benchmark::State& AState) { Measure(AState, "DocxParagraphs", DocxParagraphs); }
 void BM_RtfParagraphs(benchmark::State& AState) { Measure(AState, "RtfParagraphs", RtfParagraphs); }
 void BM_DocxTabCharacters(benchmark::State& AState) {
@@ -281,6 +316,7 @@ void BM_LongWord(benchmark::State& AState) { Measure(AState, "LongWord", LongWor
 #define OFFICE_LOAD_COST_BENCH(NAME) BENCHMARK(NAME)->Unit(benchmark::kMillisecond)->Iterations(1)
 OFFICE_LOAD_COST_BENCH(BM_NestedFields)->Arg(1000)->Arg(10000);
 OFFICE_LOAD_COST_BENCH(BM_NestedPageFields)->Arg(1000)->Arg(10000);
+OFFICE_LOAD_COST_BENCH(BM_NestedPageFieldsPaged)->Arg(1000)->Arg(10000);
 // The third size is the large document a user opens: its load and layout times are the figures.
 OFFICE_LOAD_COST_BENCH(BM_DocxParagraphs)->Arg(10000)->Arg(100000)->Arg(300000);
 OFFICE_LOAD_COST_BENCH(BM_RtfParagraphs)->Arg(20000)->Arg(200000);

@@ -97,31 +97,26 @@ std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, 
 
 int32_t TdxRunLogPositions::Of(int32_t ARunIndex) {
   const TdxTextRunCollection& runs = *FPieceTable.Runs();
+  const TdxRunBase* asked = runs.GetItem(ARunIndex);
   const int32_t textLength = FPieceTable.TextBuffer().Length();
-  const bool partial = FValidFrom >= 0 && FValidFrom <= static_cast<int32_t>(FStarts.size());
-  if (partial || static_cast<int32_t>(FStarts.size()) != runs.Count() || FTextLength != textLength) {
+  if (FValidFrom >= 0) {
     // Only the entries from the first run told changed are summed again.
-    const int32_t from = partial ? std::min(FValidFrom, runs.Count()) : 0;
-    FStarts.resize(static_cast<size_t>(runs.Count()));
-    FTextLength = textLength;
+    if (FValidFrom < static_cast<int32_t>(FStarts.size())) FStarts.resize(static_cast<size_t>(FValidFrom));
     FValidFrom = -1;
-    // A run's position is its paragraph's plus the runs of that paragraph before it.
-    const TdxParagraphBase* paragraph = nullptr;
-    int32_t position = 0;
-    if (from > 0) {
-      const TdxRunBase* before = runs.GetItem(from - 1);
-      paragraph = before->Paragraph();
-      position = FStarts[static_cast<size_t>(from - 1)] + before->Length();
-    }
-    for (int32_t i = from; i < runs.Count(); ++i) {
-      const TdxRunBase* run = runs.GetItem(i);
-      if (run->Paragraph() != paragraph) {
-        paragraph = run->Paragraph();
-        position = paragraph->LogPosition();
-      }
-      FStarts[static_cast<size_t>(i)] = position;
-      position += run->Length();
-    }
+  } else if (FRunCount != runs.Count() || FTextLength != textLength) {
+    FStarts.clear();
+  }
+  FRunCount = runs.Count();
+  FTextLength = textLength;
+  // Summed only as far as the run asked for: a new result cuts the sums at its start, and the
+  // code read next is that of the field holding it, whose runs lie just behind it, so summing on
+  // to the end of a long paragraph for each result made the load grow with the square of it.
+  // A run's position is its paragraph's plus the runs of that paragraph before it.
+  for (int32_t i = static_cast<int32_t>(FStarts.size()); i <= ARunIndex; ++i) {
+    const TdxRunBase* run = i == ARunIndex ? asked : runs.GetItem(i);
+    const TdxRunBase* before = i > 0 ? runs.GetItem(i - 1) : nullptr;
+    FStarts.push_back(before && before->Paragraph() == run->Paragraph() ? FStarts.back() + before->Length()
+                                                                        : run->Paragraph()->LogPosition());
   }
   return FStarts[static_cast<size_t>(ARunIndex)];
 }

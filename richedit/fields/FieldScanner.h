@@ -61,8 +61,8 @@ inline TdxTokenKind KindOf(const IdxToken& AToken) { return static_cast<TdxToken
 std::vector<TdxField*> DirectChildFields(const TdxFieldCollectionBase& AFields, const TdxField& AField,
                                          int32_t AFirst, int32_t ALast);
 
-// The log position of every run of a piece table, summed once when first asked. The piece table
-// finds a run's position by a walk from its paragraph's start, which reading the codes of many
+// The log position of every run of a piece table, summed from the first run as far as asked. The
+// piece table finds a run's position by a walk of its paragraph, which reading the codes of many
 // fields nested in one long paragraph would repeat for each. Whoever changes the runs while one is
 // kept calls Invalidate, or InvalidateFrom when the runs before an index stay as they were (a
 // field's new result: the positions up to it are summed again only from there); a change of the
@@ -82,7 +82,8 @@ class TdxRunLogPositions {
 
  private:
   const TdxSimplePieceTable& FPieceTable;
-  std::vector<int32_t> FStarts;
+  std::vector<int32_t> FStarts;  // of the runs from the first, as far as asked
+  int32_t FRunCount = -1;
   int32_t FTextLength = -1;
   int32_t FValidFrom = -1;  // >= 0: the entries before it stand, those from it on are to be summed
 };

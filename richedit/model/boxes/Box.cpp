@@ -48,7 +48,14 @@ TdxDocumentModelPosition TdxBox::GetDocumentPosition(TdxCustomPieceTable* APiece
   const TdxParagraphBase* paragraph = GetRun(APieceTable)->Paragraph();
   const TdxRunCollection& runs = *APieceTable->Runs();
   int64_t offset = APos.Offset;
-  for (int32_t i = paragraph->FirstRunIndex(); i < APos.RunIndex; ++i) offset += runs.GetItem(i)->Length();
+  if (APos.RunIndex >= 0 && APos.RunIndex < runs.Count() &&
+      runs.GetItem(APos.RunIndex)->Paragraph() == paragraph) {
+    // The piece table walks the paragraph from its nearer end: a page's last box in a paragraph
+    // of 45,000 runs was summed from the paragraph's start for every page number asked.
+    offset += APieceTable->GetRunLogPosition(APos.RunIndex) - paragraph->LogPosition();
+  } else {
+    for (int32_t i = paragraph->FirstRunIndex(); i < APos.RunIndex; ++i) offset += runs.GetItem(i)->Length();
+  }
   // A log position lies inside its piece table, whose length is a 32-bit count.
   const int32_t logPosition = static_cast<int32_t>(paragraph->LogPosition() + offset);
   result.SetLogPosition(logPosition);

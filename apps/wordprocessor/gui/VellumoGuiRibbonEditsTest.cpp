@@ -487,7 +487,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGi
   // Where the groups list has its first entry, and which group that is, as the same dialog made
   // here over the window's editor shows it.
   QPoint firstGroup(-1, -1);
-  QString groupName;
+  QString groupName, groupShown;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
     TdxRangeEditingPermissionsFormControllerParameters parameters;
@@ -498,12 +498,14 @@ TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGi
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     QListWidget& groups = *form.GroupList();
     if (groups.count() > 0) {
-      groupName = groups.item(0)->text();
+      groupName = groups.item(0)->data(Qt::UserRole).toString();
+      groupShown = groups.item(0)->text();
       firstGroup = groups.viewport()->mapTo(&form, groups.visualItemRect(groups.item(0)).center());
     }
   }
   SaveShot(WindowShot(dialogBounds), "vellumo-permissions-dialog.png");
   ASSERT_EQ(groupName, QStringLiteral("Everyone")) << "the dialog offers no group for everyone";
+  EXPECT_EQ(groupShown, QString::fromUtf16(u"Все")) << "the group for everyone is shown as the file names it";
   // The entry chosen, checked with the space bar; Enter is OK.
   Click(dialog, firstGroup);
   Key(dialog, {QStringLiteral("space"), QStringLiteral("Return")});

@@ -471,6 +471,7 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
 
 // The range editing permissions offer Everyone in a new document, which names no group yet, and
 // with it the groups an opened document names: Everyone checked gives the selection to everyone.
+// The Russian interface shows it as "Все"; the document keeps the name every reader knows.
 TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpenedDocument) {
   Form->Prepare({});
   Type(QStringLiteral("open words"));
@@ -492,7 +493,7 @@ TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpen
     return form.result();
   };
   protect->Items()[3]->click();
-  EXPECT_EQ(offered, QStringList{QStringLiteral("Everyone")});
+  EXPECT_EQ(offered, QStringList{QString::fromUtf16(u"Все")});
   const TdxRangePermissionCollection& permissions =
       *static_cast<TdxPieceTable*>(Model().MainPieceTable())->RangePermissions();
   ASSERT_EQ(permissions.Count(), 1);
@@ -515,7 +516,7 @@ TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpen
   ASSERT_TRUE(Form->LoadDocumentFromFile(path));
   checkFirst = false;
   protect->Items()[3]->click();
-  EXPECT_EQ(offered, (QStringList{QStringLiteral("Everyone"), QStringLiteral("Editors")}));
+  EXPECT_EQ(offered, (QStringList{QString::fromUtf16(u"Все"), QStringLiteral("Editors")}));
   TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 

@@ -14,11 +14,20 @@
 
 namespace {
 
+// Each item shows its name as the interface says it and keeps the name the document stores: the
+// group every reader of a protected document belongs to is "Everyone" in the file, in any language.
+QString DisplayName(const String& AName) {
+  if (platform::text::AnsiSameText(AName, u"Everyone"))
+    return ResourceText(sdxRangeEditingPermissionsGroupEveryone);
+  return ToQString(AName);
+}
+
 void FillCheckList(QListWidget* AList, const std::vector<String>& ANames,
                    const std::vector<String>& AChecked) {
   AList->clear();
   for (const String& name : ANames) {
-    auto* item = new QListWidgetItem(ToQString(name), AList);
+    auto* item = new QListWidgetItem(DisplayName(name), AList);
+    item->setData(Qt::UserRole, ToQString(name));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool checked = std::any_of(AChecked.begin(), AChecked.end(), [&](const String& AName) {
       return platform::text::AnsiSameText(AName, name);
@@ -28,10 +37,11 @@ void FillCheckList(QListWidget* AList, const std::vector<String>& ANames,
   if (AList->count() > 0) AList->setCurrentRow(0);
 }
 
-std::vector<String> CheckedTexts(const QListWidget* AList) {
+std::vector<String> CheckedNames(const QListWidget* AList) {
   std::vector<String> result;
   for (int i = 0; i < AList->count(); ++i)
-    if (AList->item(i)->checkState() == Qt::Checked) result.push_back(FromQString(AList->item(i)->text()));
+    if (AList->item(i)->checkState() == Qt::Checked)
+      result.push_back(FromQString(AList->item(i)->data(Qt::UserRole).toString()));
   return result;
 }
 
@@ -96,8 +106,8 @@ void TdxRangeEditingPermissionsForm::UpdateFormCore() {
 }
 
 void TdxRangeEditingPermissionsForm::ApplyClick() {
-  Controller()->SetCheckedUsers(CheckedTexts(FUsers));
-  Controller()->SetCheckedUserGroups(CheckedTexts(FGroups));
+  Controller()->SetCheckedUsers(CheckedNames(FUsers));
+  Controller()->SetCheckedUserGroups(CheckedNames(FGroups));
   Controller()->ApplyChanges();
 }
 

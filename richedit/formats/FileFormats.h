@@ -44,6 +44,9 @@ class IdxExporter {
   bool FormatEquals(TdxRichEditDocumentFormat AValue) const { return Format() == AValue; }
   // Whether the format can carry the document's encryption password.
   virtual bool SupportsEncryption() const = 0;
+  // The question to ask before saving the document in the format when the format cannot hold
+  // all of it (what would be lost, and whether to save anyway); empty when it holds everything.
+  virtual String ConfirmLossQuestion(TdxDocumentModel&) const { return String(); }
   virtual std::unique_ptr<IdxExporterOptions> SetupSaving() const = 0;
   virtual bool SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
                             IdxExporterOptions* AOptions) = 0;

@@ -6,6 +6,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/doc/DocExporter.h"
 #include "richedit/formats/doc/DocImporter.h"
+#include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/FileDialogFilter.h"
@@ -53,6 +54,11 @@ bool TdxDocDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, plat
   if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
   SaveDocumentDocContent(*ADocumentModel, AStream, dynamic_cast<TdxDocDocumentExporterOptions*>(AOptions));
   return true;
+}
+
+String TdxDocDocumentExporter::ConfirmLossQuestion(TdxDocumentModel& ADocumentModel) const {
+  if (TdxDocumentVariables::HoldsWhole(ADocumentModel)) return String();
+  return platform::GetResourceString(sdxRichEditConfirmSaveDocVariableCut);
 }
 
 void LoadDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

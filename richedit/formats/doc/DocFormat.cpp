@@ -56,9 +56,10 @@ bool TdxDocDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, plat
   return true;
 }
 
-String TdxDocDocumentExporter::ConfirmLossQuestion(TdxDocumentModel& ADocumentModel) const {
-  if (TdxDocumentVariables::HoldsWhole(ADocumentModel)) return String();
-  return platform::GetResourceString(sdxRichEditConfirmSaveDocVariableCut);
+TdxExportLoss TdxDocDocumentExporter::LossOnSave(TdxDocumentModel& ADocumentModel) const {
+  if (TdxDocumentVariables::HoldsWhole(ADocumentModel)) return {};
+  return {platform::GetResourceString(sdxRichEditConfirmSaveDocVariableCut),
+          platform::GetResourceString(sdxRichEditDocVariableCutNotSaved)};
 }
 
 void LoadDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

@@ -46,7 +46,7 @@ class TdxDocDocumentExporter : public IdxExporter {
   // in the clear, so the save dialog asks first.
   bool SupportsEncryption() const override { return false; }
   // A document variable longer than the format counts is saved cut: the save asks first.
-  String ConfirmLossQuestion(TdxDocumentModel& ADocumentModel) const override;
+  TdxExportLoss LossOnSave(TdxDocumentModel& ADocumentModel) const override;
   std::unique_ptr<IdxExporterOptions> SetupSaving() const override {
     return std::make_unique<TdxDocDocumentExporterOptions>();
   }

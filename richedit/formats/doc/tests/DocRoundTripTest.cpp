@@ -172,8 +172,8 @@ TEST_F(TdxDocDocumentTest, DocumentVariablesComeBackAsLongAsTheFormatCounts) {
   }
 }
 
-// A save that would cut a variable asks first, and writes nothing without a yes (nor with
-// nobody to ask); a variable that fits asks nothing.
+// A save that would cut a variable asks first, and writes nothing without a yes; with nobody to
+// ask it fails saying why. A variable that fits asks nothing.
 TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
   InitializeDocumentFormats();
   TAnsweringUserInterface answers;
@@ -208,7 +208,9 @@ TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
 
   SetImportExportUserInterface(nullptr);
   platform::MemoryStream unasked;
-  EXPECT_THROW(SaveDocument(model, unasked, TdxRichEditDocumentFormat::Doc), EdxAbort);
+  EXPECT_THROW_MESSAGE(SaveDocument(model, unasked, TdxRichEditDocumentFormat::Doc), EdxRichEditException,
+                       u"A document variable is longer than a DOC file can hold (65,535 characters): the "
+                       u"document was not saved in this format.");
   EXPECT_EQ(unasked.Size(), 0);
   FinalizeDocumentFormats();
 }

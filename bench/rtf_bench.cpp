@@ -2,10 +2,12 @@
 // sizes and colours, in paragraphs of several styles, numbered and bulleted lists, old-style
 // numbered paragraphs and tables (nested ones among them) of a table style, and runs of a
 // character style. Prints MB/s each way and the peak heap
-// bytes per MB of RTF.
+// bytes per MB of RTF. BM_RtfDocumentVariable: a document variable of 80,000 and 160,000 lines
+// read and written (read_ms, write_ms, and the value's length as read).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
 
 namespace {
 
@@ -118,8 +121,47 @@ void BM_RtfWrite(benchmark::State& AState) {
   AState.counters["peak_heap_bytes_per_MB"] = static_cast<double>(peak) / megabytes;
 }
 
+// A document variable of ARange lines ("Привет" and a line break each), written as RTF and read
+// back: the value was cut at 4,096 characters; read whole, the work must grow with its length
+// alone. With AState.range(1) set, the value holds an empty group after each line as well (each
+// group inside once copied the text read so far).
+void BM_RtfDocumentVariable(benchmark::State& AState) {
+  const auto lines = static_cast<size_t>(AState.range(0));
+  std::string rtf = "{\\rtf1\\ansi{\\*\\docvar {Lines}{";
+  for (size_t i = 0; i < lines; ++i) {
+    rtf += "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090?\\'0d\\'0a";
+    if (AState.range(1) != 0) rtf += "{}";
+  }
+  rtf += "}}text\\par}";
+  double readMs = 0;
+  double writeMs = 0;
+  size_t length = 0;
+  for (auto _ : AState) {
+    const auto started = std::chrono::steady_clock::now();
+    TdxDocumentModel model;
+    Read(model, rtf);
+    const auto read = std::chrono::steady_clock::now();
+    TdxRtfExporter exporter(&model, nullptr);
+    const std::string out = exporter.ExportToBytes();
+    const auto written = std::chrono::steady_clock::now();
+    length = model.Variables()->GetItem(u"Lines").ToString().size();
+    benchmark::DoNotOptimize(out.data());
+    readMs = std::chrono::duration<double, std::milli>(read - started).count();
+    writeMs = std::chrono::duration<double, std::milli>(written - read).count();
+  }
+  AState.counters["value_chars"] = static_cast<double>(length);
+  AState.counters["read_ms"] = readMs;
+  AState.counters["write_ms"] = writeMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RtfDocumentVariable)
+    ->Args({80000, 0})
+    ->Args({160000, 0})
+    ->Args({80000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RtfWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

@@ -36,6 +36,14 @@ using IdxDocumentImporter = IdxImporter<TdxRichEditDocumentFormat, bool>;
 using TdxPictureImportResult = std::shared_ptr<TdxOfficeImageReference>;
 using IdxPictureImporter = IdxImporter<TdxOfficeImageFormat, TdxPictureImportResult>;
 
+// What a save would lose, told two ways: the question asked before writing (what would be lost,
+// and whether to save anyway), and the message of the save refused when nobody can answer.
+struct TdxExportLoss {
+  String Question;
+  String Refusal;
+  bool Empty() const { return Question.empty(); }
+};
+
 class IdxExporter {
  public:
   virtual ~IdxExporter() = default;
@@ -44,6 +52,9 @@ class IdxExporter {
   bool FormatEquals(TdxRichEditDocumentFormat AValue) const { return Format() == AValue; }
   // Whether the format can carry the document's encryption password.
   virtual bool SupportsEncryption() const = 0;
+  // What saving the document in the format would lose, when the format cannot hold all of it;
+  // nothing when it holds everything.
+  virtual TdxExportLoss LossOnSave(TdxDocumentModel&) const { return {}; }
   virtual std::unique_ptr<IdxExporterOptions> SetupSaving() const = 0;
   virtual bool SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
                             IdxExporterOptions* AOptions) = 0;

@@ -215,6 +215,13 @@ bool TdxExportHelper::Export(platform::Stream& AStream, TdxRichEditDocumentForma
     const String question = platform::GetResourceString(sdxRichEditConfirmSaveDocumentWithPasswordProtection);
     if (GUserInterface == nullptr || !GUserInterface->ConfirmWarning(question, nullptr)) throw EdxAbort();
   }
+  // A save that would cut the document short is never made without a yes: with nobody to ask,
+  // nothing is written and the save fails saying why.
+  const TdxExportLoss loss = exporter->LossOnSave(*DocumentModel());
+  if (!loss.Empty()) {
+    if (GUserInterface == nullptr) throw EdxRichEditException(loss.Refusal);
+    if (!GUserInterface->ConfirmWarning(loss.Question, nullptr)) throw EdxAbort();
+  }
   const std::unique_ptr<IdxExporterOptions> options = exporter->SetupSaving();
   if (const IdxExporterOptions* predefined = GetPredefinedOptions(AFormat)) options->CopyFrom(*predefined);
   options->SetTargetUri(ATargetUri);

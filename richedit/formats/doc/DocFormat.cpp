@@ -6,6 +6,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/doc/DocExporter.h"
 #include "richedit/formats/doc/DocImporter.h"
+#include "richedit/formats/doc/DocStructures.h"
 #include "richedit/formats/doc/DocTexts.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/FileDialogFilter.h"
@@ -53,6 +54,12 @@ bool TdxDocDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, plat
   if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
   SaveDocumentDocContent(*ADocumentModel, AStream, dynamic_cast<TdxDocDocumentExporterOptions*>(AOptions));
   return true;
+}
+
+TdxExportLoss TdxDocDocumentExporter::LossOnSave(TdxDocumentModel& ADocumentModel) const {
+  if (TdxDocumentVariables::HoldsWhole(ADocumentModel)) return {};
+  return {platform::GetResourceString(sdxRichEditConfirmSaveDocVariableCut),
+          platform::GetResourceString(sdxRichEditDocVariableCutNotSaved)};
 }
 
 void LoadDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

@@ -45,6 +45,8 @@ class TdxDocDocumentExporter : public IdxExporter {
   // The format has no encryption of its own: saving an encrypted document as DOC writes it
   // in the clear, so the save dialog asks first.
   bool SupportsEncryption() const override { return false; }
+  // A document variable longer than the format counts is saved cut: the save asks first.
+  TdxExportLoss LossOnSave(TdxDocumentModel& ADocumentModel) const override;
   std::unique_ptr<IdxExporterOptions> SetupSaving() const override {
     return std::make_unique<TdxDocDocumentExporterOptions>();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/DateTime.h"
+#include "platform/text/CharClass.h"
 #include "richedit/formats/doc/DocCodeConversions.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -100,8 +101,9 @@ TdxDocumentVariables TdxDocumentVariables::FromStream(TdxDocBinaryReader& AReade
   if (names.Data.empty()) return result;
   for (String& name : names.Data) {
     if (!AReader.CanRead(2)) break;
-    const int32_t length = AReader.ReadInt16();
-    if (length < 0 || !AReader.CanRead(2 * static_cast<int64_t>(length))) break;
+    // A value's count is unsigned: values of 32,768 to 65,535 characters read whole.
+    const int32_t length = AReader.ReadUInt16();
+    if (!AReader.CanRead(2 * static_cast<int64_t>(length))) break;
     result.Values.push_back(ReadUtf16(AReader, length));
     result.Names.push_back(std::move(name));
   }
@@ -130,10 +132,24 @@ void TdxDocumentVariables::Write(TdxDocBinaryWriter& AWriter) const {
   table.ExtraDataSize = 4;
   table.Write(AWriter);
   for (size_t i = 0; i < Values.size() && i < 0x7FFF; ++i) {
-    const String value = Values[i].substr(0, 0x7FFF);
+    const StringView value = StoredValue(Values[i]);
     AWriter.WriteUInt16(static_cast<uint16_t>(value.size()));
-    WriteUtf16(AWriter, value);
+    for (const Char c : value) AWriter.WriteUInt16(c);
   }
+}
+
+StringView TdxDocumentVariables::StoredValue(const String& AValue) {
+  size_t length = std::min<size_t>(AValue.size(), MaxValueLength);
+  // A cut value ends before a pair of surrogates it would split.
+  if (length < AValue.size() && length > 0 && platform::text::IsHighSurrogate(AValue[length - 1])) --length;
+  return StringView(AValue).substr(0, length);
+}
+
+bool TdxDocumentVariables::HoldsWhole(TdxDocumentModel& ADocumentModel) {
+  TdxDocumentVariableCollection& variables = *ADocumentModel.Variables();
+  for (const String& name : variables.GetVariableNames())
+    if (variables.GetItem(name).ToString().size() > MaxValueLength) return false;
+  return true;
 }
 
 void TdxDocumentVariables::SetVariables(TdxDocumentModel& ADocumentModel) const {

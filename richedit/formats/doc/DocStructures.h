@@ -30,16 +30,24 @@ class TdxDocStringTable {
   bool ShouldWriteEmptyTable = false;
 };
 
-// The document variables (StwUser): a string table of names, then one value per name.
+// The document variables (StwUser): a string table of names, then one value per name, each
+// with a 16-bit count of its characters. A longer value cannot be stored: it is written cut to
+// MaxValueLength characters (HoldsWhole tells beforehand), and the other variables whole.
 class TdxDocumentVariables {
  public:
   static constexpr const char16_t* UpdateDocVarBeforePrintName = u"__dx_updateDocVarBeforePrint";
+  static constexpr size_t MaxValueLength = 0xFFFF;
 
   static TdxDocumentVariables FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize);
   static TdxDocumentVariables FromVariablesCollection(TdxDocumentModel& ADocumentModel);
   void Write(TdxDocBinaryWriter& AWriter) const;
   // The reserved name sets the update-before-print policy; the others become variables.
   void SetVariables(TdxDocumentModel& ADocumentModel) const;
+  // What the file keeps of a value: all of it, or its first MaxValueLength characters, less
+  // one where the cut would split a pair of surrogates.
+  static StringView StoredValue(const String& AValue);
+  // Whether every variable of the document fits a DOC file whole.
+  static bool HoldsWhole(TdxDocumentModel& ADocumentModel);
 
   std::vector<String> Names;
   std::vector<String> Values;

@@ -203,24 +203,27 @@ std::unique_ptr<TdxStringValueDestination> TdxDocumentVariableDestination::Creat
   return std::make_unique<TdxDocumentVariableDestination>(Importer());
 }
 
-void TdxDocumentVariableDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) {
-  TdxStringValueDestination::NestedGroupFinished(ADestination);
-  auto* nested = dynamic_cast<TdxDocumentVariableDestination*>(ADestination);
-  if (nested == nullptr) return;
-  // The name is trimmed; the value is the group's whole text, so " x " and "a;b" come back as
-  // they were saved.
-  if (FIsNameRead) {
-    FName = platform::Trim(nested->Text());
-    FIsNameRead = false;
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxDocumentVariableDestination::CreateClone() {
+  auto result = std::make_unique<TdxDocumentVariableDestination>(Importer());
+  if (FText) {
+    result->FText = FText;
   } else {
-    FValue = nested->Text();
+    // The first group is the name, the second the value; a third reads into nothing kept.
+    ++FPartsOpened;
+    result->FText = FPartsOpened == 1 ? FName : FPartsOpened == 2 ? FValue : std::make_shared<String>();
   }
+  return result;
+}
+
+void TdxDocumentVariableDestination::ProcessCharCore(Char ACh) {
+  if (FText) FText->push_back(ACh);
 }
 
 void TdxDocumentVariableDestination::AfterPopRtfState() {
-  TdxStringValueDestination::AfterPopRtfState();
-  if (FName.empty() || FValue.empty()) return;
-  Importer()->DocumentProperties().FDocumentVariables.emplace_back(FName, FValue);
+  if (FText) return;  // a group inside: the docvar group itself adds the variable
+  String name = platform::Trim(*FName);
+  if (name.empty() || FValue->empty()) return;
+  Importer()->DocumentProperties().FDocumentVariables.emplace_back(std::move(name), std::move(*FValue));
 }
 
 String TdxRtfPermissionGroups::NameOf(int32_t ANumber) {

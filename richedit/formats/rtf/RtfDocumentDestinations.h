@@ -125,21 +125,28 @@ class TdxUserTableDestination : public TdxStringValueDestination {
   std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
 };
 
-// docvar: a document variable as two nested groups, the name and the value. The value is taken
-// whole (semicolons included), so that a variable written here reads back as it was.
+// docvar: a document variable as two nested groups, the name and the value. Both are taken
+// whole, however long (semicolons included, and the text of any group inside them), so that a
+// variable written here reads back as it was. Text of the docvar group outside those two groups
+// belongs to neither.
 class TdxDocumentVariableDestination : public TdxStringValueDestination {
  public:
   using TdxStringValueDestination::TdxStringValueDestination;
-  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) override;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   void AfterPopRtfState() override;
 
  protected:
   std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+  void ProcessCharCore(Char ACh) override;
 
  private:
-  String FName;
-  String FValue;
-  bool FIsNameRead = true;
+  // Every group inside the name or value group appends to the one text its outermost group
+  // reads into, in the order of the file: nothing is copied when a group opens or closes, so a
+  // value of any length and any number of groups reads in linear time.
+  std::shared_ptr<String> FText;  // the name or value read into; null for the docvar group itself
+  std::shared_ptr<String> FName = std::make_shared<String>();
+  std::shared_ptr<String> FValue = std::make_shared<String>();
+  int32_t FPartsOpened = 0;  // groups opened directly inside the docvar group
 };
 
 // The fixed group numbers of range permissions, shared by the reader and the writer.

@@ -123,9 +123,7 @@ void TdxStringPropertyBaseDestination::AfterPopRtfState() {
   if (FModifier && *FModifier) (*FModifier)(TrimQuotes(FValue));
 }
 
-void TdxStringPropertyBaseDestination::ProcessCharCore(Char ACh) {
-  if (FValue.size() < MaxLength) FValue.push_back(ACh);
-}
+void TdxStringPropertyBaseDestination::ProcessCharCore(Char ACh) { FValue.push_back(ACh); }
 
 const TdxControlCharTranslatorTable* TdxStringPropertyBaseDestination::GetControlCharHT() const {
   static const TdxControlCharTranslatorTable table = [] {

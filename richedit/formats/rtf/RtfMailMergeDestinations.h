@@ -22,11 +22,11 @@ class TdxRtfMailMergeDestination : public TdxRichEditRtfDestinationBase {
 };
 
 // The text of a group handed to one setter when the group closes, with the double quotes at its
-// start and end taken off. At most MaxLength characters are kept.
+// start and end taken off. It is kept whole, however long: a group inside starts empty, so no
+// text is copied and the work stays linear.
 class TdxStringPropertyBaseDestination : public TdxRichEditRtfDestinationBase {
  public:
   using TPropertyModifier = std::function<void(const String&)>;
-  static constexpr size_t MaxLength = 65536;
   TdxStringPropertyBaseDestination(TdxRtfImporter* AImporter, std::shared_ptr<TPropertyModifier> AModifier)
       : TdxRichEditRtfDestinationBase(AImporter), FModifier(std::move(AModifier)) {}
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;

@@ -141,6 +141,80 @@ TEST_F(TdxDocDocumentTest, SavingAPasswordProtectedDocumentAsksFirst) {
   FinalizeDocumentFormats();
 }
 
+// A variable's value is counted in 16 bits: values up to 65,535 characters come back whole
+// (our writer cut them at 32,767 and our reader lost a count above that), a longer one as its
+// first 65,535, less one where the cut would split a pair of surrogates; the other variables
+// and the text come back whole beside it.
+TEST_F(TdxDocDocumentTest, DocumentVariablesComeBackAsLongAsTheFormatCounts) {
+  const String pair = u"\U0001F600";
+  struct Case {
+    String Value;
+    size_t Kept;
+  };
+  const Case cases[] = {
+      {String(32768, u'a'), 32768},
+      {String(65535, u'b'), 65535},
+      {String(65536, u'c'), 65535},
+      {String(65534, u'd') + pair + u"e", 65534},
+      {String(65533, u'f') + pair + u"g", 65535},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value.size());
+    TdxDocumentModel source;
+    LoadRtf(source, "{\\rtf1 Text beside\\par}");
+    source.Variables()->Add(u"Long", platform::Variant(c.Value));
+    source.Variables()->Add(u"Order", u"42");
+    TdxDocumentModel target;
+    LoadDoc(target, SaveDoc(source));
+    EXPECT_EQ(target.Variables()->GetItem(u"Long").ToString(), c.Value.substr(0, c.Kept));
+    EXPECT_EQ(target.Variables()->GetItem(u"Order").ToString(), u"42");
+    EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(target.MainPieceTable())), "Text beside");
+  }
+}
+
+// A save that would cut a variable asks first, and writes nothing without a yes; with nobody to
+// ask it fails saying why. A variable that fits asks nothing.
+TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
+  InitializeDocumentFormats();
+  TAnsweringUserInterface answers;
+  SetImportExportUserInterface(&answers);
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  LoadRtf(model, "{\\rtf1 Text beside\\par}");
+  model.Variables()->Add(u"Order", u"42");
+  model.Variables()->Add(u"Fits", platform::Variant(String(65535, u'a')));
+  platform::MemoryStream fits;
+  EXPECT_TRUE(SaveDocument(model, fits, TdxRichEditDocumentFormat::Doc));
+  EXPECT_EQ(answers.Questions, 0);
+
+  model.Variables()->Add(u"Long", platform::Variant(String(65536, u'b')));
+  platform::MemoryStream declined;
+  EXPECT_THROW(SaveDocument(model, declined, TdxRichEditDocumentFormat::Doc), EdxAbort);
+  EXPECT_EQ(declined.Size(), 0);
+  EXPECT_EQ(answers.Questions, 1);
+  answers.Answer = true;
+  platform::MemoryStream accepted;
+  EXPECT_TRUE(SaveDocument(model, accepted, TdxRichEditDocumentFormat::Doc));
+  EXPECT_EQ(answers.Questions, 2);
+  TdxDocumentModel reread;
+  LoadDoc(reread, accepted.Data());
+  EXPECT_EQ(reread.Variables()->GetItem(u"Long").ToString(), String(65535, u'b'));
+  EXPECT_EQ(reread.Variables()->GetItem(u"Order").ToString(), u"42");
+  EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(reread.MainPieceTable())), "Text beside");
+  // RTF holds it whole and asks nothing.
+  platform::MemoryStream rtf;
+  EXPECT_TRUE(SaveDocument(model, rtf, TdxRichEditDocumentFormat::Rtf));
+  EXPECT_EQ(answers.Questions, 2);
+
+  SetImportExportUserInterface(nullptr);
+  platform::MemoryStream unasked;
+  EXPECT_THROW_MESSAGE(SaveDocument(model, unasked, TdxRichEditDocumentFormat::Doc), EdxRichEditException,
+                       u"A document variable is longer than a DOC file can hold (65,535 characters): the "
+                       u"document was not saved in this format.");
+  EXPECT_EQ(unasked.Size(), 0);
+  FinalizeDocumentFormats();
+}
+
 // The first bytes of "WordDocument" in a saved file, changed.
 Bytes WithMainStream(const Bytes& AFile, const std::function<void(Bytes&)>& AChange) {
   Streams streams = ReadStreams(AFile);

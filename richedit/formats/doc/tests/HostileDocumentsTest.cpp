@@ -197,8 +197,9 @@ TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields
   const TLargeInput inputs[] = {
       {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {}},
       {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
-      // Our DOC and RTF of it read back a variable cut to 4,096 and 512 of its lines.
-      {"slow-docx-docvar-value-160k-lines.docx", 1, 1, "Привет", 80000, {TFormat::OpenXml}},
+      // A DOC file counts a variable's characters in 16 bits: it keeps the first 65,535 of the
+      // 640,000 (DocumentVariablesComeBackAsLongAsTheFormatCounts).
+      {"slow-docx-docvar-value-160k-lines.docx", 1, 1, "Привет", 80000, {TFormat::Rtf, TFormat::OpenXml}},
   };
   const auto expectWhole = [](TdxDocumentModel& AModel, const TLargeInput& AInput) {
     const TdxFieldCollectionBase& fields = Main(AModel).Fields();

@@ -65,6 +65,19 @@ TEST_F(RtfMailMergeTest, SettingsAreReadKeptAndWrittenBack) {
   EXPECT_EQ(rtf.find("ignored"), std::string::npos);
 }
 
+// A query longer than 65,536 characters came back cut there; it is read and written whole.
+TEST_F(RtfMailMergeTest, ALongQueryComesBackWhole) {
+  String query = u"SELECT * FROM Clients WHERE Id IN (0";
+  for (int32_t i = 1; query.size() <= 100000; ++i) query += u", " + platform::FromUtf8(std::to_string(i));
+  query += u")";
+  TdxDocumentModel model;
+  Load(model, "{\\rtf1\\ansi{\\*\\mailmerge{\\*\\mmquery " + Utf8(query) + "}}body}");
+  EXPECT_EQ(model.MailMergeProperties()->Query(), query);
+  TdxDocumentModel reopened;
+  Load(reopened, Write(model));
+  EXPECT_EQ(reopened.MailMergeProperties()->Query(), query);
+}
+
 TEST_F(RtfMailMergeTest, DocumentWithoutSettingsWritesNoGroup) {
   TdxDocumentModel model;
   Load(model, "{\\rtf1\\ansi text}");

@@ -219,4 +219,30 @@ TEST_F(RtfNotesTest, DocumentVariablesAreReadAndWrittenBack) {
   EXPECT_EQ(reopened.Variables()->GetItem(u"Spaced").ToString(), u" value ") << rtf;
 }
 
+// A value of any length is read whole, with the text of the groups inside it: a value longer
+// than 4,096 characters (512 lines of "Привет" and a line break) came back cut there, and one
+// of 80,000 lines shown by a DOCVARIABLE field lost all but its first 512. Our own writer's
+// value of 3,000 lines reads back as it was, and so does the name beside it.
+TEST_F(RtfNotesTest, LongDocumentVariablesAreReadAndWrittenBackWhole) {
+  String lines;
+  for (int32_t i = 0; i < 3000; ++i) lines += u"Привет " + platform::FromUtf8(std::to_string(i)) + u"\r\n";
+  const std::string ascii(10000, 'a');
+  Load(FModel, "{\\rtf1\\ansi{\\*\\docvar {Long}{" + ascii + "{\\b {b}c}" + ascii + "}}{\\*\\docvar {" +
+                   ascii + "}{short}}{\\*\\docvar outside{Two}between{kept}{third}}text}");
+  TdxDocumentVariableCollection& variables = *FModel.Variables();
+  ASSERT_EQ(variables.Count(), 3);
+  EXPECT_EQ(variables.GetItem(u"Long").ToString(), platform::FromUtf8(ascii + "bc" + ascii));
+  EXPECT_EQ(variables.GetItem(platform::FromUtf8(ascii)).ToString(), u"short");
+  // The docvar group's own text, and a third group, belong to neither the name nor the value.
+  EXPECT_EQ(variables.GetItem(u"Two").ToString(), u"kept");
+
+  variables.Add(u"Lines", platform::Variant(lines));
+  TdxDocumentModel reopened;
+  Load(reopened, Write(FModel));
+  EXPECT_EQ(reopened.Variables()->Count(), 4);
+  EXPECT_EQ(reopened.Variables()->GetItem(u"Lines").ToString(), lines);
+  EXPECT_EQ(reopened.Variables()->GetItem(u"Long").ToString(), platform::FromUtf8(ascii + "bc" + ascii));
+  EXPECT_EQ(Text(Main(reopened)), "text\\r");
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 // Page bounds
 
@@ -187,7 +188,15 @@ TdxRefPtr<TdxColumnController> TdxHeaderFooterDocumentFormattingController::Crea
 }
 
 std::unique_ptr<TdxRowsController> TdxHeaderFooterDocumentFormattingController::CreateRowController() {
-  return std::make_unique<TdxHeaderFooterRowsController>(PieceTable(), ColumnController(), true);
+  // A header's or footer's tables follow the print layout's table rules as the body's do, so that
+  // the same table stands at the same place in both: measuring the indent to the cell's border
+  // here alone set a header table's text a cell margin right of the body's.
+  const TdxPrintLayoutViewLayoutOptions& rules =
+      TdxRichEditLayoutOptions::Of(*DocumentModel()).PrintLayoutView();
+  auto rows = std::make_unique<TdxHeaderFooterRowsController>(PieceTable(), ColumnController(),
+                                                              rules.MatchHorizontalTableIndentsToTextEdge());
+  rows->SetAllowTablesToExtendIntoMargins(rules.AllowTablesToExtendIntoMargins());
+  return rows;
 }
 
 void TdxHeaderFooterDocumentFormattingController::Reset(bool AKeepFloatingObjects) {

@@ -280,14 +280,23 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
   int32_t indent = rows.front()->FLeft;
   for (const TdxRtfTableRow* row : rows) indent = std::min(indent, row->FLeft);
   ATable.FIndent = indent;
+  // The table's indent is where its first cell's text starts. Rows that name their left edge
+  // ("trleft") put the first cell's border there, its text a cell margin (or half the border)
+  // further in. Rows that name none start the text at the column's edge with the margin left of
+  // it, as LibreOffice sets them and as the rows writers give by default ("trleft" the negative
+  // of "trgaph") stand; their cells keep their widths.
   if (properties.FTableIndent.FType != TdxWidthUnitType::ModelUnits) {
-    const TdxRtfTableCell& first = *rows.front()->Cells().front();
-    const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TdxRtfSides::Left];
-    const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
-    const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
-    const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
-    const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;
-    const int64_t value = static_cast<int64_t>(std::max(marginValue, halfBorder)) + indent;
+    int64_t value = 0;
+    if (std::any_of(rows.begin(), rows.end(),
+                    [](const TdxRtfTableRow* ARow) { return ARow->Properties().FUseLeft; })) {
+      const TdxRtfTableCell& first = *rows.front()->Cells().front();
+      const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TdxRtfSides::Left];
+      const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
+      const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
+      const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
+      const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;
+      value = static_cast<int64_t>(std::max(marginValue, halfBorder)) + indent;
+    }
     properties.FTableIndent.SetType(TdxWidthUnitType::ModelUnits);
     properties.FTableIndent.SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
   }

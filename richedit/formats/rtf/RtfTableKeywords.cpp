@@ -205,7 +205,10 @@ void TableIndentTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas
 // --- family 5: row layout -------------------------------------------------------------------
 
 void RowLeftHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  WithRow(AImporter, [&](TdxRtfTableRowProperties& A) { A.FLeft = AValue; });
+  WithRow(AImporter, [&](TdxRtfTableRowProperties& A) {
+    A.FLeft = AValue;
+    A.FUseLeft = true;
+  });
 }
 void HalfSpaceHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0) WithTable(AImporter, [&](TdxRtfTableProperties& A) { A.SetHalfSpace(AValue); });

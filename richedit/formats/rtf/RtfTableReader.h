@@ -111,6 +111,8 @@ class TdxRtfTableProperties {
 class TdxRtfTableRowProperties {
  public:
   int32_t FLeft = 0;
+  // Whether the row named its left edge ("trleft").
+  bool FUseLeft = false;
   TdxRtfHeightUnit FHeight;
   TdxRtfWidthUnit FWidthBefore;
   TdxRtfWidthUnit FWidthAfter;

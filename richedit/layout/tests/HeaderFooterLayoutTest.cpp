@@ -21,8 +21,13 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/view/ViewLayoutOptions.h"
 
 namespace {
 
@@ -31,6 +36,16 @@ using E = TdxRichEditHeaderFooterType;
 // The rows of an area with their text, as the layout dump shows them; "-" without the area.
 std::string AreaRows(const TdxPageArea* AArea) {
   return AArea ? LayoutDumpExcerpt(DumpPageArea(*AArea, {TdxLayoutDumpDetail::RowText}), {"row"}) : "-";
+}
+
+// The left edge of the first row laid out from paragraph AParagraph of the area, from the left
+// of the area's column; -1 when no row shows the paragraph.
+int32_t ParagraphRowLeft(const TdxPageArea& AArea, int32_t AParagraph) {
+  const TdxColumn& column = *AArea.Columns().First();
+  const TdxRowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i)
+    if (rows[i]->Paragraph()->Index() == AParagraph) return rows[i]->Bounds().Left - column.Bounds().Left;
+  return -1;
 }
 
 // One row of text as AreaRows shows it.
@@ -305,4 +320,69 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
               [](TdxDocumentLayout& ALayout) { return DumpLayout(ALayout); });
     EXPECT_GT(edits.Restores(), 0);
   });
+}
+
+// The same one-row tables of two cells stand in the header, the footer and the body with their
+// cells' text at the same distance from the column's left edge, as the print layout's table
+// rules have it for every piece of the document.
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderOrFooterTableSetsItsCellsTextWhereTheBodysTableDoes) {
+  struct TCase {
+    const char* Name;
+    int32_t Indent, Margin;
+  };
+  const std::vector<TCase> cases = {{"no indent, default margins", 0, 108},
+                                    {"indent, narrow margins", 200, 40},
+                                    {"negative indent", -150, 108}};
+  // Each table's two cells are paragraphs 3 i and 3 i + 1, a plain paragraph after it.
+  String text;
+  for (size_t i = 0; i < cases.size(); ++i) text += String(i == 0 ? u"" : u"\r") + u"a\rb\rx";
+  const auto makeTables = [&cases](TdxPieceTable& APieces) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      TdxTable* table = APieces.ConvertParagraphsToTable(static_cast<int32_t>(3 * i), 1, 2);
+      TdxTableIndent& indent = *table->TableProperties()->TableIndent();
+      indent.SetType(TdxWidthUnitType::ModelUnits);
+      indent.SetValue(cases[i].Indent);
+      table->ForEachCell([margin = cases[i].Margin](TdxTableCell* ACell) {
+        TdxTableCellProperties& properties = *ACell->Properties();
+        properties.PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+        properties.PreferredWidth()->SetValue(1000);
+        for (TdxMarginUnitBase* side :
+             {properties.CellMargins()->Left(), properties.CellMargins()->Right()}) {
+          side->SetType(TdxWidthUnitType::ModelUnits);
+          side->SetValue(margin);
+        }
+      });
+    }
+  };
+  SetPage(3000, 2000, {400, 400, 400, 400});
+  Main().InsertPlainText(0, text);
+  PlainParagraphs();
+  makeTables(Main());
+  makeTables(Header(E::Odd, text));
+  makeTables(Footer(E::Odd, text));
+  // By the rules' default the indent is measured to the first cell's text; by the other rule to
+  // its border.
+  for (const bool toBorder : {false, true}) {
+    SCOPED_TRACE(toBorder ? "indent to the border" : "indent to the text");
+    TdxRichEditLayoutOptions::Of(Model).PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(toBorder);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_EQ(run->Layout.Pages().Count(), 1);
+    const TdxPage& page = *run->Layout.Pages()[0];
+    ASSERT_NE(page.Header(), nullptr);
+    ASSERT_NE(page.Footer(), nullptr);
+    const TdxPageArea& body = *page.Areas().First();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].Name);
+      const int32_t first = static_cast<int32_t>(3 * i);
+      const int32_t text = cases[i].Indent + (toBorder ? cases[i].Margin : 0);
+      EXPECT_EQ(ParagraphRowLeft(body, first), text);
+      EXPECT_EQ(ParagraphRowLeft(body, first + 1), text + 1000);
+      for (const TdxPageArea* area :
+           std::initializer_list<const TdxPageArea*>{page.Header(), page.Footer()}) {
+        SCOPED_TRACE(area == page.Header() ? "header" : "footer");
+        EXPECT_EQ(ParagraphRowLeft(*area, first), text);
+        EXPECT_EQ(ParagraphRowLeft(*area, first + 1), text + 1000);
+      }
+    }
+  }
 }

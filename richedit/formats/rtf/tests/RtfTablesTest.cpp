@@ -357,6 +357,51 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   EXPECT_EQ(Unit(Cell(0, 1).PreferredWidth()), "3:0");
 }
 
+// A table's indent is where its first cell's text starts. Rows that name their left edge put the
+// first cell's border there and the text its margin (or half its border) further in; rows that
+// name none start the text at the column's edge, as LibreOffice prints them. A table indent the
+// file gives is kept. Written and read again, each table keeps its indent.
+TEST_F(RtfTablesTest, ATablesIndentIsWhereItsFirstCellsTextStarts) {
+  struct TCase {
+    const char* Row;
+    int32_t Indent;
+  };
+  const std::vector<TCase> cases = {
+      {"", 0},
+      {"\\trgaph108", 0},
+      {"\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3", 0},
+      {"\\trgaph50\\trpaddl200\\trpaddfl3", 0},
+      {"\\trgaph108\\trleft-108", 0},
+      {"\\trgaph108\\trleft0", 108},
+      {"\\trleft500\\trpaddl200\\trpaddfl3", 700},
+      {"\\trleft-300", -300},
+      {"\\tblind300\\tblindtype3\\trgaph108", 300},
+      {"\\tblind300\\tblindtype3\\trgaph108\\trleft-108", 300},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Row);
+    const std::string row = std::string("\\trowd") + c.Row + "\\cellx3000\\cellx6000";
+    Load("{\\rtf1" + row + "\\pard\\intbl a\\cell b\\cell\\row" + row +
+         "\\pard\\intbl c\\cell d\\cell\\row\\pard end\\par}");
+    ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+    EXPECT_EQ(Unit(Table().TableIndent()), "3:" + std::to_string(c.Indent));
+    // The second cell keeps the width its boundaries give.
+    EXPECT_EQ(Unit(Cell(0, 1).PreferredWidth()), "3:3000");
+    const std::string written = TablesWrite(FModel);
+    Load(written);
+    ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+    EXPECT_EQ(Unit(Table().TableIndent()), "3:" + std::to_string(c.Indent)) << written;
+  }
+  // A header's table alike.
+  Load(
+      "{\\rtf1{\\header\\trowd\\trpaddl108\\trpaddfl3\\cellx3000\\pard\\intbl h\\cell\\row\\pard\\par}"
+      "body}");
+  auto& header = static_cast<TdxPieceTable&>(
+      *FModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  ASSERT_EQ(header.Tables()->Count(), 1);
+  EXPECT_EQ(Unit(header.Tables()->First()->TableIndent()), "3:0");
+}
+
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {
   Load(
       "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"

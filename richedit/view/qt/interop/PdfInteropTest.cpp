@@ -109,10 +109,9 @@ TEST_F(PdfInterop, LibreOfficesFilesPrintWithItsPagesAndWords) {
   }
 }
 
-// A 2 x 2 table in the page header, from an RTF source and from LibreOffice's DOCX of it: each
-// cell's text prints in the header above the body, on the rows where LibreOffice prints it and
-// as far from the first column as there. (The table as a whole stands 108 twips right of
-// LibreOffice's, as the README says.)
+// A 2 x 2 table in the page header and one in the body, both of rows that name no left edge, from
+// an RTF source and from LibreOffice's DOCX of it: each cell's text prints where LibreOffice
+// prints it, the header's in the header above the body.
 TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
   if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
@@ -125,7 +124,9 @@ TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
          "\\pard\\intbl\\f0\\fs20 Alpha\\cell Beta\\cell\\row"
          "\\trowd\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\\cellx3000\\cellx6000"
          "\\pard\\intbl\\f0\\fs20 Gamma\\cell Delta\\cell\\row\\pard\\par}"
-         "\\pard\\f0\\fs24 Body words.\\par}";
+         "\\pard\\f0\\fs24 Body words.\\par"
+         "\\trowd\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\\cellx2500\\cellx5500"
+         "\\pard\\intbl\\f0\\fs20 Epsilon\\cell Zeta\\cell\\row\\pard\\par}";
   const auto place = [](const fs::path& APdf, const std::string& AWord) {
     for (const pdftools::TextWordBox& word : pdftools::TextWordBoxes(APdf, 1))
       if (word.Text == AWord) return word.Box;
@@ -146,8 +147,13 @@ TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
     ourpdf::PrintOurs(c.File, ours);
     const double body = place(ours, "Body").Top;
     ASSERT_GT(body, 0) << "the body's words are not on our page";
-    const double ourColumn = place(ours, "Alpha").Left, theirColumn = place(theirs, "Alpha").Left;
-    for (const char* word : {"Alpha", "Beta", "Gamma", "Delta"}) {
+    struct TWord {
+      const char* Text;
+      bool InHeader;
+    };
+    for (const TWord& w : {TWord{"Alpha", true}, TWord{"Beta", true}, TWord{"Gamma", true},
+                           TWord{"Delta", true}, TWord{"Epsilon", false}, TWord{"Zeta", false}}) {
+      const char* word = w.Text;
       SCOPED_TRACE(word);
       const pdftools::WordBox mine = place(ours, word);
       const pdftools::WordBox office = place(theirs, word);
@@ -155,9 +161,10 @@ TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
                 << "), ours (" << mine.Left << ", " << mine.Top << ")\n";
       ASSERT_GE(office.Top, 0) << "LibreOffice's page has no such word";
       ASSERT_GE(mine.Top, 0) << "our page has no such word";
-      EXPECT_LT(mine.Bottom, body) << "the cell's text stands in the header, above the body";
+      EXPECT_EQ(mine.Bottom < body, w.InHeader)
+          << "the header's cells stand above the body, the body's below";
       EXPECT_NEAR(mine.Top, office.Top, 1.5);
-      EXPECT_NEAR(mine.Left - ourColumn, office.Left - theirColumn, 1.5);
+      EXPECT_NEAR(mine.Left, office.Left, 1.5) << "a cell margin is 5.4 pt";
     }
   }
 }

@@ -103,6 +103,13 @@ std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportFileFormats::GetExporte
   return format ? format->GetExporter(ADocumentModel, AOptions) : nullptr;
 }
 
+TdxExportLoss TdxExportFileFormats::LossOnSave(TdxRichEditDocumentFormat AFormat,
+                                               TdxDocumentModel& ADocumentModel) {
+  const TdxExportFileFormat* format = Find(AFormat);
+  const std::shared_ptr<IdxExporter> exporter = format ? format->GetDocumentExporter() : nullptr;
+  return exporter ? exporter->LossOnSave(ADocumentModel) : TdxExportLoss{};
+}
+
 std::unique_ptr<IdxExporterOptions> TdxExportFileFormats::CreateExporterOptions(
     TdxRichEditDocumentFormat AFormat) {
   const TdxExportFileFormat* format = Find(AFormat);

@@ -138,6 +138,9 @@ class TdxExportFileFormats {
                                                                      IdxExporterOptions* AOptions);
   // A new options object of the format's class, with its defaults; none when not registered.
   static std::unique_ptr<IdxExporterOptions> CreateExporterOptions(TdxRichEditDocumentFormat AFormat);
+  // What writing the document in the format would lose (IdxExporter::LossOnSave); nothing when
+  // the format is not registered.
+  static TdxExportLoss LossOnSave(TdxRichEditDocumentFormat AFormat, TdxDocumentModel& ADocumentModel);
   // The first extension of the format's filter, without the dot; empty when there is none.
   static String GetFileExtension(TdxRichEditDocumentFormat AFormat);
   static void RegisterDocumentExportFormats(IdxDocumentExportManagerService& AService);

@@ -292,6 +292,10 @@ String TdxInternalAPI::GetDocumentRtfContent(IdxExporterOptions* AOptions, bool 
 std::vector<uint8_t> TdxInternalAPI::GetDocumentBinaryContent(TdxRichEditDocumentFormat AFormat,
                                                               IdxExporterOptions* AOptions) {
   if (!TdxExportFileFormats::IsFormatSupported(AFormat)) TdxRichEditExceptions::RaiseUnsupportedFormat();
+  // Content that the format would cut short is refused, as a save with nobody to ask is: a
+  // caller of the content has no question to answer.
+  if (const TdxExportLoss loss = TdxExportFileFormats::LossOnSave(AFormat, *FDocumentModel); !loss.Empty())
+    throw EdxRichEditException(loss.Refusal);
   std::unique_ptr<IdxExporterOptions> own;
   IdxExporterOptions* options = AOptions;
   if (options == nullptr) {

@@ -173,7 +173,8 @@ TEST_F(TdxDocDocumentTest, DocumentVariablesComeBackAsLongAsTheFormatCounts) {
 }
 
 // A save that would cut a variable asks first, and writes nothing without a yes; with nobody to
-// ask it fails saying why. A variable that fits asks nothing.
+// ask it fails saying why, and so does the document's DOC content. A variable that fits asks
+// nothing.
 TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
   InitializeDocumentFormats();
   TAnsweringUserInterface answers;
@@ -208,10 +209,15 @@ TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
 
   SetImportExportUserInterface(nullptr);
   platform::MemoryStream unasked;
+  const String refusal =
+      u"A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
+      u"saved in this format.";
   EXPECT_THROW_MESSAGE(SaveDocument(model, unasked, TdxRichEditDocumentFormat::Doc), EdxRichEditException,
-                       u"A document variable is longer than a DOC file can hold (65,535 characters): the "
-                       u"document was not saved in this format.");
+                       refusal);
   EXPECT_EQ(unasked.Size(), 0);
+  // Nor does the document's DOC content come cut: its caller has nobody to ask either.
+  EXPECT_THROW_MESSAGE(TdxInternalAPI::Of(model)->GetDocumentDocContent(), EdxRichEditException, refusal);
+  EXPECT_FALSE(TdxInternalAPI::Of(model)->GetDocumentRtfContent().empty());
   FinalizeDocumentFormats();
 }
 

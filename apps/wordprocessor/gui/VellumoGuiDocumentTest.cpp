@@ -109,12 +109,10 @@ TEST_F(TVellumoGuiTest, APictureChosenInTheFileDialogShowsOnThePageAndReachesThe
   }
   const QString file =
       WriteDocument(QStringLiteral("pictured.docx"), QStringLiteral("Words before the picture"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"pictured.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   EXPECT_EQ(PixelsNear(opened, opened.rect(), colour), 0)
       << "the picture's colour is there before the picture";
   const auto [insertTab, pictureItem] =
@@ -191,12 +189,10 @@ TEST_F(TVellumoGuiTest, ATableOfContentsFromTheReferencesTabListsTheHeadingsWith
       main.Paragraphs()->GetItem(1 + 2 * i)->SetParagraphStyleIndex(heading1);
     writer.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"contents.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const QRect page = PageInterior(opened);
   ASSERT_GT(page.width(), 300) << "no page on the screen";
   // The headings' lines are short: the page's right part holds no ink before the contents come.

@@ -134,12 +134,10 @@ class TVellumoGuiRibbonEditsTest : public TVellumoGuiRussianLocaleTest {
 TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfItsOwnColumns) {
   const QString file =
       WriteDocument(QStringLiteral("sections.docx"), QStringLiteral("Первый раздел отчёта о работе"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"sections.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const TPanelPicture onePage = PagePanel(bounds.size(), QStringLiteral("Страница 1 из 1"));
   const TPanelPicture secondOfTwo = PagePanel(bounds.size(), QStringLiteral("Страница 2 из 2"));
   bool onePageShown = false;
@@ -202,11 +200,10 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
 // saved file, and the file carries the list's definition.
 TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
   const QString file = WriteEmptyDocument(QStringLiteral("numbered.docx"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"numbered.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const auto [homeTab, numbering] =
       CommandItemCentres(bounds.size(), Text(sVellumoTabHome), TdxRichEditCommandId::ToggleNumberingListItem);
   ASSERT_GE(homeTab.x(), 0) << "the window has no Home tab";
@@ -269,11 +266,10 @@ TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
 // capital in the saved file, the Cyrillic ones too.
 TEST_F(TVellumoGuiRibbonEditsTest, UpperCaseFromTheChangeCaseDropDownRaisesCyrillicLetters) {
   const QString file = WriteEmptyDocument(QStringLiteral("cased.docx"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"cased.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const TMenuEntryPlaces upper =
       MenuEntryPlaces(bounds.size(), Text(sVellumoTabHome), TdxRichEditCommandId::MakeTextUpperCase);
   ASSERT_GE(upper.Button.x(), 0) << "the Home tab has no Change Case drop-down with UPPERCASE";
@@ -318,19 +314,15 @@ TEST_F(TVellumoGuiRibbonEditsTest, SplitTableAtTheThirdRowGivesTwoTables) {
     TdxRichEditControl control;
     auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
     TdxTable& table = *main.InsertTable(0, 4, 2, 3000);
-    for (int32_t row = 3; row >= 0; --row)
-      main.InsertText(main.Paragraphs()
-                          ->GetItem(table.Rows()->Items(row)->Cells()->Items(0)->StartParagraphIndex())
-                          ->LogPosition(),
-                      u"Строка " + platform::IntToStr(row + 1));
+    FillCells(main, table, [](int32_t ARow, int32_t AColumn) {
+      return AColumn == 0 ? u"Строка " + platform::IntToStr(ARow + 1) : String();
+    });
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"split.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const auto [toolsTab, split] = CommandItemCentres(bounds.size(), Text(sVellumoContextTables),
                                                     TdxRichEditCommandId::SplitTable, /*AContextual=*/true);
   ASSERT_GE(toolsTab.x(), 0) << "the window has no Table Tools tab";
@@ -407,12 +399,10 @@ TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmar
         },
         read);
   };
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"reference.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const TPanelPicture onSecondPage = PagePanel(bounds.size(), QStringLiteral("Страница 2 из 2"));
   const QRect field = FirstInkLine(opened, PageInterior(opened));
   ASSERT_FALSE(field.isEmpty()) << "the field's result is not on the page";
@@ -456,12 +446,10 @@ TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGi
     main.InsertText(main.DocumentEndLogPosition(), u"Закрытый текст");
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"protected.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const QRect page = PageInterior(opened);
   const std::vector<int> lines = LineTops(opened, page);
   ASSERT_EQ(lines.size(), 2u) << "the page does not show the two paragraphs";

@@ -113,12 +113,10 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
 // makes its ink heavier at once, typed text appears, and the saved file holds what was shown.
 TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
   const QString file = WriteDocument(QStringLiteral("bold.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"bold.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const QPoint bold = BoldItemCentre(bounds.size());
   ASSERT_GE(bold.x(), 0) << "the window has no Bold item";
   // The document's line, and in it the first word: the ink before the widest gap, the space.
@@ -193,11 +191,10 @@ TEST_F(TVellumoGuiTest, TheScreenFollowsADragSelectionTheBoldItemAndTyping) {
 // orientation turned from the keyboard, OK; the saved file holds a landscape page.
 TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
   const QString file = WriteDocument(QStringLiteral("page.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"page.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const auto [tab, launcher] = PageSetupLauncherCentres(bounds.size());
   ASSERT_GE(tab.x(), 0) << "the window has no Page Layout tab";
   ASSERT_GE(launcher.x(), 0) << "the Page Layout tab has no Page Setup launcher";
@@ -315,11 +312,10 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
 // goes in there, on the screen and in the saved file.
 TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesTheCaret) {
   const QString file = WriteDocument(QStringLiteral("draft.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"draft.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const TDraftViewPlaces places = DraftViewPlaces(bounds.size());
   ASSERT_GE(places.Tab.x(), 0) << "the window has no View tab";
   ASSERT_GE(places.Item.x(), 0) << "the View tab has no Draft View item";
@@ -471,19 +467,13 @@ TEST_F(TVellumoGuiTest, TheShadingGalleriesColourACellAndAParagraphOnScreenAndIn
     auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
     main.InsertText(0, u"Closing words");
     TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
-    for (int32_t i = 3; i >= 0; --i)
-      main.InsertText(main.Paragraphs()
-                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
-                          ->LogPosition(),
-                      u"Cell");
+    FillCells(main, table, [](int32_t, int32_t) { return String(u"Cell"); });
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"shading.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const QRect line = FirstInkLine(opened, PageInterior(opened));
   ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
   const QString toolsCaption = QStringLiteral("Работа с таблицами");
@@ -577,12 +567,10 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
     model.EndUpdate();
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"picture.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   // The picture's red on the page.
   QRect red;
   for (int y = 150; y < opened.height() - 40; ++y)
@@ -645,12 +633,10 @@ TEST_F(TVellumoGuiTest, ThePictureToolsTabWorksOnTheClickedPicture) {
 // the gallery's red, the glyph's bar shows red, and the saved file holds the colour.
 TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) {
   const QString file = WriteDocument(QStringLiteral("colour.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"colour.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   QPoint button(-1, -1);
   QRect glyph;
   {
@@ -701,11 +687,10 @@ TEST_F(TVellumoGuiTest, TheFontColourGalleryColoursTheWordOnScreenAndInTheFile) 
 // document stays as it was.
 TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
   const QString file = WriteDocument(QStringLiteral("preview.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"preview.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const auto [fileButton, previewButton] = BackstagePlaces(bounds.size(), [](TFormVellumo& AForm) {
     QPushButton& preview = AForm.PrintPreviewButton();
     return preview.isVisible() ? preview.mapTo(&AForm, preview.rect().center()) : QPoint(-1, -1);
@@ -743,21 +728,15 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
     TdxDocumentModel& model = *control.DocumentModel();
     auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
-    for (int32_t i = 3; i >= 0; --i) {
-      TdxParagraph* paragraph = main.Paragraphs()->GetItem(
-          table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex());
-      main.InsertText(paragraph->LogPosition(), i < 2 ? u"Heading" : u"Body");
-    }
+    FillCells(main, table, [](int32_t ARow, int32_t) { return String(ARow == 0 ? u"Heading" : u"Body"); });
     table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
     table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"styled.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   SaveShot(opened, "vellumo-table.png");
   const QRect line = FirstInkLine(opened, PageInterior(opened));
   ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
@@ -812,19 +791,13 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
     TdxDocumentModel& model = *control.DocumentModel();
     auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
-    for (int32_t i = 3; i >= 0; --i)
-      main.InsertText(main.Paragraphs()
-                          ->GetItem(table.Rows()->Items(i / 2)->Cells()->Items(i % 2)->StartParagraphIndex())
-                          ->LogPosition(),
-                      u"Cell");
+    FillCells(main, table, [](int32_t, int32_t) { return String(u"Cell"); });
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"bordered.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   const QRect line = FirstInkLine(opened, PageInterior(opened));
   ASSERT_GT(line.width(), 10) << "the table's words are not on the screen";
   const auto [tab, borders] =
@@ -940,11 +913,10 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   Home = Scratch.filePath(QStringLiteral("home"));
   ASSERT_TRUE(QDir().mkpath(Home));
   const QString file = WriteDocument(QStringLiteral("print.docx"), QString::fromLatin1(kFirstWords));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"print.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+p")});
   const QStringList dialogs = WaitForWindows(QStringLiteral("^(Print|Печать)$"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+P opened no print dialog";
@@ -1002,11 +974,10 @@ TEST_F(TVellumoGuiTest, TheBackstageExportToPdfWritesTheDocumentsWordsInItsFace)
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   const QString words = QString::fromLatin1(kFirstWords) + QStringLiteral(" \u043E\u0442\u0447\u0451\u0442");
   const QString file = WriteDocument(QStringLiteral("export.docx"), words);
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"export.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const auto [fileButton, exportButton] = BackstagePlaces(bounds.size(), [](TFormVellumo& AForm) {
     QPushButton& button = AForm.ExportToPdfButton();
     return button.isVisible() ? button.mapTo(&AForm, button.rect().center()) : QPoint(-1, -1);
@@ -1086,19 +1057,13 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
     TdxRichEditControl control;
     auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
     TdxTable& table = *main.InsertTable(0, 3, 3, 2000);
-    for (int32_t i = 8; i >= 0; --i) {
-      TdxParagraph* paragraph = main.Paragraphs()->GetItem(
-          table.Rows()->Items(i / 3)->Cells()->Items(i % 3)->StartParagraphIndex());
-      main.InsertText(paragraph->LogPosition(), FromQ(words[i]));
-    }
+    FillCells(main, table, [&](int32_t ARow, int32_t AColumn) { return FromQ(words[ARow * 3 + AColumn]); });
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"grid.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
   SaveShot(opened, "vellumo-grid.png");
   // The page's white from its left margin up, as the words may stand over the page's middle.
   QRect page = PageInterior(opened);
@@ -1339,11 +1304,10 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
       !QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
     GTEST_SKIP() << "hunspell-ru or hunspell-en-us is not installed";
   const QString file = WriteDocument(QStringLiteral("spelling.docx"), QStringLiteral("Текст"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"spelling.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   Key(window, {QStringLiteral("ctrl+a")});
   Type(window, QStringLiteral("Превед медвед. Thiss is good."));
   // The marks, once the dictionaries are in and the words checked.
@@ -1405,11 +1369,10 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
 // file keeps.
 TEST_F(TVellumoGuiTest, TheFontBoxAndTheMarginsGalleryReachTheSavedFile) {
   const QString file = WriteDocument(QStringLiteral("fontbox.docx"), QStringLiteral("Word and more"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"fontbox.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   // Where the boxes and galleries sit, from the window laid out alike in this process.
   QPoint fontBox(-1, -1), pageLayoutTab(-1, -1), margins(-1, -1);
   {
@@ -1463,11 +1426,10 @@ TEST_F(TVellumoGuiTest, TheFontBoxAndTheMarginsGalleryReachTheSavedFile) {
 // A drag of the ruler's left indent marker by an inch indents the paragraph, as the saved file shows.
 TEST_F(TVellumoGuiTest, ARulerDragIndentsTheParagraph) {
   const QString file = WriteDocument(QStringLiteral("ruler.docx"), QStringLiteral("An indented paragraph"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"ruler.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   QPoint marker(-1, -1);
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
@@ -1503,12 +1465,10 @@ TEST_F(TVellumoGuiTest, ARulerDragIndentsTheParagraph) {
 // saved file's table has all its borders.
 TEST_F(TVellumoGuiTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
   const QString file = WriteDocument(QStringLiteral("table.docx"), QStringLiteral("Above"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"table.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, before] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  const QImage before = WindowShot(bounds);
-  ASSERT_FALSE(before.isNull());
   QPoint insertTab(-1, -1), tableItem(-1, -1);
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
@@ -1581,11 +1541,10 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
     list.write("Name,City\nAnnabel,Oslo\nBartholomew,Rome\nCecilia,Lima\n");
   }
   const QString merged = Scratch.filePath(QStringLiteral("merged.docx"));
-  const QString window = OpenWindow(file);
-  ASSERT_FALSE(window.isEmpty()) << "no window \"letter.docx - Scrivora\" appeared";
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const QRect bounds = Geometry(window);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
   const QString tabCaption = QStringLiteral("Рассылки");
   QPoint tab(-1, -1), select(-1, -1), insertField(-1, -1), merge(-1, -1);
   {

@@ -94,6 +94,21 @@ using office_testing::WaitUntil;
 
 inline String FromQ(const QString& AText) { return AText.toStdU16String(); }
 
+// Writes each cell's text (row, column), the last cell first, so that each insertion leaves the
+// positions of the cells before it where they were; a cell whose text is empty stays empty.
+inline void FillCells(TdxPieceTable& AMain, TdxTable& ATable,
+                      const std::function<String(int32_t, int32_t)>& AText) {
+  for (int32_t row = ATable.Rows()->Count() - 1; row >= 0; --row) {
+    TdxTableCellCollection& cells = *ATable.Rows()->Items(row)->Cells();
+    for (int32_t column = cells.Count() - 1; column >= 0; --column) {
+      const String text = AText(row, column);
+      if (text.empty()) continue;
+      AMain.InsertText(AMain.Paragraphs()->GetItem(cells.Items(column)->StartParagraphIndex())->LogPosition(),
+                       text);
+    }
+  }
+}
+
 // The bounds of the pixels darker than a threshold (text ink on a white page).
 inline QRect InkBounds(const QImage& AImage, const QRect& AWithin, int AThreshold = 128) {
   QRect ink;
@@ -336,6 +351,23 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     // The name is a pattern: its dots stand for themselves.
     const QString name = QFileInfo(AFile).fileName().replace(QLatin1Char('.'), QStringLiteral("\\."));
     return WaitForWindow(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
+  }
+
+  // The program started on a file: its window, where the window stands, and its first picture.
+  struct TShownDocument {
+    QString Window;
+    QRect Bounds;
+    QImage Opened;
+  };
+  // Starts the program on a file and takes the first picture of its window; the test fails when
+  // no window appears or no picture of it comes (call it under ASSERT_NO_FATAL_FAILURE).
+  void Show(const QString& AFile, TShownDocument& AShown) {
+    AShown.Window = OpenWindow(AFile);
+    ASSERT_FALSE(AShown.Window.isEmpty())
+        << "no window \"" << QFileInfo(AFile).fileName().toStdString() << " - Scrivora\" appeared";
+    AShown.Bounds = Geometry(AShown.Window);
+    AShown.Opened = WindowShot(AShown.Bounds);
+    ASSERT_FALSE(AShown.Opened.isNull()) << "no picture of the window";
   }
 
   // A document of one paragraph, written by the engine.

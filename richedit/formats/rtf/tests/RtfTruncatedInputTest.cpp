@@ -69,6 +69,8 @@ TEST_F(RtfTruncatedInputTest, AHandWrittenFileWithEveryKindOfContentCutAnywhere)
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Times;}}"
       "{\\colortbl;\\red255\\green0\\blue0;}"
       "{\\stylesheet{\\s1\\b Heading;}}"
+      "{\\*\\docvar {Client}{Ivanov{\\b {nested}part} and co}}{\\*\\docvar outside{Two}{kept}{third}}"
+      "{\\*\\mailmerge{\\*\\mmquery SELECT * FROM Clients}{\\*\\mmdatasource clients.csv}}"
       "{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
       "}}"
       "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"

@@ -5,11 +5,10 @@
 
 #include "richedit/dialogs/BorderShadingFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/testing/CommandTestSupport.h"
-#include "richedit/testing/DocumentDump.h"
 
 namespace {
 
@@ -32,29 +31,8 @@ String BorderedTableRtf(int32_t ARows, int32_t ACells, const std::string& ABorde
 const std::string kHalfPointBox =
     "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
 
-class TdxBorderShadingControllerTest : public ::testing::Test {
+class TdxBorderShadingControllerTest : public TdxDialogControllerTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
-    AddDocumentFormatServices(*Control->DocumentModel());
-  }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   TdxTableCell* Cell(int32_t ARow, int32_t ACell) const {
     return Main().Tables()->First()->Rows()->Items(ARow)->Cells()->Items(ACell);
   }
@@ -69,7 +47,6 @@ class TdxBorderShadingControllerTest : public ::testing::Test {
   TdxBorderShadingFormControllerParameters Parameters(const TdxSelectedCellsCollection& ACells) {
     return TdxBorderShadingFormControllerParameters{&Window, &ACells, &Model()};
   }
-  std::string Dump() const { return CanonicalDocumentDump(*Control); }
   // The dialog's start-up: the helper takes the controller's lines, and each line the user sets
   // goes back to the controller.
   void Connect(TdxBorderShadingFormController& AController, TdxBorderShadingUserControlHelper& AHelper) {
@@ -86,10 +63,6 @@ class TdxBorderShadingControllerTest : public ::testing::Test {
       AController.SetBorderLine(ALine, AHelper.BorderLine(ALine));
     };
   }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 
 TEST_F(TdxBorderShadingControllerTest, PresetOfTheSelection) {

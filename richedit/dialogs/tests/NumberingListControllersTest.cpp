@@ -9,41 +9,22 @@
 #include "richedit/dialogs/ListFormCommands.h"
 #include "richedit/dialogs/NumberingListFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
+#include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
-#include "richedit/testing/CommandTestSupport.h"
-#include "richedit/testing/DocumentDump.h"
 
 namespace {
 
-class TdxNumberingListControllerTest : public ::testing::Test {
+class TdxNumberingListControllerTest : public TdxDialogControllerTest {
  protected:
-  void SetUp() override {
-    InitializeDocumentFormats();
-    InitializeRtfFormat();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    RegisterRichEditDialogCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = Control->DocumentModel();
-    AddDocumentFormatServices(*Control->DocumentModel());
-  }
   void TearDown() override {
     NumberingListFormHandler() = nullptr;
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    TdxDialogControllerTest::TearDown();
   }
-  TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
-  TdxPieceTable& Main() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   TdxParagraph* Paragraph(int32_t AIndex) const { return Main().Paragraphs()->GetItem(AIndex); }
   void SelectParagraphs(int32_t AFirst, int32_t ALast) {
     auto* selection = static_cast<TdxSelection*>(Model().Selection());
@@ -63,11 +44,6 @@ class TdxNumberingListControllerTest : public ::testing::Test {
     for (int32_t i = AFirst; i <= ALast; ++i) parameters.Paragraphs.push_back(Paragraph(i));
     return parameters;
   }
-  std::string Dump() const { return CanonicalDocumentDump(*Control); }
-
-  TdxControlWindowDouble Window;
-  TdxInnerControlOwnerDouble Owner{&Window};
-  std::unique_ptr<TdxInnerRichEditControl> Control;
 };
 
 // The form as the helper sees it, driven by the test.

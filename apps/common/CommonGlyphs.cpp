@@ -232,7 +232,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
   glyphs[u"Edit\\Copy.png"] = [](QPainter& P) {
     Page(P, QRectF(1.5, 1.5, 8.5, 10));
     Page(P, QRectF(5.5, 4.5, 8.5, 10.5));
-    TextLines(P, {5, 5}, Qt::AlignRight, 9, 2.5);
+    TextLines(P, {5, 5}, Qt::AlignRight, 9, 2);
   };
   glyphs[u"Edit\\Paste.png"] = [](QPainter& P) {
     P.setPen(QPen(kInk, 1));
@@ -254,7 +254,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
   glyphs[u"Actions\\SelectAll2.png"] = [](QPainter& P) {
     P.setPen(QPen(kAccent, 1, Qt::DashLine));
     P.drawRect(QRectF(1.5, 1.5, 13, 13));
-    TextLines(P, {10, 10, 10, 6}, Qt::AlignHCenter, 4, 2.5);
+    TextLines(P, {10, 10, 10, 6}, Qt::AlignHCenter, 4, 2);
   };
   const auto sortGlyph = [](bool AAscending) {
     return [AAscending](QPainter& P) {
@@ -426,7 +426,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
         Page(P, QRectF(2.5, 1.5, 11, 13));
         P.setPen(QPen(kAccent, 1, Qt::DotLine));
         P.drawRect(QRectF(4.5, 3.5, 7, 9));
-        TextLines(P, {5, 5, 5}, Qt::AlignHCenter, 5, 2.5);
+        TextLines(P, {5, 5, 5}, Qt::AlignHCenter, 5, 2);
         return;
       }
       P.setPen(QPen(kInk, 1));
@@ -437,7 +437,7 @@ std::map<std::u16string_view, TPaint> MakeGlyphs() {
         P.drawLine(QPointF(2, 8.5), QPointF(14, 8.5));
       }
       TextLines(P, {11, 11, 8}, Qt::AlignHCenter, AKind == 1 ? 3 : 4, AKind == 1 ? 2 : 3);
-      if (AKind == 1) TextLines(P, {11, 7}, Qt::AlignHCenter, 10.5, 2);
+      if (AKind == 1) TextLines(P, {11, 7}, Qt::AlignHCenter, 10, 2);
     };
   };
   glyphs[u"Rich Edit\\SimpleView.png"] = view(0);

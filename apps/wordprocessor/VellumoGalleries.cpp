@@ -79,7 +79,7 @@ TdxRichEditFontNameComboBox* dxVellumoCreateFontNameBox(TdxRichEditControlString
   };
   show();
   QObject::connect(&AAction, &QAction::changed, box, show);
-  const auto apply = [box, &AAction](const QString& AName) {
+  const auto apply = [&AAction](const QString& AName) {
     if (AName.trimmed().isEmpty() || !AAction.isEnabled()) return;
     AAction.SetValueFromVariant(platform::Variant(dxFromQString(AName.trimmed())));
     if (TdxCustomRichEditControl* control = AAction.Control()) control->setFocus();

@@ -128,6 +128,7 @@ class TdxSpellCheckerAutoCorrectEngine {
 
   TdxSpellCheckerAutoCorrectEngine(TdxSpellCheckerAutoCorrectOptions* AOptions,
                                    IdxSpellCheckTextController* ATextController);
+  virtual ~TdxSpellCheckerAutoCorrectEngine() = default;
 
   bool IgnoreCaretReturn() const { return FIgnoreCaretReturn; }
   void SetIgnoreCaretReturn(bool AValue) { FIgnoreCaretReturn = AValue; }

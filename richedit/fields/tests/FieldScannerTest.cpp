@@ -65,7 +65,9 @@ TEST(TdxFieldScannerTest, PeekLooksAheadAndScanConsumes) {
   const TdxTokenPtr a = scanner.Scan();
   EXPECT_EQ(a->Position(), 14);
   EXPECT_EQ(a->Length(), 1);
-  EXPECT_EQ(a->Next(), scanner.Peek());
+  // Peek links the token it reads to the one before, so it runs before Next is read.
+  const TdxTokenPtr peeked = scanner.Peek();
+  EXPECT_EQ(a->Next(), peeked);
   EXPECT_EQ(scanner.Scan()->Value(), u"b");
   EXPECT_EQ(KindOf(*scanner.Scan()), TdxTokenKind::EndOfCode);
   EXPECT_EQ(KindOf(*scanner.Scan()), TdxTokenKind::EndOfCode);

@@ -210,9 +210,6 @@ std::vector<uint8_t> TdxChunkedStringBuilder::GetBytes(uint32_t ACodePage) const
 
 void TdxChunkedStringBuilder::AppendExistingBuffersUnsafe(TdxChunkedStringBuilder* AStringBuilder) {
   if (!AStringBuilder || AStringBuilder == this || AStringBuilder->FTotalLength <= 0) return;
-  if (AStringBuilder->FMaxChunkSize != FMaxChunkSize)
-    throw platform::ArgumentException(
-        platform::Format(u"stringBuilder.MaxBufferSize = %d", {AStringBuilder->FMaxChunkSize}));
   if (static_cast<int64_t>(FTotalLength) + AStringBuilder->FTotalLength > INT32_MAX)
     throw platform::ArgumentOutOfRangeException(
         u"The text buffer cannot hold more than 2147483647 characters");

@@ -473,7 +473,7 @@ QWidget* TdxSpreadSheetCellStyleEditDialogForm::CreateFontPage() {
       AEdit->setText(AList->item(ARow)->text());
       AChanged();
     });
-    connect(AEdit, &QLineEdit::textEdited, this, [this, AEdit, AList, AChanged](const QString& AText) {
+    connect(AEdit, &QLineEdit::textEdited, this, [this, AList, AChanged](const QString& AText) {
       if (FShowing) return;
       const QList<QListWidgetItem*> found = AList->findItems(AText, Qt::MatchFixedString);
       const QSignalBlocker blocker(AList);

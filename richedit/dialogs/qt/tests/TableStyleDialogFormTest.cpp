@@ -61,7 +61,7 @@ TEST_F(TdxTableStyleFormTest, OpensOnTheTablesStyleAndOkAtOnceChangesNothing) {
 
 TEST_F(TdxTableStyleFormTest, HeaderRowBoldThenCancelAddsNoPart) {
   Load(kRtf, 1, 1);
-  EXPECT_FALSE(Run([this](TdxRichEditTableStyleDialogForm& AForm) {
+  EXPECT_FALSE(Run([](TdxRichEditTableStyleDialogForm& AForm) {
     AForm.ApplyToBox()->setCurrentIndex(AForm.ApplyToBox()->findText(QStringLiteral("Header row")));
     AForm.BoldButton()->click();
     EXPECT_TRUE(AForm.BoldButton()->isChecked());

@@ -512,7 +512,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGi
   Type(window, QStringLiteral("ещё "));
   Key(window, {QStringLiteral("ctrl+End")});
   Type(window, QStringLiteral("X"));
-  const QImage typed = WaitForWindowShot(bounds, [&](const QImage& AShot) {
+  const QImage typed = WaitForWindowShot(bounds, [&, &opened = opened](const QImage& AShot) {
     return InkBounds(AShot, QRect(page.left(), lines[0] - 2, page.width(), lines[1] - lines[0])).width() >
            InkBounds(opened, QRect(page.left(), lines[0] - 2, page.width(), lines[1] - lines[0])).width() +
                10;

@@ -824,7 +824,7 @@ TEST_F(TVellumoGuiTest, TheBordersDropDownPutsAThickRedBorderOnTheCellAndInTheFi
   ASSERT_FALSE(WindowShot(bounds).isNull());
   // Clicks the drop-down and waits for its menu: keys sent before it is up would reach the
   // document. The pointer rests on the button first, so that its hover look is not taken for it.
-  const auto openMenu = [&] {
+  const auto openMenu = [&, &window = window, &borders = borders] {
     if (!Run(Xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                        QString::number(borders.x()), QString::number(borders.y())}))
       return false;
@@ -1094,7 +1094,9 @@ TEST_F(TVellumoGuiTest, TableGesturesOfTheMouseSelectCellsAColumnAndACell) {
     cells.push_back(row);
     area.setTop(line.bottom() + 1);
   }
-  const auto drag = [&](const QPoint& AFrom, const QPoint& ATo) { Drag(window, AFrom, ATo); };
+  const auto drag = [&, &window = window](const QPoint& AFrom, const QPoint& ATo) {
+    Drag(window, AFrom, ATo);
+  };
   // From Alpha's word to Echo's: the four cells.
   drag(cells[0][0].center(), cells[1][1].center());
   const QImage dragged = WindowShot(bounds);

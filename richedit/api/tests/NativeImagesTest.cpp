@@ -65,12 +65,16 @@ TEST_F(TdxNativeImagesTest, SizeAndScaleWritesAreStoredAsTheModelKeepsThemAndUnd
        [&] {
          image->SetSize(TSizeF{0, 0});
        },
-       [&] { return PictureRun(*image).ActualSize() == TSize(1, 1); }},
+       [&] {
+         return PictureRun(*image).ActualSize() == TSize{1, 1};
+       }},
       {"size in points",
        [&] {
          image->SetSize(TSizeF{30, 15});
        },
-       [&] { return PictureRun(*image).ActualSize() == TSize(600, 300); }},
+       [&] {
+         return PictureRun(*image).ActualSize() == TSize{600, 300};
+       }},
       {"scale x", [&] { image->SetScaleX(1.5f); }, [&] { return PictureRun(*image).ScaleX() == 150; }},
       {"scale y", [&] { image->SetScaleY(0.5f); }, [&] { return PictureRun(*image).ScaleY() == 50; }},
       {"lock", [&] { image->SetLockAspectRatio(!image->LockAspectRatio()); },

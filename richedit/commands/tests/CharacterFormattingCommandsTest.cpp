@@ -284,7 +284,7 @@ class TdxCaretFormattingTest : public TdxTwipLayoutFixture {
     Control->EndInitialize();
     Window.Inner = Control.get();
     Window.Model = &Model;
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override {
     Window.Inner = nullptr;

@@ -49,7 +49,7 @@ class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
     Window.Inner = Control.get();
     Window.Model = &Model;
     AddDocumentFormatServices(Model);
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override {
     Window.Inner = nullptr;

@@ -68,7 +68,7 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     Control->EndInitialize();
     Window.Inner = Control.get();
     Window.Model = &Model;
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override {
     Window.Inner = nullptr;
@@ -313,7 +313,7 @@ TEST_F(TdxLineMovementCommandsTest, ARelativeCaretPositionPutsTheRowInTheMiddleO
 }
 
 TEST_F(TdxLineMovementCommandsTest, ACaretRightOfANarrowViewScrollsItTwoThirdsIn) {
-  View.SetBounds(TRect(0, 0, 300, 300));
+  View.SetBounds(TRect{0, 0, 300, 300});
   Show(WrappedParagraph());
   struct Seen {
     TRect Visible;

@@ -49,7 +49,7 @@ class TdxMouseWindowDouble : public TdxRichEditControlDouble {
  public:
   float DpiX() const override { return 1440; }
   float DpiY() const override { return 1440; }
-  TRect GetViewBounds() const override { return TRect(0, 0, 3000, 3000); }
+  TRect GetViewBounds() const override { return TRect{0, 0, 3000, 3000}; }
   void SetCursor(TdxRichEditCursor AValue) override { Cursor = AValue; }
   TdxRichEditCursor GetCursor() const override { return Cursor; }
   // The window system's drag loop, run at once by the test when it is set.
@@ -98,7 +98,7 @@ class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayou
     Control->EndInitialize();
     Window.Inner = Control.get();
     Window.Model = &Model;
-    View.SetBounds(TRect(0, 0, 3000, 3000));
+    View.SetBounds(TRect{0, 0, 3000, 3000});
   }
   void TearDown() override {
     SetKeyStateProvider(nullptr);

@@ -444,7 +444,7 @@ class TdxViewCommandsTest : public TdxTwipLayoutFixture {
     Window.Inner = Control.get();
     Window.Model = &Model;
     AddDocumentFormatServices(Model);
-    Control->ActiveView()->SetBounds(TRect(0, 0, 800, 600));
+    Control->ActiveView()->SetBounds(TRect{0, 0, 800, 600});
   }
   void TearDown() override {
     platform::UiThreadQueue::Default().RemoveOwner(&Model);

@@ -47,7 +47,7 @@ class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {
     });
     Control->BeginInitialize();
     Control->EndInitialize();
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
     Control->SetActiveView(&View);
   }
   void TearDown() override { Control.reset(); }

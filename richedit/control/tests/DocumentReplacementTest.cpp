@@ -62,7 +62,7 @@ class TdxDocumentReplacementTest : public ::testing::Test {
     Model().SetFontCache(Fonts);
     AddDocumentFormatServices(Model());
     Control->EndInitialize();
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
     Control->SetActiveView(&View);
   }
   void TearDown() override { Control.reset(); }

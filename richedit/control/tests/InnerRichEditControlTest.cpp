@@ -88,7 +88,7 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     });
     Control->BeginInitialize();
     Control->EndInitialize();
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override { Control.reset(); }
 
@@ -798,7 +798,7 @@ TEST_F(TdxInnerRichEditControlTest, AnotherActiveViewTakesANewLayoutAndTheOldVie
   Main().InsertPlainText(0, RepeatedWordParagraphs(100, 10));
   PlainParagraphs();
   TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
-  draft.SetBounds(TRect(0, 0, 400, 300));
+  draft.SetBounds(TRect{0, 0, 400, 300});
   Control->SetActiveView(&View);
   ExpectLayoutEqualsAFreshOne();
 
@@ -860,7 +860,7 @@ TEST_F(TdxInnerRichEditControlTest, TheShownViewsTableRulesLayItOutAgainOnlyWhen
 
   // Another view lays out with its own rules.
   TdxViewDouble draft(&Window, TdxRichEditViewType::Draft);
-  draft.SetBounds(TRect(0, 0, 400, 300));
+  draft.SetBounds(TRect{0, 0, 400, 300});
   layout.DraftView().SetMatchHorizontalTableIndentsToTextEdge(true);
   Control->SetActiveView(&draft);
   EXPECT_TRUE(Control->FormattingController()->RowsController()->AllowTablesToExtendIntoMargins());

@@ -153,7 +153,7 @@ class TdxPopupMenuTest : public TdxTwipLayoutFixture {
     });
     Control->BeginInitialize();
     Control->EndInitialize();
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
     Menu = std::make_unique<TdxRichEditContentPopupMenu>(&Window, &Adapter);
   }
   void TearDown() override {
@@ -251,11 +251,11 @@ TEST_F(TdxPopupMenuTest, PlainTextGetsTheEditingItemsInOrderAndTheTableSubMenu) 
                                       Id::ShowInsertTableCellsForm}));
   // Opening again rebuilds from scratch.
   const size_t count = Adapter.Entries.size();
-  EXPECT_TRUE(Menu->Popup(TPoint(30, 40)));
+  EXPECT_TRUE(Menu->Popup(TPoint{30, 40}));
   EXPECT_EQ(Adapter.Entries.size(), count);
   EXPECT_EQ(Adapter.Clears, 2);
   ASSERT_EQ(Adapter.PoppedAt.size(), 1U);
-  EXPECT_EQ(Adapter.PoppedAt[0], TPoint(30, 40));
+  EXPECT_EQ(Adapter.PoppedAt[0], (TPoint{30, 40}));
 }
 
 TEST_F(TdxPopupMenuTest, AHyperlinkPutsItsItemsFirstAndOffersTheContentsTableFormLast) {

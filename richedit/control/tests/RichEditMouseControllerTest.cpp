@@ -322,7 +322,7 @@ class TdxMouseWheelTest : public TdxTwipLayoutFixture {
 };
 
 TEST_F(TdxMouseWheelTest, CtrlWheelZoomsByATenthPerNotchWhenTheKeyIsDown) {
-  Show(TRect(0, 0, 2000, 3000));
+  Show(TRect{0, 0, 2000, 3000});
   SetKeyStateProvider([](uint16_t AKey) { return AKey == TdxVkControl; });
   // The event's own shift state lacks Ctrl: the keyboard state decides.
   Mouse().MouseWheel(TShiftState{}, 120, TPoint{10, 10});
@@ -332,17 +332,17 @@ TEST_F(TdxMouseWheelTest, CtrlWheelZoomsByATenthPerNotchWhenTheKeyIsDown) {
 
 TEST_F(TdxMouseWheelTest, ANotchScrolls150DocumentsButNeverMoreThanAScreen) {
   // 150 documents (half an inch) are 720 twips.
-  Show(TRect(0, 0, 2000, 3000));
+  Show(TRect{0, 0, 2000, 3000});
   Mouse().MouseWheel(TShiftState{}, -120, TPoint{10, 10});
   Mouse().MouseWheel(TShiftState{}, 120, TPoint{10, 10});
-  Show(TRect(0, 0, 2000, 500));
+  Show(TRect{0, 0, 2000, 500});
   Mouse().MouseWheel(TShiftState{}, -120, TPoint{10, 10});
   EXPECT_EQ(GestureLog().Entries, (std::vector<std::string>{"scroll 720", "scroll -720", "scroll 500"}));
 }
 
 TEST_F(TdxMouseWheelTest, TheScrollValueMovesTheViewAndThePositionScrollsByTheDifference) {
   EXPECT_EQ(Control->VerticalScrollValue(), 0) << "no view yet";
-  Show(TRect(0, 0, 2000, 3000));
+  Show(TRect{0, 0, 2000, 3000});
   Control->SetVerticalScrollValue(4000);
   EXPECT_EQ(Control->VerticalScrollValue(), 4000);
   EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), 4000);
@@ -358,7 +358,7 @@ TEST_F(TdxMouseWheelTest, TheScrollValueMovesTheViewAndThePositionScrollsByTheDi
 }
 
 TEST_F(TdxMouseWheelTest, AutoScrollBandsScrollFasterBeyondTenPixelsAndNotAtTheTop) {
-  Show(TRect(0, 0, 2000, 3000));
+  Show(TRect{0, 0, 2000, 3000});
   TdxAutoScroller& scroller = *Mouse().AutoScroller();
   scroller.Activate(TPoint{});
   ASSERT_TRUE(scroller.IsActive());
@@ -395,7 +395,7 @@ TEST_F(TdxMouseWheelTest, WithoutAViewToHoldABandTheScrollerStaysInactive) {
 }
 
 TEST_F(TdxMouseWheelTest, TheDefaultStateDoesNotAutoScroll) {
-  Show(TRect(0, 0, 2000, 3000));
+  Show(TRect{0, 0, 2000, 3000});
   Mouse().SwitchToDefaultState();
   EXPECT_FALSE(Mouse().AutoScroller()->IsActive());
 }

@@ -90,7 +90,7 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
     Control->EndInitialize();
     Window.Inner = Control.get();
     Window.Model = &Model;
-    View.SetBounds(TRect(0, 0, 400, 300));
+    View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override {
     Window.Inner = nullptr;

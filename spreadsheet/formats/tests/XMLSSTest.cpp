@@ -271,7 +271,7 @@ TEST(TdxSpreadSheetXMLSSReader, HostileDocumentsEndClearlyAndKeepTheWorkbook) {
   xlsxtest::TEngineInstalled engine;
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&](TdxSpreadSheet& ABook) {
+    EXPECT_FALSE(sheettest::LoadDamagedInputAndCheck([&, &text = text](TdxSpreadSheet& ABook) {
       try {
         XmlssLoad(ABook, text);
       } catch (const EdxSpreadSheetError&) {

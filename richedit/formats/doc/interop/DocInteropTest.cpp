@@ -375,7 +375,7 @@ void ExpectPictureBulletList(TdxDocumentModel& AModel) {
   ASSERT_EQ(numbers.size(), 2u);
   EXPECT_FALSE(numbers["First item"].empty());
   EXPECT_FALSE(numbers["Second item"].empty());
-  EXPECT_EQ(bullets, (std::vector<TSize>{TSize(8, 8), TSize(8, 8)}));
+  EXPECT_EQ(bullets, (std::vector<TSize>{TSize{8, 8}, TSize{8, 8}}));
   for (int32_t i = 0; i < main.Runs()->Count(); ++i)
     EXPECT_EQ(dynamic_cast<TdxInlinePictureRun*>(main.Runs()->GetItem(i)), nullptr) << i;
 }
@@ -616,8 +616,8 @@ std::string PicturesRtf() {
 void ExpectPictures(TdxDocumentModel& AModel) {
   const std::vector<TInlinePicture> pictures = InlinePictures(AModel);
   ASSERT_EQ(pictures.size(), 2u);
-  EXPECT_EQ(pictures[0].Pixels, TSize(40, 20));
-  EXPECT_EQ(pictures[1].Pixels, TSize(30, 30));
+  EXPECT_EQ(pictures[0].Pixels, (TSize{40, 20}));
+  EXPECT_EQ(pictures[1].Pixels, (TSize{30, 30}));
   // Shown sizes agree to a twip or two (rounding of scales in tenths of a percent).
   EXPECT_NEAR(pictures[0].ShownTwips.cx, 600, 2);
   EXPECT_NEAR(pictures[0].ShownTwips.cy, 300, 2);
@@ -671,7 +671,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurMetafileAndPngPictures) {
   EXPECT_EQ(pictures[0].Format, TdxOfficeImageFormat::Wmf);
   EXPECT_NEAR(pictures[0].ShownTwips.cx, 2000, 20);
   EXPECT_NEAR(pictures[0].ShownTwips.cy, 1000, 20);
-  EXPECT_EQ(pictures[1].Pixels, TSize(30, 30));
+  EXPECT_EQ(pictures[1].Pixels, (TSize{30, 30}));
   EXPECT_NEAR(pictures[1].ShownTwips.cx, 450, 2);
   // The metafile LibreOffice saved draws our rectangle: its records are ours.
   auto& table = *static_cast<TdxPieceTable*>(reopened.MainPieceTable());
@@ -796,7 +796,7 @@ void BuildFloatingDocument(TdxDocumentModel& AModel) {
 void ExpectFloatingDocument(TdxDocumentModel& AModel, bool AShapesUnderBoxes = false) {
   const TFloatingSeen seen = FloatingSeen(AModel);
   ASSERT_EQ(seen.PicturePixels.size(), 1u);
-  EXPECT_EQ(seen.PicturePixels[0], TSize(40, 20));
+  EXPECT_EQ(seen.PicturePixels[0], (TSize{40, 20}));
   EXPECT_NEAR(seen.PictureTwips[0].cx, 1440, 20);
   EXPECT_NEAR(seen.PictureTwips[0].cy, 720, 20);
   std::string boxes;
@@ -855,7 +855,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   BuildFloatingDocument(source);
   AddHeaderPicture(source);
   ExpectFloatingDocument(source);
-  ASSERT_EQ(HeaderPicturePixels(source), std::vector<TSize>{TSize(24, 12)});
+  ASSERT_EQ(HeaderPicturePixels(source), std::vector<TSize>{(TSize{24, 12})});
   const fs::path file = scratch.Folder / "floating.doc";
   {
     platform::MemoryStream saved;
@@ -870,7 +870,7 @@ TEST_F(DocDocumentInterop, LibreOfficeShowsOurFloatingPicturesAndTextBoxes) {
   platform::MemoryStream theirs(docx);
   LoadDocumentOpenXmlContent(reopened, theirs);
   ExpectFloatingDocument(reopened);
-  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{(TSize{24, 12})});
 }
 
 TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanOneCluster) {
@@ -900,8 +900,8 @@ TEST_F(DocDocumentInterop, LibreOfficeFindsEveryPictureWhenTheTextNeedsMoreThanO
   ASSERT_TRUE(ThroughTheirDocx(scratch, source, "clusters", reopened));
   const TFloatingSeen seen = FloatingSeen(reopened);
   EXPECT_EQ(seen.PicturePixels.size(), static_cast<size_t>(Count));
-  for (const TSize& pixels : seen.PicturePixels) ASSERT_EQ(pixels, TSize(8, 6));
-  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{TSize(24, 12)});
+  for (const TSize& pixels : seen.PicturePixels) ASSERT_EQ(pixels, (TSize{8, 6}));
+  EXPECT_EQ(HeaderPicturePixels(reopened), std::vector<TSize>{(TSize{24, 12})});
 }
 
 // The wrap of the first floating picture of the main text.

@@ -567,7 +567,9 @@ TEST_F(DocFloatingObjectsTest, HostileDrawingDataGivesAClearErrorOrASoundLoad) {
     const int64_t limit = std::min<int64_t>(size, 900);
     for (int64_t i = 0; i < limit; ++i)
       for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}})
-        EXPECT_EQ(load([&](auto& s) { s[u"1Table"][static_cast<size_t>(offset + i)] = value; }), "ok")
+        EXPECT_EQ(
+            load([&, offset = offset](auto& s) { s[u"1Table"][static_cast<size_t>(offset + i)] = value; }),
+            "ok")
             << "offset " << offset + i << " value " << int{value};
   }
   // Two text-box entries naming one shape: the story is read once.

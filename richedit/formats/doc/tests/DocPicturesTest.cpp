@@ -219,7 +219,7 @@ TEST(DocPicturesTest, RecordsOfPicturesAreReadByTypeAndInstance) {
     }
     std::optional<TdxDocBlip> blip = DocPictures::ReadBlipRecord(reader, reader, header);
     ASSERT_TRUE(blip.has_value() && blip->Image != nullptr) << std::hex << c.Instance;
-    EXPECT_EQ(blip->Image->SizeInPixels(), TSize(3, 3));
+    EXPECT_EQ(blip->Image->SizeInPixels(), (TSize{3, 3}));
   }
   // A picture kind without a class (0xF020) is skipped and the next record is read.
   const Bytes list = Written([&](TdxDocBinaryWriter& w) {

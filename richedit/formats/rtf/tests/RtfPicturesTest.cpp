@@ -150,7 +150,7 @@ TEST_F(RtfPicturesTest, SizesAndScalesComeFromTheGoalsAndTheImage) {
     EXPECT_EQ(pictures[0]->ScaleX(), c.ScaleX) << c.Keywords;
     EXPECT_EQ(pictures[0]->ScaleY(), c.ScaleY) << c.Keywords;
     // 20 pixels at 96 dots per inch are 300 twips.
-    EXPECT_EQ(pictures[0]->OriginalSize(), TSize(Units(300), Units(300))) << c.Keywords;
+    EXPECT_EQ(pictures[0]->OriginalSize(), (TSize{Units(300), Units(300)})) << c.Keywords;
     EXPECT_EQ(platform::ToUtf8(model.MainPieceTable()->GetPlainText(0, 1)), "a");
   }
 }
@@ -162,7 +162,7 @@ TEST_F(RtfPicturesTest, BinaryDataAndNestedGroupsOfThePicture) {
   const std::vector<TdxInlinePictureRun*> pictures = Pictures();
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0]->Image()->StoredBytes(), png);
-  EXPECT_EQ(pictures[0]->Image()->SizeInPixels(), TSize(4, 2));
+  EXPECT_EQ(pictures[0]->Image()->SizeInPixels(), (TSize{4, 2}));
   // The address is kept and written back, never opened.
   EXPECT_EQ(platform::ToUtf8(pictures[0]->Image()->Uri()), "http://example.com/a.png");
   EXPECT_NE(Write(FModel).find("{\\*\\dximageuri http://example.com/a.png}"), std::string::npos);
@@ -258,8 +258,8 @@ TEST_F(RtfPicturesTest, EqualPicturesShareOneImageAndEqualChecksumsAloneDoNot) {
   Load(a + b + a);
   const std::vector<TdxInlinePictureRun*> pictures = Pictures();
   ASSERT_EQ(pictures.size(), 3u);
-  EXPECT_EQ(pictures[0]->Image()->SizeInPixels(), TSize(20, 20));
-  EXPECT_EQ(pictures[1]->Image()->SizeInPixels(), TSize(10, 30));
+  EXPECT_EQ(pictures[0]->Image()->SizeInPixels(), (TSize{20, 20}));
+  EXPECT_EQ(pictures[1]->Image()->SizeInPixels(), (TSize{10, 30}));
   EXPECT_EQ(pictures[1]->Image()->StoredBytes(), second);
   EXPECT_EQ(pictures[0]->Image()->Image(), pictures[2]->Image()->Image());
   EXPECT_NE(pictures[0]->Image()->Image(), pictures[1]->Image()->Image());

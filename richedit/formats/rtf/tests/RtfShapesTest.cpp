@@ -383,7 +383,7 @@ TEST_F(RtfShapesTest, RectanglesWithoutTextFloatWithTheirFillAndAnUnsignedColour
     ASSERT_EQ(Anchors().size(), 1u);
     TdxFloatingObjectAnchorRun& anchor = *Anchors()[0];
     EXPECT_EQ(anchor.Shape()->FillColor(), c.Expected);
-    EXPECT_EQ(anchor.FloatingObjectProperties()->ActualSize(), TSize(4000, 4000));
+    EXPECT_EQ(anchor.FloatingObjectProperties()->ActualSize(), (TSize{4000, 4000}));
     // Without "shpwr" the text goes around it.
     EXPECT_EQ(anchor.FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
   }

@@ -235,7 +235,7 @@ void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& 
   const TdxViewLayoutOptionsBase* tableRules = nullptr;
   if (rows && any({O::AllowTablesToExtendIntoMargins, O::MatchHorizontalTableIndentsToTextEdge})) {
     const TdxViewLayoutOptionsBase& rules = TdxRichEditLayoutOptions::Of(*model).ForView(FActiveView->Type());
-    if (TableRulesDiffer(*rows, rules)) {
+    if (rules.TableRulesDiffer(*rows)) {
       tableRules = &rules;
       for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
                        A::ResetRuler})
@@ -250,7 +250,7 @@ void TdxInnerRichEditControl::OnOptionsChanged(const TdxRichEditOptionsActions& 
           platform::TryFinally(
               [&] {
                 // The model update holds the formatting thread: the rules change between rows.
-                if (tableRules) ApplyTableRules(*rows, *tableRules);
+                if (tableRules) tableRules->ApplyTableRules(*rows);
                 model->ApplyChangesCore(model->MainPieceTable(), actions, 0, INT32_MAX);
               },
               [&] { model->EndUpdate(); });
@@ -879,8 +879,9 @@ void TdxInnerRichEditControl::CreateDocumentFormatting() {
   FDocumentLayout = std::make_unique<TdxDocumentLayout>(&model, FMeasurerProvider);
   ++FLayoutGeneration;
   FFormattingController = CreateDocumentFormattingController(*FActiveView, *FDocumentLayout);
-  ApplyTableRules(*FFormattingController->RowsController(),
-                  TdxRichEditLayoutOptions::Of(model).ForView(FActiveView->Type()));
+  TdxRichEditLayoutOptions::Of(model)
+      .ForView(FActiveView->Type())
+      .ApplyTableRules(*FFormattingController->RowsController());
   FActiveView->SetDocumentLayout(FDocumentLayout.get());
   FActiveView->SetFormattingController(FFormattingController.get());
   // Raised on the formatting thread, which holds the baton meanwhile.

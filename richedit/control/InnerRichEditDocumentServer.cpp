@@ -883,24 +883,12 @@ void TdxInnerRichEditDocumentServer::DestroyDocumentFormatting() {
   FLayoutMeasurerProvider.reset();
 }
 
-bool TdxInnerRichEditDocumentServer::TableRulesDiffer(const TdxRowsController& ARows,
-                                                      const TdxViewLayoutOptionsBase& ARules) {
-  return ARows.AllowTablesToExtendIntoMargins() != ARules.AllowTablesToExtendIntoMargins() ||
-         ARows.MatchHorizontalTableIndentsToTextEdge() != ARules.MatchHorizontalTableIndentsToTextEdge();
-}
-
-void TdxInnerRichEditDocumentServer::ApplyTableRules(TdxRowsController& ARows,
-                                                     const TdxViewLayoutOptionsBase& ARules) {
-  ARows.SetAllowTablesToExtendIntoMargins(ARules.AllowTablesToExtendIntoMargins());
-  ARows.SetMatchHorizontalTableIndentsToTextEdge(ARules.MatchHorizontalTableIndentsToTextEdge());
-}
-
 void TdxInnerRichEditDocumentServer::OnPrintLayoutTableRulesChanged() {
   TdxRowsController* rows = FFormattingController ? FFormattingController->RowsController() : nullptr;
   if (rows == nullptr || FDocumentModel == nullptr) return;
   TdxDocumentModel& model = *FDocumentModel;
   const TdxViewLayoutOptionsBase& rules = TdxRichEditLayoutOptions::Of(model).PrintLayoutView();
-  if (!TableRulesDiffer(*rows, rules)) return;
+  if (!rules.TableRulesDiffer(*rows)) return;
   using A = TdxDocumentModelChangeAction;
   TdxDocumentModelChangeActions actions;
   for (A action : {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout})
@@ -909,7 +897,7 @@ void TdxInnerRichEditDocumentServer::OnPrintLayoutTableRulesChanged() {
   platform::TryFinally(
       [&] {
         // The model update holds the formatting thread: the rules change between rows.
-        ApplyTableRules(*rows, rules);
+        rules.ApplyTableRules(*rows);
         model.ApplyChangesCore(model.MainPieceTable(), actions, 0, INT32_MAX);
       },
       [&] { model.EndUpdate(); });

@@ -34,8 +34,6 @@ class TdxInnerRichEditDocumentServer;
 class TdxMeasurementAndDrawingStrategy;
 class TdxRichEditControlOptionsBase;
 class TdxBoxMeasurer;
-class TdxRowsController;
-class TdxViewLayoutOptionsBase;
 struct TdxDocumentUpdateCompleteEventArgs;
 
 // The document object API's document of the main text, as the server keeps it: the API library
@@ -317,10 +315,6 @@ class TdxInnerRichEditDocumentServer : public IdxRichEditDocumentServer, protect
   // before it (0 without pages); what a change from there invalidates.
   static int32_t PageIndexOfLogPosition(TdxDocumentLayout& ALayout, TdxPieceTable& AMainPieceTable,
                                         int32_t ALogPosition);
-  // Whether a layout's rows controller was made with table rules other than a view's, and the
-  // view's rules given to it (to be done while the model update holds the formatting thread).
-  static bool TableRulesDiffer(const TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules);
-  static void ApplyTableRules(TdxRowsController& ARows, const TdxViewLayoutOptionsBase& ARules);
 
   virtual void BeginBatchUpdate() {}
   virtual void EndBatchUpdate() {}

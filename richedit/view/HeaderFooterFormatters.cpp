@@ -195,7 +195,7 @@ std::unique_ptr<TdxRowsController> TdxHeaderFooterDocumentFormattingController::
       TdxRichEditLayoutOptions::Of(*DocumentModel()).PrintLayoutView();
   auto rows = std::make_unique<TdxHeaderFooterRowsController>(PieceTable(), ColumnController(),
                                                               rules.MatchHorizontalTableIndentsToTextEdge());
-  rows->SetAllowTablesToExtendIntoMargins(rules.AllowTablesToExtendIntoMargins());
+  rules.ApplyTableRules(*rows);
   return rows;
 }
 

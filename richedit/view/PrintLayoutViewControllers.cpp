@@ -94,6 +94,6 @@ std::unique_ptr<TdxRowsController> TdxPrintLayoutViewDocumentFormattingControlle
       TdxRichEditLayoutOptions::Of(*DocumentModel()).PrintLayoutView();
   auto rows = std::make_unique<TdxRowsController>(PieceTable(), ColumnController(),
                                                   rules.MatchHorizontalTableIndentsToTextEdge());
-  rows->SetAllowTablesToExtendIntoMargins(rules.AllowTablesToExtendIntoMargins());
+  rules.ApplyTableRules(*rows);
   return rows;
 }

@@ -1,5 +1,6 @@
 #include "richedit/view/ViewLayoutOptions.h"
 
+#include "richedit/layout/RowsController.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -18,6 +19,16 @@ void TdxViewLayoutOptionsBase::Assign(const TdxRichEditNotificationOptions* ASou
       SetMatchHorizontalTableIndentsToTextEdge(source->MatchHorizontalTableIndentsToTextEdge());
     }
   });
+}
+
+bool TdxViewLayoutOptionsBase::TableRulesDiffer(const TdxRowsController& ARows) const {
+  return ARows.AllowTablesToExtendIntoMargins() != AllowTablesToExtendIntoMargins() ||
+         ARows.MatchHorizontalTableIndentsToTextEdge() != MatchHorizontalTableIndentsToTextEdge();
+}
+
+void TdxViewLayoutOptionsBase::ApplyTableRules(TdxRowsController& ARows) const {
+  ARows.SetAllowTablesToExtendIntoMargins(AllowTablesToExtendIntoMargins());
+  ARows.SetMatchHorizontalTableIndentsToTextEdge(MatchHorizontalTableIndentsToTextEdge());
 }
 
 void TdxViewLayoutOptionsBase::DoReset() {

@@ -6,6 +6,7 @@
 #include "richedit/view/RichEditControlInterfaces.h"
 
 class TdxDocumentModel;
+class TdxRowsController;
 
 // How one view lays tables out: whether a table may reach into the page margins, and whether a
 // top-level table's text (rather than its cell borders) lines up with the text edge. Each view
@@ -26,6 +27,11 @@ class TdxViewLayoutOptionsBase : public TdxRichEditNotificationOptions {
   bool DefaultMatchHorizontalTableIndentsToTextEdge() const {
     return FDefaultMatchHorizontalTableIndentsToTextEdge;
   }
+
+  // Whether a layout's rows controller lays tables out by other rules than these, and these
+  // given to it (while the model update holds the formatting thread, where a layout exists).
+  bool TableRulesDiffer(const TdxRowsController& ARows) const;
+  void ApplyTableRules(TdxRowsController& ARows) const;
 
   // Any view's group is a source: both values are copied through the setters.
   void Assign(const TdxRichEditNotificationOptions* ASource) override;

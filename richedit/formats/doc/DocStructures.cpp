@@ -26,7 +26,7 @@ String ReadUtf16(TdxDocBinaryReader& AReader, int64_t ACount) {
   return result;
 }
 
-void WriteUtf16(TdxDocBinaryWriter& AWriter, const String& AText) {
+void WriteUtf16(TdxDocBinaryWriter& AWriter, StringView AText) {
   for (const Char c : AText) AWriter.WriteUInt16(c);
 }
 
@@ -134,7 +134,7 @@ void TdxDocumentVariables::Write(TdxDocBinaryWriter& AWriter) const {
   for (size_t i = 0; i < Values.size() && i < 0x7FFF; ++i) {
     const StringView value = StoredValue(Values[i]);
     AWriter.WriteUInt16(static_cast<uint16_t>(value.size()));
-    for (const Char c : value) AWriter.WriteUInt16(c);
+    WriteUtf16(AWriter, value);
   }
 }
 

@@ -116,6 +116,22 @@ class TAnsweringUserInterface : public IdxImportExportUserInterface {
   int32_t Questions = 0;
 };
 
+// A DOC save that must ask first, declined and then accepted: the "no" writes nothing, the "yes"
+// the file, whose bytes are returned; each asks once.
+Bytes SaveDocDeclinedThenAccepted(TdxDocumentModel& AModel, TAnsweringUserInterface& AAnswers) {
+  const int32_t asked = AAnswers.Questions;
+  AAnswers.Answer = false;
+  platform::MemoryStream declined;
+  EXPECT_THROW(SaveDocument(AModel, declined, TdxRichEditDocumentFormat::Doc), EdxAbort);
+  EXPECT_EQ(declined.Size(), 0);
+  EXPECT_EQ(AAnswers.Questions, asked + 1);
+  AAnswers.Answer = true;
+  platform::MemoryStream accepted;
+  EXPECT_TRUE(SaveDocument(AModel, accepted, TdxRichEditDocumentFormat::Doc));
+  EXPECT_EQ(AAnswers.Questions, asked + 2);
+  return accepted.Data();
+}
+
 TEST_F(TdxDocDocumentTest, SavingAPasswordProtectedDocumentAsksFirst) {
   InitializeDocumentFormats();
   TAnsweringUserInterface answers;
@@ -124,18 +140,9 @@ TEST_F(TdxDocDocumentTest, SavingAPasswordProtectedDocumentAsksFirst) {
   AddDocumentFormatServices(model);
   LoadRtf(model, "{\\rtf1 Secret text\\par}");
   TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetPassword(u"secret");
-  // No: nothing is written.
-  platform::MemoryStream declined;
-  EXPECT_THROW(SaveDocument(model, declined, TdxRichEditDocumentFormat::Doc), EdxAbort);
-  EXPECT_EQ(declined.Size(), 0);
-  EXPECT_EQ(answers.Questions, 1);
-  // Yes: the file is written, without the password.
-  answers.Answer = true;
-  platform::MemoryStream accepted;
-  EXPECT_TRUE(SaveDocument(model, accepted, TdxRichEditDocumentFormat::Doc));
-  EXPECT_EQ(answers.Questions, 2);
+  // Written only after a yes, and without the password.
   TdxDocumentModel reread;
-  LoadDoc(reread, accepted.Data());
+  LoadDoc(reread, SaveDocDeclinedThenAccepted(model, answers));
   EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(reread.MainPieceTable())), "Secret text");
   SetImportExportUserInterface(nullptr);
   FinalizeDocumentFormats();
@@ -189,16 +196,8 @@ TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
   EXPECT_EQ(answers.Questions, 0);
 
   model.Variables()->Add(u"Long", platform::Variant(String(65536, u'b')));
-  platform::MemoryStream declined;
-  EXPECT_THROW(SaveDocument(model, declined, TdxRichEditDocumentFormat::Doc), EdxAbort);
-  EXPECT_EQ(declined.Size(), 0);
-  EXPECT_EQ(answers.Questions, 1);
-  answers.Answer = true;
-  platform::MemoryStream accepted;
-  EXPECT_TRUE(SaveDocument(model, accepted, TdxRichEditDocumentFormat::Doc));
-  EXPECT_EQ(answers.Questions, 2);
   TdxDocumentModel reread;
-  LoadDoc(reread, accepted.Data());
+  LoadDoc(reread, SaveDocDeclinedThenAccepted(model, answers));
   EXPECT_EQ(reread.Variables()->GetItem(u"Long").ToString(), String(65535, u'b'));
   EXPECT_EQ(reread.Variables()->GetItem(u"Order").ToString(), u"42");
   EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(reread.MainPieceTable())), "Text beside");

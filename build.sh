@@ -48,6 +48,12 @@ jobs="${JOBS:-$(default_jobs)}"
 # beside them; elsewhere they stay at the sizes that fit 3 GB a job. docs/build.md has the figures.
 large_batch_job_kb=$((8 * 1024 * 1024))
 unity_batch_sizes() {
+  # UNITY_BATCHES="LIBRARY TEST" pins the sizes, so that builds side by side on one machine (whose
+  # free memory moves as they run) keep one size and share the compiler cache.
+  if [ -n "${UNITY_BATCHES:-}" ]; then
+    echo "$UNITY_BATCHES"
+    return
+  fi
   local memory_kb
   memory_kb="$(available_memory_kb)"
   if [ -n "$memory_kb" ] && [ $((memory_kb / jobs)) -ge "$large_batch_job_kb" ]; then

@@ -139,6 +139,11 @@ class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
 
   // The sheet's own questions and the actions' go the same way: the window's (OnConfirm).
   bool Confirm(const String& AText) override { return FWidget.OnConfirm && FWidget.OnConfirm(AText); }
+  int32_t Choose(const String& ACaption, const String& AText, const std::vector<String>& AChoices) override {
+    return FChoose ? FChoose(ACaption, AText, AChoices) : -1;
+  }
+  // The window's question with several answers (OnChoose).
+  std::function<int32_t(const String&, const String&, const std::vector<String>&)> FChoose;
 
   bool Focused() const override {
     const QWidget* focus = QApplication::focusWidget();
@@ -313,7 +318,13 @@ void TFormTabulara::CreateWidgets() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FSpreadSheetWidget = new TdxSpreadSheetWidget(*FSpreadSheet, client);
-  FActionTarget = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
+  auto target = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
+  target->FChoose = [this](const String& ACaption, const String& AText, const std::vector<String>& AChoices) {
+    QStringList choices;
+    for (const String& choice : AChoices) choices << dxToQString(choice);
+    return OnChoose ? OnChoose(dxToQString(ACaption), dxToQString(AText), choices) : -1;
+  };
+  FActionTarget = std::move(target);
   // Every item bound to an action shows the program's own glyph of the action's image name, or
   // the desktop theme's picture of it.
   dxSetGlyphProvider(TabularaDrawnGlyph);
@@ -1249,43 +1260,6 @@ void TFormTabulara::UpdateZoomCaption() {
   if (FZoomButton->text() != caption) FZoomButton->setText(caption);
 }
 
-void TFormTabulara::SelectRegionToSort() {
-  // A sort of one cell inside a table sorts the table around it, as the user means; a cell with
-  // nothing around it has nothing to sort, which the user is told.
-  TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
-  if (sheet == nullptr || sheet->FocusedContainer() != nullptr) return;
-  TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
-  const TRect area = selection.Area();
-  const bool single = area.Left == area.Right && area.Top == area.Bottom;
-  if (!single && sheet->MergedCells().ExpandArea(TRect{area.Left, area.Top, area.Left, area.Top}) != area)
-    return;
-  TRect region = FSpreadSheetWidget->Control().TableViewController().CurrentRegion(*sheet);
-  if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
-  // A title merged over the table and the row of column names above the data stay where they
-  // are: the data below them is what the user sorts. The sort itself refuses merged cells.
-  const auto mergedIn = [&](int32_t ARow) {
-    std::vector<TdxSpreadSheetMergedCell*> merged;
-    sheet->MergedCells().Extract(TRect{region.Left, ARow, region.Right, ARow}, merged);
-    return !merged.empty();
-  };
-  // Only texts (at least one): a row of column names, not one of values.
-  const auto onlyTexts = [&](int32_t ARow) {
-    bool any = false;
-    for (int32_t column = region.Left; column <= region.Right; ++column) {
-      TdxSpreadSheetCell* cell = sheet->GetCell(ARow, column);
-      if (cell == nullptr || cell->IsEmpty()) continue;
-      if (cell->ValueDataType() != TdxSpreadSheetCellDataType::cdtString) return false;
-      any = true;
-    }
-    return any;
-  };
-  while (region.Top < region.Bottom && mergedIn(region.Top)) ++region.Top;
-  if (region.Top < region.Bottom && onlyTexts(region.Top) && !onlyTexts(region.Top + 1)) ++region.Top;
-  if (region.Top >= region.Bottom)
-    throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
-  selection.Add(region, {}, selection.FocusedColumn(), std::max(selection.FocusedRow(), region.Top));
-}
-
 void TFormTabulara::ScheduleActionUpdate() {
   if (FActionUpdatePending) return;
   FActionUpdatePending = true;
@@ -1301,10 +1275,7 @@ void TFormTabulara::HideSheetHints() {
 
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
   HideSheetHints();
-  FFlow.Run([&] {
-    if (dynamic_cast<TdxSpreadSheetCustomSortAction*>(&AAction) != nullptr) SelectRegionToSort();
-    AAction.Execute(FActionTarget.get());
-  });
+  FFlow.Run([&] { AAction.Execute(FActionTarget.get()); });
   if (FSpreadSheetWidget != nullptr) FSpreadSheetWidget->update();
   UpdateActions();
 }

@@ -166,6 +166,10 @@ class TFormTabulara : public QMainWindow {
   void CreateUpdater();
   void CreateRecentLists();
   void SubscribeToWorkbook();
+  // Loads APath; a failure raises what the user is told: the system's words where the file could
+  // not be read, else the file's name with why it holds no workbook (damaged, of another kind, a
+  // wrong password).
+  void LoadNamingTheFile(const String& APath);
   void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();

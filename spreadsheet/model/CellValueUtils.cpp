@@ -269,6 +269,34 @@ bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings&
   return platform::TryStrToFloat(plain, AValue, ASettings);
 }
 
+bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, int32_t& ADecimals) {
+  String text = platform::Trim(AText);
+  if (text.size() < 2 || text.back() != u'%') return false;
+  text.pop_back();
+  text = platform::Trim(text);
+  if (text.empty() || !IsDigit(text.back())) return false;  // "%", "5%%", "5e%"
+  const auto decimalsAfter = [&](Char ASeparator) {
+    const size_t at = text.find(ASeparator);
+    int32_t count = 0;
+    if (at != String::npos)
+      for (size_t i = at + 1; i < text.size() && IsDigit(text[i]); ++i) ++count;
+    return count;
+  };
+  const platform::FormatSettings& own = AFormatSettings.Data;
+  const platform::FormatSettings& process = platform::FormatSettings::Default();
+  double number = 0;
+  if (platform::TryStrToFloat(text, number, own) || TryGroupedTextToNumber(text, own, number))
+    ADecimals = decimalsAfter(own.DecimalSeparator);
+  else if (platform::TryStrToFloat(text, number, process))
+    ADecimals = decimalsAfter(process.DecimalSeparator);
+  else
+    return false;
+  if (!std::isfinite(number)) return false;
+  AValue = number / 100;
+  return true;
+}
+
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings) {
   const String symbol = dxSpreadSheetCurrencySymbol(AFormatSettings);

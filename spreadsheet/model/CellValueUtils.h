@@ -30,6 +30,11 @@ bool TryTextToCellValue(const String& AText, platform::Variant& AValue,
 // separator only between groups of three digits before the decimal separator; where that
 // separator is a no-break space, an ordinary space serves as well.
 bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue);
+// A percentage as typed: a number as the settings write it (or the process's, or grouped)
+// followed by "%", blanks allowed around the sign ("7,5%" under a decimal comma, "12 %").
+// AValue is the number divided by 100; ADecimals counts the digits typed after the separator.
+bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, int32_t& ADecimals);
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 void RemoveThousandSeparators(String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings);

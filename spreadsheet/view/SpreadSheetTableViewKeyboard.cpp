@@ -565,6 +565,9 @@ void TdxSpreadSheetTableViewController::FocusCell(TdxSpreadSheetTableView& AShee
     return;
   }
   selection.SetFocused(ARow, AColumn, {});
+  // The cell may be focused already and scrolled away (by the wheel, or behind frozen panes):
+  // a focus that did not change moves no view by itself.
+  ASheet.MakeVisible(ARow, AColumn);
 }
 
 void TdxSpreadSheetTableViewController::MoveOrExtend(TdxSpreadSheetTableView& ASheet, int32_t ATarget,

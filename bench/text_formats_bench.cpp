@@ -5,17 +5,22 @@
 // a loaded workbook keeps, the heap a write leaves behind in the workbook (a writer that keeps a
 // display value in each cell it shows grows the open workbook by its size) and the process's peak
 // memory; all should grow linearly with the cells. A write goes to a stream that only counts
-// bytes, so that the figures are the writer's and not those of a growing buffer.
+// bytes, so that the figures are the writer's and not those of a growing buffer. A dot-decimal
+// CSV of 100,000 rows is read under Russian and English settings (time per row, and how many of
+// its amounts became numbers).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "bench/PeakResidentSize.h"
 #include "bench/SizeOnlyStream.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
@@ -121,6 +126,42 @@ void Read(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
   AState.counters["process_peak_rss_MB"] = PeakRssMB();
 }
 
+// A CSV as other programs export it: 100,000 rows of a name, an amount with a dot decimal, a full
+// date and an amount of cents that would read as a day and a month ("18.07"), opened under the
+// settings of the locale id the second argument gives (1049 with its decimal comma, or 1033).
+void BM_ReadDotDecimalCsv(benchmark::State& AState) {
+  dxSpreadSheetRegisterTextFormats();
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  std::string text;
+  for (int32_t row = 0; row < rows; ++row) {
+    char line[96];
+    std::snprintf(line, sizeof line, "item %d,%d.%02d,%02d.%02d.2026,%d.%02d\r\n", row, row * 7 % 100000,
+                  row % 100, row % 28 + 1, row % 12 + 1, row % 28 + 1, row % 12 + 1);
+    text += line;
+  }
+  const std::vector<uint8_t> file(text.begin(), text.end());
+  const platform::FormatSettings saved = platform::FormatSettings::Default();
+  platform::FormatSettings::SetDefault(
+      platform::FormatSettings::ForLocale(static_cast<uint32_t>(AState.range(1))));
+  int64_t numbers = 0;
+  for (auto _ : AState) {
+    TdxSpreadSheet book;
+    platform::MemoryStream stream(file);
+    book.LoadFromStream(stream, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>());
+    AState.PauseTiming();
+    numbers = 0;
+    TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+    for (int32_t row = 0; row < rows; ++row)
+      numbers += view->GetCell(row, 1)->DataType() == TdxSpreadSheetCellDataType::cdtFloat ? 1 : 0;
+    AState.ResumeTiming();
+  }
+  platform::FormatSettings::SetDefault(saved);
+  AState.counters["rows"] = rows;
+  AState.counters["amounts_read_as_numbers"] = static_cast<double>(numbers);
+  AState.counters["time_per_row"] =
+      benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_WriteCsv(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()); }
 void BM_ReadCsv(benchmark::State& AState) { Read(AState, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()); }
 void BM_WriteXmlSpreadsheet(benchmark::State& AState) {
@@ -142,6 +183,11 @@ void BM_WriteXmlDocument(benchmark::State& AState) {
 #define TEXT_FORMAT_BENCH(NAME) \
   BENCHMARK(NAME)->Arg(100000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1)
 
+BENCHMARK(BM_ReadDotDecimalCsv)
+    ->ArgsProduct({{100000}, {1049, 1033}})
+    ->ArgNames({"rows", "locale"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 TEXT_FORMAT_BENCH(BM_WriteCsv);
 TEXT_FORMAT_BENCH(BM_ReadCsv);
 TEXT_FORMAT_BENCH(BM_WriteXmlSpreadsheet);

@@ -11,11 +11,11 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QIntValidator>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,12 +24,12 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <typeinfo>
+#include <vector>
 
 #include "apps/common/AboutPage.h"
 #include "apps/common/AppCommonTexts.h"
@@ -48,6 +48,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "platform/crypto/OLECryptoContainer.h"
 #include "platform/system/XkbKeyboard.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -139,6 +140,11 @@ class TTabularaActionTarget : public TdxSpreadSheetActionTarget {
 
   // The sheet's own questions and the actions' go the same way: the window's (OnConfirm).
   bool Confirm(const String& AText) override { return FWidget.OnConfirm && FWidget.OnConfirm(AText); }
+  int32_t Choose(const String& ACaption, const String& AText, const std::vector<String>& AChoices) override {
+    return FChoose ? FChoose(ACaption, AText, AChoices) : -1;
+  }
+  // The window's question with several answers (OnChoose).
+  std::function<int32_t(const String&, const String&, const std::vector<String>&)> FChoose;
 
   bool Focused() const override {
     const QWidget* focus = QApplication::focusWidget();
@@ -263,12 +269,21 @@ void TFormTabulara::InstallDialogs() {
   OnMessage = [this](const QString& AText, QMessageBox::Icon AIcon) {
     dxShowMessage(isVisible() ? this : nullptr, Text(sTabularaProductName), AText, AIcon);
   };
+  OnChoose = [this](const QString& ACaption, const QString& AText, const QStringList& AChoices) {
+    QMessageBox box(QMessageBox::Question, ACaption, AText, QMessageBox::NoButton, this);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : AChoices) buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? -1 : static_cast<int32_t>(chosen - buttons.begin());
+  };
   OnChooseFile = [this](bool ASave, const QString& AFilter, const QString& AInitialFolder) {
     QFileDialog dialog(this, QString(), AInitialFolder, AFilter);
-    // The dates of the detailed list fit their column ("31.12.2026 02:06" is longer than the
-    // English date the column is made for).
-    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-      list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    // The types and dates of the detailed list fit their columns ("31.12.2026 02:06" is longer
+    // than the English date the column is made for).
+    dxSpreadSheetFitFileDialogColumns(dialog);
     if (!ASave) {
       dialog.setFileMode(QFileDialog::ExistingFile);
       return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -313,7 +328,13 @@ void TFormTabulara::CreateWidgets() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FSpreadSheetWidget = new TdxSpreadSheetWidget(*FSpreadSheet, client);
-  FActionTarget = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
+  auto target = std::make_unique<TTabularaActionTarget>(*FSpreadSheet, *FSpreadSheetWidget);
+  target->FChoose = [this](const String& ACaption, const String& AText, const std::vector<String>& AChoices) {
+    QStringList choices;
+    for (const String& choice : AChoices) choices << dxToQString(choice);
+    return OnChoose ? OnChoose(dxToQString(ACaption), dxToQString(AText), choices) : -1;
+  };
+  FActionTarget = std::move(target);
   // Every item bound to an action shows the program's own glyph of the action's image name, or
   // the desktop theme's picture of it.
   dxSetGlyphProvider(TabularaDrawnGlyph);
@@ -507,10 +528,18 @@ void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAc
                                  const std::function<platform::Variant(const QString&)>& AToValue,
                                  const std::function<QString(const platform::Variant&)>& AToText) {
   // The box shows what the focused cell holds; choosing or typing a value writes it to the selection.
+  // While the user types into the box, the idle refresh leaves the typed text alone; leaving the box
+  // without confirming it shows the cell's value again.
   AAction.OnValueChanged.Subscribe([&ABox, AToText](const platform::Variant& AValue) {
+    if (ABox.lineEdit() != nullptr && ABox.lineEdit()->hasFocus()) return;
     const QSignalBlocker blocker(ABox);
     ABox.setCurrentText(AToText(AValue));
   });
+  if (ABox.lineEdit() != nullptr)
+    connect(ABox.lineEdit(), &QLineEdit::editingFinished, this, [&ABox, &AAction, AToText] {
+      const QSignalBlocker blocker(ABox);
+      ABox.setCurrentText(AToText(AAction.GetValue()));
+    });
   AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
   connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {
     const platform::Variant value = AToValue(AText);
@@ -1249,43 +1278,6 @@ void TFormTabulara::UpdateZoomCaption() {
   if (FZoomButton->text() != caption) FZoomButton->setText(caption);
 }
 
-void TFormTabulara::SelectRegionToSort() {
-  // A sort of one cell inside a table sorts the table around it, as the user means; a cell with
-  // nothing around it has nothing to sort, which the user is told.
-  TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
-  if (sheet == nullptr || sheet->FocusedContainer() != nullptr) return;
-  TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
-  const TRect area = selection.Area();
-  const bool single = area.Left == area.Right && area.Top == area.Bottom;
-  if (!single && sheet->MergedCells().ExpandArea(TRect{area.Left, area.Top, area.Left, area.Top}) != area)
-    return;
-  TRect region = FSpreadSheetWidget->Control().TableViewController().CurrentRegion(*sheet);
-  if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
-  // A title merged over the table and the row of column names above the data stay where they
-  // are: the data below them is what the user sorts. The sort itself refuses merged cells.
-  const auto mergedIn = [&](int32_t ARow) {
-    std::vector<TdxSpreadSheetMergedCell*> merged;
-    sheet->MergedCells().Extract(TRect{region.Left, ARow, region.Right, ARow}, merged);
-    return !merged.empty();
-  };
-  // Only texts (at least one): a row of column names, not one of values.
-  const auto onlyTexts = [&](int32_t ARow) {
-    bool any = false;
-    for (int32_t column = region.Left; column <= region.Right; ++column) {
-      TdxSpreadSheetCell* cell = sheet->GetCell(ARow, column);
-      if (cell == nullptr || cell->IsEmpty()) continue;
-      if (cell->ValueDataType() != TdxSpreadSheetCellDataType::cdtString) return false;
-      any = true;
-    }
-    return any;
-  };
-  while (region.Top < region.Bottom && mergedIn(region.Top)) ++region.Top;
-  if (region.Top < region.Bottom && onlyTexts(region.Top) && !onlyTexts(region.Top + 1)) ++region.Top;
-  if (region.Top >= region.Bottom)
-    throw EdxSpreadSheetError(platform::GetResourceString(sTabularaSortNeedsRange));
-  selection.Add(region, {}, selection.FocusedColumn(), std::max(selection.FocusedRow(), region.Top));
-}
-
 void TFormTabulara::ScheduleActionUpdate() {
   if (FActionUpdatePending) return;
   FActionUpdatePending = true;
@@ -1301,10 +1293,7 @@ void TFormTabulara::HideSheetHints() {
 
 void TFormTabulara::RunAction(TdxBasicAction& AAction) {
   HideSheetHints();
-  FFlow.Run([&] {
-    if (dynamic_cast<TdxSpreadSheetCustomSortAction*>(&AAction) != nullptr) SelectRegionToSort();
-    AAction.Execute(FActionTarget.get());
-  });
+  FFlow.Run([&] { AAction.Execute(FActionTarget.get()); });
   if (FSpreadSheetWidget != nullptr) FSpreadSheetWidget->update();
   UpdateActions();
 }
@@ -1379,19 +1368,17 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   const int32_t modifications = fDocumentModifications;
   // The password that opened the previous file must never open, or encrypt, an unrelated one.
   const String previousPassword = FSpreadSheet->Password();
-  const bool loaded = FFlow.Run(
-      [&] {
-        // A failed load, or a cancelled password prompt, keeps the workbook with its password and
-        // its modified state, given back before the failure shows.
-        platform::ScopeExit restore([&] {
-          FSpreadSheet->SetPassword(previousPassword);
-          RestoreModifications(modifications);
-        });
-        FSpreadSheet->SetPassword(String());
-        FSpreadSheet->LoadFromFile(APath);
-        restore.Dismiss();
-      },
-      Text(sTabularaNotADocument));
+  const bool loaded = FFlow.Run([&] {
+    // A failed load, or a cancelled password prompt, keeps the workbook with its password and
+    // its modified state, given back before the failure shows.
+    platform::ScopeExit restore([&] {
+      FSpreadSheet->SetPassword(previousPassword);
+      RestoreModifications(modifications);
+    });
+    FSpreadSheet->SetPassword(String());
+    LoadNamingTheFile(APath);
+    restore.Dismiss();
+  });
   if (!loaded) return false;
   SetCurrentFilePath(APath);
   FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
@@ -1401,6 +1388,34 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
     Message(dxToQString(warning), QMessageBox::Warning);
   ScheduleActionUpdate();
   return true;
+}
+
+void TFormTabulara::LoadNamingTheFile(const String& APath) {
+  const QFileInfo file(dxToQString(APath));
+  const String opening = platform::Format(platform::GetResourceString(sTabularaCannotOpenFile),
+                                          {dxFromQString(file.fileName())});
+  try {
+    FSpreadSheet->LoadFromFile(APath);
+  } catch (const platform::AbortException&) {
+    throw;  // a cancelled password prompt says nothing
+  } catch (const platform::IOException&) {
+    // The system's words name the file and say what kept it from being read.
+    if (!file.isFile() || !file.isReadable()) throw;
+    throw EdxSpreadSheetError(opening + u"\n\n" +
+                              platform::GetResourceString(sTabularaDamagedOrNotAWorkbook));
+  } catch (const EdxSpreadSheetInvalidPasswordError& AError) {
+    throw EdxSpreadSheetError(opening + u"\n\n" + AError.Message());
+  } catch (const EdxOLECryptoContainerError& AError) {
+    throw EdxSpreadSheetError(opening + u"\n\n" + AError.Message());
+  } catch (const std::exception& AError) {
+    // A file that was read but holds no workbook we know: damaged, or of another kind. A reader's
+    // own words go after, where they say more than that.
+    const String words = dxFromQString(dxExceptionText(AError));
+    String reason = platform::GetResourceString(sTabularaDamagedOrNotAWorkbook);
+    if (!words.empty() && words != platform::GetResourceString(sdxErrorUnsupportedDocumentFormat))
+      reason += u"\n" + words;
+    throw EdxSpreadSheetError(opening + u"\n\n" + reason);
+  }
 }
 
 bool TFormTabulara::OpenDocumentWithDialog(const String& AInitialFolder) {

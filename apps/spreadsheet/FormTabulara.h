@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +142,9 @@ class TFormTabulara : public QMainWindow {
   std::function<bool(QString& APassword)> OnAskPassword;
   // A question before a step that loses work unless undone (deleting a sheet of data): true to go on.
   std::function<bool(const QString& AText)> OnConfirm;
+  // A question with several answers (one button each, the first the default) and Cancel: the
+  // index of the answer, -1 for Cancel.
+  std::function<int32_t(const QString& ACaption, const QString& AText, const QStringList& AChoices)> OnChoose;
   // How many items (or what percent) a top or bottom rule marks; none for a cancel.
   std::function<std::optional<int32_t>(bool ATop, bool APercent)> OnAskRank;
   // The Caps Lock state as the window system reports it (none where it cannot tell), read when
@@ -162,6 +166,10 @@ class TFormTabulara : public QMainWindow {
   void CreateUpdater();
   void CreateRecentLists();
   void SubscribeToWorkbook();
+  // Loads APath; a failure raises what the user is told: the system's words where the file could
+  // not be read, else the file's name with why it holds no workbook (damaged, of another kind, a
+  // wrong password).
+  void LoadNamingTheFile(const String& APath);
   void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();
@@ -207,7 +215,6 @@ class TFormTabulara : public QMainWindow {
   // The status bar's zoom button shows the active sheet's zoom.
   void UpdateZoomCaption();
   // Before a sort: one cell selected (or one merged area) takes the region around it.
-  void SelectRegionToSort();
   void RestoreModifications(int32_t AModifications);
   bool SaveTo(const String& APath);
   // The save question before the workbook is replaced: true to go on.

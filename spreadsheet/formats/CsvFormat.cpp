@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/CsvFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -35,6 +36,39 @@ String CsvText(const platform::ResourceString& AText) {
 }
 
 bool IsBlankOrTab(Char AChar) { return AChar == u' ' || AChar == u'\t'; }
+
+bool IsCsvDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
+
+// A number in the form programs write whatever their user's language: an optional sign, digits,
+// one dot, digits, and an optional exponent, with blanks around it. Where the settings group
+// digits with the dot, a text that reads as such a grouped number ("1.500") keeps that reading.
+bool TryInvariantCsvNumber(StringView AText, const platform::FormatSettings& ASettings, double& AValue) {
+  size_t pos = 0, end = AText.size();
+  while (pos < end && IsBlankOrTab(AText[pos])) ++pos;
+  while (end > pos && IsBlankOrTab(AText[end - 1])) --end;
+  const StringView text = AText.substr(pos, end - pos);
+  size_t i = 0;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && IsCsvDigit(text[i])) ++i;
+    return i > from;
+  };
+  if (!digits() || i >= text.size() || text[i] != u'.') return false;
+  ++i;
+  if (!digits()) return false;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    if (!digits()) return false;
+  }
+  if (i != text.size()) return false;
+  double grouped = 0;
+  if (ASettings.ThousandSeparator == u'.' && TryGroupedTextToNumber(String(text), ASettings, grouped))
+    return false;
+  return platform::TryStrToFloat(text, AValue, platform::FormatSettings::Invariant()) &&
+         std::isfinite(AValue);
+}
 
 // How well a text reads as strict UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF): its sequences of several bytes, and the bytes that begin no valid sequence.
@@ -307,12 +341,19 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
     TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();
     if (style != nullptr && style->DataFormat() != nullptr && style->DataFormat()->IsText()) asText = true;
   }
+  double number = 0;
+  if (!asText && FileConventions && Settings().ValueSeparator() != u'.' &&
+      TryInvariantCsvNumber(AText, FFormatSettings->Data, number)) {
+    cell->SetAsFloat(number);
+    return;
+  }
   platform::Variant value;
   TdxSpreadSheetCellDataType type = TdxSpreadSheetCellDataType::cdtBlank;
   // Quotes keep a value's separators together; they make it text only where it reads as
   // nothing else a writer would have to quote: a number or a date, not a logical value.
   const bool converted =
-      !asText && TryTextToCellValue(AText, value, *FFormatSettings, &type) &&
+      !asText &&
+      TryTextToCellValue(AText, value, *FFormatSettings, &type, /*ADateNeedsYear=*/FileConventions) &&
       (!AQuoted || type == TdxSpreadSheetCellDataType::cdtFloat ||
        type == TdxSpreadSheetCellDataType::cdtCurrency || type == TdxSpreadSheetCellDataType::cdtDateTime);
   double grouped = 0;

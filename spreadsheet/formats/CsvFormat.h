@@ -113,6 +113,12 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
   ~TdxSpreadSheetCSVReaderCustomParser() override;
 
   bool KeepSourceNumberFormat = false;
+  // The values come from a file, which another program wrote in its own conventions rather than
+  // the user's: a number in the plain invariant form ("-43893.80", "1.5E-3") is that number
+  // whatever the decimal separator of the settings (unless the value separator is the dot), and
+  // a day and a month without a year ("18.07") is no date. Full dates and the settings' own
+  // numbers read as typed text does. Pasted text keeps the settings' rules, as typing does.
+  bool FileConventions = false;
   // The cell of the first value (X column, Y row): a pasted text starts where it is dropped.
   TPoint Origin{0, 0};
   // Cells are made through the sheet, so that an undo step of the caller takes them back (a
@@ -145,7 +151,9 @@ class TdxSpreadSheetCSVReaderParser : public TdxSpreadSheetCSVReaderCustomParser
  public:
   TdxSpreadSheetCSVReaderParser(TdxSpreadSheetTableView* AView,
                                 TdxSpreadSheetCustomFilerProgressHelper& AProgress)
-      : TdxSpreadSheetCSVReaderCustomParser(AView), FProgress(AProgress) {}
+      : TdxSpreadSheetCSVReaderCustomParser(AView), FProgress(AProgress) {
+    FileConventions = true;
+  }
 
  protected:
   void DoRowEnd() override;

@@ -582,6 +582,19 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
     SetAsFloat(grouped);
     return;
   }
+  // A percentage ("7,5%" under a decimal comma) is the fraction it names; a cell in the General
+  // format shows it as a percentage again, with two decimals where some were typed.
+  double percent = 0;
+  int32_t decimals = 0;
+  if (TryPercentTextToNumber(AText, Sheet().GetFormatSettings(), percent, decimals)) {
+    SetAsFloat(percent);
+    if (StyleHandle()->DataFormat()->FormatCodeID() == 0) {
+      const bool hadFacade = IsStyleFacade();
+      Style().DataFormat().SetFormatCodeID(decimals > 0 ? 10 : 9);
+      if (!hadFacade) ReleaseStyleObject();
+    }
+    return;
+  }
   // 4. Formulas.
   if (AFormulaChecking) {
     IdxSpreadSheetTableItemsView& sheet = Sheet();

@@ -155,7 +155,8 @@ void dxDecodeDate(double ADateTime, int32_t& AYear, int32_t& AMonth, int32_t& AD
   ADay = date.Day;
 }
 
-bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::FormatSettings& ASettings) {
+bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::FormatSettings& ASettings,
+                        bool AYearRequired) {
   const String text = platform::Trim(AText);
   StringView view(text);
   if (view.empty()) return false;
@@ -178,10 +179,9 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
     }
     break;
   }
-  if (count < 2) return false;
+  if (count < 2 || (count == 2 && AYearRequired)) return false;
   const String order = DateOrder(ASettings.ShortDateFormat);
   int32_t day = 0, month = 0, year = 0;
-  bool yearGiven = true;
   if (count == 3) {
     for (size_t i = 0; i < 3; ++i) {
       if (order[i] == u'D') day = numbers[i];
@@ -193,7 +193,6 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
     }
   } else {
     // Day and month in the order they have in the format; the current year.
-    yearGiven = false;
     const String dm = [&] {
       String r;
       for (Char c : order)
@@ -204,7 +203,6 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
     month = dm[0] == u'M' ? numbers[0] : numbers[1];
     year = CurrentYear();
   }
-  (void)yearGiven;
   double date = 0;
   if (!dxTryEncodeDate(year, month, day, date)) return false;
   if (pos < view.size()) {
@@ -218,12 +216,12 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
 }
 
 bool TryTextToDateTime(const String& AText, double& AValue,
-                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings) {
+                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings, bool AYearRequired) {
   platform::FormatSettings settings = AFormatSettings.Data;
   auto attempt = [&](Char ASeparator) {
     settings.DateSeparator = ASeparator;
     double value = 0;
-    if (dxTryStrToDateTime(AText, value, settings) && value >= 0) {
+    if (dxTryStrToDateTime(AText, value, settings, AYearRequired) && value >= 0) {
       AValue = value;
       return true;
     }
@@ -271,6 +269,34 @@ bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings&
   return platform::TryStrToFloat(plain, AValue, ASettings);
 }
 
+bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, int32_t& ADecimals) {
+  String text = platform::Trim(AText);
+  if (text.size() < 2 || text.back() != u'%') return false;
+  text.pop_back();
+  text = platform::Trim(text);
+  if (text.empty() || !IsDigit(text.back())) return false;  // "%", "5%%", "5e%"
+  const auto decimalsAfter = [&](Char ASeparator) {
+    const size_t at = text.find(ASeparator);
+    int32_t count = 0;
+    if (at != String::npos)
+      for (size_t i = at + 1; i < text.size() && IsDigit(text[i]); ++i) ++count;
+    return count;
+  };
+  const platform::FormatSettings& own = AFormatSettings.Data;
+  const platform::FormatSettings& process = platform::FormatSettings::Default();
+  double number = 0;
+  if (platform::TryStrToFloat(text, number, own) || TryGroupedTextToNumber(text, own, number))
+    ADecimals = decimalsAfter(own.DecimalSeparator);
+  else if (platform::TryStrToFloat(text, number, process))
+    ADecimals = decimalsAfter(process.DecimalSeparator);
+  else
+    return false;
+  if (!std::isfinite(number)) return false;
+  AValue = number / 100;
+  return true;
+}
+
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings) {
   const String symbol = dxSpreadSheetCurrencySymbol(AFormatSettings);
@@ -296,7 +322,7 @@ bool TryCurrencyTextToNumber(const String& AText, double& AValue,
 
 bool TryTextToCellValue(const String& AText, Variant& AValue,
                         const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
-                        TdxSpreadSheetCellDataType* AValueType) {
+                        TdxSpreadSheetCellDataType* AValueType, bool ADateNeedsYear) {
   auto result = [&](Variant AResult, TdxSpreadSheetCellDataType AType) {
     AValue = std::move(AResult);
     if (AValueType != nullptr) *AValueType = AType;
@@ -313,7 +339,7 @@ bool TryTextToCellValue(const String& AText, Variant& AValue,
     return result(Variant(true), TdxSpreadSheetCellDataType::cdtBoolean);
   if (SameTextIgnoreCase(AText, platform::GetResourceString(sdxFalse)))
     return result(Variant(false), TdxSpreadSheetCellDataType::cdtBoolean);
-  if (TryTextToDateTime(AText, number, AFormatSettings))
+  if (TryTextToDateTime(AText, number, AFormatSettings, ADateNeedsYear))
     return result(Variant(platform::VariantDate{DateTimeToValue(AFormatSettings.DateTimeSystem, number)}),
                   TdxSpreadSheetCellDataType::cdtDateTime);
   return false;

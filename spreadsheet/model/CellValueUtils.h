@@ -20,23 +20,32 @@ inline constexpr double dxSpreadSheetDate1904Origin = 1462;
 // value; empty text is Null; a currency amount; a number (the settings' decimal separator, then
 // the process's); the localized words for true and false; a date or time (in the settings' date
 // system). AValueType, when given, receives the cell kind the value stands for (cdtCurrency for
-// a currency amount, which the variant carries as a double).
+// a currency amount, which the variant carries as a double). ADateNeedsYear refuses a day and a
+// month without a year, which typing completes with the current year: in a file such a text is
+// an amount or a code written before the year it would be read in.
 bool TryTextToCellValue(const String& AText, platform::Variant& AValue,
                         const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
-                        TdxSpreadSheetCellDataType* AValueType = nullptr);
+                        TdxSpreadSheetCellDataType* AValueType = nullptr, bool ADateNeedsYear = false);
 // A number written with its digits grouped ("-1,234.50", "1 000,50"): the settings' thousands
 // separator only between groups of three digits before the decimal separator; where that
 // separator is a no-break space, an ordinary space serves as well.
 bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings& ASettings, double& AValue);
+// A percentage as typed: a number as the settings write it (or the process's, or grouped)
+// followed by "%", blanks allowed around the sign ("7,5%" under a decimal comma, "12 %").
+// AValue is the number divided by 100; ADecimals counts the digits typed after the separator.
+bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, int32_t& ADecimals);
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 void RemoveThousandSeparators(String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 // A date and/or time in the order of the settings' short date format; retries with "/" or "-"
-// as date separator when the settings' separator is "-", "." or "/".
+// as date separator when the settings' separator is "-", "." or "/". Without AYearRequired a day
+// and a month alone are a date of the current year.
 bool TryTextToDateTime(const String& AText, double& AValue,
-                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
+                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings, bool AYearRequired = false);
 // The same with explicit locale values (no separator retries).
-bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::FormatSettings& ASettings);
+bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::FormatSettings& ASettings,
+                        bool AYearRequired = false);
 // Days since 1899-12-30 of a calendar date; false for a date that does not exist.
 bool dxTryEncodeDate(int32_t AYear, int32_t AMonth, int32_t ADay, double& AValue);
 void dxDecodeDate(double ADateTime, int32_t& AYear, int32_t& AMonth, int32_t& ADay);

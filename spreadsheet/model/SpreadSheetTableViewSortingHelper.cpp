@@ -9,6 +9,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
 
 using platform::Variant;
@@ -272,4 +273,48 @@ void dxSpreadSheetSortByRowValues(TdxSpreadSheetTableView* AView, const TRect& A
                                   const std::vector<int32_t>& ARows) {
   if (!AView->CanSort()) return;
   TdxSpreadSheetTableViewSortingHelper(AView).SortByRowValues(AArea, ASortOrders, ARows);
+}
+
+TRect dxSpreadSheetCurrentRegion(TdxSpreadSheetTableView& ASheet, const TRect& AStart) {
+  TRect region = AStart;
+  // A side grows while the row or column beside it holds a value next to the region; the used
+  // area bounds the walk, so an empty sheet costs nothing.
+  const TRect used = ASheet.Dimensions();
+  const auto filled = [&](int32_t ARow, int32_t AColumn) {
+    const TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+    return cell != nullptr && !cell->IsEmpty();
+  };
+  const auto rowHasValue = [&](int32_t ARow, int32_t AFrom, int32_t ATo) {
+    if (ARow < 0 || ARow > dxSpreadSheetMaxRowIndex) return false;
+    for (int32_t column = std::max(AFrom, used.Left); column <= std::min(ATo, used.Right); ++column)
+      if (filled(ARow, column)) return true;
+    return false;
+  };
+  const auto columnHasValue = [&](int32_t AColumn, int32_t AFrom, int32_t ATo) {
+    if (AColumn < 0 || AColumn > dxSpreadSheetMaxColumnIndex) return false;
+    for (int32_t row = std::max(AFrom, used.Top); row <= std::min(ATo, used.Bottom); ++row)
+      if (filled(row, AColumn)) return true;
+    return false;
+  };
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    if (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
+      --region.Top;
+      grew = true;
+    }
+    if (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
+      ++region.Bottom;
+      grew = true;
+    }
+    if (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
+      --region.Left;
+      grew = true;
+    }
+    if (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
+      ++region.Right;
+      grew = true;
+    }
+  }
+  return region;
 }

@@ -46,6 +46,10 @@ class TdxSpreadSheetTableViewSortingHelper : public TdxSpreadSheetCustomTableVie
   void ExchangeCellsAt(int32_t APosition1, int32_t APosition2, int32_t ACrossIndex);
 };
 
+// The cells around AStart that a table of data takes: AStart grown while a row or column beside
+// it holds a value next to it (Ctrl+A's region, and what a sort of one cell sorts).
+TRect dxSpreadSheetCurrentRegion(TdxSpreadSheetTableView& ASheet, const TRect& AStart);
+
 // The worksheet's entry points; nothing happens unless the sheet allows sorting.
 void dxSpreadSheetSortByColumnValues(TdxSpreadSheetTableView* AView, const TRect& AArea,
                                      const std::vector<TdxSortOrder>& ASortOrders,

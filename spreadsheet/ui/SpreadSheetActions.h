@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Variant.h"
 #include "platform/ui/CustomAction.h"
@@ -45,6 +46,13 @@ class TdxSpreadSheetActionTarget : public TdxActionTarget {
   // Asks the user to go on (OK) or not before a step that loses work unless undone (deleting a
   // sheet of data); without a window nobody is asked and the step goes on.
   virtual bool Confirm(const String& /*AText*/) { return true; }
+  // Asks the user to choose one of AChoices (one button each, the first the default) or to
+  // cancel: the index chosen, -1 for a cancel. Without a window nobody is asked and the first
+  // choice is taken.
+  virtual int32_t Choose(const String& /*ACaption*/, const String& /*AText*/,
+                         const std::vector<String>& /*AChoices*/) {
+    return 0;
+  }
 
  private:
   TdxCustomSpreadSheet& FSpreadSheet;

@@ -1,6 +1,11 @@
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
+#include "spreadsheet/formulas/FormulaTokens.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -8,6 +13,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -445,16 +451,116 @@ void TdxSpreadSheetClearFormats::DoExecute() {
 bool TdxSpreadSheetCustomSortAction::IsSelectionSuitable() {
   return TdxSpreadSheetCustomEditCellsAction::IsSelectionSuitable() && FActiveTable->CanSort();
 }
+namespace {
+
+// A formula of a totals row: it reads two or more of the rows above it in the table (a SUM over
+// the column, or the rows added one by one).
+bool TotalsRowsAbove(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetFormula& AFormula, int32_t ATop,
+                     int32_t ARow) {
+  int32_t first = ARow, last = -1;
+  for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+    token->EnumReferences(
+        [&](const TRect& AArea, TdxSpreadSheetCustomView* AView, TdxSpreadSheetFormulaReferenceToken*) {
+          if (AView != nullptr && AView != &ASheet) return;
+          const int32_t top = std::max(AArea.Top, ATop), bottom = std::min(AArea.Bottom, ARow - 1);
+          if (top > bottom) return;
+          first = std::min(first, top);
+          last = std::max(last, bottom);
+        },
+        true);
+  return last > first;
+}
+
+// The last row of a table that totals the rows above it: formulas that read them, beside texts
+// that name the row ("Всего"); a row with a value of its own is a row of data.
+bool IsTotalsRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea, int32_t ARow) {
+  bool totals = false;
+  for (int32_t column = AArea.Left; column <= AArea.Right; ++column) {
+    TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
+    if (cell == nullptr || cell->IsEmpty()) continue;
+    if (TdxSpreadSheetFormula* formula = cell->AsFormula()) {
+      if (!TotalsRowsAbove(ASheet, *formula, AArea.Top, ARow)) return false;
+      totals = true;
+    } else if (cell->DataType() != TdxSpreadSheetCellDataType::cdtString) {
+      return false;
+    }
+  }
+  return totals;
+}
+
+// The rows of a table that a sort reorders: without a title merged across its top, the row of
+// column names above the values, and a last row that totals the rows above it, all of which stay
+// where they are. Raises the nothing-to-sort error when no two rows are left.
+TRect RowsToSort(TdxSpreadSheetTableView& ASheet, TRect ARegion) {
+  const auto mergedIn = [&](int32_t ARow) {
+    std::vector<TdxSpreadSheetMergedCell*> merged;
+    ASheet.MergedCells().Extract(TRect{ARegion.Left, ARow, ARegion.Right, ARow}, merged);
+    return !merged.empty();
+  };
+  // Only texts (at least one): a row of column names, not one of values.
+  const auto onlyTexts = [&](int32_t ARow) {
+    bool any = false;
+    for (int32_t column = ARegion.Left; column <= ARegion.Right; ++column) {
+      TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
+      if (cell == nullptr || cell->IsEmpty()) continue;
+      if (cell->ValueDataType() != TdxSpreadSheetCellDataType::cdtString) return false;
+      any = true;
+    }
+    return any;
+  };
+  while (ARegion.Top < ARegion.Bottom && mergedIn(ARegion.Top)) ++ARegion.Top;
+  if (ARegion.Top < ARegion.Bottom && onlyTexts(ARegion.Top) && !onlyTexts(ARegion.Top + 1)) ++ARegion.Top;
+  if (ARegion.Top + 1 < ARegion.Bottom && IsTotalsRow(ASheet, ARegion, ARegion.Bottom)) --ARegion.Bottom;
+  if (ARegion.Top >= ARegion.Bottom)
+    throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortNeedsRange));
+  return ARegion;
+}
+
+}  // namespace
+
 void TdxSpreadSheetCustomSortAction::Sort(bool AAscending) {
   if (FActiveTable == nullptr || FActiveSelection->Count() == 0) return;
-  const TRect area = FActiveSelection->Area();
+  TdxSpreadSheetTableView& sheet = *FActiveTable;
+  TdxSpreadSheetTableViewSelection& selection = *FActiveSelection;
+  TRect area = selection.Area();
+  int32_t key = area.Left;
+  // One cell (or one merged cell) stands for the table around it, sorted by the active cell's
+  // column; one column of a table asks whether its rows go whole or the column alone. The sorted
+  // rows become the selection, the active cell kept on its column.
+  const TRect first = sheet.MergedCells().ExpandArea(TRect{area.Left, area.Top, area.Left, area.Top});
+  TRect grown = area;
+  if (selection.Count() == 1 && area == first) {
+    const TRect region = dxSpreadSheetCurrentRegion(sheet, area);
+    if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortNeedsRange));
+    grown = RowsToSort(sheet, region);
+    key = selection.FocusedColumn();
+  } else if (selection.Count() == 1 && area.Left == area.Right && area.Top < area.Bottom) {
+    const TRect region = dxSpreadSheetCurrentRegion(sheet, area);
+    if (region.Left < area.Left || region.Right > area.Right) {
+      TdxSpreadSheetActionTarget* target = SpreadSheetTarget();
+      const int32_t choice =
+          target == nullptr
+              ? 0
+              : target->Choose(platform::GetResourceString(sdxSpreadSheetSortWarningCaption),
+                               platform::GetResourceString(sdxSpreadSheetSortWarningText),
+                               {platform::GetResourceString(sdxSpreadSheetSortWarningExpand),
+                                platform::GetResourceString(sdxSpreadSheetSortWarningSelectionOnly)});
+      if (choice < 0) return;
+      if (choice == 0) grown = RowsToSort(sheet, region);
+    }
+  }
+  if (grown != area) {
+    area = grown;
+    const int32_t row = std::clamp(selection.FocusedRow(), area.Top, area.Bottom);
+    selection.Add(area, {}, selection.FocusedColumn(), row);
+  }
   // Rows move whole while a merged range stays where it is: its values would land in other
   // rows, and formulas around it would point elsewhere. Nothing moves then.
   std::vector<TdxSpreadSheetMergedCell*> merged;
-  FActiveTable->MergedCells().Extract(area, merged);
+  sheet.MergedCells().Extract(area, merged);
   if (!merged.empty()) throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortMergedCells));
   dxSpreadSheetSortByColumnValues(
-      FActiveTable, area, {AAscending ? TdxSortOrder::soAscending : TdxSortOrder::soDescending}, {area.Left});
+      &sheet, area, {AAscending ? TdxSortOrder::soAscending : TdxSortOrder::soDescending}, {key});
 }
 
 TdxSpreadSheetSortAscending::TdxSpreadSheetSortAscending() {

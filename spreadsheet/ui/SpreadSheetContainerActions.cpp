@@ -299,7 +299,7 @@ void TdxSpreadSheetInsertPicture::DoExecute() {
   const auto& choose = dxSpreadSheetContainerDialogHooks().ChoosePictureFile;
   if (!choose || FActiveTable == nullptr) return;
   String fileName;
-  if (!choose(u"Insert Picture", fileName)) return;
+  if (!choose(platform::GetResourceString(sdxSpreadSheetInsertPictureDialogCaption), fileName)) return;
   dxSpreadSheetInsertPicture(*FActiveTable, dxSpreadSheetLoadPictureFile(fileName));
 }
 

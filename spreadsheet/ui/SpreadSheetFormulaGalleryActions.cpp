@@ -5,6 +5,8 @@
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/ModifyFormulasHelper.h"
+#include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -80,9 +82,72 @@ void TdxSpreadSheetAutoSumGallery::ApplyGalleryValue(const platform::Variant& AV
   const String name = CurrentName(*function);
   if (name.empty()) return;
   TdxSpreadSheetTableView& sheet = *ActiveTable();
-  dxSpreadSheetHistoryActionBracket(&SpreadSheet()->History(),
-                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>,
-                                    [&] { TdxModifyFormulasHelper::ApplyToSelection(name, sheet); });
+  bool written = false;
+  dxSpreadSheetHistoryActionBracket(
+      &SpreadSheet()->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>,
+      [&] { written = TdxModifyFormulasHelper::ApplyToSelection(name, sheet); });
+  if (!written) ProposeInEditor(name, sheet);
+}
+
+void TdxSpreadSheetAutoSumGallery::ProposeInEditor(const String& AName, TdxSpreadSheetTableView& ASheet) {
+  TdxSpreadSheetControl* control = TdxSpreadSheetControl::Find(SpreadSheet());
+  if (control == nullptr) return;
+  TdxSpreadSheetTableViewEditingController& editing = control->TableViewController().EditingController();
+  const bool opened = !editing.IsEditing();
+  if (opened) {
+    ASheet.Selection().SetFocusedContainer(nullptr);
+    editing.ShowEdit();
+  }
+  IdxSpreadSheetInplaceEditor* editor = editing.Editor();
+  if (!editing.IsEditing() || editor == nullptr) return;  // the editor did not open
+  String text = editor->EditorText();
+  int32_t caret = editor->CaretPosition();
+  if (opened) {
+    // From one cell the sum is proposed over the numbers right above it, else over those to its
+    // left; the user commits it with Enter or points at other cells first.
+    text = u"=" + AName + u"(";
+    TRect area;
+    if (ProposedSumArea(ASheet, ASheet.Selection().FocusedRow(), ASheet.Selection().FocusedColumn(), area))
+      text += dxSpreadSheetReferences::AreaToReferenceText(area, false, 0, String());
+    caret = static_cast<int32_t>(text.size());
+    text += u")";
+  } else {
+    TdxModifyFormulasHelper::Insert(AName, text, caret);
+  }
+  editor->SetEditorText(text);
+  editor->SetCaretPosition(caret);
+  editing.EditorTextChanged();
+}
+
+bool TdxSpreadSheetAutoSumGallery::ProposedSumArea(TdxSpreadSheetTableView& ASheet, int32_t ARow,
+                                                   int32_t AColumn, TRect& AArea) {
+  // Numbers as the automatic sums count them: values and formulas, not dates or texts.
+  const auto numeric = [&](int32_t ARowIndex, int32_t AColumnIndex) {
+    const TdxSpreadSheetCell* cell = ASheet.GetCell(ARowIndex, AColumnIndex);
+    if (cell == nullptr) return false;
+    switch (cell->DataType()) {
+      case TdxSpreadSheetCellDataType::cdtCurrency:
+      case TdxSpreadSheetCellDataType::cdtFloat:
+      case TdxSpreadSheetCellDataType::cdtInteger:
+      case TdxSpreadSheetCellDataType::cdtFormula:
+        return true;
+      default:
+        return false;
+    }
+  };
+  int32_t top = ARow;
+  while (top > 0 && numeric(top - 1, AColumn)) --top;
+  if (top < ARow) {
+    AArea = TRect{AColumn, top, AColumn, ARow - 1};
+    return true;
+  }
+  int32_t left = AColumn;
+  while (left > 0 && numeric(ARow, left - 1)) --left;
+  if (left < AColumn) {
+    AArea = TRect{left, ARow, AColumn - 1, ARow};
+    return true;
+  }
+  return false;
 }
 
 TdxSpreadSheetCustomFormulasGalleryAction::TdxSpreadSheetCustomFormulasGalleryAction() {

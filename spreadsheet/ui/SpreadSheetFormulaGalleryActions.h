@@ -3,13 +3,23 @@
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/ui/SpreadSheetActions.h"
 
-// AutoSum: 0 SUM, 1 AVERAGE, 2 COUNT, 3 MAX, 4 MIN over the selection, as one undo step.
+// AutoSum: 0 SUM, 1 AVERAGE, 2 COUNT, 3 MAX, 4 MIN over the selection, as one undo step. Where
+// the selection gives no sum to write (one cell), the cell editor opens on the focused cell with
+// the function proposed over the numbers right above it (else to its left); in an open editor the
+// function goes in at the caret.
 class TdxSpreadSheetAutoSumGallery : public TdxSpreadSheetCustomGalleryAction {
  public:
   TdxSpreadSheetAutoSumGallery();
   void PopulateGallery(IdxActionGalleryInfo& AInfo) override;
   void GetGalleryValue(platform::Variant& AValue) override { AValue = platform::Variant(); }
   void ApplyGalleryValue(const platform::Variant& AValue) override;
+
+  // The run of numbers (values or formulas) right above the cell at ARow, AColumn, else the run
+  // right to its left; false when neither neighbour holds a number.
+  static bool ProposedSumArea(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn, TRect& AArea);
+
+ private:
+  void ProposeInEditor(const String& AName, TdxSpreadSheetTableView& ASheet);
 };
 
 // The functions of one category, each valued by its built-in (English) name. Choosing one opens

@@ -16,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetContainerDragAndDrop.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
@@ -492,44 +493,8 @@ void TdxSpreadSheetTableViewController::SelectCommentCells(TdxSpreadSheetTableVi
 
 TRect TdxSpreadSheetTableViewController::CurrentRegion(TdxSpreadSheetTableView& ASheet) const {
   const TdxSpreadSheetTableViewSelection& selection = ASheet.Selection();
-  TRect region{selection.FocusedColumn(), selection.FocusedRow(), selection.FocusedColumn(),
-               selection.FocusedRow()};
-  // A side grows while the row or column beside it holds a value next to the region; the used
-  // area bounds the walk, so an empty sheet costs nothing.
-  const TRect used = ASheet.Dimensions();
-  auto rowHasValue = [&](int32_t ARow, int32_t AFrom, int32_t ATo) {
-    if (ARow < 0 || ARow > dxSpreadSheetMaxRowIndex) return false;
-    for (int32_t column = std::max(AFrom, used.Left); column <= std::min(ATo, used.Right); ++column)
-      if (IsFilled(ASheet, ARow, column)) return true;
-    return false;
-  };
-  auto columnHasValue = [&](int32_t AColumn, int32_t AFrom, int32_t ATo) {
-    if (AColumn < 0 || AColumn > dxSpreadSheetMaxColumnIndex) return false;
-    for (int32_t row = std::max(AFrom, used.Top); row <= std::min(ATo, used.Bottom); ++row)
-      if (IsFilled(ASheet, row, AColumn)) return true;
-    return false;
-  };
-  bool grew = true;
-  while (grew) {
-    grew = false;
-    if (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
-      --region.Top;
-      grew = true;
-    }
-    if (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
-      ++region.Bottom;
-      grew = true;
-    }
-    if (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
-      --region.Left;
-      grew = true;
-    }
-    if (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
-      ++region.Right;
-      grew = true;
-    }
-  }
-  return region;
+  return dxSpreadSheetCurrentRegion(ASheet, TRect{selection.FocusedColumn(), selection.FocusedRow(),
+                                                  selection.FocusedColumn(), selection.FocusedRow()});
 }
 
 bool TdxSpreadSheetTableViewController::NextVisibleIndex(TdxSpreadSheetTableView& ASheet, int32_t AIndex,
@@ -600,6 +565,9 @@ void TdxSpreadSheetTableViewController::FocusCell(TdxSpreadSheetTableView& AShee
     return;
   }
   selection.SetFocused(ARow, AColumn, {});
+  // The cell may be focused already and scrolled away (by the wheel, or behind frozen panes):
+  // a focus that did not change moves no view by itself.
+  ASheet.MakeVisible(ARow, AColumn);
 }
 
 void TdxSpreadSheetTableViewController::MoveOrExtend(TdxSpreadSheetTableView& ASheet, int32_t ATarget,

@@ -169,7 +169,8 @@ TEST_F(TTabularaRibbonTest, SortingOneCellSortsItsRegionOrSaysWhyNot) {
   Form->UpdateActions();
   Form->RunAction(ActionOf<TdxSpreadSheetSortAscending>());
   ASSERT_EQ(Messages.size(), 1);
-  EXPECT_EQ(Messages[0], QString::fromStdU16String(platform::GetResourceString(sTabularaSortNeedsRange)));
+  EXPECT_EQ(Messages[0],
+            QString::fromStdU16String(platform::GetResourceString(sdxSpreadSheetSortNeedsRange)));
 }
 
 // A table under a merged title and a row of column names: a sort of one of its cells sorts the

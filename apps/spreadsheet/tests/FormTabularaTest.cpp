@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -209,13 +210,33 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
   Messages.clear();
   Edit(u"edited");
-  for (const String& path : {Path("bad.xlsx"), Path("missing.xlsx")}) {
+  QFile text(Scratch.filePath(QStringLiteral("notes.xls")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("just some notes, not a workbook\n");
+  text.close();
+  // A damaged file or one of another kind is named and said to be so; a file that cannot be read
+  // at all gets the system's words, which name it too. Every word in Russian.
+  const QString damaged = QStringLiteral("Файл поврежден или не является книгой.");
+  struct TCase {
+    String Path;
+    QString Start;
+    QString Then;
+  };
+  const TCase cases[] = {
+      {Path("bad.xlsx"), QStringLiteral("Не удается открыть файл \"bad.xlsx\".\n\n"), damaged},
+      {Path("notes.xls"), QStringLiteral("Не удается открыть файл \"notes.xls\".\n\n"), damaged},
+      {Path("missing.xlsx"), QStringLiteral("Не удается открыть файл \"") + dxToQString(Path("missing.xlsx")),
+       QStringLiteral("\". ")},
+  };
+  for (const TCase& c : cases) {
+    const String& path = c.Path;
     SCOPED_TRACE(platform::ToUtf8(path));
     Messages.clear();
     EXPECT_FALSE(Form->LoadDocumentFromFile(path));
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Файл не является документом Gridora\n\n")));
-    EXPECT_GT(Messages[0].size(), QStringLiteral("Файл не является документом Gridora\n\n").size());
+    EXPECT_TRUE(Messages[0].startsWith(c.Start + c.Then)) << Messages[0].toStdString();
+    EXPECT_FALSE(Messages[0].contains(QStringLiteral("Cannot"))) << Messages[0].toStdString();
+    EXPECT_FALSE(Messages[0].contains(QStringLiteral("Unsupported"))) << Messages[0].toStdString();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("good.xlsx - Gridora"));
     EXPECT_EQ(Form->CurrentFilePath(), good);
     EXPECT_TRUE(Form->Modified());
@@ -1068,6 +1089,34 @@ TEST_F(TFormTabularaTest, TheFontAndAlignmentGroupsFormatTheSelection) {
   size->setCurrentText(QStringLiteral("20"));
   emit size->textActivated(QStringLiteral("20"));
   EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), 20);
+
+  // A size typed into the box and confirmed with Return, as a user does it, at a hand's pace: the
+  // window's idle refresh runs between the keys (one size in the list and one that is not).
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  for (const int typed : {16, 13}) {
+    SCOPED_TRACE(typed);
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    for (const QChar digit : QString::number(typed)) {
+      QTest::keyClick(size->lineEdit(), digit.toLatin1());
+      Form->UpdateActions();
+    }
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), typed);
+    EXPECT_EQ(Sheet().CreateCell(2, 2)->Style().Font().Size(), typed);
+    Form->UpdateActions();
+    EXPECT_EQ(size->currentText(), QString::number(typed));
+  }
+  // A size typed and left without Return is no change, and the box shows the cell's size again.
+  size->setFocus();
+  size->lineEdit()->selectAll();
+  QTest::keyClicks(size->lineEdit(), QStringLiteral("40"));
+  Form->SpreadSheetWidget().setFocus();
+  Form->UpdateActions();
+  EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), 13);
+  EXPECT_EQ(size->currentText(), QStringLiteral("13"));
 
   const QList<QAction*> across = EntriesOf<QAction>(Form->Ribbon(), Action<TdxSpreadSheetMergeCellsAcross>());
   ASSERT_FALSE(across.isEmpty());

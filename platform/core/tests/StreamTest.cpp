@@ -6,9 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 
 using platform::FileMode;
@@ -105,6 +109,35 @@ TEST_F(TempFolder, FileStreamReadsWritesAndNamesTheFileInErrors) {
   EXPECT_THROW(FileStream(platform::FromUtf8(FFolder), FileMode::OpenRead), IOException);
   EXPECT_THROW(FileStream(Path("a.bin") + String(1, u'\0') + u"x", FileMode::Create), IOException);
   EXPECT_THROW(FileStream(u"", FileMode::OpenRead), IOException);
+}
+
+// The words a failed open or save starts with follow the interface's language; the file's name
+// and the system's reason follow them.
+TEST_F(TempFolder, FileErrorsSpeakTheInterfacesLanguage) {
+  const platform::ScopeExit english([] { platform::Localizer::Instance().SetLocale(0); });
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const String missing = Path("missing.bin");
+  const String noFolder = Path("no-such-folder/book.xlsx");
+  struct TCase {
+    std::function<void()> Fail;
+    String Start;
+  };
+  const TCase cases[] = {
+      {[&] { FileStream(missing, FileMode::OpenRead); }, u"Не удается открыть файл \"" + missing + u"\". "},
+      {[&] { FileStream(noFolder, FileMode::Create); }, u"Не удается создать файл \"" + noFolder + u"\". "},
+      {[&] { SafeFileWriter writer(noFolder); }, u"Не удается создать файл \"" + noFolder + u"\". "},
+      {[&] { SafeFileWriter writer(Path("")); }, u"Не удается создать файл \""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Start));
+    try {
+      c.Fail();
+      ADD_FAILURE() << "no error";
+    } catch (const IOException& AError) {
+      EXPECT_EQ(AError.Message().substr(0, c.Start.size()), c.Start);
+      EXPECT_GT(AError.Message().size(), c.Start.size());  // the reason follows
+    }
+  }
 }
 
 TEST_F(TempFolder, SafeFileWriterReplacesOnlyOnCommit) {

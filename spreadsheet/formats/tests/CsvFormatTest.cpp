@@ -11,6 +11,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/FormatSettingsScope.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -46,6 +47,9 @@ std::string CsvDescribe(TdxSpreadSheetTableView* AView) {
           break;
         case TdxSpreadSheetCellDataType::cdtBoolean:
           out += cell->AsBoolean() ? "b:1" : "b:0";
+          break;
+        case TdxSpreadSheetCellDataType::cdtDateTime:
+          out += "d:" + std::to_string(static_cast<int64_t>(cell->AsDateTime()));
           break;
         default: {
           // to_chars: to_string would follow the process's locale (a decimal comma under ru_RU).
@@ -129,6 +133,69 @@ TEST(CsvReadTest, SeparatorsServeReadingAndWriting) {
   EXPECT_EQ(CsvRead("a\t\t b"), "A1=t:a\nC1=t:b\n");
   EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'"'), platform::ArgumentException);
   EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetEncoding(932), platform::ArgumentException);
+}
+
+// Programs export numbers with a dot whatever their user's language: under Russian settings such
+// a number is a number, and a day and a month without a year ("18.07", an amount) no date. Full
+// dates and the settings' own grouped numbers read as before, and typing keeps the settings'
+// rules ("18.07" typed is a date of this year, "43893.80" typed stays text).
+TEST(CsvReadTest, DotDecimalNumbersAndDatesWithoutAYearUnderEitherLocale) {
+  CsvSettingsGuard guard;
+  struct TCase {
+    const char* Value;  // as written in the file
+    const char* Ru;     // the cell under Russian settings ("" for no cell)
+    const char* En;     // under English settings
+  };
+  const TCase cases[] = {
+      {"43893.80", "n:43893.8", "n:43893.8"},
+      {"-0.5", "n:-0.5", "n:-0.5"},
+      {"+2.25e3", "n:2250", "n:2250"},
+      {"1.5E-3", "n:0.0015", "n:0.0015"},
+      {" 7.25 ", "n:7.25", "n:7.25"},
+      {"\"18.07\"", "n:18.07", "n:18.07"},
+      {"18.07", "n:18.07", "n:18.07"},
+      {"5.12", "n:5.12", "n:5.12"},
+      {"00123.40", "n:123.4", "n:123.4"},
+      {"31.12.2026", "d:46387", "t:31.12.2026"},
+      {"18.07.26", "d:46221", "t:18.07.26"},
+      {"12/31/2026", "t:12/31/2026", "d:46387"},
+      {"18/07", "t:18/07", "t:18/07"},
+      {"5/12", "t:5/12", "t:5/12"},
+      {"18-07", "t:18-07", "t:18-07"},
+      {"\"1 000,50\"", "n:1000.5", "t:1 000,50"},
+      {"\"12,5\"", "n:12.5", "t:12,5"},
+      {"1e5", "n:100000", "n:100000"},
+      {".5", "t:.5", "n:0.5"},
+      {"1.5.", "t:1.5.", "t:1.5."},
+      {"1.2.3.4", "t:1.2.3.4", "t:1.2.3.4"},
+      {"12.345.678", "t:12.345.678", "t:12.345.678"},
+      {"1.5x", "t:1.5x", "t:1.5x"},
+      {"10:30", "d:0", "d:0"},
+  };
+  for (const uint32_t locale : {1049u, 1033u}) {
+    SCOPED_TRACE(locale);
+    const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(locale));
+    std::string file, expected;
+    int32_t row = 0;
+    for (const TCase& c : cases) {
+      file += std::string(c.Value) + ",x\n";
+      const std::string cell = locale == 1049 ? c.Ru : c.En;
+      ++row;
+      expected += "A" + std::to_string(row) + "=" + cell + "\nB" + std::to_string(row) + "=t:x\n";
+    }
+    EXPECT_EQ(CsvRead(file), expected);
+  }
+  // The same texts typed: the settings' own rules.
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  TdxSpreadSheet book;
+  TdxSpreadSheetCell* typed = book.ActiveSheetAsTable()->CreateCell(0, 0);
+  typed->SetText(u"18.07");
+  EXPECT_EQ(typed->DataType(), TdxSpreadSheetCellDataType::cdtDateTime);
+  typed->SetText(u"43893.80");
+  EXPECT_EQ(typed->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  // A file whose values are separated by dots keeps them apart, quoted or not.
+  dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'.');
+  EXPECT_EQ(CsvRead("18.07.\"1.5\""), "A1=n:18\nB1=n:7\nC1=t:1.5\n");
 }
 
 TEST(CsvReadTest, EncodingsByMarkOrContent) {

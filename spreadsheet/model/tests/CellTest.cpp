@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/FormatSettingsScope.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -33,7 +35,7 @@ TEST_F(TdxSpreadSheetCellTest, TypedTextBecomesAValueByTheOrderOfTries) {
   const Case cases[] = {
       {u"#n/a", DT::cdtError},        {u"#DIV/0!", DT::cdtError},  {u"12", DT::cdtFloat},
       {u"-1.5E3", DT::cdtFloat},      {u"true", DT::cdtBoolean},   {u"FALSE", DT::cdtBoolean},
-      {u"50%", DT::cdtString},        {u"hello", DT::cdtString},   {u"$1,234.50", DT::cdtCurrency},
+      {u"50%", DT::cdtFloat},         {u"hello", DT::cdtString},   {u"$1,234.50", DT::cdtCurrency},
       {u"3/4/2021", DT::cdtDateTime}, {u"10:30", DT::cdtDateTime}, {u"a=b", DT::cdtString},
       {u"\"12\"", DT::cdtString},     {u"", DT::cdtBlank},
   };
@@ -86,6 +88,56 @@ TEST_F(TdxSpreadSheetCellTest, GroupedDigitsAreNumbers) {
   EXPECT_EQ(A1->DataType(), DT::cdtString);
   A1->SetText(u"1.000,50");
   EXPECT_DOUBLE_EQ(A1->AsFloat(), 1000.5);
+}
+
+// A percentage typed with the settings' decimal separator is the fraction it names, shown as a
+// percentage in a General cell (two decimals where some were typed); a cell with a format of its
+// own keeps it. What is no percentage stays text.
+TEST_F(TdxSpreadSheetCellTest, PercentagesAreFractionsUnderEitherDecimalSeparator) {
+  const TdxDefaultFormatSettingsScope process(platform::FormatSettings::Invariant());
+  struct TCase {
+    const Char* Text;
+    double Value;  // NAN: stays text
+    int32_t FormatCodeID;
+  };
+  const TCase russian[] = {
+      {u"7,5%", 0.075, 10}, {u"12%", 0.12, 9},   {u"-3,25 %", -0.0325, 10},
+      {u" 100% ", 1, 9},    {u"1 000%", 10, 9},  {u"0,5%", 0.005, 10},
+      {u"%", NAN, 0},       {u"5%%", NAN, 0},    {u"%5", NAN, 0},
+      {u"abc%", NAN, 0},    {u"7,5,1%", NAN, 0}, {u"1e%", NAN, 0},
+  };
+  const TCase english[] = {
+      {u"7.5%", 0.075, 10}, {u"12%", 0.12, 9}, {u"1,000%", 10, 9}, {u"7,5%", NAN, 0}, {u"50 %", 0.5, 9},
+  };
+  const auto check = [&](std::span<const TCase> ACases) {
+    for (const TCase& c : ACases) {
+      SCOPED_TRACE(platform::ToUtf8(c.Text));
+      TdxSpreadSheetCell* cell = Sheet.Cell(1, 1);
+      cell->Style().DataFormat().SetFormatCodeID(0);
+      cell->SetText(c.Text);
+      if (std::isnan(c.Value)) {
+        EXPECT_EQ(cell->DataType(), DT::cdtString);
+      } else {
+        ASSERT_EQ(cell->DataType(), DT::cdtFloat);
+        EXPECT_DOUBLE_EQ(cell->AsFloat(), c.Value);
+      }
+      EXPECT_EQ(cell->StyleHandle()->DataFormat()->FormatCodeID(), c.FormatCodeID);
+    }
+  };
+  check(english);
+  Sheet.Settings.Data.DecimalSeparator = u',';
+  Sheet.Settings.Data.ThousandSeparator = u'\u00A0';
+  check(russian);
+  // A format of the cell's own stays; the value is still the fraction.
+  TdxSpreadSheetCell* formatted = Sheet.Cell(2, 2);
+  formatted->Style().DataFormat().SetFormatCode(u"0.000");
+  formatted->SetText(u"7,5%");
+  EXPECT_DOUBLE_EQ(formatted->AsFloat(), 0.075);
+  EXPECT_EQ(formatted->Style().DataFormat().FormatCode(), u"0.000");
+  // Text-formatted cells keep what was typed.
+  formatted->Style().DataFormat().SetFormatCodeID(49);
+  formatted->SetText(u"12%");
+  EXPECT_EQ(formatted->DataType(), DT::cdtString);
 }
 
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {

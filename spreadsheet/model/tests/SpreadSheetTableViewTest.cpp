@@ -81,7 +81,8 @@ TEST_F(TdxWorksheetFixture, TypedTextBecomesAValueByTheFixedOrder) {
   EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtFloat);
   EXPECT_EQ(cell->AsFloat(), 12.0);
   cell->SetText(u"50%");
-  EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtFloat);
+  EXPECT_EQ(cell->AsFloat(), 0.5);
   cell->SetText(u"a=b", true);
   EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtString);
   cell->SetText(u"");

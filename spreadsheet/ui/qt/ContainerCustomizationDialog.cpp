@@ -560,9 +560,7 @@ void TdxSpreadSheetContainerCustomizationDialogForm::UpdateTextureSave() {
 }
 
 void TdxSpreadSheetContainerCustomizationDialogForm::LoadTexture() {
-  const QString file = dxSpreadSheetContainerOpenPictureDialog()(
-      this,
-      QStringLiteral("Pictures (%1);;All files (*)").arg(QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif")));
+  const QString file = dxSpreadSheetContainerOpenPictureDialog()(this, dxSpreadSheetPictureFileFilter());
   if (file.isEmpty()) return;
   try {
     FTexture = dxSpreadSheetLoadPictureFile(dxSpreadSheetDialogFromQString(file));
@@ -583,7 +581,10 @@ void TdxSpreadSheetContainerCustomizationDialogForm::SaveTexture() {
   buffer.open(QIODevice::ReadOnly);
   QString suffix = QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
   if (suffix.isEmpty()) suffix = QStringLiteral("png");
-  const QString filter = QStringLiteral("%1 Image (*.%2)").arg(suffix.toUpper(), suffix);
+  const QString filter = QStringLiteral("%1 (*.%2)")
+                             .arg(dxSpreadSheetDialogText(sdxSpreadSheetPictureOfKindFilter)
+                                      .replace(QStringLiteral("%s"), suffix.toUpper()),
+                                  suffix);
   QString file = dxSpreadSheetContainerSavePictureDialog()(this, filter, suffix);
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + suffix;
@@ -609,7 +610,7 @@ std::function<bool(QFont&, QWidget*)>& dxSpreadSheetContainerFontDialog() {
 std::function<QString(QWidget*, const QString&)>& dxSpreadSheetContainerOpenPictureDialog() {
   static std::function<QString(QWidget*, const QString&)> dialog = [](QWidget* AParent,
                                                                       const QString& AFilter) {
-    return QFileDialog::getOpenFileName(AParent, QString(), QString(), AFilter);
+    return dxSpreadSheetChooseFileToOpen(AParent, QString(), AFilter);
   };
   return dialog;
 }
@@ -619,6 +620,7 @@ std::function<QString(QWidget*, const QString&, const QString&)>& dxSpreadSheetC
       [](QWidget* AParent, const QString& AFilter, const QString& ASuffix) {
         QFileDialog chooser(AParent, QString(), QString(), AFilter);
         chooser.setAcceptMode(QFileDialog::AcceptSave);
+        dxSpreadSheetFitFileDialogColumns(chooser);
         chooser.setDefaultSuffix(ASuffix);
         return chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()
                    ? chooser.selectedFiles().first()

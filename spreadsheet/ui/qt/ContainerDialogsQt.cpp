@@ -1,7 +1,5 @@
 #include "spreadsheet/ui/qt/ContainerDialogsQt.h"
 
-#include <QFileDialog>
-
 #include "spreadsheet/model/SpreadSheetShapeContainers.h"
 #include "spreadsheet/ui/SpreadSheetContainerActions.h"
 #include "spreadsheet/ui/qt/CommentNoteEditor.h"
@@ -30,9 +28,8 @@ void dxSpreadSheetRegisterContainerDialogs() {
     ShowProtectWorkbookDialog(ASpreadSheet, dxSpreadSheetDialogOwner());
   };
   hooks.ChoosePictureFile = [](const String& ATitle, String& AFileName) {
-    const QString file = QFileDialog::getOpenFileName(
-        dxSpreadSheetDialogOwner(), dxSpreadSheetDialogString(ATitle), QString(),
-        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)"));
+    const QString file = dxSpreadSheetChooseFileToOpen(
+        dxSpreadSheetDialogOwner(), dxSpreadSheetDialogString(ATitle), dxSpreadSheetPictureFileFilter());
     if (file.isEmpty()) return false;
     AFileName = dxSpreadSheetDialogFromQString(file);
     return true;

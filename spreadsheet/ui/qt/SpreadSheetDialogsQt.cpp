@@ -1,6 +1,9 @@
 #include "spreadsheet/ui/qt/SpreadSheetDialogsQt.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "spreadsheet/ui/SpreadSheetActions.h"
 #include "spreadsheet/ui/SpreadSheetPrintingActions.h"
@@ -36,6 +39,27 @@ std::function<void(const QString&, QMessageBox::Icon)>& dxSpreadSheetDialogMessa
 
 void dxSpreadSheetShowDialogMessage(const QString& AText, QMessageBox::Icon AIcon) {
   if (dxSpreadSheetDialogMessage()) dxSpreadSheetDialogMessage()(AText, AIcon);
+}
+
+QString dxSpreadSheetPictureFileFilter() {
+  return QStringLiteral("%1 (*.png *.jpg *.jpeg *.bmp *.gif);;%2 (*)")
+      .arg(dxSpreadSheetDialogText(sdxSpreadSheetPictureFilesFilter),
+           dxSpreadSheetDialogText(sdxSpreadSheetAllFilesFilter));
+}
+
+void dxSpreadSheetFitFileDialogColumns(QFileDialog& ADialog) {
+  auto* list = ADialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (list == nullptr) return;  // the desktop's own dialog lays itself out
+  for (const int column : {2, 3}) list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+QString dxSpreadSheetChooseFileToOpen(QWidget* AOwner, const QString& ATitle, const QString& AFilter) {
+  QFileDialog dialog(AOwner, ATitle, QString(), AFilter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dxSpreadSheetFitFileDialogColumns(dialog);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
 }
 
 void dxSpreadSheetRegisterDialogs() {

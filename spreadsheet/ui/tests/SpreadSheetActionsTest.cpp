@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -402,6 +406,155 @@ TEST_F(TActionsTest, ASortOverMergedCellsIsRefusedAndMovesNothing) {
   ASSERT_TRUE(sort.Execute(&Target));
   EXPECT_EQ(Text(1, 0), u"a");
   EXPECT_EQ(Text(3, 0), u"c");
+}
+
+// A table as a household budget has it: a title merged across A1:D1, the column names in row 2,
+// six rows of items (a plan, a fact and their difference by formula) and a "Всего" row of SUMs.
+class TSortTableTest : public TActionsTest {
+ protected:
+  void SetUp() override {
+    TActionsTest::SetUp();
+    dxSpreadSheetFormulaEngineInitialize();
+    Put(0, 0, u"Бюджет");
+    Sheet().MergedCells().Add(TRect{0, 0, 3, 0});
+    const char16_t* names[] = {u"Статья", u"План", u"Факт", u"Разница"};
+    for (int32_t column = 0; column < 4; ++column) Put(1, column, names[column]);
+    for (int32_t i = 0; i < 6; ++i) {
+      const String row = platform::IntToStr(3 + i);
+      Put(2 + i, 0, Items[i]);
+      Sheet().CreateCell(2 + i, 1)->SetAsFloat(Plans[i]);
+      Sheet().CreateCell(2 + i, 2)->SetAsFloat(Plans[i] + 10 * i);
+      Sheet().CreateCell(2 + i, 3)->SetText(u"=C" + row + u"-B" + row, true);
+    }
+    Put(8, 0, u"Всего");
+    for (const char16_t* column : {u"B", u"C", u"D"})
+      Sheet()
+          .CreateCell(8, column[0] - u'A')
+          ->SetText(u"=SUM(" + String(column) + u"3:" + String(column) + u"8)", true);
+    Book.History().Clear();
+  }
+  double Value(int32_t ARow, int32_t AColumn) {
+    return Sheet().GetCell(ARow, AColumn)->AsVariant().ToDouble();
+  }
+  String Formula(int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = Sheet().GetCell(ARow, AColumn);
+    return cell != nullptr && cell->IsFormula() ? cell->AsFormula()->AsText() : String(u"<none>");
+  }
+  // The items of rows 3 to 8 as they stand, each with its plan and its difference.
+  std::vector<String> ItemsInOrder() {
+    std::vector<String> items;
+    for (int32_t row = 2; row <= 7; ++row) items.push_back(Text(row, 0));
+    return items;
+  }
+  // Every row kept whole, the title, the names and the totals row where they were, its SUMs
+  // reading the six rows.
+  void ExpectRowsWholeAndTotalsKept() {
+    EXPECT_EQ(Text(0, 0), u"Бюджет");
+    EXPECT_EQ(Text(1, 1), u"План");
+    EXPECT_EQ(Text(8, 0), u"Всего");
+    double plans = 0;
+    for (int32_t row = 2; row <= 7; ++row) {
+      SCOPED_TRACE(row);
+      const size_t item =
+          static_cast<size_t>(std::find_if(std::begin(Items), std::end(Items),
+                                           [&](const char16_t* AName) { return Text(row, 0) == AName; }) -
+                              std::begin(Items));
+      ASSERT_LT(item, std::size(Items));
+      EXPECT_EQ(Value(row, 1), Plans[item]);
+      EXPECT_EQ(Value(row, 3), 10.0 * static_cast<double>(item));
+      const String at = platform::IntToStr(row + 1);
+      EXPECT_EQ(Formula(row, 3), u"=C" + at + u"-B" + at);
+      plans += Plans[item];
+    }
+    EXPECT_EQ(Formula(8, 1), u"=SUM(B3:B8)");
+    EXPECT_EQ(Value(8, 1), plans);
+    EXPECT_EQ(Value(8, 3), 150.0);  // 0 + 10 + ... + 50
+  }
+  static constexpr const char16_t* Items[6] = {u"Аренда", u"Еда", u"Связь", u"Транспорт", u"Кино", u"Книги"};
+  static constexpr double Plans[6] = {500, 300, 100, 250, 50, 120};
+};
+
+// From one cell, B6 active, the sort takes the rows of items by column B, the active cell's: the
+// title, the names and the totals row stay, and the rows move whole. One undo puts them back.
+TEST_F(TSortTableTest, OneCellSortsTheItemsByTheActiveColumnAndKeepsTheTotalsRow) {
+  for (const bool ascending : {false, true}) {
+    SCOPED_TRACE(ascending);
+    Select({1, 5, 1, 5}, 1, 5);
+    const std::vector<String> before = ItemsInOrder();
+    TdxSpreadSheetSortAscending up;
+    TdxSpreadSheetSortDescending down;
+    ASSERT_TRUE(ascending ? up.Execute(&Target) : down.Execute(&Target));
+    ExpectRowsWholeAndTotalsKept();
+    for (int32_t row = 2; row < 7; ++row)
+      EXPECT_TRUE(ascending ? Value(row, 1) <= Value(row + 1, 1) : Value(row, 1) >= Value(row + 1, 1)) << row;
+    // The sorted rows are the selection; the active cell stays in column B.
+    EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 2, 3, 7}));
+    EXPECT_EQ(Sheet().Selection().FocusedColumn(), 1);
+    ASSERT_EQ(Book.History().UndoActionCount(), 1);
+    Book.History().Undo();
+    EXPECT_EQ(ItemsInOrder(), before);
+    Book.History().Clear();
+  }
+  // From a cell of column A the items sort by their names.
+  Select({0, 4, 0, 4}, 0, 4);
+  TdxSpreadSheetSortAscending up;
+  ASSERT_TRUE(up.Execute(&Target));
+  EXPECT_EQ(ItemsInOrder(),
+            (std::vector<String>{u"Аренда", u"Еда", u"Кино", u"Книги", u"Связь", u"Транспорт"}));
+  ExpectRowsWholeAndTotalsKept();
+}
+
+// One column selected inside the table asks whether the rows go whole or the column alone; a
+// cancel changes nothing. A column with nothing beside it sorts without a question.
+TEST_F(TSortTableTest, OneColumnOfATableAsksWhetherItsRowsGoWhole) {
+  struct TChoosingTarget : TdxSpreadSheetActionTarget {
+    using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
+    int32_t Choose(const String& ACaption, const String& AText,
+                   const std::vector<String>& AChoices) override {
+      Asked.push_back(ACaption + u"|" + AText + u"|" +
+                      platform::IntToStr(static_cast<int64_t>(AChoices.size())));
+      return Answer;
+    }
+    std::vector<String> Asked;
+    int32_t Answer = 0;
+  } target{Book};
+  const std::vector<String> before = ItemsInOrder();
+  TdxSpreadSheetSortDescending down;
+  // Cancel.
+  target.Answer = -1;
+  Select({1, 2, 1, 7}, 1, 2);  // B3:B8
+  ASSERT_TRUE(down.Execute(&target));
+  ASSERT_EQ(target.Asked.size(), 1u);
+  EXPECT_EQ(target.Asked[0], platform::GetResourceString(sdxSpreadSheetSortWarningCaption) + u"|" +
+                                 platform::GetResourceString(sdxSpreadSheetSortWarningText) + u"|2");
+  EXPECT_EQ(ItemsInOrder(), before);
+  EXPECT_EQ(Book.History().UndoActionCount(), 0);
+  // The whole rows, by the selected column.
+  target.Answer = 0;
+  ASSERT_TRUE(down.Execute(&target));
+  ExpectRowsWholeAndTotalsKept();
+  EXPECT_EQ(ItemsInOrder(),
+            (std::vector<String>{u"Аренда", u"Еда", u"Транспорт", u"Книги", u"Связь", u"Кино"}));
+  Book.History().Undo();
+  EXPECT_EQ(ItemsInOrder(), before);
+  // The selection alone: the plans move, nothing else does.
+  target.Answer = 1;
+  Select({1, 2, 1, 7}, 1, 2);
+  ASSERT_TRUE(down.Execute(&target));
+  EXPECT_EQ(ItemsInOrder(), before);
+  for (int32_t row = 2; row < 7; ++row) EXPECT_GE(Value(row, 1), Value(row + 1, 1));
+  EXPECT_EQ(Value(2, 1), 500.0);
+  EXPECT_EQ(Value(7, 1), 50.0);
+  EXPECT_EQ(target.Asked.size(), 3u);
+  // A column apart from any table: no question.
+  for (int32_t row = 0; row < 3; ++row) Sheet().CreateCell(20 + row, 8)->SetAsFloat(3 - row);
+  Select({8, 20, 8, 22}, 8, 20);
+  ASSERT_TRUE(down.Execute(&target));
+  EXPECT_EQ(target.Asked.size(), 3u);
+  TdxSpreadSheetSortAscending up;
+  ASSERT_TRUE(up.Execute(&target));
+  EXPECT_EQ(Value(20, 8), 1.0);
+  EXPECT_EQ(Value(22, 8), 3.0);
 }
 
 // A sheet that holds cells goes only when the user agrees, to a question that says whether undo

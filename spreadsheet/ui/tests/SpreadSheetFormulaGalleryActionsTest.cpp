@@ -101,6 +101,46 @@ TEST_F(TFormulaGalleriesTest, AutoSumSumOverAColumnIsOneUndoStep) {
   }
 }
 
+// AutoSum from the one cell under a column of numbers (or right of a row of them) opens the editor
+// with the sum over them proposed, the caret before its closing bracket; Enter writes it. Where no
+// number is next to the cell the brackets stay empty.
+TEST_F(TFormulaGalleriesTest, AutoSumFromOneCellProposesTheNumbersAboveOrToTheLeft) {
+  TFormulaGalleryEditor editor;
+  Editing().SetEditor(&editor);
+  Sheet().CreateCell(0, 1)->SetAsString(u"Сумма");  // B1: a header the proposal stops at
+  for (int32_t row = 1; row <= 4; ++row) Sheet().CreateCell(row, 1)->SetAsFloat(row);  // B2:B5
+  for (int32_t column = 3; column <= 5; ++column)
+    Sheet().CreateCell(9, column)->SetAsFloat(column);  // D10:F10
+  Sheet().CreateCell(9, 2)->SetAsString(u"Итог");       // C10
+  struct TCase {
+    int32_t Row, Column;
+    const Char* Proposed;
+  };
+  for (const TCase& c : {TCase{5, 1, u"=SUM(B2:B5)"}, TCase{9, 6, u"=SUM(D10:F10)"}, TCase{2, 1, u"=SUM(B2)"},
+                         TCase{12, 12, u"=SUM()"}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.Proposed));
+    Select({c.Column, c.Row, c.Column, c.Row}, c.Column, c.Row);
+    TdxSpreadSheetAutoSumGallery gallery;
+    gallery.Update(&Target);
+    gallery.ApplyGalleryValue(platform::Variant(0));
+    ASSERT_TRUE(Editing().IsEditing());
+    EXPECT_EQ(editor.Text, String(c.Proposed));
+    EXPECT_EQ(editor.Caret, static_cast<int32_t>(editor.Text.size()) - 1);
+    Editing().HideEdit(true);
+    EXPECT_EQ(Formula(c.Row, c.Column), String(c.Proposed));
+  }
+  // In an open editor the function goes in at the caret, as the category galleries put theirs.
+  Select({8, 8, 8, 8}, 8, 8);
+  Editing().ShowEdit();
+  editor.Text = u"=1";
+  editor.Caret = 2;
+  TdxSpreadSheetAutoSumGallery gallery;
+  gallery.Update(&Target);
+  gallery.ApplyGalleryValue(platform::Variant(3));
+  EXPECT_EQ(editor.Text, String(u"=1+MAX()"));
+  Editing().HideEdit(false);
+}
+
 TEST_F(TFormulaGalleriesTest, ChoosingAFunctionOpensTheEditorAndPutsTheCaretInsideTheBrackets) {
   TFormulaGalleryEditor editor;
   Editing().SetEditor(&editor);

@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -239,9 +241,15 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
     dialog.setLabelText(QString::fromStdU16String(APrompt));
     dialog.setTextValue(QString::fromStdU16String(AValue));
     // Wide enough for its title and the program's name the window manager adds to it, with room
-    // for the title bar's buttons: a short prompt would leave the title cut.
+    // for the title bar's buttons: a short prompt would leave the title cut. The dialog's layout
+    // sizes the window from its contents, so the width is asked of the text box inside it.
     const QString title = caption + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+    const int width = dialog.fontMetrics().horizontalAdvance(title) + 160;
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+      const QMargins margins = dialog.layout() != nullptr ? dialog.layout()->contentsMargins() : QMargins();
+      edit->setMinimumWidth(width - margins.left() - margins.right());
+    }
+    dialog.setMinimumWidth(width);
     if (dialog.exec() != QDialog::Accepted) return false;
     AValue = dialog.textValue().toStdU16String();
     return true;

@@ -229,6 +229,28 @@ TEST_F(TSheetViewTest, CtrlHomeUnderFrozenPanesScrollsBackToTheirEdge) {
   EXPECT_EQ(Layout().FirstScrollableRow(), 1);
 }
 
+// Ctrl+Home with the home cell active already, the view scrolled away from it as the wheel does:
+// the view comes back to it, with frozen panes or without.
+TEST_F(TSheetViewTest, CtrlHomeBringsAnActiveHomeCellBackIntoView) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen);
+    if (frozen) Sheet().FreezePanes(2, 1);  // rows 1-3 and columns A-B stay
+    const int32_t homeRow = frozen ? 3 : 0, homeColumn = frozen ? 2 : 0;
+    Sheet().Selection().SetFocused(homeRow, homeColumn, {});
+    Layout().SetFirstScrollableRow(250);
+    Layout().SetFirstScrollableColumn(40);
+    Layout().Validate();
+    ASSERT_FALSE(FocusedCellIsShown(Sheet(), Layout()));
+    uint16_t key = dxSpreadSheetKey::Home;
+    Control->TableViewController().KeyDown(key, {TShiftStateItem::ssCtrl});
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), homeRow);
+    EXPECT_EQ(Sheet().Selection().FocusedColumn(), homeColumn);
+    EXPECT_TRUE(FocusedCellIsShown(Sheet(), Layout()));
+    EXPECT_EQ(Layout().FirstScrollableRow(), homeRow);
+    EXPECT_EQ(Layout().FirstScrollableColumn(), homeColumn);
+  }
+}
+
 TEST_F(TSheetViewTest, ScrollingKeepsTheDisplayValuesOfTheShownCellsAlone) {
   // 300 rows of two cells, scrolled through screen by screen: what is held afterwards is the
   // last screen's texts, not one for every cell that was ever shown.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,20 +12,26 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/ui/SpreadSheetActions.h"
+#include "spreadsheet/ui/SpreadSheetContainerActions.h"
 #include "spreadsheet/ui/qt/CellsModificationDialog.h"
 #include "spreadsheet/ui/qt/FindAndReplaceDialog.h"
 #include "spreadsheet/ui/qt/PasswordDialog.h"
@@ -361,6 +369,50 @@ TEST_F(TDialogsTest, FindAllListsTheMatchesAndAClickActivatesOne) {
   EXPECT_TRUE(Sheet(1).Visible());
   EXPECT_EQ(Book.ActiveSheetIndex(), 1);
   EXPECT_EQ(Sheet(1).Selection().FocusedRow(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture chooser of Insert Picture speaks the interface's language, and its detail view fits
+// the type and date columns to their texts (a Russian type, "Изображение PNG", is longer than the
+// column the toolkit makes for English).
+TEST_F(TDialogsTest, ThePictureChooserIsInRussianAndFitsItsColumns) {
+  const platform::ScopeExit english([] { platform::Localizer::Instance().SetLocale(0); });
+  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  String title;
+  dxSpreadSheetContainerDialogHooks().ChoosePictureFile =
+      [&, chooser = dxSpreadSheetContainerDialogHooks().ChoosePictureFile](const String& ATitle,
+                                                                           String& AFileName) {
+        title = ATitle;
+        return chooser(ATitle, AFileName);
+      };
+  const platform::ScopeExit hooks([] { dxSpreadSheetRegisterDialogs(); });
+  QString caption;
+  QStringList filters;
+  std::vector<QHeaderView::ResizeMode> modes;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    caption = dialog->windowTitle();
+    filters = dialog->nameFilters();
+    if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+      for (const int column : {2, 3}) modes.push_back(list->header()->sectionResizeMode(column));
+    dialog->reject();
+  });
+  TdxSpreadSheet book;
+  TdxSpreadSheetActionTarget target(book);
+  TdxSpreadSheetInsertPicture insert;
+  ASSERT_TRUE(insert.Execute(&target));
+  EXPECT_EQ(title, u"Вставка изображения");
+  EXPECT_EQ(caption, QStringLiteral("Вставка изображения"));
+  ASSERT_EQ(filters.size(), 2);
+  EXPECT_EQ(filters[0], QStringLiteral("Изображения (*.png *.jpg *.jpeg *.bmp *.gif)"));
+  EXPECT_EQ(filters[1], QStringLiteral("Все файлы (*)"));
+  EXPECT_EQ(modes, (std::vector<QHeaderView::ResizeMode>{QHeaderView::ResizeToContents,
+                                                         QHeaderView::ResizeToContents}));
+  EXPECT_TRUE(book.ActiveSheetAsTable()->Containers().Count() == 0);  // cancelled: nothing inserted
 }
 
 }  // namespace

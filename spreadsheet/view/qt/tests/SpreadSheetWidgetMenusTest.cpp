@@ -14,12 +14,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
 #include "spreadsheet/view/SpreadSheetPopupMenus.h"
@@ -195,6 +199,35 @@ TEST_F(TSpreadSheetWidgetMenusTest, AHyperlinkCellShowsItsTooltipAndAClickFollow
   EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
   EXPECT_EQ(Sheet().Selection().FocusedColumn(), 1);
   EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// The rename box is wide enough for its whole title, with the program's name the window manager
+// adds to it and the title bar's buttons, in Russian as in English.
+TEST_F(TSpreadSheetWidgetMenusTest, TheRenameBoxShowsItsWholeTitle) {
+  const QString program = QApplication::applicationDisplayName();
+  QApplication::setApplicationDisplayName(QStringLiteral("Gridora"));
+  const platform::ScopeExit restore([&] {
+    QApplication::setApplicationDisplayName(program);
+    platform::Localizer::Instance().SetLocale(0);
+  });
+  for (const uint32_t locale : {0u, platform::TextTable::RussianLocale}) {
+    SCOPED_TRACE(locale);
+    platform::Localizer::Instance().SetLocale(locale);
+    int width = 0, needed = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (input == nullptr) return;
+      title = input->windowTitle();
+      width = input->width();
+      needed = input->fontMetrics().horizontalAdvance(title + QStringLiteral(" \u2014 Gridora"));
+      input->reject();
+    });
+    TdxSpreadSheetBuiltInPageControlTabPopupMenu menu(&Widget->Control());
+    menu.Rename();
+    EXPECT_EQ(title, QString::fromStdU16String(platform::GetResourceString(sdxRenameDialogCaption)));
+    EXPECT_GE(width, needed + 120) << title.toStdString();
+  }
 }
 
 // The rename box and the warning are the toolkit's dialogs: a name another sheet has is refused

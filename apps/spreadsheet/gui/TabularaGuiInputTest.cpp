@@ -1,0 +1,204 @@
+// What a user of the Russian locale feeds the program, end to end: a CSV exported with dot
+// decimals sums to its amounts, a sort from one cell of a table keeps the totals row and goes by
+// the active column, and a percentage typed with a decimal comma is a number.
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+
+#include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+
+namespace tabulara_gui {
+namespace {
+
+class TTabularaInputGuiTest : public TTabularaGuiTest {
+ protected:
+  void SetUp() override {
+    TTabularaGuiTest::SetUp();
+    ProgramLocale = QStringLiteral("ru_RU.UTF-8");
+  }
+
+  // The columns of ARect that hold dark ink: how wide the text drawn there is.
+  static int InkWidth(const QImage& AShot, const QRect& ARect) {
+    int first = -1, last = -1;
+    for (int x = ARect.left(); x <= ARect.right(); ++x)
+      for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        if (qGray(AShot.pixel(x, y)) < 110) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  }
+
+  static String FormulaOf(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+    return cell != nullptr && cell->IsFormula() ? cell->AsFormula()->AsText() : String();
+  }
+};
+
+// Amounts written "43893.80", "18.07" and "5.12", as other programs export them, are numbers under
+// ru_RU: a SUM typed under them shows their total, and saving the CSV back writes the amounts and
+// the total as the locale shows numbers.
+TEST_F(TTabularaInputGuiTest, ADotDecimalCsvSumsToItsAmounts) {
+  const QByteArray kExport("Item,Amount\r\nRent,43893.80\r\nFood,18.07\r\nPhone,5.12\r\n");
+  const QString file = Scratch.filePath(QStringLiteral("export.csv"));
+  {
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(kExport);
+  }
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QRect b5 = CellRect(layout, 4, 1);
+  ASSERT_FALSE(b5.isEmpty());
+  // Down to B5, where the sum goes.
+  Key(window.Id, {QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+                  QStringLiteral("Down"), QStringLiteral("Down")});
+  Type(window.Id, QStringLiteral("=SUM(B2:B4)"));
+  Key(window.Id, {QStringLiteral("Return")});
+  const QImage summed = Shot(window);
+  SaveShot(summed, QStringLiteral("tabulara-csv-sum.png"));
+  // The total's text is as wide as "43916,99" in the sheet's font; a sum of texts ("0") or of
+  // amounts read as dates ("92582") is narrower.
+  QFont font(QStringLiteral("Calibri"));
+  font.setPixelSize(15);  // 11 points at 96 dpi
+  const QFontMetrics metrics(font);
+  const int expected = metrics.horizontalAdvance(QStringLiteral("43916,99"));
+  ASSERT_LT(metrics.horizontalAdvance(QStringLiteral("92582")), expected * 4 / 5);
+  const int ink = InkWidth(summed, b5.adjusted(2, 2, -2, -2));
+  EXPECT_GE(ink, expected * 4 / 5) << "B5 shows a text " << ink << " pixels wide, not 43916,99";
+  EXPECT_LE(ink, expected * 6 / 5);
+
+  // Saving the CSV keeps the active sheet only: the program says so first.
+  const QStringList before = VisibleWindows();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
+  Key({QStringLiteral("Return")});
+  QByteArray saved;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        QFile csv(file);
+        if (!csv.open(QIODevice::ReadOnly)) return false;
+        saved = csv.readAll();
+        return !saved.isEmpty() && saved != kExport;
+      },
+      20000, 100))
+      << "the CSV was not saved";
+  EXPECT_TRUE(saved.contains("\"43893,8\"")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\"18,07\"")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\"43916,99\"")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("43893.80")) << saved.toStdString();
+}
+
+// The budget table: a title merged over it, the column names, six items and a "Всего" row of
+// SUMs. B6 active and Данные > По убыванию: the items go by their plans (column B), largest first,
+// the title, the names and the totals row stay, and the totals still sum the six rows.
+TEST_F(TTabularaInputGuiTest, ASortFromOneCellGoesByItsColumnAndKeepsTheTotals) {
+  const char16_t* items[] = {u"Еда", u"Связь", u"Аренда", u"Кино", u"Транспорт", u"Книги"};
+  const double plans[] = {300, 100, 500, 50, 250, 120};
+  const QString file = WriteBook(QStringLiteral("budget.xlsx"), [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    sheet.CreateCell(0, 0)->SetAsString(u"Бюджет");
+    sheet.MergedCells().Add(TRect{0, 0, 2, 0});
+    sheet.CreateCell(1, 0)->SetAsString(u"Статья");
+    sheet.CreateCell(1, 1)->SetAsString(u"План");
+    sheet.CreateCell(1, 2)->SetAsString(u"Факт");
+    for (int32_t i = 0; i < 6; ++i) {
+      sheet.CreateCell(2 + i, 0)->SetAsString(items[i]);
+      sheet.CreateCell(2 + i, 1)->SetAsFloat(plans[i]);
+      sheet.CreateCell(2 + i, 2)->SetAsFloat(plans[i] + 1);
+    }
+    sheet.CreateCell(8, 0)->SetAsString(u"Всего");
+    sheet.CreateCell(8, 1)->SetText(u"=SUM(B3:B8)", true);
+    sheet.CreateCell(8, 2)->SetText(u"=SUM(C3:C8)", true);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const int kDataTab = 5;  // after the hidden File tab, Home, Insert, Page Layout and Formulas
+  TFormTabulara& layout = LayoutOf(window, file, kDataTab);
+  const QString data = ToQ(platform::GetResourceString(sTabularaTabData));
+  const QPoint tab = RibbonTabCentre(layout, data);
+  const QPoint descending =
+      RibbonItemCentre(layout, data, ToQ(platform::GetResourceString(sTabularaGroupSortAndFilter)),
+                       CaptionOf<TdxSpreadSheetSortDescending>(layout));
+  const QRect a3 = CellRect(layout, 2, 0);
+  const QRect b6 = CellRect(layout, 5, 1);
+  ASSERT_FALSE(b6.isEmpty());
+  Click(window, b6.center());
+  Click(window, tab);
+  WaitForSettledScreen();
+  const QImage before = Shot(window);
+  Click(window, descending);
+  WaitForSettledScreen();
+  const QImage sorted = Shot(window);
+  SaveShot(sorted, QStringLiteral("tabulara-sorted.png"));
+  EXPECT_GT(ChangedPixels(before, sorted, a3.adjusted(2, 2, -2, -2)), 10) << "the first item did not change";
+
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  std::vector<String> order;
+  String total, totalFormula;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    order.clear();
+    for (int32_t row = 2; row <= 8; ++row) order.push_back(sheet.GetCell(row, 0)->AsString());
+    totalFormula = FormulaOf(sheet, 8, 1);
+    TdxSpreadSheetCell* sum = sheet.GetCell(8, 1);
+    total = sum != nullptr ? sum->AsVariant().ToString() : String();
+    return order.front() != u"Еда";
+  })) << "the sorted table was not saved";
+  EXPECT_EQ(order,
+            (std::vector<String>{u"Аренда", u"Еда", u"Транспорт", u"Книги", u"Связь", u"Кино", u"Всего"}));
+  EXPECT_EQ(ToQ(totalFormula).toStdString(), "=SUM(B3:B8)");
+  EXPECT_EQ(ToQ(total).toStdString(), "1320");
+}
+
+// "7,5%" typed under ru_RU is the number 0,075 shown as a percentage, and a formula reading it
+// computes with it; "12%" too.
+TEST_F(TTabularaInputGuiTest, APercentageTypedWithADecimalCommaIsANumber) {
+  const QString file = WriteBook(QStringLiteral("percent.xlsx"),
+                                 [](TdxSpreadSheet& ABook) { ABook.ActiveSheetAsTable()->CreateCell(5, 5); });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QRect a1 = CellRect(layout, 0, 0);
+  const QImage opened = Shot(window);
+  Type(window.Id, QStringLiteral("7,5%"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Type(window.Id, QStringLiteral("12%"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Type(window.Id, QStringLiteral("=A1*2+A2"));
+  Key(window.Id, {QStringLiteral("Return")});
+  const QImage typed = Shot(window);
+  SaveShot(typed, QStringLiteral("tabulara-percent.png"));
+  EXPECT_GT(ChangedPixels(opened, typed, a1.adjusted(2, 2, -2, -2)), 10) << "A1 shows nothing";
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  double a1Value = 0, a2Value = 0, a3Value = 0;
+  bool percentFormats = false;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    TdxSpreadSheetCell* a1Cell = sheet.GetCell(0, 0);
+    TdxSpreadSheetCell* a2Cell = sheet.GetCell(1, 0);
+    TdxSpreadSheetCell* a3Cell = sheet.GetCell(2, 0);
+    if (a1Cell == nullptr || a2Cell == nullptr || a3Cell == nullptr) return false;
+    a1Value = a1Cell->AsVariant().ToDouble();
+    a2Value = a2Cell->AsVariant().ToDouble();
+    a3Value = a3Cell->AsVariant().ToDouble();
+    percentFormats = a1Cell->Style().DataFormat().FormatCode().find(u'%') != String::npos &&
+                     a2Cell->Style().DataFormat().FormatCode().find(u'%') != String::npos;
+    return a1Cell->DataType() == TdxSpreadSheetCellDataType::cdtFloat;
+  })) << "A1 was not saved as a number";
+  EXPECT_DOUBLE_EQ(a1Value, 0.075);
+  EXPECT_DOUBLE_EQ(a2Value, 0.12);
+  EXPECT_DOUBLE_EQ(a3Value, 0.27);
+  EXPECT_TRUE(percentFormats);
+}
+
+}  // namespace
+}  // namespace tabulara_gui

@@ -302,3 +302,61 @@ TEST_F(TVellumoGuiSectionPagesTest, ThePdfPrintsTheHeaderAndFooterWhereTheScreen
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "exporting left the document modified";
 }
+
+// A long report of about 150 pages with a landscape section every few pages (a wide table's),
+// opened, and Page Down pressed as a reader pages through it: the caret goes on past every change
+// of page size to the document's end (a letter typed then lands after the last word), while the
+// background formatter is still laying the later pages out.
+TEST_F(TVellumoGuiSectionPagesTest, PageDownGoesOnToTheEndOfALongDocument) {
+  const QString file = Scratch.filePath(QStringLiteral("long.docx"));
+  {
+    TdxRichEditControl control;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    String text;
+    for (int32_t i = 1; i <= 1900; ++i) {
+      if (i > 1) text += u"\r\n";
+      text += u"Абзац " + platform::FromUtf8(std::to_string(i)) +
+              u" длинного отчёта, написанный так, чтобы занять на странице около трёх строк, как "
+              u"обычный текст, который читают страница за страницей.";
+    }
+    control.InnerControl()->SetText(text);
+    // Every 60 paragraphs a landscape section of 15: pages of two sizes, as a report's wide tables.
+    TdxDocumentModel& model = *control.DocumentModel();
+    for (int32_t at = 1800; at >= 60; at -= 60) {
+      model.InsertSection(main.Paragraphs()->GetItem(at + 15)->LogPosition());
+      model.InsertSection(main.Paragraphs()->GetItem(at)->LogPosition());
+    }
+    for (int32_t i = 1; i < model.Sections()->Count(); i += 2) {
+      TdxSection& section = *model.GetSection(i);
+      const int32_t width = section.Page()->Width();
+      section.Page()->SetWidth(section.Page()->Height());
+      section.Page()->SetHeight(width);
+      section.Page()->SetLandscape(true);
+    }
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  for (int i = 0; i < 60; ++i)
+    Key(started.Window,
+        {QStringLiteral("Page_Down"), QStringLiteral("Page_Down"), QStringLiteral("Page_Down"),
+         QStringLiteral("Page_Down"), QStringLiteral("Page_Down")});
+  const QImage shot = WindowShot(started.Bounds);
+  SaveShot(shot, "vellumo-long-paged.png");
+  Type(started.Window, QStringLiteral("Ж"));
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(started.Window, {QStringLiteral("ctrl+s")});
+  std::optional<String> saved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = ReadDocumentText(file);
+        return saved.has_value();
+      },
+      30000, 200))
+      << "the document was not saved";
+  const std::string tail = platform::ToUtf8(saved->substr(saved->size() > 40 ? saved->size() - 40 : 0));
+  EXPECT_EQ(saved->back(), u'Ж') << "the letter went elsewhere; the text ends with: " << tail;
+  QuitSaved(started.Window, program);
+}

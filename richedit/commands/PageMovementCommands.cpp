@@ -72,13 +72,37 @@ int32_t TdxPrevNextPageCommandBase::ChangePosition(const TdxDocumentModelPositio
 int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhysicalPoint) const {
   TdxRichEditView* view = ActiveView();
   TdxPieceTable* pieceTable = PieceTable();
-  TdxRichEditHitTestRequest request(pieceTable);
-  request.PhysicalPoint = APhysicalPoint;
-  request.DetailsLevel = TdxLayoutDetailsLevel::Character;
-  request.Accuracy = view->DefaultHitTestPageAccuracy();
-  const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, false);
-  if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return -1;
-  return hit->Character()->GetFirstPosition(pieceTable).LogPosition();
+  const auto hitTest = [&](const TPoint& APoint) {
+    TdxRichEditHitTestRequest request(pieceTable);
+    request.PhysicalPoint = APoint;
+    request.DetailsLevel = TdxLayoutDetailsLevel::Character;
+    request.Accuracy = view->DefaultHitTestPageAccuracy();
+    const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, false);
+    if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return -1;
+    return hit->Character()->GetFirstPosition(pieceTable).LogPosition();
+  };
+  const int32_t found = hitTest(APhysicalPoint);
+  if (found >= 0) return found;
+  // Nothing under the point: the gap between two rows of pages, or beside a page narrower than
+  // the one the caret was on (a portrait page after a landscape one). The nearest page the way the
+  // screen moves takes the point, held inside it, so that the caret still moves on.
+  const TdxPageViewInfoCollection& pages = view->PageViewInfos();
+  const TdxPageViewInfo* nearest = nullptr;
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const TdxPageViewInfo* page = pages.Items(i);
+    const TRect& client = page->ClientBounds();
+    if (MovesDown() ? client.Bottom > APhysicalPoint.Y : client.Top < APhysicalPoint.Y) {
+      nearest = page;
+      if (MovesDown()) break;
+    }
+  }
+  if (nearest == nullptr || nearest->Page() == nullptr) return -1;
+  const TRect& client = nearest->ClientBounds();
+  if (client.Width() < 3 || client.Height() < 3) return -1;
+  const int32_t left = client.Left - view->GetPhysicalLeftInvisibleWidth();
+  const TPoint inside{std::clamp(APhysicalPoint.X, left + 1, left + client.Width() - 2),
+                      std::clamp(APhysicalPoint.Y, client.Top + 1, client.Bottom - 2)};
+  return hitTest(inside);
 }
 
 void TdxPrevNextScreenCommandBase::BeforeUpdate() {

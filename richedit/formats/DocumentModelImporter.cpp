@@ -9,6 +9,8 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/ProgressIndication.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -44,4 +46,25 @@ void TdxDocumentModelImporter::Import(const String& AFileName) {
   memory.CopyFrom(file, 0);
   memory.SetPosition(0);
   Import(&memory);
+}
+
+namespace {
+
+template <typename T>
+void LinkUnnamedPartsToPrevious(TdxSectionHeadersFooters<T>& AParts,
+                                const TdxSectionHeadersFooters<T>& APrevious) {
+  for (const TdxRichEditHeaderFooterType type :
+       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+        TdxRichEditHeaderFooterType::Even})
+    if (AParts.GetObjectIndex(type) == AParts.GetInvalidIndex())
+      AParts.SetObjectIndexCore(type, APrevious.GetObjectIndex(type));
+}
+
+}  // namespace
+
+void LinkUnnamedHeadersFootersToPrevious(TdxSection& ASection) {
+  const TdxSection* previous = ASection.Previous();
+  if (previous == nullptr) return;
+  LinkUnnamedPartsToPrevious(*ASection.Headers(), *previous->Headers());
+  LinkUnnamedPartsToPrevious(*ASection.Footers(), *previous->Footers());
 }

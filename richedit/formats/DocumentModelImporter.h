@@ -11,6 +11,7 @@
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;
 class TdxProgressIndication;
+class TdxSection;
 
 // The base of every document reader.
 class TdxDocumentModelImporter {
@@ -44,3 +45,9 @@ class TdxDocumentModelImporter {
   IdxImporterOptions* FOptions;      // not owned
   std::unique_ptr<TdxProgressIndication> FProgressIndication;
 };
+
+// A section that a file gives no header or footer of a kind shows the previous section's of that
+// kind, as DOCX and RTF have it (their writers write no reference for a linked part): each kind
+// whose index is still none takes the previous section's. The first section keeps none. No
+// history: for readers, with the previous section read already.
+void LinkUnnamedHeadersFootersToPrevious(TdxSection& ASection);

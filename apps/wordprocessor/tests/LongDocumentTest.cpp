@@ -24,6 +24,7 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
@@ -55,6 +56,7 @@ class TLongDocumentTest : public ::testing::Test {
     {
       TdxRichEditControl writer;
       writer.InnerControl()->SetText(LongText(1500));
+      Shape(*writer.DocumentModel());
       writer.SaveDocument(path);
     }
     Form = MakeTestForm(Scratch);
@@ -62,6 +64,8 @@ class TLongDocumentTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override { Form.reset(); }
+  // What a test's document has beyond its paragraphs.
+  virtual void Shape(TdxDocumentModel&) {}
 
   TdxRichEditControl& Editor() const { return Form->RichEdit(); }
   static void Settle() {
@@ -217,6 +221,46 @@ TEST_F(TLongDocumentTest, TheWheelRightAfterTheLoadShowsWholePagesWithSeparateRo
     }
   }
   EXPECT_GE(view->PageViewInfos().First()->Index(), 2) << "sixty notches go past the first pages";
+}
+
+// Every sixty paragraphs a landscape section of fifteen, as a report's wide tables: pages of two
+// sizes, each landscape section ending on a page its text fills in part.
+class TLongDocumentWithWideSectionsTest : public TLongDocumentTest {
+ protected:
+  void Shape(TdxDocumentModel& AModel) override {
+    auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+    for (int32_t at = 1440; at >= 60; at -= 60) {
+      AModel.InsertSection(main.Paragraphs()->GetItem(at + 15)->LogPosition());
+      AModel.InsertSection(main.Paragraphs()->GetItem(at)->LogPosition());
+    }
+    for (int32_t i = 1; i < AModel.Sections()->Count(); i += 2) {
+      TdxSection& section = *AModel.GetSection(i);
+      const int32_t width = section.Page()->Width();
+      section.Page()->SetWidth(section.Page()->Height());
+      section.Page()->SetHeight(width);
+      section.Page()->SetLandscape(true);
+    }
+  }
+};
+
+TEST_F(TLongDocumentWithWideSectionsTest, PageDownAndUpGoOnPastTheWidePagesToTheEndAndBack) {
+  Editor().setFocus();
+  int32_t previousPosition = Editor().DocumentModel()->Selection()->End();
+  for (int i = 1; i <= 400 && previousPosition < DocumentEnd(); ++i) {
+    Press(Qt::Key_PageDown);
+    const int32_t position = Editor().DocumentModel()->Selection()->End();
+    ASSERT_GT(position, previousPosition) << "Page Down " << i << " left the caret on page " << CaretPage();
+    previousPosition = position;
+  }
+  ASSERT_EQ(previousPosition, DocumentEnd()) << "Page Down never reached the end";
+  // And Page Up back to the start, past the same changes of page size.
+  for (int i = 1; i <= 400 && previousPosition > 0; ++i) {
+    Press(Qt::Key_PageUp);
+    const int32_t position = Editor().DocumentModel()->Selection()->End();
+    ASSERT_LT(position, previousPosition) << "Page Up " << i << " left the caret on page " << CaretPage();
+    previousPosition = position;
+  }
+  EXPECT_EQ(previousPosition, 0) << "Page Up never reached the start";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
@@ -96,6 +97,8 @@ void TdxSectionDestinationBase::ProcessElementClose(platform::XmlReader&) {
       TdxHeaderFooterReferenceDestinationBase::ImportHeaderFooter(
           GetImporter(), i < 3, static_cast<TdxRichEditHeaderFooterType>(i % 3), *FReferences[i]);
   FReferences = {};
+  // A kind without a reference is the previous section's: the sections before this one are read.
+  LinkUnnamedHeadersFootersToPrevious(SectionCurrentOf(GetImporter()));
 }
 
 // --- columns --------------------------------------------------------------------------------------

@@ -889,11 +889,15 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportParagraphProperties(const TdxS
   if (ShouldExportRunProperties(*mark)) return true;
   if (AParagraph.IsInList()) return true;
   if (AParagraph.FrameProperties()) return true;
-  return ShouldExportSectionProperties(AParagraph);
+  if (ShouldExportSectionProperties(AParagraph)) return true;
+  return ShouldExportTabs(*AParagraph.GetOwnTabs());
 }
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleParagraph& AParagraph) {
   if (!ShouldExportParagraphProperties(AParagraph)) return;
+  // The paragraph's own stops (a table of contents' right tab with its dots among them); those
+  // of its style are written with the style.
+  const std::unique_ptr<TdxTabFormattingInfo> tabs = AParagraph.GetOwnTabs();
   TdxElementScope properties(*this, "pPr");
   if (AParagraph.ParagraphStyleIndex() > 0)
     WriteValueElement("pStyle", GetParagraphStyleId(AParagraph.ParagraphStyleIndex()));
@@ -901,7 +905,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
   if (IsExportableNumberingListIndex(AParagraph.NumberingListIndex()))
     numbering = [&] { ExportParagraphNumbering(AParagraph); };
   ExportParagraphPropertyElements(
-      AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering, AParagraph.FrameProperties(),
+      AParagraph.ParagraphProperties()->Info(), false, tabs.get(), numbering, AParagraph.FrameProperties(),
       [&AParagraph] {
         return AParagraph.GetParentMergedParagraphProperties()->Info().SuppressHyphenation();
       });

@@ -13,8 +13,10 @@
 #include "richedit/formats/html/HtmlTexts.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
@@ -711,7 +713,55 @@ void TdxHtmlContentExporter::ExportRunText(TdxTextRunBase& ARun, const String& A
   ExportTextCore(CreateTextProperties(ARun), AText);
 }
 
+namespace {
+
+// A web page is one page: the layout-dependent fields of its header and footer (PAGE, NUMPAGES)
+// show what the first printed page shows, the number of the document's first page and the
+// document's page count as its layout knows it.
+class THtmlLayoutDependentTextContext : public IdxLayoutDependentTextContext {
+ public:
+  THtmlLayoutDependentTextContext(TdxSection* ASection, int32_t APageCount)
+      : FSection(ASection), FPageCount(APageCount) {}
+  int32_t CurrentPageOrdinal() const override {
+    const TdxSectionPageNumbering* numbering = FSection != nullptr ? FSection->PageNumbering() : nullptr;
+    if (numbering == nullptr || numbering->ContinueNumbering() || numbering->FirstPageNumber() < 0) return 1;
+    return numbering->FirstPageNumber();
+  }
+  int32_t DocumentPageCount() const override { return FPageCount; }
+  TdxSection* CurrentSection() const override { return FSection; }
+
+ private:
+  TdxSection* FSection;  // not owned
+  int32_t FPageCount;
+};
+
+}  // namespace
+
+int32_t TdxHtmlContentExporter::DocumentPageCount() {
+  if (FDocumentPageCount > 0) return FDocumentPageCount;
+  TdxDocumentModel& model = *DocumentModel();
+  int32_t count = -1;
+  if (const std::shared_ptr<IdxPageNumberService> pages = model.GetService<IdxPageNumberService>())
+    count = pages->GetPageCount();
+  // A copy made for the export has no layout of its own, but the count its source's layout found.
+  if (count <= 0 && model.ExtendedDocumentProperties() != nullptr)
+    count = model.ExtendedDocumentProperties()->Pages();
+  FDocumentPageCount = std::max(1, count);
+  return FDocumentPageCount;
+}
+
 void TdxHtmlContentExporter::ExportTextRun(TdxTextRun& ARun) {
+  if (auto* dependent = dynamic_cast<TdxLayoutDependentTextRun*>(&ARun);
+      dependent != nullptr && dependent->FieldResultFormatting() != nullptr) {
+    // The run holds a placeholder; the page would show the number.
+    const THtmlLayoutDependentTextContext context(
+        static_cast<TdxSection*>(DocumentModel()->Sections()->First()), DocumentPageCount());
+    if (const std::optional<String> value =
+            dependent->FieldResultFormatting()->GetValue(context, DocumentModel())) {
+      ExportRunText(ARun, htmlexport::PreprocessHtmlContentText(*value, FOptions->TabMarker()));
+      return;
+    }
+  }
   const String text = htmlexport::PreprocessHtmlContentText(PieceTable().GetRunText(ARun.GetRunIndex()),
                                                             FOptions->TabMarker());
   ExportRunText(ARun, text);

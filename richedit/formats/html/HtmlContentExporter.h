@@ -85,6 +85,7 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
   void ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) override;
+  // A header's or footer's page number or page count as the first page shows it.
   void ExportTextRun(TdxTextRun& ARun) override;
   void ExportSeparatorTextRun(TdxSeparatorTextRun&) override {}
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
@@ -123,6 +124,8 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
     AParent->Controls().Add(AChild);
   }
   void PopTo(size_t ADepth);
+  // The document's pages as its layout counts them, asked once; 1 when nobody knows.
+  int32_t DocumentPageCount();
   void AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun, TdxHtmlControl& AControl);
   // "left" or "right" for an object that floats at that side of the column, else empty.
   static String FloatingObjectFloat(TdxFloatingObjectAnchorRun& ARun);
@@ -173,6 +176,7 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   std::unordered_map<const TdxPieceTable*, size_t> FNoteExportIndexes[2];
   TdxWebControlBase* FLastCreatedTextControl = nullptr;  // not owned
   std::optional<TdxHtmlExporterTextProperties> FLastExportedTextProperties;
+  int32_t FDocumentPageCount = 0;
   std::optional<TdxHtmlExporterTextProperties> FLastExportedHyperLinkTextProperties;
   TdxHyperlinkInfo FCurrentHyperlinkInfo;
   bool FIsHyperlinkContentExporting = false;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -633,6 +634,9 @@ void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
     if (AStyles != nullptr) AStyles->InsertParagraphsIntoLists(ADocumentModel, *part.FContent, pieceTable);
     part.FContent->InsertTables(pieceTable, AStyles);
   }
+  // A section without a group of a kind shows the previous section's part of that kind.
+  for (int32_t i = 1; i < sections.Count(); ++i)
+    LinkUnnamedHeadersFootersToPrevious(*ADocumentModel.GetSection(i));
 }
 
 void TdxRtfCollectedContent::InsertBookmarksAndPermissions(TdxSimplePieceTable& APieceTable) const {

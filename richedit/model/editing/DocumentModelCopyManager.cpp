@@ -734,13 +734,17 @@ void CopyHeaderFooterParts(TContainer& ATarget, const TContainer& ASource,
     auto* target = static_cast<TdxPieceTable*>(ATarget.GetObject(type)->PieceTable());
     const TdxParagraph* last = source->Paragraphs()->Last();
     const int32_t length = last->LogPosition() + last->Length() - 1;  // all but the final mark
-    if (length <= 0) continue;
-    TdxDocumentModelCopyManager manager(source, target, AOuter.ParagraphNumerationCopyOptions(),
-                                        AOuter.FormattingCopyOptions());
-    manager.TargetPosition() = TdxDocumentModelPosition::LogPositionToModelPosition(target, 0);
-    manager.TableCopyHelper()->SetTargetStartParagraphIndex(0);
-    TdxCopySectionOperation operation(&manager);
-    operation.Execute(0, length, false);
+    if (length > 0) {
+      TdxDocumentModelCopyManager manager(source, target, AOuter.ParagraphNumerationCopyOptions(),
+                                          AOuter.FormattingCopyOptions());
+      manager.TargetPosition() = TdxDocumentModelPosition::LogPositionToModelPosition(target, 0);
+      manager.TableCopyHelper()->SetTargetStartParagraphIndex(0);
+      TdxCopySectionOperation operation(&manager);
+      operation.Execute(0, length, false);
+    }
+    // The last paragraph's text went into the part's own paragraph, which takes its formatting
+    // too: a right-aligned footer of one line prints right-aligned from a copy for printing.
+    last->CopyFrom(target->DocumentModel(), *target->Paragraphs()->Last());
   }
 }
 

@@ -230,4 +230,67 @@ TEST_F(DocxParagraphOwnProperties, DocxThroughRtfToDocxKeepsTheStylesTextFollows
   EXPECT_NE(PropertiesOf(document, "Left").find("<w:jc w:val=\"left\"/>"), std::string::npos);
 }
 
+// A paragraph's own tab stops are written in its properties and read back: the right tab with
+// dots that a table of contents gives each entry, a stop added to the style's, and a style's
+// stop the paragraph clears. Its style's stops stay with the style.
+TEST_F(DocxParagraphOwnProperties, OwnTabStopsAreWrittenAndReadBack) {
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+      "w:val=\"Normal\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/><w:basedOn "
+      "w:val=\"Normal\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Tabbed\"><w:name w:val=\"Tabbed\"/><w:basedOn "
+      "w:val=\"Normal\"/><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr></w:style>";
+  const std::string body =
+      Paragraph(
+          "<w:pStyle w:val=\"TOC1\"/><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" "
+          "w:pos=\"9350\"/></w:tabs>",
+          "entry") +
+      Paragraph("<w:pStyle w:val=\"Tabbed\"/><w:tabs><w:tab w:val=\"center\" w:pos=\"4000\"/></w:tabs>",
+                "added") +
+      Paragraph("<w:pStyle w:val=\"Tabbed\"/><w:tabs><w:tab w:val=\"clear\" w:pos=\"720\"/></w:tabs>",
+                "cleared") +
+      Paragraph("<w:pStyle w:val=\"Tabbed\"/>", "inherited") + Paragraph("", "plain");
+  struct TExpected {
+    const char* FText;
+    const char* FWritten;    // the paragraph's tabs element, "" for none
+    const char* FEffective;  // position:alignment:leader of each stop in effect
+  };
+  const TExpected expected[] = {
+      {"entry", "<w:tabs><w:tab w:val=\"right\" w:pos=\"9350\" w:leader=\"dot\"/></w:tabs>", "9350:2:1 "},
+      {"added", "<w:tabs><w:tab w:val=\"center\" w:pos=\"4000\" w:leader=\"none\"/></w:tabs>",
+       "720:0:0 4000:1:0 "},
+      {"cleared", "<w:tabs><w:tab w:val=\"clear\" w:pos=\"720\" w:leader=\"none\"/></w:tabs>", ""},
+      {"inherited", "", "720:0:0 "},
+      {"plain", "", ""}};
+  TdxDocumentModel model;
+  Load(model, Package(body, styles));
+  const TBytes saved = Save(model);
+  const std::string document = Part(saved, u"word/document.xml");
+  TdxDocumentModel copy;
+  Load(copy, saved);
+  const auto effective = [](TdxDocumentModel& AModel, int32_t AIndex) {
+    std::string result;
+    const auto tabs = AModel.MainPieceTable()->Paragraphs()->GetItem(AIndex)->GetTabs();
+    for (const TdxTabInfo& tab : tabs->List()) {
+      if (tab.Deleted()) continue;
+      result += std::to_string(AModel.UnitConverter()->ModelUnitsToTwips(tab.Position())) + ":" +
+                std::to_string(static_cast<int>(tab.Alignment())) + ":" +
+                std::to_string(static_cast<int>(tab.Leader())) + " ";
+    }
+    return result;
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const TExpected& e = expected[i];
+    SCOPED_TRACE(e.FText);
+    const std::string properties = PropertiesOf(document, e.FText);
+    if (*e.FWritten == '\0')
+      EXPECT_EQ(properties.find("<w:tabs>"), std::string::npos) << properties;
+    else
+      EXPECT_NE(properties.find(e.FWritten), std::string::npos) << properties;
+    for (TdxDocumentModel* read : {&model, &copy})
+      EXPECT_EQ(effective(*read, static_cast<int32_t>(i)), e.FEffective);
+  }
+}
+
 }  // namespace docx_paragraph_own_properties_test

@@ -265,10 +265,69 @@ TEST_F(DocxSectionReading, HeadersAndFootersAreReadPerSectionWithTheirOwnRelatio
   EXPECT_EQ(StoryText(first.Footers()->GetObject(TdxRichEditHeaderFooterType::First)), u"Foot");
   EXPECT_EQ(first.Headers()->GetObject(TdxRichEditHeaderFooterType::Even), nullptr);
   EXPECT_EQ(StoryText(last.Headers()->GetObject(TdxRichEditHeaderFooterType::Even)), head);
-  EXPECT_EQ(last.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd), nullptr);
+  // What the last section names no part for is the first section's.
+  EXPECT_EQ(last.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd),
+            first.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd));
+  EXPECT_EQ(StoryText(last.Footers()->GetObject(TdxRichEditHeaderFooterType::First)), u"Foot");
   // The main text after the header still reads.
   const auto& main = *FModel.MainPieceTable();
   EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"two"), String::npos);
+}
+
+TEST_F(DocxSectionReading, AKindWithoutAReferenceIsThePreviousSections) {
+  // Section 1 names every kind but the first-page footer, section 2 only its own default header,
+  // section 3 nothing: each kind it does not name comes down the chain.
+  const auto reference = [](const char* AElement, const char* AType, const char* AId) {
+    return std::string("<w:") + AElement + " w:type=\"" + AType + "\" r:id=\"" + AId + "\"/>";
+  };
+  const std::string first =
+      reference("headerReference", "first", "rId2") + reference("headerReference", "default", "rId3") +
+      reference("headerReference", "even", "rId4") + reference("footerReference", "default", "rId5") +
+      reference("footerReference", "even", "rId6") + "<w:titlePg/>";
+  const std::string second = reference("headerReference", "default", "rId7");
+  const auto sectionEnd = [](const std::string& AText, const std::string& AReferences) {
+    return "<w:p><w:pPr><w:sectPr>" + AReferences + "</w:sectPr></w:pPr><w:r><w:t>" + AText +
+           "</w:t></w:r></w:p>";
+  };
+  Load(FModel, Docx(sectionEnd("one", first) + sectionEnd("two", second) + Para("three") + "<w:sectPr/>",
+                    Rel("rId2", "header", "h1.xml") + Rel("rId3", "header", "h2.xml") +
+                        Rel("rId4", "header", "h3.xml") + Rel("rId5", "footer", "f1.xml") +
+                        Rel("rId6", "footer", "f2.xml") + Rel("rId7", "header", "h4.xml"),
+                    {{"word/h1.xml", Root("hdr", Para("title head"))},
+                     {"word/h2.xml", Root("hdr", Para("odd head"))},
+                     {"word/h3.xml", Root("hdr", Para("even head"))},
+                     {"word/f1.xml", Root("ftr", Para("odd foot"))},
+                     {"word/f2.xml", Root("ftr", Para("even foot"))},
+                     {"word/h4.xml", Root("hdr", Para("second head"))}}));
+  ASSERT_EQ(FModel.Sections()->Count(), 3);
+  using T = TdxRichEditHeaderFooterType;
+  struct TExpected {
+    int32_t Section;
+    T Type;
+    const char16_t* Header;
+    const char16_t* Footer;
+  };
+  const TExpected expected[] = {
+      {0, T::First, u"title head", u"-"},       {0, T::Odd, u"odd head", u"odd foot"},
+      {0, T::Even, u"even head", u"even foot"}, {1, T::First, u"title head", u"-"},
+      {1, T::Odd, u"second head", u"odd foot"}, {1, T::Even, u"even head", u"even foot"},
+      {2, T::First, u"title head", u"-"},       {2, T::Odd, u"second head", u"odd foot"},
+      {2, T::Even, u"even head", u"even foot"},
+  };
+  for (const TExpected& e : expected) {
+    SCOPED_TRACE(std::to_string(e.Section) + "/" + std::to_string(static_cast<int>(e.Type)));
+    TdxSection& section = *FModel.GetSection(e.Section);
+    EXPECT_EQ(StoryText(section.Headers()->GetObject(e.Type)), e.Header);
+    EXPECT_EQ(StoryText(section.Footers()->GetObject(e.Type)), e.Footer);
+  }
+  // Shared, not copied: editing the title page's header shows in every section, and the second
+  // section's own header is the third's.
+  EXPECT_EQ(FModel.Headers()->Count(), 4);
+  EXPECT_EQ(FModel.Footers()->Count(), 2);
+  EXPECT_TRUE(FModel.GetSection(1)->Headers()->IsLinkedToPrevious(T::First));
+  EXPECT_FALSE(FModel.GetSection(1)->Headers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_TRUE(FModel.GetSection(2)->Headers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_TRUE(FModel.GetSection(2)->Footers()->IsLinkedToPrevious(T::Odd));
 }
 
 TEST_F(DocxSectionReading, TheLastReferenceOfATypeWinsAndEachPartIsReadOnce) {
@@ -337,6 +396,62 @@ TEST(DocxSectionRoundTrip, SectionsAndHeadersReopenEqual) {
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, stream);
   EXPECT_EQ(DescribeSections(reopened), before);
+}
+
+// A report as a user makes it: a title page without header and footer, then a header and a footer
+// on the pages after it, and a landscape section made by a break, which shows both.
+void MakeReportWithALandscapeSection(TdxDocumentModel& AModel) {
+  using T = TdxRichEditHeaderFooterType;
+  auto& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  main.InsertText(0, u"Title");
+  for (const char16_t* text : {u"Body", u"Wide"}) {
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    main.InsertText(main.DocumentEndLogPosition(), text);
+  }
+  TdxSection& first = *AModel.GetSection(0);
+  first.GeneralSettings()->SetDifferentFirstPage(true);
+  first.Headers()->Add(T::Odd);
+  first.Footers()->Add(T::Odd);
+  static_cast<TdxPieceTable*>(first.Headers()->GetObject(T::Odd)->PieceTable())->InsertText(0, u"Report");
+  static_cast<TdxPieceTable*>(first.Footers()->GetObject(T::Odd)->PieceTable())->InsertText(0, u"Page");
+  AModel.InsertSection(main.Paragraphs()->GetItem(1)->EndLogPosition());
+  AModel.GetSection(1)->Page()->SetLandscape(true);
+  AModel.GetSection(1)->GeneralSettings()->SetDifferentFirstPage(false);
+}
+
+TEST(DocxSectionRoundTrip, ALaterSectionKeepsTheHeaderAndFooterItShows) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  using T = TdxRichEditHeaderFooterType;
+  TdxDocumentModel model;
+  MakeReportWithALandscapeSection(model);
+  ASSERT_EQ(model.Sections()->Count(), 2);
+  ASSERT_TRUE(model.GetSection(1)->Headers()->IsLinkedToPrevious(T::Odd));
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  // Linked parts are written once, with the first section: the second names none.
+  platform::ZipReader package(stream.Data());
+  const std::vector<uint8_t> part = package.Extract(u"word/document.xml");
+  const std::string document(part.begin(), part.end());
+  const size_t firstSectionEnd = document.find("</w:sectPr>");
+  ASSERT_NE(firstSectionEnd, std::string::npos);
+  EXPECT_EQ(document.find("headerReference", firstSectionEnd), std::string::npos) << document;
+  EXPECT_EQ(document.find("footerReference", firstSectionEnd), std::string::npos) << document;
+
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  ASSERT_EQ(reopened.Sections()->Count(), 2);
+  TdxSection& second = *reopened.GetSection(1);
+  EXPECT_EQ(StoryText(second.Headers()->GetObject(T::Odd)), u"Report");
+  EXPECT_EQ(StoryText(second.Footers()->GetObject(T::Odd)), u"Page");
+  EXPECT_TRUE(second.Headers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_TRUE(second.Footers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_TRUE(second.Page()->Landscape());
+  // The title page still shows neither.
+  EXPECT_TRUE(reopened.GetSection(0)->GeneralSettings()->DifferentFirstPage());
+  EXPECT_EQ(reopened.GetSection(0)->FirstPageHeader(), nullptr);
+  EXPECT_EQ(DescribeSections(reopened), DescribeSections(model));
 }
 
 // A package with a settings part holding ASettings.

@@ -8,11 +8,15 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/Paragraph.h"
@@ -164,6 +168,77 @@ TEST_F(HtmlStoriesTest, OurPageOfNotesHeaderAndFooterReadsBackTheSame) {
   platform::MemoryStream stream(saved.Data());
   ASSERT_TRUE(LoadDocument(reread, stream, TdxRichEditDocumentFormat::Html));
   EXPECT_EQ(describe(reread), describe(FModel));
+}
+
+// The page numbers of a footer are written as the first page shows them, not as the placeholders
+// the layout fills in: the document's first page number, and its page count as the layout counts
+// it (asked of the layout where the document has one, else the count the layout last found).
+class THtmlPageCountDouble : public IdxPageNumberService {
+ public:
+  explicit THtmlPageCountDouble(int32_t ACount) : FCount(ACount) {}
+  int32_t GetPageOrdinal(const TdxSimplePieceTable&, int32_t) override { return -1; }
+  int32_t GetPageCount() override { return FCount; }
+
+ private:
+  int32_t FCount;
+};
+
+TEST_F(HtmlStoriesTest, AFootersPageNumberAndPageCountAreWrittenAsTheFirstPageShowsThem) {
+  InitializeRtfFormat();
+  struct TCase {
+    const char* Name;
+    const char* Section;  // section keywords of the document
+    int32_t LayoutPages;  // the layout's answer; 0 for no layout
+    int32_t LastFoundPages;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"layout", "", 4, 0, "Page 1 of 4"},
+      {"layout over the stored count", "", 6, 9, "Page 1 of 6"},
+      {"stored count", "", 0, 7, "Page 1 of 7"},
+      {"nothing known", "", 0, 0, "Page 1 of 1"},
+      {"numbering restarts", "\\pgnstarts5\\pgnrestart", 3, 0, "Page 5 of 3"},
+      {"roman", "\\pgnstarts4\\pgnrestart", 2, 0, "Page iv of II"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    AddFieldServices(model);
+    const bool roman = std::string(c.Name) == "roman";
+    const std::string rtf =
+        std::string("{\\rtf1") + c.Section + "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE" +
+        (roman ? " \\\\* roman" : "") + "}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES" +
+        (roman ? " \\\\* ROMAN" : "") + "}{\\fldrslt 1}}\\par}\\pard Body\\par}";
+    platform::MemoryStream source(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(LoadDocument(model, source, TdxRichEditDocumentFormat::Rtf));
+    // The footer holds placeholders that only a page fills in.
+    auto* section = static_cast<TdxSection*>(model.Sections()->First());
+    auto& footer = *static_cast<TdxPieceTable*>(
+        section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    int32_t placeholders = 0;
+    for (int32_t i = 0; i < footer.Runs()->Count(); ++i)
+      if (dynamic_cast<TdxLayoutDependentTextRun*>(footer.Runs()->GetItem(i))) ++placeholders;
+    ASSERT_EQ(placeholders, 2) << rtf;
+    if (c.LayoutPages > 0)
+      model.AddService<IdxPageNumberService>(std::make_shared<THtmlPageCountDouble>(c.LayoutPages));
+    model.ExtendedDocumentProperties()->SetPages(c.LastFoundPages);
+    platform::MemoryStream saved;
+    ASSERT_TRUE(SaveDocument(model, saved, TdxRichEditDocumentFormat::Html));
+    std::string page(saved.Data().begin(), saved.Data().end());
+    const size_t division = page.find("<div title=\"footer\">");
+    ASSERT_NE(division, std::string::npos) << page;
+    std::string words;
+    bool inTag = false;
+    for (size_t i = division; i < page.size() && page.compare(i, 6, "</div>") != 0; ++i) {
+      if (page[i] == '<') inTag = true;
+      if (!inTag && page[i] != '\r' && page[i] != '\n' && page[i] != '\t') words += page[i];
+      if (page[i] == '>') inTag = false;
+    }
+    for (const std::string blank : {"&nbsp;", "\xC2\xA0"})
+      for (size_t at; (at = words.find(blank)) != std::string::npos;) words.replace(at, blank.size(), " ");
+    EXPECT_EQ(words, c.Expected) << page;
+  }
 }
 
 TEST_F(HtmlStoriesTest, NotesInAnyOrderAndWithoutTheirDivisionsKeepTheirText) {

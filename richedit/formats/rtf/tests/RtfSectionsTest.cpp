@@ -186,13 +186,97 @@ TEST_F(RtfSectionsTest, HeadersAndFootersBelongToTheSectionBeingRead) {
   EXPECT_EQ(text(Section(0).Headers()->GetObject(T::Odd)), "Head");
   EXPECT_EQ(text(Section(0).Headers()->GetObject(T::First)), "First\rpage");
   EXPECT_EQ(text(Section(1).Footers()->GetObject(T::Even)), "Even");
-  EXPECT_EQ(text(Section(1).Headers()->GetObject(T::Odd)), "none");
+  // A kind the second section has no group of is the first section's.
+  EXPECT_EQ(Section(1).Headers()->GetObject(T::Odd), Section(0).Headers()->GetObject(T::Odd));
+  EXPECT_EQ(text(Section(0).Footers()->GetObject(T::Even)), "none");
   EXPECT_TRUE(Section(0).GeneralSettings()->DifferentFirstPage());
   // Formatting and section keywords of a header stay in it.
   EXPECT_EQ(Twips(Section(0).Margins()->Left()), 1800);
   EXPECT_EQ(Text(*FModel.MainPieceTable()).substr(0, 4), "body");
   auto* run = static_cast<TdxTextRunBase*>(FModel.MainPieceTable()->Runs()->GetItem(0));
   EXPECT_FALSE(run->MergedCharacterFormatting().FontBold());
+}
+
+TEST_F(RtfSectionsTest, AKindWithoutAGroupIsThePreviousSections) {
+  // The first section gives every kind but the first-page footer, the second only its own
+  // right-page header, the third nothing.
+  Load(
+      "{\\rtf1\\titlepg{\\headerf title head\\par}{\\headerr odd head\\par}{\\headerl even head\\par}"
+      "{\\footerr odd foot\\par}{\\footerl even foot\\par}one\\sect\\sectd{\\header second head\\par}"
+      "two\\sect\\sectd three}");
+  ASSERT_EQ(FModel.Sections()->Count(), 3);
+  using T = TdxRichEditHeaderFooterType;
+  const auto text = [](TdxContentTypeBase* APart) {
+    return APart ? Text(*static_cast<TdxSimplePieceTable*>(APart->PieceTable())) : std::string("none");
+  };
+  struct TExpected {
+    int32_t Section;
+    T Type;
+    const char* Header;
+    const char* Footer;
+  };
+  const TExpected expected[] = {
+      {0, T::First, "title head", "none"},    {0, T::Odd, "odd head", "odd foot"},
+      {0, T::Even, "even head", "even foot"}, {1, T::First, "title head", "none"},
+      {1, T::Odd, "second head", "odd foot"}, {1, T::Even, "even head", "even foot"},
+      {2, T::First, "title head", "none"},    {2, T::Odd, "second head", "odd foot"},
+      {2, T::Even, "even head", "even foot"},
+  };
+  for (const TExpected& e : expected) {
+    SCOPED_TRACE(std::to_string(e.Section) + "/" + std::to_string(static_cast<int>(e.Type)));
+    EXPECT_EQ(text(Section(e.Section).Headers()->GetObject(e.Type)), e.Header);
+    EXPECT_EQ(text(Section(e.Section).Footers()->GetObject(e.Type)), e.Footer);
+  }
+  // Shared, not copied.
+  EXPECT_EQ(FModel.Headers()->Count(), 4);
+  EXPECT_EQ(FModel.Footers()->Count(), 2);
+  EXPECT_TRUE(Section(2).Headers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_FALSE(Section(1).Headers()->IsLinkedToPrevious(T::Odd));
+}
+
+TEST_F(RtfSectionsTest, ALaterSectionKeepsTheHeaderAndFooterItShowsAfterASave) {
+  using T = TdxRichEditHeaderFooterType;
+  auto& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  main.InsertText(0, u"Title");
+  for (const char16_t* text : {u"Body", u"Wide"}) {
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    main.InsertText(main.DocumentEndLogPosition(), text);
+  }
+  Section(0).GeneralSettings()->SetDifferentFirstPage(true);
+  Section(0).Headers()->Add(T::Odd);
+  Section(0).Footers()->Add(T::Odd);
+  static_cast<TdxPieceTable*>(Section(0).Headers()->GetObject(T::Odd)->PieceTable())
+      ->InsertText(0, u"Report");
+  static_cast<TdxPieceTable*>(Section(0).Footers()->GetObject(T::Odd)->PieceTable())->InsertText(0, u"Page");
+  FModel.InsertSection(main.Paragraphs()->GetItem(1)->EndLogPosition());
+  ASSERT_EQ(FModel.Sections()->Count(), 2);
+  Section(1).Page()->SetLandscape(true);
+  Section(1).GeneralSettings()->SetDifferentFirstPage(false);
+  ASSERT_TRUE(Section(1).Headers()->IsLinkedToPrevious(T::Odd));
+
+  const std::string saved = TdxRtfExporter(&FModel, nullptr).ExportToBytes();
+  // Written once, in the first section.
+  const size_t secondSection = saved.rfind("\\sectd");
+  ASSERT_NE(secondSection, std::string::npos);
+  ASSERT_NE(saved.find("{\\headerr"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("{\\header", secondSection), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("{\\footer", secondSection), std::string::npos) << saved;
+  TdxDocumentModel reopened;
+  platform::MemoryStream stream(std::vector<uint8_t>(saved.begin(), saved.end()));
+  LoadDocumentRtfContent(reopened, stream);
+  ASSERT_EQ(reopened.Sections()->Count(), 2) << saved;
+  TdxSection& second = *reopened.GetSection(1);
+  ASSERT_NE(second.Headers()->GetObject(T::Odd), nullptr) << saved;
+  ASSERT_NE(second.Footers()->GetObject(T::Odd), nullptr) << saved;
+  EXPECT_EQ(Text(*static_cast<TdxSimplePieceTable*>(second.Headers()->GetObject(T::Odd)->PieceTable())),
+            "Report");
+  EXPECT_EQ(Text(*static_cast<TdxSimplePieceTable*>(second.Footers()->GetObject(T::Odd)->PieceTable())),
+            "Page");
+  EXPECT_TRUE(second.Headers()->IsLinkedToPrevious(T::Odd));
+  EXPECT_TRUE(second.Page()->Landscape());
+  EXPECT_FALSE(second.GeneralSettings()->DifferentFirstPage());
+  EXPECT_TRUE(reopened.GetSection(0)->GeneralSettings()->DifferentFirstPage());
+  EXPECT_EQ(reopened.GetSection(0)->FirstPageHeader(), nullptr);
 }
 
 TEST_F(RtfSectionsTest, NoteTextGoesIntoItsNoteAndOnlyTheReferenceStaysInTheBody) {

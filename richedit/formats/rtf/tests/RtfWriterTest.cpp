@@ -805,6 +805,14 @@ void RtfRoundTripTest::BuildRoundTripDocument() {
     fill(second.Footers()->GetObject(T::Even), u"Even");
     third.Footers()->Add(T::Odd);
     fill(third.Footers()->GetObject(T::Odd), u"Odd");
+    // Where a later section has no part of its own it shows the previous section's, as after a
+    // break: RTF has no way to say a section shows none where the one before shows a part.
+    for (int32_t i = 1; i < FModel.Sections()->Count(); ++i)
+      for (T type : {T::First, T::Odd, T::Even}) {
+        TdxSection& section = *FModel.GetSection(i);
+        if (section.Headers()->GetObject(type) == nullptr) section.Headers()->LinkToPrevious(type);
+        if (section.Footers()->GetObject(type) == nullptr) section.Footers()->LinkToPrevious(type);
+      }
   }
   // Fields (locked, showing their code, nested), bookmarks, range permissions and protection.
   TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());

@@ -9,8 +9,11 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelForExport.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 
 namespace {
@@ -78,6 +81,68 @@ TEST(TdxDocumentModelForExport, CopiesTheWholeDocumentAndLeavesTheSourceAsItWas)
   EXPECT_EQ(service->Source, &source);
   EXPECT_EQ(service->Target, copy.get());
   EXPECT_EQ(service->TargetText, u"first\rsecond\r");
+}
+
+// What the printed copy of a header or footer is made of: each paragraph's text, alignment and own
+// tab stops.
+std::string DescribeExportPart(const TdxContentTypeBase* APart) {
+  if (APart == nullptr) return "none";
+  auto& table = *static_cast<TdxPieceTable*>(APart->PieceTable());
+  std::string result;
+  for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
+    TdxParagraph& paragraph = *table.Paragraphs()->GetItem(i);
+    const int32_t start = paragraph.LogPosition();
+    result += platform::ToUtf8(table.GetPlainText(start, start + paragraph.Length() - 1)) + "/" +
+              std::to_string(static_cast<int>(paragraph.Alignment())) + "/" +
+              std::to_string(paragraph.GetOwnTabs()->Count()) + ";";
+  }
+  return result;
+}
+
+TEST(TdxDocumentModelForExport, HeadersAndFootersKeepTheFormattingOfEveryParagraph) {
+  using T = TdxRichEditHeaderFooterType;
+  using A = TdxRichEditParagraphAlignment;
+  TdxDocumentModel source;
+  MainOf(source).InsertPlainText(0, u"body");
+  TdxSection& section = *source.GetSection(0);
+  // Each part's last paragraph is the one a copy pours into the part's own empty paragraph.
+  struct TPart {
+    bool Header;
+    T Type;
+    std::vector<std::pair<String, A>> Paragraphs;
+  };
+  const TPart parts[] = {
+      {true, T::Odd, {{u"Report", A::Right}}},
+      {true, T::First, {{u"", A::Center}}},
+      {false, T::Odd, {{u"left line", A::Left}, {u"Page 1 of 2", A::Center}}},
+      {false, T::Even, {{u"wide", A::Justify}, {u"", A::Right}}},
+  };
+  for (const TPart& part : parts) {
+    TdxSectionHeadersFootersBase& container =
+        part.Header ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers()) : *section.Footers();
+    container.Add(part.Type);
+    auto& table = *static_cast<TdxPieceTable*>(container.GetObjectCore(part.Type)->PieceTable());
+    for (size_t i = 0; i < part.Paragraphs.size(); ++i) {
+      if (i > 0) table.InsertParagraph(table.DocumentEndLogPosition());
+      if (!part.Paragraphs[i].first.empty())
+        table.InsertPlainText(table.DocumentEndLogPosition(), part.Paragraphs[i].first);
+      TdxParagraph& paragraph = *table.Paragraphs()->Last();
+      paragraph.SetAlignment(part.Paragraphs[i].second);
+      paragraph.SetOwnTabs(TdxTabFormattingInfo(
+          {TdxTabInfo(1440, TdxRichEditTabAlignmentType::Right, TdxRichEditTabLeaderType::Dots)}));
+    }
+  }
+  std::unique_ptr<TdxDocumentModel> copy = source.CreateDocumentModelForExport();
+  for (const TPart& part : parts) {
+    SCOPED_TRACE(std::to_string(part.Header) + "/" + std::to_string(static_cast<int>(part.Type)));
+    const auto partOf = [&](TdxDocumentModel& AModel) -> TdxContentTypeBase* {
+      TdxSection& s = *AModel.GetSection(0);
+      return part.Header ? static_cast<TdxContentTypeBase*>(s.Headers()->GetObject(part.Type))
+                         : s.Footers()->GetObject(part.Type);
+    };
+    ASSERT_NE(DescribeExportPart(partOf(source)).find(";"), std::string::npos);
+    EXPECT_EQ(DescribeExportPart(partOf(*copy)), DescribeExportPart(partOf(source)));
+  }
 }
 
 TEST(TdxDocumentModelForExport, TheCopyAsksTheSourceForItsVariablesWhileTheSourceLives) {

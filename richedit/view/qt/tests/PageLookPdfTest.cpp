@@ -590,3 +590,30 @@ TEST_F(PageLookPdfTest, RaisedAndLoweredTextPrintsSmallerOffItsBaseLine) {
     EXPECT_LT(boxes[3].Bottom, boxes[0].Bottom + 0.5);
   }
 }
+
+// Headers and footers print with their paragraphs' alignment, as the page shows them: a header
+// set right ends at the right margin, a centred footer stands in the middle of the text width,
+// and a left one starts at the left margin. Letter paper, one-inch margins: the text runs from
+// 72 to 540 points.
+TEST_F(PageLookPdfTest, HeadersAndFootersPrintWithTheirAlignment) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\headery720\\footery720"
+      "{\\header\\pard\\plain\\qr RightHead\\par\\pard\\plain LeftHead\\par}"
+      "{\\footer\\pard\\plain\\qc CentreFoot\\par}"
+      "\\pard\\plain\\qr RightBody\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "header-alignment")) {
+    SCOPED_TRACE(kind);
+    const auto words = Words(pdf);
+    const pdftools::WordBox* right = Find(words, "RightHead");
+    const pdftools::WordBox* left = Find(words, "LeftHead");
+    const pdftools::WordBox* centre = Find(words, "CentreFoot");
+    const pdftools::WordBox* body = Find(words, "RightBody");
+    ASSERT_TRUE(right && left && centre && body) << pdftools::PageText(pdf, 1);
+    EXPECT_NEAR(right->Right, 540, 2);
+    EXPECT_NEAR(body->Right, 540, 2) << "the body's right alignment, for comparison";
+    EXPECT_NEAR(left->Left, 72, 2);
+    EXPECT_NEAR((centre->Left + centre->Right) / 2, 306, 2);
+  }
+}

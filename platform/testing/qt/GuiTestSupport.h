@@ -118,6 +118,8 @@ inline void RunOnVirtualDisplay(const char* ASelf, const char* AChildVariable, c
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(AChildVariable), QStringLiteral("1"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // The child's exit code is its one test's result, which the entry's skip code would blur.
+  environment.remove(QStringLiteral("OFFICE_TEST_SKIP_EXIT_CODE"));
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QStringLiteral("xvfb-run"),

@@ -31,11 +31,13 @@ TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   // The size the program's control has on the screen (the window less its ribbon and status bar),
   // so that the view lays the page out alike.
   reference.resize(bounds.width(), bounds.height() - kRibbonAndStatusBarHeight);
+  office_testing::TdxPaintCount referencePaints;
+  reference.installEventFilter(&referencePaints);
   reference.show();
-  for (int i = 0; i < 50; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
+  // Shown at its size and painted once: its view has the size and the layout the grab draws.
+  ASSERT_TRUE(office_testing::WaitServingEvents([&] { return referencePaints.Paints > 0; }, 20000))
+      << "the engine's own control never painted";
+  reference.removeEventFilter(&referencePaints);
   const QImage drawn = reference.grab().toImage();
   SaveShot(drawn, "vellumo-reference.png");
   const QRect line = FirstInkLine(drawn, PageInterior(drawn));

@@ -285,67 +285,19 @@ check_one_definition() {
   python3 .ci/one-definition.py "$root"
 }
 
-# Calls that pass two or more literal flags (true, false) without naming them: clang-tidy's
-# bugprone-argument-comment finds each unnamed literal, this keeps the calls with two or more on
-# one line and reports them; `tidy --fix FILES` writes the names in (/*AName=*/true). A single
-# flag (SetVisible(false)) reads well enough alone. The compile commands come from a file-by-file
-# configuration in build/tidy, never built.
+# Calls that pass two or more literal flags (true, false) without naming them, in the files and
+# folders given and the headers under them, counted per call (.ci/named-flags.py says how they are
+# found: clang-tidy's bugprone-argument-comment, and clang-query for the calls of lambdas and the
+# standard functions that hand arguments on, as make_unique); `tidy --fix FILES` writes the names
+# in (/*AName=*/true). A single flag (SetVisible(false)) reads well enough alone. The compile
+# commands come from a file-by-file configuration in build/tidy, never built.
 tidy() {
-  local fix=0
-  [ "${1:-}" = "--fix" ] && { fix=1; shift; }
+  local fix=()
+  [ "${1:-}" = "--fix" ] && { fix=(--fix); shift; }
   [ $# -gt 0 ] || { echo "usage: build.sh tidy [--fix] FILE|FOLDER..." >&2; exit 2; }
   cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOFFICE_UNITY=OFF -DOFFICE_TESTS=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  local files
-  # Test code (the tests/, gui/ and interop/ folders) is configured only with the tests, which
-  # this configuration leaves out: clang would read it without the definitions it is built with.
-  files="$(git ls-files -- "$@" | grep '[.]cpp$' | grep -v '/tests/\|/gui/\|/interop/' || true)"
-  [ -n "$files" ] || { echo "tidy: no sources in $*" >&2; exit 2; }
-  local config='{Checks: "-*,bugprone-argument-comment", CheckOptions: [{key: bugprone-argument-comment.CommentBoolLiterals, value: true}]}'
-  local report found unreadable
-  report="$(mktemp)"
-  # clang-tidy ends with an error where it finds one; what it printed is read below either way.
-  xargs -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --config="$config" <<<"$files" >"$report" 2>/dev/null || true
-  unreadable="$(grep -E ': error: .*\[clang-diagnostic-error\]' "$report" | sed "s|^$root/||" | sort -u || true)"
-  found="$(sed -n "s|^$root/||; s|^\([^:]*\):\([0-9]*\):\([0-9]*\): warning: argument comment missing for literal argument '\([^']*\)'.*|\1:\2:\3:\4|p" "$report" |
-    sort -u | awk -F: '{ key = $1 ":" $2; n[key]++; line[key] = line[key] " " $3 ":" $4 }
-      END { for (k in n) if (n[k] >= 2) print k line[k] }' | sort)"
-  rm -f "$report"
-  if [ -n "$unreadable" ]; then
-    echo "$unreadable" >&2
-    echo "tidy: clang could not compile the code above, so its calls went unchecked" >&2
-    [ "$fix" = 1 ] || return 1
-  fi
-  if [ -z "$found" ]; then
-    echo "tidy: no call passes two or more literal flags without their names"
-    return 0
-  fi
-  if [ "$fix" = 1 ]; then
-    # Right to left within a line, so that the columns before stay where clang-tidy saw them.
-    python3 - "$found" <<'PYTHON'
-import sys
-edits = {}
-for entry in sys.argv[1].splitlines():
-    head, *args = entry.split(" ")
-    path, line = head.split(":")
-    for arg in args:
-        column, name = arg.split(":")
-        edits.setdefault(path, []).append((int(line), int(column), name))
-for path, places in edits.items():
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for line, column, name in sorted(places, reverse=True):
-        text = lines[line - 1].encode("utf-8")
-        lines[line - 1] = (text[:column - 1] + f"/*{name}=*/".encode() + text[column - 1:]).decode("utf-8")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-PYTHON
-    echo "tidy: named the flags of $(wc -l <<<"$found") calls; run clang-format over the files"
-    return 0
-  fi
-  echo "$found" >&2
-  echo "tidy: the calls above pass two or more literal flags without naming them (build.sh tidy --fix)" >&2
-  return 1
+  python3 .ci/named-flags.py "${fix[@]}" "$root" build/tidy "$jobs" "$@"
 }
 
 # The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;

@@ -64,7 +64,10 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/LayoutView.h"
+#include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
@@ -72,6 +75,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -378,40 +382,82 @@ BENCHMARK(BM_FeltFirstKeystroke)
 class TdxKeyedControl : public TdxRichEditControl {
  public:
   using TdxRichEditControlBase::CaretPixelBounds;
+
+  // The pixels of the laid-out character at ALogPosition of the main story, on the control; a null
+  // rectangle when no page shown holds it.
+  QRect CharacterPixelBounds(int32_t ALogPosition) {
+    TdxInnerRichEditControl* inner = InnerControl();
+    TdxRichEditView* view = inner->ActiveView();
+    QRect result;
+    inner->BeginDocumentRendering();
+    TdxDocumentLayoutPosition position(view->DocumentLayout(), ALogPosition,
+                                       DocumentModel()->MainPieceTable());
+    if (position.Update(view->DocumentLayout()->Pages(), TdxLayoutDetailsLevel::Character) &&
+        position.Character() != nullptr) {
+      const TdxRichEditViewPageViewInfoCollection& shown = view->PageViewInfos();
+      for (int32_t i = 0; i < shown.Count(); ++i) {
+        const TdxPageViewInfo& info = *shown.Items(i);
+        if (info.Page() != position.Page()) continue;
+        // The view's physical unit is the pixel of the control's client area.
+        const TRect box = view->CreatePhysicalRectangle(info, position.Character()->Bounds());
+        // A space that ends a row may have no width: its place still is one pixel at least.
+        result = QRect(box.Left, box.Top, std::max(box.Width(), 1), std::max(box.Height(), 1))
+                     .translated(ClientBounds().topLeft());
+        break;
+      }
+    }
+    inner->EndDocumentRendering();
+    return result;
+  }
 };
 
-// Waits for the first paint of the control whose region covers ABand once the document holds more
-// than ALength characters: the typed row as the user sees it.
-class TdxTypedRowPaintWatch : public QObject {
+// Waits until the paints of the control since the document came to hold more than ALength
+// characters have covered the whole box of the character typed at APosition: the typed glyph on
+// the screen as the user sees it. The first paint after a key is mostly the caret's old box (3 by
+// 19 pixels), which shows a sliver of the glyph; the row with the rest of it comes a turn later.
+class TdxTypedGlyphPaintWatch : public QObject {
  public:
-  explicit TdxTypedRowPaintWatch(TdxDocumentModel& AModel) : FModel(AModel) {}
-  void Arm(const QRect& ABand, int32_t ALength) {
-    FBand = ABand;
+  explicit TdxTypedGlyphPaintWatch(TdxKeyedControl& AControl) : FControl(AControl) {}
+  void Arm(int32_t APosition, int32_t ALength) {
+    FPosition = APosition;
     FLength = ALength;
+    FPainted = QRegion();
+    Armed = true;
     Painted = false;
+    PaintsBefore = 0;
   }
   bool eventFilter(QObject*, QEvent* AEvent) override {
-    if (AEvent->type() != QEvent::Paint || Painted) return false;
-    if (!static_cast<QPaintEvent*>(AEvent)->region().intersects(FBand)) return false;
-    if (FModel.MainPieceTable()->DocumentEndLogPosition() <= FLength) return false;
+    if (AEvent->type() != QEvent::Paint || !Armed || Painted) return false;
+    if (FControl.DocumentModel()->MainPieceTable()->DocumentEndLogPosition() <= FLength) return false;
+    FPainted += static_cast<QPaintEvent*>(AEvent)->region();
+    const QRect glyph = FControl.CharacterPixelBounds(FPosition);
+    if (glyph.isNull() || !(QRegion(glyph) - FPainted).isEmpty()) {
+      ++PaintsBefore;
+      return false;
+    }
     Painted = true;
     return false;
   }
+  bool Armed = false;
   bool Painted = false;
+  // The paints after the insert before the one that completed the glyph.
+  int32_t PaintsBefore = 0;
 
  private:
-  TdxDocumentModel& FModel;
-  QRect FBand;
+  TdxKeyedControl& FControl;
+  int32_t FPosition = 0;
   int32_t FLength = 0;
+  QRegion FPainted;  // what the paints since the insert covered
 };
 
 // Keys sent as the window system sends them (press and release to the focused control), timed from
-// the key to the paint of its row: the keyboard handler's pending text, the insert, the layout and
-// the repaint, with the event loop running between keys as it does while a person types (the flush
-// timer, the caret, the background layout). Args: the caret's page and the document as for
-// BM_FeltKeystroke (100 pages, what the shown control paints), and the time between keys: 150 ms
-// (a person's pace) or 30 ms (a burst). Printed: key_to_row_paint median and 99th percentile, and
-// the same for the key after a key that gave its paragraph a row (next_after_new_row).
+// the key to the paint that completes its glyph: the keyboard handler's pending text, the insert, the
+// layout and the repaint, with the event loop running between keys as it does while a person types
+// (the flush timer, the caret, the background layout). Args: the caret's page and the document as
+// for BM_FeltKeystroke (100 pages, what the shown control paints), and the time between keys: 150
+// ms (a person's pace) or 30 ms (a burst). Printed: key_to_glyph_paint median and 99th percentile,
+// the same for the key after a key that gave its paragraph a row (next_after_new_row), and the
+// paints a key that came before the glyph's (paints_before_glyph_per_key: the caret's old box).
 void BM_FeltKeyEvent(benchmark::State& AState) {
   if (QApplication::instance() == nullptr) EditorBenchApplication();
   InitializeDocumentFormats();
@@ -451,7 +497,7 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
   TdxBackgroundFormatter& formatter = *control.InnerControl()->BackgroundFormatter();
   formatter.WaitForPrimaryLayoutComplete();
   QApplication::processEvents();
-  TdxTypedRowPaintWatch watch(model);
+  TdxTypedGlyphPaintWatch watch(control);
   control.installEventFilter(&watch);
 
   const String typed = u"The quick brown fox jumps over the lazy dog. ";
@@ -460,6 +506,7 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
   std::vector<double> keyToInsert;  // the key to its letter in the document, seen between turns
   bool lastGaveRow = false;
   int32_t missed = 0;
+  int64_t earlierPaints = 0;
   size_t i = 0;
   auto lastKey = std::chrono::steady_clock::now();
   for (auto _ : AState) {
@@ -468,10 +515,9 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
       QApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const QRect caret = control.CaretPixelBounds();
-    const QRect band(0, caret.top(), control.width(), std::max(caret.height(), 1));
-    const int32_t caretTopBefore = caret.top();
-    watch.Arm(band, table.DocumentEndLogPosition());
+    const int32_t caretTopBefore = control.CaretPixelBounds().top();
+    // The letter goes in where the caret stands.
+    watch.Arm(model.Selection()->Start(), table.DocumentEndLogPosition());
     const Char letter = typed[i++ % typed.size()];
     const int key = letter == u' ' ? static_cast<int>(Qt::Key_Space)
                                    : static_cast<int>(QChar(letter).toUpper().unicode());
@@ -482,7 +528,7 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
     QApplication::postEvent(&control, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     const int32_t lengthBefore = table.DocumentEndLogPosition();
     std::optional<std::chrono::steady_clock::time_point> inserted;
-    // The turn that delivered the row's paint has painted it when processEvents returns.
+    // The turn that delivered the glyph's paint has painted it when processEvents returns.
     auto painted = begin;
     while (!watch.Painted && std::chrono::steady_clock::now() - begin < std::chrono::seconds(2)) {
       QApplication::processEvents();
@@ -496,6 +542,7 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
     }
     const double ms = EditorBenchMilliseconds(begin, painted);
     keyToRow.push_back(ms);
+    earlierPaints += watch.PaintsBefore;
     if (lastGaveRow) afterNewRow.push_back(ms);
     // A key that wrapped its word onto a new row moves the caret down.
     lastGaveRow = control.CaretPixelBounds().top() > caretTopBefore;
@@ -504,11 +551,14 @@ void BM_FeltKeyEvent(benchmark::State& AState) {
   if (missed > 0) AState.counters["keys_never_painted"] = missed;
   AState.counters["pages"] = laidOutPages;
   AState.counters["caret_page"] = caretPage + 1;
-  AState.counters["key_to_row_paint_median_ms"] = Percentile(keyToRow, 50);
-  AState.counters["key_to_row_paint_p99_ms"] = Percentile(keyToRow, 99);
+  AState.counters["key_to_glyph_paint_median_ms"] = Percentile(keyToRow, 50);
+  AState.counters["key_to_glyph_paint_p99_ms"] = Percentile(keyToRow, 99);
   AState.counters["key_to_insert_median_ms"] = Percentile(keyToInsert, 50);
   AState.counters["next_after_new_row_median_ms"] = Percentile(afterNewRow, 50);
   AState.counters["next_after_new_row_max_ms"] = Percentile(afterNewRow, 100);
+  // Paints a key, after its insert, before the one that completed its glyph (the caret's old box).
+  AState.counters["paints_before_glyph_per_key"] =
+      static_cast<double>(earlierPaints) / std::max<size_t>(keyToRow.size(), 1);
 }
 BENCHMARK(BM_FeltKeyEvent)
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}, {150, 30}})

@@ -187,7 +187,8 @@ std::optional<TGdiObject> StockObject(uint32_t AIndex) {
     default:
       if ((AIndex & 0x7FFFFFFFu) >= 10 && (AIndex & 0x7FFFFFFFu) <= 17) {
         object.Kind = TGdiObject::TKind::Font;
-        object.Font = MakeFont(16, 400, false, false, false, QString());
+        object.Font =
+            MakeFont(16, 400, /*AItalic=*/false, /*AUnderline=*/false, /*AStrikeOut=*/false, QString());
         break;
       }
       return std::nullopt;
@@ -971,13 +972,13 @@ void PlayEmfRecord(TPlayer& APlayer, uint32_t AType, const TByteView& R) {
       if (QPainterPath* path = APlayer.Path()) path->closeSubpath();
       break;
     case 62:
-      APlayer.DrawPath(true, false);
+      APlayer.DrawPath(/*AFill=*/true, /*AStroke=*/false);
       break;
     case 63:
-      APlayer.DrawPath(true, true);
+      APlayer.DrawPath(/*AFill=*/true, /*AStroke=*/true);
       break;
     case 64:
-      APlayer.DrawPath(false, true);
+      APlayer.DrawPath(/*AFill=*/false, /*AStroke=*/true);
       break;
     case 84: {
       const QPointF reference(R.I32(36), R.I32(40));

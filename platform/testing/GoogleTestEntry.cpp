@@ -12,6 +12,12 @@
 //
 // OFFICE_TEST_PROCESS_LOCALE (ru_RU.UTF-8 in the CTest entries named *_ru_RU) sets the C library's
 // locale before the first test, so that the writers' round trips also run as on a Russian desktop.
+//
+// OFFICE_TEST_SKIP_EXIT_CODE (set, with CTest's SKIP_RETURN_CODE, on the entries whose tests skip
+// where a tool is missing) makes a run in which no test failed and at least one skipped end with
+// that code, so that CTest reports the entry skipped; a run with a failure still fails. Reading
+// "[  SKIPPED ]" in the output instead would report an entry skipped whatever its other tests did,
+// and a failing test beside a skipped one would go unseen. A run by hand ends with 0 as ever.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -23,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -147,6 +154,25 @@ class TProcessLocale : public ::testing::Environment {
   std::string FName;
 };
 
+// The exit code OFFICE_TEST_SKIP_EXIT_CODE names (2 to 255: 1 is a failure's); none when it is
+// unset or not such a number.
+std::optional<int> SkipExitCode() {
+  const char* text = std::getenv("OFFICE_TEST_SKIP_EXIT_CODE");
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 2 || value > 255) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// Whether a test, a suite's set-up or the whole run's set-up skipped.
+bool AnythingSkipped(const ::testing::UnitTest& AUnitTest) {
+  if (AUnitTest.skipped_test_count() > 0 || AUnitTest.ad_hoc_test_result().Skipped()) return true;
+  for (int i = 0; i < AUnitTest.total_test_suite_count(); ++i)
+    if (AUnitTest.GetTestSuite(i)->ad_hoc_test_result().Skipped()) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,5 +192,9 @@ int main(int argc, char** argv) {
   if (watchdog) listeners.Append(watchdog);
   const int result = RUN_ALL_TESTS();
   if (watchdog) delete listeners.Release(watchdog);
+  // A failure wins over a skip: the run fails whatever else skipped.
+  if (const std::optional<int> skipped = SkipExitCode();
+      result == 0 && skipped && AnythingSkipped(*::testing::UnitTest::GetInstance()))
+    return *skipped;
   return result;
 }

@@ -339,8 +339,9 @@ void TdxRichEditContentPopupMenu::AddSpellingItems() {
 }
 
 void TdxRichEditContentPopupMenu::AddTableItems() {
-  const int32_t insert = AddCommand(std::make_unique<TInsertTableElementSubMenuCommand>(Control()), true,
-                                    false, IdxPopupMenuAdapter::TopLevel);
+  const int32_t insert =
+      AddCommand(std::make_unique<TInsertTableElementSubMenuCommand>(Control()),
+                 /*AAsSubMenu=*/true, /*AAsCheckItem=*/false, IdxPopupMenuAdapter::TopLevel);
   if (insert != NotAdded) {
     AddMenuItem(Id::InsertTableColumnToTheLeft, insert);
     AddMenuItem(Id::InsertTableColumnToTheRight, insert);

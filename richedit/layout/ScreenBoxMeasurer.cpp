@@ -112,7 +112,8 @@ double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScree
 
 // The words of a batch measured ahead, shared by the measurer and the workers. The measurer fills
 // it before it goes out and reads it only through the items' states; the workers write an item's
-// width only after they claimed it.
+// width only after they claimed it. A layout that waits for the workers (SetWaitForMeasureAhead)
+// sleeps on Done until the item it wants is settled, and is woken by the worker that settles it.
 struct TdxMeasureAheadBatch {
   // What makes a font, copied so that the workers never read the layout's font infos.
   struct TFont {
@@ -128,9 +129,10 @@ struct TdxMeasureAheadBatch {
     }
   };
   static constexpr uint8_t Pending = 0;
-  static constexpr uint8_t Claimed = 1;   // being measured, by a worker or by the layout
+  static constexpr uint8_t Claimed = 1;   // being measured by a worker
   static constexpr uint8_t Measured = 2;  // its width is there
   static constexpr uint8_t Failed = 3;
+  static constexpr uint8_t Declined = 4;  // the layout measures it itself; no worker will
 
   double Dpi = 0;
   uint32_t Serial = 0;  // its words' tags in the measurement cache
@@ -150,6 +152,10 @@ struct TdxMeasureAheadBatch {
   std::vector<uint8_t> Taken;
   std::atomic<size_t> Next{0};
   std::atomic<bool> Cancelled{false};
+  // The layout waiting for an item, which the worker that settles an item then wakes.
+  std::atomic<int32_t> Waiting{0};
+  std::mutex DoneLock;
+  std::condition_variable Done;
 
   size_t Count() const { return Texts.size(); }
   // Ready to go out: every text pending.
@@ -158,9 +164,37 @@ struct TdxMeasureAheadBatch {
     States = std::make_unique<std::atomic<uint8_t>[]>(Texts.size());
     Taken.assign(Texts.size(), 0);
   }
+  // A worker's: whether the item was pending and is now its to measure.
   bool Claim(size_t AIndex) {
     uint8_t expected = Pending;
     return States[AIndex].compare_exchange_strong(expected, Claimed, std::memory_order_acq_rel);
+  }
+  // The layout's: a pending item is its own to measure, and the workers pass it over.
+  void Decline(size_t AIndex) {
+    uint8_t expected = Pending;
+    States[AIndex].compare_exchange_strong(expected, Declined, std::memory_order_acq_rel);
+  }
+  // A worker's, once it measured a claimed item or failed to: the state, and the waiting layout
+  // woken. The store and the look at Waiting pair with the waiter's count and look at the state
+  // (both sequentially consistent): either the worker sees the waiter and wakes it under the lock,
+  // or the waiter's look sees the state.
+  void Settle(size_t AIndex, uint8_t AState) {
+    States[AIndex].store(AState, std::memory_order_seq_cst);
+    if (Waiting.load(std::memory_order_seq_cst) == 0) return;
+    { const std::lock_guard<std::mutex> lock(DoneLock); }
+    Done.notify_all();
+  }
+  // The layout's: the item's state once no worker has it pending or in hand (or the batch was
+  // cancelled, its pending items then left to the layout).
+  uint8_t WaitUntilSettled(size_t AIndex) {
+    std::unique_lock<std::mutex> lock(DoneLock);
+    Waiting.fetch_add(1, std::memory_order_seq_cst);
+    Done.wait(lock, [&] {
+      const uint8_t state = States[AIndex].load(std::memory_order_seq_cst);
+      return (state != Pending && state != Claimed) || Cancelled.load(std::memory_order_seq_cst);
+    });
+    Waiting.fetch_sub(1, std::memory_order_seq_cst);
+    return States[AIndex].load(std::memory_order_acquire);
   }
 };
 
@@ -244,10 +278,10 @@ class TdxTextMeasuringWorkers {
           platform::Font& font = FontOf(AFonts, ABatch.Dpi, ABatch.Fonts[ABatch.FontIndexes[i]]);
           String storage;
           ABatch.Widths[i] = font.TextWidth(detail_screen_box_measurer::Measured(ABatch.Texts[i], storage));
-          ABatch.States[i].store(TdxMeasureAheadBatch::Measured, std::memory_order_release);
+          ABatch.Settle(i, TdxMeasureAheadBatch::Measured);
         } catch (...) {
           // The layout measures the text itself when it asks for it.
-          ABatch.States[i].store(TdxMeasureAheadBatch::Failed, std::memory_order_release);
+          ABatch.Settle(i, TdxMeasureAheadBatch::Failed);
         }
       }
     }
@@ -574,22 +608,16 @@ bool TdxScreenBoxMeasurer::TakeMeasuredAhead(const String& AText, const TdxFontI
   const auto* device = dynamic_cast<const TdxScreenTextMeasuringDevice*>(ADevice);
   if (device == nullptr || device->Dpi() != batch->Dpi || font.Info != &AFontInfo ||
       !font.Matches(AFontInfo)) {
-    batch->Claim(index);
+    batch->Decline(index);
     return false;
   }
   uint8_t state = batch->States[index].load(std::memory_order_acquire);
-  if (!FWaitForMeasureAhead) {
-    // Not measured yet: the workers are behind, and the layout measures the word itself.
-    if (state != TdxMeasureAheadBatch::Measured) {
-      batch->Claim(index);
-      return false;
-    }
-  } else {
-    while (state == TdxMeasureAheadBatch::Pending || state == TdxMeasureAheadBatch::Claimed) {
-      std::this_thread::yield();
-      state = batch->States[index].load(std::memory_order_acquire);
-    }
-    if (state != TdxMeasureAheadBatch::Measured) return false;
+  // Not measured yet: the workers are behind, and the layout measures the word itself; or, told to
+  // wait, it sleeps until a worker has measured it (or failed to, or the batch is gone).
+  if (state != TdxMeasureAheadBatch::Measured && FWaitForMeasureAhead) state = batch->WaitUntilSettled(index);
+  if (state != TdxMeasureAheadBatch::Measured) {
+    batch->Decline(index);
+    return false;
   }
   AWidth = batch->Widths[index];
   ++FTextsMeasuredAhead;

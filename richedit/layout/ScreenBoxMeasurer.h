@@ -165,8 +165,9 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   static int32_t DefaultMeasureAheadThreads();
   // For tests and benchmarks: how many texts the layout took from the workers' measurements.
   int64_t TextsMeasuredAhead() const { return FTextsMeasuredAhead; }
-  // For tests: the layout waits for a word a worker has not measured yet instead of measuring it
-  // itself, so that which thread measured what does not depend on the machine's load.
+  // For tests: the layout waits (asleep, woken by the worker that measures it) for a word a worker
+  // has not measured yet instead of measuring it itself, so that which thread measured what does
+  // not depend on the machine's load.
   void SetWaitForMeasureAhead(bool AValue) { FWaitForMeasureAhead = AValue; }
 
   using TdxBoxMeasurer::MeasureText;

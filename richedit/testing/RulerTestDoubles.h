@@ -40,7 +40,9 @@ class TdxRulerOwnerDouble : public IdxRulerControlOwner {
     for (const TdxTabInfo& tab : Paragraph.Tabs)
       if (tab.FPosition > APosition) return tab;
     const int32_t next = TabWidth > 0 ? (APosition / TabWidth + 1) * TabWidth : APosition;
-    return TdxTabInfo(next, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, false, true);
+    return TdxTabInfo(next, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None,
+                      /*ADeleted=*/false,
+                      /*AIsDefault=*/true);
   }
   TdxRulerCapabilities Capabilities() const override { return Caps; }
   TdxRichEditDocumentUnit UIUnit() const override { return Unit; }

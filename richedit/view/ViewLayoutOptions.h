@@ -54,17 +54,23 @@ class TdxViewLayoutOptionsBase : public TdxRichEditNotificationOptions {
 // so what is shown is what prints.
 class TdxDraftViewLayoutOptions : public TdxViewLayoutOptionsBase {
  public:
-  TdxDraftViewLayoutOptions() : TdxViewLayoutOptionsBase(true, false) {}
+  TdxDraftViewLayoutOptions()
+      : TdxViewLayoutOptionsBase(/*ADefaultAllowTablesToExtendIntoMargins=*/true,
+                                 /*ADefaultMatchHorizontalTableIndentsToTextEdge=*/false) {}
 };
 
 class TdxPrintLayoutViewLayoutOptions : public TdxViewLayoutOptionsBase {
  public:
-  TdxPrintLayoutViewLayoutOptions() : TdxViewLayoutOptionsBase(false, false) {}
+  TdxPrintLayoutViewLayoutOptions()
+      : TdxViewLayoutOptionsBase(/*ADefaultAllowTablesToExtendIntoMargins=*/false,
+                                 /*ADefaultMatchHorizontalTableIndentsToTextEdge=*/false) {}
 };
 
 class TdxSimpleViewLayoutOptions : public TdxViewLayoutOptionsBase {
  public:
-  TdxSimpleViewLayoutOptions() : TdxViewLayoutOptionsBase(true, false) {}
+  TdxSimpleViewLayoutOptions()
+      : TdxViewLayoutOptionsBase(/*ADefaultAllowTablesToExtendIntoMargins=*/true,
+                                 /*ADefaultMatchHorizontalTableIndentsToTextEdge=*/false) {}
 };
 
 // The three views' groups of one document, kept with the document so that every control and

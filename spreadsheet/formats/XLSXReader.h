@@ -58,7 +58,7 @@ class TdxSpreadSheetXLSXFormulaAsTextInfoList : public TdxSpreadSheetReaderFormu
   using TdxSpreadSheetReaderFormulaAsTextInfoList::TdxSpreadSheetReaderFormulaAsTextInfoList;
   TdxSpreadSheetXLSXFormulaAsTextInfo& AddXLSX(TdxSpreadSheetCell* ACell) {
     return static_cast<TdxSpreadSheetXLSXFormulaAsTextInfo&>(
-        Add(ACell, String(), false, false, cxInvalidRect));
+        Add(ACell, String(), /*AIsArray=*/false, /*AIsShared=*/false, cxInvalidRect));
   }
   void ResolveReferences() override;
 

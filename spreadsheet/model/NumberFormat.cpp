@@ -544,8 +544,8 @@ void TdxNumericNumberFormatExponent::Format(const platform::Variant& AValue,
     AResult.Append(u'-');
   else if (FExplicitSign)
     AResult.Append(u'+');
-  PrintIntegerPart(FExpIndex, FList.Count(), platform::IntToStr(exponent < 0 ? -exponent : exponent), false,
-                   true, AResult, AFormatSettings);
+  PrintIntegerPart(FExpIndex, FList.Count(), platform::IntToStr(exponent < 0 ? -exponent : exponent),
+                   /*AGrouping=*/false, /*AAllowOverflow=*/true, AResult, AFormatSettings);
   if (value < 0 && !FIsNegativePart) AResult.Insert(start, u'-');
   AResult.IsText = TdxDefaultBoolean::bFalse;
 }

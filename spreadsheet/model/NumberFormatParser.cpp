@@ -672,7 +672,8 @@ bool TdxNumberFormatParser::HandleDateTimeBracket() {
     const int32_t count = static_cast<int32_t>(content.size());
     const Char letter = AsciiLower(content[0]);
     if (letter == u'h')
-      FElements.Add(std::make_unique<TdxNumberFormatElementHours>(count, false, true));
+      FElements.Add(
+          std::make_unique<TdxNumberFormatElementHours>(count, /*AIs12HourTime=*/false, /*AElapsed=*/true));
     else if (letter == u'm')
       FElements.Add(std::make_unique<TdxNumberFormatElementMinutes>(count, true));
     else

@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,16 @@ inline QImage ReadWindow(const QByteArray& AData, const QRect& AWindow) {
     for (int x = packedWidth + 2; x < plain.width() && packed; x += 5)
       packed = (plain.pixel(x, y) & 0xFFFFFF) == 0;
   return packed ? ReadPackedWindow(AData, AWindow) : plain;
+}
+
+// Distinct colours inside a rectangle, every other pixel of every other row: a window that painted
+// its ribbon, its grid or its page and texts has many; one mapped but not drawn yet has one or two.
+inline int CountColours(const QImage& AImage, const QRect& AArea) {
+  QSet<QRgb> colours;
+  const QRect area = AArea.intersected(AImage.rect());
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2) colours.insert(AImage.pixel(x, y));
+  return static_cast<int>(colours.size());
 }
 
 class TdxProgramGuiTestBase : public ::testing::Test {
@@ -354,6 +365,15 @@ class TdxProgramGuiTestBase : public ::testing::Test {
     }
     if (AHeld != nullptr) *AHeld = held;
     return shot;
+  }
+
+  // A window's part of the screen once the program has painted the window (not the one or two
+  // colours of a window mapped but not drawn yet), then settled; the last look when it never
+  // painted within ATimeoutMs, APainted telling which.
+  QImage WaitForPaintedWindow(const QRect& ABounds, bool* APainted = nullptr, int ATimeoutMs = 30000) {
+    return WaitForWindowShot(
+        ABounds, [](const QImage& AShot) { return CountColours(AShot, AShot.rect()) >= 16; }, APainted,
+        ATimeoutMs);
   }
 
   // A window's part of the screen once the pixels of AArea (in the window) differ from what ABefore

@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTabBar>
@@ -45,6 +44,7 @@
 namespace tabulara_gui {
 
 using office_testing::ChangedPixels;
+using office_testing::CountColours;
 using office_testing::WaitUntil;
 
 inline QString ToQ(const String& AText) {
@@ -60,15 +60,6 @@ inline QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRec
     for (int x = area.left(); x <= area.right(); ++x)
       if (ABefore.pixel(x, y) != AAfter.pixel(x, y)) changed |= QRect(x, y, 1, 1);
   return changed;
-}
-
-// Distinct colours inside a rectangle: a window that painted its grid and texts has many.
-inline int CountColours(const QImage& AImage, const QRect& AArea) {
-  QSet<QRgb> colours;
-  const QRect area = AArea.intersected(AImage.rect());
-  for (int y = area.top(); y <= area.bottom(); y += 2)
-    for (int x = area.left(); x <= area.right(); x += 2) colours.insert(AImage.pixel(x, y));
-  return static_cast<int>(colours.size());
 }
 
 // Pixels inside an area that a test's colour rule accepts.
@@ -172,7 +163,9 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
       return {};
     }
     window.Bounds = Geometry(window.Id);
-    if (SettledScreenshot().isNull()) ADD_FAILURE() << "no screenshot";
+    bool painted = false;
+    WaitForPaintedWindow(window.Bounds, &painted);
+    if (!painted) ADD_FAILURE() << "the window was never painted";
     Focus(window.Id);
     return window;
   }

@@ -102,7 +102,13 @@ TEST_F(TVellumoGuiClipboardTest, CopiedTextReachesOtherProgramsAsTextRtfAndHtml)
   EXPECT_TRUE(html->contains("Quarterly report")) << html->toStdString();
   EXPECT_TRUE(html->contains("bold") || html->contains("<b>")) << html->toStdString();
 
-  // A cut moves the words to the clipboard.
+  // A cut moves the words to the clipboard: another program's text is there first, so that only
+  // the cut can bring the words back.
+  OfferText(QStringLiteral("Held by a terminal"));
+  EXPECT_TRUE(WaitUntil([&] {
+    text = ClipboardAs(QStringLiteral("UTF8_STRING"));
+    return text && *text == "Held by a terminal";
+  })) << "the terminal's text did not take the clipboard";
   Key(window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x"), QStringLiteral("ctrl+s")});
   bool read = false;
   EXPECT_TRUE(SavedFileHolds(
@@ -113,8 +119,11 @@ TEST_F(TVellumoGuiClipboardTest, CopiedTextReachesOtherProgramsAsTextRtfAndHtml)
       },
       read))
       << "the cut left its words in the document";
-  text = ClipboardAs(QStringLiteral("UTF8_STRING"));
-  EXPECT_TRUE(text && text->startsWith("Quarterly report"));
+  EXPECT_TRUE(WaitUntil([&] {
+    text = ClipboardAs(QStringLiteral("UTF8_STRING"));
+    return text && text->startsWith("Quarterly report");
+  })) << "after the cut xclip reads \""
+      << (text ? text->toStdString() : std::string("nothing")) << "\"";
   QuitSaved(window, program);
 }
 

@@ -96,7 +96,10 @@ TEST_F(TVellumoGuiTest, TheSecondOfTwoLinkedBoxesGoesOnWithTheStoryAndTypingTher
   MoveTo(window, into);
   ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
-  QThread::msleep(300);
+  // Handled once the box shows it is being edited (its frame, the caret in its words).
+  bool editing = false;
+  WaitForChange(bounds, shot, secondBox.adjusted(-6, -6, 6, 6), &editing);
+  ASSERT_TRUE(editing) << "the double click changed nothing on the second box";
   Type(window, QStringLiteral("QQQ"));
   Key(window, {QStringLiteral("ctrl+s")});
   bool read = false;

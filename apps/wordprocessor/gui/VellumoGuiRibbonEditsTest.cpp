@@ -50,6 +50,39 @@ std::vector<int> LineTops(const QImage& AImage, const QRect& AArea) {
   return tops;
 }
 
+// The glyphs a line of text begins with, up to the first gap of ANumberGap blank columns (the tab
+// after a list's number): each the bounds of its ink, cut at blank columns, inside the band of rows
+// ALine.
+std::vector<QRect> LeadingGlyphs(const QImage& AImage, const QRect& ALine, int ANumberGap = 6) {
+  std::vector<QRect> glyphs;
+  int gap = 0, from = -1;
+  for (int x = ALine.left(); x <= ALine.right() + 1; ++x) {
+    const bool ink =
+        x <= ALine.right() && !InkBounds(AImage, QRect(x, ALine.top(), 1, ALine.height())).isEmpty();
+    if (ink) {
+      if (from < 0) from = x;
+      gap = 0;
+      continue;
+    }
+    if (from >= 0) {
+      glyphs.push_back(InkBounds(AImage, QRect(from, ALine.top(), x - from, ALine.height())));
+      from = -1;
+    }
+    if (!glyphs.empty() && ++gap >= ANumberGap) break;
+  }
+  return glyphs;
+}
+
+// Whether a list item's number shows as a number and a full stop ("1."), not a bullet: two glyphs
+// at least, the last a dot standing on the first one's baseline.
+bool ShowsNumberAndFullStop(const std::vector<QRect>& AGlyphs) {
+  if (AGlyphs.size() < 2) return false;
+  const QRect& digit = AGlyphs.front();
+  const QRect& stop = AGlyphs.back();
+  return stop.height() * 2 <= digit.height() && stop.width() * 2 <= digit.height() &&
+         std::abs(stop.bottom() - digit.bottom()) <= 2;
+}
+
 }  // namespace
 
 class TVellumoGuiRibbonEditsTest : public TVellumoGuiRussianLocaleTest {
@@ -128,9 +161,10 @@ class TVellumoGuiRibbonEditsTest : public TVellumoGuiRussianLocaleTest {
 };
 
 // Insert > Breaks > Next Page at the end of the text, words typed on the new page, then Page
-// Layout > Columns > Two there: the status bar counts two pages, and the saved file has two
-// sections, the first ended in its last paragraph and starting the next one on a new page, the
-// second (and only it) of two columns.
+// Layout > Columns > Two there: the status bar counts two pages, the new page's words, which ran
+// past the page's middle, wrap inside its left half, and the saved file has two sections, the first
+// ended in its last paragraph and starting the next one on a new page, the second (and only it) of
+// two columns.
 TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfItsOwnColumns) {
   const QString file =
       WriteDocument(QStringLiteral("sections.docx"), QStringLiteral("Первый раздел отчёта о работе"));
@@ -152,9 +186,26 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
       MenuEntryPlaces(bounds.size(), Text(sVellumoTabPageLayout), TdxRichEditCommandId::SetSectionTwoColumns);
   ASSERT_GE(twoColumns.Button.x(), 0) << "the Page Layout tab has no Columns drop-down with Two";
 
+  // The ink on the pages the view shows: the page's columns (as the first page stands at the start)
+  // from the page's top (below the ruler) to the foot of the control (above its scroll bar).
+  QRect view;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TdxRichEditControl& editor = laidOut->RichEdit();
+    view = QRect(editor.mapTo(laidOut.get(), QPoint(0, 0)), editor.size());
+  }
+  const QRect firstPage = PageInterior(opened);
+  const QRect pages(firstPage.left(), firstPage.top(), firstPage.width(),
+                    view.bottom() - 24 - firstPage.top());
+  const int middle = firstPage.center().x();
+  ASSERT_GT(pages.height(), 100) << "the view shows no page";
+
   Key(window, {QStringLiteral("ctrl+End")});
   ChooseFromMenu(window, program, sectionBreak);
-  Type(window, QStringLiteral("Второй раздел в две колонки"));
+  // Long enough to run past the page's middle in one column.
+  const QString secondWords =
+      QStringLiteral("Второй раздел в две колонки, строки которого идут за середину страницы");
+  Type(window, secondWords);
   bool twoPages = false;
   const QImage broken = WaitForWindowShot(
       bounds, [&](const QImage& AShot) { return Mismatch(AShot, secondOfTwo) <= 3; }, &twoPages);
@@ -162,7 +213,22 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
   EXPECT_TRUE(twoPages) << "the status bar does not show the caret on page 2 of 2";
   // The panel tells pages apart.
   EXPECT_GT(Mismatch(broken, onePage), 10);
+  const QRect oneColumn = InkBounds(broken, pages, 100);
+  ASSERT_GT(oneColumn.right(), middle) << "the new page's words do not run past the page's middle";
   ChooseFromMenu(window, program, twoColumns);
+  // In two columns the words wrap inside the left one.
+  QRect twoColumnsInk;
+  bool wrapped = false;
+  const QImage columns = WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        twoColumnsInk = InkBounds(AShot, pages, 100);
+        return !twoColumnsInk.isEmpty() && twoColumnsInk.right() < middle;
+      },
+      &wrapped);
+  SaveShot(columns, "vellumo-section-columns.png");
+  EXPECT_TRUE(wrapped) << "the words run to " << twoColumnsInk.right() << ", past the page's middle at "
+                       << middle;
 
   Key(window, {QStringLiteral("ctrl+s")});
   QString xml;
@@ -192,12 +258,13 @@ TEST_F(TVellumoGuiRibbonEditsTest, ANextPageSectionBreakStartsASecondSectionOfIt
       QRegularExpression(QStringLiteral("<w:type w:val=\"(\\w+)\"")).match(found[1]);
   EXPECT_TRUE(!type.hasMatch() || type.captured(1) == QStringLiteral("nextPage")) << found[1].toStdString();
   EXPECT_FALSE(found[0].contains(QStringLiteral("w:num=\"2\""))) << "the first section got the columns too";
-  EXPECT_TRUE(xml.contains(QStringLiteral("Второй раздел в две колонки")));
+  EXPECT_TRUE(xml.contains(secondWords));
   QuitSaved(window, program);
 }
 
-// Three lines typed, selected, and Home > Numbering: each of them is a numbered list item in the
-// saved file, and the file carries the list's definition.
+// Three lines typed, selected, and Home > Numbering: the page shows "1.", "2." and "3." before
+// them, and in the saved file each of them is an item of a list whose first level counts in
+// decimal numbers followed by a full stop (a bulleted list would pass neither).
 TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
   const QString file = WriteEmptyDocument(QStringLiteral("numbered.docx"));
   TShownDocument started;
@@ -229,6 +296,22 @@ TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
       &indented);
   SaveShot(numbered, "vellumo-numbering.png");
   EXPECT_TRUE(indented) << "the lines are not indented on the page";
+  // Each line starts with its number and a full stop, and the three numbers differ: bullets are one
+  // glyph each, the same on every line.
+  const std::vector<int> tops = LineTops(numbered, page);
+  ASSERT_EQ(tops.size(), 3u) << "the page does not show the three lines";
+  std::vector<QImage> numbers;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    const int bottom = i + 1 < tops.size() ? tops[i + 1] - 1 : tops[i] + (tops[1] - tops[0]) - 1;
+    const std::vector<QRect> glyphs =
+        LeadingGlyphs(numbered, QRect(page.left(), tops[i], page.width(), bottom - tops[i] + 1));
+    EXPECT_TRUE(ShowsNumberAndFullStop(glyphs))
+        << "line " << i + 1 << " starts with " << glyphs.size() << " glyphs, not a number and a full stop";
+    if (!glyphs.empty()) numbers.push_back(numbered.copy(glyphs.front()));
+  }
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_NE(numbers[0], numbers[1]) << "the first two lines show the same mark";
+  EXPECT_NE(numbers[1], numbers[2]) << "the last two lines show the same mark";
 
   Key(window, {QStringLiteral("ctrl+s")});
   QString xml;
@@ -255,10 +338,40 @@ TEST_F(TVellumoGuiRibbonEditsTest, TheNumberingItemNumbersThreeTypedLines) {
     EXPECT_TRUE(found[i].contains(lines[i])) << found[i].toStdString();
     EXPECT_TRUE(found[i].contains(QStringLiteral("<w:numId "))) << found[i].toStdString();
   }
+  // The list the lines are items of, at its first level: decimal numbers, each followed by a full
+  // stop.
+  const QRegularExpression itemOf(QStringLiteral("<w:numPr>.*?<w:numId w:val=\"(\\d+)\""),
+                                  QRegularExpression::DotMatchesEverythingOption);
+  const QString numId = itemOf.match(found[0]).captured(1);
+  ASSERT_FALSE(numId.isEmpty()) << found[0].toStdString();
+  for (const QString& line : found) {
+    EXPECT_EQ(itemOf.match(line).captured(1), numId) << "the lines are items of different lists";
+    const QRegularExpressionMatch level =
+        QRegularExpression(QStringLiteral("<w:ilvl w:val=\"(\\d+)\"")).match(line);
+    EXPECT_TRUE(!level.hasMatch() || level.captured(1) == QStringLiteral("0")) << line.toStdString();
+  }
   const QString numberingXml = QString::fromUtf8(ReadPackagePart(file, QStringLiteral("word/numbering.xml")));
-  EXPECT_TRUE(numberingXml.contains(QStringLiteral("<w:abstractNum ")) &&
-              numberingXml.contains(QStringLiteral("<w:num ")))
-      << "the saved file has no list definition: " << numberingXml.toStdString();
+  const QString abstractId =
+      QRegularExpression(
+          QStringLiteral("<w:num w:numId=\"%1\"[^>]*>\\s*<w:abstractNumId w:val=\"(\\d+)\"").arg(numId))
+          .match(numberingXml)
+          .captured(1);
+  ASSERT_FALSE(abstractId.isEmpty()) << "the saved file does not define list " << numId.toStdString() << ": "
+                                     << numberingXml.toStdString();
+  const QString definition =
+      QRegularExpression(
+          QStringLiteral("<w:abstractNum w:abstractNumId=\"%1\".*?</w:abstractNum>").arg(abstractId),
+          QRegularExpression::DotMatchesEverythingOption)
+          .match(numberingXml)
+          .captured(0);
+  const QString firstLevel = QRegularExpression(QStringLiteral("<w:lvl w:ilvl=\"0\".*?</w:lvl>"),
+                                                QRegularExpression::DotMatchesEverythingOption)
+                                 .match(definition)
+                                 .captured(0);
+  EXPECT_TRUE(firstLevel.contains(QStringLiteral("<w:numFmt w:val=\"decimal\"")))
+      << "the list's first level does not count in decimal numbers: " << firstLevel.toStdString();
+  EXPECT_TRUE(firstLevel.contains(QStringLiteral("<w:lvlText w:val=\"%1.\"")))
+      << "the list's first level does not show its number and a full stop: " << firstLevel.toStdString();
   QuitSaved(window, program);
 }
 
@@ -418,15 +531,30 @@ TEST_F(TVellumoGuiRibbonEditsTest, F9BringsAPageReferenceUpToDateAfterItsBookmar
   EXPECT_TRUE(savedResult(u"1", result))
       << "before F9 the saved field shows \"" << platform::ToUtf8(result) << "\"";
 
+  // Back on page 1, the field shows its "1" where it showed it at the start; only then is F9 pressed,
+  // so that what changes there is the field's result, not the view coming back. The digit alone:
+  // the caret stands at its left.
+  const QRect digit = field.adjusted(2, -2, 12, 2);
+  const QImage one = opened.copy(digit);
   Key(window, {QStringLiteral("ctrl+Home")});
-  const QImage before = WindowShot(bounds);
-  ASSERT_FALSE(before.isNull());
+  bool back = false;
+  WaitForWindowShot(
+      bounds, [&](const QImage& AShot) { return AShot.copy(digit) == one; }, &back);
+  ASSERT_TRUE(back) << "the page does not show the field's \"1\" again after Ctrl+Home";
   Key(window, {QStringLiteral("F9")});
   bool updated = false;
-  // The digit alone: the caret stands at its left.
-  const QImage shot = WaitForChange(bounds, before, field.adjusted(2, -2, 12, 2), &updated);
+  // Another number than the "1": ink of a digit's height that is not the "1"'s.
+  const int oneHeight = InkBounds(opened, digit).height();
+  const QImage shot = WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        const QRect ink = InkBounds(AShot, digit);
+        return AShot.copy(digit) != one && InkCount(AShot, digit) > 4 &&
+               std::abs(ink.height() - oneHeight) <= 2;
+      },
+      &updated);
   SaveShot(shot, "vellumo-field-updated.png");
-  EXPECT_TRUE(updated) << "the field's result did not change on the page";
+  EXPECT_TRUE(updated) << "the field's \"1\" did not turn into another number on the page";
   Key(window, {QStringLiteral("ctrl+s")});
   EXPECT_TRUE(savedResult(u"2", result))
       << "after F9 the saved field shows \"" << platform::ToUtf8(result) << "\"";

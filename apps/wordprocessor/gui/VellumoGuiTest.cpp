@@ -31,11 +31,13 @@ TEST_F(TVellumoGuiTest, OpensTheFileShowsItsWordsAndAsksOnlyAfterTyping) {
   // The size the program's control has on the screen (the window less its ribbon and status bar),
   // so that the view lays the page out alike.
   reference.resize(bounds.width(), bounds.height() - kRibbonAndStatusBarHeight);
+  office_testing::TdxPaintCount referencePaints;
+  reference.installEventFilter(&referencePaints);
   reference.show();
-  for (int i = 0; i < 50; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
+  // Shown at its size and painted once: its view has the size and the layout the grab draws.
+  ASSERT_TRUE(office_testing::WaitServingEvents([&] { return referencePaints.Paints > 0; }, 20000))
+      << "the engine's own control never painted";
+  reference.removeEventFilter(&referencePaints);
   const QImage drawn = reference.grab().toImage();
   SaveShot(drawn, "vellumo-reference.png");
   const QRect line = FirstInkLine(drawn, PageInterior(drawn));
@@ -381,8 +383,10 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   ASSERT_FALSE(windows.isEmpty()) << "no window \"paged.docx - Scrivora\" appeared";
   QString window = windows.first();
   const QRect bounds = Geometry(window);
-  const QImage opened = WindowShot(bounds);
-  ASSERT_FALSE(opened.isNull());
+  // Painted first: a window not yet drawn would show no colour whatever the page wears.
+  bool painted = false;
+  const QImage opened = WaitForPaintedWindow(bounds, &painted);
+  ASSERT_TRUE(painted) << "the window was never painted";
   // The tab's header and the gallery's own button part, laid out in this process.
   QPoint tab(-1, -1), button(-1, -1);
   QColor colour;
@@ -413,9 +417,9 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   Click(window, tab);
   ASSERT_FALSE(WindowShot(bounds).isNull());
   Click(window, button);
-  const QImage painted = WindowShot(bounds);
-  SaveShot(painted, "vellumo-page-colour.png");
-  EXPECT_GT(coloured(painted), 2000) << "the page is not drawn in the chosen colour";
+  const QImage chosen = WindowShot(bounds);
+  SaveShot(chosen, "vellumo-page-colour.png");
+  EXPECT_GT(coloured(chosen), 2000) << "the page is not drawn in the chosen colour";
   Key(window, {QStringLiteral("ctrl+s")});
   const TdxAlphaColor expected = 0xFF000000u | (colour.rgb() & 0xFFFFFFu);
   bool read = false;
@@ -435,7 +439,7 @@ TEST_F(TVellumoGuiTest, ThePageColourReachesTheScreenTheSavedFileAndTheReopenedP
   windows = WaitForWindows(QStringLiteral("^paged\\.docx - Scrivora$"));
   ASSERT_FALSE(windows.isEmpty()) << "the file did not open again";
   window = windows.first();
-  const QImage reopened = WindowShot(Geometry(window));
+  const QImage reopened = WaitForPaintedWindow(Geometry(window));
   SaveShot(reopened, "vellumo-page-colour-reopened.png");
   EXPECT_GT(coloured(reopened), 2000) << "the reopened page is not drawn in its colour";
   // The words stand on the page's colour, not on a band of white.

@@ -345,12 +345,19 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return program;
   }
 
-  // Starts the program on a file and answers the window that shows it (empty when none appears).
+  // Starts the program on a file and answers the window that shows it once the program has painted
+  // it (empty when none appears; a window never painted fails the test).
   QString OpenWindow(const QString& AFile) {
     Start({AFile});
     // The name is a pattern: its dots stand for themselves.
     const QString name = QFileInfo(AFile).fileName().replace(QLatin1Char('.'), QStringLiteral("\\."));
-    return WaitForWindow(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
+    const QString window = WaitForWindow(QLatin1Char('^') + name + QStringLiteral(" - Scrivora$"));
+    if (window.isEmpty()) return window;
+    bool painted = false;
+    WaitForPaintedWindow(Geometry(window), &painted);
+    EXPECT_TRUE(painted) << "the window of " << QFileInfo(AFile).fileName().toStdString()
+                         << " was never painted";
+    return window;
   }
 
   // The program started on a file: its window, where the window stands, and its first picture.
@@ -366,8 +373,10 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     ASSERT_FALSE(AShown.Window.isEmpty())
         << "no window \"" << QFileInfo(AFile).fileName().toStdString() << " - Scrivora\" appeared";
     AShown.Bounds = Geometry(AShown.Window);
-    AShown.Opened = WindowShot(AShown.Bounds);
+    bool painted = false;
+    AShown.Opened = WaitForPaintedWindow(AShown.Bounds, &painted);
     ASSERT_FALSE(AShown.Opened.isNull()) << "no picture of the window";
+    ASSERT_TRUE(painted) << "the window was never painted";
   }
 
   // A document of one paragraph, written by the engine.

@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -61,8 +63,9 @@ inline bool WaitUntil(const std::function<bool()>& ACondition, int ATimeoutMs = 
 }
 
 // WaitUntil for a test whose windows are this process's own: they handle their events (input,
-// layout, paint) before each look, so what they show can change while the test waits. A condition
-// that never holds makes it a pause in which the windows keep working.
+// layout, paint) before each look, so what they show can change while the test waits. Wait for
+// what the test checks next (a paint, a state, a timer run out), never with a condition that
+// cannot hold: that is a fixed pause, too short on a loaded machine and too long on an idle one.
 inline bool WaitServingEvents(const std::function<bool()>& ACondition, int ATimeoutMs) {
   return WaitUntil(
       [&] {
@@ -71,6 +74,17 @@ inline bool WaitServingEvents(const std::function<bool()>& ACondition, int ATime
       },
       ATimeoutMs, 10);
 }
+
+// Counts the paints the widgets it is installed on take (installEventFilter): a window of the
+// test's own has drawn what it shows once it has painted, not once it is visible.
+class TdxPaintCount : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+  int Paints = 0;
+};
 
 // How a test waits for a tool it runs: blocked, or serving its own windows' events, which the
 // tool's keys and clicks are sent to (blocked, they could not answer the tool).
@@ -118,6 +132,8 @@ inline void RunOnVirtualDisplay(const char* ASelf, const char* AChildVariable, c
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(AChildVariable), QStringLiteral("1"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // The child's exit code is its one test's result, which the entry's skip code would blur.
+  environment.remove(QStringLiteral("OFFICE_TEST_SKIP_EXIT_CODE"));
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QStringLiteral("xvfb-run"),

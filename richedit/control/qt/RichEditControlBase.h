@@ -187,7 +187,7 @@ class TdxRichEditControlBase : public TdxScreenControl,
   bool IsHandleCreated() const override { return isVisible(); }
   void BoundsChanged() override;
   // What the bracket asked for: a full repaint asked inside it is owed already.
-  void RedrawAfterEndUpdate() override { Redraw(true, false); }
+  void RedrawAfterEndUpdate() override { Redraw(/*AAfterEndUpdate=*/true, /*AAll=*/false); }
   void ApplyDeferredRedraw(const TdxDocumentModelChangeActions& AChanges) override;
   void RedrawImmediately() override { Redraw(false); }
 

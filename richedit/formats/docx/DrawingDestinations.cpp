@@ -209,9 +209,11 @@ class TSchemeColorDestination : public TColorDestination {
               });
         };
       };
-      t.Add("alphaOff", property(&TSchemeColorDestination::FAlphaOffset, false, false));
-      t.Add("alphaMod", property(&TSchemeColorDestination::FAlphaModulation, true, false));
-      t.Add("alpha", property(&TSchemeColorDestination::FAlpha, true, true));
+      t.Add("alphaOff",
+            property(&TSchemeColorDestination::FAlphaOffset, /*AModulus=*/false, /*ACapped=*/false));
+      t.Add("alphaMod",
+            property(&TSchemeColorDestination::FAlphaModulation, /*AModulus=*/true, /*ACapped=*/false));
+      t.Add("alpha", property(&TSchemeColorDestination::FAlpha, /*AModulus=*/true, /*ACapped=*/true));
       return t;
     }();
     return table;

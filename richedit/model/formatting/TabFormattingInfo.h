@@ -48,8 +48,8 @@ struct TdxTabInfo {
   TdxTabInfo(int32_t APosition, TdxRichEditTabLeaderType ALeader)
       : TdxTabInfo(APosition, TdxRichEditTabAlignmentType::Left, ALeader) {}
   static TdxTabInfo CreateDefault(int32_t APosition) {
-    return TdxTabInfo(APosition, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, false,
-                      true);
+    return TdxTabInfo(APosition, TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None,
+                      /*ADeleted=*/false, /*AIsDefault=*/true);
   }
 
   TdxRichEditTabAlignmentType Alignment() const { return FAlignment; }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 
 #include "platform/testing/qt/GuiTestSupport.h"
@@ -24,18 +25,27 @@ struct TdxEditorTestWindow {
     Control = new TdxRichEditControl(&Window);
     layout->addWidget(Control);
     Window.resize(AWidth, AHeight);
+    Control->installEventFilter(&ControlPaints);
   }
+  ~TdxEditorTestWindow() { Control->removeEventFilter(&ControlPaints); }
 
-  // Shows the window with the focus in the control: whether both were visible within five seconds.
+  // Shows the window with the focus in the control: whether, within ten seconds, the window was
+  // mapped on the display (exposed, so that the window system's pointer and keys reach it where it
+  // stands) and the control had painted (its document laid out and drawn).
   bool Show() {
     Window.show();
     Control->setFocus();
-    return office_testing::WaitServingEvents([&] { return Window.isVisible() && Control->isVisible(); },
-                                             5000);
+    return office_testing::WaitServingEvents(
+        [&] {
+          return Window.isVisible() && Window.windowHandle() != nullptr &&
+                 Window.windowHandle()->isExposed() && ControlPaints.Paints > 0;
+        },
+        10000);
   }
 
   QWidget Window;
-  TdxRichEditControl* Control = nullptr;  // owned by the window
+  TdxRichEditControl* Control = nullptr;        // owned by the window
+  office_testing::TdxPaintCount ControlPaints;  // the control's paints
 };
 
 // The pixel of the control (in its own coordinates) 1/AWidthDivisor of the way into the laid-out

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -91,11 +92,13 @@ struct TdxMouseProgram {
     Control = Editor->Control;
   }
   ~TdxMouseProgram() { TdxControlCommandRegistry::Clear(); }
-  // Shows the window and waits for its first layout and paint.
-  bool Show() {
-    const bool shown = Editor->Show();
-    WaitServingEvents([] { return false; }, 500);
-    return shown;
+  // Shows the window and waits until it is mapped and its control has painted.
+  bool Show() { return Editor->Show(); }
+  // Waits until the mouse's click series is over (its double-click time run out), so that the
+  // next press starts a click of its own and no double click with the release before.
+  bool WaitForClickSeriesEnd() {
+    TdxRichEditMouseController& mouse = *Control->InnerControl()->MouseController();
+    return WaitServingEvents([&] { return !mouse.ClickTimer().Enabled(); }, 5000);
   }
 
   office_testing::TdxTestApplication Application;
@@ -128,8 +131,8 @@ void RunMouseOnDisplay() {
       [&] { return selection->NormalizedStart() == 12 && selection->NormalizedEnd() == 20; }, 5000))
       << "selected " << selection->NormalizedStart() << " to " << selection->NormalizedEnd();
 
-  // Let the double-click time pass, then press on "bravo", move to "delta" and release.
-  WaitServingEvents([] { return false; }, 1000);
+  // The double-click time run out, then a press on "bravo", a move to "delta" and a release.
+  ASSERT_TRUE(program.WaitForClickSeriesEnd()) << "the double click's series never ended";
   const QPoint bravo = WindowPointOf(*control, window, 7);
   const QPoint delta = WindowPointOf(*control, window, 22);
   ASSERT_TRUE(RunXdotool(At(bravo) << "mousedown"
@@ -250,7 +253,7 @@ void RunDragFeedbackOnDisplay() {
 
   // The picture, still selected, resized by its bottom-right handle: the shadow of the larger
   // picture covers the page beyond the old corner; released, the picture takes the size.
-  WaitServingEvents([] { return false; }, 1000);  // no double click with the release before
+  ASSERT_TRUE(program.WaitForClickSeriesEnd()) << "the drag's click series never ended";
   const TRect moved = FloatingObjectBounds(*control);
   const QRect placed = WindowRectOf(*control, window, moved);
   const QPoint handle = placed.bottomRight();
@@ -281,7 +284,7 @@ void RunDragFeedbackOnDisplay() {
 
   // The row border: pressed, dragged 40 pixels down, a line across the page there; released, the
   // row's height follows as the least height of the row.
-  WaitServingEvents([] { return false; }, 1000);  // no double click with the release before
+  ASSERT_TRUE(program.WaitForClickSeriesEnd()) << "the resize's click series never ended";
   inner->BeginDocumentRendering();
   TdxRichEditView* view = inner->ActiveView();
   TdxPageViewInfo* page = view->PageViewInfos().First();
@@ -367,9 +370,17 @@ void RunDropTarget(const QString& AFlag) {
   office_testing::TdxTestApplication application("richedit-drop-target");
   TdxDropTargetWindow window(AFlag);
   window.setGeometry(600, 100, 300, 300);
+  office_testing::TdxPaintCount paints;
+  window.installEventFilter(&paints);
   window.show();
-  ASSERT_TRUE(WaitServingEvents([&] { return window.isVisible(); }, 5000));
-  WaitServingEvents([] { return false; }, 300);
+  // Mapped and painted: where it stands is known, and the window system takes it for a drop target.
+  ASSERT_TRUE(WaitServingEvents(
+      [&] {
+        return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed() &&
+               paints.Paints > 0;
+      },
+      10000));
+  window.removeEventFilter(&paints);
   const QPoint centre = window.mapToGlobal(window.rect().center());
   std::printf("READY %d %d\n", centre.x(), centre.y());
   std::fflush(stdout);

@@ -113,7 +113,8 @@ void RunMenuOnDisplay() {
     // One undo brings the word back.
     control->setFocus();
     window.activateWindow();
-    WaitServingEvents([] { return false; }, 200);
+    ASSERT_TRUE(WaitServingEvents([&] { return window.isActiveWindow() && control->hasFocus(); }, 5000))
+        << "the window did not take the keys back from the menu";
     ASSERT_TRUE(
         RunXdotool({"search", "--sync", "--name", kMenuWindowTitle, "key", "--window", "%1", "ctrl+z"}));
     EXPECT_TRUE(WaitServingEvents([&] { return DocumentText(*control->DocumentModel()) == original; }, 5000))

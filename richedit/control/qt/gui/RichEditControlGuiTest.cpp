@@ -40,8 +40,7 @@ void RunOnDisplay() {
   TdxEditorTestWindow editor(kWindowTitle, 640, 480);
   QWidget& window = editor.Window;
   TdxRichEditControl* control = editor.Control;
-  ASSERT_TRUE(editor.Show());
-  WaitServingEvents([] { return false; }, 500);  // the first layout and paint
+  ASSERT_TRUE(editor.Show()) << "the window was not mapped and painted";
   const QImage before = window.grab().toImage();
 
   ASSERT_TRUE(RunXdotool({"search", "--sync", "--name", kWindowTitle, "windowfocus", "--sync", "type",
@@ -86,10 +85,9 @@ void TypeAtAPersonsPaceOnDisplay() {
   rtf += "}";
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   control->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::Rtf);
-  ASSERT_TRUE(editor.Show());
   if (TdxBackgroundFormatter* formatter = control->InnerControl()->BackgroundFormatter())
     formatter->WaitForPrimaryLayoutComplete();
-  WaitServingEvents([] { return false; }, 500);
+  ASSERT_TRUE(editor.Show()) << "the window was not mapped and painted";
   const QImage before = window.grab().toImage();
 
   // Counts the keys the control took; a key's turn is the processing that delivered it.

@@ -12,6 +12,8 @@
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/FormatTexts.h"
+#include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -345,10 +347,12 @@ void TdxSpreadSheetTextClipboardFormatData::Paste(TdxSpreadSheetTableView* AView
   reader.KeepSourceNumberFormat = true;
   reader.Origin = dest;
   reader.CreateCellsThroughView = true;
+  FTextsCut = false;
   dxSpreadSheetUpdate(*AView->SpreadSheet(), [&] {
     reader.Parse(FText);
     reader.Finish();
   });
+  FTextsCut = reader.TextsCut();
 }
 
 const TdxSpreadSheetTextClipboardFormat& TdxSpreadSheetTextClipboardFormat::Instance() {
@@ -755,6 +759,15 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
                                       &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
                                       [&] { PasteData(AView, *data, options, guid, mode, area); });
   });
+  // Told once the paste stands complete: the cut values are in their cells and undoable as one.
+  const auto* text = dynamic_cast<const TdxSpreadSheetTextClipboardFormatData*>(data.get());
+  if (text != nullptr && text->TextsCut())
+    if (TdxSpreadSheetControl* control = TdxSpreadSheetControl::Find(&book)) {
+      RegisterSpreadSheetFormatTexts();
+      control->Services().ShowWarning(
+          platform::Format(platform::GetResourceString(sdxWarningCSVTextCut),
+                           {static_cast<int32_t>(dxSpreadSheetMaxCellTextLength)}));
+    }
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetTableView* AView,

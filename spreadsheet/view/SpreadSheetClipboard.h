@@ -88,9 +88,12 @@ class TdxSpreadSheetTextClipboardFormatData : public TdxSpreadSheetCustomClipboa
   void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
              const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
   const String& Text() const { return FText; }
+  // Whether the last Paste cut a value to the longest text a cell holds.
+  bool TextsCut() const { return FTextsCut; }
 
  private:
   String FText;
+  bool FTextsCut = false;
 };
 
 class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFormat {
@@ -209,6 +212,8 @@ class TdxSpreadSheetTableViewClipboardHelper {
 
   // The sheet's paste: a check of the target, then the paste inside one update and one undo step.
   // Without native data the copied area is unknown and the text lands at the last area's top-left.
+  // A text whose values were cut to the longest text a cell holds is pasted so, and the control's
+  // services then show the warning a CSV file gives for the same cut.
   static void PasteFromClipboard(
       TdxSpreadSheetTableView* AView,
       const TdxSpreadSheetClipboardPasteOptions& AOptions = dxSpreadSheetDefaultPasteOptions());

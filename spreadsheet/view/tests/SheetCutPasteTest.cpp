@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
+#include "platform/testing/TextTableChecks.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/References.h"
@@ -385,6 +387,56 @@ TEST_F(TSheetCutPasteTest, ACutPastedIntoAnotherWorkbookIsACopyThatLeavesItsSour
   EXPECT_EQ(Content(D, u"A1"), u"5");
   EXPECT_EQ(Content(D, u"B1"), u"=A1*2");
   EXPECT_FALSE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions())) << "a cut is pasted once";
+}
+
+class TWarningServices : public TdxSpreadSheetViewServices {
+ public:
+  void ShowWarning(const String& AText) override { Warnings.push_back(AText); }
+  std::vector<String> Warnings;
+};
+
+TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePasteStands) {
+  TdxLocaleScope russian(1049);
+  TWarningServices services;
+  Control->SetServices(&services);
+  const platform::ScopeExit detach([&] { Control->SetServices(nullptr); });
+  const char16_t* D = u"Доходы";
+  Set(D, u"A1", u"kept");
+  Set(D, u"C5", u"=LEN(B2)");
+  Book.History().Clear();
+  const String longText(40000, u'я');
+  struct TCase {
+    const char* Name;
+    String Text;
+    bool Warned;
+  };
+  const std::vector<TCase> cases = {
+      {"a value past the limit", u"short\t" + longText + u"\r\nnext", true},
+      {"a value at the limit", u"short\t" + longText.substr(0, 32767) + u"\r\nnext", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    services.Warnings.clear();
+    Clipboard.SetText(c.Text);
+    Select(D, Area(u"A2"));
+    Helper::PasteFromClipboard(&Sheet(D));
+    if (c.Warned) {
+      ASSERT_EQ(services.Warnings.size(), 1u);
+      EXPECT_EQ(services.Warnings[0], u"Тексты длиннее 32767 символов были обрезаны");
+    } else {
+      EXPECT_TRUE(services.Warnings.empty());
+    }
+    EXPECT_EQ(Content(D, u"A2"), u"short");
+    EXPECT_EQ(Content(D, u"B2"), longText.substr(0, 32767));
+    EXPECT_EQ(Content(D, u"A3"), u"next");
+    EXPECT_EQ(Content(D, u"A1"), u"kept");
+    EXPECT_EQ(Shown(D, u"C5"), u"32767");
+    EXPECT_EQ(Book.History().UndoActionCount(), 1);
+    Book.History().Undo(1);
+    EXPECT_EQ(Content(D, u"B2"), u"");
+    EXPECT_EQ(Content(D, u"A1"), u"kept");
+    Book.History().Clear();
+  }
 }
 
 }  // namespace

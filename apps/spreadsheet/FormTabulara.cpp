@@ -1158,6 +1158,9 @@ void TFormTabulara::InstallSheetCommands() {
   FSpreadSheetWidget->OnConfirm = [this](const String& AText) {
     return OnConfirm && OnConfirm(dxToQString(AText));
   };
+  FSpreadSheetWidget->OnWarning = [this](const String& AText) {
+    Message(dxToQString(AText), QMessageBox::Warning);
+  };
   FSpreadSheetWidget->OnCanRunCommand = [this](VC ACommand) {
     TdxSpreadSheetTableView* sheet = FSpreadSheet->ActiveSheetAsTable();
     if (dxSpreadSheetIsViewOwnCommand(ACommand)) return dxSpreadSheetCanRunViewOwnCommand(sheet, ACommand);

@@ -613,6 +613,13 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     return modified;
   }
 
+  String MovedFormulaText(const TdxSpreadSheetCustomFormula& AFormula,
+                          const TdxSpreadSheetCustomView* ASource, const TRect& AArea,
+                          const TdxSpreadSheetCustomView* ATarget, const TPoint& ATargetOrigin,
+                          bool AFormulaMoves) override {
+    return dxSpreadSheetMovedFormulaText(AFormula, ASource, AArea, ATarget, ATargetOrigin, AFormulaMoves);
+  }
+
   void OffsetReferences(TdxSpreadSheetCustomFormula& AFormula, int32_t ARowDelta,
                         int32_t AColumnDelta) override {
     for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())

@@ -163,8 +163,98 @@ void TdxSpreadSheetFormulaReferenceToken::ReferenceToText(String& AText) {
 
 void TdxSpreadSheetFormulaReferenceToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
   String text;
-  ReferenceToText(text);
+  const TdxSpreadSheetReferenceTextOverride::TProc* override = TdxSpreadSheetReferenceTextOverride::Current();
+  if (override == nullptr || !(*override)(*this, text)) ReferenceToText(text);
   AStack.push_back(std::move(text));
+}
+
+// --- text of a move to another sheet ---------------------------------------------------------
+
+namespace {
+
+const TdxSpreadSheetReferenceTextOverride::TProc* gReferenceTextOverride = nullptr;
+
+}  // namespace
+
+TdxSpreadSheetReferenceTextOverride::TdxSpreadSheetReferenceTextOverride(TProc AProc)
+    : FProc(std::move(AProc)), FSaved(gReferenceTextOverride) {
+  gReferenceTextOverride = &FProc;
+}
+
+TdxSpreadSheetReferenceTextOverride::~TdxSpreadSheetReferenceTextOverride() {
+  gReferenceTextOverride = FSaved;
+}
+
+const TdxSpreadSheetReferenceTextOverride::TProc* TdxSpreadSheetReferenceTextOverride::Current() {
+  return gReferenceTextOverride;
+}
+
+String dxSpreadSheetMovedFormulaText(const TdxSpreadSheetCustomFormula& AFormula,
+                                     const TdxSpreadSheetCustomView* ASource, const TRect& AArea,
+                                     const TdxSpreadSheetCustomView* ATarget, const TPoint& ATargetOrigin,
+                                     bool AFormulaMoves) {
+  if (AFormula.Tokens() == nullptr || AFormula.ErrorIndex() != 0)
+    return AFormulaMoves ? AFormula.AsText() : String();
+  const TdxSpreadSheetCustomView* formulaSheet = OriginSheet(&AFormula);
+  const TdxSpreadSheetCustomView* newFormulaSheet = AFormulaMoves ? ATarget : formulaSheet;
+  const int32_t anchorRow = AFormula.AnchorRow(), anchorColumn = AFormula.AnchorColumn();
+  const int32_t dy = ATargetOrigin.Y - AArea.Top, dx = ATargetOrigin.X - AArea.Left;
+  const int32_t newAnchorRow = AFormulaMoves ? anchorRow + dy : anchorRow;
+  const int32_t newAnchorColumn = AFormulaMoves ? anchorColumn + dx : anchorColumn;
+  bool changed = AFormulaMoves;
+  const TdxSpreadSheetReferenceTextOverride scope([&](TdxSpreadSheetFormulaReferenceToken& AToken,
+                                                      String& AText) {
+    auto* area = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(&AToken);
+    TdxSpreadSheet3DReferenceCustomLink* link = AToken.Link();
+    // The one sheet the token reads: none for a range of sheets, another workbook or a lost sheet,
+    // whose cells no move of one sheet's cells reaches.
+    const bool single =
+        link == nullptr || (dynamic_cast<TdxSpreadSheet3DReferenceRangeLink*>(link) == nullptr &&
+                            dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) == nullptr);
+    const TdxSpreadSheetCustomView* tokenSheet = single ? AToken.View() : nullptr;
+    TdxSpreadSheetReference row = AToken.Row(), column = AToken.Column();
+    TdxSpreadSheetReference row2 = area != nullptr ? area->Row2() : row;
+    TdxSpreadSheetReference column2 = area != nullptr ? area->Column2() : column;
+    // Whole rows and columns stay where they are, as a move on one sheet leaves them.
+    const bool whole = row.IsAllItems() || column.IsAllItems() || row2.IsAllItems() || column2.IsAllItems();
+    bool inside = false;
+    if (tokenSheet != nullptr && tokenSheet == ASource && !whole && !AToken.IsError()) {
+      const int32_t top = row.ActualValue(anchorRow), left = column.ActualValue(anchorColumn);
+      const int32_t bottom = row2.ActualValue(anchorRow), right = column2.ActualValue(anchorColumn);
+      inside = Contains(AArea, top, left) && Contains(AArea, bottom, right);
+    }
+    if (!inside && !AFormulaMoves) return false;
+    changed = true;
+    const TdxSpreadSheetCustomView* newTokenSheet = inside ? ATarget : tokenSheet;
+    String prefix;
+    if (single && newTokenSheet != nullptr && newTokenSheet == newFormulaSheet)
+      prefix.clear();  // the formula's own sheet needs no name
+    else if (single && newTokenSheet != nullptr)
+      prefix = TdxSpreadSheetReferenceAsString::BuildViewReference(newTokenSheet);
+    else if (link != nullptr)
+      prefix = link->ToText(AToken.FormatSettings());
+    if (area != nullptr) {
+      if (dy != 0)
+        row.UpdateAreaReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, row2, inside,
+                                AFormulaMoves);
+      if (dx != 0)
+        column.UpdateAreaReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X, column2, inside,
+                                   AFormulaMoves);
+      TdxSpreadSheetReferenceAsString::BuildArea(AText, prefix, row, column, StringView(), row2, column2,
+                                                 newAnchorRow, newAnchorColumn,
+                                                 AToken.FormatSettings().R1C1Reference);
+    } else {
+      if (dy != 0)
+        row.UpdateReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, inside, AFormulaMoves);
+      if (dx != 0)
+        column.UpdateReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X, inside, AFormulaMoves);
+      TdxSpreadSheetReferenceAsString::Build(AText, prefix, row, column, newAnchorRow, newAnchorColumn,
+                                             AToken.FormatSettings().R1C1Reference);
+    }
+    return true;
+  });
+  const String text = u"=" + TdxSpreadSheetFormulaToken::ChainText(AFormula.Tokens());
+  return changed ? text : String();
 }
 
 TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormulaReferenceToken::CloneReference() const {

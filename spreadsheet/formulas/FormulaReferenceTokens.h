@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -254,6 +255,32 @@ class TdxSpreadSheetReferenceVector : public TdxSpreadSheetVector {
   int32_t FLength;
   int32_t FTableItemIndex;
 };
+
+// While one lives, every reference token writes its text through its procedure, which answers
+// false to leave the token's own text: how a formula would read after an edit that is not made
+// yet, without touching its tokens. UI thread only, one at a time.
+class TdxSpreadSheetReferenceTextOverride {
+ public:
+  using TProc = std::function<bool(TdxSpreadSheetFormulaReferenceToken& AToken, String& AText)>;
+  explicit TdxSpreadSheetReferenceTextOverride(TProc AProc);
+  ~TdxSpreadSheetReferenceTextOverride();
+  TdxSpreadSheetReferenceTextOverride(const TdxSpreadSheetReferenceTextOverride&) = delete;
+  TdxSpreadSheetReferenceTextOverride& operator=(const TdxSpreadSheetReferenceTextOverride&) = delete;
+  // The procedure in force; none outside a scope.
+  static const TProc* Current();
+
+ private:
+  TProc FProc;
+  const TProc* FSaved;
+};
+
+// The text (with its "=" prefix) AFormula would have once the cells AArea of ASource stood at
+// ATargetOrigin of ATarget, another sheet of the workbook (see
+// IdxSpreadSheetFormulaEngine::MovedFormulaText).
+String dxSpreadSheetMovedFormulaText(const TdxSpreadSheetCustomFormula& AFormula,
+                                     const TdxSpreadSheetCustomView* ASource, const TRect& AArea,
+                                     const TdxSpreadSheetCustomView* ATarget, const TPoint& ATargetOrigin,
+                                     bool AFormulaMoves);
 
 // Reads a cell for a formula by the controller's cell rule: formulas evaluate on demand, the
 // chain of a circular reference is recorded, array-formula cells give their element.

@@ -553,6 +553,7 @@ void TdxCustomSpreadSheet::CheckChanges() {
             FChanges.Exclude(TdxSpreadSheetChange::sscBiDiMode);
           }
           if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
+            ++FDataChangeSerial;
             FSheets.DataChanged();
             FDataChangeUnlocated = false;
             FFormulasRecalculated = false;

@@ -116,6 +116,9 @@ class TdxCustomSpreadSheet {
   int32_t LockCount() const { return FLockCount; }
   // Counts the outermost update brackets opened so far: it tells one bracket from the next.
   uint32_t UpdateSerial() const { return FUpdateSerial; }
+  // Counts the data changes applied so far (one per outermost bracket that changed data): a
+  // cut remembers it, and a paste moves the cut cells only while nothing has changed since.
+  uint64_t DataChangeSerial() const { return FDataChangeSerial; }
   void LayoutChanged();
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
   // A data change whose cells the sheets were told of: the cells of a sheet (forwarded by the
@@ -322,6 +325,7 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetChanges FChanges;
   int32_t FLockCount = 0;
   uint32_t FUpdateSerial = 0;
+  uint64_t FDataChangeSerial = 0;
   bool FProcessingChanges = false;
   int32_t FLocatedDataChangeDepth = 0;
   bool FDataChangeUnlocated = false;

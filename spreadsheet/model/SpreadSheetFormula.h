@@ -53,6 +53,16 @@ class IdxSpreadSheetFormulaEngine {
                                 TdxSpreadSheetFormulaUpdateReferencesMode AMode) = 0;
   virtual void OffsetReferences(TdxSpreadSheetCustomFormula& AFormula, int32_t ARowDelta,
                                 int32_t AColumnDelta) = 0;
+  // The text (with its "=" prefix) AFormula would have once the cells AArea of ASource stood at
+  // ATargetOrigin of ATarget, another sheet of the workbook: what it reads there reads the moved
+  // cells on ATarget, an area only partly in AArea stays. With AFormulaMoves its own cell (in
+  // AArea of ASource) goes along: what it reads outside AArea stays where it is (named with its
+  // sheet), and the text is always given. Otherwise empty when the move changes nothing it reads.
+  // The formula itself does not change.
+  virtual String MovedFormulaText(const TdxSpreadSheetCustomFormula& AFormula,
+                                  const TdxSpreadSheetCustomView* ASource, const TRect& AArea,
+                                  const TdxSpreadSheetCustomView* ATarget, const TPoint& ATargetOrigin,
+                                  bool AFormulaMoves) = 0;
   virtual void Calculate(TdxSpreadSheetCustomFormulaController& AController, bool AFullRecalculation) = 0;
   virtual void FormulaAdded(TdxSpreadSheetCustomFormulaController& AController,
                             TdxSpreadSheetCustomFormula* AFormula) = 0;

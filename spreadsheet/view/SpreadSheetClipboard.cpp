@@ -12,12 +12,19 @@
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/FormatTexts.h"
+#include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
@@ -33,6 +40,14 @@ constexpr const char* CClipboardStampType = "application/x-sheet-copy-stamp";
 
 platform::Clipboard* GClipboard = nullptr;
 platform::ClipboardBytes GLastStamp;
+
+// The cut waiting for its paste: the workbook whose cells it marked (compared, never followed:
+// the workbook may be gone), that workbook's data serial at the cut, and the stamp of the cut's
+// own data. An edit of the workbook in between gives the mark up: the cells may stand elsewhere
+// now, so the paste no longer moves them.
+const TdxCustomSpreadSheet* GCutBook = nullptr;
+uint64_t GCutSerial = 0;
+platform::ClipboardBytes GCutStamp;
 
 platform::Clipboard& ProcessClipboard() {
   static platform::MemoryClipboard clipboard;
@@ -143,6 +158,103 @@ String BytesToUtf16LE(const std::vector<uint8_t>& ABytes) {
   return text;
 }
 
+// A defined name's reference before and after the cut cells it reads moved to another sheet.
+class TdxSpreadSheetHistoryMovedNameCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryMovedNameCommand(TdxSpreadSheetDefinedName* AName, String AOld, String ANew)
+      : FNames(AName->Names()),
+        FCaption(AName->Caption()),
+        FScope(AName->Scope()),
+        FOld(std::move(AOld)),
+        FNew(std::move(ANew)) {}
+  void Undo() override { Apply(FOld); }
+  void Redo() override { Apply(FNew); }
+  void Apply(const String& AText) {
+    if (TdxSpreadSheetDefinedName* name = FNames->GetItemByName(FCaption, FScope)) name->SetReference(AText);
+  }
+
+ private:
+  TdxSpreadSheetDefinedNames* FNames;  // not owned
+  String FCaption;
+  TdxSpreadSheetCustomView* FScope;  // not owned
+  String FOld;
+  String FNew;
+};
+
+bool CutAreaContains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
+  return AColumn >= AArea.Left && AColumn <= AArea.Right && ARow >= AArea.Top && ARow <= AArea.Bottom;
+}
+
+// The cells AArea of ASource moved to ABlock of ATarget, another sheet of the workbook: what a
+// move on one sheet does, made of recorded edits. Every formula of the workbook that reads cells
+// of AArea reads them on ATarget; the moved formulas read what they read outside AArea where it
+// stays; then the cells go over as the program's own copy carries them (values, styles, comments,
+// links, merged areas) and leave the source. All texts are found before anything changes.
+void MoveCutCellsToSheet(TdxSpreadSheetTableView* ASource, const TRect& AArea,
+                         TdxSpreadSheetTableView* ATarget, const TRect& ABlock) {
+  ASource->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, AArea);
+  ATarget->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, ABlock);
+  TdxCustomSpreadSheet& book = *ASource->SpreadSheet();
+  const TPoint origin{ABlock.Left, ABlock.Top};
+  const int32_t dx = ABlock.Left - AArea.Left, dy = ABlock.Top - AArea.Top;
+  struct TNewText {
+    TdxSpreadSheetTableView* View;
+    int32_t Row;
+    int32_t Column;
+    String Text;
+    bool IsArray;
+    TRect ArrayArea;
+  };
+  std::vector<TNewText> moved, others;
+  std::vector<std::pair<TdxSpreadSheetDefinedName*, String>> names;
+  if (IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine()) {
+    book.FormulaController().ForEachFormula([&](TdxSpreadSheetCustomFormula* AFormula) {
+      auto* formula = dynamic_cast<TdxSpreadSheetFormula*>(AFormula);
+      TdxSpreadSheetCell* cell = formula != nullptr ? formula->Cell() : nullptr;
+      if (cell == nullptr) return;
+      TdxSpreadSheetTableView* view = cell->View();
+      const int32_t row = cell->RowIndex(), column = cell->ColumnIndex();
+      const bool moves = view == ASource && CutAreaContains(AArea, row, column);
+      if (!moves && view == ATarget && CutAreaContains(ABlock, row, column)) return;  // overwritten
+      String text = engine->MovedFormulaText(*formula, ASource, AArea, ATarget, origin, moves);
+      if (text.empty()) return;
+      TRect array = formula->ArrayFormulaArea();
+      if (moves) array = cxRect(array.Left + dx, array.Top + dy, array.Right + dx, array.Bottom + dy);
+      (moves ? moved : others)
+          .push_back({moves ? ATarget : view, moves ? row + dy : row, moves ? column + dx : column,
+                      std::move(text), formula->IsArrayFormula(), array});
+    });
+    TdxSpreadSheetDefinedNames& list = book.DefinedNames();
+    for (int32_t i = 0; i < list.Count(); ++i)
+      if (TdxSpreadSheetCustomFormula* formula = list.GetName(i)->Formula()) {
+        String text = engine->MovedFormulaText(*formula, ASource, AArea, ATarget, origin, false);
+        if (!text.empty()) names.emplace_back(list.GetName(i), std::move(text));
+      }
+  }
+  const auto setText = [](const TNewText& AText) {
+    if (AText.IsArray)
+      AText.View->AddArrayFormula(AText.Text, AText.ArrayArea);
+    else
+      AText.View->CreateCell(AText.Row, AText.Column)->SetText(AText.Text, true);
+  };
+  TdxSpreadSheetClipboardDataRef data = TdxSpreadSheetBinaryClipboardFormat::Instance().Build(
+      AArea, nullptr, ASource, TdxSpreadSheetClipboardCopyMode::ccmCopy);
+  if (data) data->Paste(ATarget, origin, dxSpreadSheetDefaultPasteOptions());
+  for (const TNewText& text : moved) setText(text);
+  for (const TNewText& text : others) setText(text);
+  TdxSpreadSheetHistory& history = book.History();
+  for (auto& [name, text] : names) {
+    String old = name->Reference();
+    name->SetReference(text);
+    if (history.CanAddCommand())
+      history.AddCommand(std::make_unique<TdxSpreadSheetHistoryMovedNameCommand>(name, std::move(old), text));
+  }
+  using C = TdxSpreadSheetTableViewClearCellsOption;
+  ASource->ClearCells(AArea, TdxSpreadSheetTableViewClearCellsOptions{C::ccoValues, C::ccoHyperlinks,
+                                                                      C::ccoComments, C::ccoStyles});
+  ASource->MergedCells().DeleteItemsInArea(AArea, /*AEnclosedItemsOnly=*/true);
+}
+
 }  // namespace
 
 TdxSpreadSheetClipboardPasteOptions dxSpreadSheetDefaultPasteOptions() {
@@ -235,10 +347,12 @@ void TdxSpreadSheetTextClipboardFormatData::Paste(TdxSpreadSheetTableView* AView
   reader.KeepSourceNumberFormat = true;
   reader.Origin = dest;
   reader.CreateCellsThroughView = true;
+  FTextsCut = false;
   dxSpreadSheetUpdate(*AView->SpreadSheet(), [&] {
     reader.Parse(FText);
     reader.Finish();
   });
+  FTextsCut = reader.TextsCut();
 }
 
 const TdxSpreadSheetTextClipboardFormat& TdxSpreadSheetTextClipboardFormat::Instance() {
@@ -516,6 +630,23 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* 
                                                        const String& AViewGUID,
                                                        TdxSpreadSheetClipboardCopyMode ACopyMode,
                                                        const TRect& AClipboardArea) {
+  // Cut data that is not our own latest copy (another program's, or a copy replaced since)
+  // pastes as a copy: clearing its source would lose cells the user did not move.
+  const bool ownCut = ACopyMode == TdxSpreadSheetClipboardCopyMode::ccmCut && OwnsCurrentCopy();
+  TdxCustomSpreadSheet* book = AView->SpreadSheet();
+  TdxSpreadSheetTableView* source = ownCut ? book->GetSheetByGUID(AViewGUID) : nullptr;
+  // A cut of this workbook's cells that nothing has changed since moves them, as dragging them
+  // does: the formulas that read them follow. An edit in between may have moved or replaced the
+  // cut cells, so the data then pastes as a copy and the source stays.
+  const bool pending = source != nullptr && IsCutPending(book);
+  if (source != nullptr && !pending) {
+    PasteData(AView, AData, AOptions, AViewGUID, TdxSpreadSheetClipboardCopyMode::ccmCopy, AClipboardArea);
+    return;
+  }
+  if (pending && AOptions == dxSpreadSheetDefaultPasteOptions() && dxSpreadSheetIsValidArea(AClipboardArea)) {
+    MoveCutCells(source, AView, AClipboardArea);
+    return;
+  }
   int64_t w = 1;
   int64_t h = 1;
   if (AClipboardArea != cxInvalidRect) {
@@ -546,20 +677,37 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* 
   if (stopped)
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
-  // Cut data that is not our own latest copy (another program's, or a copy replaced since)
-  // pastes as a copy: clearing its source would lose cells the user did not move.
-  if (ACopyMode == TdxSpreadSheetClipboardCopyMode::ccmCut && OwnsCurrentCopy()) {
+  if (ownCut) {
     using C = TdxSpreadSheetTableViewClearCellsOption;
     const TdxSpreadSheetTableViewClearCellsOptions clear{C::ccoValues, C::ccoHyperlinks, C::ccoComments,
                                                          C::ccoStyles};
-    if (TdxSpreadSheetTableView* source = AView->SpreadSheet()->GetSheetByGUID(AViewGUID)) {
-      if (source == AView)
-        source->ClearCellsExceptArea(AClipboardArea, lastBlock, clear);
-      else
-        source->ClearCells(AClipboardArea, clear);
-    }
+    if (source == AView)
+      source->ClearCellsExceptArea(AClipboardArea, lastBlock, clear);
+    else if (source != nullptr)
+      source->ClearCells(AClipboardArea, clear);
     ClearClipboard();
   }
+}
+
+void TdxSpreadSheetTableViewClipboardHelper::MoveCutCells(TdxSpreadSheetTableView* ASource,
+                                                          TdxSpreadSheetTableView* AView,
+                                                          const TRect& AClipboardArea) {
+  TdxSpreadSheetTableViewSelection& selection = AView->Selection();
+  if (selection.Count() == 0) return;
+  const TRect& area = selection.Items(selection.Count() - 1);
+  const int64_t right = int64_t{area.Left} + AClipboardArea.Right - AClipboardArea.Left;
+  const int64_t bottom = int64_t{area.Top} + AClipboardArea.Bottom - AClipboardArea.Top;
+  if (right > dxSpreadSheetMaxColumnIndex || bottom > dxSpreadSheetMaxRowIndex)
+    throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidPasteArea));
+  const TRect block = cxRect(area.Left, area.Top, static_cast<int32_t>(right), static_cast<int32_t>(bottom));
+  // Both moves check protection and array formulas of both places before anything changes; a
+  // failure leaves the cut waiting.
+  if (ASource == AView)
+    dxSpreadSheetMoveCells(AView, AClipboardArea, TPoint{block.Left, block.Top});
+  else
+    MoveCutCellsToSheet(ASource, AClipboardArea, AView, block);
+  selection.Add(block, false, block.Left, block.Top);
+  ClearClipboard();
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
@@ -611,6 +759,15 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
                                       &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>,
                                       [&] { PasteData(AView, *data, options, guid, mode, area); });
   });
+  // Told once the paste stands complete: the cut values are in their cells and undoable as one.
+  const auto* text = dynamic_cast<const TdxSpreadSheetTextClipboardFormatData*>(data.get());
+  if (text != nullptr && text->TextsCut())
+    if (TdxSpreadSheetControl* control = TdxSpreadSheetControl::Find(&book)) {
+      RegisterSpreadSheetFormatTexts();
+      control->Services().ShowWarning(
+          platform::Format(platform::GetResourceString(sdxWarningCSVTextCut),
+                           {static_cast<int32_t>(dxSpreadSheetMaxCellTextLength)}));
+    }
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetTableView* AView,
@@ -626,6 +783,14 @@ void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetT
   GLastStamp = NewStamp();
   clipboard.SetData(CClipboardStampType, GLastStamp);
   scope.Close();
+  if (ACopyMode == TdxSpreadSheetClipboardCopyMode::ccmCut) {
+    GCutBook = AView->SpreadSheet();
+    GCutSerial = AView->SpreadSheet()->DataChangeSerial();
+    GCutStamp = GLastStamp;
+  } else {
+    GCutBook = nullptr;
+    GCutStamp.clear();
+  }
   TdxSpreadSheetControl::ClipboardChangedForAll();
 }
 
@@ -645,6 +810,11 @@ bool TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy() {
   return !GLastStamp.empty() && Clipboard().Data(CClipboardStampType) == GLastStamp;
 }
 
+bool TdxSpreadSheetTableViewClipboardHelper::IsCutPending(const TdxCustomSpreadSheet* ASpreadSheet) {
+  return ASpreadSheet != nullptr && ASpreadSheet == GCutBook && GCutStamp == GLastStamp &&
+         GCutSerial == ASpreadSheet->DataChangeSerial() && OwnsCurrentCopy();
+}
+
 void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   if (!OwnsCurrentCopy()) return;
   platform::Clipboard& clipboard = Clipboard();
@@ -652,6 +822,8 @@ void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   // The first write of a bracket empties the clipboard; an empty stamp then goes as well.
   clipboard.SetData(CClipboardStampType, {});
   GLastStamp.clear();
+  GCutBook = nullptr;
+  GCutStamp.clear();
   scope.Close();
   TdxSpreadSheetControl::ClipboardChangedForAll();
 }

@@ -17,6 +17,7 @@ class Clipboard;
 class MimeSource;
 }  // namespace platform
 
+class TdxCustomSpreadSheet;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetTableView;
 
@@ -87,9 +88,12 @@ class TdxSpreadSheetTextClipboardFormatData : public TdxSpreadSheetCustomClipboa
   void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
              const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
   const String& Text() const { return FText; }
+  // Whether the last Paste cut a value to the longest text a cell holds.
+  bool TextsCut() const { return FTextsCut; }
 
  private:
   String FText;
+  bool FTextsCut = false;
 };
 
 class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFormat {
@@ -191,9 +195,12 @@ class TdxSpreadSheetTableViewClipboardHelper {
                     const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
                     TdxSpreadSheetClipboardCopyMode ACopyMode);
   // The paste proper: tiles AData over the selection (see CalculatePasteTargets) and completes
-  // a cut. A cut is completed (its source cleared, the clipboard emptied) only while the
-  // clipboard still holds this program's own latest copy; cut data from elsewhere pastes as a
-  // copy.
+  // a cut, which can be pasted once (the clipboard is emptied). A cut of this workbook's cells
+  // with nothing changed in the workbook since (IsCutPending) pasted plainly moves them, on their
+  // sheet as dragging them does, or to another sheet (MoveCutCells): formulas that read them
+  // follow, AData is not used. A pending cut pasted with options clears its source after the
+  // paste; a cut given up by an edit pastes as a copy and leaves its source. Cut data that is not
+  // this program's latest copy, and a cut of another workbook, paste as a copy.
   static void PasteData(TdxSpreadSheetTableView* AView, IdxSpreadSheetClipboardData& AData,
                         const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
                         TdxSpreadSheetClipboardCopyMode ACopyMode, const TRect& AClipboardArea);
@@ -205,15 +212,27 @@ class TdxSpreadSheetTableViewClipboardHelper {
 
   // The sheet's paste: a check of the target, then the paste inside one update and one undo step.
   // Without native data the copied area is unknown and the text lands at the last area's top-left.
+  // A text whose values were cut to the longest text a cell holds is pasted so, and the control's
+  // services then show the warning a CSV file gives for the same cut.
   static void PasteFromClipboard(
       TdxSpreadSheetTableView* AView,
       const TdxSpreadSheetClipboardPasteOptions& AOptions = dxSpreadSheetDefaultPasteOptions());
 
   static void CopyDataToClipboard(TdxSpreadSheetTableView* AView, TdxSpreadSheetClipboardCopyMode ACopyMode);
+  // The pending cut's AClipboardArea of ASource moved to the top-left of AView's last selected
+  // area, on the same sheet or another one of the workbook (one undo step with the paste around
+  // it); the moved block is selected and the clipboard emptied. Raises the sheets' protection and
+  // array errors, and the paste-area error when the block would leave the grid, before any cell
+  // changes.
+  static void MoveCutCells(TdxSpreadSheetTableView* ASource, TdxSpreadSheetTableView* AView,
+                           const TRect& AClipboardArea);
   static bool ReadDataFromClipboard(const TdxSpreadSheetClipboardPasteOptions& AOptions,
                                     TdxSpreadSheetClipboardDataRef& AData);
   // Whether the clipboard holds what this process's last copy wrote, unchanged.
   static bool OwnsCurrentCopy();
+  // Whether the clipboard holds this process's latest cut of cells of ASpreadSheet and no data
+  // of ASpreadSheet changed since the cut: only then does a paste move the cut cells.
+  static bool IsCutPending(const TdxCustomSpreadSheet* ASpreadSheet);
   // Empties the clipboard when it holds this process's own copy.
   static void ClearClipboard();
 };

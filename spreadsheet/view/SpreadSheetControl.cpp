@@ -214,6 +214,10 @@ void TdxSpreadSheetControl::ClipboardChanged() {
   if (TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy())
     TdxSpreadSheetTableViewClipboardHelper::GetDataInfoFromClipboard(guid, mode, area);
   TdxSpreadSheetTableView* sheet = guid.empty() ? nullptr : FSpreadSheet.GetSheetByGUID(guid);
+  // A cut given up by an edit of the workbook shows no frame: its paste no longer moves cells.
+  if (mode == TdxSpreadSheetClipboardCopyMode::ccmCut &&
+      !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(&FSpreadSheet))
+    sheet = nullptr;
   if (sheet != nullptr && area != cxInvalidRect)
     copied.Initialize(sheet, area);
   else
@@ -236,6 +240,9 @@ TdxSpreadSheetControl::TdxSpreadSheetControl(TdxCustomSpreadSheet& ASpreadSheet)
     : FSpreadSheet(ASpreadSheet), FLookAndFeelPainter(std::make_unique<TdxSpreadSheetLookAndFeelPainter>()) {
   RegisterViewInfoFactory();
   Controls()[&ASpreadSheet] = this;
+  FDataChangedToken = ASpreadSheet.OnDataChanged.Subscribe([this](TdxCustomSpreadSheet&) {
+    if (!FSpreadSheet.ClipboardArea().IsEmpty()) ClipboardChanged();
+  });
   FPageControl = std::make_unique<TdxSpreadSheetPageControl>(this);
   FTableViewController = std::make_unique<TdxSpreadSheetTableViewController>(this);
   // Sheets made before the control have the model's layout; they get the view's now.
@@ -248,6 +255,7 @@ TdxSpreadSheetControl::TdxSpreadSheetControl(TdxCustomSpreadSheet& ASpreadSheet)
 }
 
 TdxSpreadSheetControl::~TdxSpreadSheetControl() {
+  FSpreadSheet.OnDataChanged.Unsubscribe(FDataChangedToken);
   FActiveController = nullptr;
   FTableViewController.reset();
   FPageControl.reset();

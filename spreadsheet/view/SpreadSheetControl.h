@@ -137,8 +137,8 @@ class TdxSpreadSheetControl {
   TdxCustomSpreadSheet& SpreadSheet() const { return FSpreadSheet; }
   TdxSpreadSheetTableView* ActiveSheetAsTable() const;
   // The clipboard changed: the workbook's clipboard area (the copied cells' moving frame) is
-  // set while the clipboard holds this process's own latest copy of one of its sheets, and
-  // reset otherwise.
+  // set while the clipboard holds this process's own latest copy of one of its sheets (a cut
+  // only while it is pending), and reset otherwise. A data change of the workbook asks again.
   void ClipboardChanged();
   // ClipboardChanged for every control.
   static void ClipboardChangedForAll();
@@ -255,6 +255,7 @@ class TdxSpreadSheetControl {
   void PaintCore(platform::Canvas& ACanvas, bool ATabs);
 
   TdxCustomSpreadSheet& FSpreadSheet;  // not owned
+  uint64_t FDataChangedToken = 0;      // of FSpreadSheet.OnDataChanged
   TRect FBounds{0, 0, 0, 0};
   platform::CanvasFont FFont{u"Liberation Sans", 8};
   std::unique_ptr<TdxSpreadSheetLookAndFeelPainter> FLookAndFeelPainter;

@@ -42,6 +42,7 @@
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -1408,15 +1409,19 @@ TEST_F(TFormTabularaTest, CellsOfAHundredThousandCharactersOpenDrawScrollAndSave
   ASSERT_TRUE(Form->SaveDocumentAs());
   EXPECT_TRUE(holds(dxFromQString(ChosenFile), 1, 0, cut));
 
-  // Pasted from another program into a new workbook.
+  // Pasted from another program into a new workbook: the paste says that it cut the value, as
+  // the CSV load does.
   Form->NewDocument();
   QGuiApplication::clipboard()->setText(dxToQString(huge));
   Sheet().Selection().SetFocused(2, 2, {});
   Form->UpdateActions();
+  Messages.clear();
   Form->RunAction(Action<TdxSpreadSheetPasteSelection>());
   ASSERT_NE(Sheet().GetCell(2, 2), nullptr);
   EXPECT_TRUE(Sheet().GetCell(2, 2)->AsString() == cut)
       << Sheet().GetCell(2, 2)->AsString().size() << " characters pasted";
+  EXPECT_EQ(Messages, QStringList{dxToQString(platform::Format(
+                          platform::GetResourceString(sdxWarningCSVTextCut), {int32_t{32767}}))});
   drawAndScroll();
   ChosenFile = Scratch.filePath(QStringLiteral("huge-pasted.xlsx"));
   ASSERT_TRUE(Form->SaveDocumentAs());

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
@@ -326,4 +327,66 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, UndoneDeletionRecalculatesTheRangeItS
       EXPECT_DOUBLE_EQ(book.Number(u"A1"), -20);
       EXPECT_DOUBLE_EQ(book.Number(u"E7"), -20);
     }
+}
+
+// The texts a move of Sheet1!B2:C3 to Sheet2!E5 gives (the tokens themselves stay as they are):
+// what reads the block reads it on Sheet2, a moved formula keeps what it reads outside the block
+// on Sheet1, areas only partly in the block, whole columns and ranges of sheets stay.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedToAnotherSheetReadsTheCellsThere) {
+  TFormulaTestBook book;
+  TdxSpreadSheetTableView* first = book.Sheet;
+  first->SetCaption(u"Sheet1");
+  auto* second = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Sheet2"));
+  auto* third = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Sheet3"));
+  const TRect block{1, 1, 2, 2};  // B2:C3
+  const TPoint origin{4, 4};      // E5
+  struct TCase {
+    TdxSpreadSheetTableView* Sheet;
+    const char16_t* Cell;
+    const char16_t* Formula;
+    bool R1C1;
+    const char16_t* Expected;  // empty: the move changes nothing it reads
+  };
+  const TCase cases[] = {
+      {first, u"A1", u"=B2+C3*2", false, u"=Sheet2!E5+Sheet2!F6*2"},
+      {first, u"A1", u"=$B$2+B$3+SUM(B2:C3)", false, u"=Sheet2!$E$5+Sheet2!E$6+SUM(Sheet2!E5:F6)"},
+      {first, u"A1", u"=SUM(B2:D4)+SUM(B:B)+A1", false, u""},
+      {second, u"A1", u"=Sheet1!B2+SUM(Sheet1!B2:C3)", false, u"=E5+SUM(E5:F6)"},
+      {third, u"A1", u"=Sheet1!C2+SUM(Sheet1:Sheet2!B2)", false, u"=Sheet2!F5+SUM(Sheet1:Sheet2!B2)"},
+      {third, u"A1", u"=Sheet2!B2", false, u""},
+      {first, u"A1", u"=R[1]C[1]", true, u"=Sheet2!R[4]C[4]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.Formula));
+    book.Book.FormatSettings().R1C1Reference = c.R1C1;
+    book.Set(c.Cell, c.Formula, c.Sheet);
+    TdxSpreadSheetFormula* formula = c.Sheet->CreateCell(c.Cell)->AsFormula();
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(Utf8(dxSpreadSheetMovedFormulaText(*formula, first, block, second, origin, false)),
+              Utf8(c.Expected));
+    EXPECT_EQ(Utf8(formula->AsText()), Utf8(c.Formula)) << "the formula itself stays";
+  }
+  book.Book.FormatSettings().R1C1Reference = false;
+
+  // Formulas of the block go along: to Sheet2 at E5 from B2, C3 and, in R1C1, the same place.
+  const struct {
+    const char16_t* Cell;
+    const char16_t* Formula;
+    bool R1C1;
+    const char16_t* Expected;
+  } moving[] = {
+      {u"B2", u"=C2+A1+$A$1+Sheet3!B2", false, u"=F5+Sheet1!A1+Sheet1!$A$1+Sheet3!B2"},
+      {u"C3", u"=SUM(B2:C2)+Sheet2!A1+SUM(A1:B2)", false, u"=SUM(E5:F5)+A1+SUM(Sheet1!A1:B2)"},
+      {u"B2", u"=R[1]C+R1C1", true, u"=R[1]C+Sheet1!R1C1"},
+  };
+  for (const auto& c : moving) {
+    SCOPED_TRACE(Utf8(c.Formula));
+    book.Book.FormatSettings().R1C1Reference = c.R1C1;
+    book.Set(c.Cell, c.Formula, first);
+    TdxSpreadSheetFormula* formula = first->CreateCell(c.Cell)->AsFormula();
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(Utf8(dxSpreadSheetMovedFormulaText(*formula, first, block, second, origin, true)),
+              Utf8(c.Expected));
+  }
+  book.Book.FormatSettings().R1C1Reference = false;
 }

@@ -231,6 +231,7 @@ class TdxSpreadSheetWidgetServices : public TdxSpreadSheetViewServices {
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   }
   void ShowWarning(const String& AText) override {
+    if (FOwner.OnWarning) return FOwner.OnWarning(AText);
     QMessageBox::warning(&FOwner, QApplication::applicationDisplayName(), QString::fromStdU16String(AText),
                          QMessageBox::Ok);
   }

@@ -53,6 +53,9 @@ class TdxSpreadSheetWidget : public QWidget {
   std::function<void(const String& AMessage)> OnError;
   // Asks the user to go on (OK) or not; a message box unless replaced.
   std::function<bool(const String& AText)> OnConfirm;
+  // Tells the user of something the sheet did not do as asked (a pasted text cut to what a cell
+  // holds); a message box unless replaced.
+  std::function<void(const String& AText)> OnWarning;
   // The commands that need the clipboard or a dialog (copy, paste, format cells...): the program's
   // user-interface layer answers them; without handlers they are unavailable.
   std::function<bool(TdxSpreadSheetViewCommand)> OnCanRunCommand;

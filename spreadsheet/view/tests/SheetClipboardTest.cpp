@@ -229,8 +229,10 @@ TEST_F(SheetClipboardTest, CutIsCompletedOnlyForOurOwnCurrentCopy) {
   TRecordingData data;
   Helper::PasteData(&Sheet(), data, dxSpreadSheetDefaultPasteOptions(), Sheet().GUID(), Mode::ccmCut,
                     cxRect(0, 0, 0, 0));
+  // Our own cut of this workbook moves the cells themselves; the data is not pasted.
+  EXPECT_TRUE(data.Points.empty());
   EXPECT_EQ(Text(0, 0), u"<none>");  // the source went
-  EXPECT_EQ(Text(5, 5), u"pasted");
+  EXPECT_EQ(Text(5, 5), u"src");
   // The clipboard was emptied: a cut is pasted once.
   EXPECT_FALSE(Helper::OwnsCurrentCopy());
   EXPECT_FALSE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions()));
@@ -250,7 +252,7 @@ TEST_F(SheetClipboardTest, CutIsCompletedOnlyForOurOwnCurrentCopy) {
 
 TEST_F(SheetClipboardTest, CutOverlappingItsSourceKeepsThePastedBlock) {
   for (int32_t r = 0; r < 2; ++r)
-    for (int32_t c = 0; c < 2; ++c) Set(r, c, u"x");
+    for (int32_t c = 0; c < 2; ++c) Set(r, c, String(1, static_cast<Char>(u'a' + 2 * r + c)));
   Select(cxRect(0, 0, 1, 1));
   Helper::Cut(&Sheet());
   Select(cxRect(1, 1, 1, 1));
@@ -260,7 +262,24 @@ TEST_F(SheetClipboardTest, CutOverlappingItsSourceKeepsThePastedBlock) {
   EXPECT_EQ(Text(0, 0), u"<none>");
   EXPECT_EQ(Text(0, 1), u"<none>");
   EXPECT_EQ(Text(1, 0), u"<none>");
-  EXPECT_EQ(Text(1, 1), u"pasted");
+  EXPECT_EQ(Text(1, 1), u"a");
+  EXPECT_EQ(Text(1, 2), u"b");
+  EXPECT_EQ(Text(2, 1), u"c");
+  EXPECT_EQ(Text(2, 2), u"d");
+}
+
+TEST_F(SheetClipboardTest, ACutPastedWithOptionsPastesThenClearsItsSource) {
+  Set(0, 0, u"src");
+  Select(cxRect(0, 0, 0, 0));
+  Helper::Cut(&Sheet());
+  Select(cxRect(5, 5, 5, 5));
+  TRecordingData data;
+  Helper::PasteData(&Sheet(), data, {TdxSpreadSheetClipboardPasteOption::cpoValues}, Sheet().GUID(),
+                    Mode::ccmCut, cxRect(0, 0, 0, 0));
+  ASSERT_EQ(data.Points.size(), 1u);
+  EXPECT_EQ(Text(5, 5), u"pasted");
+  EXPECT_EQ(Text(0, 0), u"<none>");
+  EXPECT_FALSE(Helper::OwnsCurrentCopy());
 }
 
 TEST(SheetClipboardFormatsTest, HtmlHeaderCountsTenDigitOffsets) {

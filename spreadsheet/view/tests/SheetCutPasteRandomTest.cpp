@@ -1,0 +1,360 @@
+// Random cuts pasted on their own sheet and on the other one, copies, typed values and formulas,
+// inserted and deleted rows and columns, cuts given up by an edit, undo and redo, over two sheets
+// whose formulas read each other. After every step, and after every step of undoing and redoing
+// everything, each formula shows what a workbook rebuilt from the cells' texts calculates afresh,
+// and its text reads back the same; every undo step shows the state it had.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/RandomEditRun.h"
+#include "platform/ui/Clipboard.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
+
+namespace {
+
+using CutPasteHelper = TdxSpreadSheetTableViewClipboardHelper;
+
+constexpr int32_t kCutPasteRows = 10;
+constexpr int32_t kCutPasteColumns = 6;
+
+// The history as the random-edit frame walks it: the undo step it stands on and how many there are.
+class TCutPasteHistoryView {
+ public:
+  explicit TCutPasteHistoryView(TdxSpreadSheetHistory& AHistory) : FHistory(AHistory) {}
+  bool CanUndo() const { return FHistory.UndoActionCount() > 0; }
+  bool CanRedo() const { return FHistory.RedoActionCount() > 0; }
+  int32_t CurrentIndex() const { return FHistory.UndoActionCount() - 1; }
+  int32_t Count() const { return FHistory.UndoActionCount() + FHistory.RedoActionCount(); }
+
+ private:
+  TdxSpreadSheetHistory& FHistory;
+};
+
+class TSheetCutPasteRandomTest : public TSheetViewTest {
+ protected:
+  void SetUp() override {
+    dxSpreadSheetFormulaEngineInitialize();
+    TSheetViewTest::SetUp();
+    CutPasteHelper::SetClipboard(&Clipboard);
+    UseInvariantSeparators(Book);
+    Book.ActiveSheetAsTable()->SetCaption(u"Доходы");
+    Book.AddSheet(u"Итоги");
+    Book.SetActiveSheetIndex(0);
+    Book.OptionsBehavior().SetHistory(true);
+    Book.History().Clear();
+  }
+  void TearDown() override {
+    CutPasteHelper::SetClipboard(nullptr);
+    TSheetViewTest::TearDown();
+  }
+  static void UseInvariantSeparators(TdxCustomSpreadSheet& ABook) {
+    ABook.FormatSettings().SetLocaleID(0x007F);
+    ABook.FormatSettings().SetListSeparator(u',');
+    ABook.FormatSettings().SetDecimalSeparator(u'.');
+    ABook.FormatSettings().UpdateBreakChars();
+  }
+
+ public:
+  // What the frame of the random runs needs of a model.
+  TCutPasteHistoryView* History() { return &FHistoryView; }
+  void Undo() { Book.History().Undo(1); }
+  void Redo() { Book.History().Redo(1); }
+
+  TdxSpreadSheetTableView& SheetAt(int32_t AIndex) {
+    return *dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(AIndex));
+  }
+  void SelectArea(TdxSpreadSheetTableView& ASheet, const TRect& AArea) {
+    Book.SetActiveSheet(&ASheet);
+    ASheet.Selection().Clear();
+    ASheet.Selection().Add(AArea, false, AArea.Left, AArea.Top);
+  }
+
+ protected:
+  static std::string CellName(int32_t ARow, int32_t AColumn) {
+    return platform::ToUtf8(dxSpreadSheetColumnName(AColumn)) + std::to_string(ARow + 1);
+  }
+
+  // Every cell of the workbook: a formula's text and what it shows, else what the cell shows.
+  std::string State() {
+    std::string result;
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      TdxSpreadSheetTableView& sheet = SheetAt(i);
+      std::map<std::pair<int32_t, int32_t>, std::string> cells;
+      sheet.ForEachCell([&](TdxSpreadSheetCell* ACell) {
+        if (ACell->IsEmpty()) return;
+        cells[{ACell->RowIndex(), ACell->ColumnIndex()}] =
+            platform::ToUtf8(ACell->IsFormula() ? ACell->AsFormula()->AsText() + u" = " + ACell->DisplayText()
+                                                : ACell->DisplayText());
+      });
+      for (const auto& [place, text] : cells)
+        result +=
+            platform::ToUtf8(sheet.Caption()) + "!" + CellName(place.first, place.second) + " " + text + "\n";
+    }
+    return result;
+  }
+
+  // A workbook made from the cells' texts alone computes every formula afresh: the values the
+  // edits left must be those, and each formula's text must read back as itself.
+  void ExpectFreshRecalculation() {
+    TdxSpreadSheet fresh;
+    UseInvariantSeparators(fresh);
+    fresh.ActiveSheetAsTable()->SetCaption(SheetAt(0).Caption());
+    for (int32_t i = 1; i < Book.SheetCount(); ++i) fresh.AddSheet(SheetAt(i).Caption());
+    dxSpreadSheetUpdate(fresh, [&] {
+      for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+        auto* target = dynamic_cast<TdxSpreadSheetTableView*>(fresh.GetSheet(i));
+        SheetAt(i).ForEachCell([&](TdxSpreadSheetCell* ACell) {
+          if (ACell->IsEmpty()) return;
+          TdxSpreadSheetCell* copy = target->CreateCell(ACell->RowIndex(), ACell->ColumnIndex());
+          if (ACell->IsFormula())
+            copy->SetText(ACell->AsFormula()->AsText(), true);
+          else
+            copy->SetAsVariant(ACell->AsVariant());
+        });
+      }
+    });
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      auto* target = dynamic_cast<TdxSpreadSheetTableView*>(fresh.GetSheet(i));
+      SheetAt(i).ForEachCell([&](TdxSpreadSheetCell* ACell) {
+        if (!ACell->IsFormula()) return;
+        TdxSpreadSheetCell* copy = target->GetCell(ACell->RowIndex(), ACell->ColumnIndex());
+        const std::string where =
+            platform::ToUtf8(SheetAt(i).Caption()) + "!" + CellName(ACell->RowIndex(), ACell->ColumnIndex());
+        ASSERT_TRUE(copy != nullptr && copy->IsFormula()) << where;
+        EXPECT_EQ(platform::ToUtf8(copy->AsFormula()->AsText()),
+                  platform::ToUtf8(ACell->AsFormula()->AsText()))
+            << where;
+        EXPECT_EQ(platform::ToUtf8(copy->DisplayText()), platform::ToUtf8(ACell->DisplayText()))
+            << where << " " << platform::ToUtf8(ACell->AsFormula()->AsText());
+      });
+    }
+  }
+
+  platform::MemoryClipboard Clipboard;
+  TCutPasteHistoryView FHistoryView{Book.History()};
+};
+
+// One random edit; false when it changed nothing that the history keeps.
+class TCutPasteRandomEditor {
+ public:
+  TCutPasteRandomEditor(TSheetCutPasteRandomTest& ATest, TdxSpreadSheet& ABook, uint32_t ASeed)
+      : FTest(ATest), FBook(ABook), FRandom(ASeed) {}
+
+  // Called between the edits of a step that makes two undo steps.
+  std::function<void()> OnEdited = [] {};
+
+  // Returns what it did, for the trace.
+  std::string Step() {
+    switch (Pick(0, 12)) {
+      case 0:
+      case 1: {
+        const TPlace p = Place();
+        Sheet(p.Sheet).CreateCell(p.Row, p.Column)->SetAsInteger(Pick(1, 9));
+        return "value at " + p.Name();
+      }
+      case 2:
+      case 3: {
+        const TPlace p = Place();
+        const String text = Formula(p.Sheet);
+        Sheet(p.Sheet).CreateCell(p.Row, p.Column)->SetText(text, true);
+        return "formula " + platform::ToUtf8(text) + " at " + p.Name();
+      }
+      case 4: {
+        const TPlace p = Place();
+        Sheet(p.Sheet).ClearCells(cxRect(p.Column, p.Row, p.Column, p.Row));
+        return "clear " + p.Name();
+      }
+      case 5:
+      case 6:
+      case 7:
+        return CutAndPaste(Pick(0, 3) == 0);
+      case 8:
+        return CopyAndPaste();
+      case 9: {
+        TdxSpreadSheetTableView& sheet = Sheet(Pick(0, 1));
+        const int32_t at = Pick(0, kCutPasteRows - 1), count = Pick(1, 2);
+        const bool rows = Pick(0, 1) == 0;
+        const bool insert = Pick(0, 1) == 0;
+        if (rows)
+          insert ? dxSpreadSheetInsertRows(&sheet, at, count) : dxSpreadSheetDeleteRows(&sheet, at, count);
+        else
+          insert ? dxSpreadSheetInsertColumns(&sheet, at % kCutPasteColumns, count)
+                 : dxSpreadSheetDeleteColumns(&sheet, at % kCutPasteColumns, count);
+        return std::string(insert ? "insert " : "delete ") + std::to_string(count) +
+               (rows ? " rows at " : " columns at ") + std::to_string(rows ? at : at % kCutPasteColumns) +
+               " of " + platform::ToUtf8(sheet.Caption());
+      }
+      case 10:
+        if (FBook.History().UndoActionCount() > 0) FBook.History().Undo(1);
+        return "undo";
+      case 11:
+        if (FBook.History().RedoActionCount() > 0) FBook.History().Redo(1);
+        return "redo";
+      default: {
+        // A cut given up by an edit: the paste is a copy.
+        const TRect area = Block();
+        TdxSpreadSheetTableView& source = Sheet(Pick(0, 1));
+        FTest.SelectArea(source, area);
+        CutPasteHelper::Cut(&source);
+        const TPlace typed = Place();
+        Sheet(typed.Sheet).CreateCell(typed.Row, typed.Column)->SetAsInteger(Pick(1, 9));
+        OnEdited();
+        const TPlace to = Place();
+        FTest.SelectArea(Sheet(to.Sheet), cxRect(to.Column, to.Row, to.Column, to.Row));
+        CutPasteHelper::PasteFromClipboard(&Sheet(to.Sheet));
+        return "cut " + AreaName(area) + ", typed at " + typed.Name() + ", pasted at " + to.Name();
+      }
+    }
+  }
+
+ private:
+  struct TPlace {
+    int32_t Sheet;
+    int32_t Row;
+    int32_t Column;
+    std::string Name() const { return std::to_string(Sheet) + ":" + CellNameOf(Row, Column); }
+  };
+  static std::string CellNameOf(int32_t ARow, int32_t AColumn) {
+    return platform::ToUtf8(dxSpreadSheetColumnName(AColumn)) + std::to_string(ARow + 1);
+  }
+  static std::string AreaName(const TRect& AArea) {
+    return CellNameOf(AArea.Top, AArea.Left) + ":" + CellNameOf(AArea.Bottom, AArea.Right);
+  }
+  int32_t Pick(int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+  }
+  TdxSpreadSheetTableView& Sheet(int32_t AIndex) { return FTest.SheetAt(AIndex); }
+  TPlace Place() { return {Pick(0, 1), Pick(0, kCutPasteRows - 1), Pick(0, kCutPasteColumns - 1)}; }
+  TRect Block() {
+    const int32_t left = Pick(0, kCutPasteColumns - 1), top = Pick(0, kCutPasteRows - 1);
+    return cxRect(left, top, std::min(left + Pick(0, 2), kCutPasteColumns - 1),
+                  std::min(top + Pick(0, 3), kCutPasteRows - 1));
+  }
+  String Ref() {
+    String text =
+        dxSpreadSheetColumnName(Pick(0, kCutPasteColumns - 1)) + platform::IntToStr(Pick(1, kCutPasteRows));
+    return Pick(0, 5) == 0 ? u"$" + text : text;
+  }
+  String Formula(int32_t ASheet) {
+    const String other = ASheet == 0 ? u"Итоги!" : u"Доходы!";
+    switch (Pick(0, 4)) {
+      case 0:
+        return u"=" + Ref() + u"+" + Ref();
+      case 1: {
+        const TRect area = Block();
+        return u"=SUM(" + platform::FromUtf8(AreaName(area)) + u")";
+      }
+      case 2:
+        return u"=" + other + Ref() + u"*2";
+      case 3: {
+        const TRect area = Block();
+        return u"=SUM(" + other + platform::FromUtf8(AreaName(area)) + u")+" + Ref();
+      }
+      default:
+        return u"=COUNT(" + platform::FromUtf8(AreaName(Block())) + u")";
+    }
+  }
+  std::string CutAndPaste(bool AOtherSheet) {
+    const TRect area = Block();
+    const int32_t from = Pick(0, 1);
+    const int32_t to = AOtherSheet ? 1 - from : from;
+    FTest.SelectArea(Sheet(from), area);
+    CutPasteHelper::Cut(&Sheet(from));
+    const int32_t row = Pick(0, kCutPasteRows - 1), column = Pick(0, kCutPasteColumns - 1);
+    FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
+    CutPasteHelper::PasteFromClipboard(&Sheet(to));
+    return "cut " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
+           CellNameOf(row, column);
+  }
+  std::string CopyAndPaste() {
+    const TRect area = Block();
+    const int32_t from = Pick(0, 1), to = Pick(0, 1);
+    FTest.SelectArea(Sheet(from), area);
+    CutPasteHelper::Copy(&Sheet(from));
+    const int32_t row = Pick(0, kCutPasteRows - 1), column = Pick(0, kCutPasteColumns - 1);
+    FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
+    CutPasteHelper::PasteFromClipboard(&Sheet(to));
+    return "copy " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
+           CellNameOf(row, column);
+  }
+
+  TSheetCutPasteRandomTest& FTest;
+  TdxSpreadSheet& FBook;
+  std::mt19937 FRandom;
+};
+
+TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCutsPastesAndUndo) {
+  ForEachRandomSeed(RandomSeedRange(1, 6), [&](uint32_t ASeed) {
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) SheetAt(i).ClearCells(cxRect(0, 0, 40, 40));
+    Book.History().Clear();
+    CutPasteHelper::ClearClipboard();
+    TCutPasteRandomEditor editor(*this, Book, ASeed);
+    std::vector<std::string> states{State()};
+    int32_t before = -1;
+    // The state of the undo step an edit made, or of the one it folded into.
+    const auto record = [&] {
+      const int32_t after = Book.History().UndoActionCount() - 1;
+      if (after == before) {
+        ASSERT_LT(static_cast<size_t>(after + 1), states.size());
+        states[static_cast<size_t>(after + 1)] = State();
+        states.resize(static_cast<size_t>(History()->Count() + 1));
+      } else {
+        RecordUndoStepState(*this, states, before, State());
+      }
+      before = after;
+    };
+    editor.OnEdited = record;
+    const bool done = RunRandomSteps(70, [&] {
+      before = Book.History().UndoActionCount() - 1;
+      std::string what;
+      bool circular = false;
+      try {
+        what = editor.Step();
+      } catch (const EdxSpreadSheetCircularReferencesError&) {
+        circular = true;
+      } catch (const EdxSpreadSheetError& AError) {
+        // Refused edits (a block that would leave the grid...) change nothing.
+        what = std::string("(refused: ") + AError.what() + ")";
+      }
+      SCOPED_TRACE(what);
+      if (circular || Book.FormulaController().HasCircularReferences()) {
+        // A move or a formula can make a formula read its own cell. The edit stands; it is taken
+        // back so that every value has one answer, and a value far from every reference cuts
+        // the redo list off.
+        Book.History().Undo(1);
+        SheetAt(1).CreateCell(30, 30)->SetAsInteger(static_cast<int32_t>(states.size()));
+        ASSERT_FALSE(Book.FormulaController().HasCircularReferences());
+      }
+      ExpectFreshRecalculation();
+      if (what == "undo" || what == "redo") {
+        CheckUndoStepState(*this, states, State());
+        return;
+      }
+      record();
+    });
+    if (!done) return;
+    UndoStepByStep(*this, [&](int32_t) {
+      CheckUndoStepState(*this, states, State());
+      ExpectFreshRecalculation();
+    });
+    RedoStepByStep(*this, [&](int32_t) {
+      CheckUndoStepState(*this, states, State());
+      ExpectFreshRecalculation();
+    });
+  });
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
+#include "platform/testing/TextTableChecks.h"
+#include "platform/ui/Clipboard.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/tests/SheetViewTestSupport.h"
+
+namespace {
+
+using Helper = TdxSpreadSheetTableViewClipboardHelper;
+
+// What a sheet holds, cell by cell ("A1" -> the formula's text, else the shown text), and its
+// merged areas: undo must bring back exactly this.
+using TCutPasteSnapshot = std::map<std::string, std::string>;
+
+// Cut and paste shown by a control, through the clipboard the helper is given, over two sheets
+// "Доходы" and "Итоги".
+class TSheetCutPasteTest : public TSheetViewTest {
+ protected:
+  void SetUp() override {
+    dxSpreadSheetFormulaEngineInitialize();
+    TSheetViewTest::SetUp();
+    Helper::SetClipboard(&Clipboard);
+    Book.ActiveSheetAsTable()->SetCaption(u"Доходы");
+    Book.AddSheet(u"Итоги");
+    Book.SetActiveSheetIndex(0);
+    Book.OptionsBehavior().SetHistory(true);
+    Book.History().Clear();
+  }
+  void TearDown() override {
+    Helper::SetClipboard(nullptr);
+    TSheetViewTest::TearDown();
+  }
+
+  TdxSpreadSheetTableView& Sheet(const String& ACaption) {
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheetByName(ACaption));
+    EXPECT_NE(sheet, nullptr) << platform::ToUtf8(ACaption);
+    return sheet != nullptr ? *sheet : *Book.ActiveSheetAsTable();
+  }
+  static TPoint Cell(const String& ARef) {
+    TPoint p{-1, -1};
+    dxSpreadSheetReferences::ParseCellReference(ARef, p.X, p.Y);
+    return p;
+  }
+  static TRect Area(const String& ARef) { return dxSpreadSheetReferences::ParseAreaReference(ARef); }
+  void Set(const String& ASheet, const String& ARef, const String& AText) {
+    const TPoint p = Cell(ARef);
+    Sheet(ASheet).CreateCell(p.Y, p.X)->SetText(AText, true);
+  }
+  // The formula's text, else the shown text; empty for no cell.
+  String Content(const String& ASheet, const String& ARef) {
+    const TPoint p = Cell(ARef);
+    TdxSpreadSheetCell* cell = Sheet(ASheet).GetCell(p.Y, p.X);
+    if (cell == nullptr || cell->IsEmpty()) return String();
+    return cell->IsFormula() ? cell->AsFormula()->AsText() : cell->DisplayText();
+  }
+  String Shown(const String& ASheet, const String& ARef) {
+    const TPoint p = Cell(ARef);
+    TdxSpreadSheetCell* cell = Sheet(ASheet).GetCell(p.Y, p.X);
+    return cell == nullptr ? String() : cell->DisplayText();
+  }
+  void Select(const String& ASheet, const TRect& AArea) {
+    Book.SetActiveSheet(&Sheet(ASheet));
+    Sheet(ASheet).Selection().Clear();
+    Sheet(ASheet).Selection().Add(AArea, false, AArea.Left, AArea.Top);
+  }
+  void CutThenPaste(const String& ASheet, const String& ACut, const String& ATargetSheet,
+                    const String& ATarget) {
+    Select(ASheet, Area(ACut));
+    Helper::Cut(&Sheet(ASheet));
+    const TPoint to = Cell(ATarget);
+    Select(ATargetSheet, cxRect(to.X, to.Y, to.X, to.Y));
+    Helper::PasteFromClipboard(&Sheet(ATargetSheet));
+  }
+  TCutPasteSnapshot Snapshot() {
+    TCutPasteSnapshot result;
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i));
+      const std::string name = platform::ToUtf8(sheet->Caption()) + "!";
+      sheet->ForEachCell([&](TdxSpreadSheetCell* ACell) {
+        if (ACell->IsEmpty()) return;
+        const String ref = dxSpreadSheetReferences::AreaToReferenceText(
+            cxRect(ACell->ColumnIndex(), ACell->RowIndex(), ACell->ColumnIndex(), ACell->RowIndex()), false,
+            0, String());
+        result[name + platform::ToUtf8(ref)] = platform::ToUtf8(
+            ACell->IsFormula() ? ACell->AsFormula()->AsText() + u" -> " + ACell->DisplayText()
+                               : ACell->DisplayText());
+      });
+      for (int32_t m = 0; m < sheet->MergedCells().Count(); ++m)
+        result[name + "merged " + std::to_string(m)] =
+            platform::ToUtf8(dxSpreadSheetReferences::AreaToReferenceText(
+                sheet->MergedCells().GetItem(m)->Area(), false, 0, String()));
+    }
+    return result;
+  }
+
+  platform::MemoryClipboard Clipboard;
+};
+
+struct TCutPasteCell {
+  const char16_t* Sheet;
+  const char16_t* Ref;
+  const char16_t* Text;
+};
+
+TEST_F(TSheetCutPasteTest, APastedCutMovesTheCellsAndTheFormulasThatReadThem) {
+  struct TCase {
+    const char* Name;
+    std::vector<TCutPasteCell> Cells;
+    std::vector<const char16_t*> Merged;  // on the cut's sheet
+    const char16_t* CutSheet;
+    const char16_t* Cut;
+    const char16_t* TargetSheet;
+    const char16_t* Target;
+    // After the paste: the cell's formula (or value) and what it shows.
+    std::vector<TCutPasteCell> Contents;
+    std::vector<TCutPasteCell> Shows;
+    std::vector<const char16_t*> MergedAfter;  // on the target's sheet
+  };
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  const std::vector<TCase> cases = {
+      {"one cell read by a formula beside it",
+       {{D, u"A13", u"5"}, {D, u"B13", u"=A13*2"}},
+       {},
+       D,
+       u"A13",
+       D,
+       u"D13",
+       {{D, u"B13", u"=D13*2"}, {D, u"D13", u"5"}, {D, u"A13", u""}},
+       {{D, u"B13", u"10"}},
+       {}},
+      {"a block read as an area and cell by cell",
+       {{D, u"A20", u"1"}, {D, u"A21", u"2"}, {D, u"B20", u"=SUM(A20:A21)"}, {D, u"B21", u"=A20+A21"}},
+       {},
+       D,
+       u"A20:A21",
+       D,
+       u"D20",
+       {{D, u"B20", u"=SUM(D20:D21)"}, {D, u"B21", u"=D20+D21"}, {D, u"A20", u""}, {D, u"D21", u"2"}},
+       {{D, u"B20", u"3"}, {D, u"B21", u"3"}},
+       {}},
+      {"formulas of another sheet follow",
+       {{D, u"A1", u"7"}, {D, u"A2", u"1"}, {I, u"A1", u"=Доходы!A1*3"}, {I, u"A2", u"=SUM(Доходы!A1:A2)"}},
+       {},
+       D,
+       u"A1:A2",
+       D,
+       u"C5",
+       {{I, u"A1", u"=Доходы!C5*3"}, {I, u"A2", u"=SUM(Доходы!C5:C6)"}, {D, u"A1", u""}},
+       {{I, u"A1", u"21"}, {I, u"A2", u"8"}},
+       {}},
+      {"moved formulas keep the cells left behind and follow the cells moved along",
+       {{D, u"A1", u"2"}, {D, u"B1", u"=A1+C1"}, {D, u"B2", u"=$A$1*$C$1"}, {D, u"C1", u"10"}},
+       {},
+       D,
+       u"A1:B2",
+       D,
+       u"A5",
+       {{D, u"B5", u"=A5+C1"}, {D, u"B6", u"=$A$5*$C$1"}, {D, u"B1", u""}},
+       {{D, u"B5", u"12"}, {D, u"B6", u"20"}},
+       {}},
+      {"a target overlapping the source",
+       {{D, u"A1", u"1"}, {D, u"A2", u"2"}, {D, u"A3", u"3"}, {D, u"E1", u"=SUM(A1:A3)"}, {D, u"E2", u"=A3"}},
+       {},
+       D,
+       u"A1:A3",
+       D,
+       u"A2",
+       {{D, u"A1", u""}, {D, u"A2", u"1"}, {D, u"A4", u"3"}, {D, u"E1", u"=SUM(A2:A4)"}, {D, u"E2", u"=A4"}},
+       {{D, u"E1", u"6"}, {D, u"E2", u"3"}},
+       {}},
+      {"a merged title moves whole",
+       {{D, u"A1", u"Итог"}, {D, u"A2", u"4"}, {D, u"A3", u"=A2"}},
+       {u"A1:B1"},
+       D,
+       u"A1:B2",
+       D,
+       u"D1",
+       {{D, u"D1", u"Итог"}, {D, u"A3", u"=D2"}, {D, u"A1", u""}},
+       {{D, u"A3", u"4"}},
+       {u"D1:E1"}},
+      {"a cut pasted on another sheet",
+       {{D, u"A13", u"5"},
+        {D, u"A14", u"=A13+C1"},
+        {D, u"B13", u"=A13*2"},
+        {D, u"C1", u"1"},
+        {I, u"A1", u"=Доходы!A13+1"},
+        {I, u"A2", u"=SUM(Доходы!A13:A14)"}},
+       {},
+       D,
+       u"A13:A14",
+       I,
+       u"D13",
+       {{D, u"B13", u"=Итоги!D13*2"},
+        {I, u"A1", u"=D13+1"},
+        {I, u"A2", u"=SUM(D13:D14)"},
+        {I, u"D14", u"=D13+Доходы!C1"},
+        {D, u"A13", u""},
+        {D, u"A14", u""}},
+       {{D, u"B13", u"10"}, {I, u"A1", u"6"}, {I, u"A2", u"11"}, {I, u"D14", u"6"}},
+       {}},
+      {"a cut of the other sheet, read by both",
+       {{I, u"B2", u"3"},
+        {I, u"B3", u"=SUM(B2:B2)*Доходы!A1"},
+        {I, u"C3", u"=B2"},
+        {D, u"A1", u"2"},
+        {D, u"C1", u"=SUM(Итоги!B2:B3)"},
+        {D, u"C2", u"=Итоги!$B$2"}},
+       {},
+       I,
+       u"B2:B3",
+       D,
+       u"E5",
+       {{D, u"C1", u"=SUM(E5:E6)"},
+        {D, u"C2", u"=$E$5"},
+        {D, u"E6", u"=SUM(E5:E5)*A1"},
+        {I, u"C3", u"=Доходы!E5"},
+        {I, u"B2", u""}},
+       {{D, u"C1", u"9"}, {D, u"E6", u"6"}, {I, u"C3", u"3"}},
+       {}},
+      {"a merged title moves to another sheet",
+       {{D, u"A1", u"Итог"}, {D, u"A2", u"4"}, {D, u"A3", u"=A2"}},
+       {u"A1:B1"},
+       D,
+       u"A1:B2",
+       I,
+       u"C3",
+       {{I, u"C3", u"Итог"}, {D, u"A3", u"=Итоги!C4"}, {D, u"A1", u""}},
+       {{D, u"A3", u"4"}},
+       {u"C3:D3"}},
+      {"an area only partly cut keeps reading its place",
+       {{D, u"A1", u"1"}, {D, u"A2", u"2"}, {D, u"B1", u"=SUM(A1:A2)"}},
+       {},
+       D,
+       u"A1",
+       D,
+       u"C1",
+       {{D, u"B1", u"=SUM(A1:A2)"}, {D, u"C1", u"1"}},
+       {{D, u"B1", u"2"}},
+       {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i));
+      sheet->MergedCells().Clear();
+      sheet->ClearCells(cxRect(0, 0, 30, 60));
+    }
+    for (const TCutPasteCell& cell : c.Cells) Set(cell.Sheet, cell.Ref, cell.Text);
+    for (const char16_t* area : c.Merged) Sheet(c.CutSheet).MergedCells().Add(Area(area));
+    Book.History().Clear();
+    const TCutPasteSnapshot before = Snapshot();
+
+    CutThenPaste(c.CutSheet, c.Cut, c.TargetSheet, c.Target);
+    for (const TCutPasteCell& cell : c.Contents)
+      EXPECT_EQ(Content(cell.Sheet, cell.Ref), cell.Text) << platform::ToUtf8(cell.Ref);
+    for (const TCutPasteCell& cell : c.Shows)
+      EXPECT_EQ(Shown(cell.Sheet, cell.Ref), cell.Text) << platform::ToUtf8(cell.Ref);
+    TdxSpreadSheetMergedCellList& merged = Sheet(c.TargetSheet).MergedCells();
+    ASSERT_EQ(merged.Count(), static_cast<int32_t>(c.MergedAfter.size()));
+    for (size_t m = 0; m < c.MergedAfter.size(); ++m)
+      EXPECT_EQ(merged.GetItem(static_cast<int32_t>(m))->Area(), Area(c.MergedAfter[m]));
+    const TdxSpreadSheetTableView& target = Sheet(c.TargetSheet);
+    const TRect moved = Area(c.Cut);
+    const TPoint to = Cell(c.Target);
+    EXPECT_EQ(Sheet(c.TargetSheet).Selection().Area(),
+              cxRect(to.X, to.Y, to.X + moved.Right - moved.Left, to.Y + moved.Bottom - moved.Top));
+    EXPECT_EQ(Book.ActiveSheet(), &target);
+    EXPECT_EQ(Book.History().UndoActionCount(), 1) << "one undo step";
+    if (&Sheet(c.CutSheet) != &target) {
+      EXPECT_EQ(Sheet(c.CutSheet).MergedCells().Count(), 0);
+    }
+    const TCutPasteSnapshot after = Snapshot();
+
+    // A cut is pasted once: a second paste finds nothing, and changes nothing.
+    EXPECT_FALSE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions()));
+    Select(c.TargetSheet, cxRect(20, 40, 20, 40));
+    Helper::PasteFromClipboard(&Sheet(c.TargetSheet));
+    EXPECT_EQ(Snapshot(), after);
+
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone";
+    Book.History().Redo(1);
+    EXPECT_EQ(Snapshot(), after) << "redone";
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone again";
+  }
+}
+
+TEST_F(TSheetCutPasteTest, DefinedNamesFollowTheCutCells) {
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  struct TCase {
+    const char16_t* TargetSheet;
+    const char16_t* Reference;
+  };
+  for (const TCase& c : {TCase{D, u"=Доходы!$C$5:$C$6"}, TCase{I, u"=Итоги!$C$5:$C$6"}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.TargetSheet));
+    for (int32_t i = 0; i < Book.SheetCount(); ++i)
+      dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i))->ClearCells(cxRect(0, 0, 10, 10));
+    while (Book.DefinedNames().Count() > 0) Book.DefinedNames().Delete(0);
+    Set(D, u"A1", u"2");
+    Set(D, u"A2", u"3");
+    Book.DefinedNames().Add(u"Доход", u"=Доходы!$A$1:$A$2");
+    Set(I, u"A1", u"=SUM(Доход)");
+    Book.History().Clear();
+    CutThenPaste(D, u"A1:A2", c.TargetSheet, u"C5");
+    EXPECT_EQ(Book.DefinedNames().GetName(0)->Reference(), c.Reference);
+    EXPECT_EQ(Shown(I, u"A1"), u"5");
+    Book.History().Undo(1);
+    EXPECT_EQ(Book.DefinedNames().GetName(0)->Reference(), u"=Доходы!$A$1:$A$2");
+    EXPECT_EQ(Shown(I, u"A1"), u"5");
+    Book.History().Redo(1);
+    EXPECT_EQ(Book.DefinedNames().GetName(0)->Reference(), c.Reference);
+    EXPECT_EQ(Shown(I, u"A1"), u"5");
+  }
+}
+
+TEST_F(TSheetCutPasteTest, AnEditBetweenCutAndPasteGivesTheCutUpAndPastesACopy) {
+  const char16_t* D = u"Доходы";
+  Set(D, u"A13", u"5");
+  Set(D, u"B13", u"=A13*2");
+  Select(D, Area(u"A13"));
+  Helper::Cut(&Sheet(D));
+  EXPECT_TRUE(Helper::IsCutPending(&Book));
+  EXPECT_FALSE(Book.ClipboardArea().IsEmpty()) << "the cut cells are framed";
+  // Choosing another cell is no edit.
+  Select(D, Area(u"C1"));
+  EXPECT_TRUE(Helper::IsCutPending(&Book));
+
+  Set(D, u"C1", u"typed");
+  EXPECT_FALSE(Helper::IsCutPending(&Book));
+  EXPECT_TRUE(Book.ClipboardArea().IsEmpty()) << "the frame goes with the cut";
+
+  for (const char16_t* target : {u"D13", u"E13"}) {
+    Select(D, Area(target));
+    Helper::PasteFromClipboard(&Sheet(D));
+    EXPECT_EQ(Content(D, target), u"5") << platform::ToUtf8(target);
+  }
+  EXPECT_EQ(Content(D, u"A13"), u"5") << "the source stays";
+  EXPECT_EQ(Content(D, u"B13"), u"=A13*2");
+  EXPECT_EQ(Shown(D, u"B13"), u"10");
+}
+
+TEST_F(TSheetCutPasteTest, ACutThatCannotMoveStaysWaitingAndChangesNothing) {
+  const char16_t* D = u"Доходы";
+  Set(D, u"A1", u"5");
+  Set(D, u"B1", u"=A1*2");
+  Sheet(D).OptionsProtection().SetProtected(true);
+  Select(D, Area(u"A1"));
+  Helper::Cut(&Sheet(D));
+  Select(D, Area(u"D1"));
+  EXPECT_THROW(Helper::PasteFromClipboard(&Sheet(D)), EdxSpreadSheetError);
+  EXPECT_EQ(Content(D, u"A1"), u"5");
+  EXPECT_EQ(Content(D, u"D1"), u"");
+  EXPECT_EQ(Content(D, u"B1"), u"=A1*2");
+  EXPECT_EQ(Book.History().UndoActionCount(), 0);
+}
+
+TEST_F(TSheetCutPasteTest, ACutPastedIntoAnotherWorkbookIsACopyThatLeavesItsSource) {
+  const char16_t* D = u"Доходы";
+  Set(D, u"A1", u"5");
+  Set(D, u"B1", u"=A1*2");
+  Select(D, Area(u"A1"));
+  Helper::Cut(&Sheet(D));
+  TdxSpreadSheet other;
+  TdxSpreadSheetTableView& otherSheet = *other.ActiveSheetAsTable();
+  otherSheet.Selection().Add(Area(u"C3"), false, 2, 2);
+  Helper::PasteFromClipboard(&otherSheet);
+  ASSERT_NE(otherSheet.GetCell(2, 2), nullptr);
+  EXPECT_EQ(otherSheet.GetCell(2, 2)->DisplayText(), u"5");
+  EXPECT_EQ(Content(D, u"A1"), u"5");
+  EXPECT_EQ(Content(D, u"B1"), u"=A1*2");
+  EXPECT_FALSE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions())) << "a cut is pasted once";
+}
+
+class TWarningServices : public TdxSpreadSheetViewServices {
+ public:
+  void ShowWarning(const String& AText) override { Warnings.push_back(AText); }
+  std::vector<String> Warnings;
+};
+
+TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePasteStands) {
+  TdxLocaleScope russian(1049);
+  TWarningServices services;
+  Control->SetServices(&services);
+  const platform::ScopeExit detach([&] { Control->SetServices(nullptr); });
+  const char16_t* D = u"Доходы";
+  Set(D, u"A1", u"kept");
+  Set(D, u"C5", u"=LEN(B2)");
+  Book.History().Clear();
+  const String longText(40000, u'я');
+  struct TCase {
+    const char* Name;
+    String Text;
+    bool Warned;
+  };
+  const std::vector<TCase> cases = {
+      {"a value past the limit", u"short\t" + longText + u"\r\nnext", true},
+      {"a value at the limit", u"short\t" + longText.substr(0, 32767) + u"\r\nnext", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    services.Warnings.clear();
+    Clipboard.SetText(c.Text);
+    Select(D, Area(u"A2"));
+    Helper::PasteFromClipboard(&Sheet(D));
+    if (c.Warned) {
+      ASSERT_EQ(services.Warnings.size(), 1u);
+      EXPECT_EQ(services.Warnings[0], u"Тексты длиннее 32767 символов были обрезаны");
+    } else {
+      EXPECT_TRUE(services.Warnings.empty());
+    }
+    EXPECT_EQ(Content(D, u"A2"), u"short");
+    EXPECT_EQ(Content(D, u"B2"), longText.substr(0, 32767));
+    EXPECT_EQ(Content(D, u"A3"), u"next");
+    EXPECT_EQ(Content(D, u"A1"), u"kept");
+    EXPECT_EQ(Shown(D, u"C5"), u"32767");
+    EXPECT_EQ(Book.History().UndoActionCount(), 1);
+    Book.History().Undo(1);
+    EXPECT_EQ(Content(D, u"B2"), u"");
+    EXPECT_EQ(Content(D, u"A1"), u"kept");
+    Book.History().Clear();
+  }
+}
+
+}  // namespace

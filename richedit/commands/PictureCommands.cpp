@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
@@ -142,8 +143,8 @@ TRect TdxInsertPictureCoreCommand::AvailableBounds() const {
   // A header, footer or text box is laid out no taller than its text: it may grow to a third
   // of the page.
   if (!PieceTable()->IsMain() && page != nullptr)
-    bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(
-        INT32_MAX, int64_t{bounds.Top} + std::max(bounds.Height(), page->ClientBounds().Height() / 3)));
+    bounds.Bottom = platform::SaturateToInt32(int64_t{bounds.Top} +
+                                              std::max(bounds.Height(), page->ClientBounds().Height() / 3));
   return bounds;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/graphics/Picture.h"
@@ -203,9 +204,8 @@ TRect TdxSpreadSheetCustomTextBoxContainerCalculator::MeasureBounds(const TRect&
   };
   const int64_t width = (wordWrap ? available : up(extent.Width)) + offsets.Left + offsets.Right;
   const int64_t height = up(extent.Height) + offsets.Top + offsets.Bottom;
-  return TRect{ABounds.Left, ABounds.Top,
-               static_cast<int32_t>(std::min<int64_t>(ABounds.Left + width, INT32_MAX)),
-               static_cast<int32_t>(std::min<int64_t>(ABounds.Top + height, INT32_MAX))};
+  return TRect{ABounds.Left, ABounds.Top, platform::SaturateToInt32(ABounds.Left + width),
+               platform::SaturateToInt32(ABounds.Top + height)};
 }
 
 void TdxSpreadSheetCustomTextBoxContainerCalculator::ApplyAutoSize() {

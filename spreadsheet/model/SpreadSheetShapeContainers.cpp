@@ -38,19 +38,6 @@ std::vector<uint8_t> ReadImageBytes(TcxReader& AReader) {
   return bytes;
 }
 
-TRect ReadCropMargins(TcxReader& AReader) {
-  TRect r;
-  r.Left = AReader.ReadInteger();
-  r.Top = AReader.ReadInteger();
-  r.Right = AReader.ReadInteger();
-  r.Bottom = AReader.ReadInteger();
-  return r;
-}
-
-void WriteCropMargins(TcxWriter& AWriter, const TRect& R) {
-  for (int32_t value : {R.Left, R.Top, R.Right, R.Bottom}) AWriter.WriteInteger(value);
-}
-
 String CellReference(int32_t ARow, int32_t AColumn) {
   return dxSpreadSheetColumnName(AColumn) + platform::IntToStr(ARow + 1);
 }
@@ -138,7 +125,7 @@ void TdxSpreadSheetPictureContainer::DoAssignContent(const TdxSpreadSheetContain
 
 void TdxSpreadSheetPictureContainer::SaveToStream(TcxWriter& AWriter, bool AWithContent) const {
   TdxSpreadSheetShapeContainer::SaveToStream(AWriter, AWithContent);
-  WriteCropMargins(AWriter, FPicture->CropMargins());
+  AWriter.WriteRect(FPicture->CropMargins());
   AWriter.WriteBoolean(FRelativeResize);
   if (!AWithContent) return;
   const TdxSpreadSheetSharedImageHandle* image = FPicture->Image();
@@ -151,7 +138,7 @@ std::function<void()> TdxSpreadSheetPictureContainer::DoLoadFromStream(TcxReader
                                                                        bool AWithContent) {
   std::function<void()> base =
       TdxSpreadSheetShapeContainer::DoLoadFromStream(AReader, AVersion, AWithContent);
-  const TRect crop = ReadCropMargins(AReader);
+  const TRect crop = AReader.ReadRect();
   // Records of version 0 do not have the flag: the object keeps its own.
   const bool hasRelativeResize = AVersion >= 1;
   const bool relativeResize = hasRelativeResize ? AReader.ReadBoolean() : FRelativeResize;

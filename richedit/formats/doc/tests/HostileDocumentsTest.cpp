@@ -125,6 +125,9 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
       {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
       {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
+      // Tables whose cells a reader freed while the model still listed them, or that a writer
+      // wrote in a form no reader takes.
+      {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =

@@ -282,6 +282,22 @@ TEST_F(TdxDocTablesImporterTest, ATableThatComesToNothingTakesItsFinishedCellsWi
   }
 }
 
+// A row mark right after another one ends a row of nothing, which no layout or writer could hold
+// (our RTF of it was a row definition without boundaries): the table goes on without it.
+TEST_F(TdxDocTablesImporterTest, ARowMarkWithNoCellSinceTheLastOneEndsNoRow) {
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  RowEnd(Definition({0, 1000}));
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  Paragraph(0);
+  FTables->Finish();
+  ASSERT_EQ(FPieceTable->Tables()->Count(), 1);
+  ASSERT_EQ(Table(0).Rows()->Count(), 2);
+  for (const TdxTableRow* row : *Table(0).Rows()) EXPECT_EQ(row->Cells()->Count(), 1);
+  EXPECT_EQ(Table(0).LastRow()->FirstCell()->StartParagraphIndex(), 1);
+}
+
 // A table nested in a cell names the cell as its parent, so no step of the import may free a cell
 // the model still lists. Each case leaves a table nested in a cell that no cell mark ends: before
 // a row mark (the cell holds the table and stays the row's last cell) or in a row that never ends

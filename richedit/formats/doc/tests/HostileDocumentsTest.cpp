@@ -16,12 +16,14 @@
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/HtmlPasteCommands.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
@@ -106,7 +108,8 @@ struct THostileInput {
   // Empty: the file loads. Otherwise the reader's message, and the open document stays.
   const char* Refusal = "";
   // Whether every cell comes back through DOC, RTF and DOCX; not for the cells the HTML reader
-  // leaves broken, which each writer mends its own way.
+  // leaves broken, which each writer mends its own way, nor for rows made only of cells that
+  // continue a merge, which the DOCX reader drops.
   bool CellsSurvive = true;
 };
 
@@ -128,6 +131,9 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       // Tables whose cells a reader freed while the model still listed them, or that a writer
       // wrote in a form no reader takes.
       {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
+      {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
+      {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
+      {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -176,6 +182,54 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       if (input.CellsSurvive && format != TFormat::Html) {
         EXPECT_EQ(CellCount(*again), cells);
       }
+    }
+  }
+}
+
+// What a clipboard holds: one format's bytes.
+class THostileClipboard : public TdxPasteSource {
+ public:
+  THostileClipboard(String AFormat, THostileBytes AData)
+      : FFormat(std::move(AFormat)), FData(std::move(AData)) {}
+  TdxDataObjectBytes GetData(const String& AFormat, bool) const override {
+    return AFormat == FFormat ? TdxDataObjectBytes(FData.begin(), FData.end()) : TdxDataObjectBytes();
+  }
+  bool ContainsData(const String& AFormat, bool) const override { return AFormat == FFormat; }
+
+ private:
+  String FFormat;
+  THostileBytes FData;
+};
+
+// Clipboard data pasted into a document through the paste command: the paste goes in, what it
+// made lays out, and every writer's file of the document loads again.
+TEST_F(HostileDocumentsTest, PastedClipboardDataAndEveryWriterWritesWhatLoadsAgain) {
+  const char* const inputs[] = {
+      // An ordinary copy whose range ends inside a table with a row span.
+      "html-writer-unreadable-clipboard-fragment-ends-in-rowspan-table.html",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    const std::string opened = "{\\rtf1 Kept text\\par after\\par}";
+    Load(*model, THostileBytes(opened.begin(), opened.end()), TFormat::Rtf);
+    TdxPieceTablePasteHtmlClipboardDataCommand paste(&Main(*model));
+    paste.SetPasteSource(std::make_shared<THostileClipboard>(u"HTML Format", ReadFixture(input)));
+    paste.SetLogPosition(5);
+    ASSERT_TRUE(paste.IsDataAvailable());
+    paste.Execute();
+    EXPECT_GE(LayOutLoadedDocument(*model), 1);
+    for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
+      SCOPED_TRACE(static_cast<int>(format));
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      try {
+        Load(*again, Save(*model, format), format);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
+        continue;
+      }
+      EXPECT_EQ(Outline(*again).substr(0, 5), "Kept ");
+      EXPECT_GE(LayOutLoadedDocument(*again), 1);
     }
   }
 }

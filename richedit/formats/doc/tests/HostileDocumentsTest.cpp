@@ -134,6 +134,8 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
       {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
       {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
+      // More nested fields than groups our RTF reader took (two groups a field).
+      {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -240,8 +242,8 @@ TEST_F(HostileDocumentsTest, PastedClipboardDataAndEveryWriterWritesWhatLoadsAga
 // and a document variable of 80,000 lines that a DOCVARIABLE field shows (the old result's runs,
 // each erased from the runs waiting for their split, moved all the entries behind it). Each comes
 // in whole (its fields, how deep they nest, its text and variables), lays out, and comes back the
-// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000 are
-// read only).
+// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000, whose
+// RTF opens 20,002 groups, through RTF).
 TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields) {
   struct TLargeInput {
     const char* File;
@@ -252,7 +254,7 @@ TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields
     std::vector<TFormat> Writers;
   };
   const TLargeInput inputs[] = {
-      {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {}},
+      {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {TFormat::Rtf}},
       {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
       // A DOC file counts a variable's characters in 16 bits: it keeps the first 65,535 of the
       // 640,000 (DocumentVariablesComeBackAsLongAsTheFormatCounts).

@@ -111,6 +111,9 @@ struct THostileInput {
   // leaves broken, which each writer mends its own way, nor for rows made only of cells that
   // continue a merge, which the DOCX reader drops.
   bool CellsSurvive = true;
+  // Empty: the DOC writer writes the document. Otherwise what it would lose, told by its refusal
+  // when nobody can be asked.
+  const char* DocRefusal = "";
 };
 
 TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
@@ -136,6 +139,13 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
       // More nested fields than groups our RTF reader took (two groups a field).
       {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
+      // More variables, or a longer name, than a DOC file counts: lost without a word once.
+      {"doc-writer-drops-variables-past-32767.docx", TFormat::OpenXml, "", true,
+       "The document has more variables than a DOC file can hold (32,767): the document was not saved in "
+       "this format."},
+      {"doc-writer-cuts-variable-name-past-32767.docx", TFormat::OpenXml, "", true,
+       "A document variable's name is longer than a DOC file can hold (32,767 characters): the document was "
+       "not saved in this format."},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -170,6 +180,15 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
     for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
       SCOPED_TRACE(static_cast<int>(format));
       std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      if (format == TFormat::Doc && *input.DocRefusal != 0) {
+        try {
+          Save(*model, format);
+          ADD_FAILURE() << "saved";
+        } catch (const platform::Exception& e) {
+          EXPECT_EQ(platform::ToUtf8(e.Message()), input.DocRefusal);
+        }
+        continue;
+      }
       try {
         const THostileBytes saved = Save(*model, format);
         // What a writer makes grows with what the file holds: a row written again for each of its

@@ -192,6 +192,8 @@ TEST_F(HtmlTableTagsTest, ARowTheRowSpansCoverWholeGoesAndTheTextAfterItStays) {
       {"<table><tr><td rowspan=2>c</td><td rowspan=2>d</td></tr><tr></tr></table><p>b</p>", "c d", "b"},
       {"<table><tr><td rowspan=2>c</td></tr><tr></tr><tr><td>x</td></tr></table><p>b</p>", "c|x", "b"},
       {"<table><tr><td rowspan=3>c</td><td>d</td></tr><tr></tr><tr><td>x</td></tr></table>b", "c d| x", "b"},
+      // Without a span over it, an empty row holds nothing either.
+      {"<table><tr><td>c</td></tr><tr></tr><tr><td>x</td></tr></table><p>b</p>", "c|x", "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Html);

@@ -4,12 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/TryFinally.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/text/Case.h"
 #include "richedit/commands/CommandRegistration.h"
+#include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/RichEditAutoCorrectService.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -231,6 +235,48 @@ TEST_F(TdxAutoCorrectTypingTest, TheCaretTypesInTheFormattingOfTheTextBeforeItAs
   const std::string bold = " bold strike=0 underline=0 size=22 Calibri\n";
   EXPECT_NE(characters.find("е" + bold + "х" + bold + "х" + bold + "¶" + bold), std::string::npos)
       << characters;
+}
+
+// The link dialog's answer: a link with a text to display.
+class TdxLinkFormDouble : public IdxHyperlinkForm {
+ public:
+  bool ShowHyperlinkForm(const String&, const TdxHyperlinkInfo&, const String&, int32_t, int32_t,
+                         TdxHyperlinkFormAnswer& AAnswer) override {
+    AAnswer.Info.SetNavigateUri(u"https://example.com/");
+    AAnswer.HasText = true;
+    AAnswer.Text = u"site";
+    return true;
+  }
+};
+
+// Text typed right after a link the dialog put in (the caret past the field's end, where the
+// dialog leaves it) continues the text before the link, not the link's style.
+TEST_F(TdxAutoCorrectTypingTest, TextTypedAfterALinkTakesNoLinkStyle) {
+  TdxLinkFormDouble form;
+  SetHyperlinkForm(&form);
+  const platform::ScopeExit noForm([] { SetHyperlinkForm(nullptr); });
+  for (const bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "after bold text" : "after plain text");
+    TdxTypingEditor editor(false);
+    if (bold) editor.Key('B', CtrlKey);
+    editor.Type(u"see ");
+    editor.Run(TdxRichEditCommandId::ShowHyperlinkForm);
+    ASSERT_EQ(editor.Main().Fields().Count(), 1);
+    const TdxField& field = *editor.Main().Fields()[0];
+    ASSERT_NE(editor.Main().Runs()->GetItem(field.Result().Start())->CharacterStyleIndex(), 0)
+        << "the link's text has the link's style";
+    editor.Type(u"x more");
+    const int32_t resultStart = editor.Main().GetRunLogPosition(field.Result().Start());
+    EXPECT_EQ(editor.Main().GetPlainText(resultStart,
+                                         editor.Main().GetRunLogPosition(field.Result().End()) - resultStart),
+              u"site")
+        << "the typed text went into the link";
+    const std::string characters = editor.Characters();
+    const std::string look = std::string(bold ? " bold" : "") + " strike=0 underline=0 size=22 Calibri\n";
+    EXPECT_NE(characters.find("x" + look + " " + look + "m" + look), std::string::npos) << characters;
+    for (int32_t i = field.LastRunIndex() + 1; i < editor.Main().Runs()->Count(); ++i)
+      EXPECT_EQ(editor.Main().Runs()->GetItem(i)->CharacterStyleIndex(), 0) << "run " << i;
+  }
 }
 
 }  // namespace

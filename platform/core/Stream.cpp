@@ -10,8 +10,10 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/CoreTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Localizer.h"
 
 namespace platform {
 
@@ -21,12 +23,15 @@ constexpr int64_t kCopyChunk = 1 << 16;
 
 String ErrnoText(int AError) { return FromUtf8(std::strerror(AError)); }
 
-[[noreturn]] void ThrowFileError(const char16_t* AWhat, const String& AFileName, int AError) {
-  throw IOException(String(AWhat) + u" \"" + AFileName + u"\". " + ErrnoText(AError));
+// The message names the file in the user's language; the system's reason (strerror) follows the
+// process's locale.
+[[noreturn]] void ThrowFileError(const ResourceString& AWhat, const String& AFileName, int AError) {
+  RegisterCoreTexts();
+  throw IOException(GetResourceString(AWhat) + u" \"" + AFileName + u"\". " + ErrnoText(AError));
 }
 
 // The POSIX name of a file; a NUL inside would silently cut the name short, so it is refused.
-std::string NativePath(const char16_t* AWhat, const String& AFileName) {
+std::string NativePath(const ResourceString& AWhat, const String& AFileName) {
   if (AFileName.empty() || AFileName.find(u'\0') != String::npos) ThrowFileError(AWhat, AFileName, EINVAL);
   return ToUtf8(AFileName);
 }
@@ -130,7 +135,7 @@ void MemoryStream::SetSize(int64_t ASize) {
 
 FileStream::FileStream(const String& AFileName, FileMode AMode) : FFileName(AFileName) {
   int flags = O_CLOEXEC;
-  const char16_t* what = u"Cannot open file";
+  const ResourceString* what = &sCoreCannotOpenFile;
   switch (AMode) {
     case FileMode::OpenRead:
       flags |= O_RDONLY;
@@ -140,19 +145,19 @@ FileStream::FileStream(const String& AFileName, FileMode AMode) : FFileName(AFil
       break;
     case FileMode::Create:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
-      what = u"Cannot create file";
+      what = &sCoreCannotCreateFile;
       break;
   }
-  const std::string path = NativePath(what, AFileName);
+  const std::string path = NativePath(*what, AFileName);
   do {
     FHandle = ::open(path.c_str(), flags, 0666);
   } while (FHandle < 0 && errno == EINTR);
-  if (FHandle < 0) ThrowFileError(what, AFileName, errno);
+  if (FHandle < 0) ThrowFileError(*what, AFileName, errno);
   struct stat info;
   if (::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(FHandle);
     FHandle = -1;
-    ThrowFileError(what, AFileName, EISDIR);
+    ThrowFileError(*what, AFileName, EISDIR);
   }
 }
 
@@ -166,7 +171,7 @@ int64_t FileStream::Read(void* ABuffer, int64_t ACount) {
   do {
     got = ::read(FHandle, ABuffer, static_cast<size_t>(std::min<int64_t>(ACount, 1 << 30)));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) ThrowFileError(u"Cannot read file", FFileName, errno);
+  if (got < 0) ThrowFileError(sCoreCannotReadFile, FFileName, errno);
   return got;
 }
 
@@ -179,7 +184,7 @@ int64_t FileStream::Write(const void* ABuffer, int64_t ACount) {
         ::write(FHandle, bytes + done, static_cast<size_t>(std::min<int64_t>(ACount - done, 1 << 30)));
     if (put < 0) {
       if (errno == EINTR) continue;
-      ThrowFileError(u"Cannot write file", FFileName, errno);
+      ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
     }
     done += put;
   }
@@ -206,20 +211,20 @@ int64_t FileStream::Seek(int64_t AOffset, SeekOrigin AOrigin) {
 
 int64_t FileStream::Size() const {
   struct stat info;
-  if (::fstat(FHandle, &info) != 0) ThrowFileError(u"Cannot read file", FFileName, errno);
+  if (::fstat(FHandle, &info) != 0) ThrowFileError(sCoreCannotReadFile, FFileName, errno);
   return info.st_size;
 }
 
 void FileStream::SetSize(int64_t ASize) {
   if (ASize < 0) throw IOException(u"Invalid stream size");
   if (::ftruncate(FHandle, static_cast<off_t>(ASize)) != 0)
-    ThrowFileError(u"Cannot write file", FFileName, errno);
+    ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
   // The position ends up no further than the new end, as on a memory stream.
   if (::lseek(FHandle, 0, SEEK_CUR) > ASize) ::lseek(FHandle, static_cast<off_t>(ASize), SEEK_SET);
 }
 
 void FileStream::Flush() {
-  if (::fsync(FHandle) != 0) ThrowFileError(u"Cannot write file", FFileName, errno);
+  if (::fsync(FHandle) != 0) ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,32 +252,31 @@ String ResolveLinks(const String& AFileName) {
     if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::string link(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
     const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
-    if (length < 0) ThrowFileError(u"Cannot create file", AFileName, errno);
+    if (length < 0) ThrowFileError(sCoreCannotCreateFile, AFileName, errno);
     if (static_cast<size_t>(length) >= link.size())
-      ThrowFileError(u"Cannot create file", AFileName, ENAMETOOLONG);
+      ThrowFileError(sCoreCannotCreateFile, AFileName, ENAMETOOLONG);
     link.resize(static_cast<size_t>(length));
     const String next = FromUtf8(link);
     path = !next.empty() && next[0] == u'/' ? next : FolderOf(path) + next;
   }
-  ThrowFileError(u"Cannot create file", AFileName, ELOOP);
+  ThrowFileError(sCoreCannotCreateFile, AFileName, ELOOP);
 }
 
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
-  if (NameOf(ATargetFileName).empty())
-    throw IOException(u"Cannot create file \"" + ATargetFileName + u"\". Is a directory");
-  NativePath(u"Cannot create file", ATargetFileName);
+  if (NameOf(ATargetFileName).empty()) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
+  NativePath(sCoreCannotCreateFile, ATargetFileName);
   FTarget = ResolveLinks(ATargetFileName);
-  if (NameOf(FTarget).empty()) ThrowFileError(u"Cannot create file", ATargetFileName, EISDIR);
+  if (NameOf(FTarget).empty()) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
   struct stat existing;
   if (::stat(ToUtf8(FTarget).c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) ThrowFileError(u"Cannot create file", ATargetFileName, EISDIR);
+    if (S_ISDIR(existing.st_mode)) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
     // Renaming over a read-only file would succeed (the folder is writable), so it is checked
     // here; the write bits count also for a process that may write anything.
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
         ::access(ToUtf8(FTarget).c_str(), W_OK) != 0)
-      ThrowFileError(u"Cannot create file", ATargetFileName, EACCES);
+      ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EACCES);
   }
   const String folder = FolderOf(FTarget);
   const String name = NameOf(FTarget).substr(0, 64);
@@ -291,7 +295,7 @@ SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
       FTemporary = candidate;
       break;
     }
-    if (errno != EEXIST || attempt >= 16) ThrowFileError(u"Cannot create file", ATargetFileName, errno);
+    if (errno != EEXIST || attempt >= 16) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, errno);
   }
   try {
     FStream = std::make_unique<FileStream>(FTemporary, FileMode::OpenReadWrite);
@@ -329,7 +333,7 @@ void SafeFileWriter::Commit() {
     }
     ::chmod(temporary.c_str(), info.st_mode & 07777);
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError(u"Cannot create file", FTarget, errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError(sCoreCannotCreateFile, FTarget, errno);
   FCommitted = true;
   // Make the rename itself durable.
   const String folder = FolderOf(FTarget);

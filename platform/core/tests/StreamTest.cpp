@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 
 using platform::FileMode;
@@ -105,6 +107,30 @@ TEST_F(TempFolder, FileStreamReadsWritesAndNamesTheFileInErrors) {
   EXPECT_THROW(FileStream(platform::FromUtf8(FFolder), FileMode::OpenRead), IOException);
   EXPECT_THROW(FileStream(Path("a.bin") + String(1, u'\0') + u"x", FileMode::Create), IOException);
   EXPECT_THROW(FileStream(u"", FileMode::OpenRead), IOException);
+}
+
+// In Russian a failed save says so in Russian and names the file (a read-only one, which even a
+// process that may write anything refuses), and so does a failed open.
+TEST_F(TempFolder, AFileThatCannotBeCreatedIsNamedInTheUsersLanguage) {
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t previous = localizer.Locale();
+  const platform::ScopeExit restore([&] { localizer.SetLocale(previous); });
+  localizer.SetLocale(1049);
+  WriteText("locked.docx", "old");
+  ASSERT_EQ(::chmod(platform::ToUtf8(Path("locked.docx")).c_str(), 0444), 0);
+  const platform::ScopeExit unlock([&] { ::chmod(platform::ToUtf8(Path("locked.docx")).c_str(), 0644); });
+  const String target = Path("locked.docx");
+  try {
+    SafeFileWriter writer(target);
+    ADD_FAILURE() << "a read-only file was opened for writing";
+  } catch (const IOException& AError) {
+    const String message = AError.Message();
+    EXPECT_EQ(message.rfind(u"Не удалось создать файл \"" + target + u"\". ", 0), 0u)
+        << platform::ToUtf8(message);
+  }
+  EXPECT_THROW_MESSAGE(
+      FileStream(Path("none.bin"), FileMode::OpenRead), IOException,
+      u"Не удалось открыть файл \"" + Path("none.bin") + u"\". " + platform::FromUtf8(std::strerror(ENOENT)));
 }
 
 TEST_F(TempFolder, SafeFileWriterReplacesOnlyOnCommit) {

@@ -1,7 +1,11 @@
 // The word processor end to end under the Russian locale: auto-correct's capital at a paragraph's
 // start keeps the word's own looks (bold typed and formatted by the keys, double strike-out from
-// the file) and gives them to nothing else, and a picture pasted into a short column at a page's
-// foot comes in as wide as the column (see VellumoGuiTestSupport.h).
+// the file) and gives them to nothing else, a picture pasted into a short column at a page's
+// foot comes in as wide as the column, and the styles gallery shows the built-in styles by their
+// Russian names (see VellumoGuiTestSupport.h).
+#include <QMenu>
+#include <QPainter>
+
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -41,6 +45,34 @@ class TVellumoGuiAutoCorrectTest : public TVellumoGuiRussianLocaleTest {
     } catch (const std::exception&) {
       return std::nullopt;
     }
+  }
+  // AText as a menu draws it: the menu's font and text colour on its background.
+  static QImage MenuText(const QString& AText, const QFont& AFont, const QColor& AInk, const QColor& ABack) {
+    const QFontMetrics metrics(AFont);
+    QImage image(metrics.horizontalAdvance(AText) + 2, metrics.height(), QImage::Format_RGB32);
+    image.fill(ABack);
+    QPainter painter(&image);
+    painter.setFont(AFont);
+    painter.setPen(AInk);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, AText);
+    return image;
+  }
+  // The fewest pixels of ANeedle clearly unlike the shot wherever it is laid on the shot.
+  static int BestMismatch(const QImage& AShot, const QImage& ANeedle) {
+    const QImage shot = AShot.convertToFormat(QImage::Format_Grayscale8);
+    const QImage needle = ANeedle.convertToFormat(QImage::Format_Grayscale8);
+    int best = needle.width() * needle.height();
+    for (int y = 0; y + needle.height() <= shot.height(); ++y)
+      for (int x = 0; x + needle.width() <= shot.width(); ++x) {
+        int wrong = 0;
+        for (int ny = 0; ny < needle.height() && wrong < best; ++ny) {
+          const uchar* h = shot.constScanLine(y + ny) + x;
+          const uchar* n = needle.constScanLine(ny);
+          for (int nx = 0; nx < needle.width(); ++nx) wrong += std::abs(int{h[nx]} - int{n[nx]}) > 80 ? 1 : 0;
+        }
+        best = std::min(best, wrong);
+      }
+    return best;
   }
   // The rows of a line's picture crossed by a dark stroke nearly as wide as the line's ink: the
   // strokes of a strike-out.
@@ -208,4 +240,48 @@ TEST_F(TVellumoGuiAutoCorrectTest, APicturePastedInAShortColumnComesInAsWideAsTh
   EXPECT_GE(cx, column - 3810000 / 100 - 635) << "the picture came in at " << cx << " EMU";
   SaveShot(WindowShot(bounds), "vellumo-short-column-picture.png");
   QuitSaved(window, program);
+}
+
+// Главная > Стили opened with the mouse: its menu names the built-in styles in Russian ("Обычный",
+// "Заголовок 1"), as the same texts drawn here in the menu's font are found on it, and no
+// English name ("Normal") is.
+TEST_F(TVellumoGuiAutoCorrectTest, TheStylesGalleryShowsTheBuiltInStylesByTheirRussianNames) {
+  // A new document: the program's own styles.
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window of a new document appeared";
+  const QRect bounds = SettledGeometry(window);
+  // The gallery is filled when the program is idle.
+  ASSERT_FALSE(WaitForWindowShot(bounds, [](const QImage& AShot) { return !AShot.isNull(); }).isNull());
+  QPoint button(-1, -1);
+  QFont font;
+  QColor ink, back;
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    TVellumoGalleryButton& gallery = laidOut->StylesGallery();
+    if (gallery.isVisible()) button = gallery.mapTo(laidOut.get(), gallery.rect().center());
+    font = gallery.menu()->font();
+    // The colours of an enabled menu (the gallery made here has no document to fill it).
+    ink = gallery.menu()->palette().color(QPalette::Active, QPalette::WindowText);
+  }
+  ASSERT_GE(button.x(), 0) << "the Home tab has no styles gallery";
+  const QStringList before = ProcessWindows(program.processId());
+  Click(window, button);
+  const QString menu = WaitForWindowBeyond(program.processId(), before);
+  ASSERT_FALSE(menu.isEmpty()) << "the styles gallery opened no menu";
+  const QImage shot = WindowShot(SettledGeometry(menu));
+  SaveShot(shot, "vellumo-styles-gallery.png");
+  ASSERT_FALSE(shot.isNull());
+  // The menu's background, right of its items' texts.
+  back = shot.pixelColor(shot.width() - 4, shot.height() / 2);
+  for (const QString& name : {QStringLiteral("Обычный"), QStringLiteral("Заголовок 1")}) {
+    const QImage needle = MenuText(name, font, ink, back);
+    EXPECT_LT(BestMismatch(shot, needle), needle.width() * needle.height() / 25)
+        << name.toStdString() << " is not in the menu";
+  }
+  const QImage english = MenuText(QStringLiteral("Normal"), font, ink, back);
+  EXPECT_GT(BestMismatch(shot, english), english.width() * english.height() / 10)
+      << "the menu shows \"Normal\"";
+  Key(window, {QStringLiteral("Escape")});
+  QuitSaved(window, program);  // nothing typed: nothing to ask
 }

@@ -174,9 +174,11 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
   Refresh();
   const std::vector<QAction*>& items = Form->StylesGallery().RebuildMenu();
   ASSERT_FALSE(items.empty()) << "the style gallery lists no style";
-  // The paragraph's style is checked.
-  const String current =
-      Model().ParagraphStyles()->GetItem(Body().Paragraphs()->GetItem(0)->ParagraphStyleIndex())->StyleName();
+  // The paragraph's style is checked (the gallery shows a built-in style by its Russian name).
+  const String current = Model()
+                             .ParagraphStyles()
+                             ->GetItem(Body().Paragraphs()->GetItem(0)->ParagraphStyleIndex())
+                             ->LocalizedStyleName();
   QAction* checked = nullptr;
   for (QAction* item : items)
     if (item->isChecked()) checked = item;
@@ -184,11 +186,16 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
   EXPECT_EQ(dxFromQString(checked->text()), current);
   // Another paragraph style applied from the gallery.
   QAction* other = nullptr;
-  for (QAction* item : items)
-    if (item != checked && Model().ParagraphStyles()->GetStyleIndexByName(dxFromQString(item->text())) >= 0)
-      other = item;
+  String otherName;
+  for (QAction* item : items) {
+    if (item == checked) continue;
+    for (int32_t i = 0; i < Model().ParagraphStyles()->Count(); ++i)
+      if (Model().ParagraphStyles()->GetItem(i)->LocalizedStyleName() == dxFromQString(item->text())) {
+        other = item;
+        otherName = Model().ParagraphStyles()->GetItem(i)->StyleName();
+      }
+  }
   ASSERT_NE(other, nullptr) << "the gallery offers no second paragraph style";
-  const String otherName = dxFromQString(other->text());
   other->trigger();
   Settle();
   EXPECT_EQ(

@@ -435,6 +435,16 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, AreasWithALostCornerFollowTheirOtherC
          dxSpreadSheetInsertCells(S, TRect{1, 0, 2, 0}, CM::cmShiftCellsVertically);
        },
        u"H2", u"B3"},
+      {"cells B1:C1 deleted, shifting up",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetDeleteCells(S, TRect{1, 0, 2, 0}, CM::cmShiftCellsVertically);
+       },
+       u"H2", u"B1"},
+      {"cell A2 deleted, shifting left",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetDeleteCells(S, TRect{0, 1, 0, 1}, CM::cmShiftCellsHorizontally);
+       },
+       u"G2", u"A2"},
       {"the formula moved to K6",
        [](TdxSpreadSheetTableView* S) {
          dxSpreadSheetMoveCells(S, TRect{7, 1, 7, 1}, TPoint{10, 5});

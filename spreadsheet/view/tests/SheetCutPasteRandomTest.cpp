@@ -2,9 +2,9 @@
 // the grid), typed values and formulas, inserted and deleted rows and columns, cuts given up by an
 // edit, undo and redo, over two sheets whose formulas read each other. After every step, and after
 // every step of undoing and redoing everything, each formula shows what a workbook rebuilt from the
-// cells' texts calculates afresh, and its text reads back the same; an insert or delete writes
-// every formula as the same edit writes it in such a rebuilt workbook; every undo step shows the
-// state it had.
+// cells' texts calculates afresh, and its text reads back the same; an insert, a delete or a cut
+// moved on its sheet writes every formula as the same edit writes it in such a rebuilt workbook;
+// every undo step shows the state it had.
 
 #include <gtest/gtest.h>
 
@@ -169,8 +169,9 @@ class TCutPasteRandomEditor {
 
   // Called between the edits of a step that makes two undo steps.
   std::function<void()> OnEdited = [] {};
-  // Called before an insert or delete of rows or columns with the sheet's index and the edit,
-  // which the test repeats on a workbook read afresh from the texts.
+  // Called before an insert or delete of rows or columns, and before a cut is pasted on its own
+  // sheet, with the sheet's index and the edit (the move for a cut), which the test repeats on a
+  // workbook read afresh from the texts.
   using TStructureEdit = std::function<void(TdxSpreadSheetTableView&)>;
   std::function<void(int32_t, const TStructureEdit&)> OnStructureEdit = [](int32_t, const TStructureEdit&) {};
 
@@ -317,6 +318,10 @@ class TCutPasteRandomEditor {
     FTest.SelectArea(Sheet(from), area);
     CutPasteHelper::Cut(&Sheet(from));
     const int32_t row = Pick(0, kCutPasteRows - 1), column = Pick(0, kCutPasteColumns - 1);
+    if (!AOtherSheet)
+      OnStructureEdit(from, [=](TdxSpreadSheetTableView& ASheet) {
+        dxSpreadSheetMoveCells(&ASheet, area, TPoint{column, row});
+      });
     FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
     CutPasteHelper::PasteFromClipboard(&Sheet(to));
     return "cut " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
@@ -363,8 +368,8 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       before = after;
     };
     editor.OnEdited = record;
-    // An insert or delete writes every formula as the same edit writes it in a workbook read
-    // afresh from the texts: however a lost reference is held, it gives the same text.
+    // An insert, a delete or a move writes every formula as the same edit writes it in a workbook
+    // read afresh from the texts: however a lost reference is held, it gives the same text.
     std::unique_ptr<TdxSpreadSheet> edited;
     editor.OnStructureEdit = [&](int32_t ASheet, const TCutPasteRandomEditor::TStructureEdit& AEdit) {
       edited = FreshBook();

@@ -378,6 +378,8 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedToAnotherSheetReadsTheCellsThere
       {u"B2", u"=C2+A1+$A$1+Sheet3!B2", false, u"=F5+Sheet1!A1+Sheet1!$A$1+Sheet3!B2"},
       {u"C3", u"=SUM(B2:C2)+Sheet2!A1+SUM(A1:B2)", false, u"=SUM(E5:F5)+A1+SUM(Sheet1!A1:B2)"},
       {u"B2", u"=R[1]C+R1C1", true, u"=R[1]C+Sheet1!R1C1"},
+      // An area that lost a corner keeps its other one where it was.
+      {u"C3", u"=SUM(#REF!:A1)", false, u"=SUM(Sheet1!#REF!:A1)"},
   };
   for (const auto& c : moving) {
     SCOPED_TRACE(Utf8(c.Formula));

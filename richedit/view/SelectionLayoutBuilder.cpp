@@ -361,8 +361,10 @@ void TdxSelectionLayoutBuilder::AddTextBoxFrameSelection(TdxItemLayout& AItem) {
       for (int32_t k = 0; k < list->Count(); ++k) {
         TdxFloatingObjectBox* box = (*list)[k];
         if (!box || box->GetFloatingObjectRun() != anchor) continue;
+        // The frame is the anchor's: its position, its run and the handles that resize it lie in
+        // the piece table that holds the anchor, not in the box's own text being edited.
         const int32_t anchorPosition = box->GetFirstPosition(box->PieceTable()).LogPosition();
-        auto made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable,
+        auto made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, box->PieceTable(),
                                                                                    anchorPosition, box);
         made->SetHitTestTransform(BackwardTransform(*box));
         AItem.Layout->AddToPage(page.PageIndex(), std::move(made));

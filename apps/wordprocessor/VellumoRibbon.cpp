@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <cstdio>
+#include <exception>
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/ColorBarGlyph.h"
@@ -57,7 +59,14 @@ class TVellumoCommandAction : public TdxBasicAction {
       return;
     }
     const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
-    command->UpdateUIState(*state);
+    try {
+      command->UpdateUIState(*state);
+    } catch (const std::exception& AError) {
+      // A command that cannot tell its state where the selection is cannot run there either.
+      std::fprintf(stderr, "%s\n", AError.what());
+      SetEnabled(false);
+      return;
+    }
     BeginUpdate();
     SetEnabled(state->Enabled());
     SetChecked(state->Checked());

@@ -29,6 +29,7 @@
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -188,6 +189,7 @@ TEST_F(TReachableCommandsTest, EveryCommandOfTheRibbonsNewItemsHasAnItemAUserCan
         Id::ShowColumnsSetupForm, Id::SetSectionLineNumberingNone, Id::SetSectionLineNumberingContinuous,
         Id::SetSectionLineNumberingRestartNewPage, Id::SetSectionLineNumberingRestartNewSection,
         Id::ShowLineNumberingForm, Id::ShowPageMarginsSetupForm, Id::ShowPagePaperSetupForm,
+        Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation,
         // Home: lists, double strikethrough, case.
         Id::ToggleNumberingListItem, Id::ToggleMultilevelListItem, Id::ToggleFontDoubleStrikeout,
         Id::MakeTextUpperCase, Id::MakeTextLowerCase, Id::ToggleTextCase,
@@ -209,6 +211,9 @@ TEST_F(TReachableCommandsTest, EveryCommandOfTheRibbonsNewItemsHasAnItemAUserCan
     EXPECT_FALSE(caption.isEmpty());
     EXPECT_TRUE(texts.contains(caption)) << caption.toStdString() << " is on no item of the ribbon";
     EXPECT_NE(Editor().InnerControl()->CreateCommand(id), nullptr) << "the editor cannot make the command";
+    if (id == Id::SetPortraitPageOrientation || id == Id::SetLandscapePageOrientation) {
+      EXPECT_FALSE(found->second->Hint().empty()) << caption.toStdString() << " has no tooltip";
+    }
   }
   // The table styles are a gallery of the Table Tools tab.
   EXPECT_TRUE(texts.contains(Form->TableStylesGallery().text()));
@@ -239,6 +244,11 @@ TEST_F(TReachableCommandsTest, TheBreaksAndCaseItemsChangeTheDocument) {
   for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
     twoColumns += Model().Sections()->Items(i)->Columns()->ColumnCount() == 2 ? 1 : 0;
   EXPECT_EQ(twoColumns, 1) << "the caret's section did not take two columns";
+  run(Id::SetLandscapePageOrientation);
+  int32_t landscape = 0;
+  for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
+    landscape += Model().Sections()->Items(i)->Page()->Landscape() ? 1 : 0;
+  EXPECT_EQ(landscape, 1) << "the caret's section did not turn to landscape";
 }
 
 TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {

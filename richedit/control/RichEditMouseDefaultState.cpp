@@ -37,7 +37,8 @@ bool TdxRichEditMouseDefaultState::ShouldSelectEntireRow(const TdxRichEditHitTes
 
 bool TdxRichEditMouseDefaultState::IsAddingToSelection() const {
   TdxDocumentModel* model = DocumentModel();
-  return IsKeyPressed(TdxVkControl) && model && model->Selection() && model->Selection()->Length() > 0;
+  return IsHeldWithPress(TdxVkControl, TShiftStateItem::ssCtrl) && model && model->Selection() &&
+         model->Selection()->Length() > 0;
 }
 
 bool TdxRichEditMouseDefaultState::IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const {
@@ -157,7 +158,15 @@ bool TdxRichEditMouseDefaultState::ActivateHotZone(const TdxRichEditHitTestResul
 // --- presses ---------------------------------------------------------------------------------------
 
 void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxMouseEventArgs& AArgs) {
-  if (AArgs.Buttons == TdxMouseButtons{TMouseButton::mbLeft}) HandleMouseDown(AArgs.MousePos);
+  if (AArgs.Buttons != TdxMouseButtons{TMouseButton::mbLeft}) return;
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  FPressShift = AArgs.Shift;
+  const platform::ScopeExit pressed([this] { FPressShift = TShiftState{}; });
+  HandleMouseDown(AArgs.MousePos);
+}
+
+bool TdxRichEditMouseDefaultState::IsHeldWithPress(uint16_t AVirtualKey, TShiftStateItem AModifier) const {
+  return FPressShift.Contains(AModifier) || IsKeyPressed(AVirtualKey);
 }
 
 void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
@@ -226,8 +235,14 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     BeginCharacterSelection(AResult);
     return;
   }
-  if (IsKeyPressed(TdxVkShift)) {
+  if (IsHeldWithPress(TdxVkShift, TShiftStateItem::ssShift)) {
     ExecutePointCommand(TdxControlCommandRole::ExtendSelectionToPhysicalPoint, AResult.PhysicalPoint());
+    // From one cell into another: the whole cells between them, as a drag would select them.
+    const auto* selection =
+        DocumentModel() ? static_cast<TdxSelection*>(DocumentModel()->Selection()) : nullptr;
+    if (selection != nullptr && selection->ItemCount() == 1)
+      TdxContinueSelectionByTableCellsMouseHandlerState::SelectCellsBetween(
+          *DocumentModel(), ActivePieceTable(), selection->Start(), selection->End());
     return;
   }
   if (IsInlinePictureHit(AResult)) {

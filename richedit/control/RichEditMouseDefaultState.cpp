@@ -37,8 +37,7 @@ bool TdxRichEditMouseDefaultState::ShouldSelectEntireRow(const TdxRichEditHitTes
 
 bool TdxRichEditMouseDefaultState::IsAddingToSelection() const {
   TdxDocumentModel* model = DocumentModel();
-  return IsHeldWithPress(TdxVkControl, TShiftStateItem::ssCtrl) && model && model->Selection() &&
-         model->Selection()->Length() > 0;
+  return IsKeyPressed(TdxVkControl) && model && model->Selection() && model->Selection()->Length() > 0;
 }
 
 bool TdxRichEditMouseDefaultState::IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const {

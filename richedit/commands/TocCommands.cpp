@@ -350,4 +350,14 @@ void RegisterTocCommands() {
   for (int32_t level = 0; level <= 9; ++level)
     TdxControlCommandRegistry::RegisterCommandTableClass(
         TdxCommandTableKind::Base, TdxSetParagraphHeadingLevelCommandBase::ClassForLevel(level));
+  // Alt+Shift+Left promotes the paragraph a level (towards Heading 1), Alt+Shift+Right demotes it.
+  TShiftState altShift;
+  altShift.Include(TShiftStateItem::ssAlt);
+  altShift.Include(TShiftStateItem::ssShift);
+  constexpr uint16_t kTocKeyLeft = 37;
+  constexpr uint16_t kTocKeyRight = 39;
+  TdxControlCommandRegistry::RegisterKeyCommand(TdxKeyboardTableKind::Main, kTocKeyLeft, altShift,
+                                                TdxDecrementParagraphOutlineLevelCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(TdxKeyboardTableKind::Main, kTocKeyRight, altShift,
+                                                TdxIncrementParagraphOutlineLevelCommand::ClassInfo());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -23,13 +25,19 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -196,8 +204,9 @@ TEST_F(TReachableCommandsTest, EveryCommandOfTheRibbonsNewItemsHasAnItemAUserCan
         // References: the lower headings, captions and their tables.
         Id::SetParagraphHeading4Level, Id::SetParagraphHeading5Level, Id::SetParagraphHeading6Level,
         Id::SetParagraphHeading7Level, Id::SetParagraphHeading8Level, Id::SetParagraphHeading9Level,
-        Id::InsertFigureCaption, Id::InsertTableCaption, Id::InsertEquationCaption, Id::InsertTableOfFigures,
-        Id::InsertTableOfTables, Id::InsertTableOfEquations, Id::UpdateTableOfFigures,
+        Id::IncrementParagraphOutlineLevel, Id::DecrementParagraphOutlineLevel, Id::InsertFigureCaption,
+        Id::InsertTableCaption, Id::InsertEquationCaption, Id::InsertTableOfFigures, Id::InsertTableOfTables,
+        Id::InsertTableOfEquations, Id::UpdateTableOfFigures,
         // Table Tools, View, Review.
         Id::SplitTable, Id::ToggleTableAutoFitContents, Id::ToggleTableAutoFitWindow,
         Id::ToggleTableFixedColumnWidth, Id::ToggleShowHorizontalRuler, Id::ToggleShowVerticalRuler,
@@ -249,6 +258,55 @@ TEST_F(TReachableCommandsTest, TheBreaksAndCaseItemsChangeTheDocument) {
   for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
     landscape += Model().Sections()->Items(i)->Page()->Landscape() ? 1 : 0;
   EXPECT_EQ(landscape, 1) << "the caret's section did not turn to landscape";
+}
+
+TEST_F(TReachableCommandsTest, OutlineLevelsAndTheShapesOutlineWeightAreReachedByKeysAndItems) {
+  Editor().setFocus();
+  Type(QStringLiteral("Глава"));
+  const auto style = [&] { return Body().Paragraphs()->GetItem(0)->ParagraphStyle()->StyleName(); };
+  // Alt+Shift+Right demotes body text to the first heading, then the second; Left promotes.
+  Press(Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 1");
+  Press(Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 2");
+  Press(Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 1");
+  // The References tab's Add Text menu has them too.
+  const auto& actions = Form->EditorCommandActions();
+  const auto item = std::find_if(actions.begin(), actions.end(), [](const auto& AEntry) {
+    return AEntry.first == Id::IncrementParagraphOutlineLevel;
+  });
+  ASSERT_NE(item, actions.end());
+  Form->RunAction(*item->second);
+  EXPECT_EQ(style(), u"Heading 2");
+
+  // A shape selected, a weight of the Picture Tools' drop-down gives its outline that weight.
+  Form->RichEdit().InnerControl()->SetRtfText(
+      u"{\\rtf1 before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+      u"{\\shptxt boxed\\par}}} after\\par}");
+  Settle();
+  Select(6, 7);
+  Form->UpdateActions();
+  const std::unique_ptr<TdxControlCommand> weight =
+      Editor().InnerControl()->CreateCommand(Id::ChangeFloatingObjectOutlineWeight);
+  ASSERT_NE(weight, nullptr);
+  QToolButton* weights = nullptr;
+  for (QToolButton* button : Form->PicturesTab().findChildren<QToolButton*>())
+    if (button->text() == QString::fromStdU16String(weight->GetMenuCaption())) weights = button;
+  ASSERT_NE(weights, nullptr) << "no outline weight item on Picture Tools";
+  ASSERT_NE(weights->menu(), nullptr);
+  ASSERT_EQ(weights->menu()->actions().size(), 9);
+  QAction* oneAndAHalf = weights->menu()->actions()[4];
+  EXPECT_EQ(oneAndAHalf->text(), dxToQString(platform::Format(
+                                     u"%.7g%s", {1.5, platform::GetResourceString(sdxRichEditUnitsPoints)})));
+  ASSERT_TRUE(oneAndAHalf->isEnabled());
+  oneAndAHalf->trigger();
+  Settle();
+  const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 6);
+  auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(Body().Runs()->GetItem(at.RunIndex()));
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->Shape()->OutlineWidth(), Model().UnitConverter()->PointsToModelUnits(3) / 2);
+  EXPECT_NE(anchor->Shape()->OutlineColor() & 0xFF000000u, 0u) << "the outline stays invisible";
 }
 
 TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {

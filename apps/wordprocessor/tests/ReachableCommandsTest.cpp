@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/KeyboardHandler.h"
@@ -307,6 +309,36 @@ TEST_F(TReachableCommandsTest, OutlineLevelsAndTheShapesOutlineWeightAreReachedB
   ASSERT_NE(anchor, nullptr);
   EXPECT_EQ(anchor->Shape()->OutlineWidth(), Model().UnitConverter()->PointsToModelUnits(3) / 2);
   EXPECT_NE(anchor->Shape()->OutlineColor() & 0xFF000000u, 0u) << "the outline stays invisible";
+}
+
+TEST_F(TReachableCommandsTest, AContextualTabThatClosesGivesTheRibbonBackToTheTabTheUserWasOn) {
+  Editor().setFocus();
+  Type(QStringLiteral("Текст"));
+  Press(Qt::Key_Return);
+  TdxInsertTableCommand(&Editor()).InsertTableWithSize(2, 2);
+  Settle();
+  QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto activeCaption = [&] {
+    return Form->Ribbon().Tabs()[static_cast<size_t>(Form->Ribbon().ActiveTab())]->Caption();
+  };
+  const auto click = [&](const QString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == ACaption) bar->setCurrentIndex(i);
+    Settle();
+  };
+  click(VellumoText(sVellumoTabHome));
+  // The caret in the table: its tab shows; the user goes to it.
+  Select(7, 7);
+  Settle();
+  ASSERT_TRUE(Form->TablesTab().IsVisibleTab());
+  click(VellumoText(sVellumoContextTables));
+  ASSERT_EQ(activeCaption(), VellumoText(sVellumoContextTables));
+  // Out of the table: the tab goes, and Home is there again (not the tab beside it, View).
+  Select(0, 0);
+  Settle();
+  EXPECT_FALSE(Form->TablesTab().IsVisibleTab());
+  EXPECT_EQ(activeCaption(), VellumoText(sVellumoTabHome));
 }
 
 TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {

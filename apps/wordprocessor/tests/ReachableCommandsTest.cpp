@@ -17,6 +17,7 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "richedit/commands/TableInsertionCommands.h"
@@ -343,7 +344,9 @@ TEST_F(TReachableCommandsTest, AContextualTabThatClosesGivesTheRibbonBackToTheTa
 
 TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
   platform::MemoryClipboard clipboard;
+  // The process's clipboard until the test ends, however it ends: this one lives on its stack.
   TdxDataObjectFormats::SetClipboard(&clipboard);
+  const platform::ScopeExit clipboardBack([] { TdxDataObjectFormats::SetClipboard(nullptr); });
   QToolButton* special = nullptr;
   for (QToolButton* button : Form->findChildren<QToolButton*>())
     if (button->text() == VellumoText(sVellumoPasteSpecial)) special = button;
@@ -371,7 +374,6 @@ TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
   special->menu()->actions()[2]->trigger();
   Settle();
   EXPECT_EQ(Body().GetPlainText(0, 5), u"plain");
-  TdxDataObjectFormats::SetClipboard(nullptr);
 }
 
 }  // namespace

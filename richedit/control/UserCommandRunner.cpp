@@ -99,6 +99,7 @@ bool dxRunUserCommand(IdxRichEditControl* AControl, const std::function<void()>&
   }
   TakeBackFailedSteps(AControl, mark);
   if (text.empty()) text = platform::GetResourceString(sdxRichEditExceptionThrowInternalException);
+  if (const auto& observer = dxUserCommandFailureObserver()) observer(text, AFailure);
   try {
     Report(AControl, text, AFailure);
   } catch (...) {
@@ -106,4 +107,9 @@ bool dxRunUserCommand(IdxRichEditControl* AControl, const std::function<void()>&
     LogFailure(text);
   }
   return false;
+}
+
+std::function<void(const String& AText, TdxUserCommandFailure AFailure)>& dxUserCommandFailureObserver() {
+  static std::function<void(const String&, TdxUserCommandFailure)> observer;
+  return observer;
 }

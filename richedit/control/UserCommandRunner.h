@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/String.h"
+
 class IdxRichEditControl;
 
 // What a user hears of a failed action: its message over the control (a key, a click, a menu,
@@ -23,3 +25,8 @@ enum class TdxUserCommandFailure : uint8_t { Shown, Logged };
 // logged one (a paint inside the modal loop of a command) stops there.
 bool dxRunUserCommand(IdxRichEditControl* AControl, const std::function<void()>& AWork,
                       TdxUserCommandFailure AFailure = TdxUserCommandFailure::Shown);
+
+// Hears of every error the runner caught (a cancelled prompt aside), shown or logged: a test that
+// drives commands counts them, since each is a fault the runner only kept from ending the
+// program. None by default.
+std::function<void(const String& AText, TdxUserCommandFailure AFailure)>& dxUserCommandFailureObserver();

@@ -235,13 +235,15 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     return;
   }
   if (IsHeldWithPress(TdxVkShift, TShiftStateItem::ssShift)) {
-    ExecutePointCommand(TdxControlCommandRole::ExtendSelectionToPhysicalPoint, AResult.PhysicalPoint());
-    // From one cell into another: the whole cells between them, as a drag would select them.
     const auto* selection =
         DocumentModel() ? static_cast<TdxSelection*>(DocumentModel()->Selection()) : nullptr;
-    if (selection != nullptr && selection->ItemCount() == 1)
+    const int32_t anchor = selection != nullptr ? selection->Start() : 0;
+    const bool single = selection != nullptr && selection->ItemCount() == 1;
+    ExecutePointCommand(TdxControlCommandRole::ExtendSelectionToPhysicalPoint, AResult.PhysicalPoint());
+    // From one cell into another: the whole cells between them, as a drag would select them.
+    if (single && AResult.TableCell() != nullptr)
       TdxContinueSelectionByTableCellsMouseHandlerState::SelectCellsBetween(
-          *DocumentModel(), ActivePieceTable(), selection->Start(), selection->End());
+          *DocumentModel(), ActivePieceTable(), anchor, AResult.TableCell()->Cell());
     return;
   }
   if (IsInlinePictureHit(AResult)) {

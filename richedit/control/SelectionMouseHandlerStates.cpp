@@ -328,11 +328,11 @@ void TdxContinueSelectionByTableCellsMouseHandlerState::SelectCells(TdxDocumentM
 
 bool TdxContinueSelectionByTableCellsMouseHandlerState::SelectCellsBetween(TdxDocumentModel& AModel,
                                                                            TdxPieceTable* APieceTable,
-                                                                           int32_t AAnchor, int32_t AEnd) {
-  TdxTableCell* end = CellHolding(APieceTable, AEnd);
-  for (TdxTableCell* start = CellHolding(APieceTable, AAnchor); start != nullptr && end != nullptr;
+                                                                           int32_t AAnchor,
+                                                                           TdxTableCell* AEndCell) {
+  for (TdxTableCell* start = CellHolding(APieceTable, AAnchor); start != nullptr && AEndCell != nullptr;
        start = start->Table()->ParentCell())
-    if (TdxTableCell* other = CellOf(end, start->Table())) {
+    if (TdxTableCell* other = CellOf(AEndCell, start->Table())) {
       if (other == start) return false;
       SelectCells(AModel, start, other);
       return true;

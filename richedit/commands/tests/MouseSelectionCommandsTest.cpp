@@ -980,7 +980,8 @@ TEST_F(TdxThreeByThreeTableDragTest, AShiftClickFromTheFirstCellToTheLastOfARowS
     return Physical(Border(AColumn) + 110 + 2 + AOffset, (Anchor(ARow) + Anchor(ARow + 1)) / 2);
   };
   // The layout goes with the merge: the points are taken first.
-  const TPoint a = cell(0, 0), c = cell(0, 2), d = cell(1, 0), afterD = cell(1, 0, 10);
+  const TPoint a = cell(0, 0), c = cell(0, 2), pastC = cell(0, 2, 40), d = cell(1, 0),
+               afterD = cell(1, 0, 10);
   const TShiftState shiftLeft{TShiftStateItem::ssLeft, TShiftStateItem::ssShift};
   // Within one cell Shift extends the characters alone.
   Click(d);
@@ -990,6 +991,11 @@ TEST_F(TdxThreeByThreeTableDragTest, AShiftClickFromTheFirstCellToTheLastOfARowS
   EXPECT_GT(Selection().Length(), 0);
   Click(a);  // the caret in "a"
   ASSERT_EQ(Selection().Length(), 0);
+  // Shift past the last cell's words, where the extended range ends at the cell's mark, and on them.
+  Press(pastC, shiftLeft);
+  Release(pastC);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 13)) << "a, b and c, whole (past c's words)";
+  Click(a);
   Press(c, shiftLeft);  // Shift on "c"
   Release(c);
   EXPECT_EQ(Extent(Selection()), TdxExtent(7, 13)) << "a, b and c, whole";

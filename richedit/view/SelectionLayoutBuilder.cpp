@@ -232,7 +232,13 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
       }
       AItem.Layout->AddToPage(current->Page()->PageIndex(),
                               std::make_shared<TdxTableCellSelectionLayout>(cellInfo, current->Page()));
-      current = CreatePosition(std::max(current->LogPosition() + 1, NextVisible(segmentEnd->LogPosition())));
+      // On at the next cell, right after this one's mark: the next visible position after an
+      // empty cell's mark can lie past the next empty cell's, which would go unpainted. A cell cut
+      // by its column goes on at its rest.
+      const int32_t cellEnd = CellEnd(*cell);
+      const int32_t next =
+          segmentEnd->LogPosition() >= cellEnd ? cellEnd + 1 : NextVisible(segmentEnd->LogPosition());
+      current = CreatePosition(std::max(current->LogPosition() + 1, next));
       continue;
     }
     // Within one row at a time: the row's last position when the segment goes on below it.

@@ -406,17 +406,16 @@ TEST_F(TVellumoGuiCommandsTest, CtrlSpaceClearsTheCharacterFormatting) {
   QuitSaved(window, program);
 }
 
-// A table of four columns, a click in the first cell of its header row and a Shift+click in the
-// last, then Table Tools > Merge Cells: the selection covers the whole row on the screen, and the
-// saved file's header row is one cell spanning the four columns.
+// A table of four columns whose header row is still empty, a click in the row's first cell and a
+// Shift+click in its last, then Table Tools > Merge Cells: the selection covers the whole row on
+// the screen, and the saved file's header row is one cell spanning the four columns.
 TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
   String rtf = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}";
   for (int row = 0; row < 5; ++row) {
     rtf += u"\\trowd";
     for (int column = 1; column <= 4; ++column) rtf += u"\\cellx" + platform::IntToStr(column * 2000);
     rtf += u"\\pard\\intbl";
-    for (int column = 0; column < 4; ++column)
-      rtf += row == 0 ? u" Заголовок" + platform::IntToStr(column + 1) + u"\\cell" : u" ячейка\\cell";
+    for (int column = 0; column < 4; ++column) rtf += row == 0 ? String(u"\\cell") : String(u" ячейка\\cell");
     rtf += u"\\row";
   }
   rtf += u"\\pard\\par}";
@@ -433,9 +432,11 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
     TdxRichEditControl& editor = laidOut->RichEdit();
     auto& main = *static_cast<TdxPieceTable*>(editor.DocumentModel()->MainPieceTable());
     TdxTableCellCollection& cells = *main.Tables()->First()->Rows()->First()->Cells();
+    // The header's cells are empty, as a new table's are: a click a little right of where each
+    // one's text would start.
     for (int32_t column : {0, 3}) {
       const int32_t at =
-          main.Paragraphs()->GetItem(cells.Items(column)->StartParagraphIndex())->LogPosition() + 3;
+          main.Paragraphs()->GetItem(cells.Items(column)->StartParagraphIndex())->LogPosition();
       auto& selection = *static_cast<TdxSelection*>(editor.DocumentModel()->Selection());
       editor.DocumentModel()->BeginUpdate();
       selection.SetStart(at);
@@ -452,7 +453,7 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
       const TRect caret = editor.Caret().Bounds();
       const QPoint inEditor =
           QPoint(caret.Left, (caret.Top + caret.Bottom) / 2) + editor.ViewPixelBounds().topLeft();
-      (column == 0 ? first : last) = editor.mapTo(laidOut.get(), inEditor);
+      (column == 0 ? first : last) = editor.mapTo(laidOut.get(), inEditor) + QPoint(20, 0);
     }
   }
   ASSERT_GE(first.x(), 0);
@@ -473,7 +474,7 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
       [&](const QImage& AShot) {
         const QRect tint =
             TintBounds(AShot, QRect(first.x() - 150, first.y() - 12, last.x() - first.x() + 400, 24));
-        return !tint.isEmpty() && tint.left() < first.x() && tint.right() > last.x() + 20;
+        return !tint.isEmpty() && tint.left() < first.x() && tint.right() > last.x();
       },
       &wholeRow);
   SaveShot(selected, "vellumo-header-row-selected.png");
@@ -489,8 +490,5 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
                           }))
       << "the header row saved: " << row.toStdString();
   EXPECT_TRUE(row.contains(QStringLiteral("<w:gridSpan w:val=\"4\"/>"))) << row.toStdString();
-  for (int column = 1; column <= 4; ++column)
-    EXPECT_TRUE(row.contains(QStringLiteral("Заголовок%1").arg(column)))
-        << "a header's words went: " << column;
   QuitSaved(window, program);
 }

@@ -372,6 +372,25 @@ TEST_F(SelectionLayoutCellsTest, WhollySelectedCellsGiveCellItems) {
   }
 }
 
+// A new table's empty cells, each its mark alone: every wholly selected one shows, none skipped.
+TEST_F(SelectionLayoutCellsTest, WhollySelectedEmptyCellsEachGiveAnItem) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 "
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\cellx8000\\pard\\intbl\\cell\\cell\\cell\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\cellx8000\\pard\\intbl a\\cell b\\cell c\\cell d\\cell\\row"
+      "\\pard After\\par}");
+  // The first row's four marks (0 to 3), and the whole of both rows.
+  for (const auto& [end, kinds] : {std::pair(4, "CCCC"), std::pair(12, "CCCCCCCC")}) {
+    SCOPED_TRACE(end);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())->SetInterval(0, end);
+    Builder->Update();
+    for (int32_t i = 0; i < Builder->DocumentSelectionLayoutCount(); ++i)
+      EXPECT_TRUE(Builder->UpdatedSuccessfully(i));
+    EXPECT_EQ(Kinds(), kinds);
+  }
+}
+
 // The first cell of the outer table holds a table of two cells ("n1", "n2") and then "outer".
 TEST_F(SelectionLayoutCellsTest, ANestedTableInAWhollySelectedCellShowsAsThatCell) {
   Load(

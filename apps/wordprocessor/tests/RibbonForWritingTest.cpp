@@ -203,16 +203,15 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
       otherName);
   // Modify Style opens the style dialog; the table-style dialog has an identifier of its own.
   QString shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown = AForm.windowTitle();
     return int(QDialog::Rejected);
-  };
+  });
   const std::unique_ptr<TdxControlCommand> modify =
       Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::ShowEditStyleForm);
   ASSERT_NE(modify, nullptr);
   EXPECT_EQ(dynamic_cast<TdxShowTableStyleFormCommand*>(modify.get()), nullptr);
   modify->Execute();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_FALSE(shown.isEmpty()) << "Modify Style showed no dialog";
   const std::unique_ptr<TdxControlCommand> tableStyle =
       Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::ShowTableStyleForm);
@@ -253,7 +252,7 @@ TEST_F(TRibbonForWritingTest, ARulerDragChangesTheParagraphsIndent) {
 // and in the saved file.
 TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
   Editor().setFocus();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [](QDialog& AForm) {
     if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
       for (const auto& [edit, text] : {std::pair(insert->ColumnsEdit(), QStringLiteral("5")),
                                        std::pair(insert->RowsEdit(), QStringLiteral("2"))}) {
@@ -264,9 +263,8 @@ TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile
       return int(QDialog::Accepted);
     }
     return int(QDialog::Rejected);
-  };
+  });
   Form->InsertTableAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   Settle();
   ASSERT_EQ(Body().Tables()->Count(), 1);
   const auto allBorders = [](const TdxTable& ATable) {

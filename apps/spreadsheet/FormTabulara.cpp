@@ -1169,7 +1169,7 @@ void TFormTabulara::InstallSheetCommands() {
       case VC::vcReplaceDialog:
         return true;
       case VC::vcPasteSpecialDialog:
-        return dxSpreadSheetCanRunViewOwnCommand(sheet, VC::vcPaste);
+        return dxSpreadSheetCanPasteSpecial(sheet);
       case VC::vcFormatCellsDialog:
       case VC::vcToggleFontStyle:
       case VC::vcSetOutlineBorder:
@@ -1229,7 +1229,7 @@ void TFormTabulara::InstallSheetCommands() {
         sheet->MergeSelected();
       } else if (sheet != nullptr && ACommand == VC::vcSplitCells) {
         sheet->SplitSelected();
-      } else if (ACommand == VC::vcPasteSpecialDialog) {
+      } else if (ACommand == VC::vcPasteSpecialDialog && dxSpreadSheetCanPasteSpecial(sheet)) {
         ShowPasteSpecialDialog(&*FSpreadSheet, this);
       }
     });

@@ -61,6 +61,8 @@
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/api/NativeDocument.h"
+#include "richedit/control/UserCommandRunner.h"
+#include "richedit/control/qt/GuardedEvents.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
 #include "richedit/control/qt/RichEditControlPrintAction.h"
@@ -274,6 +276,10 @@ void TFormVellumo::CreateWidgets() {
 
 void TFormVellumo::CreateEditor(QWidget& AClient) {
   FRichEdit = new TdxRichEditControl(&AClient);
+  // The editor's warnings and the failures of its commands show as the window's other messages.
+  FRichEdit->OnShowMessage = [this](const String& AText, bool AError) {
+    Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::Warning);
+  };
   TdxDocumentModel* model = FRichEdit->DocumentModel();
   if (model != nullptr)
     TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetDefaultFormat(
@@ -390,8 +396,14 @@ void TFormVellumo::StartIdleRefresh() {
   FActionUpdateTimer->setInterval(250);
   // The status bar's page follows the background formatter, which reports no event either.
   connect(FActionUpdateTimer, &QTimer::timeout, this, [this] {
-    UpdateActions();
-    if (FStatusPanels) FStatusPanels->Refresh();
+    // No one asked for this refresh: a failure of it is logged, not shown every quarter second.
+    dxRunUserCommand(
+        FRichEdit,
+        [this] {
+          UpdateActions();
+          if (FStatusPanels) FStatusPanels->Refresh();
+        },
+        TdxUserCommandFailure::Logged);
   });
   FActionUpdateTimer->start();
 }
@@ -410,8 +422,10 @@ TFormVellumo::~TFormVellumo() {
   FRulerHost.reset();
   // The status panels count the words of the control's document and let go of it first.
   FStatusPanels.reset();
-  delete centralWidget();
+  // The window's own events still come while its widgets go (a child removed): by then they
+  // find no editor.
   FRichEdit = nullptr;
+  delete centralWidget();
 }
 
 void TFormVellumo::CreateActions() {
@@ -626,7 +640,7 @@ void TFormVellumo::CreateStatusBar() {
   connect(FZoomTrackBar, &QSlider::valueChanged, this, [this](int APosition) {
     const float zoom = dxVellumoZoomOfSliderPosition(APosition);
     FZoomCaption->setText(QString::asprintf("%3d %%", ZoomPercent(zoom)));
-    SetZoom(zoom);
+    FRichEdit->RunUserCommand([this, zoom] { SetZoom(zoom); });
   });
 }
 
@@ -763,11 +777,15 @@ void TFormVellumo::UpdateActions() {
 }
 
 void TFormVellumo::RunAction(TdxBasicAction& AAction) {
-  // A shortcut reaches the window while the keys typed just before it may still wait in the
-  // editor, the document unmodified and Save off: they go in first, and the actions see them.
-  if (FRichEdit != nullptr) FRichEdit->FlushPendingTextInput();
-  UpdateActions();
-  FFlow.Run([&AAction] { AAction.Execute(nullptr); });
+  // Through the editor's runner, as its keys and menus: a failed command shows its message and
+  // leaves the document as it was.
+  FRichEdit->RunUserCommand([this, &AAction] {
+    // A shortcut reaches the window while the keys typed just before it may still wait in the
+    // editor, the document unmodified and Save off: they go in first, and the actions see them.
+    FRichEdit->FlushPendingTextInput();
+    UpdateActions();
+    AAction.Execute(nullptr);
+  });
   UpdateActions();
 }
 
@@ -1098,7 +1116,13 @@ void TFormVellumo::resizeEvent(QResizeEvent* AEvent) {
     FBackstageView->setGeometry(centralWidget()->rect());
 }
 
+bool TFormVellumo::event(QEvent* AEvent) {
+  return dxDispatchGuardedEvent(FRichEdit, AEvent, [&] { return QMainWindow::event(AEvent); });
+}
+
 void TFormVellumo::closeEvent(QCloseEvent* AEvent) {
+  // Refused until the question is answered: a question that fails keeps the window.
+  AEvent->ignore();
   if (fTerminating) {
     AEvent->accept();
     return;

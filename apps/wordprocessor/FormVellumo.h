@@ -271,6 +271,8 @@ class TFormVellumo : public QMainWindow {
   TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
 
  protected:
+  // The window's own events run through the editor's runner, as the editor's do.
+  bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
@@ -430,7 +432,7 @@ class TFormVellumo : public QMainWindow {
   String fRecoverFolder;
   TdxDocumentModel* FMergeTargetModel = nullptr;  // not owned: the model the handler is on
   uint64_t FMergeTargetToken = 0;
-  // The save question, loading and saving with their failures shown, the ribbon's commands.
+  // The save question, loading and saving with their failures shown.
   TDocumentFlow FFlow;
   std::vector<std::function<void()>> FSubscriptions;
   TdxRichEditView* FZoomView = nullptr;

@@ -53,14 +53,16 @@ QString ToQ(const String& AText) {
 // Runs a pen command with AValue as its state's value.
 template <typename TCommand, typename T>
 void RunPenCommand(TdxRichEditControl& AControl, const T& AValue) {
-  TCommand command(&AControl);
-  const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
-  command.UpdateUIState(*state);
-  if (!state->Enabled() || !state->Visible()) return;
-  if (auto* valueState = dynamic_cast<IdxValueBasedCommandUIState<T>*>(state.get())) {
-    valueState->SetValue(AValue);
-    command.ForceExecute(*state);
-  }
+  AControl.RunUserCommand([&] {
+    TCommand command(&AControl);
+    const IdxCommandUIStatePtr state = command.CreateDefaultCommandUIState();
+    command.UpdateUIState(*state);
+    if (!state->Enabled() || !state->Visible()) return;
+    if (auto* valueState = dynamic_cast<IdxValueBasedCommandUIState<T>*>(state.get())) {
+      valueState->SetValue(AValue);
+      command.ForceExecute(*state);
+    }
+  });
 }
 
 QIcon BorderSampleIcon(const TdxBorderInfo& ABorder, const TdxDocumentModelUnitConverter& AConverter) {
@@ -91,9 +93,11 @@ TVellumoBorderGallery::TVellumoBorderGallery(TdxRichEditControl& AControl, QWidg
     action->setCheckable(true);
     if (command) action->setToolTip(ToQ(command->GetDescription()));
     connect(action, &QAction::triggered, this, [this, id] {
-      TdxInnerRichEditControl* control = FControl.InnerControl();
-      if (const std::unique_ptr<TdxControlCommand> toggle = control ? control->CreateCommand(id) : nullptr)
-        toggle->Execute();
+      FControl.RunUserCommand([&] {
+        TdxInnerRichEditControl* control = FControl.InnerControl();
+        if (const std::unique_ptr<TdxControlCommand> toggle = control ? control->CreateCommand(id) : nullptr)
+          toggle->Execute();
+      });
       FControl.setFocus();
     });
     FBorderActions.push_back(action);

@@ -47,10 +47,11 @@ const std::vector<QAction*>& TVellumoGalleryButton::RebuildMenu() {
       action->setChecked(!current.IsNull() && item.Value == current);
       const platform::Variant value = item.Value;
       connect(action, &QAction::triggered, this, [this, value] {
-        if (!FAction.isEnabled()) return;
-        FAction.SetGalleryValue(value);
+        TdxCustomRichEditControl* control = FAction.Control();
+        if (!FAction.isEnabled() || control == nullptr) return;
+        control->RunUserCommand([&] { FAction.SetGalleryValue(value); });
         FAction.UpdateState();
-        if (TdxCustomRichEditControl* control = FAction.Control()) control->setFocus();
+        control->setFocus();
       });
       FItems.push_back(action);
     }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <cstdio>
+#include <exception>
 
 #include "apps/common/AppFolders.h"
 #include "apps/common/ColorBarGlyph.h"
@@ -16,10 +18,13 @@
 #include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "richedit/commands/ClipboardCommands.h"
+#include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlAction.h"
@@ -27,6 +32,8 @@
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/CommandUIState.h"
 
@@ -57,7 +64,14 @@ class TVellumoCommandAction : public TdxBasicAction {
       return;
     }
     const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
-    command->UpdateUIState(*state);
+    try {
+      command->UpdateUIState(*state);
+    } catch (const std::exception& AError) {
+      // A command that cannot tell its state where the selection is cannot run there either.
+      std::fprintf(stderr, "%s\n", AError.what());
+      SetEnabled(false);
+      return;
+    }
     BeginUpdate();
     SetEnabled(state->Enabled());
     SetChecked(state->Checked());
@@ -132,6 +146,63 @@ class TVellumoPasteAsAction : public TdxBasicAction {
   TdxRichEditControl& FControl;
   TFactory FFactory;
   TdxRichEditDocumentFormat FFormat;
+};
+
+// One weight of Picture Tools' outline weight drop-down: the selected shape's outline at that many
+// points (its colour made visible where it had none); checked while the shape has that weight.
+class TVellumoOutlineWeightAction : public TdxBasicAction {
+ public:
+  TVellumoOutlineWeightAction(TdxRichEditControl& AControl, double APoints)
+      : FControl(AControl), FPoints(APoints) {
+    SetCaption(platform::Format(u"%.7g%s", {APoints, platform::GetResourceString(sdxRichEditUnitsPoints)}));
+  }
+
+  void Update(TdxActionTarget*) override {
+    const std::unique_ptr<TdxControlCommand> command = CreateCommand();
+    IdxCommandUIStatePtr state = command ? command->CreateDefaultCommandUIState() : nullptr;
+    try {
+      if (command) command->UpdateUIState(*state);
+    } catch (const std::exception& AError) {
+      std::fprintf(stderr, "%s\n", AError.what());
+      state = nullptr;
+    }
+    const auto* value =
+        state ? dynamic_cast<const IdxValueBasedCommandUIState<int32_t>*>(state.get()) : nullptr;
+    BeginUpdate();
+    SetEnabled(value != nullptr && state->Enabled());
+    SetChecked(value != nullptr && state->Enabled() && value->Value() == Width());
+    EndUpdate();
+  }
+
+  bool Execute(TdxActionTarget*) override {
+    const std::unique_ptr<TdxControlCommand> command = CreateCommand();
+    if (command == nullptr) return false;
+    const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    auto* value = dynamic_cast<IdxValueBasedCommandUIState<int32_t>*>(state.get());
+    if (value == nullptr || !state->Enabled()) return false;
+    value->SetValue(Width());
+    command->ForceExecute(*state);
+    FControl.setFocus();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<TdxControlCommand> CreateCommand() const {
+    TdxInnerRichEditControl* inner = FControl.InnerControl();
+    return inner != nullptr ? inner->CreateCommand(TdxRichEditCommandId::ChangeFloatingObjectOutlineWeight)
+                            : nullptr;
+  }
+  // The weight in the document's units.
+  int32_t Width() const {
+    TdxDocumentModel* model = FControl.DocumentModel();
+    if (model == nullptr) return 0;
+    return static_cast<int32_t>(platform::RoundHalfEven(
+        static_cast<double>(model->UnitConverter()->PointsToModelUnitsF(static_cast<float>(FPoints)))));
+  }
+
+  TdxRichEditControl& FControl;
+  double FPoints;
 };
 
 // A ribbon item over one of the editor's own actions. The editor action keeps its state from
@@ -653,6 +724,10 @@ void TFormVellumo::CreateReferencesTab() {
           Id::SetParagraphHeading6Level, Id::SetParagraphHeading7Level, Id::SetParagraphHeading8Level,
           Id::SetParagraphHeading9Level})
       contents.AddMenuItem(*levels.menu(), EditorCommand(id));
+    // A level up or down from where the paragraph is (Alt+Shift+Left and Right).
+    levels.menu()->addSeparator();
+    for (const Id id : {Id::DecrementParagraphOutlineLevel, Id::IncrementParagraphOutlineLevel})
+      contents.AddMenuItem(*levels.menu(), EditorCommand(id));
   }
   // Numbered captions of figures, tables and equations, and the tables that list them.
   TdxRibbonGroup& captions = references.AddGroup(RibbonText(sVellumoGroupCaptions));
@@ -785,6 +860,18 @@ void TFormVellumo::CreatePictureToolsTab() {
         Id::FloatingObjectSendBackward, Id::FloatingObjectSendToBack, Id::FloatingObjectSendBehindText})
     arrange.AddSmallButton(EditorCommand(id));
   TdxRibbonGroup& shapeStyles = FPicturesTab->AddGroup(RibbonText(sVellumoGroupShapeStyles));
+  {
+    // The outline's weight, in the points a writer picks from.
+    const std::unique_ptr<TdxControlCommand> weight =
+        FRichEdit->InnerControl()->CreateCommand(Id::ChangeFloatingObjectOutlineWeight);
+    QToolButton& weights =
+        shapeStyles.AddDropDown(weight ? dxToQString(weight->GetMenuCaption()) : QString(), false);
+    if (weight) weights.setToolTip(dxToQString(weight->GetDescription()));
+    weights.setIcon(dxActionIcon(u"Rich Edit\\FloatingObjectOutlineColor.png"));
+    for (const double points : {0.25, 0.5, 0.75, 1.0, 1.5, 2.25, 3.0, 4.5, 6.0})
+      shapeStyles.AddMenuItem(*weights.menu(),
+                              FActionList->Add<TVellumoOutlineWeightAction>(*FRichEdit, points));
+  }
   FShapeFillGallery = AddColorGallery(shapeStyles, Id::ChangeFloatingObjectFillColor, sVellumoShapeFill,
                                       "\u25A0", QColor(0, 112, 192), sVellumoNoColor, FontColorPalette());
   FShapeOutlineGallery =

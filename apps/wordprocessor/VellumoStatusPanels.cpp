@@ -17,6 +17,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -91,6 +92,27 @@ uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition) {
     if (platform::text::IsLetter(AText[static_cast<size_t>(i)]))
       return IsCyrillic(AText[static_cast<size_t>(i)]) ? 1049 : 1033;
   return 1049;
+}
+
+String dxVellumoVisibleText(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition, int32_t ALength) {
+  String text = APieceTable.GetPlainText(ALogPosition, ALength);
+  const int32_t end = ALogPosition + static_cast<int32_t>(text.size());
+  const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    // The code runs from the code's start mark to its end mark, both included.
+    const int32_t codeStart = APieceTable.GetRunLogPosition(field.Code().Start());
+    const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End()) + 1;
+    if (codeEnd <= ALogPosition) continue;
+    if (codeStart >= end) break;
+    for (int32_t at = std::max(codeStart, ALogPosition); at < std::min(codeEnd, end); ++at)
+      text[static_cast<size_t>(at - ALogPosition)] = u' ';
+  }
+  return text;
+}
+
+bool dxVellumoHasLetter(StringView AText) {
+  return std::any_of(AText.begin(), AText.end(), [](Char AChar) { return platform::text::IsLetter(AChar); });
 }
 
 TVellumoWordCounter::TVellumoWordCounter(TdxDocumentModel& AModel) : FModel(AModel) {
@@ -227,10 +249,18 @@ void TVellumoStatusPanels::Refresh() {
     const int32_t end = active != nullptr ? active->DocumentEndLogPosition() : 0;
     const int32_t from = std::clamp(caret - kLanguageReach, 0, std::max(0, end));
     const int32_t to = std::clamp(caret + kLanguageReach, from, std::max(0, end));
-    const String around = active != nullptr && to > from ? active->GetPlainText(from, to - from) : String();
+    const String around =
+        active != nullptr && to > from ? dxVellumoVisibleText(*active, from, to - from) : String();
+    uint32_t code = dxVellumoTextLanguage(around, caret - from);
+    // No letter around the caret (a footer of page numbers): the language the document is written in.
+    auto* main = static_cast<TdxSimplePieceTable*>(model->MainPieceTable());
+    if (!dxVellumoHasLetter(around) && main != nullptr && main != active) {
+      const String text =
+          dxVellumoVisibleText(*main, 0, std::min(main->DocumentEndLogPosition(), kLanguageReach));
+      code = dxVellumoTextLanguage(text, static_cast<int32_t>(text.size()));
+    }
     const QString language = dxToQString(platform::GetResourceString(
-        dxVellumoTextLanguage(around, caret - from) == 1049 ? sVellumoStatusLanguageRussian
-                                                            : sVellumoStatusLanguageEnglish));
+        code == 1049 ? sVellumoStatusLanguageRussian : sVellumoStatusLanguageEnglish));
     if (FLanguage->text() != language) FLanguage->setText(language);
   }
   FContentChanged = false;

@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 
 class TdxDocumentModel;
+class TdxSimplePieceTable;
 struct TdxDocumentUpdateCompleteEventArgs;
 class TdxRibbonStatusBar;
 class TdxRichEditControl;
@@ -22,6 +23,12 @@ int64_t dxVellumoCountWords(StringView AText);
 // in the text: 1049 (Russian) for Cyrillic, 1033 (English) for any other script; 1049, the
 // program's own language, when no letter comes before.
 uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition);
+// The text of ALength characters at ALogPosition of a piece table as a reader sees it: the codes
+// of its fields (PAGE, NUMPAGES, HYPERLINK "https://...") blanked out, their results kept, so that
+// a field's code never speaks for the language of the text around it. As long as the range.
+String dxVellumoVisibleText(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition, int32_t ALength);
+// Whether a text holds a letter of any script.
+bool dxVellumoHasLetter(StringView AText);
 
 // The words of a document's main text, kept per paragraph: an edit marks the paragraphs it
 // touched, and Count counts those again (a word never spans a paragraph mark), so typing into a long
@@ -55,7 +62,8 @@ class TVellumoWordCounter {
 
 // The word processor's document panels of the status bar, in two toolbar panels (the zoom's is the
 // third): the caret's page and the page count ("Страница 2 из 5") with the document's word count
-// ("Число слов: 120"), then the language at the caret ("русский"). Refresh reads them from the
+// ("Число слов: 120"), then the language at the caret ("русский"; where the text around the caret
+// has no letter, a header of page numbers say, the main text's). Refresh reads them from the
 // editor: the page on every call (the background formatter adds pages without an event), the
 // words only after SetContentChanged, the language after that or a caret move.
 class TVellumoStatusPanels {

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/CoreTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/core/StreamTexts.h"
+#include "platform/core/Localizer.h"
 
 namespace platform {
 
@@ -22,9 +23,10 @@ constexpr int64_t kCopyChunk = 1 << 16;
 
 String ErrnoText(int AError) { return FromUtf8(std::strerror(AError)); }
 
-// AWhat is read in the interface's language; the system gives its reason in the locale's.
+// The message names the file in the user's language; the system's reason (strerror) follows the
+// process's locale.
 [[noreturn]] void ThrowFileError(const ResourceString& AWhat, const String& AFileName, int AError) {
-  RegisterStreamTexts();
+  RegisterCoreTexts();
   throw IOException(GetResourceString(AWhat) + u" \"" + AFileName + u"\". " + ErrnoText(AError));
 }
 
@@ -133,7 +135,7 @@ void MemoryStream::SetSize(int64_t ASize) {
 
 FileStream::FileStream(const String& AFileName, FileMode AMode) : FFileName(AFileName) {
   int flags = O_CLOEXEC;
-  const ResourceString* what = &sdxCannotOpenFile;
+  const ResourceString* what = &sCoreCannotOpenFile;
   switch (AMode) {
     case FileMode::OpenRead:
       flags |= O_RDONLY;
@@ -143,7 +145,7 @@ FileStream::FileStream(const String& AFileName, FileMode AMode) : FFileName(AFil
       break;
     case FileMode::Create:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
-      what = &sdxCannotCreateFile;
+      what = &sCoreCannotCreateFile;
       break;
   }
   const std::string path = NativePath(*what, AFileName);
@@ -169,7 +171,7 @@ int64_t FileStream::Read(void* ABuffer, int64_t ACount) {
   do {
     got = ::read(FHandle, ABuffer, static_cast<size_t>(std::min<int64_t>(ACount, 1 << 30)));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) ThrowFileError(sdxCannotReadFile, FFileName, errno);
+  if (got < 0) ThrowFileError(sCoreCannotReadFile, FFileName, errno);
   return got;
 }
 
@@ -182,7 +184,7 @@ int64_t FileStream::Write(const void* ABuffer, int64_t ACount) {
         ::write(FHandle, bytes + done, static_cast<size_t>(std::min<int64_t>(ACount - done, 1 << 30)));
     if (put < 0) {
       if (errno == EINTR) continue;
-      ThrowFileError(sdxCannotWriteFile, FFileName, errno);
+      ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
     }
     done += put;
   }
@@ -209,20 +211,20 @@ int64_t FileStream::Seek(int64_t AOffset, SeekOrigin AOrigin) {
 
 int64_t FileStream::Size() const {
   struct stat info;
-  if (::fstat(FHandle, &info) != 0) ThrowFileError(sdxCannotReadFile, FFileName, errno);
+  if (::fstat(FHandle, &info) != 0) ThrowFileError(sCoreCannotReadFile, FFileName, errno);
   return info.st_size;
 }
 
 void FileStream::SetSize(int64_t ASize) {
   if (ASize < 0) throw IOException(u"Invalid stream size");
   if (::ftruncate(FHandle, static_cast<off_t>(ASize)) != 0)
-    ThrowFileError(sdxCannotWriteFile, FFileName, errno);
+    ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
   // The position ends up no further than the new end, as on a memory stream.
   if (::lseek(FHandle, 0, SEEK_CUR) > ASize) ::lseek(FHandle, static_cast<off_t>(ASize), SEEK_SET);
 }
 
 void FileStream::Flush() {
-  if (::fsync(FHandle) != 0) ThrowFileError(sdxCannotWriteFile, FFileName, errno);
+  if (::fsync(FHandle) != 0) ThrowFileError(sCoreCannotWriteFile, FFileName, errno);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,31 +252,31 @@ String ResolveLinks(const String& AFileName) {
     if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::string link(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
     const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
-    if (length < 0) ThrowFileError(sdxCannotCreateFile, AFileName, errno);
+    if (length < 0) ThrowFileError(sCoreCannotCreateFile, AFileName, errno);
     if (static_cast<size_t>(length) >= link.size())
-      ThrowFileError(sdxCannotCreateFile, AFileName, ENAMETOOLONG);
+      ThrowFileError(sCoreCannotCreateFile, AFileName, ENAMETOOLONG);
     link.resize(static_cast<size_t>(length));
     const String next = FromUtf8(link);
     path = !next.empty() && next[0] == u'/' ? next : FolderOf(path) + next;
   }
-  ThrowFileError(sdxCannotCreateFile, AFileName, ELOOP);
+  ThrowFileError(sCoreCannotCreateFile, AFileName, ELOOP);
 }
 
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
-  if (NameOf(ATargetFileName).empty()) ThrowFileError(sdxCannotCreateFile, ATargetFileName, EISDIR);
-  NativePath(sdxCannotCreateFile, ATargetFileName);
+  if (NameOf(ATargetFileName).empty()) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
+  NativePath(sCoreCannotCreateFile, ATargetFileName);
   FTarget = ResolveLinks(ATargetFileName);
-  if (NameOf(FTarget).empty()) ThrowFileError(sdxCannotCreateFile, ATargetFileName, EISDIR);
+  if (NameOf(FTarget).empty()) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
   struct stat existing;
   if (::stat(ToUtf8(FTarget).c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) ThrowFileError(sdxCannotCreateFile, ATargetFileName, EISDIR);
+    if (S_ISDIR(existing.st_mode)) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
     // Renaming over a read-only file would succeed (the folder is writable), so it is checked
     // here; the write bits count also for a process that may write anything.
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
         ::access(ToUtf8(FTarget).c_str(), W_OK) != 0)
-      ThrowFileError(sdxCannotCreateFile, ATargetFileName, EACCES);
+      ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EACCES);
   }
   const String folder = FolderOf(FTarget);
   const String name = NameOf(FTarget).substr(0, 64);
@@ -293,7 +295,7 @@ SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
       FTemporary = candidate;
       break;
     }
-    if (errno != EEXIST || attempt >= 16) ThrowFileError(sdxCannotCreateFile, ATargetFileName, errno);
+    if (errno != EEXIST || attempt >= 16) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, errno);
   }
   try {
     FStream = std::make_unique<FileStream>(FTemporary, FileMode::OpenReadWrite);
@@ -331,7 +333,7 @@ void SafeFileWriter::Commit() {
     }
     ::chmod(temporary.c_str(), info.st_mode & 07777);
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError(sdxCannotCreateFile, FTarget, errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError(sCoreCannotCreateFile, FTarget, errno);
   FCommitted = true;
   // Make the rename itself durable.
   const String folder = FolderOf(FTarget);

@@ -144,6 +144,38 @@ template class TdxToggleChangeCharacterFormattingCommandBase<TdxCharacterFormatt
 
 // The toggles
 
+namespace {
+
+// Takes the direct character formatting and the character style off runs and off the caret's
+// input formatting. Its value: the run carries neither.
+class TdxRunClearCharacterFormattingModifier : public TdxRunPropertyModifier<bool> {
+ public:
+  TdxRunClearCharacterFormattingModifier() : TdxRunPropertyModifier(true) {}
+  void ModifyTextRun(TdxTextRunBase* ARun, int32_t) override {
+    ARun->CharacterProperties()->ResetAllUse();
+    ARun->SetCharacterStyleIndex(0);
+  }
+  bool GetRunPropertyValue(TdxTextRunBase* ARun) const override {
+    return ARun->CharacterStyleIndex() == 0 &&
+           ARun->CharacterProperties()->Info().Options() == TdxCharacterFormattingOptions::EmptyOptions();
+  }
+  bool GetInputPositionPropertyValue(const TdxInputPosition& APos) const override {
+    return APos.CharacterStyleIndex() == 0;
+  }
+
+ protected:
+  void ModifyInputPositionCore(TdxInputPosition& APos) override {
+    APos.CharacterFormatting().SetOptions(TdxCharacterFormattingOptions::EmptyOptions());
+    APos.SetCharacterStyleIndex(0);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TdxRunPropertyModifier<bool>> TdxClearFormattingCommand::CreateModifier(IdxCommandUIState&) {
+  return std::make_unique<TdxRunClearCharacterFormattingModifier>();
+}
+
 std::unique_ptr<TdxRunPropertyModifier<bool>> TdxToggleFontBoldCommand::CreateModifier(
     IdxCommandUIState& AState) {
   return std::make_unique<TdxRunFontBoldModifier>(!AState.Checked());
@@ -421,6 +453,9 @@ OFFICE_CHARACTER_CLASS(TdxMakeTextLowerCaseCommand, MakeTextLowerCase,
                        sdxRichEditCommandMakeTextLowerCaseDescription, String())
 OFFICE_CHARACTER_CLASS(TdxToggleTextCaseCommand, ToggleTextCase, sdxRichEditCommandToggleTextCaseMenuCaption,
                        sdxRichEditCommandToggleTextCaseDescription, String())
+OFFICE_CHARACTER_CLASS(TdxClearFormattingCommand, ClearFormatting,
+                       sdxRichEditCommandClearFormattingMenuCaption,
+                       sdxRichEditCommandClearFormattingDescription, u"Actions\\ClearFormatting.png")
 #undef OFFICE_CHARACTER_CLASS
 
 const TdxCommandClass& TdxChangeFontBackColorByMouseCommand::ClassInfo() {
@@ -446,6 +481,7 @@ constexpr uint16_t CharacterKeyComma = 188;
 constexpr uint16_t CharacterKeyEquals = 187;
 constexpr uint16_t CharacterKeyRightBracket = 221;
 constexpr uint16_t CharacterKeyLeftBracket = 219;
+constexpr uint16_t CharacterKeySpace = 32;
 
 }  // namespace
 
@@ -471,6 +507,7 @@ void RegisterCharacterFormattingCommands() {
            &TdxMakeTextUpperCaseCommand::ClassInfo(),
            &TdxMakeTextLowerCaseCommand::ClassInfo(),
            &TdxToggleTextCaseCommand::ClassInfo(),
+           &TdxClearFormattingCommand::ClassInfo(),
        })
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
 
@@ -496,4 +533,6 @@ void RegisterCharacterFormattingCommands() {
                                                 TdxToggleFontSuperscriptCommand::ClassInfo());
   TdxControlCommandRegistry::RegisterKeyCommand(table, CharacterKeyEquals, ctrl,
                                                 TdxToggleFontSubscriptCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(table, CharacterKeySpace, ctrl,
+                                                TdxClearFormattingCommand::ClassInfo());
 }

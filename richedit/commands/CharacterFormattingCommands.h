@@ -359,5 +359,16 @@ class TdxChangeTextCasePlaceholderCommand : public TdxChangeCharacterPropertiesC
   void ModifyCaretInputPosition(TdxRunPropertyModifierBase&) override {}
 };
 
+// Clear Formatting (Ctrl+Space): the selection's text loses its direct character formatting and
+// its character style, and shows as its paragraph's style has it; with a caret alone, what is
+// typed next is plain. Paragraph formatting stays.
+class TdxClearFormattingCommand : public TdxChangeCharacterFormattingCommandBase<bool> {
+  OFFICE_COMMAND_CLASS
+  using TdxChangeCharacterFormattingCommandBase::TdxChangeCharacterFormattingCommandBase;
+
+ protected:
+  std::unique_ptr<TdxRunPropertyModifier<bool>> CreateModifier(IdxCommandUIState& AState) override;
+};
+
 // Adds the character commands to the command table and their shortcuts to the main keyboard table.
 void RegisterCharacterFormattingCommands();

@@ -18,6 +18,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/PasteCommands.h"
@@ -205,10 +206,32 @@ int32_t TdxPasteImageCommand::CalculateImageScale(int64_t AWidth, int64_t AHeigh
   return std::clamp(static_cast<int32_t>(std::min(factorX, factorY) * 100), 1, 100);
 }
 
+TRect TdxPasteImageCommand::PictureRoom(const TdxCaretPosition* ACaret, bool AInMainText) {
+  const TRect unlimited{0, 0, INT32_MAX, INT32_MAX};
+  if (ACaret == nullptr || !ACaret->Position().IsValid(TdxLayoutDetailsLevel::Column)) return unlimited;
+  const TdxColumn* column = ACaret->Position().Column();
+  if (column == nullptr) return unlimited;
+  TRect room = column->Bounds();
+  const TdxPage* page = ACaret->Position().Page();
+  if (page == nullptr) return room;
+  const TRect& text = page->ClientBounds();
+  if (AInMainText) {
+    if (text.Height() > 0) {
+      room.Top = text.Top;
+      room.Bottom = text.Bottom;
+    }
+    return room;
+  }
+  room.Bottom = static_cast<int32_t>(
+      std::min<int64_t>(INT32_MAX, int64_t{room.Top} + std::max(room.Height(), text.Height() / 3)));
+  return room;
+}
+
 TRect TdxPasteImageCommand::GetAvailableBounds() {
-  if (UpdateCaretPosition(CaretUpdateColumn))
-    if (const TdxColumn* column = CaretPosition()->Position().Column()) return column->Bounds();
-  return TRect{0, 0, INT32_MAX, INT32_MAX};
+  // A caret scrolled out of sight has no page on the screen, but its column is laid out all the same.
+  UpdateCaretPosition(CaretUpdateColumn);
+  const TdxPieceTable* active = GetActivePieceTable();
+  return PictureRoom(CaretPosition(), active == nullptr || active->IsMain());
 }
 
 bool TdxPasteImageCommand::InsertImage(const TdxOfficeImage& AImage, const TRect& ABounds) {

@@ -12,6 +12,7 @@
 class IdxDataObject;
 class TdxCopySelectionManager;
 class TdxDocumentModelPositionAnchor;
+class TdxCaretPosition;
 class TdxOfficeImage;
 class TdxPieceTablePasteContentCommand;
 
@@ -86,7 +87,7 @@ class TdxPastePlainTextCommand : public TdxPasteContentCommandBase {
   void ModifyModel() override;
 };
 
-// A picture of the clipboard, scaled to fit the caret's column (never below 1 percent).
+// A picture of the clipboard, scaled to fit the room at the caret (never below 1 percent).
 class TdxPasteImageCommand : public TdxPasteContentCommandBase {
   OFFICE_COMMAND_CLASS
   using TdxPasteContentCommandBase::TdxPasteContentCommandBase;
@@ -95,7 +96,14 @@ class TdxPasteImageCommand : public TdxPasteContentCommandBase {
   // The percentage at which a picture of AWidth x AHeight layout units fits ABounds: 100 when it
   // fits, else the smaller axis factor, truncated, at least 1.
   static int32_t CalculateImageScale(int64_t AWidth, int64_t AHeight, const TRect& ABounds);
-  // The bounds a pasted picture must fit: the caret's column, else no limit.
+  // The room a picture that comes in at the caret is fitted into, in layout units: the width of
+  // the caret's column and the height of its page's text. A column may be short (a continuous
+  // section that starts low on the page, balanced columns, an empty paragraph at the page's
+  // foot), but a picture taller than what is left of it goes on to the next column, where the
+  // page's height is free. In a header, footer or text box, which grow with their text, the
+  // column's height or a third of the page, whichever is more. No limit without a laid-out caret.
+  static TRect PictureRoom(const TdxCaretPosition* ACaret, bool AInMainText);
+  // The room a pasted picture must fit (PictureRoom at the caret, laid out first).
   TRect GetAvailableBounds();
   // True when the picture was inserted.
   bool InsertImage(const TdxOfficeImage& AImage, const TRect& ABounds);

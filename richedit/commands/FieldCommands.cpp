@@ -206,14 +206,22 @@ void TdxUpdateFieldsCommand::ExecuteCore() {
   const TdxSelection* selection = DocumentSelection();
   const int32_t start = selection->NormalizedStart();
   const int32_t end = std::max(selection->NormalizedEnd() - 1, start);
-  TdxField* first = FieldAtLogPosition(*pieceTable, start);
-  if (!first) return;
-  first = first->GetTopLevelParent();
-  TdxField* last = FieldAtLogPosition(*pieceTable, end);
-  last = last ? last->GetTopLevelParent() : first;
+  // The top-level fields the selection touches: from the one holding its start, or else the first
+  // that starts after it (Ctrl+A starts in the text before every field), to the one holding its
+  // end, or else the last that ends before it. A caret outside every field updates none.
+  const int32_t startRun = TdxDocumentModelPosition::LogPositionToModelPosition(
+                               pieceTable, std::clamp(start, 0, pieceTable->DocumentEndLogPosition()))
+                               .RunIndex();
+  const int32_t endRun = TdxDocumentModelPosition::LogPositionToModelPosition(
+                             pieceTable, std::clamp(end, 0, pieceTable->DocumentEndLogPosition()))
+                             .RunIndex();
   std::vector<TdxField*> fields;
-  for (int32_t i = first->Index(); i <= last->Index(); ++i)
-    if (TdxField* field = pieceTable->Fields()[i]; field->Parent() == nullptr) fields.push_back(field);
+  const TdxFieldCollectionBase& all = pieceTable->Fields();
+  for (int32_t i = 0; i < all.Count(); ++i) {
+    TdxField* field = all[i];
+    if (field->Parent() != nullptr) continue;
+    if (field->LastRunIndex() >= startRun && field->FirstRunIndex() <= endRun) fields.push_back(field);
+  }
   IdxFieldUpdater* updater = pieceTable->FieldUpdater();
   if (!updater || fields.empty()) return;
   TdxDocumentModel* model = GetDocumentModel();

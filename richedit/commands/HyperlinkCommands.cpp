@@ -239,7 +239,10 @@ void TdxShowHyperlinkFormCommand::MoveCaretAfterHyperlink(const TdxField* AField
   TdxSelection* selection = DocumentSelection();
   TdxDocumentModel* model = GetDocumentModel();
   if (AField == nullptr || pieceTable == nullptr || selection == nullptr) return;
-  const int32_t end = pieceTable->GetRunLogPosition(AField->Result().End());
+  // Past the field's end mark: what is typed next follows the link instead of extending it (a
+  // caret before the mark types into the link's text, in its style).
+  const int32_t end = pieceTable->GetRunLogPosition(AField->LastRunIndex()) +
+                      pieceTable->Runs()->GetItem(AField->LastRunIndex())->Length();
   model->RunInUpdate([&] {
     selection->ClearMultiSelection();
     selection->SetStart(end);

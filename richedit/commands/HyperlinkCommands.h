@@ -99,7 +99,7 @@ class TdxShowHyperlinkFormCommand : public TdxRichEditMenuItemSimpleCommand {
   void SelectTextForHyperlink();
   virtual bool ShowInsertHyperlinkForm();
   virtual bool ShowEditHyperlinkForm(TdxField& AField);
-  // The caret after a confirmed dialog: the end of the field's result.
+  // The caret after a confirmed dialog: past the field's end.
   void MoveCaretAfterHyperlink(const TdxField* AField);
 
  private:

@@ -208,7 +208,7 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
   TdxInputPosition* input = selection->Length() == 0 ? InsertionInputPosition() : nullptr;
   const TdxParagraph* split = pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(position));
   TdxTableCell* cellBefore =
-      split->LogPosition() == position ? StartsTableWithoutRoomBefore(*split) : nullptr;
+      split->LogPosition() == position ? dxTableStartWithoutRoomBefore(*pieceTable, *split) : nullptr;
   TdxParagraph* paragraph =
       input ? static_cast<TdxParagraph*>(pieceTable->InsertParagraph(*input, position, forceVisible))
             : pieceTable->InsertParagraph(position, forceVisible);
@@ -233,8 +233,8 @@ void TdxInsertParagraphCoreCommand::ModifyModel() {
   }
 }
 
-TdxTableCell* TdxInsertParagraphCoreCommand::StartsTableWithoutRoomBefore(
-    const TdxParagraph& AParagraph) const {
+TdxTableCell* dxTableStartWithoutRoomBefore(const TdxPieceTable& APieceTable,
+                                            const TdxParagraph& AParagraph) {
   TdxTableCell* cell = AParagraph.GetCell();
   if (cell == nullptr || cell->StartParagraphIndex() != AParagraph.Index() || !cell->IsFirstCellInTable())
     return nullptr;
@@ -245,7 +245,7 @@ TdxTableCell* TdxInsertParagraphCoreCommand::StartsTableWithoutRoomBefore(
   if (TdxTableCell* outer = table->ParentCell(); outer && outer->StartParagraphIndex() == AParagraph.Index())
     return cell;
   // A table right after another one of its nesting level.
-  const TdxParagraph* previous = PieceTable()->Paragraphs()->GetItem(AParagraph.Index() - 1);
+  const TdxParagraph* previous = APieceTable.Paragraphs()->GetItem(AParagraph.Index() - 1);
   for (TdxTableCell* before = previous->GetCell(); before != nullptr; before = before->Table()->ParentCell())
     if (before->Table()->NestedLevel() == table->NestedLevel())
       return before->Table() != table ? cell : nullptr;

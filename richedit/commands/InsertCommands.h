@@ -13,6 +13,7 @@
 class TdxField;
 class TdxInputPosition;
 class TdxParagraph;
+class TdxPieceTable;
 class TdxTableCell;
 
 // The base of every insertion at the caret: the edit runs in one model update, then the selection
@@ -154,6 +155,11 @@ class TdxInsertTabCoreCommand : public TdxInsertTextCoreBaseCommand {
   String GetInsertedText() const override;
 };
 
+// The first cell of a table that begins at AParagraph with no paragraph before it to hold the
+// caret: at the start of the text or of its outer cell, or right after another table of its
+// nesting level. None otherwise.
+TdxTableCell* dxTableStartWithoutRoomBefore(const TdxPieceTable& APieceTable, const TdxParagraph& AParagraph);
+
 class TdxInsertParagraphCoreCommand : public TdxInsertObjectCommandBase {
   OFFICE_COMMAND_CLASS
   explicit TdxInsertParagraphCoreCommand(IdxRichEditControl* AControl);
@@ -165,10 +171,6 @@ class TdxInsertParagraphCoreCommand : public TdxInsertObjectCommandBase {
   void AfterUpdate() override;
   void ModifyModel() override;
   virtual bool ShouldApplyAutoCorrect() const { return CommandSourceType() != TdxCommandSourceType::Unknown; }
-  // The first cell of a table that begins at AParagraph with no paragraph before it to hold the
-  // caret: at the start of the text or of its outer cell, or right after another table of its
-  // nesting level. None otherwise.
-  TdxTableCell* StartsTableWithoutRoomBefore(const TdxParagraph& AParagraph) const;
 
  private:
   std::unique_ptr<TdxInputPosition> FOldInputPosition;

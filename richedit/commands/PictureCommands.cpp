@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
@@ -72,9 +71,9 @@ bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
 
 void TdxInsertFloatingObjectPictureCoreCommand::ModifyModel() {
   if (!FPicture.Load(GetDocumentModel())) return;
-  FColumnBounds = TRect{0, 0, INT32_MAX, INT32_MAX};
-  if (UpdateCaretPosition(CaretUpdateColumn))
-    if (const TdxColumn* column = CaretPosition()->Position().Column()) FColumnBounds = column->Bounds();
+  // A caret scrolled out of sight has no page on the screen, but its column is laid out all the same.
+  UpdateCaretPosition(CaretUpdateColumn);
+  FColumnBounds = TdxPasteImageCommand::PictureRoom(CaretPosition(), PieceTable()->IsMain());
   TdxInsertFloatingObjectCoreCommandBase::ModifyModel();
 }
 
@@ -100,10 +99,14 @@ void TdxInsertFloatingObjectPictureCoreCommand::InitializeFloatingObjectProperti
   // change outside the initialisation is an undo step of its own, and undoing it would drop
   // the initial values too.
   const TSize original = ARun.OriginalSize();
-  const int32_t scale =
-      GetActiveViewType() == TdxRichEditViewType::Simple
-          ? 100
-          : TdxPasteImageCommand::CalculateImageScale(original.cx, original.cy, FColumnBounds);
+  // The size is in model units, the room in layout units: the fit compares them in one unit.
+  const TdxDocumentModelUnitToLayoutUnitConverter* toLayout =
+      GetDocumentModel()->ToDocumentLayoutUnitConverter();
+  const int64_t width = toLayout ? toLayout->ToLayoutUnits(original.cx) : original.cx;
+  const int64_t height = toLayout ? toLayout->ToLayoutUnits(original.cy) : original.cy;
+  const int32_t scale = GetActiveViewType() == TdxRichEditViewType::Simple
+                            ? 100
+                            : TdxPasteImageCommand::CalculateImageScale(width, height, FColumnBounds);
   AProperties.SetActualSize(
       TSize{ScaledPictureExtent(original.cx, scale), ScaledPictureExtent(original.cy, scale)});
   AProperties.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
@@ -135,17 +138,7 @@ void TdxInsertPictureCoreCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
 }
 
 TRect TdxInsertPictureCoreCommand::AvailableBounds() const {
-  TdxCaretPosition* caret = CaretPosition();
-  if (caret == nullptr || !caret->Position().IsValid(TdxLayoutDetailsLevel::Column))
-    return {0, 0, INT32_MAX, INT32_MAX};
-  TRect bounds = caret->Position().Column()->Bounds();
-  const TdxPage* page = caret->Position().Page();
-  // A header, footer or text box is laid out no taller than its text: it may grow to a third
-  // of the page.
-  if (!PieceTable()->IsMain() && page != nullptr)
-    bounds.Bottom = platform::SaturateToInt32(int64_t{bounds.Top} +
-                                              std::max(bounds.Height(), page->ClientBounds().Height() / 3));
-  return bounds;
+  return TdxPasteImageCommand::PictureRoom(CaretPosition(), PieceTable()->IsMain());
 }
 
 void TdxInsertPictureCoreCommand::ModifyModel() {

@@ -31,7 +31,8 @@ class TdxChosenPicture {
 };
 
 // Inserts the chosen picture as a floating object anchored at the start of the paragraph holding
-// the selection's end, centred in the column and scaled to fit it; its aspect ratio is locked.
+// the selection's end, centred in the column and scaled to fit the room PictureRoom gives; its
+// aspect ratio is locked.
 class TdxInsertFloatingObjectPictureCoreCommand : public TdxInsertFloatingObjectCoreCommandBase {
   OFFICE_COMMAND_CLASS
  public:
@@ -77,9 +78,9 @@ class TdxInsertFloatingObjectPictureCommand : public TdxInsertFloatingObjectComm
 bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
                        const std::function<void(const String&)>& AWarn);
 
-// Inserts the chosen picture inline at the caret, at the percentage that fits the caret's column
-// (at least 1 percent; in a header, footer or text box the column may be a third of the page
-// high); 100 percent in the simple view.
+// Inserts the chosen picture inline at the caret, at the percentage that fits the room
+// TdxPasteImageCommand::PictureRoom gives (the caret's column as wide and its page's text as
+// high; at least 1 percent); 100 percent in the simple view.
 class TdxInsertPictureCoreCommand : public TdxInsertObjectCommandBase {
   OFFICE_COMMAND_CLASS
  public:
@@ -94,7 +95,7 @@ class TdxInsertPictureCoreCommand : public TdxInsertObjectCommandBase {
   int32_t CaretUpdateDetailsLevel() const override { return CaretUpdateColumn; }
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void ModifyModel() override;
-  // The room the picture must fit: the caret's column, else no limit.
+  // The room the picture must fit (PictureRoom at the caret), else no limit.
   TRect AvailableBounds() const;
 
  private:

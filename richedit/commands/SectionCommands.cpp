@@ -93,6 +93,13 @@ bool TdxToggleChangeSectionFormattingCommandBase<T>::IsCheckedForRange(
 
 template class TdxChangeSectionFormattingCommandBase<TdxRichEditLineNumberingRestart>;
 template class TdxToggleChangeSectionFormattingCommandBase<TdxRichEditLineNumberingRestart>;
+template class TdxChangeSectionFormattingCommandBase<bool>;
+template class TdxToggleChangeSectionFormattingCommandBase<bool>;
+
+std::unique_ptr<TdxSectionPropertyModifier<bool>> TdxSetPageOrientationCommandBase::CreateModifier(
+    IdxCommandUIState&) {
+  return std::make_unique<TdxSectionPageOrientationLandscapeModifier>(Landscape());
+}
 
 std::unique_ptr<TdxSectionPropertyModifier<TdxRichEditLineNumberingRestart>>
 TdxSetPredefinedSectionLineNumberingCommand::CreateModifier(IdxCommandUIState&) {
@@ -174,6 +181,10 @@ OFFICE_SECTION_COMMAND_CLASS(TdxSetSectionTwoColumnsCommand, SetSectionTwoColumn
                              SetSectionTwoColumnsMenuCaption, u"Rich Edit\\ColumnsTwo.png")
 OFFICE_SECTION_COMMAND_CLASS(TdxSetSectionThreeColumnsCommand, SetSectionThreeColumns,
                              SetSectionThreeColumnsMenuCaption, u"Rich Edit\\ColumnsThree.png")
+OFFICE_SECTION_COMMAND_CLASS(TdxSetPortraitPageOrientationCommand, SetPortraitPageOrientation,
+                             SetPortraitPageOrientationMenuCaption, u"Pages\\PageOrientationPortrait.png")
+OFFICE_SECTION_COMMAND_CLASS(TdxSetLandscapePageOrientationCommand, SetLandscapePageOrientation,
+                             SetLandscapePageOrientationMenuCaption, u"Pages\\PageOrientationLandscape.png")
 
 #undef OFFICE_SECTION_COMMAND_CLASS
 
@@ -196,6 +207,8 @@ void RegisterSectionCommands() {
            &TdxSetSectionTwoColumnsCommand::ClassInfo(),
            &TdxSetSectionThreeColumnsCommand::ClassInfo(),
            &TdxSetSectionColumnsPlaceholderCommand::ClassInfo(),
+           &TdxSetPortraitPageOrientationCommand::ClassInfo(),
+           &TdxSetLandscapePageOrientationCommand::ClassInfo(),
        })
     TdxControlCommandRegistry::RegisterCommandTableClass(TdxCommandTableKind::Base, *commandClass);
 }

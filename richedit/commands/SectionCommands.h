@@ -79,6 +79,36 @@ OFFICE_LINE_NUMBERING_COMMAND(TdxSetSectionLineNumberingRestartNewSectionCommand
                               TdxRichEditLineNumberingRestart::NewSection)
 #undef OFFICE_LINE_NUMBERING_COMMAND
 
+// Portrait and Landscape: every section the selection touches turns to the command's orientation
+// (its page's width and height swap); checked while all of them have it.
+class TdxSetPageOrientationCommandBase : public TdxToggleChangeSectionFormattingCommandBase<bool> {
+ public:
+  using TdxToggleChangeSectionFormattingCommandBase::TdxToggleChangeSectionFormattingCommandBase;
+
+ protected:
+  std::unique_ptr<TdxSectionPropertyModifier<bool>> CreateModifier(IdxCommandUIState& AState) override;
+  bool IsCheckedValue(bool AValue) const override { return AValue == Landscape(); }
+  virtual bool Landscape() const = 0;
+};
+
+class TdxSetPortraitPageOrientationCommand : public TdxSetPageOrientationCommandBase {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxSetPageOrientationCommandBase::TdxSetPageOrientationCommandBase;
+
+ protected:
+  bool Landscape() const override { return false; }
+};
+
+class TdxSetLandscapePageOrientationCommand : public TdxSetPageOrientationCommandBase {
+  OFFICE_COMMAND_CLASS
+ public:
+  using TdxSetPageOrientationCommandBase::TdxSetPageOrientationCommandBase;
+
+ protected:
+  bool Landscape() const override { return true; }
+};
+
 // The drop-down that holds the presets; executing it does nothing.
 class TdxChangeSectionLineNumberingCommand : public TdxRichEditMenuItemSimpleCommand {
   OFFICE_COMMAND_CLASS

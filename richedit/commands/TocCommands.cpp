@@ -17,6 +17,8 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 // ---------------------------------------------------------------------------------------------
 // Tables and captions
@@ -36,8 +38,72 @@ void TdxInsertTableOfContentsCoreBaseCommand::UpdateInsertedField(TdxField& AFie
   model->ResetTemporaryLayout();
 }
 
+// The caption's paragraph
+
+int32_t TdxPlaceCaptionParagraphCommand::CaptionStyleIndex(TdxDocumentModel& AModel) {
+  TdxParagraphStyleCollection& styles = *AModel.ParagraphStyles();
+  if (const int32_t index = styles.GetStyleIndexByName(u"Caption"); index >= 0) return index;
+  // The look a caption has in the usual office documents: small, bold, blue, and room after it.
+  auto style = std::make_unique<TdxParagraphStyle>(&AModel, u"Caption", styles.DefaultItem());
+  style->CharacterProperties()->SetDoubleFontSize(18);
+  style->CharacterProperties()->SetFontBold(true);
+  style->CharacterProperties()->SetForeColor(0xFF4F81BD);
+  style->ParagraphProperties()->SetSpacingAfter(AModel.UnitConverter()->PointsToModelUnits(10));
+  style->SetNextParagraphStyle(styles.DefaultItem());
+  return styles.Add(std::move(style));
+}
+
+void TdxPlaceCaptionParagraphCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  AState.SetEnabled(IsEditable() && CanEditSelection());
+  AState.SetVisible(true);
+}
+
+int32_t TdxPlaceCaptionParagraphCommand::PlaceParagraph(TdxPieceTable& APieceTable, int32_t AParagraphIndex) {
+  const bool forceVisible = ShouldForceVisible();
+  TdxParagraph* paragraph = APieceTable.Paragraphs()->GetItem(AParagraphIndex);
+  if (FAbove && paragraph->GetCell() != nullptr) {
+    // Above the outermost table: before its first paragraph, in the paragraph before the table
+    // where there is one, else split off the first cell.
+    TdxTableCell* cell = paragraph->GetCell();
+    while (cell->Table()->ParentCell() != nullptr) cell = cell->Table()->ParentCell();
+    TdxTableCell* first = cell->Table()->Rows()->First()->FirstCell();
+    TdxParagraph* start = APieceTable.Paragraphs()->GetItem(first->StartParagraphIndex());
+    if (TdxTableCell* noRoom = dxTableStartWithoutRoomBefore(APieceTable, *start)) {
+      TdxParagraph* made = APieceTable.InsertParagraph(start->LogPosition(), forceVisible);
+      APieceTable.ChangeCellStartParagraphIndex(noRoom, made->Index() + 1);
+      return made->Index();
+    }
+    const TdxParagraph* before = APieceTable.Paragraphs()->GetItem(start->Index() - 1);
+    return APieceTable.InsertParagraph(before->EndLogPosition(), forceVisible)->Index() + 1;
+  }
+  // An empty line outside a table, where the user put the caret to write the caption.
+  if (paragraph->Length() <= 1 && paragraph->GetCell() == nullptr) return AParagraphIndex;
+  if (FAbove) return APieceTable.InsertParagraph(paragraph->LogPosition(), forceVisible)->Index();
+  return APieceTable.InsertParagraph(paragraph->EndLogPosition(), forceVisible)->Index() + 1;
+}
+
+void TdxPlaceCaptionParagraphCommand::ExecuteCore() {
+  TdxDocumentModel* model = GetDocumentModel();
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  auto* selection = static_cast<TdxSelection*>(DocumentSelection());
+  if (model == nullptr || pieceTable == nullptr || selection == nullptr) return;
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        const int32_t end = std::clamp(selection->NormalizedEnd(), 0, pieceTable->DocumentEndLogPosition());
+        const int32_t index = PlaceParagraph(*pieceTable, pieceTable->FindParagraphIndex(end));
+        TdxParagraph* caption = pieceTable->Paragraphs()->GetItem(index);
+        if (caption->IsInList()) pieceTable->RemoveNumberingFromParagraph(*caption);
+        caption->ParagraphProperties()->ResetAllUse();
+        caption->SetParagraphStyleIndex(CaptionStyleIndex(*model));
+        selection->SetStart(caption->LogPosition());
+        selection->SetEnd(caption->LogPosition());
+      },
+      [&] { model->EndUpdate(); });
+}
+
 void TdxInsertCaptionCommandBase::CreateCommands() {
-  Commands().Add(CreateDeleteCommand());
+  Commands().Add(std::make_unique<TdxPlaceCaptionParagraphCommand>(RichEditControl(), CaptionAbove()));
   auto label = std::make_unique<TdxInsertTextCommand>(RichEditControl());
   label->SetText(GetCaptionPrefix() + u" ");
   Commands().Add(std::move(label));
@@ -284,4 +350,14 @@ void RegisterTocCommands() {
   for (int32_t level = 0; level <= 9; ++level)
     TdxControlCommandRegistry::RegisterCommandTableClass(
         TdxCommandTableKind::Base, TdxSetParagraphHeadingLevelCommandBase::ClassForLevel(level));
+  // Alt+Shift+Left promotes the paragraph a level (towards Heading 1), Alt+Shift+Right demotes it.
+  TShiftState altShift;
+  altShift.Include(TShiftStateItem::ssAlt);
+  altShift.Include(TShiftStateItem::ssShift);
+  constexpr uint16_t kTocKeyLeft = 37;
+  constexpr uint16_t kTocKeyRight = 39;
+  TdxControlCommandRegistry::RegisterKeyCommand(TdxKeyboardTableKind::Main, kTocKeyLeft, altShift,
+                                                TdxDecrementParagraphOutlineLevelCommand::ClassInfo());
+  TdxControlCommandRegistry::RegisterKeyCommand(TdxKeyboardTableKind::Main, kTocKeyRight, altShift,
+                                                TdxIncrementParagraphOutlineLevelCommand::ClassInfo());
 }

@@ -67,18 +67,46 @@ OFFICE_INSERT_TABLE_COMMAND(TdxInsertTableOfTablesCommand, TdxInsertTableOfTable
 
 #undef OFFICE_INSERT_TABLE_COMMAND
 
-// The label typed as InsertText does, then the SEQ field after it: "Figure 1". One undo step.
+// Makes the paragraph a caption is written in: a paragraph of its own in the Caption style
+// (created when the document has none), below the paragraph that holds the selection's end (a
+// picture's), or, for a table's caption, above the table that holds it (above that paragraph
+// outside a table); an empty paragraph outside a table is the caption's paragraph itself. The
+// caret goes to its start. It never deletes: a selected picture stays.
+class TdxPlaceCaptionParagraphCommand : public TdxRichEditCaretBasedCommand {
+ public:
+  TdxPlaceCaptionParagraphCommand(IdxRichEditControl* AControl, bool AAbove)
+      : TdxRichEditCaretBasedCommand(AControl), FAbove(AAbove) {}
+  String GetObjectMenuCaption() const override { return u"InternalError"; }
+  String GetObjectDescription() const override { return u"InternalError"; }
+  // The index of the document's Caption paragraph style, made when missing.
+  static int32_t CaptionStyleIndex(TdxDocumentModel& AModel);
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+  void ExecuteCore() override;
+
+ private:
+  // The index of the new (or reused) caption paragraph.
+  int32_t PlaceParagraph(TdxPieceTable& APieceTable, int32_t AParagraphIndex);
+
+  bool FAbove;
+};
+
+// A caption in a paragraph of its own (TdxPlaceCaptionParagraphCommand), then the label typed as
+// InsertText does and the SEQ field after it: "Figure 1". One undo step.
 class TdxInsertCaptionCommandBase : public TdxTransactedInsertObjectCommand {
  public:
   using TdxTransactedInsertObjectCommand::TdxTransactedInsertObjectCommand;
 
  protected:
   virtual String GetCaptionPrefix() const = 0;
+  // A table's caption stands above it; the others below their object.
+  virtual bool CaptionAbove() const { return false; }
   void CreateCommands() override;
   int32_t InsertObjectCommandIndex() const override { return 2; }
 };
 
-#define OFFICE_INSERT_CAPTION_COMMAND(TClass, TCore, APrefix)                                               \
+#define OFFICE_INSERT_CAPTION_COMMAND(TClass, TCore, APrefix, AAbove)                                       \
   class TClass : public TdxInsertCaptionCommandBase {                                                       \
     OFFICE_COMMAND_CLASS                                                                                    \
    public:                                                                                                  \
@@ -89,14 +117,15 @@ class TdxInsertCaptionCommandBase : public TdxTransactedInsertObjectCommand {
       return std::make_unique<TCore>(RichEditControl());                                                    \
     }                                                                                                       \
     String GetCaptionPrefix() const override { return platform::GetResourceString(APrefix); }               \
+    bool CaptionAbove() const override { return AAbove; }                                                   \
   };
 
 OFFICE_INSERT_CAPTION_COMMAND(TdxInsertEquationCaptionCommand, TdxInsertEquationCaptionCoreCommand,
-                              &sdxRichEditCommandCaptionPrefixEquation)
+                              &sdxRichEditCommandCaptionPrefixEquation, false)
 OFFICE_INSERT_CAPTION_COMMAND(TdxInsertFigureCaptionCommand, TdxInsertFigureCaptionCoreCommand,
-                              &sdxRichEditCommandCaptionPrefixFigure)
+                              &sdxRichEditCommandCaptionPrefixFigure, false)
 OFFICE_INSERT_CAPTION_COMMAND(TdxInsertTableCaptionCommand, TdxInsertTableCaptionCoreCommand,
-                              &sdxRichEditCommandCaptionPrefixTable)
+                              &sdxRichEditCommandCaptionPrefixTable, true)
 
 #undef OFFICE_INSERT_CAPTION_COMMAND
 

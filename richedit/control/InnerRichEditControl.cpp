@@ -792,6 +792,12 @@ void TdxInnerRichEditControl::SubscribeDocumentModelEvents() {
                  DocumentLayoutInvalidated.Invoke(TdxPageFormattedEventArgs(0));
                } else if (AArgs.DeferredChanges) {
                  ResetDocumentLayout(*AArgs.DeferredChanges);
+                 // The caret's input position is kept while the caret stays where it was made; a
+                 // caret that went away and came back (Shift+Home, Ctrl+B, End), or text at it
+                 // formatted anew, must not type in what the text looked like before.
+                 if (AArgs.DeferredChanges->ChangeActions().Contains(
+                         TdxDocumentModelChangeAction::ResetCaretInputPositionFormatting))
+                   RenewCaretInputFormatting(FActiveView);
                }
              },
              [&] {

@@ -9,6 +9,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/AutoCorrectCommand.h"
+#include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
@@ -115,6 +116,11 @@ void TdxAutoCorrectService::Replace(const TdxAutoCorrectInfo& AInfo) {
   const int32_t length = AInfo.End.LogPosition() - start;
   if (start < 0 || length <= 0 || start + length > pieceTable->DocumentEndLogPosition()) return;
   if (pieceTable->GetPlainText(start, length) != AInfo.Text) return;
+  // What the caret types next is no part of the correction: the formatting it carries (a new
+  // paragraph continuing the word's, a toggled bold) is the same after it.
+  TdxCaretPosition* caret = ActiveCaret();
+  TdxInputPosition* input = caret ? caret->TryGetInputPosition() : nullptr;
+  const std::unique_ptr<TdxInputPosition> typing = input ? input->Clone() : nullptr;
   FDocumentServer->BeginUpdate();
   try {
     if (const String* text = std::get_if<String>(&AInfo.ReplaceWith))
@@ -127,12 +133,18 @@ void TdxAutoCorrectService::Replace(const TdxAutoCorrectInfo& AInfo) {
   }
   FDocumentServer->EndUpdate();
   UpdateCaret();
+  if (typing && caret == ActiveCaret())
+    if (TdxInputPosition* after = caret->GetInputPosition()) after->CopyFormattingFrom(*typing);
+}
+
+TdxCaretPosition* TdxAutoCorrectService::ActiveCaret() const {
+  auto* control = dynamic_cast<TdxInnerRichEditControl*>(FDocumentServer);
+  TdxRichEditView* view = control ? control->ActiveView() : nullptr;
+  return view ? view->CaretPosition() : nullptr;
 }
 
 void TdxAutoCorrectService::UpdateCaret() {
-  auto* control = dynamic_cast<TdxInnerRichEditControl*>(FDocumentServer);
-  TdxRichEditView* view = control ? control->ActiveView() : nullptr;
-  TdxCaretPosition* caret = view ? view->CaretPosition() : nullptr;
+  TdxCaretPosition* caret = ActiveCaret();
   if (caret && caret->Update(TdxLayoutDetailsLevel::Character))
     caret->SetX(caret->CalculateCaretBounds().Left);
 }

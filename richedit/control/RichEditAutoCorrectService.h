@@ -12,6 +12,7 @@
 #include "richedit/model/editing/AutoCorrectProvider.h"
 #include "richedit/model/editing/AutoCorrectService.h"
 
+class TdxCaretPosition;
 class TdxInnerRichEditDocumentServer;
 
 // The controller the spell checker's auto-correct walks the document with.
@@ -65,6 +66,8 @@ class TdxAutoCorrectService : public IdxAutoCorrectService {
 
  private:
   void Replace(const TdxAutoCorrectInfo& AInfo);
+  // The caret of the control's active view; none without one.
+  TdxCaretPosition* ActiveCaret() const;
   void UpdateCaret();
 
   TdxInnerRichEditDocumentServer* FDocumentServer;  // not owned

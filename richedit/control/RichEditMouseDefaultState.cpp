@@ -157,7 +157,15 @@ bool TdxRichEditMouseDefaultState::ActivateHotZone(const TdxRichEditHitTestResul
 // --- presses ---------------------------------------------------------------------------------------
 
 void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxMouseEventArgs& AArgs) {
-  if (AArgs.Buttons == TdxMouseButtons{TMouseButton::mbLeft}) HandleMouseDown(AArgs.MousePos);
+  if (AArgs.Buttons != TdxMouseButtons{TMouseButton::mbLeft}) return;
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  FPressShift = AArgs.Shift;
+  const platform::ScopeExit pressed([this] { FPressShift = TShiftState{}; });
+  HandleMouseDown(AArgs.MousePos);
+}
+
+bool TdxRichEditMouseDefaultState::IsHeldWithPress(uint16_t AVirtualKey, TShiftStateItem AModifier) const {
+  return FPressShift.Contains(AModifier) || IsKeyPressed(AVirtualKey);
 }
 
 void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
@@ -226,8 +234,16 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     BeginCharacterSelection(AResult);
     return;
   }
-  if (IsKeyPressed(TdxVkShift)) {
+  if (IsHeldWithPress(TdxVkShift, TShiftStateItem::ssShift)) {
+    const auto* selection =
+        DocumentModel() ? static_cast<TdxSelection*>(DocumentModel()->Selection()) : nullptr;
+    const int32_t anchor = selection != nullptr ? selection->Start() : 0;
+    const bool single = selection != nullptr && selection->ItemCount() == 1;
     ExecutePointCommand(TdxControlCommandRole::ExtendSelectionToPhysicalPoint, AResult.PhysicalPoint());
+    // From one cell into another: the whole cells between them, as a drag would select them.
+    if (single && AResult.TableCell() != nullptr)
+      TdxContinueSelectionByTableCellsMouseHandlerState::SelectCellsBetween(
+          *DocumentModel(), ActivePieceTable(), anchor, AResult.TableCell()->Cell());
     return;
   }
   if (IsInlinePictureHit(AResult)) {

@@ -54,6 +54,8 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
 
  private:
   bool IsAddingToSelection() const;
+  // The key held with the press: the press's own modifiers, or what the key state reports.
+  bool IsHeldWithPress(uint16_t AVirtualKey, TShiftStateItem AModifier) const;
   bool IsInlinePictureHit(const TdxRichEditHitTestResult& AResult) const;
   bool ShouldSelectFloatingObject(const TdxRichEditHitTestResult& AResult) const;
   // A text box hit in the text being edited: its text (a chain's story) is edited from then on,
@@ -88,4 +90,8 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   // Runs AAction with the layout held against the formatting thread.
   template <typename F>
   void WithLayout(F AAction);
+
+  // The modifiers of the press being handled (a press arrives with them; a key state provider
+  // need not know them).
+  TShiftState FPressShift;
 };

@@ -326,6 +326,20 @@ void TdxContinueSelectionByTableCellsMouseHandlerState::SelectCells(TdxDocumentM
       [&AModel] { AModel.EndUpdate(); });
 }
 
+bool TdxContinueSelectionByTableCellsMouseHandlerState::SelectCellsBetween(TdxDocumentModel& AModel,
+                                                                           TdxPieceTable* APieceTable,
+                                                                           int32_t AAnchor,
+                                                                           TdxTableCell* AEndCell) {
+  for (TdxTableCell* start = CellHolding(APieceTable, AAnchor); start != nullptr && AEndCell != nullptr;
+       start = start->Table()->ParentCell())
+    if (TdxTableCell* other = CellOf(AEndCell, start->Table())) {
+      if (other == start) return false;
+      SelectCells(AModel, start, other);
+      return true;
+    }
+  return false;
+}
+
 void TdxContinueSelectionByTableCellsMouseHandlerState::ContinueSelection(const TdxMouseEventArgs& AArgs) {
   TdxDocumentModel* model = DocumentModel();
   if (!model || !FStartCell) return;

@@ -179,6 +179,11 @@ class TdxContinueSelectionByTableCellsMouseHandlerState : public TdxRichEditMous
 
   // Selects the cells of the rectangle from AStart to AEnd (one table) as one selection.
   static void SelectCells(TdxDocumentModel& AModel, TdxTableCell* AStart, TdxTableCell* AEnd);
+  // A selection from AAnchor of APieceTable to the cell AEndCell that reaches from one cell into
+  // another of the same table (nested tables: the innermost table holding both) takes the whole
+  // cells of the rectangle between them, as a drag across them does; true when it did.
+  static bool SelectCellsBetween(TdxDocumentModel& AModel, TdxPieceTable* APieceTable, int32_t AAnchor,
+                                 TdxTableCell* AEndCell);
 
   bool AllowsAutoScroll() const override { return true; }
   void ContinueSelection(const TdxMouseEventArgs& AArgs) override;

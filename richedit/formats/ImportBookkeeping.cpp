@@ -454,6 +454,41 @@ void TdxTablesImportHelper::FinalizeTableCreation() {
 
 void TdxTablesImportHelper::PopTable() { FStack.pop_back(); }
 
+TdxContinuedRowsRemoval::TdxContinuedRowsRemoval(const TdxTable& ATable) {
+  const TdxPieceTable& pieceTable = *ATable.PieceTable();
+  for (int32_t r = 1; r < ATable.Rows()->Count(); ++r) {
+    TdxTableRow* row = ATable.Rows()->Items(r);
+    if (row->Cells()->Count() == 0 || !ATable.AllCellsHasVerticalMerge(row)) continue;
+    const int32_t first = row->FirstCell()->StartParagraphIndex();
+    const int32_t last = row->LastCell()->EndParagraphIndex();
+    const int32_t start = pieceTable.Paragraphs()->GetItem(first)->LogPosition();
+    const int32_t end = pieceTable.Paragraphs()->GetItem(last)->EndLogPosition();
+    FRanges.push_back({first, last - first + 1, start, end - start + 1});
+  }
+}
+
+int32_t TdxContinuedRowsRemoval::LogPosition(int32_t APosition) const {
+  int64_t delta = 0;
+  for (const TRange& range : FRanges) {
+    if (APosition >= range.Start + range.Length)
+      delta += range.Length;
+    else if (APosition > range.Start)
+      delta += APosition - range.Start;
+  }
+  return static_cast<int32_t>(APosition - delta);
+}
+
+int32_t TdxContinuedRowsRemoval::ParagraphIndex(int32_t AIndex) const {
+  int64_t delta = 0;
+  for (const TRange& range : FRanges) {
+    if (AIndex >= range.FirstParagraph + range.ParagraphCount)
+      delta += range.ParagraphCount;
+    else if (AIndex > range.FirstParagraph)
+      delta += AIndex - range.FirstParagraph;
+  }
+  return static_cast<int32_t>(AIndex - delta);
+}
+
 namespace {
 
 struct TPatternShare {

@@ -358,6 +358,27 @@ class TdxTablesImportHelper {
   std::vector<TdxImportedTableEntry> FStack;
 };
 
+// The rows that a table's NormalizeRows deletes with their text (rows after the first made only
+// of cells continuing a vertical merge), taken before it runs: what a reader recorded past them
+// (its position, the starts of what it has still to close) moves back with the text.
+class TdxContinuedRowsRemoval {
+ public:
+  explicit TdxContinuedRowsRemoval(const TdxTable& ATable);
+  bool Empty() const { return FRanges.empty(); }
+  // A position after a removed row moves back by its length; one inside it moves to its start.
+  int32_t LogPosition(int32_t APosition) const;
+  int32_t ParagraphIndex(int32_t AIndex) const;
+
+ private:
+  struct TRange {
+    int32_t FirstParagraph;
+    int32_t ParagraphCount;
+    int32_t Start;
+    int32_t Length;
+  };
+  std::vector<TRange> FRanges;  // in document order
+};
+
 // The one colour a shading pattern blends to.
 TdxAlphaColor CalculateShadingColor(TdxAlphaColor AFillColor, TdxAlphaColor APatternColor,
                                     TdxShadingPattern APattern);

@@ -232,7 +232,13 @@ bool TdxSelectionLayoutBuilder::UpdateRows(TdxItemLayout& AItem) {
       }
       AItem.Layout->AddToPage(current->Page()->PageIndex(),
                               std::make_shared<TdxTableCellSelectionLayout>(cellInfo, current->Page()));
-      current = CreatePosition(std::max(current->LogPosition() + 1, NextVisible(segmentEnd->LogPosition())));
+      // On at the next cell, right after this one's mark: the next visible position after an
+      // empty cell's mark can lie past the next empty cell's, which would go unpainted. A cell cut
+      // by its column goes on at its rest.
+      const int32_t cellEnd = CellEnd(*cell);
+      const int32_t next =
+          segmentEnd->LogPosition() >= cellEnd ? cellEnd + 1 : NextVisible(segmentEnd->LogPosition());
+      current = CreatePosition(std::max(current->LogPosition() + 1, next));
       continue;
     }
     // Within one row at a time: the row's last position when the segment goes on below it.
@@ -361,8 +367,10 @@ void TdxSelectionLayoutBuilder::AddTextBoxFrameSelection(TdxItemLayout& AItem) {
       for (int32_t k = 0; k < list->Count(); ++k) {
         TdxFloatingObjectBox* box = (*list)[k];
         if (!box || box->GetFloatingObjectRun() != anchor) continue;
+        // The frame is the anchor's: its position, its run and the handles that resize it lie in
+        // the piece table that holds the anchor, not in the box's own text being edited.
         const int32_t anchorPosition = box->GetFirstPosition(box->PieceTable()).LogPosition();
-        auto made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, FPieceTable,
+        auto made = std::make_shared<TdxResizableRectangularObjectSelectionLayout>(FView, box->PieceTable(),
                                                                                    anchorPosition, box);
         made->SetHitTestTransform(BackwardTransform(*box));
         AItem.Layout->AddToPage(page.PageIndex(), std::move(made));

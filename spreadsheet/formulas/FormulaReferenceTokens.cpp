@@ -35,6 +35,36 @@ bool Contains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
   return AColumn >= AArea.Left && AColumn <= AArea.Right && ARow >= AArea.Top && ARow <= AArea.Bottom;
 }
 
+// One corner (ARow, AColumn) of an area that lost its other corner, through an insert or delete of
+// the cells AArea (ATargetOrigin as for UpdateReferences): it follows the cell it names as a cell
+// reference does, and a lost corner stays lost.
+bool UpdateCornerOfLostArea(TdxSpreadSheetReference& ARow, TdxSpreadSheetReference& AColumn,
+                            int32_t AAnchorRow, int32_t AAnchorColumn, const TRect& AArea,
+                            const TPoint& ATargetOrigin, bool AOnFormulaSheet, bool AOnTokenSheet) {
+  const int32_t row = ARow.ActualValue(AAnchorRow), column = AColumn.ActualValue(AAnchorColumn);
+  bool changed = false;
+  if (ATargetOrigin.Y != AArea.Top) {
+    const bool moveOrigin =
+        AOnFormulaSheet && InBand(AAnchorColumn, AArea.Left, AArea.Right, dxSpreadSheetMaxColumnIndex);
+    const bool moveReference =
+        AOnTokenSheet && row >= 0 && InBand(column, AArea.Left, AArea.Right, dxSpreadSheetMaxColumnIndex);
+    if (moveOrigin || moveReference)
+      changed = ARow.UpdateReference(AAnchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, moveReference,
+                                     moveOrigin);
+  }
+  if (ATargetOrigin.X != AArea.Left) {
+    const bool moveOrigin =
+        AOnFormulaSheet && InBand(AAnchorRow, AArea.Top, AArea.Bottom, dxSpreadSheetMaxRowIndex);
+    const bool moveReference =
+        AOnTokenSheet && column >= 0 && InBand(row, AArea.Top, AArea.Bottom, dxSpreadSheetMaxRowIndex);
+    if (moveOrigin || moveReference)
+      changed = AColumn.UpdateReference(AAnchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X,
+                                        moveReference, moveOrigin) ||
+                changed;
+  }
+  return changed;
+}
+
 }  // namespace
 
 // --- links -----------------------------------------------------------------------------------
@@ -461,6 +491,16 @@ void TdxSpreadSheetFormulaAreaReferenceToken::UpdateReferencesCore(TdxSpreadShee
                                               FColumn2, moveReference, moveOrigin) ||
                   changed;
     }
+  } else if (!hasArea) {
+    // A corner is lost (a delete took it, a copy put it off the grid, or "#REF!:B2" was typed):
+    // what is left is no area, so each corner goes its own way. The lost one is held as an error
+    // part or as an offset off the grid, and both must give the same text through the edit, its
+    // undo and its redo.
+    changed = UpdateCornerOfLostArea(FRow, FColumn, anchorRow, anchorColumn, AArea, ATargetOrigin,
+                                     onFormulaSheet, onTokenSheet);
+    changed = UpdateCornerOfLostArea(FRow2, FColumn2, anchorRow, anchorColumn, AArea, ATargetOrigin,
+                                     onFormulaSheet, onTokenSheet) ||
+              changed;
   } else {
     if (ATargetOrigin.Y != AArea.Top) {
       const bool moveOrigin =

@@ -132,21 +132,25 @@ bool TdxSpreadSheetReference::UpdateReference(int32_t AOrigin, int32_t AIndex1, 
 bool TdxSpreadSheetReference::UpdateAreaReference(int32_t AOrigin, int32_t AIndex1, int32_t AIndex2,
                                                   int32_t ANewIndex1, TdxSpreadSheetReference& APoint2,
                                                   bool AMoveReference, bool AMoveOrigin) {
-  if (IsError() || IsAllItems() || APoint2.IsError() || APoint2.IsAllItems()) return false;
+  if (IsAllItems() || APoint2.IsAllItems()) return false;
+  int64_t l = ActualValue(AOrigin);
+  int64_t m = APoint2.ActualValue(AOrigin);
+  // An area that lost a part (an error part, or one off the sheet) is no range any more: each part
+  // that still names an index keeps it, as a single part does that the edit does not move (above),
+  // and the lost one stays lost, however it is held.
+  if (l < 0 || m < 0) {
+    const bool changed =
+        UpdateReference(AOrigin, AIndex1, AIndex2, ANewIndex1, AMoveReference && l >= 0, AMoveOrigin);
+    return APoint2.UpdateReference(AOrigin, AIndex1, AIndex2, ANewIndex1, AMoveReference && m >= 0,
+                                   AMoveOrigin) ||
+           changed;
+  }
   const bool deleting = ANewIndex1 < 0;
   const int32_t count = deleting ? AIndex2 - AIndex1 + 1 : ANewIndex1 - AIndex1;
   int32_t newOrigin = AOrigin;
   if (AMoveOrigin && AOrigin >= AIndex1) newOrigin = deleting ? AOrigin - count : AOrigin + count;
   const int32_t oldOffset1 = Offset();
   const int32_t oldOffset2 = APoint2.Offset();
-  int64_t l = ActualValue(AOrigin);
-  int64_t m = APoint2.ActualValue(AOrigin);
-  // An area already off the sheet keeps its indexes, as a single part does (above).
-  if ((l < 0 || m < 0) && !AMoveReference) {
-    SetOffset(IsAbsolute() ? Offset() : HoldInsideReferenceRange(l - newOrigin));
-    APoint2.SetOffset(APoint2.IsAbsolute() ? APoint2.Offset() : HoldInsideReferenceRange(m - newOrigin));
-    return Offset() != oldOffset1 || APoint2.Offset() != oldOffset2;
-  }
   if (AMoveReference) {
     if (deleting) {
       SetIsError(l >= AIndex1 && m <= AIndex2);

@@ -639,12 +639,16 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* 
   // does: the formulas that read them follow. An edit in between may have moved or replaced the
   // cut cells, so the data then pastes as a copy and the source stays.
   const bool pending = source != nullptr && IsCutPending(book);
-  if (source != nullptr && !pending) {
-    PasteData(AView, AData, AOptions, AViewGUID, TdxSpreadSheetClipboardCopyMode::ccmCopy, AClipboardArea);
-    return;
-  }
   if (pending && AOptions == dxSpreadSheetDefaultPasteOptions() && dxSpreadSheetIsValidArea(AClipboardArea)) {
     MoveCutCells(source, AView, AClipboardArea);
+    return;
+  }
+  // A cut moves its cells whole or not at all: a part of them pasted (values only, styles only)
+  // and the source cleared would leave every formula that reads the cut cells reading emptied
+  // ones. The commands offer no paste special for a pending cut; one that comes here all the same
+  // pastes a copy and leaves the source, as a cut given up does.
+  if (source != nullptr) {
+    PasteData(AView, AData, AOptions, AViewGUID, TdxSpreadSheetClipboardCopyMode::ccmCopy, AClipboardArea);
     return;
   }
   int64_t w = 1;
@@ -859,6 +863,12 @@ bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
   }
 }
 
+bool dxSpreadSheetCanPasteSpecial(TdxSpreadSheetTableView* AView) {
+  if (AView == nullptr || !AView->SpreadSheet()->OptionsBehavior().Editing) return false;
+  return !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(AView->SpreadSheet()) &&
+         TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
+}
+
 bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand) {
   using V = TdxSpreadSheetViewCommand;
   TdxSpreadSheetClipboardPasteOptions options;
@@ -872,8 +882,7 @@ bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpread
   if (AView == nullptr) return false;
   TdxSpreadSheetClipboardPasteOptions options;
   if (dxSpreadSheetPasteSpecialCommandOptions(ACommand, options))
-    return AView->SpreadSheet()->OptionsBehavior().Editing &&
-           TdxSpreadSheetTableViewClipboardHelper::CanPaste(options);
+    return dxSpreadSheetCanPasteSpecial(AView) && TdxSpreadSheetTableViewClipboardHelper::CanPaste(options);
   switch (ACommand) {
     case V::vcCopy:
     case V::vcClearClipboard:

@@ -198,9 +198,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // a cut, which can be pasted once (the clipboard is emptied). A cut of this workbook's cells
   // with nothing changed in the workbook since (IsCutPending) pasted plainly moves them, on their
   // sheet as dragging them does, or to another sheet (MoveCutCells): formulas that read them
-  // follow, AData is not used. A pending cut pasted with options clears its source after the
-  // paste; a cut given up by an edit pastes as a copy and leaves its source. Cut data that is not
-  // this program's latest copy, and a cut of another workbook, paste as a copy.
+  // follow, AData is not used. A pending cut pasted with options, and a cut given up by an edit,
+  // paste as a copy and leave their source. Cut data that is not this program's latest copy, and
+  // a cut of another workbook, paste as a copy.
   static void PasteData(TdxSpreadSheetTableView* AView, IdxSpreadSheetClipboardData& AData,
                         const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
                         TdxSpreadSheetClipboardCopyMode ACopyMode, const TRect& AClipboardArea);
@@ -245,4 +245,8 @@ bool dxSpreadSheetIsViewOwnCommand(TdxSpreadSheetViewCommand ACommand);
 bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
                                              TdxSpreadSheetClipboardPasteOptions& AOptions);
 bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);
+// Whether a paste special (an option set of the menu, or the dialog that chooses one) is offered
+// on AView: where a plain paste is, except while a cut waits for its paste, which moves the cut
+// cells whole (see PasteData).
+bool dxSpreadSheetCanPasteSpecial(TdxSpreadSheetTableView* AView);
 void dxSpreadSheetRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpreadSheetViewCommand ACommand);

@@ -254,8 +254,9 @@ void TdxSpreadSheetBuiltInTableViewPopupMenu::DoPopulate() {
     AddCommand(sub, sdxBuiltInPopupMenuPasteSpecialShowDialog, 25, nullptr, VC::vcPasteSpecialDialog)
         .Enabled = true;
   } else {
+    // Its own state: a pending cut offers a plain paste and no paste special.
     AddCommand(FItems, sdxBuiltInPopupMenuPasteSpecialShowDialog, 25, nullptr, VC::vcPasteSpecialDialog)
-        .Enabled = services.CanRunCommand(VC::vcPaste);
+        .Enabled = services.CanRunCommand(VC::vcPasteSpecialDialog);
   }
   AddSeparator(FItems);
   if (sheet->FocusedContainer() != nullptr)

@@ -32,6 +32,7 @@
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/graphics/FormattedText.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/testing/qt/GuiTestSupport.h"
@@ -69,6 +70,7 @@
 #include "spreadsheet/ui/qt/SelectivePasteDialog.h"
 #include "spreadsheet/view/SpreadSheetCellHints.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetPopupMenus.h"
 #include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -1065,6 +1067,40 @@ TEST_F(TFormTabularaTest, ThePopupMenusPasteSpecialOpensTheDialogAndPastesOnOk) 
   ASSERT_NE(Sheet().GetCell(2, 1), nullptr);
   EXPECT_FALSE(Sheet().GetCell(2, 1)->IsFormula());
   EXPECT_DOUBLE_EQ(Sheet().GetCell(2, 1)->AsFloat(), 42);
+}
+
+// A cut waits to be moved whole: the program offers its plain paste, which moves the cells, and
+// no paste special, neither in the sheet's menu nor as the dialog.
+TEST_F(TFormTabularaTest, APendingCutOffersAPlainPasteAndNoPasteSpecial) {
+  using VC = TdxSpreadSheetViewCommand;
+  TdxSpreadSheetWidget& widget = Form->SpreadSheetWidget();
+  const platform::ScopeExit clear([&] { widget.OnRunCommand(VC::vcClearClipboard, 0); });
+  Sheet().CreateCell(0, 0)->SetText(u"5", true);
+  Sheet().CreateCell(0, 1)->SetText(u"=A1*2", true);
+  const struct {
+    const char* Name;
+    VC Command;
+    bool Special;
+  } cases[] = {{"a copy", VC::vcCopy, true}, {"a cut", VC::vcCut, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet().Selection().SetFocused(0, 0);
+    widget.OnRunCommand(c.Command, 0);
+    Sheet().Selection().SetFocused(0, 3);
+    EXPECT_TRUE(widget.OnCanRunCommand(VC::vcPaste));
+    EXPECT_EQ(widget.OnCanRunCommand(VC::vcPasteSpecialDialog), c.Special);
+    EXPECT_EQ(widget.OnCanRunCommand(VC::vcPasteSpecialValues), c.Special);
+    TdxSpreadSheetBuiltInTableViewPopupMenu menu(&widget.Control());
+    menu.Populate();
+    EXPECT_EQ(menu.FindItem(21) != nullptr, c.Special) << "the paste special submenu's values item";
+    const TdxSpreadSheetMenuEntry* dialog = menu.FindItem(25);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Enabled, c.Special);
+  }
+  widget.OnRunCommand(VC::vcPaste, 0);
+  ASSERT_NE(Sheet().GetCell(0, 3), nullptr);
+  EXPECT_EQ(Sheet().GetCell(0, 3)->DisplayText(), u"5");
+  EXPECT_EQ(Sheet().GetCell(0, 1)->AsFormula()->AsText(), u"=D1*2");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -22,10 +23,48 @@
 #include "platform/core/UiThreadQueue.h"
 #include "platform/ui/Clipboard.h"
 #include "richedit/control/qt/FileDialogs.h"
+#include "richedit/control/qt/GuardedEvents.h"
 #include "richedit/model/editing/DataObject.h"
 
+namespace {
+
+// The last net under the event loop. The editor, its rulers, its menus and the window run what
+// they are told through the editor's runner, which takes a failed edit back; an error that
+// escapes some other widget's handler (a toolkit frame between it and here) would still end the
+// program with the document unsaved. It is reported instead and the loop goes on.
+class TVellumoApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* AReceiver, QEvent* AEvent) override {
+    try {
+      return QApplication::notify(AReceiver, AEvent);
+    } catch (const std::exception& AError) {
+      Report(QString::fromUtf8(AError.what()), AEvent);
+    } catch (...) {
+      Report(QString(), AEvent);
+    }
+    return false;
+  }
+
+ private:
+  void Report(const QString& AText, const QEvent* AEvent) {
+    std::fprintf(stderr, "%s\n", AText.toLocal8Bit().constData());
+    // Only a user's action is answered with a message, one at a time: a paint would fail again
+    // under the message box.
+    if (FReporting || AEvent == nullptr || !dxIsUserActionEvent(AEvent->type())) return;
+    FReporting = true;
+    QMessageBox::critical(activeWindow(), applicationDisplayName(), AText);
+    FReporting = false;
+  }
+
+  bool FReporting = false;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  TVellumoApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vellumo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Scrivora"));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));

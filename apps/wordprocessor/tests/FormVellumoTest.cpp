@@ -185,14 +185,13 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
   EXPECT_TRUE(Form->PageSetupAction().Visible());
   // Each launcher opens its dialog on the editor (the test's runner closes it with Cancel).
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     return int(QDialog::Rejected);
-  };
+  });
   Form->FontAction().Execute(nullptr);
   Form->ParagraphAction().Execute(nullptr);
   Form->PageSetupAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_EQ(shown, (std::vector<std::string>{"Шрифт", "Абзац", "Параметры страницы"}));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().DefaultFormat(),
             TdxRichEditDocumentFormat::OpenXml);
@@ -211,7 +210,7 @@ TEST_F(TFormVellumoTest, StartsWithANewDocumentAndTheDialogLaunchersThatExist) {
 TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTheBordersDialog) {
   Form->Prepare({});
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
       for (const auto& [edit, text] : {std::pair(insert->ColumnsEdit(), QStringLiteral("3")),
@@ -223,10 +222,9 @@ TEST_F(TFormVellumoTest, TheTableLaunchersInsertATableThatSurvivesASaveAndOpenTh
       return int(QDialog::Accepted);
     }
     return int(QDialog::Rejected);
-  };
+  });
   Form->InsertTableAction().Execute(nullptr);
   Form->BordersShadingAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_EQ(shown, (std::vector<std::string>{"Вставить таблицу", "Границы и заливка"}));
   const auto tableSize = [](TdxDocumentModel& AModel) {
     const auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
@@ -262,7 +260,7 @@ TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
   selection->SetStart(1);
   selection->SetEnd(1);
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     auto* form = dynamic_cast<TdxRichEditTableStyleDialogForm*>(&AForm);
     if (form == nullptr) return int(QDialog::Rejected);
@@ -270,9 +268,8 @@ TEST_F(TFormVellumoTest, ModifyTableStyleWritesTheStyleThatSurvivesASave) {
     form->BoldButton()->click();
     form->OkButton()->click();
     return form->result();
-  };
+  });
   Form->ModifyTableStyleAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_EQ(shown, (std::vector<std::string>{"Изменение стиля"}));
   const auto boldIn = [](TdxDocumentModel& AModel, int32_t ARow) {
     auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
@@ -300,7 +297,7 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
   Form->Prepare({});
   Type(QStringLiteral("columns"));
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     if (auto* page = dynamic_cast<TdxRichEditPageSetupDialogForm*>(&AForm)) {
       page->LandscapeButton()->click();
@@ -314,7 +311,7 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
     auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
     form.OkButton()->click();
     return form.result();
-  };
+  });
   Form->PageSetupAction().Execute(nullptr);
   for (const TdxRichEditCommandId id :
        {TdxRichEditCommandId::ShowColumnsSetupForm, TdxRichEditCommandId::ShowLineNumberingForm}) {
@@ -322,7 +319,6 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
     ASSERT_NE(command, nullptr);
     command->Execute();
   }
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_EQ(shown, (std::vector<std::string>{"Параметры страницы", "Колонки", "Номера строк"}));
   const String path = Path("sections.docx");
   Form->RichEdit().SaveDocument(path);
@@ -341,7 +337,7 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
 TEST_F(TFormVellumoTest, TheEditingGroupOpensFindAndReplace) {
   Form->Prepare({});
   Type(QStringLiteral("cat dog cat"));
-  TdxSearchHelper::InformationHandler() = [](const QString&) {};
+  const auto quiet = ReplaceForTheScope(TdxSearchHelper::InformationHandler(), [](const QString&) {});
   TdxRibbonTab* home = Form->Ribbon().FindTab(QStringLiteral("Главная"));
   ASSERT_NE(home, nullptr);
   TdxRibbonGroup* editing = home->FindGroup(QStringLiteral("Редактирование"));
@@ -373,7 +369,7 @@ TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASav
   selection->SetStart(4);
   selection->SetEnd(8);
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     if (auto* link = dynamic_cast<TdxRichEditHyperlinkDialogForm*>(&AForm)) {
       link->AddressEdit()->setText(QStringLiteral("http://example.com/#top"));
@@ -385,7 +381,7 @@ TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASav
     auto& form = static_cast<TdxRichEditCustomDialogForm&>(AForm);
     form.OkButton()->click();
     return form.result();
-  };
+  });
   TdxRibbonTab* insert = Form->Ribbon().FindTab(QStringLiteral("Вставка"));
   ASSERT_NE(insert, nullptr);
   TdxRibbonGroup* links = insert->FindGroup(QStringLiteral("Ссылки"));
@@ -396,7 +392,6 @@ TEST_F(TFormVellumoTest, TheLinksGroupMakesAHyperlinkAndABookmarkThatSurviveASav
   selection->SetStart(4);
   selection->SetEnd(8);
   links->Items()[1]->click();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], "Закладка");
 
@@ -428,17 +423,16 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   ASSERT_NE(protect, nullptr);
   // Protect, Unprotect, Encrypt, and the editing permissions of ranges.
   ASSERT_EQ(protect->Items().size(), 4u);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [](QDialog& AForm) {
     auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
     form.PasswordEdit()->setText(QStringLiteral("pw"));
     form.RepeatEdit()->setText(QStringLiteral("pw"));
     form.OkButton()->click();
     return form.result();
-  };
+  });
   protect->Items()[0]->click();
   EXPECT_TRUE(Model().IsDocumentProtectionEnabled());
   protect->Items()[2]->click();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   const String path = Path("locked.docx");
   Form->RichEdit().SaveDocument(path);
   TFormVellumo reader;
@@ -448,14 +442,14 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   // Opening it asks for the password: given up, nothing opens; typed, the text is there.
   int32_t asked = 0;
   QString answer;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto asking = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     ++asked;
     auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
     if (answer.isEmpty()) return static_cast<int>(QDialog::Rejected);
     form.PasswordEdit()->setText(answer);
     form.OkButton()->click();
     return form.result();
-  };
+  });
   EXPECT_FALSE(reader.LoadDocumentFromFile(path)) << "an encrypted file opens only with its password";
   EXPECT_EQ(asked, 1);
   EXPECT_NE(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
@@ -466,7 +460,6 @@ TEST_F(TFormVellumoTest, TheProtectGroupProtectsAndEncrypts) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(VellumoDocumentText(*reader.RichEdit().DocumentModel()), u"secret text");
   EXPECT_TRUE(readerMessages.isEmpty()) << readerMessages.join(u'\n').toStdString();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 
 // The range editing permissions offer Everyone in a new document, which names no group yet, and
@@ -483,7 +476,7 @@ TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpen
   ASSERT_EQ(protect->Items().size(), 4u);
   QStringList offered;
   bool checkFirst = true;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     auto& form = static_cast<TdxRangeEditingPermissionsForm&>(AForm);
     offered.clear();
     for (int i = 0; i < form.GroupList()->count(); ++i) offered << form.GroupList()->item(i)->text();
@@ -491,7 +484,7 @@ TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpen
     form.GroupList()->item(0)->setCheckState(Qt::Checked);
     form.OkButton()->click();
     return form.result();
-  };
+  });
   protect->Items()[3]->click();
   EXPECT_EQ(offered, QStringList{QString::fromUtf16(u"Все")});
   const TdxRangePermissionCollection& permissions =
@@ -517,7 +510,6 @@ TEST_F(TFormVellumoTest, TheEditingPermissionsOfferEveryoneAndTheGroupsOfTheOpen
   checkFirst = false;
   protect->Items()[3]->click();
   EXPECT_EQ(offered, (QStringList{QString::fromUtf16(u"Все"), QStringLiteral("Editors")}));
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
 }
 
 TEST_F(TFormVellumoTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheWindow) {
@@ -1069,12 +1061,11 @@ TEST_F(TFormVellumoTest, TheBackstagePrintingButtonsOpenTheirWindows) {
   EXPECT_EQ(seen, (std::vector<std::string>{"print", "preview"}));
   EXPECT_EQ(previewPages, 1);
   std::vector<std::string> shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown.push_back(AForm.windowTitle().toStdString());
     return int(QDialog::Rejected);
-  };
+  });
   Form->PageSetupButton().click();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_EQ(shown, (std::vector<std::string>{"Параметры страницы"}));
   EXPECT_EQ(VellumoDocumentText(Model()), u"abc") << "printing changes nothing";
 }
@@ -1171,12 +1162,13 @@ TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
 
 TEST_F(TFormVellumoTest, TheWindowHandsTheDictionariesToTheSpellingHook) {
   std::vector<TVellumoDictionary> handed;
-  dxVellumoLoadDictionariesHook() = [&](const std::vector<TVellumoDictionary>& ADictionaries, const String&) {
-    handed = ADictionaries;
-  };
-  Form.reset();
-  MakeForm();
-  dxVellumoLoadDictionariesHook() = nullptr;
+  {
+    const auto hook = ReplaceForTheScope(
+        dxVellumoLoadDictionariesHook(),
+        [&](const std::vector<TVellumoDictionary>& ADictionaries, const String&) { handed = ADictionaries; });
+    Form.reset();
+    MakeForm();
+  }
   ASSERT_EQ(handed.size(), 2u);
   EXPECT_EQ(handed[1].Language, 1033u);
 }
@@ -1693,15 +1685,14 @@ namespace {
 TEST_F(TFormVellumoTest, SplitTableLeavesTheCaretBetweenTheTwoTablesWhereTheLayoutFindsIt) {
   Form->Prepare({});
   Form->show();
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     auto& insert = dynamic_cast<TdxRichEditInsertTableForm&>(AForm);
     insert.RowsEdit()->selectAll();
     SendKeys(*insert.RowsEdit(), QStringLiteral("4"));
     insert.OkButton()->click();
     return int(QDialog::Accepted);
-  };
+  });
   Form->InsertTableAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
   ASSERT_EQ(main.Tables()->Count(), 1);
   ASSERT_EQ(main.Tables()->First()->Rows()->Count(), 4);
@@ -1732,15 +1723,14 @@ TEST_F(TFormVellumoTest, SplitTableLeavesTheCaretBetweenTheTwoTablesWhereTheLayo
 // the saved file keeps the borders. The menus work from the keyboard: Up opens on the last one.
 TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsIt) {
   Form->Prepare({});
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
       insert->OkButton()->click();
       return int(QDialog::Accepted);
     }
     return int(QDialog::Rejected);
-  };
+  });
   Form->InsertTableAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   TVellumoBorderGallery& gallery = Form->BorderGallery();
   TdxRibbonTab* tools = Form->Ribbon().FindTab(QStringLiteral("Работа с таблицами"));
   TdxRibbonGroup* group = tools ? tools->FindGroup(QStringLiteral("Таблица")) : nullptr;

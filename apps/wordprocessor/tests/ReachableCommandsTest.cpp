@@ -4,31 +4,58 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoGalleries.h"
+#include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/Format.h"
+#include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
+#include "platform/core/UiThreadQueue.h"
+#include "platform/printing/qt/ReportPreview.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/QtKeyMap.h"
 #include "platform/ui/qt/Ribbon.h"
+#include "platform/ui/qt/RibbonBackstageView.h"
+#include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/control/UserCommandRunner.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/editing/SpellChecker.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/UnitConverter.h"
+#include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -188,14 +215,16 @@ TEST_F(TReachableCommandsTest, EveryCommandOfTheRibbonsNewItemsHasAnItemAUserCan
         Id::ShowColumnsSetupForm, Id::SetSectionLineNumberingNone, Id::SetSectionLineNumberingContinuous,
         Id::SetSectionLineNumberingRestartNewPage, Id::SetSectionLineNumberingRestartNewSection,
         Id::ShowLineNumberingForm, Id::ShowPageMarginsSetupForm, Id::ShowPagePaperSetupForm,
+        Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation,
         // Home: lists, double strikethrough, case.
         Id::ToggleNumberingListItem, Id::ToggleMultilevelListItem, Id::ToggleFontDoubleStrikeout,
         Id::MakeTextUpperCase, Id::MakeTextLowerCase, Id::ToggleTextCase,
         // References: the lower headings, captions and their tables.
         Id::SetParagraphHeading4Level, Id::SetParagraphHeading5Level, Id::SetParagraphHeading6Level,
         Id::SetParagraphHeading7Level, Id::SetParagraphHeading8Level, Id::SetParagraphHeading9Level,
-        Id::InsertFigureCaption, Id::InsertTableCaption, Id::InsertEquationCaption, Id::InsertTableOfFigures,
-        Id::InsertTableOfTables, Id::InsertTableOfEquations, Id::UpdateTableOfFigures,
+        Id::IncrementParagraphOutlineLevel, Id::DecrementParagraphOutlineLevel, Id::InsertFigureCaption,
+        Id::InsertTableCaption, Id::InsertEquationCaption, Id::InsertTableOfFigures, Id::InsertTableOfTables,
+        Id::InsertTableOfEquations, Id::UpdateTableOfFigures,
         // Table Tools, View, Review.
         Id::SplitTable, Id::ToggleTableAutoFitContents, Id::ToggleTableAutoFitWindow,
         Id::ToggleTableFixedColumnWidth, Id::ToggleShowHorizontalRuler, Id::ToggleShowVerticalRuler,
@@ -209,6 +238,9 @@ TEST_F(TReachableCommandsTest, EveryCommandOfTheRibbonsNewItemsHasAnItemAUserCan
     EXPECT_FALSE(caption.isEmpty());
     EXPECT_TRUE(texts.contains(caption)) << caption.toStdString() << " is on no item of the ribbon";
     EXPECT_NE(Editor().InnerControl()->CreateCommand(id), nullptr) << "the editor cannot make the command";
+    if (id == Id::SetPortraitPageOrientation || id == Id::SetLandscapePageOrientation) {
+      EXPECT_FALSE(found->second->Hint().empty()) << caption.toStdString() << " has no tooltip";
+    }
   }
   // The table styles are a gallery of the Table Tools tab.
   EXPECT_TRUE(texts.contains(Form->TableStylesGallery().text()));
@@ -239,11 +271,97 @@ TEST_F(TReachableCommandsTest, TheBreaksAndCaseItemsChangeTheDocument) {
   for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
     twoColumns += Model().Sections()->Items(i)->Columns()->ColumnCount() == 2 ? 1 : 0;
   EXPECT_EQ(twoColumns, 1) << "the caret's section did not take two columns";
+  run(Id::SetLandscapePageOrientation);
+  int32_t landscape = 0;
+  for (int32_t i = 0; i < Model().Sections()->Count(); ++i)
+    landscape += Model().Sections()->Items(i)->Page()->Landscape() ? 1 : 0;
+  EXPECT_EQ(landscape, 1) << "the caret's section did not turn to landscape";
+}
+
+TEST_F(TReachableCommandsTest, OutlineLevelsAndTheShapesOutlineWeightAreReachedByKeysAndItems) {
+  Editor().setFocus();
+  Type(QStringLiteral("Глава"));
+  const auto style = [&] { return Body().Paragraphs()->GetItem(0)->ParagraphStyle()->StyleName(); };
+  // Alt+Shift+Right demotes body text to the first heading, then the second; Left promotes.
+  Press(Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 1");
+  Press(Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 2");
+  Press(Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(style(), u"Heading 1");
+  // The References tab's Add Text menu has them too.
+  const auto& actions = Form->EditorCommandActions();
+  const auto item = std::find_if(actions.begin(), actions.end(), [](const auto& AEntry) {
+    return AEntry.first == Id::IncrementParagraphOutlineLevel;
+  });
+  ASSERT_NE(item, actions.end());
+  Form->RunAction(*item->second);
+  EXPECT_EQ(style(), u"Heading 2");
+
+  // A shape selected, a weight of the Picture Tools' drop-down gives its outline that weight.
+  Form->RichEdit().InnerControl()->SetRtfText(
+      u"{\\rtf1 before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+      u"{\\shptxt boxed\\par}}} after\\par}");
+  Settle();
+  Select(6, 7);
+  Form->UpdateActions();
+  const std::unique_ptr<TdxControlCommand> weight =
+      Editor().InnerControl()->CreateCommand(Id::ChangeFloatingObjectOutlineWeight);
+  ASSERT_NE(weight, nullptr);
+  QToolButton* weights = nullptr;
+  for (QToolButton* button : Form->PicturesTab().findChildren<QToolButton*>())
+    if (button->text() == QString::fromStdU16String(weight->GetMenuCaption())) weights = button;
+  ASSERT_NE(weights, nullptr) << "no outline weight item on Picture Tools";
+  ASSERT_NE(weights->menu(), nullptr);
+  ASSERT_EQ(weights->menu()->actions().size(), 9);
+  QAction* oneAndAHalf = weights->menu()->actions()[4];
+  EXPECT_EQ(oneAndAHalf->text(), dxToQString(platform::Format(
+                                     u"%.7g%s", {1.5, platform::GetResourceString(sdxRichEditUnitsPoints)})));
+  ASSERT_TRUE(oneAndAHalf->isEnabled());
+  oneAndAHalf->trigger();
+  Settle();
+  const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), 6);
+  auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(Body().Runs()->GetItem(at.RunIndex()));
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->Shape()->OutlineWidth(), Model().UnitConverter()->PointsToModelUnits(3) / 2);
+  EXPECT_NE(anchor->Shape()->OutlineColor() & 0xFF000000u, 0u) << "the outline stays invisible";
+}
+
+TEST_F(TReachableCommandsTest, AContextualTabThatClosesGivesTheRibbonBackToTheTabTheUserWasOn) {
+  Editor().setFocus();
+  Type(QStringLiteral("Текст"));
+  Press(Qt::Key_Return);
+  TdxInsertTableCommand(&Editor()).InsertTableWithSize(2, 2);
+  Settle();
+  QTabBar* bar = Form->Ribbon().findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto activeCaption = [&] {
+    return Form->Ribbon().Tabs()[static_cast<size_t>(Form->Ribbon().ActiveTab())]->Caption();
+  };
+  const auto click = [&](const QString& ACaption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == ACaption) bar->setCurrentIndex(i);
+    Settle();
+  };
+  click(VellumoText(sVellumoTabHome));
+  // The caret in the table: its tab shows; the user goes to it.
+  Select(7, 7);
+  Settle();
+  ASSERT_TRUE(Form->TablesTab().IsVisibleTab());
+  click(VellumoText(sVellumoContextTables));
+  ASSERT_EQ(activeCaption(), VellumoText(sVellumoContextTables));
+  // Out of the table: the tab goes, and Home is there again (not the tab beside it, View).
+  Select(0, 0);
+  Settle();
+  EXPECT_FALSE(Form->TablesTab().IsVisibleTab());
+  EXPECT_EQ(activeCaption(), VellumoText(sVellumoTabHome));
 }
 
 TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
   platform::MemoryClipboard clipboard;
+  // The process's clipboard until the test ends, however it ends: this one lives on its stack.
   TdxDataObjectFormats::SetClipboard(&clipboard);
+  const platform::ScopeExit clipboardBack([] { TdxDataObjectFormats::SetClipboard(nullptr); });
   QToolButton* special = nullptr;
   for (QToolButton* button : Form->findChildren<QToolButton*>())
     if (button->text() == VellumoText(sVellumoPasteSpecial)) special = button;
@@ -271,7 +389,238 @@ TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
   special->menu()->actions()[2]->trigger();
   Settle();
   EXPECT_EQ(Body().GetPlainText(0, 5), u"plain");
-  TdxDataObjectFormats::SetClipboard(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A document with each kind of part a command may meet: a header, a picture in the text, a
+// table, a text box, two sections, and a table that ends the text, the caret's last place.
+const char16_t* const kEveryPartRtf =
+    u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
+    u"{\\header\\pard Колонтитул\\par}"
+    u"\\pard Текст {\\pict\\pngblip\\picw1\\pich1 "
+    u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da636460f85f0f"
+    u"0002870180eb47ba920000000049454e44ae426082}\\par"
+    u"\\trowd\\cellx2000\\cellx4000\\pard\\intbl один\\cell два\\cell\\row"
+    u"\\pard после {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt "
+    u"надпись\\par}}}\\par"
+    u"\\sect\\pard второй раздел\\par"
+    u"\\trowd\\cellx2000\\cellx4000\\pard\\intbl три\\cell четыре\\cell\\row"
+    u"\\pard\\par}";
+
+// Every item of the ribbon (its tabs' buttons and their menus, the galleries, the quick-access bar,
+// the backstage view's buttons), every key of the editor's tables and every shortcut of the
+// window, each once on a fresh copy of that document, with the selection in one of its parts in
+// turn: the program is still there after each, the document still saves, and what cannot run
+// there is either off or says why in a message. A dialog that opens is dismissed as a user would.
+class TEveryCommandTest : public TReachableCommandsTest {
+ protected:
+  struct TPlace {
+    const char* Name;
+    std::function<void()> Put;
+  };
+
+  void SetUp() override {
+    TReachableCommandsTest::SetUp();
+    // The items reach what the process keeps for every window: the clipboard is this test's own,
+    // and the spell checker's switches go back as they were.
+    TdxDataObjectFormats::SetClipboard(&Clipboard);
+    if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {
+      CheckingAsYouType = checker->CheckAsYouTypeOptionsObject().Active();
+      AutoCorrecting = checker->AutoCorrectOptionsObject().Active();
+    }
+    Form->OnChooseFile = [](bool, const QString&) { return QString(); };
+    Form->OnChooseMergeSource = [](const QString&) { return QString(); };
+    Form->OnChooseExportFile = [](const QString&) { return QString(); };
+    Form->OnPrintDialog = [](QPrinter&) { return false; };
+    Form->OnPrintPreview = [](TdxReportPreviewDialog&) {};
+    Form->OnDefaultPrinter = [] { return QString(); };
+    Form->OnMessage = [this](const QString& AText, QMessageBox::Icon) { Messages << AText; };
+    // (The galleries have no meta-object of their own: they are found among the tool buttons.)
+    for (QToolButton* button : Form->findChildren<QToolButton*>())
+      if (auto* gallery = dynamic_cast<TVellumoColorGallery*>(button))
+        gallery->ChooseColor = [](const QColor&) { return std::optional<QColor>(); };
+    // A modal window that opens (a dialog, a message of the toolkit's own) closes again at once,
+    // as Cancel would close it.
+    Dismisser.setInterval(10);
+    QObject::connect(&Dismisser, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        Dismissed << modal->windowTitle();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+          dialog->reject();
+        else
+          modal->close();
+      }
+    });
+    Dismisser.start();
+    // Every error a runner caught: each is a fault that only the runner kept from ending the
+    // program (what cannot run somewhere is off, or says why in a message of its own). The
+    // fixture's TearDown takes the observer out again, however the test ends.
+    dxUserCommandFailureObserver() = [this](const String& AText, TdxUserCommandFailure) {
+      Caught << QString::fromStdU16String(AText);
+    };
+  }
+  void TearDown() override {
+    dxUserCommandFailureObserver() = nullptr;
+    TdxDataObjectFormats::SetClipboard(nullptr);
+    if (TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker()) {
+      checker->AutoCorrectOptionsObject().SetActive(AutoCorrecting);
+      if (checker->CheckAsYouTypeOptionsObject().Active() != CheckingAsYouType) {
+        checker->CheckAsYouTypeOptionsObject().SetActive(CheckingAsYouType);
+        // As the window's item does it: the editors hear of the checker anew.
+        TdxSpellCheckerInstance::SetInstance(
+            std::shared_ptr<TdxCustomSpellChecker>(checker, [](TdxCustomSpellChecker*) {}));
+      }
+    }
+    Dismisser.stop();
+    TReachableCommandsTest::TearDown();
+  }
+
+  std::vector<TPlace> Places() {
+    const auto main = [this](int32_t AStart, int32_t AEnd) {
+      return [this, AStart, AEnd] {
+        Model().SetActivePieceTable(Model().MainPieceTable());
+        Select(AStart, AEnd);
+      };
+    };
+    const auto find = [this](const String& AWord) {
+      return static_cast<int32_t>(VellumoDocumentText(Model()).find(AWord));
+    };
+    return {
+        {"after the last table", [this] { Press(Qt::Key_End, Qt::ControlModifier); }},
+        {"in a cell", main(find(u"один") + 1, find(u"один") + 1)},
+        {"the picture", main(6, 7)},
+        {"the text box", main(find(u"после") + 6, find(u"после") + 7)},
+        {"a word", main(0, 5)},
+        {"the second section", main(find(u"второй") + 2, find(u"второй") + 2)},
+        {"over both sections", main(2, find(u"второй") + 3)},
+        {"in the header",
+         [this] {
+           Select(0, 0);
+           if (auto header = Editor().InnerControl()->CreateCommand(Id::EditPageHeader)) header->Execute();
+         }},
+    };
+  }
+
+  // The document again, the selection in the next place, the window's state refreshed.
+  void Prepare(int32_t AItem) {
+    QCoreApplication::processEvents();
+    if (Model().ActivePieceTable() != Model().MainPieceTable())
+      if (auto close = Editor().InnerControl()->CreateCommand(Id::ClosePageHeaderFooter)) close->Execute();
+    Editor().InnerControl()->SetRtfText(kEveryPartRtf);
+    Settle();
+    const std::vector<TPlace> places = Places();
+    const TPlace& place = places[static_cast<size_t>(AItem) % places.size()];
+    Place = place.Name;
+    place.Put();
+    Form->UpdateActions();
+    Settle();
+  }
+  // After an item: the window is there and the document it shows can be written.
+  void ExpectStillRunning(const QString& AWhat) {
+    SCOPED_TRACE(testing::Message() << AWhat.toStdString() << " with the selection " << Place);
+    Settle();
+    platform::UiThreadQueue::Default().Drain();
+    Settle();
+    EXPECT_TRUE(Form->isVisible()) << "the window went";
+    platform::MemoryStream saved;
+    EXPECT_NO_THROW(Editor().InnerControl()->SaveDocument(saved, TdxRichEditDocumentFormat::OpenXml));
+    EXPECT_TRUE(Caught.isEmpty()) << "it raised: " << Caught.join(u" | ").toStdString();
+    Caught.clear();
+    ++Ran;
+  }
+
+  QTimer Dismisser;
+  QStringList Messages;
+  QStringList Dismissed;
+  QStringList Caught;
+  platform::MemoryClipboard Clipboard;
+  bool CheckingAsYouType = true;
+  bool AutoCorrecting = true;
+  const char* Place = "";
+  int32_t Ran = 0;
+};
+
+// The items of a menu, sub-menus' too, as a user reaches them.
+void CollectMenuItems(QMenu& AMenu, std::vector<QPointer<QAction>>& AItems) {
+  for (QAction* action : AMenu.actions()) {
+    if (action->isSeparator()) continue;
+    if (action->menu() != nullptr)
+      CollectMenuItems(*action->menu(), AItems);
+    else
+      AItems.emplace_back(action);
+  }
+}
+
+TEST_F(TEveryCommandTest, EveryItemKeyAndShortcutLeavesTheProgramRunning) {
+  const QString exitText = VellumoText(sVellumoActionExit);
+  int32_t item = 0;
+  // The ribbon's buttons, their menus and the galleries' menus.
+  std::vector<QPointer<QToolButton>> buttons;
+  for (QToolButton* button : Form->Ribbon().findChildren<QToolButton*>()) buttons.emplace_back(button);
+  for (const QPointer<QToolButton>& button : buttons) {
+    if (button == nullptr || button->text() == exitText) continue;
+    Prepare(item++);
+    if (auto* gallery = dynamic_cast<TVellumoGalleryButton*>(button.data())) gallery->RebuildMenu();
+    std::vector<QPointer<QAction>> entries;
+    if (button->menu() != nullptr) CollectMenuItems(*button->menu(), entries);
+    if (entries.empty() || button->popupMode() == QToolButton::MenuButtonPopup) {
+      button->click();
+      ExpectStillRunning(button->text());
+    }
+    for (const QPointer<QAction>& entry : entries) {
+      if (entry == nullptr || entry->text() == exitText) continue;
+      Prepare(item++);
+      if (entry != nullptr && entry->isEnabled()) entry->trigger();
+      ExpectStillRunning(button->text() + QStringLiteral(" > ") + (entry ? entry->text() : QString()));
+    }
+  }
+  // The backstage view's buttons.
+  for (QPushButton* button : Form->BackstageView().findChildren<QPushButton*>()) {
+    if (button->text() == exitText) continue;
+    Prepare(item++);
+    Form->BackstageView().Popup();
+    if (button->isEnabled()) button->click();
+    Form->BackstageView().HideView();
+    ExpectStillRunning(button->text());
+  }
+  // The window's own shortcuts, but the one that ends it (Ctrl+Q).
+  for (QShortcut* shortcut : Form->findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_Q)) continue;
+    Prepare(item++);
+    emit shortcut->activated();
+    ExpectStillRunning(shortcut->key().toString());
+  }
+  // Every key of the editor's tables, pressed on the editor.
+  // The toolkit's key (and the keypad's modifier where it takes one) of each virtual key.
+  std::map<uint16_t, std::pair<int, Qt::KeyboardModifiers>> qtKeys;
+  for (const Qt::KeyboardModifiers keypad :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+    for (int key = 0x20; key < 0x7F; ++key)
+      qtKeys.emplace(platform::VirtualKeyOfQtKey(key, keypad), std::pair(key, keypad));
+    for (int key = Qt::Key_Escape; key <= Qt::Key_F24; ++key)
+      qtKeys.emplace(platform::VirtualKeyOfQtKey(key, keypad), std::pair(key, keypad));
+  }
+  for (const TdxKeyboardTableKind kind : {TdxKeyboardTableKind::Navigation, TdxKeyboardTableKind::Control,
+                                          TdxKeyboardTableKind::PageBreak, TdxKeyboardTableKind::Main})
+    for (const TdxKeyboardTableRow& row : TdxControlCommandRegistry::KeyboardTable(kind)) {
+      const uint16_t virtualKey = row.ByChar ? static_cast<uint16_t>(row.Character) : row.Key;
+      const auto found = qtKeys.find(virtualKey);
+      ASSERT_NE(found, qtKeys.end()) << "no key of the toolkit for " << virtualKey;
+      Qt::KeyboardModifiers modifiers = found->second.second;
+      if (row.Shift.Contains(TShiftStateItem::ssShift)) modifiers |= Qt::ShiftModifier;
+      if (row.Shift.Contains(TShiftStateItem::ssCtrl)) modifiers |= Qt::ControlModifier;
+      if (row.Shift.Contains(TShiftStateItem::ssAlt)) modifiers |= Qt::AltModifier;
+      Prepare(item++);
+      Editor().setFocus();
+      Press(found->second.first, modifiers);
+      ExpectStillRunning(QKeySequence(found->second.first | modifiers).toString());
+    }
+  EXPECT_GT(Ran, 300);
+  std::cout << Ran << " items, keys and shortcuts; messages: " << Messages.join(u" | ").toStdString()
+            << "; dialogs dismissed: " << Dismissed.size() << std::endl;
 }
 
 }  // namespace

@@ -174,9 +174,11 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
   Refresh();
   const std::vector<QAction*>& items = Form->StylesGallery().RebuildMenu();
   ASSERT_FALSE(items.empty()) << "the style gallery lists no style";
-  // The paragraph's style is checked.
-  const String current =
-      Model().ParagraphStyles()->GetItem(Body().Paragraphs()->GetItem(0)->ParagraphStyleIndex())->StyleName();
+  // The paragraph's style is checked (the gallery shows a built-in style by its Russian name).
+  const String current = Model()
+                             .ParagraphStyles()
+                             ->GetItem(Body().Paragraphs()->GetItem(0)->ParagraphStyleIndex())
+                             ->LocalizedStyleName();
   QAction* checked = nullptr;
   for (QAction* item : items)
     if (item->isChecked()) checked = item;
@@ -184,11 +186,16 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
   EXPECT_EQ(dxFromQString(checked->text()), current);
   // Another paragraph style applied from the gallery.
   QAction* other = nullptr;
-  for (QAction* item : items)
-    if (item != checked && Model().ParagraphStyles()->GetStyleIndexByName(dxFromQString(item->text())) >= 0)
-      other = item;
+  String otherName;
+  for (QAction* item : items) {
+    if (item == checked) continue;
+    for (int32_t i = 0; i < Model().ParagraphStyles()->Count(); ++i)
+      if (Model().ParagraphStyles()->GetItem(i)->LocalizedStyleName() == dxFromQString(item->text())) {
+        other = item;
+        otherName = Model().ParagraphStyles()->GetItem(i)->StyleName();
+      }
+  }
   ASSERT_NE(other, nullptr) << "the gallery offers no second paragraph style";
-  const String otherName = dxFromQString(other->text());
   other->trigger();
   Settle();
   EXPECT_EQ(
@@ -196,16 +203,15 @@ TEST_F(TRibbonForWritingTest, TheStyleGalleryAppliesAStyleAndModifyStyleHasItsOw
       otherName);
   // Modify Style opens the style dialog; the table-style dialog has an identifier of its own.
   QString shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown = AForm.windowTitle();
     return int(QDialog::Rejected);
-  };
+  });
   const std::unique_ptr<TdxControlCommand> modify =
       Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::ShowEditStyleForm);
   ASSERT_NE(modify, nullptr);
   EXPECT_EQ(dynamic_cast<TdxShowTableStyleFormCommand*>(modify.get()), nullptr);
   modify->Execute();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_FALSE(shown.isEmpty()) << "Modify Style showed no dialog";
   const std::unique_ptr<TdxControlCommand> tableStyle =
       Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::ShowTableStyleForm);
@@ -246,7 +252,7 @@ TEST_F(TRibbonForWritingTest, ARulerDragChangesTheParagraphsIndent) {
 // and in the saved file.
 TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile) {
   Editor().setFocus();
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [](QDialog& AForm) {
     if (auto* insert = dynamic_cast<TdxRichEditInsertTableForm*>(&AForm)) {
       for (const auto& [edit, text] : {std::pair(insert->ColumnsEdit(), QStringLiteral("5")),
                                        std::pair(insert->RowsEdit(), QStringLiteral("2"))}) {
@@ -257,9 +263,8 @@ TEST_F(TRibbonForWritingTest, ANewTableHasAllItsBordersOnScreenAndInTheSavedFile
       return int(QDialog::Accepted);
     }
     return int(QDialog::Rejected);
-  };
+  });
   Form->InsertTableAction().Execute(nullptr);
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   Settle();
   ASSERT_EQ(Body().Tables()->Count(), 1);
   const auto allBorders = [](const TdxTable& ATable) {

@@ -122,14 +122,13 @@ TEST_F(TSpellingTest, TheProofingGroupOpensTheOptionsAndSwitchesTheMarksOff) {
   ASSERT_EQ(WaitForMarks({u"Thiss"}), std::vector<String>{u"Thiss"});
   // The options dialog opens over the window.
   QString shown;
-  TdxRichEditDialogForms::Runner() = [&](QDialog& AForm) {
+  const auto runner = ReplaceForTheScope(TdxRichEditDialogForms::Runner(), [&](QDialog& AForm) {
     shown = AForm.windowTitle();
     return int(QDialog::Rejected);
-  };
+  });
   Form->UpdateActions();
   ASSERT_TRUE(Form->SpellingOptionsAction().Enabled());
   Form->RunAction(Form->SpellingOptionsAction());
-  TdxRichEditDialogForms::Runner() = [](QDialog& AForm) { return AForm.exec(); };
   EXPECT_FALSE(shown.isEmpty()) << "no options dialog opened";
   // Checking as you type off: the marks go; on again: they come back.
   EXPECT_TRUE(Form->CheckAsYouTypeAction().Checked());

@@ -18,6 +18,7 @@
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -69,6 +70,81 @@ TEST(TVellumoStatusPanels, TheLanguageIsTheScriptOfTheCaretsWordOrOfTheLettersBe
   for (const TCase& test : cases)
     EXPECT_EQ(dxVellumoTextLanguage(test.Text, test.Caret), test.Language)
         << QString::fromUtf16(test.Text).toStdString() << " at " << test.Caret;
+}
+
+// The language speaks for the text a reader sees: a field's code ("PAGE", "NUMPAGES") is no
+// English word.
+TEST(TVellumoStatusPanels, FieldCodesAreNoTextOfTheLanguage) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const String text = u"Страница PAGE1 из NUMPAGES2";
+  table.InsertText(0, text);
+  const auto at = [&](StringView AWord) { return static_cast<int32_t>(text.find(AWord)); };
+  // The later field first: the marks of each field move what follows it.
+  table.CreateFieldWithResult(at(u"NUMPAGES"), at(u"NUMPAGES") + 8, 1);
+  table.CreateFieldWithResult(at(u"PAGE1"), at(u"PAGE1") + 4, 1);
+  const int32_t end = table.DocumentEndLogPosition();
+  const String plain = table.GetPlainText(0, end);
+  const String visible = dxVellumoVisibleText(table, 0, end);
+  ASSERT_EQ(visible.size(), plain.size());
+  EXPECT_EQ(visible.find(u"PAGE"), String::npos) << QString::fromStdU16String(visible).toStdString();
+  EXPECT_NE(visible.find(u"Страница"), String::npos);
+  EXPECT_NE(visible.find(u"1"), String::npos) << "the results stay";
+  EXPECT_EQ(dxVellumoTextLanguage(plain, end), 1033u) << "the codes as text would read as English";
+  EXPECT_EQ(dxVellumoTextLanguage(visible, end), 1049u);
+  // A part of the range, starting inside a code.
+  const String part = dxVellumoVisibleText(table, at(u"NUMPAGES") + 2, 6);
+  EXPECT_FALSE(dxVellumoHasLetter(part)) << QString::fromStdU16String(part).toStdString();
+}
+
+// A footer of the page number alone has no letter: the document's language is shown.
+TEST(TVellumoStatusPanels, AFooterShowsTheLanguageOfItsTextOrOfTheDocument) {
+  struct TCase {
+    const char* Name;
+    QString Body;
+    QString Before;  // typed in the footer before its page number and page count
+    const char* Language;
+  };
+  for (const TCase& c :
+       {TCase{"a Russian footer", QStringLiteral("Отчёт"), QStringLiteral("Страница "), "русский"},
+        TCase{"numbers alone in a Russian document", QStringLiteral("Отчёт"), QString(), "русский"},
+        TCase{"numbers alone in an English document", QStringLiteral("Report"), QString(),
+              "английский (США)"}}) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::unique_ptr<TFormVellumo> form = MakeTestForm(scratch);
+    form->Prepare({});
+    TdxRichEditControl& editor = form->RichEdit();
+    editor.setFocus();
+    const auto settle = [&] {
+      editor.FlushPendingTextInput();
+      for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+      form->StatusPanels().Refresh();
+    };
+    const auto run = [&](TdxRichEditCommandId AId) {
+      editor.InnerControl()->CreateCommand(AId)->Execute();
+      settle();
+    };
+    // Key events with their text, as a Russian keyboard gives them.
+    const auto type = [&](const QString& AText) {
+      for (const QChar ch : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(&editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(&editor, &release);
+      }
+      settle();
+    };
+    type(c.Body);
+    run(TdxRichEditCommandId::EditPageFooter);
+    type(c.Before);
+    run(TdxRichEditCommandId::InsertPageNumberField);
+    type(QStringLiteral(" / "));
+    run(TdxRichEditCommandId::InsertPageCountField);
+    ASSERT_TRUE(editor.DocumentModel()->ActivePieceTable() != editor.DocumentModel()->MainPieceTable());
+    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), c.Language);
+  }
 }
 
 TEST(TVellumoStatusPanels, TheWindowsPanelsFollowThePagesTheWordsAndTheCaret) {

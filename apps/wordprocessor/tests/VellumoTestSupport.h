@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "apps/common/AppFolders.h"
 #include "apps/wordprocessor/FormVellumo.h"
@@ -17,6 +18,7 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -39,6 +41,16 @@ class TVellumoApplicationEnvironment : public ::testing::Environment {
  private:
   std::unique_ptr<QApplication> FApplication;
 };
+
+// Puts AValue into a process-wide slot (the dialogs' modal runner, a hook of the program) until
+// the scope ends, then puts back what was there, on every way out: an ASSERT that returns early
+// would otherwise leave the slot holding a lambda over the ended test's locals for the tests
+// after it. Keep the result: `const auto runner = ReplaceForTheScope(...)`.
+template <typename TSlot, typename TValue>
+[[nodiscard]] auto ReplaceForTheScope(TSlot& ASlot, TValue&& AValue) {
+  TSlot saved = std::exchange(ASlot, TSlot(std::forward<TValue>(AValue)));
+  return platform::ScopeExit([&ASlot, saved = std::move(saved)]() mutable { ASlot = std::move(saved); });
+}
 
 // The document's text without its final paragraph mark.
 inline String VellumoDocumentText(TdxDocumentModel& AModel) {

@@ -112,21 +112,30 @@ TEST_F(TempFolder, FileStreamReadsWritesAndNamesTheFileInErrors) {
 }
 
 // The words a failed open or save starts with follow the interface's language; the file's name
-// and the system's reason follow them.
+// and the system's reason follow them. A read-only file is refused even to a process that may
+// write anything.
 TEST_F(TempFolder, FileErrorsSpeakTheInterfacesLanguage) {
-  const platform::ScopeExit english([] { platform::Localizer::Instance().SetLocale(0); });
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t previous = localizer.Locale();
+  const platform::ScopeExit restore([&] { localizer.SetLocale(previous); });
+  localizer.SetLocale(platform::TextTable::RussianLocale);
   const String missing = Path("missing.bin");
   const String noFolder = Path("no-such-folder/book.xlsx");
+  const String locked = Path("locked.docx");
+  WriteText("locked.docx", "old");
+  ASSERT_EQ(::chmod(platform::ToUtf8(locked).c_str(), 0444), 0);
+  const platform::ScopeExit unlock([&] { ::chmod(platform::ToUtf8(locked).c_str(), 0644); });
   struct TCase {
     std::function<void()> Fail;
     String Start;
   };
   const TCase cases[] = {
-      {[&] { FileStream(missing, FileMode::OpenRead); }, u"Не удается открыть файл \"" + missing + u"\". "},
-      {[&] { FileStream(noFolder, FileMode::Create); }, u"Не удается создать файл \"" + noFolder + u"\". "},
-      {[&] { SafeFileWriter writer(noFolder); }, u"Не удается создать файл \"" + noFolder + u"\". "},
-      {[&] { SafeFileWriter writer(Path("")); }, u"Не удается создать файл \""},
+      {[&] { FileStream(missing, FileMode::OpenRead); },
+       u"Не удалось открыть файл \"" + missing + u"\". " + platform::FromUtf8(std::strerror(ENOENT))},
+      {[&] { FileStream(noFolder, FileMode::Create); }, u"Не удалось создать файл \"" + noFolder + u"\". "},
+      {[&] { SafeFileWriter writer(noFolder); }, u"Не удалось создать файл \"" + noFolder + u"\". "},
+      {[&] { SafeFileWriter writer(locked); }, u"Не удалось создать файл \"" + locked + u"\". "},
+      {[&] { SafeFileWriter writer(Path("")); }, u"Не удалось создать файл \""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.Start));

@@ -296,8 +296,10 @@ TdxRibbon::TdxRibbon(const TdxActionRunner& ARunner, QWidget* AParent) : QWidget
   FPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(FPages);
   connect(FTabBar, &QTabBar::currentChanged, this, [this](int APosition) {
-    if (APosition >= 0 && APosition < static_cast<int>(FTabBarToTab.size()))
-      FPages->setCurrentWidget(FTabs[static_cast<size_t>(FTabBarToTab[static_cast<size_t>(APosition)])]);
+    if (APosition < 0 || APosition >= static_cast<int>(FTabBarToTab.size())) return;
+    const int tab = FTabBarToTab[static_cast<size_t>(APosition)];
+    FPages->setCurrentWidget(FTabs[static_cast<size_t>(tab)]);
+    NoteActiveTab(tab);
   });
   // A double click on a tab folds the ribbon away or back.
   connect(FTabBar, &QTabBar::tabBarDoubleClicked, this, [this] { SetMinimized(!FMinimized); });
@@ -330,9 +332,16 @@ void TdxRibbon::SetTabVisible(TdxRibbonTab& ATab, bool AVisible) {
   const auto it = std::find(FTabs.begin(), FTabs.end(), &ATab);
   if (it == FTabs.end() || ATab.IsVisibleTab() == AVisible) return;
   int active = ActiveTab();
-  // The tab the user was on goes: the nearest shown tab before it takes its place.
-  if (!AVisible && active == static_cast<int>(it - FTabs.begin()))
-    for (active = active - 1; active >= 0 && !FTabs[static_cast<size_t>(active)]->IsVisibleTab();) --active;
+  const int index = static_cast<int>(it - FTabs.begin());
+  // The tab the user is on goes (a contextual tab whose selection moved on): back to the tab they
+  // came from, where it still shows; else the nearest shown tab before it takes its place.
+  if (!AVisible && active == index) {
+    if (FReturnTab >= 0 && FReturnTab != index && FTabs[static_cast<size_t>(FReturnTab)]->IsVisibleTab()) {
+      active = FReturnTab;
+    } else {
+      for (active = active - 1; active >= 0 && !FTabs[static_cast<size_t>(active)]->IsVisibleTab();) --active;
+    }
+  }
   ATab.SetVisibleTab(AVisible);
   RebuildTabBar();
   if (active >= 0) SetActiveTab(active);
@@ -361,12 +370,20 @@ void TdxRibbon::SetActiveTab(int AIndex) {
     if (FTabBarToTab[position] != AIndex) continue;
     FTabBar->setCurrentIndex(static_cast<int>(position));
     FPages->setCurrentWidget(FTabs[static_cast<size_t>(AIndex)]);
+    NoteActiveTab(AIndex);
     return;
   }
   if (!FTabBarToTab.empty()) {
     FTabBar->setCurrentIndex(0);
     FPages->setCurrentWidget(FTabs[static_cast<size_t>(FTabBarToTab.front())]);
+    NoteActiveTab(FTabBarToTab.front());
   }
+}
+
+void TdxRibbon::NoteActiveTab(int AIndex) {
+  if (AIndex == FNotedTab) return;
+  FReturnTab = FNotedTab;
+  FNotedTab = AIndex;
 }
 
 void TdxRibbon::SetMinimized(bool AValue) {

@@ -109,8 +109,9 @@ class TdxRibbon : public QWidget {
   const std::vector<TdxRibbonTab*>& Tabs() const { return FTabs; }
   TdxRibbonTab* FindTab(const QString& ACaption) const;
   // Shows or hides a tab of this ribbon after it is built (a contextual tab that the selection
-  // calls for). The active tab stays active while shown; a hidden active tab gives way to the
-  // tab shown before it, else the first one.
+  // calls for). The active tab stays active while shown; a hidden active tab gives way to the tab
+  // the user was on before it where that one still shows, else to the tab shown before it, else
+  // to the first one.
   void SetTabVisible(TdxRibbonTab& ATab, bool AVisible);
   // Marks a contextual tab: its header is tinted with AColor and carries a band of it on top.
   void SetTabContextColor(TdxRibbonTab& ATab, const QColor& AColor);
@@ -127,6 +128,8 @@ class TdxRibbon : public QWidget {
 
  private:
   void RebuildTabBar();
+  // The active tab became AIndex: the one it replaced is where a hidden tab returns to.
+  void NoteActiveTab(int AIndex);
 
   TdxActionRunner FRunner;
   QToolButton* FApplicationButton;
@@ -137,4 +140,6 @@ class TdxRibbon : public QWidget {
   std::vector<int> FTabBarToTab;  // tab-bar position -> index in FTabs
   std::vector<QToolButton*> FQuickAccess;
   bool FMinimized = false;
+  int FNotedTab = -1;   // the active tab as last noted
+  int FReturnTab = -1;  // the one active before it
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,11 @@
 #include "richedit/formats/PlainText.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableConditionalStyle.h"
 #include "richedit/model/tables/TableStyle.h"
@@ -68,6 +71,47 @@ class TdxCharacterFormattingCommandsTest : public TdxCommandsTest {
     command->ForceExecute(*state);
   }
 };
+
+TEST_F(TdxCharacterFormattingCommandsTest, ClearFormattingAndCtrlSpaceLeaveTheParagraphsStyleAlone) {
+  // A heading whose words carry a character style and direct formatting; "tail" keeps its own.
+  const String rtf =
+      u"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 heading 1;}{\\*\\cs2\\i\\ul Emph;}}"
+      u"\\pard\\s1\\qc plain {\\cs2\\i\\ul styled} {\\i\\strike\\fs40 rich} {\\fs16 tail}\\par}";
+  const auto press = [this] {
+    Press(32, [] {
+      TShiftState ctrl;
+      ctrl.Include(TShiftStateItem::ssCtrl);
+      return ctrl;
+    }());
+  };
+  for (const auto& run :
+       {std::function<void()>([this] { Run(Id::ClearFormatting); }), std::function<void()>(press)}) {
+    Control->SetRtfText(rtf);
+    Model().History()->Clear();
+    ASSERT_TRUE(At(6).FontItalic());
+    Select(6, 17);
+    EXPECT_TRUE(Enabled(Id::ClearFormatting)) << "off with a selection";
+    const std::string before = CanonicalDocumentDump(*Control);
+    run();
+    for (const int32_t at : {6, 11, 13, 16}) {
+      SCOPED_TRACE(at);
+      // What the paragraph's style gives: bold at 16 pt, nothing of the words' own.
+      EXPECT_TRUE(At(at).FontBold());
+      EXPECT_EQ(At(at).DoubleFontSize(), 32);
+      EXPECT_FALSE(At(at).FontItalic());
+      EXPECT_EQ(At(at).FontUnderlineType(), TdxRichEditUnderlineType::None);
+      EXPECT_EQ(At(at).FontStrikeoutType(), TdxRichEditStrikeoutType::None);
+      const std::unique_ptr<TdxRunInfo> info = Body().FindRunInfo(at, 1);
+      EXPECT_EQ(Body().Runs()->GetItem(info->Start().RunIndex())->CharacterStyleIndex(), 0);
+    }
+    EXPECT_EQ(At(18).DoubleFontSize(), 16) << "past the selection";
+    EXPECT_EQ(Body().Paragraphs()->GetItem(0)->ParagraphStyle()->StyleName(), u"heading 1");
+    EXPECT_EQ(Body().Paragraphs()->GetItem(0)->Alignment(), TdxRichEditParagraphAlignment::Center);
+    EXPECT_EQ(Model().History()->CurrentIndex(), 0);
+    Model().History()->Undo();
+    EXPECT_EQ(CanonicalDocumentDump(*Control), before);
+  }
+}
 
 TEST_F(TdxCharacterFormattingCommandsTest, SizeStepsFollowThePredefinedSizesAndClamp) {
   struct Case {

@@ -9,7 +9,9 @@
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/Field.h"
+#include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
@@ -234,6 +236,119 @@ TEST_F(TdxFieldAndTocCommandsTest, AFigureCaptionIsTheLabelAndItsNumber) {
   Run(Id::InsertFigureCaption);
   ASSERT_EQ(Body().Fields().Count(), 2);
   EXPECT_EQ(ResultText(*Body().Fields()[1]), u"2");
+}
+
+// A one-pixel picture in the text of a paragraph.
+constexpr const char16_t* kCaptionPicture =
+    u"{\\pict\\pngblip\\picw1\\pich1 "
+    u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da636460f85f0f"
+    u"0002870180eb47ba920000000049454e44ae426082}";
+
+TEST_F(TdxFieldAndTocCommandsTest, ACaptionIsAParagraphOfItsOwnBelowThePictureAboveTheTable) {
+  struct TCase {
+    const char* Name;
+    String Rtf;
+    Id Command;
+    // The caret or selection, from the start of the paragraph of this index.
+    int32_t Paragraph, Start, End;
+    // The caption's paragraph afterwards and the paragraphs' texts, caption included.
+    int32_t Caption;
+    std::vector<String> Texts;
+  };
+  const String table = u"\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row";
+  const std::vector<TCase> cases = {
+      {"the picture selected",
+       u"{\\rtf1 Text " + String(kCaptionPicture) + u"\\par after\\par}",
+       Id::InsertFigureCaption,
+       0,
+       5,
+       6,
+       1,
+       {u"Text ", u"Figure 1", u"after"}},
+      {"the caret after the picture",
+       u"{\\rtf1 Text " + String(kCaptionPicture) + u"\\par}",
+       Id::InsertFigureCaption,
+       0,
+       6,
+       6,
+       1,
+       {u"Text ", u"Figure 1"}},
+      {"in a table's second cell",
+       u"{\\rtf1 before\\par" + table + u"\\pard after\\par}",
+       Id::InsertTableCaption,
+       2,
+       1,
+       1,
+       1,
+       {u"before", u"Table 1", u"one", u"two", u"after"}},
+      {"in a table that begins the text",
+       u"{\\rtf1 " + table + u"\\pard after\\par}",
+       Id::InsertTableCaption,
+       0,
+       0,
+       0,
+       0,
+       {u"Table 1", u"one", u"two", u"after"}},
+      {"an empty line outside a table",
+       u"{\\rtf1 text\\par\\par after\\par}",
+       Id::InsertEquationCaption,
+       1,
+       0,
+       0,
+       1,
+       {u"text", u"Equation 1", u"after"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Control->SetRtfText(c.Rtf);
+    Model().History()->Clear();
+    const std::string before = CanonicalDocumentDump(*Control);
+    const int32_t at = Body().Paragraphs()->GetItem(c.Paragraph)->LogPosition();
+    Select(at + c.Start, at + c.End);
+    Run(c.Command);
+    ASSERT_EQ(Body().Fields().Count(), 1);
+    const TdxField& number = *Body().Fields()[0];
+    const int32_t numberAt =
+        TdxDocumentModelPosition::FromRunStart(&Body(), number.Code().Start()).LogPosition();
+    // The paragraphs as they read on the page: the field by its result, the picture's object
+    // character left out.
+    std::vector<String> texts;
+    for (int32_t i = 0; i < Body().Paragraphs()->Count(); ++i) {
+      const TdxParagraph& paragraph = *Body().Paragraphs()->GetItem(i);
+      const bool numbered = numberAt >= paragraph.LogPosition() && numberAt < paragraph.EndLogPosition();
+      String text;
+      for (const Char ch :
+           Body().GetPlainText(paragraph.LogPosition(),
+                               (numbered ? numberAt : paragraph.EndLogPosition()) - paragraph.LogPosition()))
+        if (ch >= u' ') text += ch;
+      texts.push_back(numbered ? text + ResultText(number) : text);
+    }
+    EXPECT_EQ(texts, c.Texts);
+    const TdxParagraph& caption = *Body().Paragraphs()->GetItem(c.Caption);
+    EXPECT_EQ(caption.GetCell(), nullptr) << "the caption is in the table";
+    EXPECT_EQ(StyleName(c.Caption), u"Caption");
+    // The caret at the caption's end, for the words that describe the object.
+    EXPECT_EQ(SelectionStart(), caption.EndLogPosition());
+    EXPECT_EQ(Body().Tables()->Count(), c.Command == Id::InsertTableCaption ? 1 : 0);
+    ExpectOneUndoStep(before);
+  }
+}
+
+TEST_F(TdxFieldAndTocCommandsTest, TheTableOfFiguresListsTheCaptionsWithoutThePictures) {
+  Control->SetRtfText(u"{\\rtf1 \\par Text " + String(kCaptionPicture) + u"\\par}");
+  Select(6, 7);
+  Run(Id::InsertFigureCaption);
+  Select(0, 0);
+  Run(Id::InsertTableOfFigures);
+  int32_t pictures = 0;
+  for (int32_t i = 0; i < Body().Runs()->Count(); ++i)
+    pictures += dynamic_cast<const TdxInlinePictureRun*>(Body().Runs()->GetItem(i)) != nullptr ? 1 : 0;
+  EXPECT_EQ(pictures, 1) << "the table of figures copied the picture";
+  const TdxField* toc = nullptr;
+  for (int32_t i = 0; i < Body().Fields().Count(); ++i)
+    if (CodeText(*Body().Fields()[i]).find(u"TOC") != String::npos) toc = Body().Fields()[i];
+  ASSERT_NE(toc, nullptr);
+  EXPECT_NE(ResultText(*toc).find(u"Figure 1"), String::npos) << platform::ToUtf8(ResultText(*toc));
 }
 
 TEST_F(TdxFieldAndTocCommandsTest, ToggleAndUpdateWorkOnTheFieldAtTheCaret) {

@@ -91,8 +91,8 @@ TEST_F(TdxHyperlinkAndBookmarkCommandsTest, TheDialogFirstSelectsTheWordAroundTh
     Run(Id::ShowHyperlinkForm);
     ASSERT_EQ(FieldCount(), 1);
     EXPECT_EQ(SelectionStart(), SelectionEnd());
-    EXPECT_EQ(SelectionEnd(), Body().GetRunLogPosition(Body().Fields()[0]->Result().End()))
-        << "the caret after the link's text";
+    EXPECT_EQ(SelectionEnd(), Body().GetRunLogPosition(Body().Fields()[0]->Result().End()) + 1)
+        << "the caret past the link's end";
   });
   EXPECT_EQ(Form.Title, u"Insert Hyperlink");
   EXPECT_EQ(Form.ShownText, u"example");

@@ -1001,6 +1001,42 @@ TEST_F(TdxThreeByThreeTableDragTest, DraggingFromOneCellToAnotherStopsAtThePoint
   EXPECT_EQ(Extent(Selection()), TdxExtent(7, 17)) << "the release keeps the cells";
 }
 
+// Shift with a press extends the selection from where it began; from one cell into another it
+// takes the whole cells between them, so that Merge Cells merges them all. The press's own
+// modifiers count, whatever the key state reports.
+TEST_F(TdxThreeByThreeTableDragTest, AShiftClickFromTheFirstCellToTheLastOfARowSelectsTheRowsCells) {
+  ASSERT_NE(Info, nullptr);
+  const auto cell = [&](int32_t ARow, int32_t AColumn, int32_t AOffset = 0) {
+    return Physical(Border(AColumn) + 110 + 2 + AOffset, (Anchor(ARow) + Anchor(ARow + 1)) / 2);
+  };
+  // The layout goes with the merge: the points are taken first.
+  const TPoint a = cell(0, 0), c = cell(0, 2), pastC = cell(0, 2, 40), d = cell(1, 0),
+               afterD = cell(1, 0, 10);
+  const TShiftState shiftLeft{TShiftStateItem::ssLeft, TShiftStateItem::ssShift};
+  // Within one cell Shift extends the characters alone.
+  Click(d);
+  Press(afterD, shiftLeft);
+  Release(afterD);
+  EXPECT_EQ(Selection().ItemCount(), 1);
+  EXPECT_GT(Selection().Length(), 0);
+  Click(a);  // the caret in "a"
+  ASSERT_EQ(Selection().Length(), 0);
+  // Shift past the last cell's words, where the extended range ends at the cell's mark, and on them.
+  Press(pastC, shiftLeft);
+  Release(pastC);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 13)) << "a, b and c, whole (past c's words)";
+  Click(a);
+  Press(c, shiftLeft);  // Shift on "c"
+  Release(c);
+  EXPECT_EQ(Extent(Selection()), TdxExtent(7, 13)) << "a, b and c, whole";
+  const std::unique_ptr<TdxControlCommand> merge =
+      Control->CreateCommand(TdxRichEditCommandId::MergeTableCells);
+  ASSERT_NE(merge, nullptr);
+  merge->Execute();
+  EXPECT_EQ(Table->Rows()->First()->Cells()->Count(), 1) << "a cell of the row was left out of the merge";
+  EXPECT_EQ(Table->Rows()->Items(1)->Cells()->Count(), 3);
+}
+
 // The column's strip is its top border and a few pixels: a press on the first row's text, however
 // near its top, places the caret, and a drag from it to the next cell takes cells, not columns.
 TEST_F(TdxThreeByThreeTableDragTest, APressOnAFirstRowCellsTextIsAPressInTheText) {

@@ -20,6 +20,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/ControlTestDoubles.h"
@@ -182,6 +183,52 @@ TEST_F(TdxLayoutCommandsTest, ASelectionOverTwoDifferentSectionsChecksNoPresetAn
     EXPECT_EQ(SectionAt(i).LineNumbering()->NumberingRestartType(),
               TdxRichEditLineNumberingRestart::NewSection);
   EXPECT_TRUE(Checked(Id::SetSectionLineNumberingRestartNewSection));
+}
+
+TEST_F(TdxLayoutCommandsTest, OrientationTurnsTheSectionsOfTheSelectionAndIsCheckedWhereAllHaveIt) {
+  Control->SetRtfText(u"{\\rtf1 first\\par\\sect second\\par\\sect third\\par}");
+  ASSERT_EQ(Model().Sections()->Count(), 3);
+  const int32_t width = SectionAt(0).Page()->Width();
+  const int32_t height = SectionAt(0).Page()->Height();
+  ASSERT_LT(width, height);
+  const auto landscape = [&](int32_t AIndex) {
+    const TdxSectionPage& page = *SectionAt(AIndex).Page();
+    EXPECT_EQ(page.Width(), page.Landscape() ? height : width) << "section " << AIndex;
+    EXPECT_EQ(page.Height(), page.Landscape() ? width : height) << "section " << AIndex;
+    return page.Landscape();
+  };
+  // The caret in the second section turns that section alone.
+  Select(8, 8);
+  EXPECT_TRUE(Checked(Id::SetPortraitPageOrientation));
+  EXPECT_FALSE(Checked(Id::SetLandscapePageOrientation));
+  RunAsOneStep([&] { Run(Id::SetLandscapePageOrientation); });
+  EXPECT_FALSE(landscape(0));
+  EXPECT_TRUE(landscape(1));
+  EXPECT_FALSE(landscape(2));
+  EXPECT_TRUE(Checked(Id::SetLandscapePageOrientation));
+  EXPECT_FALSE(Checked(Id::SetPortraitPageOrientation));
+  // Over the first two, mixed: neither reads checked; Landscape again leaves the turned one as it is.
+  Select(1, 8);
+  EXPECT_FALSE(Checked(Id::SetLandscapePageOrientation));
+  EXPECT_FALSE(Checked(Id::SetPortraitPageOrientation));
+  Run(Id::SetLandscapePageOrientation);
+  EXPECT_TRUE(landscape(0));
+  EXPECT_TRUE(landscape(1));
+  EXPECT_FALSE(landscape(2));
+  Select(0, Body().DocumentEndLogPosition());
+  Run(Id::SetPortraitPageOrientation);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(landscape(i));
+  EXPECT_TRUE(Checked(Id::SetPortraitPageOrientation));
+  // Each item has a caption and a description of its own.
+  for (const Id id : {Id::SetPortraitPageOrientation, Id::SetLandscapePageOrientation}) {
+    const auto command = Command(id);
+    EXPECT_FALSE(command->GetMenuCaption().empty());
+    EXPECT_FALSE(command->GetDescription().empty());
+    EXPECT_NE(command->GetMenuCaption(),
+              Command(id == Id::SetPortraitPageOrientation ? Id::SetLandscapePageOrientation
+                                                           : Id::SetPortraitPageOrientation)
+                  ->GetMenuCaption());
+  }
 }
 
 TEST_F(TdxLayoutCommandsTest, ThreeColumnsOnAOneColumnSectionGiveThreeEqualColumns) {

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "richedit/control/UserCommandRunner.h"
+
 namespace {
 
 QString MenuCaptionToQString(const String& AText) {
@@ -100,8 +102,11 @@ bool TdxQtPopupMenuAdapter::Popup(const TPoint& AScreenPoint) {
 
 TdxRichEditQtContentPopupMenu::TdxRichEditQtContentPopupMenu(QWidget* AWidget, IdxRichEditControl* AControl)
     : FAdapter(AWidget), FContent(AControl, &FAdapter) {
-  // The click arrives after the menu closed, on the UI thread; the command runs then.
-  FAdapter.OnItemClick = [this](int32_t ATag) { FContent.ExecuteMenuCommand(ATag); };
+  // The click arrives after the menu closed, on the UI thread; the command runs then, in the
+  // menu's own event, through the editor's runner.
+  FAdapter.OnItemClick = [this, AControl](int32_t ATag) {
+    dxRunUserCommand(AControl, [&] { FContent.ExecuteMenuCommand(ATag); });
+  };
 }
 
 TdxRichEditQtContentPopupMenu::~TdxRichEditQtContentPopupMenu() = default;

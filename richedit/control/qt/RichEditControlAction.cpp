@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
@@ -84,7 +86,7 @@ void TdxRichEditControlAction::ExecuteTarget(QObject* ATarget) {
   std::unique_ptr<TdxControlCommand> command = CreateCommand(control);
   if (!command) return;
   command->SetCommandSourceType(TdxCommandSourceType::Menu);
-  ExecuteCommand(*command);
+  control->RunUserCommand([&] { ExecuteCommand(*command); });
 }
 
 void TdxRichEditControlAction::UpdateTarget(QObject* ATarget) {
@@ -97,7 +99,13 @@ void TdxRichEditControlAction::UpdateState() {
     Reset();
     return;
   }
-  UpdateStateCore();
+  try {
+    UpdateStateCore();
+  } catch (const std::exception& AError) {
+    // A command that cannot tell its state where the selection is cannot run there either.
+    std::fprintf(stderr, "%s\n", AError.what());
+    Reset();
+  }
 }
 
 void TdxRichEditControlAction::UpdateStateCore() {
@@ -190,7 +198,7 @@ void TdxRichEditControlValueAction<T>::SetValue(const T& AValue) {
   std::unique_ptr<TdxControlCommand> command = CreateCommand(Control());
   if (!command) return;
   command->SetCommandSourceType(TdxCommandSourceType::Menu);
-  ExecuteCommand(*command);
+  Control()->RunUserCommand([&] { ExecuteCommand(*command); });
 }
 
 template <typename T>

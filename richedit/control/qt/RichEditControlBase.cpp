@@ -35,8 +35,10 @@
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/RichEditMouseController.h"
 #include "richedit/control/RichEditViewRepository.h"
+#include "richedit/control/UserCommandRunner.h"
 #include "richedit/control/qt/ContentPopupMenu.h"
 #include "richedit/control/qt/ControlScrollBars.h"
+#include "richedit/control/qt/GuardedEvents.h"
 #include "richedit/control/qt/PressAndTapGesture.h"
 #include "richedit/control/qt/RichEditControlPainter.h"
 #include "richedit/control/qt/ScreenMouseSupport.h"
@@ -134,7 +136,8 @@ TdxRichEditControlBase::TdxRichEditControlBase(QWidget* AParent) : TdxScreenCont
   grabGesture(TdxPressAndTapGestureRecognizer::GestureType());
   FFlushPendingTextInputTimer.setInterval(kFlushPendingTextInputInterval);
   QObject::connect(&FFlushPendingTextInputTimer, &QTimer::timeout, this, [this] {
-    if (!IsUpdateLocked()) FlushPendingTextInput();
+    // The typed text is the user's edit, and its failure theirs to hear of.
+    if (!IsUpdateLocked()) RunUserCommand([this] { FlushPendingTextInput(); });
   });
   QObject::connect(&FCaretTimer, &QTimer::timeout, this, [this] {
     // Inside an update the layout is half changed: the caret stays as it is.
@@ -378,11 +381,23 @@ TRect TdxRichEditControlBase::GetViewBounds() const {
 }
 
 void TdxRichEditControlBase::ShowWarningMessage(const String& AText) {
+  if (OnShowMessage) {
+    OnShowMessage(AText, false);
+    return;
+  }
   QMessageBox::warning(this, QApplication::applicationDisplayName(), ToQString(AText));
 }
 
 void TdxRichEditControlBase::ShowErrorMessage(const String& AText) {
+  if (OnShowMessage) {
+    OnShowMessage(AText, true);
+    return;
+  }
   QMessageBox::critical(this, QApplication::applicationDisplayName(), ToQString(AText));
+}
+
+bool TdxRichEditControlBase::RunUserCommand(const std::function<void()>& AWork) {
+  return dxRunUserCommand(this, AWork);
 }
 
 void TdxRichEditControlBase::UpdateUIFromBackgroundThread(std::function<void()> AProcedure) {
@@ -1149,6 +1164,12 @@ void TdxRichEditControlBase::HideCaret() {
 // Input
 
 bool TdxRichEditControlBase::event(QEvent* AEvent) {
+  // The one door of everything the control is told: keys, the pointer, menus, drops, paints and
+  // the work queued to it. No error of the engine goes on from here into the toolkit.
+  return dxDispatchGuardedEvent(this, AEvent, [&] { return DispatchEvent(AEvent); });
+}
+
+bool TdxRichEditControlBase::DispatchEvent(QEvent* AEvent) {
   if (AEvent->type() == QEvent::Gesture && GestureEvent(static_cast<QGestureEvent*>(AEvent))) return true;
   if (AEvent->type() == QEvent::NativeGesture &&
       NativeGestureEvent(static_cast<QNativeGestureEvent*>(AEvent)))
@@ -1193,7 +1214,7 @@ void TdxRichEditControlBase::QueuePendingTextFlush() {
   FPendingTextFlushQueued = true;
   QTimer::singleShot(0, this, [this] {
     FPendingTextFlushQueued = false;
-    if (!IsUpdateLocked()) FlushPendingTextInput();
+    if (!IsUpdateLocked()) RunUserCommand([this] { FlushPendingTextInput(); });
   });
 }
 

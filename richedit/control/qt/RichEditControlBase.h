@@ -149,6 +149,14 @@ class TdxRichEditControlBase : public TdxScreenControl,
   float GetLayoutUnitScaleFactor() const override;
   void ShowWarningMessage(const String& AText) override;
   void ShowErrorMessage(const String& AText) override;
+  // How the control's warnings and errors reach the user: a message box over the control, unless
+  // the program shows them its own way (AError: an error, else a warning).
+  std::function<void(const String& AText, bool AError)> OnShowMessage;
+  // Runs a user's action on the document (a ribbon or menu item, a key, a click, a dialog's OK):
+  // an error it raises is shown and its half-made edit taken back (dxRunUserCommand) instead of
+  // going on into the toolkit, which would end the program. Every event the control receives runs
+  // so; the program runs its own commands through here too. False when the work failed.
+  bool RunUserCommand(const std::function<void()>& AWork);
   void UpdateUIFromBackgroundThread(std::function<void()> AProcedure) override;
   void FlushPendingTextInput() override;
   void AddKeyboardService(std::shared_ptr<IdxKeyboardHandlerService> AService) override;
@@ -258,6 +266,8 @@ class TdxRichEditControlBase : public TdxScreenControl,
 
   void PaintContent(QPainter& APainter) override;
   bool event(QEvent* AEvent) override;
+  // What event does for AEvent, inside the control's runner.
+  bool DispatchEvent(QEvent* AEvent);
   // Touch and touchpad: a two-finger pan (or the touchpad's pan) scrolls the content with the
   // fingers, through the commands the wheel scrolls with; a pinch zooms by its factor through the
   // zoom commands, within the behaviour options' zoom range.

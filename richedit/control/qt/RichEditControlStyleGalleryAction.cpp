@@ -37,10 +37,15 @@ struct TdxStyleKeyHash {
 
 using TdxStyleKeySet = std::unordered_set<TdxStyleKey, TdxStyleKeyHash>;
 
+// The style an item stands for: its value holds the style's own name, its caption the name the
+// user reads (a built-in style's in the user's language).
+String ItemStyleName(const TdxCustomGalleryItem& AItem) { return AItem.Value.ToString(); }
+
 TdxStyleKeySet ItemKeys(const TdxCustomGalleryGroup& AGroup) {
   TdxStyleKeySet keys;
   keys.reserve(static_cast<size_t>(AGroup.Count()));
-  for (int32_t i = 0; i < AGroup.Count(); ++i) keys.insert({AGroup.Items(i).Caption, AGroup.Items(i).Tag});
+  for (int32_t i = 0; i < AGroup.Count(); ++i)
+    keys.insert({ItemStyleName(AGroup.Items(i)), AGroup.Items(i).Tag});
   return keys;
 }
 
@@ -136,7 +141,7 @@ void TdxRichEditControlCustomStylesGalleryAction::AddStyleItem(const TdxStyleBas
   if (!FGalleryGroup) return;
   const QImage preview = CreateStylePreview(AStyle, AStyleType);
   TdxCustomGalleryItem& item = FGalleryGroup->Add();
-  item.Caption = AStyle.StyleName();
+  item.Caption = AStyle.LocalizedStyleName();
   item.Tag = AStyleType;
   item.Value = platform::Variant(AStyle.StyleName());
   item.Glyph = preview;
@@ -151,7 +156,7 @@ bool TdxRichEditControlCustomStylesGalleryAction::IsStyleToAdd(const TdxStyleBas
   if (!IsStyleOfGallery(AStyle, AStyleType) || !FGalleryGroup) return false;
   for (int32_t i = 0; i < FGalleryGroup->Count(); ++i) {
     const TdxCustomGalleryItem& item = FGalleryGroup->Items(i);
-    if (item.Tag == AStyleType && item.Caption == AStyle.StyleName()) return false;
+    if (item.Tag == AStyleType && ItemStyleName(item) == AStyle.StyleName()) return false;
   }
   return true;
 }
@@ -189,7 +194,7 @@ bool TdxRichEditControlCustomStylesGalleryAction::HasStyleChanges(int32_t AStyle
       const TdxStyleBase& style = *styles->GetItem(i);
       if (!IsStyleOfGallery(style, AStyleType)) continue;
       nextItem();
-      inStep = item < group.Count() && group.Items(item).Caption == style.StyleName();
+      inStep = item < group.Count() && ItemStyleName(group.Items(item)) == style.StyleName();
       ++item;
     }
     if (inStep) {
@@ -207,7 +212,7 @@ bool TdxRichEditControlCustomStylesGalleryAction::HasStyleChanges(int32_t AStyle
   const std::unordered_set<String> names = LiveStyleNames(*styles);
   for (int32_t i = FGalleryGroup->Count() - 1; i >= 0; --i) {
     const TdxCustomGalleryItem& item = FGalleryGroup->Items(i);
-    if (item.Tag == AStyleType && !names.contains(item.Caption)) return true;
+    if (item.Tag == AStyleType && !names.contains(ItemStyleName(item))) return true;
   }
   return false;
 }
@@ -225,7 +230,7 @@ void TdxRichEditControlCustomStylesGalleryAction::SynchronizeItems(int32_t AStyl
   const std::unordered_set<String> names = LiveStyleNames(*styles);
   for (int32_t i = FGalleryGroup->Count() - 1; i >= 0; --i) {
     const TdxCustomGalleryItem& item = FGalleryGroup->Items(i);
-    if (item.Tag == AStyleType && !names.contains(item.Caption)) FGalleryGroup->Delete(i);
+    if (item.Tag == AStyleType && !names.contains(ItemStyleName(item))) FGalleryGroup->Delete(i);
   }
 }
 

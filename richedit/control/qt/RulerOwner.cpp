@@ -385,6 +385,13 @@ TdxRichEditRulerHost::TdxRichEditRulerHost(TdxRichEditControlBase* AControl, QWi
     FViewToken = inner->OnActiveViewChanged.Subscribe([this] { ResetRulers(); });
     // The scale is counted in the editor's unit: another unit numbers and marks it anew.
     FUnitToken = inner->UnitChanged.Subscribe([this] { ResetRulers(); });
+    // View > Ruler shows or hides a ruler at once, not at the next edit.
+    if (TdxRichEditControlOptionsBase* options = inner->Options()) {
+      const auto changed = [this](TdxRichEditNotificationOptions&,
+                                  const TdxRichEditNotificationOptionsChangedArgs&) { ResetRulers(); };
+      FHorizontalOptionsToken = options->HorizontalRuler()->Changed.Subscribe(changed);
+      FVerticalOptionsToken = options->VerticalRuler()->Changed.Subscribe(changed);
+    }
   }
 }
 
@@ -401,6 +408,10 @@ TdxRichEditRulerHost::~TdxRichEditRulerHost() {
     inner->OnZoomChanged.Unsubscribe(FZoomToken);
     inner->OnActiveViewChanged.Unsubscribe(FViewToken);
     inner->UnitChanged.Unsubscribe(FUnitToken);
+    if (TdxRichEditControlOptionsBase* options = inner->Options()) {
+      options->HorizontalRuler()->Changed.Unsubscribe(FHorizontalOptionsToken);
+      options->VerticalRuler()->Changed.Unsubscribe(FVerticalOptionsToken);
+    }
   }
 }
 

@@ -111,4 +111,6 @@ class TdxRichEditRulerHost {
   uint64_t FZoomToken = 0;
   uint64_t FViewToken = 0;
   uint64_t FUnitToken = 0;
+  uint64_t FHorizontalOptionsToken = 0;
+  uint64_t FVerticalOptionsToken = 0;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "richedit/control/qt/GuardedEvents.h"
+
 Qt::CursorShape RulerCursorShape(int32_t ACursor) {
   switch (ACursor) {
     case TdxRulerSizeNSCursor:
@@ -153,6 +155,12 @@ void TdxRulerWidget::resizeEvent(QResizeEvent* AEvent) {
 void TdxRulerWidget::contextMenuEvent(QContextMenuEvent* AEvent) { AEvent->accept(); }
 
 void TdxRulerWidget::wheelEvent(QWheelEvent* AEvent) { AEvent->accept(); }
+
+bool TdxRulerWidget::event(QEvent* AEvent) {
+  IdxRulerControlOwner* owner = FRuler != nullptr ? FRuler->Owner() : nullptr;
+  return dxDispatchGuardedEvent(owner != nullptr ? owner->RichEditControl() : nullptr, AEvent,
+                                [&] { return QWidget::event(AEvent); });
+}
 
 void TdxRulerWidget::changeEvent(QEvent* AEvent) {
   QWidget::changeEvent(AEvent);

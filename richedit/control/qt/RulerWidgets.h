@@ -35,6 +35,8 @@ class TdxRulerWidget : public QWidget {
   TdxRulerPainterBase* Painter() const { return FPainter.get(); }
   void SyncSize();
 
+  // Every event through the editor's runner: a drag's failure is shown, the document kept.
+  bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TryFinally.h"
+#include "platform/core/UiThreadQueue.h"
+#include "richedit/control/ControlOptions.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/SpellCheckerController.h"
 #include "richedit/control/SpellCheckerLock.h"
@@ -19,8 +22,10 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/editing/AutoCorrectProvider.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
@@ -154,6 +159,45 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
 };
 
 }  // namespace
+
+// The document's auto-correct capitalises the first word of a paragraph but never an address
+// typed there, whether addresses become links or not.
+TEST_F(TdxSpellCheckerControllerTest, AutoCorrectNeverCapitalisesAnAddress) {
+  Show(u"");
+  Checker->AutoCorrectOptionsObject().SetActive(true);
+  const platform::ScopeExit inactive([this] { Checker->AutoCorrectOptionsObject().SetActive(false); });
+  TdxRichEditControlOptionsBase* options = Control->Options();
+  ASSERT_NE(options, nullptr);
+  struct TCase {
+    const char16_t* Typed;
+    bool DetectUrls;
+    const char* Result;
+  };
+  for (const TCase& c :
+       {TCase{u"https://example.com ", false, "https://example.com "},
+        TCase{u"https://example.com ", true, "https://example.com "},
+        TCase{u"www.example.com ", false, "www.example.com "},
+        TCase{u"example.com/path ", false, "example.com/path "},
+        TCase{u"ann@example.org ", false, "ann@example.org "}, TCase{u"пример ", false, "Пример "}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.Typed) + (c.DetectUrls ? " (links)" : ""));
+    options->AutoCorrect()->SetDetectUrls(c.DetectUrls);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition());
+    Main().InsertText(0, c.Typed);
+    const int32_t caret = Main().DocumentEndLogPosition();
+    Model.Selection()->SetStart(caret);
+    Model.Selection()->SetEnd(caret);
+    Model.PerformAutoCorrect();  // what typing the blank asks for
+    platform::UiThreadQueue::Default().Drain();
+    // The text shown (a link's code left out): its field's result.
+    String shown = Main().GetPlainText(0, Main().DocumentEndLogPosition());
+    if (Main().Fields().Count() > 0) {
+      const TdxField& link = *Main().Fields()[0];
+      const int32_t start = Main().GetRunLogPosition(link.Result().Start());
+      shown = Main().GetPlainText(start, Main().GetRunLogPosition(link.Result().End()) - start) + u" ";
+    }
+    EXPECT_EQ(platform::ToUtf8(shown), c.Result);
+  }
+}
 
 TEST_F(TdxSpellCheckerControllerTest, VisibleMisspellingsOfBothLanguagesAreMarked) {
   Show(u"The quick browm fox jumps. Превед мир и дружба.");

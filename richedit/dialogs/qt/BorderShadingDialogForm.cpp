@@ -254,6 +254,8 @@ void TdxRichEditBorderShadingDialogForm::ApplyLocalization() {
   setWindowTitle(ResourceText(sdxRichEditBorderShadingDialogForm));
   FTabs->setTabText(0, ResourceText(sdxRichEditBorderShadingDialogBorders));
   FTabs->setTabText(1, ResourceText(sdxRichEditBorderShadingDialogShading));
+  for (TdxColorEdit* edit : {FLineColor, FShadingColor})
+    edit->SetAutoCaption(ResourceText(sdxRichEditFontDialogButtonColorAuto));
   const platform::ResourceString* presets[] = {
       &sdxRichEditBorderShadingDialogNone, &sdxRichEditBorderShadingDialogBox,
       &sdxRichEditBorderShadingDialogAll, &sdxRichEditBorderShadingDialogGrid,

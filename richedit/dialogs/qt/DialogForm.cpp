@@ -13,6 +13,7 @@
 
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "richedit/control/InnerRichEditDocumentServer.h"
+#include "richedit/control/UserCommandRunner.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/TableCellsFormControllers.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -120,7 +121,10 @@ void TdxRichEditCustomDialogForm::AddOkCancelButtons(QBoxLayout* ALayout) {
   row->addWidget(FCancelButton);
   ALayout->addLayout(row);
   connect(FOkButton, &QPushButton::clicked, this, [this] {
-    if (OnOk()) accept();
+    // What OK applies runs as the editor's commands do: an error is shown, the document kept as
+    // it was and the dialog left open.
+    bool ok = false;
+    if (dxRunUserCommand(FControl, [&] { ok = OnOk(); }) && ok) accept();
   });
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -168,6 +168,17 @@ void TdxRichEditFontDialogForm::ApplyLocalization() {
   FSubscript->setText(ResourceText(sdxRichEditFontDialogSubscript));
   FAllCaps->setText(ResourceText(sdxRichEditFontDialogAllCaps));
   FHidden->setText(ResourceText(sdxRichEditFontDialogHidden));
+  // The note changes with the chosen font while the form is open: it keeps room for its longest
+  // text, or a longer one squeezes the lists and the labels below them into each other.
+  int noteHeight = 0;
+  for (const platform::ResourceString* note :
+       {&sdxRichEditFontDialogFontNotInstalled, &sdxRichEditFontDialogPrintNotes,
+        &sdxRichEditFontDialogFontStyleImitated})
+    noteHeight = std::max(noteHeight, FNote->fontMetrics()
+                                          .boundingRect(QRect(0, 0, FNote->width(), 10000), Qt::TextWordWrap,
+                                                        ResourceText(*note))
+                                          .height());
+  FNote->setMinimumHeight(noteHeight);
 }
 
 void TdxRichEditFontDialogForm::InitializeForm() {

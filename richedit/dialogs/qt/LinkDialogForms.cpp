@@ -50,6 +50,8 @@ TdxRichEditHyperlinkDialogForm::TdxRichEditHyperlinkDialogForm(
   grid->addWidget(FTextLabel, 2, 0);
   grid->addWidget(FText, 2, 1, 1, 2);
   FAddress = new QLineEdit(this);
+  // An address, typed as it is: the spelling's auto-correct leaves such a field alone.
+  FAddress->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
   FAddressLabel = CreateLabel(this, FAddress);
   FBrowse = new QToolButton(this);
   FBrowse->setText(QStringLiteral("…"));

@@ -304,6 +304,8 @@ void TdxRichEditTableStyleDialogForm::CreateController() {
 
 void TdxRichEditTableStyleDialogForm::ApplyLocalization() {
   setWindowTitle(ResourceText(sdxRichEditTableStyleDialogForm));
+  for (TdxColorEdit* edit : {FFontColor, FLineColor, FShading})
+    edit->SetAutoCaption(ResourceText(sdxRichEditFontDialogButtonColorAuto));
   FSelectedStyleLabel->setText(
       QStringLiteral("<b>%1</b>").arg(ResourceText(sdxRichEditTableStyleDialogSelectedStyle)));
   FCurrentStyleLabel->setText(ResourceText(sdxRichEditTableStyleDialogCurrentStyle));

@@ -57,9 +57,22 @@ bool TdxDocDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, plat
 }
 
 TdxExportLoss TdxDocDocumentExporter::LossOnSave(TdxDocumentModel& ADocumentModel) const {
-  if (TdxDocumentVariables::HoldsWhole(ADocumentModel)) return {};
-  return {platform::GetResourceString(sdxRichEditConfirmSaveDocVariableCut),
-          platform::GetResourceString(sdxRichEditDocVariableCutNotSaved)};
+  // The question names what would be lost; more than one kind of loss is told as one.
+  const auto texts = [](const platform::ResourceString& AQuestion, const platform::ResourceString& ARefusal) {
+    return TdxExportLoss{platform::GetResourceString(AQuestion), platform::GetResourceString(ARefusal)};
+  };
+  switch (TdxDocumentVariables::Loss(ADocumentModel)) {
+    case 0:
+      return {};
+    case static_cast<uint8_t>(TdxDocVariablesLoss::TooMany):
+      return texts(sdxRichEditConfirmSaveDocVariablesDropped, sdxRichEditDocVariablesDroppedNotSaved);
+    case static_cast<uint8_t>(TdxDocVariablesLoss::NameCut):
+      return texts(sdxRichEditConfirmSaveDocVariableNameCut, sdxRichEditDocVariableNameCutNotSaved);
+    case static_cast<uint8_t>(TdxDocVariablesLoss::ValueCut):
+      return texts(sdxRichEditConfirmSaveDocVariableCut, sdxRichEditDocVariableCutNotSaved);
+    default:
+      return texts(sdxRichEditConfirmSaveDocVariablesLost, sdxRichEditDocVariablesLostNotSaved);
+  }
 }
 
 void LoadDocumentDocContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

@@ -128,28 +128,52 @@ TdxDocumentVariables TdxDocumentVariables::FromVariablesCollection(TdxDocumentMo
 void TdxDocumentVariables::Write(TdxDocBinaryWriter& AWriter) const {
   if (Names.empty()) return;
   TdxDocStringTable table;
-  table.Data = Names;
+  const size_t count = std::min({Names.size(), Values.size(), MaxCount});
+  for (size_t i = 0; i < count; ++i) table.Data.emplace_back(StoredName(Names[i]));
   table.ExtraDataSize = 4;
   table.Write(AWriter);
-  for (size_t i = 0; i < Values.size() && i < 0x7FFF; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const StringView value = StoredValue(Values[i]);
     AWriter.WriteUInt16(static_cast<uint16_t>(value.size()));
     WriteUtf16(AWriter, value);
   }
 }
 
-StringView TdxDocumentVariables::StoredValue(const String& AValue) {
-  size_t length = std::min<size_t>(AValue.size(), MaxValueLength);
-  // A cut value ends before a pair of surrogates it would split.
-  if (length < AValue.size() && length > 0 && platform::text::IsHighSurrogate(AValue[length - 1])) --length;
-  return StringView(AValue).substr(0, length);
+namespace {
+
+// The first AMaximum characters of the text, less one where the cut would split a pair of
+// surrogates.
+StringView CutBetweenCharacters(const String& AText, size_t AMaximum) {
+  size_t length = std::min(AText.size(), AMaximum);
+  if (length < AText.size() && length > 0 && platform::text::IsHighSurrogate(AText[length - 1])) --length;
+  return StringView(AText).substr(0, length);
 }
 
-bool TdxDocumentVariables::HoldsWhole(TdxDocumentModel& ADocumentModel) {
+}  // namespace
+
+StringView TdxDocumentVariables::StoredName(const String& AName) {
+  return CutBetweenCharacters(AName, MaxNameLength);
+}
+
+StringView TdxDocumentVariables::StoredValue(const String& AValue) {
+  return CutBetweenCharacters(AValue, MaxValueLength);
+}
+
+uint8_t TdxDocumentVariables::Loss(TdxDocumentModel& ADocumentModel) {
   TdxDocumentVariableCollection& variables = *ADocumentModel.Variables();
-  for (const String& name : variables.GetVariableNames())
-    if (variables.GetItem(name).ToString().size() > MaxValueLength) return false;
-  return true;
+  const std::vector<String> names = variables.GetVariableNames();
+  uint8_t result = 0;
+  // The update-before-print setting is written as one more variable, after the others.
+  const bool setting = ADocumentModel.DocumentProperties()->UpdateDocVariablesBeforePrint() !=
+                       TdxUpdateDocVariablesBeforePrint::Auto;
+  if (names.size() + (setting ? 1 : 0) > MaxCount)
+    result |= static_cast<uint8_t>(TdxDocVariablesLoss::TooMany);
+  for (size_t i = 0; i < names.size() && i < MaxCount; ++i) {
+    if (names[i].size() > MaxNameLength) result |= static_cast<uint8_t>(TdxDocVariablesLoss::NameCut);
+    if (variables.GetItem(names[i]).ToString().size() > MaxValueLength)
+      result |= static_cast<uint8_t>(TdxDocVariablesLoss::ValueCut);
+  }
+  return result;
 }
 
 void TdxDocumentVariables::SetVariables(TdxDocumentModel& ADocumentModel) const {

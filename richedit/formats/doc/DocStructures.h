@@ -30,12 +30,23 @@ class TdxDocStringTable {
   bool ShouldWriteEmptyTable = false;
 };
 
+// What writing a document's variables to a DOC file would lose.
+enum class TdxDocVariablesLoss : uint8_t {
+  TooMany = 1,   // those past MaxCount are dropped
+  NameCut = 2,   // a name is cut to MaxNameLength characters
+  ValueCut = 4,  // a value is cut to MaxValueLength characters
+};
+
 // The document variables (StwUser): a string table of names, then one value per name, each
-// with a 16-bit count of its characters. A longer value cannot be stored: it is written cut to
-// MaxValueLength characters (HoldsWhole tells beforehand), and the other variables whole.
+// with a 16-bit count of its characters. The table counts its names and their characters in
+// signed 16 bits: variables past MaxCount are not written, a longer name is cut to MaxNameLength
+// characters and a longer value to MaxValueLength (Loss tells beforehand); the others are written
+// whole.
 class TdxDocumentVariables {
  public:
   static constexpr const char16_t* UpdateDocVarBeforePrintName = u"__dx_updateDocVarBeforePrint";
+  static constexpr size_t MaxCount = 0x7FFF;
+  static constexpr size_t MaxNameLength = 0x7FFF;
   static constexpr size_t MaxValueLength = 0xFFFF;
 
   static TdxDocumentVariables FromStream(TdxDocBinaryReader& AReader, int64_t AOffset, int64_t ASize);
@@ -43,11 +54,13 @@ class TdxDocumentVariables {
   void Write(TdxDocBinaryWriter& AWriter) const;
   // The reserved name sets the update-before-print policy; the others become variables.
   void SetVariables(TdxDocumentModel& ADocumentModel) const;
-  // What the file keeps of a value: all of it, or its first MaxValueLength characters, less
-  // one where the cut would split a pair of surrogates.
+  // What the file keeps of a name or a value: all of it, or its first MaxNameLength or
+  // MaxValueLength characters, less one where the cut would split a pair of surrogates.
+  static StringView StoredName(const String& AName);
   static StringView StoredValue(const String& AValue);
-  // Whether every variable of the document fits a DOC file whole.
-  static bool HoldsWhole(TdxDocumentModel& ADocumentModel);
+  // What the document's variables would lose in a DOC file: a set of TdxDocVariablesLoss bits,
+  // 0 when they fit whole.
+  static uint8_t Loss(TdxDocumentModel& ADocumentModel);
 
   std::vector<String> Names;
   std::vector<String> Values;

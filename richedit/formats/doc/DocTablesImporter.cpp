@@ -311,49 +311,50 @@ void TdxDocTableLayoutUpdater::UpdateLayout(TdxTable& ATable) {
 TdxDocTablesImporter::TdxDocTablesImporter(TdxDocumentModel& ADocumentModel, TdxPieceTable& APieceTable)
     : FDocumentModel(ADocumentModel), FPieceTable(APieceTable), FTableLayoutUpdater(ADocumentModel) {}
 
-TdxDocTablesImporter::~TdxDocTablesImporter() {
-  // Cells under construction go before the rows they point at.
-  FTableCells.clear();
-  ForgetUnfinishedRows();
-}
-
-// A row that never reached its row mark is no row of any table and goes with the importer, its
-// finished cells with it: they leave the piece table's cells first, or a later look-up (the
-// load's last steps, the layout) would find freed ones.
-void TdxDocTablesImporter::ForgetUnfinishedRows() {
-  for (const auto& row : FRows) {
-    for (TdxTableCell* cell : *row->Cells()) FPieceTable.TableCellsManager()->RemoveTableCell(cell);
-    FHorizontalMerging.erase(row.get());
-    FTableLayoutUpdater.ForgetRow(*row);
-  }
-  FRows.clear();
-}
-
 int32_t TdxDocTablesImporter::CurrentTableDepth() const {
-  return FTableCells.empty() ? 0 : FTableCells.back().Cell->Table()->NestedLevel() + 1;
+  return FTableCells.empty() ? 0 : FTableCells.back()->Table()->NestedLevel() + 1;
 }
 
 TdxTableRow* TdxDocTablesImporter::NewRow(TdxTable* ATable) {
-  FRows.push_back(std::make_unique<TdxTableRow>(ATable, 0));
-  return FRows.back().get();
+  ATable->Rows()->AddInternal(std::make_unique<TdxTableRow>(ATable, 0));
+  return ATable->LastRow();
 }
 
 void TdxDocTablesImporter::PushCell(TdxTableRow* ARow, int32_t AStartParagraphIndex) {
-  TOpenCell open;
-  open.Owned = std::make_unique<TdxTableCell>(ARow);
-  open.Cell = open.Owned.get();
-  open.Cell->SetStartParagraphIndex(AStartParagraphIndex);
-  FTableCells.push_back(std::move(open));
+  ARow->Cells()->AddInternal(std::make_unique<TdxTableCell>(ARow));
+  TdxTableCell* cell = ARow->LastCell();
+  cell->SetStartParagraphIndex(AStartParagraphIndex);
+  FTableCells.push_back(cell);
 }
 
-TdxDocTablesImporter::TOpenCell TdxDocTablesImporter::PopCell() {
-  TOpenCell result = std::move(FTableCells.back());
+TdxTableCell* TdxDocTablesImporter::PopCell() {
+  TdxTableCell* result = FTableCells.back();
   FTableCells.pop_back();
   return result;
 }
 
+void TdxDocTablesImporter::CloseOrDropOpenCell(TdxTableCell* ACell, int32_t ALastParagraphIndex) {
+  // A table nested in the cell began at one of its paragraphs, so a cell that is some table's
+  // parent always holds one and stays.
+  const int32_t start = ACell->StartParagraphIndex();
+  if (start <= ALastParagraphIndex) {
+    FPieceTable.TableCellsManager()->InitializeTableCell(ACell, start, ALastParagraphIndex);
+    return;
+  }
+  ACell->Row()->Cells()->DeleteInternal(ACell);
+}
+
+void TdxDocTablesImporter::DropRow(TdxTableRow* ARow) {
+  // The piece table's cells let go of the row's cells first; a table nested in one of them moves
+  // up into the cell that held the row's table (the cells tree lifts it), and its text stays.
+  for (TdxTableCell* cell : *ARow->Cells()) FPieceTable.TableCellsManager()->RemoveTableCell(cell);
+  FHorizontalMerging.erase(ARow);
+  FTableLayoutUpdater.ForgetRow(*ARow);
+  ARow->Table()->Rows()->RemoveInternal(ARow);
+}
+
 void TdxDocTablesImporter::StartTable() {
-  TdxTableCell* parent = FTableCells.empty() ? nullptr : FTableCells.back().Cell;
+  TdxTableCell* parent = FTableCells.empty() ? nullptr : FTableCells.back();
   auto owned = std::make_unique<TdxTable>(&FPieceTable, parent, 0, 0);
   TdxTable* table = owned.get();
   FPieceTable.Tables()->Add(owned.release());
@@ -375,37 +376,38 @@ void TdxDocTablesImporter::ParagraphAdded(int32_t AParagraphIndex,
     CreateNestedTables(depth - current);
     return;
   }
-  TOpenCell cell = PopCell();
-  FinishTable(cell.Cell->Table());
+  // The paragraph lies outside the innermost table: its open cell ends before it.
+  TdxTableCell* cell = PopCell();
+  TdxTable* table = cell->Table();
+  CloseOrDropOpenCell(cell, AParagraphIndex - 1);
+  FinishTable(table);
 }
 
 void TdxDocTablesImporter::CellEndReached(const TdxDocPropertyContainer*) {
   if (CurrentTableDepth() == 0) return;
-  TOpenCell open = PopCell();
-  TdxTableCell* cell = open.Cell;
-  TdxTableRow* row = cell->Row();
+  TdxTableCell* cell = PopCell();
   const int32_t start = cell->StartParagraphIndex();
   // A cell mark with no paragraph of its own (a nested table's row mark right before it) ends
   // where the cell began.
   const int32_t end = std::max(start, FLastAddedParagraphIndex);
-  row->Cells()->AddInternal(std::move(open.Owned));
   FPieceTable.TableCellsManager()->InitializeTableCell(cell, start, end);
-  PushCell(row, FLastAddedParagraphIndex + 1);
+  PushCell(cell->Row(), FLastAddedParagraphIndex + 1);
 }
 
-bool TdxDocTablesImporter::ShouldFinishTable(const TdxTable& ATable,
+bool TdxDocTablesImporter::ShouldFinishTable(const TdxTableRow& ARow,
                                              const TdxDocPropertyContainer* AContainer) const {
-  if (ATable.Rows()->Count() == 0) return false;
+  const TdxTable& table = *ARow.Table();
+  if (table.FirstRow() == &ARow) return false;
   if (AContainer == nullptr || AContainer->TableInfo == nullptr) return true;
   const TdxDocTableInfo& info = *AContainer->TableInfo;
-  if (info.TableStyleIndex != -1 && info.TableStyleIndex != ATable.StyleIndex()) return true;
-  return !ATable.TableProperties()->FloatingPosition()->Info().Equals(*info.FloatingPosition);
+  if (info.TableStyleIndex != -1 && info.TableStyleIndex != table.StyleIndex()) return true;
+  return !table.TableProperties()->FloatingPosition()->Info().Equals(*info.FloatingPosition);
 }
 
 void TdxDocTablesImporter::ApplyTableInfo(TdxTable& ATable, TdxTableRow& ARow, const TdxDocTableInfo& AInfo) {
   const TdxDocTablePropertiesValues& values = AInfo.TableProperties;
   if (values.AnyUsed()) {
-    if (ATable.Rows()->Count() == 0) {
+    if (ATable.FirstRow() == &ARow) {
       values.ApplyTo(*ATable.TableProperties(), *AInfo.FloatingPosition);
       FTableProperties[&ATable] = values;
     } else if (!(FTableProperties[&ATable] == values)) {
@@ -436,18 +438,30 @@ void TdxDocTablesImporter::ApplyTableInfo(TdxTable& ATable, TdxTableRow& ARow, c
 
 void TdxDocTablesImporter::RowEndReached(const TdxDocPropertyContainer* AContainer) {
   if (CurrentTableDepth() == 0) return;
-  TOpenCell open = PopCell();
-  TdxTableRow* row = open.Cell->Row();
-  if (ShouldFinishTable(*row->Table(), AContainer)) {
-    FinishTable(row->Table());
-    const int32_t depth = AContainer != nullptr && AContainer->ParagraphInfo != nullptr
-                              ? AContainer->ParagraphInfo->TableDepth()
-                              : 1;
-    CreateNestedTables(std::max(1, depth - CurrentTableDepth()));
-    open = PopCell();
-    row->SetTable(open.Cell->Table());
+  // The cell opened after the row's last cell end: text before the row mark (a table nested
+  // there above all) keeps it as the row's last cell.
+  TdxTableCell* open = PopCell();
+  TdxTableRow* row = open->Row();
+  CloseOrDropOpenCell(open, FLastAddedParagraphIndex);
+  if (row->Cells()->Count() == 0) {
+    // A row mark with no cell mark since the last one ends a row of nothing, which no layout and
+    // no writer could hold: the table goes on with a new row.
+    TdxTable* table = row->Table();
+    DropRow(row);
+    PushCell(NewRow(table), FLastAddedParagraphIndex + 1);
+    return;
   }
-  open = TOpenCell();  // a cell opened after the row's last cell end: no cell of the row
+  if (ShouldFinishTable(*row, AContainer)) {
+    // The row starts a table of its own beside the finished one, nested in the same cell.
+    TdxTable* finished = row->Table();
+    std::unique_ptr<TdxTableRow> moved = finished->Rows()->ExtractRowCore(finished->Rows()->Count() - 1);
+    CompleteTable(*finished);
+    auto owned = std::make_unique<TdxTable>(&FPieceTable, finished->ParentCell(), 0, 0);
+    TdxTable* table = owned.get();
+    FPieceTable.Tables()->Add(owned.release());
+    moved->SetTable(table);
+    table->Rows()->AddInternal(std::move(moved));
+  }
   TdxTable& table = *row->Table();
   if (AContainer != nullptr && AContainer->TableRowInfo != nullptr) {
     const TdxDocTableRowInfo& info = *AContainer->TableRowInfo;
@@ -465,60 +479,48 @@ void TdxDocTablesImporter::RowEndReached(const TdxDocPropertyContainer* AContain
     ApplyTableInfo(table, *row, *AContainer->TableInfo);
   if (AContainer != nullptr)
     FTableLayoutUpdater.PerformRowActions(*row, *AContainer, FHorizontalMerging[row]);
-  auto owned = std::find_if(FRows.begin(), FRows.end(), [&](const auto& A) { return A.get() == row; });
-  if (owned == FRows.end()) ThrowInvalidDocFile();
-  std::unique_ptr<TdxTableRow> moved = std::move(*owned);
-  FRows.erase(owned);
-  table.Rows()->AddInternal(std::move(moved));
   PushCell(NewRow(&table), FLastAddedParagraphIndex + 1);
 }
 
+void TdxDocTablesImporter::CompleteTable(TdxTable& ATable) {
+  FTableLayoutUpdater.UpdateLayout(ATable);
+  ATable.NormalizeTableGrid();
+}
+
 void TdxDocTablesImporter::FinishTable(TdxTable* ATable) {
-  if (ATable->Rows()->Count() > 0 && ATable->FirstRow()->Cells()->Count() > 0) {
-    FTableLayoutUpdater.UpdateLayout(*ATable);
-    ATable->NormalizeTableGrid();
-    if (ATable->ParentCell() != nullptr) FReferencedTables.insert(ATable->ParentCell()->Table());
+  // The last row is the one opened after the last row end (or with the table): it never reached
+  // a row mark and is no row of the table; its cells' paragraphs stay as paragraphs of the cell
+  // around the table.
+  DropRow(ATable->LastRow());
+  if (ATable->Rows()->Count() > 0) {
+    CompleteTable(*ATable);
     return;
   }
-  if (FReferencedTables.count(ATable) != 0) ThrowInvalidDocFile();
-  // Rows still waiting for the table go with it. Their finished cells, and those of the rows the
-  // table took, are known to the piece table's cells: they leave its tree first, or the next
-  // paragraph would look its cell up among freed ones.
-  const auto forgetRow = [&](TdxTableRow* ARow) {
-    for (TdxTableCell* cell : *ARow->Cells()) FPieceTable.TableCellsManager()->RemoveTableCell(cell);
-    FHorizontalMerging.erase(ARow);
-    FTableLayoutUpdater.ForgetRow(*ARow);
-  };
-  for (TdxTableRow* row : *ATable->Rows()) forgetRow(row);
-  std::erase_if(FRows, [&](const auto& ARow) {
-    const bool goes = ARow->Table() == ATable &&
-                      std::none_of(FTableCells.begin(), FTableCells.end(),
-                                   [&](const TOpenCell& A) { return A.Cell->Row() == ARow.get(); });
-    if (goes) forgetRow(ARow.get());
-    return goes;
-  });
+  // Without rows the table holds no cell, so no table is nested in it.
   FTableLayoutUpdater.ForgetTable(*ATable);
   FTableProperties.erase(ATable);
-  FTableFloatingPositions.erase(ATable);
   FPieceTable.Tables()->Remove(ATable->Index());
   delete ATable;
 }
 
 void TdxDocTablesImporter::BeforeSectionAdded() {
   while (!FTableCells.empty()) {
-    TOpenCell cell = PopCell();
-    if (cell.Cell->Row()->Cells()->Count() > 0) ThrowInvalidDocFile();
-    FinishTable(cell.Cell->Table());
+    TdxTableCell* cell = PopCell();
+    if (cell->Row()->Cells()->Count() > 1) ThrowInvalidDocFile();
+    TdxTable* table = cell->Table();
+    CloseOrDropOpenCell(cell, FLastAddedParagraphIndex);
+    FinishTable(table);
   }
 }
 
 bool TdxDocTablesImporter::Finish() {
   const bool open = !FTableCells.empty();
   while (!FTableCells.empty()) {
-    TOpenCell cell = PopCell();
-    FinishTable(cell.Cell->Table());
+    TdxTableCell* cell = PopCell();
+    TdxTable* table = cell->Table();
+    CloseOrDropOpenCell(cell, FLastAddedParagraphIndex);
+    FinishTable(table);
   }
-  ForgetUnfinishedRows();
   return open;
 }
 

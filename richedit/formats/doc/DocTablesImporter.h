@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "richedit/formats/doc/DocTables.h"
@@ -61,10 +60,17 @@ class TdxDocTableLayoutUpdater {
 
 // Builds the model tables of one piece table from the paragraph depths, cell marks and row marks
 // the importer reports in document order.
+//
+// Every table, row and cell belongs to the model from the moment it is made: a table joins the
+// piece table's tables, a row its table and a cell its row at once, and the importer keeps only
+// pointers to the cells still open. A table nested in a cell names that cell as its parent, so a
+// cell leaves the model only through the piece table's cells, which move such a table up first:
+// a cell that a row or table end leaves open is closed where the text has reached when it holds
+// paragraphs (a parent cell always does) and dropped only when it holds none; a row that never
+// reaches its row mark leaves its table when the table ends, and a table left without rows goes.
 class TdxDocTablesImporter {
  public:
   TdxDocTablesImporter(TdxDocumentModel& ADocumentModel, TdxPieceTable& APieceTable);
-  ~TdxDocTablesImporter();
   TdxDocTablesImporter(const TdxDocTablesImporter&) = delete;
   TdxDocTablesImporter& operator=(const TdxDocTablesImporter&) = delete;
 
@@ -83,29 +89,30 @@ class TdxDocTablesImporter {
   void ApplyHorizontalMerging();
 
  private:
-  struct TOpenCell {
-    std::unique_ptr<TdxTableCell> Owned;  // until the cell joins its row
-    TdxTableCell* Cell = nullptr;
-  };
-
   void StartTable();
   void CreateNestedTables(int32_t ACount);
   TdxTableRow* NewRow(TdxTable* ATable);
   void PushCell(TdxTableRow* ARow, int32_t AStartParagraphIndex);
-  TOpenCell PopCell();
+  TdxTableCell* PopCell();
+  // A cell no cell mark ended: closed at ALastParagraphIndex when it holds paragraphs up to there,
+  // else taken out of its row.
+  void CloseOrDropOpenCell(TdxTableCell* ACell, int32_t ALastParagraphIndex);
+  // Takes a row out of its table, with what was noted for it.
+  void DropRow(TdxTableRow* ARow);
+  // The table's grid from the boundaries of its rows.
+  void CompleteTable(TdxTable& ATable);
+  // The table whose open cell was just closed or dropped, without its open last row; a table
+  // left without rows goes.
   void FinishTable(TdxTable* ATable);
-  void ForgetUnfinishedRows();
-  bool ShouldFinishTable(const TdxTable& ATable, const TdxDocPropertyContainer* AContainer) const;
+  bool ShouldFinishTable(const TdxTableRow& ARow, const TdxDocPropertyContainer* AContainer) const;
   void ApplyTableInfo(TdxTable& ATable, TdxTableRow& ARow, const TdxDocTableInfo& AInfo);
 
   TdxDocumentModel& FDocumentModel;
   TdxPieceTable& FPieceTable;
-  std::vector<std::unique_ptr<TdxTableRow>> FRows;
-  std::vector<TOpenCell> FTableCells;
+  // The open cell of each open table, the innermost table's last; each already a cell of its row.
+  std::vector<TdxTableCell*> FTableCells;
   TdxDocTableLayoutUpdater FTableLayoutUpdater;
   int32_t FLastAddedParagraphIndex = 0;
-  std::set<const TdxTable*> FReferencedTables;
   std::map<const TdxTable*, TdxDocTablePropertiesValues> FTableProperties;
-  std::map<const TdxTable*, TdxTableFloatingPositionInfo> FTableFloatingPositions;
   std::map<TdxTableRow*, std::vector<TdxDocTableCellHorizontalMerging>> FHorizontalMerging;
 };

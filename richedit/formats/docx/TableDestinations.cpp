@@ -144,39 +144,16 @@ void TdxTableDestination::FinishTable() {
 }
 
 void TdxTableDestination::RemoveContinuedRows() {
-  TdxPieceTable& pieceTable = *FTable->PieceTable();
-  // The text ranges of the rows that go, in document order: what the reader recorded past them
-  // (its position, bookmark and permission bounds) moves back with the text.
-  std::vector<std::pair<int32_t, int32_t>> removed;
-  for (int32_t r = 1; r < FTable->Rows()->Count(); ++r) {
-    TdxTableRow* row = FTable->Rows()->Items(r);
-    if (row->Cells()->Count() == 0 || !FTable->AllCellsHasVerticalMerge(row)) continue;
-    const int32_t start =
-        pieceTable.Paragraphs()->GetItem(row->FirstCell()->StartParagraphIndex())->LogPosition();
-    const int32_t end =
-        pieceTable.Paragraphs()->GetItem(row->LastCell()->EndParagraphIndex())->EndLogPosition();
-    removed.emplace_back(start, end - start + 1);
-  }
-  if (removed.empty()) return;
-  const int32_t paragraphCount = pieceTable.Paragraphs()->Count();
+  const TdxContinuedRowsRemoval removal(*FTable);
+  if (removal.Empty()) return;
   FTable->NormalizeRows();
-  const auto shift = [&](int32_t APosition) {
-    int64_t delta = 0;
-    for (const auto& [start, length] : removed) {
-      if (APosition >= start + length)
-        delta += length;
-      else if (APosition > start)
-        delta += APosition - start;
-    }
-    return static_cast<int32_t>(APosition - delta);
-  };
   TdxImportPieceTableInfo& info = GetImporter().PieceTableInfo();
   TdxImportInputPosition& position = info.Position();
-  position.SetLogPosition(shift(position.LogPosition()));
-  position.SetParagraphIndex(position.ParagraphIndex() - (paragraphCount - pieceTable.Paragraphs()->Count()));
+  position.SetLogPosition(removal.LogPosition(position.LogPosition()));
+  position.SetParagraphIndex(removal.ParagraphIndex(position.ParagraphIndex()));
   const auto shiftBounds = [&](TdxImportBookmarkInfoCore& ABounds) {
-    if (ABounds.Start() >= 0) ABounds.SetStart(shift(ABounds.Start()));
-    if (ABounds.End() >= 0) ABounds.SetEnd(shift(ABounds.End()));
+    if (ABounds.Start() >= 0) ABounds.SetStart(removal.LogPosition(ABounds.Start()));
+    if (ABounds.End() >= 0) ABounds.SetEnd(removal.LogPosition(ABounds.End()));
   };
   for (int32_t i = 0; i < info.Bookmarks().Count(); ++i) shiftBounds(info.Bookmarks().Items(i));
   for (int32_t i = 0; i < info.RangePermissions().Count(); ++i) shiftBounds(info.RangePermissions().Items(i));

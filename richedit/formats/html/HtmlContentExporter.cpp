@@ -1,5 +1,6 @@
 #include "richedit/formats/html/HtmlContentExporter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -954,17 +955,36 @@ int32_t TdxHtmlContentExporter::ExportTable(TdxTableInfo& ATableInfo) {
   AddChildControl(CurrentParent(), control);
   const size_t depth = FControlStack.size();
   PushControl(control);
+  std::vector<int32_t>& unwritten = FUnwrittenRowsBefore[&table];
+  unwritten.assign(1, 0);
+  for (const TdxTableRow* row : *table.Rows()) {
+    bool written = false;
+    for (const TdxTableCell* cell : *row->Cells())
+      written = written || ATableInfo.GetMergedCellProperties(cell).RowSpan != 0;
+    unwritten.push_back(unwritten.back() + (written ? 0 : 1));
+  }
   int32_t result = 0;
   platform::TryFinally([&] { result = TdxDocumentModelExporter::ExportTable(ATableInfo); },
-                       [&] { PopTo(depth); });
+                       [&] {
+                         FUnwrittenRowsBefore.erase(&table);
+                         PopTo(depth);
+                       });
   FLastCreatedTextControl = nullptr;
   return result;
 }
 
 void TdxHtmlContentExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  const std::vector<int32_t>& unwritten = FUnwrittenRowsBefore.at(ATableInfo.Table());
+  const TdxTableRowCollection& rows = *ATableInfo.Table()->Rows();
+  const int32_t index = ARow.IndexInTable();
+  if (unwritten[static_cast<size_t>(index) + 1] != unwritten[static_cast<size_t>(index)]) return;
+  // The rows not written after this one give it their heights, as when a table drops them.
+  int64_t height = ARow.Height().Type() != TdxHeightUnitType::Auto ? ARow.Height().Value() : 0;
+  for (int32_t r = index + 1;
+       r < rows.Count() && unwritten[static_cast<size_t>(r) + 1] != unwritten[static_cast<size_t>(r)]; ++r)
+    if (rows[r]->Height().Type() != TdxHeightUnitType::Auto) height += rows[r]->Height().Value();
   auto* control = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Tr);
-  if (ARow.Height().Type() != TdxHeightUnitType::Auto && ARow.Height().Value() > 0)
-    control->Style().Add(u"height", htmlexport::GetHtmlSizeInPoints(ARow.Height().Value() / 20.0));
+  if (height > 0) control->Style().Add(u"height", htmlexport::GetHtmlSizeInPoints(height / 20.0));
   AddChildControl(CurrentParent(), control);
   const size_t depth = FControlStack.size();
   PushControl(control);
@@ -975,9 +995,13 @@ void TdxHtmlContentExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATa
 void TdxHtmlContentExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
   const TdxVerticalMergeCellProperties merge = ATableInfo.GetMergedCellProperties(&ACell);
   if (merge.RowSpan == 0) return;
+  const std::vector<int32_t>& unwritten = FUnwrittenRowsBefore.at(ATableInfo.Table());
+  const auto row = static_cast<size_t>(ACell.Row()->IndexInTable());
+  const size_t last = std::min(row + static_cast<size_t>(merge.RowSpan), unwritten.size() - 1);
+  const int32_t rowSpan = merge.RowSpan - (unwritten[last] - unwritten[row + 1]);
   auto* control = Make<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Td);
   if (ACell.ColumnSpan() > 1) control->SetAttribute(u"colspan", platform::IntToStr(ACell.ColumnSpan()));
-  if (merge.RowSpan > 1) control->SetAttribute(u"rowspan", platform::IntToStr(merge.RowSpan));
+  if (rowSpan > 1) control->SetAttribute(u"rowspan", platform::IntToStr(rowSpan));
   switch (ACell.VerticalAlignment()) {
     case TdxVerticalAlignment::Center:
       break;

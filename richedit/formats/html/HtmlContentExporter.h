@@ -170,7 +170,11 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   IdxOfficeImageRepository* FImageRepository;  // not owned
   IdxScriptContainer* FScriptContainer;        // not owned
   std::vector<std::unique_ptr<TdxWebControlBase>> FObjectsToDelete;
-  std::vector<TdxWebControlBase*> FControlStack;                                  // not owned
+  std::vector<TdxWebControlBase*> FControlStack;  // not owned
+  // For each table being written, how many of the rows before each row hold only cells that
+  // continue a merge from above: such a row is not written (an empty "tr" under a row span is a
+  // row other readers drop or refuse), and the spans over it count one row less.
+  std::unordered_map<const TdxTable*, std::vector<int32_t>> FUnwrittenRowsBefore;
   std::unordered_map<const TdxBookmark*, TdxWebControlBase*> FExportedBookmarks;  // not owned
   // Each note's place in its export list, by its piece table (not owned), footnotes and endnotes.
   std::unordered_map<const TdxPieceTable*, size_t> FNoteExportIndexes[2];

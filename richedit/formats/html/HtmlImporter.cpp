@@ -801,6 +801,23 @@ bool TdxHtmlImporter::ProcessHyperlinkEnd() {
   return true;
 }
 
+void TdxHtmlImporter::MoveBackPastRemovedRows(const TdxContinuedRowsRemoval& ARemoval) {
+  FPosition->SetLogPosition(ARemoval.LogPosition(FPosition->LogPosition()));
+  FPosition->SetParagraphIndex(ARemoval.ParagraphIndex(FPosition->ParagraphIndex()));
+  if (FHyperlinkStart) FHyperlinkStart = ARemoval.LogPosition(*FHyperlinkStart);
+  for (TBookmarkInfo& bookmark : FProcessBookmarks) bookmark.Start = ARemoval.LogPosition(bookmark.Start);
+  if (FOpenNoteMark) {
+    FOpenNoteMark->Start = ARemoval.LogPosition(FOpenNoteMark->Start);
+    FOpenNoteMark->Paragraph = ARemoval.ParagraphIndex(FOpenNoteMark->Paragraph);
+  }
+  // The marks of a note's own text count from its story's start, which lies before the table.
+  if (!FOpenStories.empty()) {
+    const int32_t base = FOpenStories.back().Start;
+    for (TNoteMark& mark : FOwnNoteMarks) mark.Start = ARemoval.LogPosition(base + mark.Start) - base;
+  }
+  if (FPageBreakParagraph >= 0) FPageBreakParagraph = ARemoval.ParagraphIndex(FPageBreakParagraph);
+}
+
 void TdxHtmlImporter::ProcessBookmarkStart(const String& AName) {
   FProcessBookmarks.push_back(TBookmarkInfo{AName, FPosition->LogPosition()});
 }

@@ -30,6 +30,7 @@ class TdxTable;
 class TdxTagBase;
 class TdxTextBoxContentType;
 class TdxHtmlTablesImportHelper;
+class TdxContinuedRowsRemoval;
 
 // What the tag classes see of the HTML reader.
 // Where a positioned block of the page (absolute with a width, or floating with a width) stands:
@@ -162,6 +163,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   void MarkNumberingListUsed(int32_t AIndex) { FUsedNumberingLists.insert(AIndex); }
   bool IsNumberingListUsed(int32_t AIndex) const { return FUsedNumberingLists.count(AIndex) != 0; }
   bool HasHyperlinkInProgress() const { return FHyperlinkStart.has_value(); }
+  // Rows the table repair deleted with their text: the input position and the starts the reader
+  // keeps of what it has still to close move back with the text.
+  void MoveBackPastRemovedRows(const TdxContinuedRowsRemoval& ARemoval);
   void ProcessBookmarkStart(const String& AName);
   void ProcessBookmarkEnd();
   static String GetAbsoluteBaseUri(const String& ABaseUri);

@@ -322,7 +322,11 @@ std::unique_ptr<TdxImportedTableInfo> TdxHtmlTablesImportHelper::CreateTableInfo
 
 void TdxHtmlTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
   TdxTablesImportHelper::FixBrokenCells(ATable);
+  // A row that a row span covers whole (an empty "tr" under it) goes with its text, which lies
+  // before the input position.
+  const TdxContinuedRowsRemoval removal(*ATable);
   ATable->NormalizeRows();
+  if (!removal.Empty()) FImporter->MoveBackPastRemovedRows(removal);
   ATable->NormalizeCellColumnSpans();
 }
 

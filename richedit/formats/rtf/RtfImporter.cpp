@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/DocumentValueLimits.h"
@@ -192,8 +193,39 @@ std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const 
   return result;
 }
 
+bool TdxRtfInputPosition::IsState(const TdxRtfInputPositionState& AState) const {
+  const TdxRtfFormattingInfo& info = *AState.FRtfFormattingInfo;
+  const TdxRtfParagraphFormattingInfo& paragraph = AState.FParagraphFormattingInfo;
+  const TdxRtfOldListGroupState& list = AState.FOldList;
+  return FRtfFormattingInfo->CodePage() == info.CodePage() &&
+         FRtfFormattingInfo->Deleted() == info.Deleted() &&
+         FRtfFormattingInfo->ParentStyleIndex() == info.ParentStyleIndex() &&
+         FRtfFormattingInfo->UnicodeCharacterByteCount() == info.UnicodeCharacterByteCount() &&
+         FCharacterFormatting.Equals(AState.FCharacterFormatting) &&
+         FCharacterFormatting.FontName() == AState.FCharacterFormatting.FontName() &&
+         FCharacterOptions == AState.FCharacterOptions &&
+         FCharacterStyleIndex == AState.FCharacterStyleIndex && FParagraphFormattingInfo == paragraph &&
+         FParagraphFormattingInfo.FRtfTableStyleIndexForRowOrCell ==
+             paragraph.FRtfTableStyleIndexForRowOrCell &&
+         FParagraphFormattingInfo.FTabAlignment == paragraph.FTabAlignment &&
+         FParagraphFormattingInfo.FTabLeader == paragraph.FTabLeader &&
+         FParagraphFormattingInfo.FProcessedBorder == paragraph.FProcessedBorder &&
+         FParagraphFormattingInfo.FInTableParagraph == paragraph.FInTableParagraph &&
+         FParagraphFormattingInfo.FNestingLevel == paragraph.FNestingLevel &&
+         FParagraphFrameFormattingInfo == AState.FParagraphFrameFormattingInfo &&
+         FFontType == AState.FFontType &&
+         FDoubleByteCharactersFontName == AState.FDoubleByteCharactersFontName &&
+         FLowAnsiCharactersFontName == AState.FLowAnsiCharactersFontName &&
+         FHighAnsiCharactersFontName == AState.FHighAnsiCharactersFontName &&
+         FOldList.FLevelInfo == list.FLevelInfo &&
+         FOldList.FCurrentOldSimpleList == list.FCurrentOldSimpleList &&
+         FOldList.FCurrentOldSimpleListIndex == list.FCurrentOldSimpleListIndex &&
+         FOldList.FCurrentOldMultiLevelListIndex == list.FCurrentOldMultiLevelListIndex &&
+         FOldList.FCurrentOldListSkipNumbering == list.FCurrentOldListSkipNumbering;
+}
+
 void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
-  FRtfFormattingInfo = AState.FRtfFormattingInfo;
+  FRtfFormattingInfo = AState.FRtfFormattingInfo->Clone();
   FCharacterFormatting.CopyFrom(AState.FCharacterFormatting);
   FCharacterOptions = AState.FCharacterOptions;
   FCharacterStyleIndex = AState.FCharacterStyleIndex;
@@ -515,10 +547,23 @@ void TdxRtfImporter::ParseBinChar(uint8_t AByte) {
 }
 
 void TdxRtfImporter::PushRtfState() {
-  // Each open group holds a destination and a snapshot: the depth a file may reach is bounded.
-  if (FStates.size() >= MaxGroupDepth) ThrowInvalidRtfFile();
+  // Each open group holds a destination and the state to go back to, which it shares with the
+  // group around it when nothing changed in between: the memory the open groups hold is bounded,
+  // not their depth, so nested groups cost little and any depth our writer writes reads.
   StateItem item;
-  item.FInputPositionState = FPosition->GetState();
+  item.FBytes = sizeof(StateItem) + sizeof(TdxFieldDestination);
+  if (!FStates.empty() && FStates.back().FInputPositionState &&
+      FPosition->IsState(*FStates.back().FInputPositionState)) {
+    item.FInputPositionState = FStates.back().FInputPositionState;
+  } else {
+    item.FInputPositionState = FPosition->GetState();
+    item.FBytes += sizeof(TdxRtfInputPositionState) + sizeof(TdxRtfFormattingInfo) +
+                   sizeof(TdxCodePageCharacterDecoder) +
+                   static_cast<size_t>(item.FInputPositionState->FParagraphFormattingInfo.FTabs.Count()) *
+                       sizeof(TdxTabInfo);
+  }
+  if (FGroupStackBytes + item.FBytes > MaxGroupStackBytes) ThrowInvalidRtfFile();
+  FGroupStackBytes += item.FBytes;
   std::unique_ptr<TdxRichEditRtfDestinationBase> clone = FDestination->CreateClone();
   item.FDestination = std::move(FDestination);
   FStates.push_back(std::move(item));
@@ -530,6 +575,7 @@ bool TdxRtfImporter::PopRtfState() {
   if (GroupCount() == FOptionalGroupLevel) FOptionalGroupLevel = INT32_MAX;
   StateItem item = std::move(FStates.back());
   FStates.pop_back();
+  FGroupStackBytes -= item.FBytes;
   std::unique_ptr<TdxRichEditRtfDestinationBase> closing;
   if (item.FDestination) {
     item.FDestination->BeforeNestedGroupFinished(FDestination.get());

@@ -213,6 +213,10 @@ class TdxRtfInputPosition {
   TdxRtfOldListGroupState& OldList() { return FOldList; }
 
   std::unique_ptr<TdxRtfInputPositionState> GetState() const;
+  // Whether the position is the state exactly, so that a group opening here can save that state
+  // again instead of a copy.
+  bool IsState(const TdxRtfInputPositionState& AState) const;
+  // The state may be saved for several groups: the position takes copies of what it changes.
   void SetState(const TdxRtfInputPositionState& AState);
 
  private:
@@ -267,12 +271,14 @@ enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };
 // The RTF reader: the byte loop with groups, control words and symbols, binary and hexadecimal
 // data, Unicode characters and code pages, and the group stack of destinations.
 //
-// Everything the file controls is bounded: at most MaxGroupDepth groups may be open, a control
-// word keeps at most MaxKeywordLength letters, a parameter is clamped to 32 bits, and binary data
-// longer than what is left of the input fails at once.
+// Everything the file controls is bounded: the groups open at once by the memory they hold
+// (MaxGroupStackBytes, which no file our writer makes comes near: a group that changes nothing
+// saves the state of the group around it again, so a level of nested fields costs some hundred
+// bytes), a control word keeps at most MaxKeywordLength letters, a parameter is clamped to 32
+// bits, and binary data longer than what is left of the input fails at once.
 class TdxRtfImporter : public TdxDocumentModelImporter {
  public:
-  static constexpr size_t MaxGroupDepth = 10000;
+  static constexpr size_t MaxGroupStackBytes = size_t{64} << 20;
   static constexpr size_t MaxKeywordLength = 32;
 
   TdxRtfImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
@@ -343,7 +349,9 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
  private:
   struct StateItem {
     std::unique_ptr<TdxRichEditRtfDestinationBase> FDestination;
-    std::unique_ptr<TdxRtfInputPositionState> FInputPositionState;
+    // Shared with the groups around it that saved the same state.
+    std::shared_ptr<const TdxRtfInputPositionState> FInputPositionState;
+    size_t FBytes = 0;  // what the item holds, counted against MaxGroupStackBytes
   };
 
   bool ReadByte(uint8_t& AByte);
@@ -372,6 +380,7 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   TdxRichEditRtfDestinationBase* FDefaultDestination = nullptr;
   std::unique_ptr<TdxRichEditRtfDestinationBase> FReplacedDefaultDestination;
   std::vector<StateItem> FStates;
+  size_t FGroupStackBytes = 0;
   std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
   std::unique_ptr<TdxRtfPictureCache> FPictureCache;
   std::unique_ptr<TdxRtfStylesAndLists> FStylesAndLists = std::make_unique<TdxRtfStylesAndLists>();

@@ -129,7 +129,9 @@ int64_t TdxRtfTableExportHelper::GetCellWidth(int32_t ALeftColumnIndex, int32_t 
 }
 
 int32_t TdxRtfTableExportHelper::GetLastParagraphIndex() const {
-  return FTable.LastRow()->LastCell()->EndParagraphIndex();
+  for (int32_t r = FTable.Rows()->Count() - 1; r >= 0; --r)
+    if (const TdxTableCell* cell = FTable.Rows()->Items(r)->LastCell()) return cell->EndParagraphIndex();
+  TdxRichEditExceptions::RaiseInternalError();  // the walk reaches a table only through a cell
 }
 
 // --- writer ---------------------------------------------------------------------------------
@@ -153,8 +155,13 @@ int32_t TdxRtfTableExporterState::Twips(int64_t AModelUnits) const {
 }
 
 void TdxRtfTableExporterState::Export() {
-  const TdxTableRowCollection& rows = *FTable.Rows();
-  for (int32_t i = 0; i < rows.Count(); ++i) ExportRow(*rows[i], i);
+  // A row without cells holds nothing, and a row definition without a "cellx" is one no reader
+  // takes: only the rows with cells are written, numbered as written.
+  std::vector<TdxTableRow*> rows;
+  for (TdxTableRow* row : *FTable.Rows())
+    if (row->Cells()->Count() > 0) rows.push_back(row);
+  FLastRow = rows.empty() ? nullptr : rows.back();
+  for (size_t i = 0; i < rows.size(); ++i) ExportRow(*rows[i], static_cast<int32_t>(i));
 }
 
 void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
@@ -343,7 +350,7 @@ void TdxRtfTableExporterState::ExportRowProperties(TdxTableRow& ARow, int32_t AR
   builder.WriteCommand("\\irow", ARowIndex);
   builder.WriteCommand("\\irowband",
                        look.Contains(TdxRichEditTableLookType::ApplyFirstRow) ? ARowIndex - 1 : ARowIndex);
-  if (ARow.IsLastRowInTable()) builder.WriteCommand("\\lastrow");
+  if (&ARow == FLastRow) builder.WriteCommand("\\lastrow");
   if (FTableStyleIndex != -1) builder.WriteCommand("\\ts", FTableStyleIndex);
   auto modelUnits = [](const TdxWidthUnit& AUnit) {
     return AUnit.Type() == TdxWidthUnitType::ModelUnits ? AUnit.Value() : 0;

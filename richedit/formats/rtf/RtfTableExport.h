@@ -89,4 +89,5 @@ class TdxRtfTableExporterState {
   TdxRtfTableExportHelper FTableHelper;
   int32_t FTableStyleIndex = -1;
   std::optional<int32_t> FRowLeftOffset;
+  const TdxTableRow* FLastRow = nullptr;  // the last row written; not owned
 };

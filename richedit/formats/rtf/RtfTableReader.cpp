@@ -271,6 +271,9 @@ void TdxRtfTableReader::PopParentTable(int32_t ACount) {
 }
 
 void TdxRtfTableReader::FinishRow() {
+  // A row mark with no cell mark since the row began ends a row of nothing (other writers put
+  // "trowd" and "row" around no cell at all): it is no row of the table.
+  if (FCurrentRow->Cells().empty()) return;
   std::vector<TdxRtfTableRow*>& rows = FCurrentTable->Rows();
   if (rows.empty() || rows.back() != FCurrentRow) {
     FCurrentRow->FIndex = static_cast<int32_t>(rows.size());

@@ -204,6 +204,17 @@ void TdxDocumentHistory::Redo() {
       &TdxDocumentHistory::BeginTrackModifiedChanged, &TdxDocumentHistory::EndTrackModifiedChanged);
 }
 
+void TdxDocumentHistory::RollBack(int32_t AIndex) {
+  if (FCurrentIndex <= AIndex) return;
+  CheckNoPendingChanges();
+  while (FCurrentIndex > AIndex && CanUndo()) Undo();
+  // The undone steps are no one's to redo; nor is what was undone before them, which they
+  // had already replaced.
+  BeginTrackModifiedChanged();
+  DiscardRedoItems();
+  EndTrackModifiedChanged();
+}
+
 bool TdxDocumentHistory::Withdraw(TdxHistoryItem* AItem) {
   if (!AItem) return false;
   if (FTransactionLevel > 0 && FTransaction) return FTransaction->ExtractItem(AItem) != nullptr;

@@ -75,6 +75,10 @@ class TdxDocumentHistory {
   // Takes back an item that was just added and whose first run failed, so that no undo step
   // holds a change that was never applied. False when the item is not where Add put it.
   virtual bool Withdraw(TdxHistoryItem* AItem);
+  // Undoes the applied steps after AIndex and drops them together with the redo steps, so that
+  // neither Undo nor Redo reaches them again: what a failed command committed before its error
+  // is taken back. Refused, as Undo is, while an open transaction holds items.
+  void RollBack(int32_t AIndex);
   // Typed text has lengthened an applied item (ATarget) instead of adding one: the redo items
   // go, and the saved state becomes unreachable when it lies at or after the step holding ATarget.
   void FoldIntoAppliedStep(const TdxHistoryItem* ATarget);

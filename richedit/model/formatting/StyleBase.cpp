@@ -4,11 +4,14 @@
 
 #include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
+#include "platform/text/Case.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxStyleGuid TdxStyleGuid::NewGuid() {
@@ -40,6 +43,90 @@ void TdxStyleBase::SetStyleName(const String& AValue) {
     model->AddAndExecuteHistoryItem(
         std::make_unique<TdxChangeStyleNameHistoryItem>(this, FStyleName, AValue));
   });
+}
+
+String TdxStyleBase::LocalizedStyleName() const { return BuiltInStyleDisplayName(FLocalizedStyleName); }
+
+namespace {
+
+// The built-in names: a row's English text is the name as a file writes it, "%d" the number of a
+// numbered style.
+const platform::ResourceString* const kBuiltInStyleNames[] = {
+    &sdxRichEditStyleNameNormal,
+    &sdxRichEditStyleNameHeading,
+    &sdxRichEditStyleNameDefaultParagraphFont,
+    &sdxRichEditStyleNameTitle,
+    &sdxRichEditStyleNameSubtitle,
+    &sdxRichEditStyleNameHyperlink,
+    &sdxRichEditStyleNameFollowedHyperlink,
+    &sdxRichEditStyleNameCaption,
+    &sdxRichEditStyleNameToc,
+    &sdxRichEditStyleNameTocHeading,
+    &sdxRichEditStyleNameTableOfFigures,
+    &sdxRichEditStyleNameListParagraph,
+    &sdxRichEditStyleNameNoList,
+    &sdxRichEditStyleNameQuote,
+    &sdxRichEditStyleNameIntenseQuote,
+    &sdxRichEditStyleNameEmphasis,
+    &sdxRichEditStyleNameStrong,
+    &sdxRichEditStyleNameHeader,
+    &sdxRichEditStyleNameFooter,
+    &sdxRichEditStyleNameFootnoteText,
+    &sdxRichEditStyleNameFootnoteReference,
+    &sdxRichEditStyleNameEndnoteText,
+    &sdxRichEditStyleNameEndnoteReference,
+    &sdxRichEditStyleNameNormalTable,
+    &sdxRichEditStyleNameTableGrid,
+    &sdxRichEditStyleNameTableGridNumbered,
+    &sdxRichEditStyleNameTableSimple,
+    &sdxRichEditStyleNameTableClassic,
+    &sdxRichEditStyleNameTableColorful,
+    &sdxRichEditStyleNameTableColumns,
+    &sdxRichEditStyleNameTableList,
+    &sdxRichEditStyleNameTable3DEffects,
+    &sdxRichEditStyleNameTableContemporary,
+    &sdxRichEditStyleNameTableElegant,
+    &sdxRichEditStyleNameTableProfessional,
+    &sdxRichEditStyleNameTableSubtle,
+    &sdxRichEditStyleNameTableTheme,
+};
+
+// The shown name of a built-in AName (no " Char" suffix); empty when it is none.
+String BuiltInBaseDisplayName(StringView AName) {
+  // A number at the end (at most two digits: no built-in style has more) for the numbered names.
+  size_t digits = 0;
+  while (digits < AName.size() && digits < 3 && AName[AName.size() - 1 - digits] >= u'0' &&
+         AName[AName.size() - 1 - digits] <= u'9')
+    ++digits;
+  const bool numbered =
+      digits > 0 && digits < 3 && AName.size() > digits + 1 && AName[AName.size() - 1 - digits] == u' ';
+  const StringView stem = numbered ? AName.substr(0, AName.size() - digits - 1) : AName;
+  for (const platform::ResourceString* row : kBuiltInStyleNames) {
+    const StringView english = row->DefaultText;
+    const size_t mark = english.find(u" %d");
+    if ((mark != StringView::npos) != numbered) continue;
+    if (!platform::text::SameText(numbered ? english.substr(0, mark) : english, stem)) continue;
+    if (!numbered) return platform::GetResourceString(row);
+    int32_t number = 0;
+    for (const Char c : AName.substr(AName.size() - digits)) number = number * 10 + (c - u'0');
+    return platform::Format(platform::GetResourceString(row), {number});
+  }
+  return String();
+}
+
+}  // namespace
+
+String BuiltInStyleDisplayName(const String& AStyleName) {
+  const StringView name = AStyleName;
+  constexpr StringView suffix = u" Char";
+  if (name.size() > suffix.size() &&
+      platform::text::SameText(name.substr(name.size() - suffix.size()), suffix)) {
+    const String base = BuiltInBaseDisplayName(name.substr(0, name.size() - suffix.size()));
+    if (!base.empty())
+      return platform::Format(platform::GetResourceString(sdxRichEditStyleNameCharSuffix), {base});
+  }
+  const String shown = BuiltInBaseDisplayName(name);
+  return shown.empty() ? AStyleName : shown;
 }
 
 void TdxStyleBase::SetStyleNameCore(const String& AValue) {

@@ -89,7 +89,9 @@ class TdxStyleBase : public TdxCustomStyleObject,
   // Undoable; the current name records nothing.
   void SetStyleName(const String& AValue);
   void SetStyleNameCore(const String& AValue);
-  String LocalizedStyleName() const { return FLocalizedStyleName; }
+  // The name the user sees: a built-in style's in the user's language ("Heading 1" shows as
+  // "Заголовок 1" in Russian), any other style's own. Files and lookups use StyleName.
+  String LocalizedStyleName() const;
   bool Deleted() const override { return FDeleted; }
   void SetDeletedCore(bool AValue) { FDeleted = AValue; }
 
@@ -301,3 +303,9 @@ TdxChangeParentStyleHistoryItem<TStyle>::TdxChangeParentStyleHistoryItem(TStyle*
       FStyle(AStyle),
       FOldParentStyle(AOldParentStyle),
       FNewParentStyle(ANewParentStyle) {}
+
+// The name a style called AStyleName is shown by: a built-in name (matched without regard to the
+// case of its ASCII letters, as the files write "heading 1" or "Heading 1"; a numbered one with
+// its number, a linked character style with its " Char") in the current language; any other
+// name as it stands.
+String BuiltInStyleDisplayName(const String& AStyleName);

@@ -179,6 +179,11 @@ QMenu* TdxSpellCheckerEditBinding::CreatePopupMenu(const TPoint& APoint) {
   return menu;
 }
 
+bool TdxSpellCheckerEditBinding::TakesAddresses(const QWidget& AEdit) {
+  return (AEdit.inputMethodHints() &
+          (Qt::ImhUrlCharactersOnly | Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase)) != 0;
+}
+
 bool TdxSpellCheckerEditBinding::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (FAdapter == nullptr) return false;
   QWidget* target = FAdapter->PaintTarget();
@@ -187,7 +192,7 @@ bool TdxSpellCheckerEditBinding::eventFilter(QObject* AWatched, QEvent* AEvent) 
       if (AWatched == FEdit.data()) {
         const auto* key = static_cast<QKeyEvent*>(AEvent);
         if (FSettings.CapsLock != nullptr) FSettings.CapsLock->Observe(*key);
-        if (FAutoCorrect != nullptr) {
+        if (FAutoCorrect != nullptr && !TakesAddresses(*FEdit)) {
           Char typed = 0;
           if (key->key() == Qt::Key_Z && key->modifiers().testFlag(Qt::ControlModifier))
             typed = 26;

@@ -84,6 +84,12 @@ class TdxSpellCheckerEditBinding : public QObject {
   std::function<void()> OnShowSpellingDialog;
   std::function<void()> OnShowAutoCorrectOptions;
 
+  // An edit for addresses (a web or e-mail address, a file's path) says so by its input-method
+  // hints (URL or e-mail characters only, no automatic capitals): what is typed there is never
+  // auto-corrected, as "https://" would become "Https://". Read at every key, so that a hint set
+  // after the binding was made holds too.
+  static bool TakesAddresses(const QWidget& AEdit);
+
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 

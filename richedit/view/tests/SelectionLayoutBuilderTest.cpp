@@ -372,6 +372,25 @@ TEST_F(SelectionLayoutCellsTest, WhollySelectedCellsGiveCellItems) {
   }
 }
 
+// A new table's empty cells, each its mark alone: every wholly selected one shows, none skipped.
+TEST_F(SelectionLayoutCellsTest, WhollySelectedEmptyCellsEachGiveAnItem) {
+  Load(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 "
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\cellx8000\\pard\\intbl\\cell\\cell\\cell\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\cellx8000\\pard\\intbl a\\cell b\\cell c\\cell d\\cell\\row"
+      "\\pard After\\par}");
+  // The first row's four marks (0 to 3), and the whole of both rows.
+  for (const auto& [end, kinds] : {std::pair(4, "CCCC"), std::pair(12, "CCCCCCCC")}) {
+    SCOPED_TRACE(end);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())->SetInterval(0, end);
+    Builder->Update();
+    for (int32_t i = 0; i < Builder->DocumentSelectionLayoutCount(); ++i)
+      EXPECT_TRUE(Builder->UpdatedSuccessfully(i));
+    EXPECT_EQ(Kinds(), kinds);
+  }
+}
+
 // The first cell of the outer table holds a table of two cells ("n1", "n2") and then "outer".
 TEST_F(SelectionLayoutCellsTest, ANestedTableInAWhollySelectedCellShowsAsThatCell) {
   Load(
@@ -523,6 +542,73 @@ TEST_F(SelectionLayoutPartsTest, InATextBoxTheFrameIsSelectedWithTheTextAndWithT
   Selection().SetInterval(1, 1);
   Builder->Update();
   EXPECT_EQ(Kinds(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A text box anchored after a table, further into the main text than the box's own text reaches:
+// while its text is edited, its frame and the handles that resize it are the anchor's.
+class SelectionLayoutLateAnchorTest : public TdxRtfDocumentTest, public IdxLayoutView {
+ protected:
+  void SetUp() override {
+    Model = LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24"
+        "\\pard Words before the table\\par"
+        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl one\\cell two\\cell\\row"
+        "\\pard after{\\shp{\\*\\shpinst\\shpleft2000\\shptop1000\\shpright6000\\shpbottom2500"
+        "{\\sp{\\sn WrapText}{\\sv 3}}{\\shptxt\\pard x\\par}}}\\par}");
+    ASSERT_NE(Model, nullptr);
+    Printed = PrintLayout(*Model);
+    ASSERT_NE(Printed, nullptr);
+    Builder = std::make_unique<TdxSelectionLayoutBuilder>(Printed->Layout.get(), Model.get(), this);
+  }
+  float ScaleFactor() const override { return 1.0f; }
+  TdxDocumentLayout* DocumentLayout() const override { return Printed->Layout.get(); }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo&, const TRect& ABounds) const override {
+    return ABounds;
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return &Builder->SelectionLayout(); }
+
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxPrintedDocumentLayout> Printed;
+  std::unique_ptr<TdxSelectionLayoutBuilder> Builder;
+};
+
+TEST_F(SelectionLayoutLateAnchorTest, TheFrameOfABoxBeingEditedIsItsAnchors) {
+  TdxFloatingObjectBox* box = FirstTextBoxOf(*Printed->Layout->Pages()[0]);
+  ASSERT_NE(box, nullptr);
+  TdxFloatingObjectAnchorRun* anchor = box->GetFloatingObjectRun();
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content());
+  ASSERT_NE(content, nullptr);
+  auto* main = static_cast<TdxPieceTable*>(Model->MainPieceTable());
+  const int32_t anchorPosition = box->GetFirstPosition(main).LogPosition();
+  // The box holds one character and its mark: the anchor lies well past that.
+  ASSERT_GT(anchorPosition, content->TextBox()->PieceTable()->DocumentEndLogPosition());
+  Model->SetActivePieceTable(content->TextBox()->PieceTable());
+  for (const int32_t caret : {0, 1}) {
+    SCOPED_TRACE(caret);
+    Builder->Invalidate();
+    static_cast<TdxSelection*>(Model->Selection())->SetInterval(caret, caret);
+    Builder->Update();
+    ASSERT_TRUE(Builder->UpdatedSuccessfully(0));
+    std::unique_ptr<TdxSelectionLayoutItemList> items =
+        Builder->GetPageSelection(*Printed->Layout->Pages()[0]);
+    ASSERT_GT(items->Count(), 0);
+    auto* frame = dynamic_cast<TdxResizableRectangularObjectSelectionLayout*>(items->GetItem(0).get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->PieceTable(), main);
+    EXPECT_EQ(frame->LogStart(), anchorPosition);
+    const TdxHotZoneCollection& zones = Builder->SelectionLayout().LastDocumentSelectionLayout()->HotZones();
+    ASSERT_EQ(zones.size(), 9U);
+    for (const std::unique_ptr<TdxHotZone>& zone : zones) {
+      auto* handle = dynamic_cast<TdxRectangularObjectHotZone*>(zone.get());
+      ASSERT_NE(handle, nullptr);
+      EXPECT_EQ(handle->PieceTable(), main);
+      EXPECT_EQ(handle->LogStart(), anchorPosition);
+    }
+  }
 }
 
 }  // namespace

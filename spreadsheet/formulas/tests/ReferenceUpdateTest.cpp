@@ -378,6 +378,8 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedToAnotherSheetReadsTheCellsThere
       {u"B2", u"=C2+A1+$A$1+Sheet3!B2", false, u"=F5+Sheet1!A1+Sheet1!$A$1+Sheet3!B2"},
       {u"C3", u"=SUM(B2:C2)+Sheet2!A1+SUM(A1:B2)", false, u"=SUM(E5:F5)+A1+SUM(Sheet1!A1:B2)"},
       {u"B2", u"=R[1]C+R1C1", true, u"=R[1]C+Sheet1!R1C1"},
+      // An area that lost a corner keeps its other one where it was.
+      {u"C3", u"=SUM(#REF!:A1)", false, u"=SUM(Sheet1!#REF!:A1)"},
   };
   for (const auto& c : moving) {
     SCOPED_TRACE(Utf8(c.Formula));
@@ -389,4 +391,87 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedToAnotherSheetReadsTheCellsThere
               Utf8(c.Expected));
   }
   book.Book.FormatSettings().R1C1Reference = false;
+}
+
+// An area that lost a corner, held either as an error part (the text typed) or as a relative part
+// off the grid (a copy pasted too far left, read back from its R1C1 text): the corner that still
+// names a cell follows it through inserts, deletes and moves as a cell reference does, the lost
+// one stays lost, and undo and redo give the very texts the edit gave.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, AreasWithALostCornerFollowTheirOtherCornerThroughUndoAndRedo) {
+  using CM = TdxSpreadSheetCellsModification;
+  struct THeld {
+    const char* Name;
+    const char16_t* Typed;  // at H2
+    bool R1C1;
+    const char16_t* Text;  // what H2 shows before the edits
+  };
+  const THeld held[] = {
+      {"an error part", u"=SUM(#REF!:B2)", false, u"=SUM(#REF!:B2)"},
+      {"a part off the grid", u"=SUM(R[0]C[-10]:R[0]C[-6])", true, u"=SUM(#REF!:B2)"},
+      {"an error end", u"=SUM(B2:#REF!)", false, u"=SUM(B2:#REF!)"},
+  };
+  struct TEdit {
+    const char* Name;
+    std::function<void(TdxSpreadSheetTableView*)> Run;
+    const char16_t* Cell;    // where the formula stands after the edit
+    const char16_t* Corner;  // what B2 reads as after it
+  };
+  const TEdit edits[] = {
+      {"two columns inserted at D", [](TdxSpreadSheetTableView* S) { dxSpreadSheetInsertColumns(S, 3, 2); },
+       u"J2", u"B2"},
+      {"a column inserted at A", [](TdxSpreadSheetTableView* S) { dxSpreadSheetInsertColumns(S, 0, 1); },
+       u"I2", u"C2"},
+      {"column A deleted", [](TdxSpreadSheetTableView* S) { dxSpreadSheetDeleteColumns(S, 0, 1); }, u"G2",
+       u"A2"},
+      {"columns C:D deleted", [](TdxSpreadSheetTableView* S) { dxSpreadSheetDeleteColumns(S, 2, 2); }, u"F2",
+       u"B2"},
+      {"column B deleted", [](TdxSpreadSheetTableView* S) { dxSpreadSheetDeleteColumns(S, 1, 1); }, u"G2",
+       u"#REF!"},
+      {"two rows inserted at 1", [](TdxSpreadSheetTableView* S) { dxSpreadSheetInsertRows(S, 0, 2); }, u"H4",
+       u"B4"},
+      {"row 1 deleted", [](TdxSpreadSheetTableView* S) { dxSpreadSheetDeleteRows(S, 0, 1); }, u"H1", u"B1"},
+      {"rows 5:6 inserted", [](TdxSpreadSheetTableView* S) { dxSpreadSheetInsertRows(S, 4, 2); }, u"H2",
+       u"B2"},
+      {"cells B1:C1 inserted, shifting down",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetInsertCells(S, TRect{1, 0, 2, 0}, CM::cmShiftCellsVertically);
+       },
+       u"H2", u"B3"},
+      {"cells B1:C1 deleted, shifting up",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetDeleteCells(S, TRect{1, 0, 2, 0}, CM::cmShiftCellsVertically);
+       },
+       u"H2", u"B1"},
+      {"cell A2 deleted, shifting left",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetDeleteCells(S, TRect{0, 1, 0, 1}, CM::cmShiftCellsHorizontally);
+       },
+       u"G2", u"A2"},
+      {"the formula moved to K6",
+       [](TdxSpreadSheetTableView* S) {
+         dxSpreadSheetMoveCells(S, TRect{7, 1, 7, 1}, TPoint{10, 5});
+       },
+       u"K6", u"B2"},
+  };
+  for (const THeld& h : held)
+    for (const TEdit& e : edits) {
+      SCOPED_TRACE(std::string(h.Name) + ", " + e.Name);
+      TFormulaTestBook book;
+      book.Book.OptionsBehavior().SetHistory(true);
+      book.Book.FormatSettings().R1C1Reference = h.R1C1;
+      book.Set(u"H2", h.Typed);
+      book.Book.FormatSettings().R1C1Reference = false;
+      ASSERT_EQ(Utf8(book.Text(u"H2")), Utf8(h.Text));
+      String expected = h.Text;
+      const size_t at = expected.find(u"B2");
+      expected.replace(at, 2, e.Corner);
+      e.Run(book.Sheet);
+      EXPECT_EQ(Utf8(book.Text(e.Cell)), Utf8(expected)) << "after the edit";
+      book.Book.History().Undo(1);
+      EXPECT_EQ(Utf8(book.Text(u"H2")), Utf8(h.Text)) << "after its undo";
+      book.Book.History().Redo(1);
+      EXPECT_EQ(Utf8(book.Text(e.Cell)), Utf8(expected)) << "after its redo";
+      book.Book.History().Undo(1);
+      EXPECT_EQ(Utf8(book.Text(u"H2")), Utf8(h.Text)) << "after the second undo";
+    }
 }

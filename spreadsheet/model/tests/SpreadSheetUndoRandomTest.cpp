@@ -480,7 +480,9 @@ TEST(TdxSpreadSheetUndoRandom, DeletedSheetsKeepEveryOtherStepThroughUndoAndRedo
       states.push_back(TakeWorkbookSnapshot(spreadSheet));
     });
     if (!done) return;
-    EXPECT_GT(deletions, 5);
+    if (RandomRunSeedsAreFixed()) {
+      EXPECT_GT(deletions, 5);  // a figure of the fixed seeds alone
+    }
     history.Undo(history.UndoActionCount());
     expectState("undo of everything");
     history.Redo(history.RedoActionCount());

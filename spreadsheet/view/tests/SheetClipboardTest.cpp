@@ -268,7 +268,9 @@ TEST_F(SheetClipboardTest, CutOverlappingItsSourceKeepsThePastedBlock) {
   EXPECT_EQ(Text(2, 2), u"d");
 }
 
-TEST_F(SheetClipboardTest, ACutPastedWithOptionsPastesThenClearsItsSource) {
+// Part of a cut pasted and its source cleared would leave what reads the cut cells reading
+// emptied ones: a pending cut pasted with options is a copy.
+TEST_F(SheetClipboardTest, ACutPastedWithOptionsPastesACopyAndLeavesItsSource) {
   Set(0, 0, u"src");
   Select(cxRect(0, 0, 0, 0));
   Helper::Cut(&Sheet());
@@ -278,8 +280,9 @@ TEST_F(SheetClipboardTest, ACutPastedWithOptionsPastesThenClearsItsSource) {
                     Mode::ccmCut, cxRect(0, 0, 0, 0));
   ASSERT_EQ(data.Points.size(), 1u);
   EXPECT_EQ(Text(5, 5), u"pasted");
-  EXPECT_EQ(Text(0, 0), u"<none>");
-  EXPECT_FALSE(Helper::OwnsCurrentCopy());
+  EXPECT_EQ(Text(0, 0), u"src");
+  EXPECT_TRUE(Helper::OwnsCurrentCopy());
+  EXPECT_FALSE(Helper::IsCutPending(&Book)) << "the paste gave the cut up";
 }
 
 TEST(SheetClipboardFormatsTest, HtmlHeaderCountsTenDigitOffsets) {

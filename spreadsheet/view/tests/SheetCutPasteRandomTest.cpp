@@ -1,13 +1,16 @@
-// Random cuts pasted on their own sheet and on the other one, copies, typed values and formulas,
-// inserted and deleted rows and columns, cuts given up by an edit, undo and redo, over two sheets
-// whose formulas read each other. After every step, and after every step of undoing and redoing
-// everything, each formula shows what a workbook rebuilt from the cells' texts calculates afresh,
-// and its text reads back the same; every undo step shows the state it had.
+// Random cuts pasted on their own sheet and on the other one, copies (some pushing references off
+// the grid), typed values and formulas, inserted and deleted rows and columns, cuts given up by an
+// edit, undo and redo, over two sheets whose formulas read each other. After every step, and after
+// every step of undoing and redoing everything, each formula shows what a workbook rebuilt from the
+// cells' texts calculates afresh, and its text reads back the same; an insert, a delete or a cut
+// moved on its sheet writes every formula as the same edit writes it in such a rebuilt workbook;
+// every undo step shows the state it had.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,16 +109,15 @@ class TSheetCutPasteRandomTest : public TSheetViewTest {
     return result;
   }
 
-  // A workbook made from the cells' texts alone computes every formula afresh: the values the
-  // edits left must be those, and each formula's text must read back as itself.
-  void ExpectFreshRecalculation() {
-    TdxSpreadSheet fresh;
-    UseInvariantSeparators(fresh);
-    fresh.ActiveSheetAsTable()->SetCaption(SheetAt(0).Caption());
-    for (int32_t i = 1; i < Book.SheetCount(); ++i) fresh.AddSheet(SheetAt(i).Caption());
-    dxSpreadSheetUpdate(fresh, [&] {
+  // A workbook made from the cells' texts alone, every formula computed afresh.
+  std::unique_ptr<TdxSpreadSheet> FreshBook() {
+    auto fresh = std::make_unique<TdxSpreadSheet>();
+    UseInvariantSeparators(*fresh);
+    fresh->ActiveSheetAsTable()->SetCaption(SheetAt(0).Caption());
+    for (int32_t i = 1; i < Book.SheetCount(); ++i) fresh->AddSheet(SheetAt(i).Caption());
+    dxSpreadSheetUpdate(*fresh, [&] {
       for (int32_t i = 0; i < Book.SheetCount(); ++i) {
-        auto* target = dynamic_cast<TdxSpreadSheetTableView*>(fresh.GetSheet(i));
+        auto* target = dynamic_cast<TdxSpreadSheetTableView*>(fresh->GetSheet(i));
         SheetAt(i).ForEachCell([&](TdxSpreadSheetCell* ACell) {
           if (ACell->IsEmpty()) return;
           TdxSpreadSheetCell* copy = target->CreateCell(ACell->RowIndex(), ACell->ColumnIndex());
@@ -126,13 +128,18 @@ class TSheetCutPasteRandomTest : public TSheetViewTest {
         });
       }
     });
+    return fresh;
+  }
+
+  // Every formula of the workbook stands in AExpected with the same text and shows the same.
+  void ExpectFormulasOf(TdxSpreadSheet& AExpected, const char* AWhat) {
     for (int32_t i = 0; i < Book.SheetCount(); ++i) {
-      auto* target = dynamic_cast<TdxSpreadSheetTableView*>(fresh.GetSheet(i));
+      auto* target = dynamic_cast<TdxSpreadSheetTableView*>(AExpected.GetSheet(i));
       SheetAt(i).ForEachCell([&](TdxSpreadSheetCell* ACell) {
         if (!ACell->IsFormula()) return;
         TdxSpreadSheetCell* copy = target->GetCell(ACell->RowIndex(), ACell->ColumnIndex());
-        const std::string where =
-            platform::ToUtf8(SheetAt(i).Caption()) + "!" + CellName(ACell->RowIndex(), ACell->ColumnIndex());
+        const std::string where = platform::ToUtf8(SheetAt(i).Caption()) + "!" +
+                                  CellName(ACell->RowIndex(), ACell->ColumnIndex()) + " (" + AWhat + ")";
         ASSERT_TRUE(copy != nullptr && copy->IsFormula()) << where;
         EXPECT_EQ(platform::ToUtf8(copy->AsFormula()->AsText()),
                   platform::ToUtf8(ACell->AsFormula()->AsText()))
@@ -141,6 +148,13 @@ class TSheetCutPasteRandomTest : public TSheetViewTest {
             << where << " " << platform::ToUtf8(ACell->AsFormula()->AsText());
       });
     }
+  }
+
+  // The values the edits left must be those a fresh calculation gives, and each formula's text
+  // must read back as itself.
+  void ExpectFreshRecalculation() {
+    const std::unique_ptr<TdxSpreadSheet> fresh = FreshBook();
+    ExpectFormulasOf(*fresh, "read afresh");
   }
 
   platform::MemoryClipboard Clipboard;
@@ -155,10 +169,15 @@ class TCutPasteRandomEditor {
 
   // Called between the edits of a step that makes two undo steps.
   std::function<void()> OnEdited = [] {};
+  // Called before an insert or delete of rows or columns, and before a cut is pasted on its own
+  // sheet, with the sheet's index and the edit (the move for a cut), which the test repeats on a
+  // workbook read afresh from the texts.
+  using TStructureEdit = std::function<void(TdxSpreadSheetTableView&)>;
+  std::function<void(int32_t, const TStructureEdit&)> OnStructureEdit = [](int32_t, const TStructureEdit&) {};
 
   // Returns what it did, for the trace.
   std::string Step() {
-    switch (Pick(0, 12)) {
+    switch (Pick(0, 15)) {
       case 0:
       case 1: {
         const TPlace p = Place();
@@ -183,16 +202,38 @@ class TCutPasteRandomEditor {
         return CutAndPaste(Pick(0, 3) == 0);
       case 8:
         return CopyAndPaste();
-      case 9: {
-        TdxSpreadSheetTableView& sheet = Sheet(Pick(0, 1));
+      case 13:
+      case 15: {
+        // A formula copied up and left towards the grid's edge: its relative references may go
+        // off the grid, and an area may keep one corner on it.
+        const TPlace from = Place();
+        const String text = u"=SUM(" + platform::FromUtf8(AreaName(Block())) + u")";
+        Sheet(from.Sheet).CreateCell(from.Row, from.Column)->SetText(text, true);
+        OnEdited();
+        FTest.SelectArea(Sheet(from.Sheet), cxRect(from.Column, from.Row, from.Column, from.Row));
+        CutPasteHelper::Copy(&Sheet(from.Sheet));
+        const TPlace to{from.Sheet, Pick(0, from.Row), Pick(0, from.Column)};
+        FTest.SelectArea(Sheet(to.Sheet), cxRect(to.Column, to.Row, to.Column, to.Row));
+        CutPasteHelper::PasteFromClipboard(&Sheet(to.Sheet));
+        return "formula " + platform::ToUtf8(text) + " at " + from.Name() + ", copied to " + to.Name();
+      }
+      case 9:
+      case 14: {
+        const int32_t index = Pick(0, 1);
+        TdxSpreadSheetTableView& sheet = Sheet(index);
         const int32_t at = Pick(0, kCutPasteRows - 1), count = Pick(1, 2);
         const bool rows = Pick(0, 1) == 0;
         const bool insert = Pick(0, 1) == 0;
-        if (rows)
-          insert ? dxSpreadSheetInsertRows(&sheet, at, count) : dxSpreadSheetDeleteRows(&sheet, at, count);
-        else
-          insert ? dxSpreadSheetInsertColumns(&sheet, at % kCutPasteColumns, count)
-                 : dxSpreadSheetDeleteColumns(&sheet, at % kCutPasteColumns, count);
+        const TStructureEdit edit = [=](TdxSpreadSheetTableView& ASheet) {
+          if (rows)
+            insert ? dxSpreadSheetInsertRows(&ASheet, at, count)
+                   : dxSpreadSheetDeleteRows(&ASheet, at, count);
+          else
+            insert ? dxSpreadSheetInsertColumns(&ASheet, at % kCutPasteColumns, count)
+                   : dxSpreadSheetDeleteColumns(&ASheet, at % kCutPasteColumns, count);
+        };
+        OnStructureEdit(index, edit);
+        edit(sheet);
         return std::string(insert ? "insert " : "delete ") + std::to_string(count) +
                (rows ? " rows at " : " columns at ") + std::to_string(rows ? at : at % kCutPasteColumns) +
                " of " + platform::ToUtf8(sheet.Caption());
@@ -250,7 +291,7 @@ class TCutPasteRandomEditor {
   }
   String Formula(int32_t ASheet) {
     const String other = ASheet == 0 ? u"Итоги!" : u"Доходы!";
-    switch (Pick(0, 4)) {
+    switch (Pick(0, 5)) {
       case 0:
         return u"=" + Ref() + u"+" + Ref();
       case 1: {
@@ -263,6 +304,9 @@ class TCutPasteRandomEditor {
         const TRect area = Block();
         return u"=SUM(" + other + platform::FromUtf8(AreaName(area)) + u")+" + Ref();
       }
+      case 4:
+        // An area that lost a corner, as a delete leaves it: its other corner still follows edits.
+        return Pick(0, 1) == 0 ? u"=SUM(#REF!:" + Ref() + u")" : u"=COUNT(" + Ref() + u":#REF!)";
       default:
         return u"=COUNT(" + platform::FromUtf8(AreaName(Block())) + u")";
     }
@@ -274,6 +318,10 @@ class TCutPasteRandomEditor {
     FTest.SelectArea(Sheet(from), area);
     CutPasteHelper::Cut(&Sheet(from));
     const int32_t row = Pick(0, kCutPasteRows - 1), column = Pick(0, kCutPasteColumns - 1);
+    if (!AOtherSheet)
+      OnStructureEdit(from, [=](TdxSpreadSheetTableView& ASheet) {
+        dxSpreadSheetMoveCells(&ASheet, area, TPoint{column, row});
+      });
     FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
     CutPasteHelper::PasteFromClipboard(&Sheet(to));
     return "cut " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
@@ -284,7 +332,10 @@ class TCutPasteRandomEditor {
     const int32_t from = Pick(0, 1), to = Pick(0, 1);
     FTest.SelectArea(Sheet(from), area);
     CutPasteHelper::Copy(&Sheet(from));
-    const int32_t row = Pick(0, kCutPasteRows - 1), column = Pick(0, kCutPasteColumns - 1);
+    // Often at the top left, where the copied formulas' relative references leave the grid.
+    const bool corner = Pick(0, 2) == 0;
+    const int32_t row = corner ? Pick(0, 1) : Pick(0, kCutPasteRows - 1);
+    const int32_t column = corner ? Pick(0, 1) : Pick(0, kCutPasteColumns - 1);
     FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
     CutPasteHelper::PasteFromClipboard(&Sheet(to));
     return "copy " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
@@ -297,7 +348,7 @@ class TCutPasteRandomEditor {
 };
 
 TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCutsPastesAndUndo) {
-  ForEachRandomSeed(RandomSeedRange(1, 6), [&](uint32_t ASeed) {
+  ForEachRandomSeed(RandomSeedRange(1, 8), [&](uint32_t ASeed) {
     for (int32_t i = 0; i < Book.SheetCount(); ++i) SheetAt(i).ClearCells(cxRect(0, 0, 40, 40));
     Book.History().Clear();
     CutPasteHelper::ClearClipboard();
@@ -317,10 +368,23 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       before = after;
     };
     editor.OnEdited = record;
+    // An insert, a delete or a move writes every formula as the same edit writes it in a workbook
+    // read afresh from the texts: however a lost reference is held, it gives the same text.
+    std::unique_ptr<TdxSpreadSheet> edited;
+    editor.OnStructureEdit = [&](int32_t ASheet, const TCutPasteRandomEditor::TStructureEdit& AEdit) {
+      edited = FreshBook();
+      try {
+        AEdit(*dynamic_cast<TdxSpreadSheetTableView*>(edited->GetSheet(ASheet)));
+      } catch (const EdxSpreadSheetError&) {
+        edited.reset();
+      }
+    };
     const bool done = RunRandomSteps(70, [&] {
       before = Book.History().UndoActionCount() - 1;
       std::string what;
       bool circular = false;
+      bool refused = false;
+      edited.reset();
       try {
         what = editor.Step();
       } catch (const EdxSpreadSheetCircularReferencesError&) {
@@ -328,8 +392,10 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       } catch (const EdxSpreadSheetError& AError) {
         // Refused edits (a block that would leave the grid...) change nothing.
         what = std::string("(refused: ") + AError.what() + ")";
+        refused = true;
       }
       SCOPED_TRACE(what);
+      if (edited != nullptr && !circular && !refused) ExpectFormulasOf(*edited, "the same edit read afresh");
       if (circular || Book.FormulaController().HasCircularReferences()) {
         // A move or a formula can make a formula read its own cell. The edit stands; it is taken
         // back so that every value has one answer, and a value far from every reference cuts

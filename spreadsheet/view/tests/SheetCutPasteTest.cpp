@@ -357,6 +357,55 @@ TEST_F(TSheetCutPasteTest, AnEditBetweenCutAndPasteGivesTheCutUpAndPastesACopy) 
   EXPECT_EQ(Shown(D, u"B13"), u"10");
 }
 
+// A cut pasted moves its cells whole; a paste special would take part of them and clear the rest,
+// so none is offered while a cut waits, and a paste with options that comes all the same pastes a
+// copy: the formulas that read the cut cells go on reading them.
+TEST_F(TSheetCutPasteTest, APendingCutOffersNoPasteSpecialAndAnOptionSetPastesACopy) {
+  using V = TdxSpreadSheetViewCommand;
+  const char16_t* D = u"Доходы";
+  Set(D, u"A13", u"5");
+  Set(D, u"B13", u"=A13*2");
+  struct TCase {
+    const char* Name;
+    bool Cut;
+    bool EditAfter;
+    bool Special;
+  };
+  const TCase cases[] = {
+      {"a copy", false, false, true},
+      {"a pending cut", true, false, false},
+      {"a cut given up by an edit", true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Select(D, Area(u"A13"));
+    c.Cut ? Helper::Cut(&Sheet(D)) : Helper::Copy(&Sheet(D));
+    if (c.EditAfter) Set(D, u"C1", u"typed");
+    Select(D, Area(u"D13"));
+    EXPECT_TRUE(dxSpreadSheetCanRunViewOwnCommand(&Sheet(D), V::vcPaste));
+    EXPECT_EQ(dxSpreadSheetCanPasteSpecial(&Sheet(D)), c.Special);
+    for (const V command : {V::vcPasteSpecialValues, V::vcPasteSpecialFormulasAndStyles,
+                            V::vcPasteSpecialFormulasAndColumnWidths})
+      EXPECT_EQ(dxSpreadSheetCanRunViewOwnCommand(&Sheet(D), command), c.Special)
+          << static_cast<int>(command);
+    Helper::ClearClipboard();
+  }
+
+  Select(D, Area(u"A13"));
+  Helper::Cut(&Sheet(D));
+  const TCutPasteSnapshot before = Snapshot();
+  Select(D, Area(u"D13"));
+  Book.History().Clear();
+  Helper::PasteFromClipboard(&Sheet(D), {TdxSpreadSheetClipboardPasteOption::cpoValues});
+  EXPECT_EQ(Content(D, u"D13"), u"5");
+  EXPECT_EQ(Content(D, u"A13"), u"5") << "the source stays";
+  EXPECT_EQ(Content(D, u"B13"), u"=A13*2");
+  EXPECT_EQ(Shown(D, u"B13"), u"10");
+  ASSERT_EQ(Book.History().UndoActionCount(), 1);
+  Book.History().Undo(1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(TSheetCutPasteTest, ACutThatCannotMoveStaysWaitingAndChangesNothing) {
   const char16_t* D = u"Доходы";
   Set(D, u"A1", u"5");

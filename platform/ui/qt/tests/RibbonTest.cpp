@@ -211,13 +211,29 @@ TEST_F(TRibbonTest, ATabShownOrHiddenAfterTheRibbonIsBuilt) {
   ribbon.SetTabVisible(table, true);
   EXPECT_EQ(row(), QStringLiteral("Home,View,Table,Header"));
   EXPECT_EQ(ribbon.ActiveTab(), 2);
+  // The active tab goes: back to the tab the user came to it from, not the one beside it.
   ribbon.SetTabVisible(table, false);
   EXPECT_EQ(row(), QStringLiteral("Home,View,Header"));
-  EXPECT_EQ(ribbon.ActiveTab(), 1);
-  EXPECT_EQ(bar->currentIndex(), 1);
+  EXPECT_EQ(ribbon.ActiveTab(), 0);
+  EXPECT_EQ(bar->currentIndex(), 0);
   // A click on the row picks the tab at its new position.
   const_cast<QTabBar*>(bar)->setCurrentIndex(2);
   EXPECT_EQ(ribbon.ActiveTab(), 3);
+  // Came to from View by a click, the header's tab gives way to View.
+  const_cast<QTabBar*>(bar)->setCurrentIndex(1);
+  const_cast<QTabBar*>(bar)->setCurrentIndex(2);
+  ribbon.SetTabVisible(header, false);
+  EXPECT_EQ(ribbon.ActiveTab(), 1);
+  // Where the tab the user came from has gone meanwhile, the one shown before takes its place.
+  ribbon.SetTabVisible(table, true);
+  ribbon.SetTabVisible(header, true);
+  ribbon.SetActiveTab(2);  // Table, from View
+  ribbon.SetActiveTab(3);  // then Header, from Table
+  ribbon.SetTabVisible(table, false);
+  ribbon.SetTabVisible(header, false);
+  EXPECT_EQ(ribbon.ActiveTab(), 1);
+  EXPECT_EQ(row(), QStringLiteral("Home,View"));
+  ribbon.SetTabVisible(header, true);
   // A tab of another ribbon is not this one's to change.
   TdxRibbon other(Run, nullptr);
   TdxRibbonTab& foreign = other.AddTab(QStringLiteral("Foreign"));

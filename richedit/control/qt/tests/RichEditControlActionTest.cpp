@@ -213,9 +213,15 @@ TEST_F(TdxRichEditControlActionTest, ObjectLocalizationAsksTheInstanceOnceAContr
   action->UpdateTarget(control.get());
   EXPECT_EQ(action->text(), QStringLiteral("Caption of the instance"));
   EXPECT_EQ(action->toolTip(), QStringLiteral("Hint of the instance"));
-  // A command that fails reaches the caller, and is freed first.
-  EXPECT_THROW(action->ExecuteTarget(control.get()), std::runtime_error);
+  // A command that fails is freed, and its error shown over the control instead of going on into
+  // the toolkit.
+  std::vector<std::pair<String, bool>> shown;
+  control->OnShowMessage = [&](const String& AText, bool AError) { shown.emplace_back(AText, AError); };
+  EXPECT_NO_THROW(action->ExecuteTarget(control.get()));
   EXPECT_EQ(gObjectCommandsAlive, 0);
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_TRUE(shown[0].second);
+  EXPECT_EQ(shown[0].first, u"refused");
 }
 
 TEST_F(TdxRichEditControlActionTest, WithoutAControlTheActionIsDisabledAndRunsNothing) {

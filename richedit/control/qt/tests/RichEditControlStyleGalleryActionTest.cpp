@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlStyleGalleryAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
@@ -183,6 +186,48 @@ TEST_F(TdxRichEditControlStyleGalleryActionTest, PickingACharacterStyleResetsThe
   Model().History()->Undo();
   EXPECT_EQ(Main().Paragraphs()->GetItem(0)->ParagraphStyleIndex(), 0);
   EXPECT_EQ(dynamic_cast<TdxTextRunBase*>(Main().Runs()->GetItem(0))->CharacterStyleIndex(), emphasis);
+}
+
+// In Russian the galleries show the built-in styles by their Russian names while the items still
+// stand for the styles by their own names: the gallery stays in step with the document, and a
+// picked item applies the style.
+TEST_F(TdxRichEditControlStyleGalleryActionTest, BuiltInStylesShowTheirNamesInTheUsersLanguage) {
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t previous = localizer.Locale();
+  const platform::ScopeExit restore([&] { localizer.SetLocale(previous); });
+  localizer.SetLocale(1049);
+  AddParagraphStyle(u"heading 2", true);
+  AddParagraphStyle(u"Своё", true);
+  AddCharacterStyle(u"Heading 2 Char", true);
+  AddTableStyle(u"Table Simple 1");
+  const auto shownNames = [](const TdxCustomGalleryGroups& AGroups) {
+    std::map<String, std::string> shown;  // style name -> caption
+    const TdxCustomGalleryGroup& group = AGroups.Items(0);
+    for (int32_t i = 0; i < group.Count(); ++i)
+      shown[group.Items(i).Value.ToString()] = platform::ToUtf8(group.Items(i).Caption);
+    return shown;
+  };
+  TdxRichEditControlQuickStylesGallery quick;
+  quick.FillGallery(*Info);
+  quick.UpdateTarget(Control.get());
+  EXPECT_FALSE(quick.NeedsRebuild()) << "the gallery is out of step under translated captions";
+  std::map<String, std::string> shown = shownNames(Groups);
+  EXPECT_EQ(shown[u"heading 2"], "Заголовок 2");
+  EXPECT_EQ(shown[u"Своё"], "Своё");
+  EXPECT_EQ(shown[u"Heading 2 Char"], "Заголовок 2 Знак");
+  Main().InsertText(0, u"text");
+  Select(1, 1);
+  quick.SetGalleryValue(platform::Variant(String(u"heading 2")));
+  EXPECT_EQ(Main().Paragraphs()->GetItem(0)->ParagraphStyle()->StyleName(), u"heading 2");
+
+  TdxCustomGalleryGroups tableGroups;
+  TdxActionGalleryInfo tableInfo(&tableGroups);
+  TdxRichEditControlTableStylesGallery tables;
+  tables.FillGallery(tableInfo);
+  tables.UpdateTarget(Control.get());
+  EXPECT_FALSE(tables.NeedsRebuild());
+  shown = shownNames(tableGroups);
+  EXPECT_EQ(shown[u"Table Simple 1"], "Простая таблица 1");
 }
 
 TEST_F(TdxRichEditControlStyleGalleryActionTest, EveryTableStyleEntersTheTableGalleryAndLeavesWhenDeleted) {

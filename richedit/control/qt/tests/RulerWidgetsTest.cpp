@@ -351,6 +351,23 @@ TEST_F(RulerHostTest, RulerOptionsHideTheRulersAndDraftHasNoVerticalRuler) {
   EXPECT_TRUE(Host->VerticalRuler()->isVisible());
 }
 
+TEST_F(RulerHostTest, TheRulerOptionsShowAndHideTheRulersAtOnce) {
+  // As View > Horizontal Ruler and Vertical Ruler set them, with no edit or reset after them.
+  TdxRichEditControlOptionsBase& options = *Control->InnerControl()->Options();
+  struct TCase {
+    TdxRulerOptions* Options;
+    QWidget* Ruler;
+  };
+  for (const TCase& c : {TCase{options.HorizontalRuler(), Host->HorizontalRuler()},
+                         TCase{options.VerticalRuler(), Host->VerticalRuler()}}) {
+    ASSERT_TRUE(c.Ruler->isVisible());
+    c.Options->SetVisibility(TdxRichEditRulerVisibility::Hidden);
+    EXPECT_FALSE(c.Ruler->isVisible());
+    c.Options->SetVisibility(TdxRichEditRulerVisibility::Visible);
+    EXPECT_TRUE(c.Ruler->isVisible());
+  }
+}
+
 TEST_F(RulerHostTest, HostAndContainerGoInEitherOrder) {
   // The host first: its rulers go with it, the control stays.
   Host.reset();

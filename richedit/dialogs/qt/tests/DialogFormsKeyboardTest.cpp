@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
 #include "platform/testing/qt/GuiTestSupport.h"
+#include "platform/ui/qt/ColorEdit.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
 #include "platform/ui/qt/SymbolGrid.h"
 #include "richedit/commands/BookmarkCommands.h"
@@ -531,6 +534,56 @@ TEST_F(TdxDialogFormsKeyboardTest, FormTextsComeFromTheRussianTable) {
     auto& form = static_cast<TdxRichEditFontDialogForm&>(AForm);
     EXPECT_EQ(form.CancelButton()->text(), QString::fromUtf16(u"Отмена"));
   });
+}
+
+// Every form, in Russian: the colour choosers' Auto buttons read "Авто", and no label, button,
+// box or list covers another (a label over the list below it hides its text).
+TEST_F(TdxDialogFormsKeyboardTest, FormsAreRussianAndNothingOverlaps) {
+  for (const TdxFormCase& c : FormCases()) {
+    SCOPED_TRACE(c.Name);
+    Load(c);
+    ASSERT_EQ(OpenForm(c,
+                       [](QDialog& AForm) {
+                         for (QWidget* widget : AForm.findChildren<QWidget*>()) {
+                           if (auto* edit = dynamic_cast<TdxColorEdit*>(widget)) {
+                             EXPECT_EQ(edit->AutoButton()->text(), QString::fromUtf16(u"Авто"));
+                           }
+                         }
+                         // The widgets the user reads or works, each as one piece.
+                         std::vector<QWidget*> pieces;
+                         for (QWidget* widget : AForm.findChildren<QWidget*>()) {
+                           if (!widget->isVisibleTo(&AForm) || widget->width() <= 0 || widget->height() <= 0)
+                             continue;
+                           bool inner = false;  // a part of a composite control
+                           for (QWidget* up = widget->parentWidget(); up != nullptr && up != &AForm;
+                                up = up->parentWidget())
+                             inner = inner || dynamic_cast<TdxColorEdit*>(up) != nullptr ||
+                                     qobject_cast<QComboBox*>(up) != nullptr ||
+                                     qobject_cast<QAbstractScrollArea*>(up) != nullptr ||
+                                     qobject_cast<QAbstractSpinBox*>(up) != nullptr;
+                           if (inner) continue;
+                           if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                               qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                               qobject_cast<QListWidget*>(widget) || dynamic_cast<TdxColorEdit*>(widget))
+                             pieces.push_back(widget);
+                         }
+                         for (size_t i = 0; i < pieces.size(); ++i)
+                           for (size_t j = i + 1; j < pieces.size(); ++j) {
+                             if (pieces[i]->isAncestorOf(pieces[j]) || pieces[j]->isAncestorOf(pieces[i]))
+                               continue;
+                             const QRect a(pieces[i]->mapTo(&AForm, QPoint(0, 0)), pieces[i]->size());
+                             const QRect b(pieces[j]->mapTo(&AForm, QPoint(0, 0)), pieces[j]->size());
+                             EXPECT_FALSE(a.intersects(b))
+                                 << pieces[i]->metaObject()->className() << " \""
+                                 << pieces[i]->property("text").toString().toStdString() << "\" " << a.x()
+                                 << "," << a.y() << " " << a.width() << "x" << a.height() << " overlaps "
+                                 << pieces[j]->metaObject()->className() << " \""
+                                 << pieces[j]->property("text").toString().toStdString() << "\" " << b.x()
+                                 << "," << b.y() << " " << b.width() << "x" << b.height();
+                           }
+                       }),
+              1);
+  }
 }
 
 }  // namespace

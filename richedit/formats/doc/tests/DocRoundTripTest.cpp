@@ -107,13 +107,22 @@ class TAnsweringUserInterface : public IdxImportExportUserInterface {
  public:
   bool ShowOpenFileDialog(TdxOpenFileDialog&, TdxWindowHandle) override { return false; }
   bool ShowSaveFileDialog(TdxSaveFileDialog&, TdxWindowHandle) override { return false; }
-  bool ConfirmWarning(const String&, TdxWindowHandle) override {
+  bool ConfirmWarning(const String& AText, TdxWindowHandle) override {
     ++Questions;
+    LastQuestion = AText;
     return Answer;
   }
   void RepaintWindow(TdxWindowHandle) override {}
   bool Answer = false;
   int32_t Questions = 0;
+  String LastQuestion;
+};
+
+// Answers the questions of imports and exports while it lives.
+struct TAnsweringUserInterfaceGuard {
+  TAnsweringUserInterfaceGuard() { SetImportExportUserInterface(&Answers); }
+  ~TAnsweringUserInterfaceGuard() { SetImportExportUserInterface(nullptr); }
+  TAnsweringUserInterface Answers;
 };
 
 // A DOC save that must ask first, declined and then accepted: the "no" writes nothing, the "yes"
@@ -217,6 +226,89 @@ TEST_F(TdxDocDocumentTest, SavingAVariableTheFormatCannotHoldAsksFirst) {
   // Nor does the document's DOC content come cut: its caller has nobody to ask either.
   EXPECT_THROW_MESSAGE(TdxInternalAPI::Of(model)->GetDocumentDocContent(), EdxRichEditException, refusal);
   EXPECT_FALSE(TdxInternalAPI::Of(model)->GetDocumentRtfContent().empty());
+  FinalizeDocumentFormats();
+}
+
+// The variables' table counts its names and each name's characters in signed 16 bits: a save
+// that would drop the variables past the 32,767th (the update-before-print setting is one more)
+// or cut a longer name asks first, naming what it would lose, and writes nothing without a yes;
+// with a yes the rest comes back whole. Variables that fit ask nothing.
+TEST_F(TdxDocDocumentTest, SavingVariablesPastWhatTheTableCountsAsksFirst) {
+  InitializeDocumentFormats();
+  TAnsweringUserInterfaceGuard guard;
+  TAnsweringUserInterface& answers = guard.Answers;
+  const String longName = String(32768, u'n');
+  const String pairAtTheCut = String(32766, u'p') + u"\U0001F600";
+  struct Case {
+    const char* Name;
+    int32_t Count;         // variables v0, v1, ... with the value "x"
+    String Extra;          // the name of one more variable, when not empty
+    bool Setting;          // the update-before-print setting is not the default
+    const char* Question;  // empty: the save asks nothing
+    int32_t Kept;          // variables that come back
+    String ExtraKept;      // the extra variable's name as it comes back
+  };
+  const char* dropped =
+      "The document has more variables than a DOC file can hold (32,767). Saving the document in "
+      "this format will drop the variables past that number. Do you want to continue?";
+  const char* cut =
+      "A document variable's name is longer than a DOC file can hold (32,767 characters). Saving "
+      "the document in this format will cut the name to that length. Do you want to continue?";
+  const Case cases[] = {
+      {"as many as the table counts", 32767, u"", false, "", 32767, u""},
+      {"one more", 32768, u"", false, dropped, 32767, u""},
+      {"as many, and the setting", 32767, u"", true, dropped, 32767, u""},
+      {"a name as long as the table counts", 1, String(32767, u'n'), false, "", 2, String(32767, u'n')},
+      {"a longer name", 1, longName, false, cut, 2, String(32767, u'n')},
+      {"a longer name cut before a pair", 1, pairAtTheCut, false, cut, 2, String(32766, u'p')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    LoadRtf(model, "{\\rtf1 Text beside\\par}");
+    for (int32_t i = 0; i < c.Count; ++i) model.Variables()->Add(u"v" + platform::IntToStr(i), u"x");
+    if (!c.Extra.empty()) model.Variables()->Add(c.Extra, u"extra");
+    if (c.Setting)
+      model.DocumentProperties()->SetUpdateDocVariablesBeforePrint(TdxUpdateDocVariablesBeforePrint::Never);
+    TdxDocumentModel reread;
+    if (*c.Question == 0) {
+      platform::MemoryStream saved;
+      EXPECT_TRUE(SaveDocument(model, saved, TdxRichEditDocumentFormat::Doc));
+      EXPECT_EQ(answers.Questions, 0);
+      LoadDoc(reread, saved.Data());
+    } else {
+      answers.Questions = 0;
+      LoadDoc(reread, SaveDocDeclinedThenAccepted(model, answers));
+      EXPECT_EQ(platform::ToUtf8(answers.LastQuestion), c.Question);
+    }
+    answers.Questions = 0;
+    EXPECT_EQ(reread.Variables()->Count(), c.Kept);
+    EXPECT_EQ(reread.Variables()->GetItem(u"v0").ToString(), u"x");
+    if (!c.ExtraKept.empty()) {
+      EXPECT_EQ(reread.Variables()->GetItem(c.ExtraKept).ToString(), u"extra");
+    }
+    EXPECT_EQ(PieceTableText(*static_cast<TdxPieceTable*>(reread.MainPieceTable())), "Text beside");
+  }
+  // More than one kind of loss is asked about once, naming them all; with nobody to ask the save
+  // fails saying so.
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  LoadRtf(model, "{\\rtf1 Text beside\\par}");
+  model.Variables()->Add(longName, platform::Variant(String(65536, u'v')));
+  SaveDocDeclinedThenAccepted(model, answers);
+  EXPECT_EQ(platform::ToUtf8(answers.LastQuestion),
+            "The document's variables are more than a DOC file can hold (32,767 variables, names of 32,767 "
+            "characters, values of 65,535 characters). Saving the document in this format will drop or cut "
+            "them. Do you want to continue?");
+  SetImportExportUserInterface(nullptr);
+  platform::MemoryStream unasked;
+  EXPECT_THROW_MESSAGE(
+      SaveDocument(model, unasked, TdxRichEditDocumentFormat::Doc), EdxRichEditException,
+      u"The document's variables are more than a DOC file can hold (32,767 variables, names of "
+      u"32,767 characters, values of 65,535 characters): the document was not saved in this "
+      u"format.");
+  EXPECT_EQ(unasked.Size(), 0);
   FinalizeDocumentFormats();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,98 @@ TEST_F(TdxDocTablesImporterTest, ATableThatComesToNothingTakesItsFinishedCellsWi
     Paragraph(0);
     FTables->Finish();
     EXPECT_NE(FPieceTable->TableCellsManager()->GetCell(FParagraph - 2), nullptr);
+  }
+}
+
+// A row mark right after another one ends a row of nothing, which no layout or writer could hold
+// (our RTF of it was a row definition without boundaries): the table goes on without it.
+TEST_F(TdxDocTablesImporterTest, ARowMarkWithNoCellSinceTheLastOneEndsNoRow) {
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  RowEnd(Definition({0, 1000}));
+  Paragraph(1);
+  RowEnd(Definition({0, 1000}));
+  Paragraph(0);
+  FTables->Finish();
+  ASSERT_EQ(FPieceTable->Tables()->Count(), 1);
+  ASSERT_EQ(Table(0).Rows()->Count(), 2);
+  for (const TdxTableRow* row : *Table(0).Rows()) EXPECT_EQ(row->Cells()->Count(), 1);
+  EXPECT_EQ(Table(0).LastRow()->FirstCell()->StartParagraphIndex(), 1);
+}
+
+// A table nested in a cell names the cell as its parent, so no step of the import may free a cell
+// the model still lists. Each case leaves a table nested in a cell that no cell mark ends: before
+// a row mark (the cell holds the table and stays the row's last cell) or in a row that never ends
+// (the row goes and the table moves up into the cell around it). Every parent the tables name is
+// a cell of a listed table that holds their paragraphs.
+TEST_F(TdxDocTablesImporterTest, ATableNestedInACellNoMarkEndsKeepsAParentTheModelLists) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Steps;
+    std::vector<std::string> Tables;  // each table: nesting level, then each row's cell ranges
+  };
+  const Case cases[] = {
+      {"nested after the row's last cell mark",
+       [&] {
+         Paragraph(1);
+         Paragraph(2);
+         RowEnd(Definition({0, 500}), 2);
+         Paragraph(1, false);  // back in the cell the nested table opened in
+         RowEnd(Definition({0, 1000, 2000}));
+         Paragraph(0);
+       },
+       {"0: 0-0 1-2", "1: 1-1"}},
+      {"nested in a row that never ends",
+       [&] {
+         Paragraph(1, false);
+         Paragraph(2);
+         RowEnd(Definition({0, 500}), 2);
+         Paragraph(1);
+         Paragraph(0);
+       },
+       {"0: 1-1"}},
+      {"nested two deep in a row that never ends, under a row that does",
+       [&] {
+         Paragraph(1);
+         RowEnd(Definition({0, 1000}));
+         Paragraph(1, false);
+         Paragraph(2, false);
+         Paragraph(3);
+         RowEnd(Definition({0, 300}), 3);
+         Paragraph(2);
+         RowEnd(Definition({0, 500}), 2);
+         Paragraph(1);
+         Paragraph(0);
+       },
+       {"0: 0-0", "0: 2-4", "1: 3-3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FTables.reset();
+    SetUp();
+    FParagraph = 0;
+    c.Steps();
+    FTables->Finish();
+    std::set<const TdxTableCell*> listed;
+    std::vector<std::string> tables;
+    for (int32_t t = 0; t < FPieceTable->Tables()->Count(); ++t) {
+      std::string text = std::to_string(Table(t).NestedLevel()) + ":";
+      for (const TdxTableRow* row : *Table(t).Rows())
+        for (const TdxTableCell* cell : *row->Cells()) {
+          listed.insert(cell);
+          text += " " + std::to_string(cell->StartParagraphIndex()) + "-" +
+                  std::to_string(cell->EndParagraphIndex());
+        }
+      tables.push_back(text);
+    }
+    EXPECT_EQ(tables, c.Tables);
+    for (int32_t t = 0; t < FPieceTable->Tables()->Count(); ++t) {
+      const TdxTableCell* parent = Table(t).ParentCell();
+      if (parent == nullptr) continue;
+      ASSERT_EQ(listed.count(parent), 1u) << "table " << t;
+      EXPECT_LE(parent->StartParagraphIndex(), Table(t).StartParagraphIndex());
+      EXPECT_GE(parent->EndParagraphIndex(), Table(t).EndParagraphIndex());
+    }
   }
 }
 

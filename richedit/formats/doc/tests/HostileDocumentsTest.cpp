@@ -16,12 +16,14 @@
 #include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/html/HtmlPasteCommands.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
@@ -106,8 +108,12 @@ struct THostileInput {
   // Empty: the file loads. Otherwise the reader's message, and the open document stays.
   const char* Refusal = "";
   // Whether every cell comes back through DOC, RTF and DOCX; not for the cells the HTML reader
-  // leaves broken, which each writer mends its own way.
+  // leaves broken, which each writer mends its own way, nor for rows made only of cells that
+  // continue a merge, which the DOCX reader drops.
   bool CellsSurvive = true;
+  // Empty: the DOC writer writes the document. Otherwise what it would lose, told by its refusal
+  // when nobody can be asked.
+  const char* DocRefusal = "";
 };
 
 TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
@@ -125,6 +131,21 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
       {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
       {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
+      // Tables whose cells a reader freed while the model still listed them, or that a writer
+      // wrote in a form no reader takes.
+      {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
+      {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
+      {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
+      {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
+      // More nested fields than groups our RTF reader took (two groups a field).
+      {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
+      // More variables, or a longer name, than a DOC file counts: lost without a word once.
+      {"doc-writer-drops-variables-past-32767.docx", TFormat::OpenXml, "", true,
+       "The document has more variables than a DOC file can hold (32,767): the document was not saved in "
+       "this format."},
+      {"doc-writer-cuts-variable-name-past-32767.docx", TFormat::OpenXml, "", true,
+       "A document variable's name is longer than a DOC file can hold (32,767 characters): the document was "
+       "not saved in this format."},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -159,6 +180,15 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
     for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
       SCOPED_TRACE(static_cast<int>(format));
       std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      if (format == TFormat::Doc && *input.DocRefusal != 0) {
+        try {
+          Save(*model, format);
+          ADD_FAILURE() << "saved";
+        } catch (const platform::Exception& e) {
+          EXPECT_EQ(platform::ToUtf8(e.Message()), input.DocRefusal);
+        }
+        continue;
+      }
       try {
         const THostileBytes saved = Save(*model, format);
         // What a writer makes grows with what the file holds: a row written again for each of its
@@ -177,14 +207,62 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
   }
 }
 
+// What a clipboard holds: one format's bytes.
+class THostileClipboard : public TdxPasteSource {
+ public:
+  THostileClipboard(String AFormat, THostileBytes AData)
+      : FFormat(std::move(AFormat)), FData(std::move(AData)) {}
+  TdxDataObjectBytes GetData(const String& AFormat, bool) const override {
+    return AFormat == FFormat ? TdxDataObjectBytes(FData.begin(), FData.end()) : TdxDataObjectBytes();
+  }
+  bool ContainsData(const String& AFormat, bool) const override { return AFormat == FFormat; }
+
+ private:
+  String FFormat;
+  THostileBytes FData;
+};
+
+// Clipboard data pasted into a document through the paste command: the paste goes in, what it
+// made lays out, and every writer's file of the document loads again.
+TEST_F(HostileDocumentsTest, PastedClipboardDataAndEveryWriterWritesWhatLoadsAgain) {
+  const char* const inputs[] = {
+      // An ordinary copy whose range ends inside a table with a row span.
+      "html-writer-unreadable-clipboard-fragment-ends-in-rowspan-table.html",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    const std::string opened = "{\\rtf1 Kept text\\par after\\par}";
+    Load(*model, THostileBytes(opened.begin(), opened.end()), TFormat::Rtf);
+    TdxPieceTablePasteHtmlClipboardDataCommand paste(&Main(*model));
+    paste.SetPasteSource(std::make_shared<THostileClipboard>(u"HTML Format", ReadFixture(input)));
+    paste.SetLogPosition(5);
+    ASSERT_TRUE(paste.IsDataAvailable());
+    paste.Execute();
+    EXPECT_GE(LayOutLoadedDocument(*model), 1);
+    for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
+      SCOPED_TRACE(static_cast<int>(format));
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      try {
+        Load(*again, Save(*model, format), format);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
+        continue;
+      }
+      EXPECT_EQ(Outline(*again).substr(0, 5), "Kept ");
+      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+    }
+  }
+}
+
 // Files that once took minutes to load, through work that grew with the square of what they
 // hold: PAGE fields each nested in the code of the one before (each result put in moved every
 // field holding it, and each writer looked every field mark up from the end of the one paragraph),
 // and a document variable of 80,000 lines that a DOCVARIABLE field shows (the old result's runs,
 // each erased from the runs waiting for their split, moved all the entries behind it). Each comes
 // in whole (its fields, how deep they nest, its text and variables), lays out, and comes back the
-// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000 are
-// read only).
+// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000, whose
+// RTF opens 20,002 groups, through RTF).
 TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields) {
   struct TLargeInput {
     const char* File;
@@ -195,7 +273,7 @@ TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields
     std::vector<TFormat> Writers;
   };
   const TLargeInput inputs[] = {
-      {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {}},
+      {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {TFormat::Rtf}},
       {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
       // A DOC file counts a variable's characters in 16 bits: it keeps the first 65,535 of the
       // 640,000 (DocumentVariablesComeBackAsLongAsTheFormatCounts).

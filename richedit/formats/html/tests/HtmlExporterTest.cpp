@@ -312,6 +312,58 @@ TEST_F(HtmlContentExport, TablesWithBordersAndMerges) {
   EXPECT_NE(page.find("border-collapse:collapse"), std::string::npos) << page;
 }
 
+// A row whose every cell continues a merge from above has nothing of its own to write: an empty
+// "tr" under a row span is a row other readers drop or refuse. It is left out, the spans over it
+// count one row less and the row above takes its height; a row with a cell of its own stays.
+TEST_F(HtmlContentExport, RowsMadeOnlyOfMergedCellsAreLeftOut) {
+  struct Case {
+    const char* Name;
+    int32_t Columns;
+    std::vector<std::string> Merges;  // per row, per column: R restart, C continue, - none
+    size_t Rows;
+    std::vector<std::string> Spans;  // the rowspan attributes written, in order
+    int32_t FirstRowPoints;          // every row is 10 points high
+  };
+  const Case cases[] = {
+      {"one column merged down two rows", 1, {"R", "C"}, 1, {}, 20},
+      {"one column merged down three rows", 1, {"R", "C", "C"}, 1, {}, 30},
+      {"a row of its own under the merge", 2, {"R-", "C-"}, 2, {"2"}, 10},
+      {"a covered row between rows of their own", 2, {"R-", "CC", "C-"}, 2, {"2"}, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    std::vector<String> texts;
+    for (size_t i = 0; i < c.Merges.size() * static_cast<size_t>(c.Columns); ++i)
+      texts.push_back(u"t" + platform::IntToStr(static_cast<int64_t>(i)));
+    texts.push_back(u"after");
+    BuildText(texts);
+    TdxTable* table = Main().ConvertParagraphsToTable(0, static_cast<int32_t>(c.Merges.size()), c.Columns);
+    ASSERT_NE(table, nullptr);
+    for (size_t r = 0; r < c.Merges.size(); ++r) {
+      TdxTableRow& row = *table->Rows()->Items(static_cast<int32_t>(r));
+      row.Properties()->Height()->SetType(TdxHeightUnitType::Exact);
+      row.Properties()->Height()->SetValue(200);  // 10 points
+      for (int32_t column = 0; column < c.Columns; ++column) {
+        const char merge = c.Merges[r][static_cast<size_t>(column)];
+        if (merge != '-')
+          row.Cells()->Items(column)->SetVerticalMerging(merge == 'R' ? TdxMergingState::Restart
+                                                                      : TdxMergingState::Continue);
+      }
+    }
+    const std::string page = Page();
+    EXPECT_EQ(Count(page, "<tr"), c.Rows) << page;
+    EXPECT_EQ(Count(page, "<tr></tr>"), 0u) << page;
+    std::vector<std::string> spans;
+    for (size_t at = page.find("rowspan=\""); at != std::string::npos; at = page.find("rowspan=\"", at + 1))
+      spans.push_back(page.substr(at + 9, page.find('"', at + 9) - at - 9));
+    EXPECT_EQ(spans, c.Spans) << page;
+    const std::string height = "height:" + std::to_string(c.FirstRowPoints) + "pt";
+    EXPECT_NE(page.find(height), std::string::npos) << height << "\n" << page;
+  }
+}
+
 TEST_F(HtmlContentExport, HyperlinksAndBookmarks) {
   BuildText({u"go there and mark"});
   TdxHyperlinkInfo info;

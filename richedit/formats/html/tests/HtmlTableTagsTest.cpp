@@ -178,6 +178,39 @@ TEST_F(HtmlTableTagsTest, RowAndColumnSpans) {
   ExpectTablesConsistent(Main());
 }
 
+// A row that row spans cover whole has no cell of its own (an empty "tr" under a rowspan): the
+// table repair drops it with the paragraphs of its covered cells, and the reading goes on after
+// the table where the text now ends, keeping what it had started past them (a bookmark, a link).
+TEST_F(HtmlTableTagsTest, ARowTheRowSpansCoverWholeGoesAndTheTextAfterItStays) {
+  struct Case {
+    const char* Html;
+    std::string Cells;
+    std::string After;  // the last paragraph
+  };
+  const Case cases[] = {
+      {"<p>a</p><table><tr><td rowspan=2>c</td></tr><tr></tr></table><p>b</p>", "c", "b"},
+      {"<table><tr><td rowspan=2>c</td><td rowspan=2>d</td></tr><tr></tr></table><p>b</p>", "c d", "b"},
+      {"<table><tr><td rowspan=2>c</td></tr><tr></tr><tr><td>x</td></tr></table><p>b</p>", "c|x", "b"},
+      {"<table><tr><td rowspan=3>c</td><td>d</td></tr><tr></tr><tr><td>x</td></tr></table>b", "c d| x", "b"},
+      // Without a span over it, an empty row holds nothing either.
+      {"<table><tr><td>c</td></tr><tr></tr><tr><td>x</td></tr></table><p>b</p>", "c|x", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Html);
+    Load(c.Html);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    EXPECT_EQ(Cells(), c.Cells);
+    ExpectTablesConsistent(Main());
+    EXPECT_EQ(ParagraphText(Main().Paragraphs()->Count() - 1), c.After);
+    EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+  }
+  // A bookmark after the row that goes keeps its text.
+  Load("<table><tr><td rowspan=2>c</td></tr><tr></tr><tr><td>x<a name=m>in</a></td></tr></table><p>b</p>");
+  ASSERT_EQ(Main().Bookmarks()->Count(), 1);
+  const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
+  EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(bookmark.Start(), bookmark.Length())), "in");
+}
+
 TEST_F(HtmlTableTagsTest, ACaptionSpansTheFirstRow) {
   Load("<table><caption>Title</caption><tr><td>a<td colspan=2>b<td>c</tr><tr><td>1<td>2<td>3<td>4</table>");
   ASSERT_EQ(Main().Tables()->Count(), 1);

@@ -125,7 +125,12 @@ TEST_F(RtfBodyTest, AFailedLoadReportsTheErrorAndKeepsTheDocument) {
       "{\\rtf1 new\\par text\\uc-1 }",
       "{\\rtf1 new\\bin-5 x}",
       "{\\rtf1 new\\bin2147483647 0123456789}",
-      "{\\rtf1 new" + std::string(100000, '{'),
+      // Groups that each change the formatting hold more than the reader keeps open.
+      [] {
+        std::string groups = "{\\rtf1 new";
+        for (int i = 0; i < 300000; ++i) groups += i % 2 == 0 ? "{\\b " : "{\\b0 ";
+        return groups;
+      }(),
       "{\\rtf1{\\colortbl\\red300;} new}",
   };
   for (const std::string& rtf : hostile) {

@@ -100,15 +100,16 @@ TEST_F(RtfObjectsTest, MisplacedFieldPartsAndUnclosedFieldsAreInvalid) {
 }
 
 TEST_F(RtfObjectsTest, DeeplyNestedFieldsEndInBoundedTime) {
-  // Within the group limit every field is kept; beyond it the file is refused.
+  // Every field is kept, however deep (two groups a field: 10,000 of them open 20,001 groups);
+  // a file that ends inside them is refused.
   std::string rtf = "{\\rtf1 ";
-  const int depth = 2000;
+  const int depth = 10000;
   for (int i = 0; i < depth; ++i) rtf += "{\\field{\\*\\fldinst X";
   for (int i = 0; i < depth; ++i) rtf += "}}";
   Load(rtf + "}");
   EXPECT_EQ(Main().Fields().Count(), depth);
   std::string deep = "{\\rtf1 ";
-  for (int i = 0; i < 10000; ++i) deep += "{\\field{\\*\\fldinst X";
+  for (int i = 0; i < depth; ++i) deep += "{\\field{\\*\\fldinst X";
   EXPECT_THROW_MESSAGE(Load(deep), EdxRichEditArgumentException, u"Invalid RTF file");
   EXPECT_EQ(Main().Fields().Count(), depth);
 }

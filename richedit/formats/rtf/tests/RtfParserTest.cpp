@@ -170,11 +170,20 @@ TEST(RtfParserTest, ParametersAreClampedAndWordsBounded) {
   ExpectInvalidRtf("{\\rtf1\\uc-99999999999999999999 x}");
 }
 
-TEST(RtfParserTest, GroupDepthIsBounded) {
-  ExpectInvalidRtf("{\\rtf1" + std::string(100000, '{'));
-  std::string deep = "{\\rtf1" + std::string(TdxRtfImporter::MaxGroupDepth - 1, '{') + "x" +
-                     std::string(TdxRtfImporter::MaxGroupDepth, '}');
-  EXPECT_EQ(ReadText(deep), u"x");
+// The open groups are bounded by the memory they hold, not by their depth: a group that changes
+// nothing saves the state of the group around it again, so groups nested as deep as any file our
+// writer makes read whole, open or closed, while groups that each change the reading state reach
+// the bound and the file is refused.
+TEST(RtfParserTest, OpenGroupsAreBoundedByTheirMemoryNotTheirDepth) {
+  const size_t depth = 300000;
+  EXPECT_EQ(ReadText("{\\rtf1" + std::string(depth, '{') + "x" + std::string(depth, '}') + "}"), u"x");
+  EXPECT_EQ(ReadText("{\\rtf1" + std::string(depth, '{') + "x"), u"x");
+  std::string changing = "{\\rtf1";
+  for (size_t i = 0; i < depth; ++i) changing += i % 2 == 0 ? "{\\uc2 " : "{\\uc1 ";
+  ExpectInvalidRtf(changing + "x");
+  // A state saved for two groups (the inner one changed nothing before it opened) is restored for
+  // each as it was, whatever the group between them changed after the inner one closed.
+  EXPECT_EQ(ReadText("{\\rtf1{\\uc2{{}\\uc0\\u1044 ab}\\u1044 cd}\\u1044 ef}"), u"\u0414ab\u0414\u0414f");
 }
 
 TEST(RtfParserTest, DocumentEnds) {

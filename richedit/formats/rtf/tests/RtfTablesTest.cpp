@@ -449,6 +449,27 @@ TEST_F(RtfTablesTest, TablesThatCannotBeBuiltFailTheLoadAndKeepTheDocument) {
       "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row d}");
 }
 
+// A row definition and a row mark with no cell between them (with or without boundaries) are a
+// row of nothing: the table goes on without it.
+TEST_F(RtfTablesTest, RowsWithoutCellsAreLeftOut) {
+  for (const char* rows : {"\\trowd\\row", "\\trowd\\cellx1000\\row", "\\trowd\\row\\trowd\\row"}) {
+    SCOPED_TRACE(rows);
+    for (const std::string& rtf :
+         {"{\\rtf1\\trowd\\cellx1000\\intbl x\\cell\\row" + std::string(rows) +
+              "\\trowd\\cellx1000\\intbl y\\cell\\row\\pard z\\par}",
+          "{\\rtf1\\trowd\\cellx1000\\intbl x\\cell\\row" + std::string(rows) + "\\pard z\\par}"}) {
+      Load(rtf);
+      ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+      const bool second = rtf.find(" y") != std::string::npos;
+      ASSERT_EQ(Table().Rows()->Count(), second ? 2 : 1);
+      EXPECT_EQ(CellText(Cell(0, 0)), "x");
+      if (second) {
+        EXPECT_EQ(CellText(Cell(1, 0)), "y");
+      }
+    }
+  }
+}
+
 TEST_F(RtfTablesTest, HostileTablesEndInBoundedTimeAndMemory) {
   std::string many = "{\\rtf1\\trowd";
   for (int i = 1; i <= 100000; ++i) many += "\\cellx" + std::to_string(i * 10);
@@ -511,6 +532,34 @@ TEST_F(RtfTablesTest, RowsAreWrittenWithTheirDefinitionAroundTheirCells) {
   // The first row's look applies: its band counts from -1.
   Table().SetTableLook(TdxRichEditTableLookTypes({TdxRichEditTableLookType::ApplyFirstRow}));
   EXPECT_NE(TablesWrite(FModel).find("\\irow0\\irowband-1"), std::string::npos);
+}
+
+// A row without cells (a model other readers or edits left so) is not written: every row
+// definition written has its boundaries, the last one written is the last row, and the file reads
+// back with the rows that have cells.
+TEST_F(RtfTablesTest, RowsWithoutCellsAreNotWritten) {
+  Load("{\\rtf1\\trowd\\cellx1000\\intbl x\\cell\\row\\trowd\\cellx1000\\intbl y\\cell\\row\\pard z\\par}");
+  TdxTable& table = Table();
+  table.Rows()->AddRowCore(1, std::make_unique<TdxTableRow>(&table, 0));
+  table.Rows()->AddInternal(std::make_unique<TdxTableRow>(&table, 0));
+  ASSERT_EQ(table.Rows()->Count(), 4);
+  const std::string rtf = TablesWrite(FModel);
+  size_t rows = 0;
+  for (size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1)) {
+    const size_t end = rtf.find("\\row", at + 6);
+    ASSERT_NE(end, std::string::npos) << rtf;
+    EXPECT_LT(rtf.find("\\cellx", at), end) << rtf.substr(at, end - at);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 4u) << rtf;  // each written row's definition twice
+  EXPECT_NE(rtf.find("\\trowd\\irow1\\irowband1\\lastrow"), std::string::npos) << rtf;
+  TdxDocumentModel again;
+  TablesRead(again, rtf);
+  ASSERT_EQ(Main(again).Tables()->Count(), 1);
+  TdxTable& read = *Main(again).Tables()->First();
+  ASSERT_EQ(read.Rows()->Count(), 2);
+  EXPECT_EQ(CellText(*read.Rows()->Items(0)->FirstCell()), "x");
+  EXPECT_EQ(CellText(*read.Rows()->Items(1)->FirstCell()), "y");
 }
 
 TEST_F(RtfTablesTest, NestedCellsEndWithTheirOwnKeywords) {

@@ -957,7 +957,10 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
     const char16_t* Message;  // none: loads
   };
   const std::vector<Case> cases = {
-      {"{\\rtf1" + std::string(100000, '{'), u"Invalid RTF file"},
+      // Groups nest as deep as the file goes; groups that each change the formatting hold more
+      // than the reader keeps open.
+      {"{\\rtf1" + std::string(100000, '{') + "x", nullptr},
+      {"{\\rtf1" + Repeat("{\\b {\\b0 ", 150000) + "x", u"Invalid RTF file"},
       {"{\\rtf1\\bin2147483647 0123456789}", u"Unexpected end of file"},
       {"{\\rtf1\\" + std::string(1 << 20, 'a') + " x}", nullptr},
       {"{\\rtf1\\fs" + std::string(30, '9') + " x}", nullptr},

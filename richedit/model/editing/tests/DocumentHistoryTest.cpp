@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Exceptions.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 
@@ -166,6 +167,42 @@ TEST(TdxDocumentHistory, FailedUndoAndRedoKeepTheIndexOnTheLastAppliedItem) {
   second->FailUndo = true;
   EXPECT_THROW(history.Undo(), std::runtime_error);
   EXPECT_EQ(history.CurrentIndex(), 1);
+}
+
+TEST(TdxDocumentHistory, RollBackTakesBackTheStepsAfterAnIndexForGood) {
+  TdxDocumentHistory history(nullptr);
+  int value = 0;
+  AddExecuted(history, value);
+  history.SetModified(false);  // saved here
+  // What a command that failed half-way committed: one step of two changes, then one more.
+  history.BeginTransaction();
+  AddExecuted(history, value);
+  AddExecuted(history, value);
+  history.EndTransaction();
+  AddExecuted(history, value);
+  ASSERT_EQ(history.CurrentIndex(), 2);
+  history.RollBack(0);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(history.CurrentIndex(), 0);
+  EXPECT_EQ(history.Count(), 1);
+  EXPECT_FALSE(history.CanRedo()) << "the half edit came back with Redo";
+  EXPECT_FALSE(history.Modified());
+  history.Undo();
+  EXPECT_EQ(value, 0);
+
+  // Nothing after the index: the steps a user undid before stay to be redone.
+  history.RollBack(-1);
+  EXPECT_TRUE(history.CanRedo());
+  history.Redo();
+  EXPECT_EQ(value, 1);
+
+  // An open transaction's changes were made against the document as it is.
+  AddExecuted(history, value);
+  history.BeginTransaction();
+  AddExecuted(history, value);
+  EXPECT_THROW(history.RollBack(0), platform::InvalidOperationException);
+  history.EndTransaction();
+  EXPECT_EQ(value, 3);
 }
 
 TEST(TdxDocumentHistory, ItemsAddedWhileDisabledAreNotUndoable) {

@@ -357,6 +357,40 @@ TEST_F(SpellingWidgetsTest, TypingIsAutoCorrectedInTheEditor) {
   SpellCheckerCapsLock::SetState(nullptr);
 }
 
+// A field for addresses keeps what is typed: no capital at its start, no replacement.
+TEST_F(SpellingWidgetsTest, AnAddressFieldIsNotAutoCorrected) {
+  TdxSpellCheckerAutoCorrectOptions options(Checker.get());
+  options.SetActive(true);
+  options.Replacements().Add(u"teh", u"the");
+  for (const Qt::InputMethodHints hints :
+       {Qt::InputMethodHints(Qt::ImhUrlCharactersOnly), Qt::InputMethodHints(Qt::ImhEmailCharactersOnly),
+        Qt::InputMethodHints(Qt::ImhNoAutoUppercase)}) {
+    SCOPED_TRACE(static_cast<int>(hints));
+    QLineEdit edit;
+    edit.show();
+    edit.setFocus();
+    TdxSpellCheckerEditBinding::TSettings settings = Settings();
+    settings.CheckAsYouType = nullptr;
+    settings.AutoCorrect = &options;
+    TdxSpellCheckerEditBinding binding(*Checker, &edit, settings);
+    edit.setInputMethodHints(hints);  // after the binding was made
+    TypeText(&edit, QStringLiteral("https://teh.example/ teh "));
+    QApplication::processEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("https://teh.example/ teh "));
+  }
+  // The same field without the hints is corrected.
+  QLineEdit edit;
+  edit.show();
+  edit.setFocus();
+  TdxSpellCheckerEditBinding::TSettings settings = Settings();
+  settings.CheckAsYouType = nullptr;
+  settings.AutoCorrect = &options;
+  TdxSpellCheckerEditBinding binding(*Checker, &edit, settings);
+  TypeText(&edit, QStringLiteral("https://x teh "));
+  QApplication::processEvents();
+  EXPECT_EQ(edit.text(), QStringLiteral("Https://x the "));
+}
+
 TEST_F(SpellingWidgetsTest, CapsLockIsTheX11KeyboardsOnX11) {
   // Runs when the toolkit runs on X11 (for example under a virtual X server).
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on X11";

@@ -65,27 +65,13 @@ const ::testing::Environment* const ReachableCommandsApplication =
 
 using Id = TdxRichEditCommandId;
 
-class TReachableCommandsTest : public ::testing::Test {
+class TReachableCommandsTest : public TVellumoWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
-    Settle();
-  }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
-  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   TdxRichEditKeyboardDefaultHandler& Keys() const {
     auto* controller =
         dynamic_cast<TdxRichEditKeyboardController*>(Editor().InnerControl()->KeyboardController());
     EXPECT_NE(controller, nullptr);
     return *controller->DefaultHandler();
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
   void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString()) {
     QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
@@ -105,9 +91,6 @@ class TReachableCommandsTest : public ::testing::Test {
     selection.SetEnd(AEnd);
     Model().EndUpdate();
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TShiftState Shifts(bool AShift, bool ACtrl) {

@@ -42,24 +42,6 @@ inline int PageCount(const std::filesystem::path& AFile) {
   return -1;
 }
 
-// Each page's width and height in whole points, in page order.
-inline std::vector<std::pair<int, int>> PageSizes(const std::filesystem::path& AFile) {
-  std::vector<std::pair<int, int>> sizes;
-  const int count = PageCount(AFile);
-  if (count <= 0) return sizes;
-  std::istringstream lines(
-      RunCommand("pdfinfo -f 1 -l " + std::to_string(count) + " " + Quoted(AFile) + " 2>/dev/null"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t at = line.find(" size:");
-    if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
-    double width = 0, height = 0;
-    if (sscanf(line.c_str() + at + 6, "%lf x %lf", &width, &height) == 2)
-      sizes.emplace_back(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
-  }
-  return sizes;
-}
-
 // Each page's width and height in points as the file gives them, unrounded.
 inline std::vector<std::pair<double, double>> ExactPageSizes(const std::filesystem::path& AFile) {
   std::vector<std::pair<double, double>> sizes;
@@ -74,6 +56,14 @@ inline std::vector<std::pair<double, double>> ExactPageSizes(const std::filesyst
     double width = 0, height = 0;
     if (sscanf(line.c_str() + at + 6, "%lf x %lf", &width, &height) == 2) sizes.emplace_back(width, height);
   }
+  return sizes;
+}
+
+// Each page's width and height in whole points, in page order.
+inline std::vector<std::pair<int, int>> PageSizes(const std::filesystem::path& AFile) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const auto& [width, height] : ExactPageSizes(AFile))
+    sizes.emplace_back(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
   return sizes;
 }
 

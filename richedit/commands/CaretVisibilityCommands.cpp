@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/model/boxes/Column.h"
@@ -155,9 +156,8 @@ TRect TdxEnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTarget
     const TdxRow& ARow, const TdxPage& APage) const {
   const TRect row = TdxEnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(ARow, APage);
   TRect result = row;
-  result.Top = std::max(
-      0, static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{row.Top} - FOffsetAboveTargetRow)));
-  result.Bottom = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{result.Top} + row.Height()));
+  result.Top = std::max(0, platform::SaturateToInt32(int64_t{row.Top} - FOffsetAboveTargetRow));
+  result.Bottom = platform::SaturateToInt32(int64_t{result.Top} + row.Height());
   // The page's first row, when it starts higher, shows the page from its top.
   if (APage.Areas().Count() > 0) {
     const TdxPageArea& area = *APage.Areas()[0];

@@ -6,6 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
@@ -222,8 +223,7 @@ TRect TdxPasteImageCommand::PictureRoom(const TdxCaretPosition* ACaret, bool AIn
     }
     return room;
   }
-  room.Bottom = static_cast<int32_t>(
-      std::min<int64_t>(INT32_MAX, int64_t{room.Top} + std::max(room.Height(), text.Height() / 3)));
+  room.Bottom = platform::SaturateToInt32(int64_t{room.Top} + std::max(room.Height(), text.Height() / 3));
   return room;
 }
 

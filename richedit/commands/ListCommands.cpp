@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -438,7 +439,7 @@ void TdxNumerationParagraphIndentCommandBase::MoveListLevels(TdxAbstractNumberin
         value - level->FirstLineIndent() < 0)
       value = level->FirstLineIndent();
     if (i == 0 && value == level->LeftIndent()) return;
-    level->SetLeftIndent(static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)));
+    level->SetLeftIndent(platform::SaturateToInt32(value));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -201,8 +202,7 @@ void TdxChangeParagraphIndentCommandBase<T>::FillTabsList() {
 template <typename T>
 int32_t TdxChangeParagraphIndentCommandBase<T>::GetNextDefaultTabPosition(int32_t APosition) const {
   const int32_t width = GetDefaultTabWidth();
-  return static_cast<int32_t>(
-      std::min<int64_t>((static_cast<int64_t>(APosition / width) + 1) * width, INT32_MAX));
+  return platform::SaturateToInt32((static_cast<int64_t>(APosition / width) + 1) * width);
 }
 
 template <typename T>

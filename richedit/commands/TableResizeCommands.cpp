@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/SectionCommands.h"
@@ -410,7 +411,7 @@ void SetModelUnitsWidth(TdxWidthUnit& AWidth, int32_t AValue) {
 
 // A layout distance in model units, kept within 32 bits first.
 int32_t ModelUnitsOf(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t ALayout) {
-  return AConverter.ToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(ALayout, INT32_MIN, INT32_MAX)));
+  return AConverter.ToModelUnits(platform::SaturateToInt32(ALayout));
 }
 
 // The elements of every row whose right border stands on the same grid line as AStart's, AStart

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kDragFloatingObjectVkEscape = 27;
-
 // The origins the layout measures offsets from, in layout units: an offset of the drop is the
 // distance of the corner from the origin of the object's position type.
 class TdxDropHorizontalOrigin : public TdxFloatingObjectHorizontalPositionCalculator {
@@ -59,7 +57,7 @@ class TdxDragFloatingObjectKeyboardHandlerService : public TdxKeyboardHandlerSer
                                               TdxDragFloatingObjectManuallyMouseHandlerState* AOwner)
       : TdxKeyboardHandlerServiceWrapper(std::move(AService)), FOwner(AOwner) {}
   bool KeyDown(const TdxKeyEventArgs& AArgs) override {
-    if (ShortCutKey(AArgs.KeyData) == kDragFloatingObjectVkEscape) FOwner->Cancel();
+    if (ShortCutKey(AArgs.KeyData) == TdxVkEscape) FOwner->Cancel();
     return true;
   }
   bool KeyUp(const TdxKeyEventArgs&) override { return true; }
@@ -234,22 +232,14 @@ void TdxDragFloatingObjectManuallyMouseHandlerState::Finish() {
 }
 
 void TdxDragFloatingObjectManuallyMouseHandlerState::InstallKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control) return;
-  FOldKeyboardHandler = control->GetKeyboardHandler();
-  if (!FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FOldKeyboardHandler);
-  FKeyboardHandler = std::make_shared<TdxDragFloatingObjectKeyboardHandlerService>(FOldKeyboardHandler, this);
-  control->AddKeyboardService(FKeyboardHandler);
+  InstallKeyboardService(
+      FOldKeyboardHandler, FKeyboardHandler, [this](std::shared_ptr<IdxKeyboardHandlerService> A) {
+        return std::make_shared<TdxDragFloatingObjectKeyboardHandlerService>(std::move(A), this);
+      });
 }
 
 void TdxDragFloatingObjectManuallyMouseHandlerState::RestoreKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control || !FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FKeyboardHandler);
-  control->AddKeyboardService(FOldKeyboardHandler);
-  FOldKeyboardHandler.reset();
-  FKeyboardHandler.reset();
+  RestoreKeyboardService(FOldKeyboardHandler, FKeyboardHandler);
 }
 
 bool TdxDragFloatingObjectManuallyMouseHandlerState::TrackPoint(const TPoint& APhysicalPoint) {

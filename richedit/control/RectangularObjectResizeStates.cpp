@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint16_t kVkEscape = 27;
-
 // Takes the keys while a handle is dragged: Escape cancels, Shift switches between free and
 // proportional sizing at once; no other key reaches the document meanwhile.
 class TdxRichEditRectangularObjectResizeKeyboardHandlerService : public TdxKeyboardHandlerServiceWrapper {
@@ -31,7 +29,7 @@ class TdxRichEditRectangularObjectResizeKeyboardHandlerService : public TdxKeybo
       : TdxKeyboardHandlerServiceWrapper(std::move(AService)), FOwner(AOwner) {}
   bool KeyDown(const TdxKeyEventArgs& AArgs) override {
     const uint16_t key = ShortCutKey(AArgs.KeyData);
-    if (key == kVkEscape) {
+    if (key == TdxVkEscape) {
       FOwner->Cancel();
       return true;
     }
@@ -92,23 +90,14 @@ void TdxRichEditRectangularObjectResizeMouseHandlerState::Finish() {
 }
 
 void TdxRichEditRectangularObjectResizeMouseHandlerState::InstallKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control) return;
-  FOldKeyboardHandler = control->GetKeyboardHandler();
-  if (!FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FOldKeyboardHandler);
-  FKeyboardHandler =
-      std::make_shared<TdxRichEditRectangularObjectResizeKeyboardHandlerService>(FOldKeyboardHandler, this);
-  control->AddKeyboardService(FKeyboardHandler);
+  InstallKeyboardService(
+      FOldKeyboardHandler, FKeyboardHandler, [this](std::shared_ptr<IdxKeyboardHandlerService> A) {
+        return std::make_shared<TdxRichEditRectangularObjectResizeKeyboardHandlerService>(std::move(A), this);
+      });
 }
 
 void TdxRichEditRectangularObjectResizeMouseHandlerState::RestoreKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control || !FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FKeyboardHandler);
-  control->AddKeyboardService(FOldKeyboardHandler);
-  FOldKeyboardHandler.reset();
-  FKeyboardHandler.reset();
+  RestoreKeyboardService(FOldKeyboardHandler, FKeyboardHandler);
 }
 
 void TdxRichEditRectangularObjectResizeMouseHandlerState::UpdateMouseCursor() {

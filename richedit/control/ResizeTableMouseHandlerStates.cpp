@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kResizeTableVkEscape = 27;
-
 int32_t TableSnapTolerance(const TdxDocumentModel* AModel) {
   const TdxDocumentLayoutUnitConverter* converter = AModel ? AModel->LayoutUnitConverter() : nullptr;
   return converter ? converter->PixelsToLayoutUnits(2, converter->ScreenDpi()) : 2;
@@ -56,7 +54,7 @@ class TdxResizeTableKeyboardHandlerService : public TdxKeyboardHandlerServiceWra
                                        TdxResizeTableMouseHandlerStateBase* AOwner)
       : TdxKeyboardHandlerServiceWrapper(std::move(AService)), FOwner(AOwner) {}
   bool KeyDown(const TdxKeyEventArgs& AArgs) override {
-    if (ShortCutKey(AArgs.KeyData) == kResizeTableVkEscape) FOwner->Cancel();
+    if (ShortCutKey(AArgs.KeyData) == TdxVkEscape) FOwner->Cancel();
     return true;
   }
   bool KeyUp(const TdxKeyEventArgs&) override { return true; }
@@ -223,22 +221,14 @@ void TdxResizeTableMouseHandlerStateBase::Finish() {
 }
 
 void TdxResizeTableMouseHandlerStateBase::InstallKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control) return;
-  FOldKeyboardHandler = control->GetKeyboardHandler();
-  if (!FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FOldKeyboardHandler);
-  FKeyboardHandler = std::make_shared<TdxResizeTableKeyboardHandlerService>(FOldKeyboardHandler, this);
-  control->AddKeyboardService(FKeyboardHandler);
+  InstallKeyboardService(FOldKeyboardHandler, FKeyboardHandler,
+                         [this](std::shared_ptr<IdxKeyboardHandlerService> A) {
+                           return std::make_shared<TdxResizeTableKeyboardHandlerService>(std::move(A), this);
+                         });
 }
 
 void TdxResizeTableMouseHandlerStateBase::RestoreKeyboardHandler() {
-  IdxRichEditControl* control = Control();
-  if (!control || !FOldKeyboardHandler) return;
-  control->RemoveKeyboardService(FKeyboardHandler);
-  control->AddKeyboardService(FOldKeyboardHandler);
-  FOldKeyboardHandler.reset();
-  FKeyboardHandler.reset();
+  RestoreKeyboardService(FOldKeyboardHandler, FKeyboardHandler);
 }
 
 void TdxResizeTableMouseHandlerStateBase::HandleMouseMove(const TdxMouseEventArgs& AArgs) {

@@ -134,6 +134,31 @@ bool TdxRichEditMouseCustomState::ExecutePointCommand(TdxControlCommandRole ARol
   return true;
 }
 
+void TdxRichEditMouseCustomState::InstallKeyboardService(
+    std::shared_ptr<IdxKeyboardHandlerService>& AReplaced,
+    std::shared_ptr<IdxKeyboardHandlerService>& AInstalled,
+    const std::function<
+        std::shared_ptr<IdxKeyboardHandlerService>(std::shared_ptr<IdxKeyboardHandlerService>)>& AMake) {
+  IdxRichEditControl* control = Control();
+  if (!control) return;
+  AReplaced = control->GetKeyboardHandler();
+  if (!AReplaced) return;
+  control->RemoveKeyboardService(AReplaced);
+  AInstalled = AMake(AReplaced);
+  control->AddKeyboardService(AInstalled);
+}
+
+void TdxRichEditMouseCustomState::RestoreKeyboardService(
+    std::shared_ptr<IdxKeyboardHandlerService>& AReplaced,
+    std::shared_ptr<IdxKeyboardHandlerService>& AInstalled) {
+  IdxRichEditControl* control = Control();
+  if (!control || !AReplaced) return;
+  control->RemoveKeyboardService(AInstalled);
+  control->AddKeyboardService(AReplaced);
+  AReplaced.reset();
+  AInstalled.reset();
+}
+
 // --- begin-drag helpers ------------------------------------------------------------------------
 
 TdxBeginMouseDragHelperState::TdxBeginMouseDragHelperState(TdxRichEditMouseController* AController,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct TdxMouseSystemMetrics {
 inline constexpr uint16_t TdxVkShift = 0x10;
 inline constexpr uint16_t TdxVkControl = 0x11;
 inline constexpr uint16_t TdxVkMenu = 0x12;
+// The key that cancels a drag, for the keyboard services the dragging states install.
+inline constexpr uint16_t TdxVkEscape = 0x1B;
+
+class IdxKeyboardHandlerService;
 
 // A state of the mouse controller: what an event means at this moment. States are shared
 // objects; the controller holds the current one, a begin-drag helper the one it will start.
@@ -93,6 +98,16 @@ class TdxRichEditMouseCustomState : public IdxCustomMouseState,
  protected:
   // Executes the command of a role at a point of the view; false when no class is registered.
   bool ExecutePointCommand(TdxControlCommandRole ARole, const TPoint& APhysicalPoint);
+  // For as long as a drag runs, the service AMake makes of the control's keyboard handler takes
+  // its place (and hands it what it does not handle itself): AReplaced keeps the handler and
+  // AInstalled the service until RestoreKeyboardService swaps them back. Without a control or a
+  // handler nothing changes.
+  void InstallKeyboardService(std::shared_ptr<IdxKeyboardHandlerService>& AReplaced,
+                              std::shared_ptr<IdxKeyboardHandlerService>& AInstalled,
+                              const std::function<std::shared_ptr<IdxKeyboardHandlerService>(
+                                  std::shared_ptr<IdxKeyboardHandlerService>)>& AMake);
+  void RestoreKeyboardService(std::shared_ptr<IdxKeyboardHandlerService>& AReplaced,
+                              std::shared_ptr<IdxKeyboardHandlerService>& AInstalled);
 
  private:
   TdxRichEditMouseController* FController;  // not owned

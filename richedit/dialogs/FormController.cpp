@@ -167,11 +167,9 @@ int32_t TdxMeasurementHelper::ToModelUnits(const IdxDocumentModelUnitConverter& 
     case TdxMeasurementType::mtCustom:
       break;
   }
-  // A typed number is bounded by the edit's range before it arrives here; the clamp only keeps a
-  // value read without range correction inside 32 bits.
-  if (result > 2147483647.0) result = 2147483647.0;
-  if (result < -2147483648.0) result = -2147483648.0;
-  return static_cast<int32_t>(platform::RoundHalfEven(result));
+  // A typed number is bounded by the edit's range before it arrives here; the saturation only keeps
+  // a value read without range correction inside 32 bits.
+  return platform::RoundToInt32(result);
 }
 
 std::optional<int32_t> TdxMeasurementHelper::GetMeasurementValue(

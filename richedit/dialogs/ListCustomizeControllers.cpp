@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -325,6 +326,5 @@ std::pair<int32_t, int32_t> NumberStyleStartRange(TdxRichEditNumberingFormat AFo
   std::unique_ptr<TdxOrdinalBasedNumberConverter> converter =
       TdxOrdinalBasedNumberConverter::CreateConverter(AFormat, kCustomizeCulture);
   if (!converter) return {INT32_MIN, INT32_MAX};
-  return {static_cast<int32_t>(std::max<int64_t>(converter->MinValue(), INT32_MIN)),
-          static_cast<int32_t>(std::min<int64_t>(converter->MaxValue(), INT32_MAX))};
+  return {platform::SaturateToInt32(converter->MinValue()), platform::SaturateToInt32(converter->MaxValue())};
 }

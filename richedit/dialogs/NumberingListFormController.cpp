@@ -1,5 +1,6 @@
 #include "richedit/dialogs/NumberingListFormController.h"
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/ListCommands.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -356,7 +357,7 @@ int32_t TdxNumberingListFormHelper::CustomizeStartNumber(std::vector<int64_t>* A
   }
   if (ACounters) *ACounters = counters;
   // Counters are 64-bit; a level's start is 32-bit.
-  return static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(start);
 }
 
 bool TdxNumberingListFormHelper::Customize() {

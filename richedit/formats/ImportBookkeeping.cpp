@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/PieceTable.h"
@@ -135,8 +136,7 @@ int32_t TdxImportedTableInfo::AddCellToSpanCollectionCore(int32_t AColumnIndex, 
   for (int32_t i = 1;
        i < AColumnSpan && static_cast<int64_t>(FCellsRowSpanCollection.size()) < MaxGridColumns; ++i)
     FCellsRowSpanCollection.push_back(0);
-  return static_cast<int32_t>(
-      std::min<int64_t>(int64_t{AColumnIndex} + std::max(AColumnSpan, 1) - 1, INT32_MAX));
+  return platform::SaturateToInt32(int64_t{AColumnIndex} + std::max(AColumnSpan, 1) - 1);
 }
 
 void TdxImportedTableInfo::AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {

@@ -189,11 +189,7 @@ TdxUnitConverter* TdxInternalAPI::GetConverter(TdxRichEditDocumentUnit AIndex) {
 }
 
 int32_t TdxInternalAPI::UnitsToModelUnits(const TdxUnitConverter& AConverter, float AValue) {
-  const double value = AConverter.ToUnits(AValue);
-  if (std::isnan(value)) return 0;
-  const int64_t rounded = platform::RoundHalfEven(std::clamp(
-      value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
-  return static_cast<int32_t>(rounded);
+  return platform::RoundToInt32(AConverter.ToUnits(AValue));
 }
 
 float TdxInternalAPI::ModelUnitsToUnits(const TdxUnitConverter& AConverter, int32_t AValue) {

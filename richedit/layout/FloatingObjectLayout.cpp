@@ -84,8 +84,7 @@ namespace {
 // A rectangle of height 0 still finds what touches its top line.
 TRect AtLeastOneUnitHigh(const TRect& ABounds) {
   TRect result = ABounds;
-  result.Bottom = static_cast<int32_t>(std::min<int64_t>(
-      static_cast<int64_t>(result.Top) + std::max(ABounds.Height(), 1), std::numeric_limits<int32_t>::max()));
+  result.Bottom = platform::SaturateToInt32(static_cast<int64_t>(result.Top) + std::max(ABounds.Height(), 1));
   return result;
 }
 
@@ -194,12 +193,8 @@ void TdxFloatingObjectsLayout::ProcessFloatingObject(TdxFloatingObjectBox* AFloa
       const std::optional<std::pair<int64_t, int64_t>> extent =
           OutlineExtentInBand(outline, box, AInitialBounds.Top, AInitialBounds.Bottom);
       if (!extent) return;  // the outline leaves this row free
-      const auto clamp32 = [](int64_t AValue) {
-        return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
-      };
-      left = clamp32(extent->first - (static_cast<int64_t>(box.Left) - extended.Left));
-      right = clamp32(extent->second + (static_cast<int64_t>(extended.Right) - box.Right));
+      left = platform::SaturateToInt32(extent->first - (static_cast<int64_t>(box.Left) - extended.Left));
+      right = platform::SaturateToInt32(extent->second + (static_cast<int64_t>(extended.Right) - box.Right));
     }
   }
   // The nearest edges of the objects already processed, else the bounds' own edges.

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FastCast.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
@@ -137,8 +138,8 @@ TdxCanFitCurrentRowToColumnResult TdxCurrentHorizontalPositionController::CanFit
   // The notes of the page and of this row's references stand below the text.
   const int64_t bottom =
       static_cast<int64_t>(row->Bounds().Top) + ANewRowHeight + FRowsController->FootNotesReserve();
-  return FRowsController->TablesController()->CanFitRowToColumn(
-      static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), FRowsController->CurrentColumn());
+  return FRowsController->TablesController()->CanFitRowToColumn(platform::SaturateToInt32(bottom),
+                                                                FRowsController->CurrentColumn());
 }
 
 bool TdxCurrentHorizontalPositionController::CanFitBoxToCurrentRow(const TSize& ABoxSize) {
@@ -308,8 +309,7 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
                                                                             bool AKeepTextAreas,
                                                                             bool AIgnoreObjects) {
   TRect bounds = ABounds;
-  bounds.Bottom =
-      static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bounds.Top) + AHeight, INT32_MAX));
+  bounds.Bottom = platform::SaturateToInt32(static_cast<int64_t>(bounds.Top) + AHeight);
   std::unique_ptr<TdxFloatingObjectBoxList> objects;
   std::unique_ptr<TdxParagraphFrameBoxList> frames;
   const TdxColumn* column = FRowsController->CurrentColumn();
@@ -347,7 +347,7 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge
                                                                                  int32_t AHeight) const {
   TRect bounds = FRowsController->CurrentRow()->Bounds();
   bounds.Top = ATop;
-  bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(ATop) + AHeight, INT32_MAX));
+  bounds.Bottom = platform::SaturateToInt32(static_cast<int64_t>(ATop) + AHeight);
   int64_t next = INT64_MAX;
   // Nothing changes for the row until one of the objects it touches ends above it.
   if (FloatingObjectsLayout()) {
@@ -380,8 +380,8 @@ TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
     int64_t top = GetNextObjectEdge(bounds.Top, ANewRowHeight);
     top = std::min<int64_t>(top, static_cast<int64_t>(columnBottom) - defaultRowHeight + 1);
     top = std::max<int64_t>(top, static_cast<int64_t>(bounds.Top) + 1);
-    bounds.Top = static_cast<int32_t>(std::min<int64_t>(top, INT32_MAX));
-    bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(top + defaultRowHeight, INT32_MAX));
+    bounds.Top = platform::SaturateToInt32(top);
+    bounds.Bottom = platform::SaturateToInt32(top + defaultRowHeight);
     if (bounds.Bottom > columnBottom) {
       // An empty column takes the row as if no object were there.
       if (FRowsController->CurrentColumn()->IsEmpty()) {
@@ -462,7 +462,7 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetMaxBoxWidth() 
       static_cast<int64_t>((*FTextAreas)[static_cast<size_t>(current)].End) - FCurrentHorizontalPosition;
   for (int32_t i = current + 1; i < count; ++i)
     result = std::max<int64_t>(result, (*FTextAreas)[static_cast<size_t>(i)].GetWidth());
-  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(result);
 }
 
 int32_t TdxFloatingObjectsCurrentHorizontalPositionController::IncrementCurrentHorizontalPosition(

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/FastCast.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/LayoutDependentText.h"
 #include "richedit/layout/ParagraphBorders.h"
@@ -661,8 +662,7 @@ int32_t TdxParagraphFinalFormatter::CalculateContentOffset(TdxVerticalAlignment 
   else if (AAlignment == TdxVerticalAlignment::Bottom)
     offset = spare;
   // Content taller than its cell stays at the top: moving it up would hide its first lines.
-  return offset < 0 ? 0
-                    : static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
+  return offset < 0 ? 0 : platform::SaturateToInt32(offset);
 }
 
 void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
@@ -31,8 +32,7 @@ void TdxParagraphFramesLayout::AddParagraphFrameBox(TdxParagraphFrameBox* AParag
 std::unique_ptr<TdxParagraphFrameBoxList> TdxParagraphFramesLayout::GetObjectsInRectangle(
     const TRect& ABounds) const {
   TRect bounds = ABounds;
-  bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(
-      static_cast<int64_t>(bounds.Top) + std::max(ABounds.Height(), 1), std::numeric_limits<int32_t>::max()));
+  bounds.Bottom = platform::SaturateToInt32(static_cast<int64_t>(bounds.Top) + std::max(ABounds.Height(), 1));
   std::vector<TdxParagraphFrameBox*> touching;
   for (int32_t i = 0; i < FItems.Count(); ++i) {
     const TRect& box = FItems.Items(i)->ExtendedBounds();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/FastCast.h"
+#include "platform/core/Math.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/PageAreaController.h"
@@ -390,7 +391,7 @@ TdxTabInfo TdxRowsController::GetNextTab(TdxParagraphBoxFormatter* AFormatter) {
   // A stop must lie beyond the current position; model units round to layout units, so the
   // search steps on until one does. Positions grow with m, so this ends.
   for (;; ++m) {
-    const TdxTabInfo tab = FTabsController->GetNextTab(static_cast<int32_t>(std::min<int64_t>(m, INT32_MAX)));
+    const TdxTabInfo tab = FTabsController->GetNextTab(platform::SaturateToInt32(m));
     if (static_cast<int64_t>(tab.GetLayoutPosition(converter)) + columnLeft > position || m >= INT32_MAX)
       return tab;
     m = std::max<int64_t>(m, tab.Position());

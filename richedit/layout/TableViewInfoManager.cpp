@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
@@ -949,10 +950,8 @@ void TdxTableCellColumnController::SetCurrentParentColumn(TdxColumn* AColumn) {
 TdxColumn* TdxTableCellColumnController::NewCellColumn(TdxColumn* AParentColumn, int32_t ATop,
                                                        int32_t ABottom) {
   auto* column = new TdxTableCellColumn(AParentColumn, FCurrentCell);
-  const int32_t left = static_cast<int32_t>(
-      std::clamp<int64_t>(static_cast<int64_t>(AParentColumn->Bounds().Left) + FLeft, INT32_MIN, INT32_MAX));
-  const int32_t right =
-      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(left) + FWidth, INT32_MIN, INT32_MAX));
+  const int32_t left = platform::SaturateToInt32(static_cast<int64_t>(AParentColumn->Bounds().Left) + FLeft);
+  const int32_t right = platform::SaturateToInt32(static_cast<int64_t>(left) + FWidth);
   column->SetBounds(TRect{left, ATop, right, std::max(ATop, ABottom)});
   FCellColumns.Add(column);
   return column;

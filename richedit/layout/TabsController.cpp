@@ -6,6 +6,7 @@
 
 #include "platform/core/FastCast.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
 #include "richedit/model/boxes/Box.h"
@@ -73,7 +74,7 @@ TdxTabInfo TdxTabsController::GetNextTab(int32_t APos) const {
   const int32_t width = FDocumentModel ? FDocumentModel->DocumentProperties()->DefaultTabWidth() : 0;
   if (width <= 0) return TdxTabInfo::CreateDefault(APos);
   const int64_t next = (static_cast<int64_t>(APos) / width + 1) * width;
-  return TdxTabInfo::CreateDefault(static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX)));
+  return TdxTabInfo::CreateDefault(platform::SaturateToInt32(next));
 }
 
 void TdxTabsController::UpdateLastTabPosition(int32_t ABoxesCount) {

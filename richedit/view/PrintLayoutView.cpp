@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
@@ -180,11 +181,9 @@ TSize TdxSimpleView::CalcBestSize(bool AFixedWidth) {
       });
   const TdxDocumentLayoutUnitConverter* converter = model->LayoutUnitConverter();
   if (!converter) return TSize{};
-  const auto clamped = [](int64_t AValue) {
-    return static_cast<int32_t>(std::min<int64_t>(AValue, INT32_MAX));
-  };
-  return converter->LayoutUnitsToPixels(TSize{clamped(width), clamped(height)}, control->DpiX(),
-                                        control->DpiY());
+  return converter->LayoutUnitsToPixels(
+      TSize{platform::SaturateToInt32(width), platform::SaturateToInt32(height)}, control->DpiX(),
+      control->DpiY());
 }
 
 namespace {

@@ -40,10 +40,7 @@
 namespace detail_printing_exporter {
 
 TRect Rounded(const TRectF& R) {
-  auto round = [](float AValue) {
-    const double value = std::clamp<double>(std::round(AValue), INT32_MIN, INT32_MAX);
-    return static_cast<int32_t>(value);
-  };
+  auto round = [](float AValue) { return platform::TruncToInt32(std::round(AValue)); };
   return {round(R.Left), round(R.Top), round(R.Right), round(R.Bottom)};
 }
 

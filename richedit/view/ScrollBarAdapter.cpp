@@ -9,11 +9,6 @@
 
 namespace {
 
-int32_t ToBarValue(double AValue) {
-  const int64_t v = platform::RoundHalfEven(AValue);
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // Unlocks the bar however the writing ends.
 class TdxScrollBarLock {
  public:
@@ -219,11 +214,11 @@ void TdxScreenScrollBarAdapter::ApplyValuesToScrollBarCore(TdxScrollBarAdapter& 
   AAdapter.SetFactor(factor);
   IdxOfficeScrollbar& bar = *AAdapter.ScrollBar();
   TdxScrollBarLock lock(bar);
-  bar.SetMin(ToBarValue(AAdapter.Minimum() * factor));
-  bar.SetMax(ToBarValue(AAdapter.Maximum() * factor));
-  bar.SetLargeChange(ToBarValue(AAdapter.LargeChange() * factor));
-  bar.SetSmallChange(std::min(bar.LargeChange(), ToBarValue(AAdapter.SmallChange() * factor)));
-  bar.SetPosition(ToBarValue(AAdapter.Value() * factor));
+  bar.SetMin(platform::RoundToInt32(AAdapter.Minimum() * factor));
+  bar.SetMax(platform::RoundToInt32(AAdapter.Maximum() * factor));
+  bar.SetLargeChange(platform::RoundToInt32(AAdapter.LargeChange() * factor));
+  bar.SetSmallChange(std::min(bar.LargeChange(), platform::RoundToInt32(AAdapter.SmallChange() * factor)));
+  bar.SetPosition(platform::RoundToInt32(AAdapter.Value() * factor));
   bar.SetEnabled(AAdapter.Enabled());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/TablesController.h"
@@ -173,11 +174,7 @@ int32_t TdxSimpleViewDocumentFormattingController::CalculateVirtualPageWidth(int
   const int32_t minimum = PageController()->DocumentModel()->LayoutUnitConverter()->DocumentsToLayoutUnits(
       TdxSimpleViewPageController::MinVirtualPageWidthInDocuments);
   const double scale = AScaleFactor > 0 ? AScaleFactor : 1.0;
-  const double width = std::trunc(static_cast<double>(AViewWidth) / scale);
-  const int32_t truncated = width >= INT32_MAX   ? INT32_MAX
-                            : width <= INT32_MIN ? INT32_MIN
-                                                 : static_cast<int32_t>(width);
-  return std::max(minimum, truncated);
+  return std::max(minimum, platform::TruncToInt32(static_cast<double>(AViewWidth) / scale));
 }
 
 bool TdxSimpleViewDocumentFormattingController::IsVirtualPageWidthOutdated(int32_t AViewWidth,

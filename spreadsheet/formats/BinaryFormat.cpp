@@ -131,12 +131,7 @@ void TdxSpreadSheetBinaryWriter::WriteData() {
 
 void TdxSpreadSheetBinaryWriter::WriteMarker() { FWriter->WriteInteger(kBinaryMarker); }
 
-void TdxSpreadSheetBinaryWriter::WriteRect(const TRect& ARect) {
-  FWriter->WriteInteger(ARect.Left);
-  FWriter->WriteInteger(ARect.Top);
-  FWriter->WriteInteger(ARect.Right);
-  FWriter->WriteInteger(ARect.Bottom);
-}
+void TdxSpreadSheetBinaryWriter::WriteRect(const TRect& ARect) { FWriter->WriteRect(ARect); }
 
 // Only the verifier goes into the stream: a standard key word, or the algorithm, salt, hash and
 // spin count of a strong one. The password the user typed never does.
@@ -498,14 +493,7 @@ int32_t TdxSpreadSheetBinaryReader::ReadCount(int64_t AItemSize) {
   return count;
 }
 
-TRect TdxSpreadSheetBinaryReader::ReadRect() {
-  TRect result;
-  result.Left = FReader->ReadInteger();
-  result.Top = FReader->ReadInteger();
-  result.Right = FReader->ReadInteger();
-  result.Bottom = FReader->ReadInteger();
-  return result;
-}
+TRect TdxSpreadSheetBinaryReader::ReadRect() { return FReader->ReadRect(); }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetBinaryReader::StyleAt(int32_t APosition) {
   if (APosition < 0 || APosition >= static_cast<int32_t>(FCellStyles.size())) Corrupted();

@@ -28,15 +28,11 @@ void TdxSpreadSheetReaderFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormul
   }
 }
 
-int32_t TdxValueUnitsHelper::InchesToPixelsF(double AInches) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(platform::RoundHalfEven(AInches * 96), INT32_MIN, INT32_MAX));
-}
+int32_t TdxValueUnitsHelper::InchesToPixelsF(double AInches) { return platform::RoundToInt32(AInches * 96); }
 
 int32_t TdxValueUnitsHelper::PointsToPixels(double APoints) {
   if (!std::isfinite(APoints)) return 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(
-      platform::RoundHalfEven(std::clamp(APoints / 0.75, -1e9, 1e9)), INT32_MIN, INT32_MAX));
+  return platform::RoundToInt32(std::clamp(APoints / 0.75, -1e9, 1e9));
 }
 
 double TdxValueUnitsHelper::ValueToPixelsF(const String& AText) {

@@ -622,8 +622,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       case VT::cssvtPercentile: {
         double number = 0;
         if (!ParseDouble(value, number)) number = 0;
-        AStop.SetValue(
-            static_cast<int64_t>(std::clamp(std::trunc(number), double{INT32_MIN}, double{INT32_MAX})));
+        AStop.SetValue(int64_t{platform::TruncToInt32(number)});
         break;
       }
       case VT::cssvtFormula:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Math.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -22,8 +22,9 @@ class TdxSpreadSheetGrid {
 
   TRect CellBounds(int32_t ARow, int32_t AColumn) const {
     const int64_t left = FColumns.Start(AColumn), top = FRows.Start(ARow);
-    return TRect{Clamp(left), Clamp(top), Clamp(left + FColumns.Size(AColumn)),
-                 Clamp(top + FRows.Size(ARow))};
+    return TRect{platform::SaturateToInt32(left), platform::SaturateToInt32(top),
+                 platform::SaturateToInt32(left + FColumns.Size(AColumn)),
+                 platform::SaturateToInt32(top + FRows.Size(ARow))};
   }
   int32_t IndexAt(bool AColumns, int32_t APosition) const {
     return (AColumns ? FColumns : FRows).IndexAt(APosition);
@@ -40,8 +41,8 @@ class TdxSpreadSheetGrid {
       r.Right = bottomRight.X;
       r.Bottom = bottomRight.Y;
     } else {
-      r.Right = Clamp(static_cast<int64_t>(r.Left) + a2.Offset().X);
-      r.Bottom = Clamp(static_cast<int64_t>(r.Top) + a2.Offset().Y);
+      r.Right = platform::SaturateToInt32(static_cast<int64_t>(r.Left) + a2.Offset().X);
+      r.Bottom = platform::SaturateToInt32(static_cast<int64_t>(r.Top) + a2.Offset().Y);
     }
     r.Bottom = std::max(r.Bottom, r.Top);
     r.Right = std::max(r.Right, r.Left);
@@ -110,11 +111,6 @@ class TdxSpreadSheetGrid {
   }
 
  private:
-  static int32_t Clamp(int64_t AValue) {
-    return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-  }
-
   TPoint AnchorPosition(const TdxSpreadSheetContainerAnchorPoint& APoint) const {
     const TdxSpreadSheetCell* cell = APoint.Cell();
     if (cell == nullptr) return APoint.Offset();
@@ -122,9 +118,9 @@ class TdxSpreadSheetGrid {
     TPoint result{bounds.Left, bounds.Top};
     // In a hidden column or row the object sits at the cell's edge.
     if (APoint.Offset().X < 0 || bounds.Right > bounds.Left)
-      result.X = Clamp(static_cast<int64_t>(result.X) + APoint.Offset().X);
+      result.X = platform::SaturateToInt32(static_cast<int64_t>(result.X) + APoint.Offset().X);
     if (APoint.Offset().Y < 0 || bounds.Bottom > bounds.Top)
-      result.Y = Clamp(static_cast<int64_t>(result.Y) + APoint.Offset().Y);
+      result.Y = platform::SaturateToInt32(static_cast<int64_t>(result.Y) + APoint.Offset().Y);
     return result;
   }
 
@@ -160,8 +156,7 @@ class TdxSpreadSheetGrid {
       const int64_t finish = std::min<int64_t>(AIndex - 1, int64_t{FMaxIndex} + 1);
       const size_t count =
           static_cast<size_t>(std::upper_bound(FIndexes.begin(), FIndexes.end(), finish) - FIndexes.begin());
-      return std::clamp<int64_t>(FSums[count] + (finish + 1 - static_cast<int64_t>(count)) * FDefault,
-                                 std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      return platform::SaturateToInt32(FSums[count] + (finish + 1 - static_cast<int64_t>(count)) * FDefault);
     }
     int64_t Size(int32_t AIndex) const {
       auto it = std::lower_bound(FIndexes.begin(), FIndexes.end(), AIndex);

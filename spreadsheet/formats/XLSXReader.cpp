@@ -985,8 +985,7 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
                                                                    : TB::TDirection::tbvdTop);
       topBottom->SetValueType(ANode.AttrAsBoolean("percent", false) ? TB::TValueType::tbvvtPercent
                                                                     : TB::TValueType::tbvvtRank);
-      topBottom->SetValue(
-          static_cast<int32_t>(std::clamp<int64_t>(ANode.AttrAsInteger("rank", 10), INT32_MIN, INT32_MAX)));
+      topBottom->SetValue(platform::SaturateToInt32(ANode.AttrAsInteger("rank", 10)));
     }
   }
 
@@ -1027,7 +1026,7 @@ class TdxSpreadSheetXLSXReaderConditionalFormattingParser : public TdxSpreadShee
       case VT::cssvtPercentile: {
         int64_t number = 0;
         if (!ParseInteger(value, number)) number = 0;
-        AStop.SetValue(static_cast<int64_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX)));
+        AStop.SetValue(int64_t{platform::SaturateToInt32(number)});
         break;
       }
       case VT::cssvtFormula:

@@ -91,6 +91,13 @@ enum : uint8_t {
 void TcxWriter::WriteByte(uint8_t AValue) { FStream.WriteBuffer(&AValue, 1); }
 void TcxWriter::WriteWord(uint16_t AValue) { WriteLittleEndian(FStream, AValue); }
 void TcxWriter::WriteInteger(int32_t AValue) { WriteLittleEndian(FStream, AValue); }
+
+void TcxWriter::WriteRect(const TRect& AValue) {
+  WriteInteger(AValue.Left);
+  WriteInteger(AValue.Top);
+  WriteInteger(AValue.Right);
+  WriteInteger(AValue.Bottom);
+}
 void TcxWriter::WriteInt64(int64_t AValue) { WriteLittleEndian(FStream, AValue); }
 
 void TcxWriter::WriteDouble(double AValue) {
@@ -178,6 +185,15 @@ uint8_t TcxReader::ReadByte() {
 }
 uint16_t TcxReader::ReadWord() { return ReadLittleEndian<uint16_t>(FStream); }
 int32_t TcxReader::ReadInteger() { return ReadLittleEndian<int32_t>(FStream); }
+
+TRect TcxReader::ReadRect() {
+  TRect result;
+  result.Left = ReadInteger();
+  result.Top = ReadInteger();
+  result.Right = ReadInteger();
+  result.Bottom = ReadInteger();
+  return result;
+}
 int64_t TcxReader::ReadInt64() { return ReadLittleEndian<int64_t>(FStream); }
 
 double TcxReader::ReadDouble() {

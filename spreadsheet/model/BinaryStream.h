@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
@@ -25,6 +26,8 @@ class TcxWriter {
   void WriteDouble(double AValue);
   void WriteSingle(float AValue);
   void WriteWideString(StringView AValue);
+  // Left, top, right and bottom, four integers: every record that stores a rectangle.
+  void WriteRect(const TRect& AValue);
   // A tag byte and its payload: 0 null, 13 empty, 8/9 false/true, 2/3/4/19 integers of 1, 2, 4
   // and 8 bytes, 5 a double as a 10-byte extended number, 17 a date-time as a double, 18 a wide
   // string; an error value is written as its text in 8-bit form (tag 6 or 12).
@@ -55,6 +58,8 @@ class TcxReader {
   double ReadDouble();
   float ReadSingle();
   String ReadWideString();
+  // What WriteRect wrote, unchecked: the record that reads it knows what a valid one is.
+  TRect ReadRect();
   // Reads what WriteVariant wrote, and singles (15), currency (16) and 8-bit text (6, 12, read
   // as Latin-1). Arrays (1) and unknown tags raise the stream read error.
   platform::Variant ReadVariant();

@@ -303,10 +303,9 @@ double TdxSpreadSheetCell::AsDateTime() const { return AsFloat(); }
 
 int32_t TdxSpreadSheetCell::AsInteger() const {
   if (DataType() == DT::cdtInteger) return FData.Integer;
-  const double value = std::trunc(AsFloat());
-  if (!(value >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  const double value = AsFloat();
+  // Not a number reads as the smallest integer, as it always has.
+  return std::isnan(value) ? std::numeric_limits<int32_t>::min() : platform::TruncToInt32(value);
 }
 
 TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCell::AsError() const {

@@ -62,7 +62,7 @@ double TdxSpreadSheetExcelColumnWidthHelper::CharsNumberToWidth(double ACharsNum
 int32_t TdxSpreadSheetExcelColumnWidthHelper::WidthToPixels(double AWidth) {
   const double mdw = MaxDigitWidth();
   const double pixels = (static_cast<double>(platform::Trunc(128 / mdw)) + AWidth * 256) / 256 * mdw;
-  return static_cast<int32_t>(std::clamp<int64_t>(platform::Trunc(pixels), INT32_MIN, INT32_MAX));
+  return platform::TruncToInt32(pixels);
 }
 
 double TdxSpreadSheetExcelColumnWidthHelper::WidthToCharsNumber(double AWidth) {

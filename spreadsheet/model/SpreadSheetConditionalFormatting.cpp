@@ -450,10 +450,7 @@ void TdxSpreadSheetCustomConditionalFormattingRule::LoadBaseFromStream(TcxReader
   if (count < 0 || static_cast<int64_t>(count) * 16 > AReader.Remaining()) RaiseRuleListCorrupted();
   std::vector<TRect> areas(static_cast<size_t>(count));
   for (TRect& r : areas) {
-    r.Left = AReader.ReadInteger();
-    r.Top = AReader.ReadInteger();
-    r.Right = AReader.ReadInteger();
-    r.Bottom = AReader.ReadInteger();
+    r = AReader.ReadRect();
     if (!dxSpreadSheetIsValidArea(r) || r.Right > dxSpreadSheetMaxColumnIndex ||
         r.Bottom > dxSpreadSheetMaxRowIndex)
       RaiseRuleListCorrupted();

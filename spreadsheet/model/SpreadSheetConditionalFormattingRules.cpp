@@ -5,6 +5,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/text/Case.h"
@@ -872,7 +873,7 @@ void TdxSpreadSheetConditionalFormattingRuleTopBottomValues::SetPropertyValue(
   else if (AName == u"ValueType")
     SetValueType(AValue.ToInt64() != 0 ? TValueType::tbvvtPercent : TValueType::tbvvtRank);
   else if (AName == u"Value")
-    SetValue(static_cast<int32_t>(std::clamp<int64_t>(AValue.ToInt64(), INT32_MIN, INT32_MAX)));
+    SetValue(platform::SaturateToInt32(AValue.ToInt64()));
   else
     TdxSpreadSheetConditionalFormattingRuleStyleBased::SetPropertyValue(AName, AValue);
 }

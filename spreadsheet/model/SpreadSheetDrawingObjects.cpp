@@ -360,11 +360,7 @@ std::function<void()> TdxSpreadSheetCustomTextBox::LoadFromStream(TcxReader& ARe
   const auto alignHorz = ReadDrawingOrdinal(AReader.ReadByte(), TAlignment::taCenter);
   const auto alignVert = ReadDrawingOrdinal(AReader.ReadByte(), TVerticalAlignment::taVerticalCenter);
   const bool autoSize = AReader.ReadBoolean();
-  TRect offsets;
-  offsets.Left = AReader.ReadInteger();
-  offsets.Top = AReader.ReadInteger();
-  offsets.Right = AReader.ReadInteger();
-  offsets.Bottom = AReader.ReadInteger();
+  const TRect offsets = AReader.ReadRect();
   const bool wordWrap = AReader.ReadBoolean();
   // Interned as soon as read; held here, so that a failure further on lets them go again.
   auto font =

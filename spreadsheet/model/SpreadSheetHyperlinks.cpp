@@ -233,10 +233,7 @@ String TdxSpreadSheetHyperlinkDocumentReference::GetDisplayText(TdxSpreadSheetTa
 
 void TdxSpreadSheetHyperlinkDocumentReference::SaveToStream(TcxWriter& AWriter) const {
   TdxSpreadSheetHyperlinkData::SaveToStream(AWriter);
-  AWriter.WriteInteger(Area.Left);
-  AWriter.WriteInteger(Area.Top);
-  AWriter.WriteInteger(Area.Right);
-  AWriter.WriteInteger(Area.Bottom);
+  AWriter.WriteRect(Area);
   AWriter.WriteBoolean(Name != nullptr);
   if (Name != nullptr) AWriter.WriteWideString(Name->ToString());
   AWriter.WriteBoolean(Sheet != nullptr);
@@ -246,10 +243,7 @@ void TdxSpreadSheetHyperlinkDocumentReference::SaveToStream(TcxWriter& AWriter) 
 void TdxSpreadSheetHyperlinkDocumentReference::LoadFromStream(TdxSpreadSheetTableView* AView,
                                                               TcxReader& AReader) {
   TdxSpreadSheetHyperlinkData::LoadFromStream(AView, AReader);
-  Area.Left = AReader.ReadInteger();
-  Area.Top = AReader.ReadInteger();
-  Area.Right = AReader.ReadInteger();
-  Area.Bottom = AReader.ReadInteger();
+  Area = AReader.ReadRect();
   TdxCustomSpreadSheet* book = AView != nullptr ? AView->SpreadSheet() : nullptr;
   Name = nullptr;
   Sheet = nullptr;
@@ -505,21 +499,13 @@ void TdxSpreadSheetHyperlink::RestoreCellsFont() {
 }
 
 void TdxSpreadSheetHyperlink::SaveToStream(TcxWriter& AWriter) const {
-  const TRect area = Area();
-  AWriter.WriteInteger(area.Left);
-  AWriter.WriteInteger(area.Top);
-  AWriter.WriteInteger(area.Right);
-  AWriter.WriteInteger(area.Bottom);
+  AWriter.WriteRect(Area());
   AWriter.WriteByte(static_cast<uint8_t>(ValueType()));
   FData->SaveToStream(AWriter);
 }
 
 void TdxSpreadSheetHyperlink::LoadFromStream(TcxReader& AReader) {
-  TRect area;
-  area.Left = AReader.ReadInteger();
-  area.Top = AReader.ReadInteger();
-  area.Right = AReader.ReadInteger();
-  area.Bottom = AReader.ReadInteger();
+  const TRect area = AReader.ReadRect();
   const uint8_t type = AReader.ReadByte();
   const bool onGrid = dxSpreadSheetIsValidArea(area) && area.Right <= dxSpreadSheetMaxColumnIndex &&
                       area.Bottom <= dxSpreadSheetMaxRowIndex;

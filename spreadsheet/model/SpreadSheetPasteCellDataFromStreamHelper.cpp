@@ -43,15 +43,6 @@ std::vector<uint8_t> ReadSection(TcxReader& AReader, platform::Stream& AStream) 
   return result;
 }
 
-TRect ReadRect(TcxReader& AReader) {
-  TRect r;
-  r.Left = AReader.ReadInteger();
-  r.Top = AReader.ReadInteger();
-  r.Right = AReader.ReadInteger();
-  r.Bottom = AReader.ReadInteger();
-  return r;
-}
-
 bool IsOnGrid(const TRect& R) {
   return dxSpreadSheetIsValidArea(R) && R.Right <= dxSpreadSheetMaxColumnIndex &&
          R.Bottom <= dxSpreadSheetMaxRowIndex;
@@ -74,12 +65,12 @@ TdxSpreadSheetPasteCellDataFromStreamHelper::TdxSpreadSheetPasteCellDataFromStre
   Reading([&] {
     TcxReader reader(AStream, Version());
     if (reader.ReadInteger() != 0) {
-      FDataArea = ReadRect(reader);
+      FDataArea = reader.ReadRect();
       if (!IsOnGrid(FDataArea)) Corrupted();
       const int32_t merged = ReadCount(reader, AStream, 16);
       FMergedCells.reserve(static_cast<size_t>(merged));
       for (int32_t i = 0; i < merged; ++i) {
-        const TRect r = ReadRect(reader);
+        const TRect r = reader.ReadRect();
         if (!IsOnGrid(r)) Corrupted();
         FMergedCells.push_back(r);
       }
@@ -114,7 +105,7 @@ TdxSpreadSheetPasteCellDataFromStreamHelper::TdxSpreadSheetPasteCellDataFromStre
     if (reader.ReadInteger() != 2) return;
     reader.ReadInteger();  // reserved
     const int32_t version = reader.ReadInteger();
-    FOriginalArea = ReadRect(reader);
+    FOriginalArea = reader.ReadRect();
     if (!dxSpreadSheetIsValidArea(FOriginalArea)) FOriginalArea = cxInvalidRect;
     FCopyMode = TdxSpreadSheetClipboardCopyMode::ccmCopy;
     if (version >= 3) {
@@ -269,7 +260,7 @@ TdxSpreadSheetPasteCellDataFromStreamHelper::ReadObjects(TdxSpreadSheetTableView
     record.Start = stream.Position();
     TdxPasteScratchObject object(AScratch, record.Class);
     PasteLoadObject(*object, reader);
-    record.Bounds = ReadRect(reader);
+    record.Bounds = reader.ReadRect();
     const TRect& r = record.Bounds;
     if (r.Right < r.Left || r.Bottom < r.Top ||
         std::abs(static_cast<int64_t>(r.Left)) > kMaxPastedBoundsExtent ||

@@ -5,6 +5,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/UserAccount.h"
 #include "platform/graphics/Picture.h"
@@ -35,19 +36,6 @@ std::vector<uint8_t> ReadImageBytes(TcxReader& AReader) {
     platform::DecodeBitmap(bytes);  // a picture that does not decode fails the record
   }
   return bytes;
-}
-
-TRect ReadCropMargins(TcxReader& AReader) {
-  TRect r;
-  r.Left = AReader.ReadInteger();
-  r.Top = AReader.ReadInteger();
-  r.Right = AReader.ReadInteger();
-  r.Bottom = AReader.ReadInteger();
-  return r;
-}
-
-void WriteCropMargins(TcxWriter& AWriter, const TRect& R) {
-  for (int32_t value : {R.Left, R.Top, R.Right, R.Bottom}) AWriter.WriteInteger(value);
 }
 
 String CellReference(int32_t ARow, int32_t AColumn) {
@@ -137,7 +125,7 @@ void TdxSpreadSheetPictureContainer::DoAssignContent(const TdxSpreadSheetContain
 
 void TdxSpreadSheetPictureContainer::SaveToStream(TcxWriter& AWriter, bool AWithContent) const {
   TdxSpreadSheetShapeContainer::SaveToStream(AWriter, AWithContent);
-  WriteCropMargins(AWriter, FPicture->CropMargins());
+  AWriter.WriteRect(FPicture->CropMargins());
   AWriter.WriteBoolean(FRelativeResize);
   if (!AWithContent) return;
   const TdxSpreadSheetSharedImageHandle* image = FPicture->Image();
@@ -150,7 +138,7 @@ std::function<void()> TdxSpreadSheetPictureContainer::DoLoadFromStream(TcxReader
                                                                        bool AWithContent) {
   std::function<void()> base =
       TdxSpreadSheetShapeContainer::DoLoadFromStream(AReader, AVersion, AWithContent);
-  const TRect crop = ReadCropMargins(AReader);
+  const TRect crop = AReader.ReadRect();
   // Records of version 0 do not have the flag: the object keeps its own.
   const bool hasRelativeResize = AVersion >= 1;
   const bool relativeResize = hasRelativeResize ? AReader.ReadBoolean() : FRelativeResize;
@@ -203,9 +191,8 @@ TRect TdxSpreadSheetCustomTextBoxContainerCalculator::MeasureBounds(const TRect&
   };
   const int64_t width = (wordWrap ? available : up(extent.Width)) + offsets.Left + offsets.Right;
   const int64_t height = up(extent.Height) + offsets.Top + offsets.Bottom;
-  return TRect{ABounds.Left, ABounds.Top,
-               static_cast<int32_t>(std::min<int64_t>(ABounds.Left + width, INT32_MAX)),
-               static_cast<int32_t>(std::min<int64_t>(ABounds.Top + height, INT32_MAX))};
+  return TRect{ABounds.Left, ABounds.Top, platform::SaturateToInt32(ABounds.Left + width),
+               platform::SaturateToInt32(ABounds.Top + height)};
 }
 
 void TdxSpreadSheetCustomTextBoxContainerCalculator::ApplyAutoSize() {

@@ -314,12 +314,7 @@ void TdxSpreadSheetTableViewSelection::SaveToStream(TcxWriter& AWriter) const {
   TdxSpreadSheetContainer* container = FocusedContainer();
   AWriter.WriteInteger(container != nullptr ? container->Index() : -1);
   AWriter.WriteInteger(Count());
-  for (const TRect& r : FItems) {
-    AWriter.WriteInteger(r.Left);
-    AWriter.WriteInteger(r.Top);
-    AWriter.WriteInteger(r.Right);
-    AWriter.WriteInteger(r.Bottom);
-  }
+  for (const TRect& r : FItems) AWriter.WriteRect(r);
 }
 
 void TdxSpreadSheetTableViewSelection::LoadFromStream(TcxReader& AReader) {
@@ -339,12 +334,7 @@ void TdxSpreadSheetTableViewSelection::LoadFromStream(TcxReader& AReader) {
     container = FView->Containers().Items(containerIndex);
   }
   std::vector<TRect> areas(static_cast<size_t>(count));
-  for (TRect& r : areas) {
-    r.Left = AReader.ReadInteger();
-    r.Top = AReader.ReadInteger();
-    r.Right = AReader.ReadInteger();
-    r.Bottom = AReader.ReadInteger();
-  }
+  for (TRect& r : areas) r = AReader.ReadRect();
   BeginUpdate();
   platform::TryFinally(
       [&] {

@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -270,7 +271,7 @@ class TDateTimeSequence : public TFillPattern {
     TDistance result;
     const int64_t dayA = platform::DayNumberOf(A);
     const int64_t dayB = platform::DayNumberOf(B);
-    result.Days = static_cast<int32_t>(std::clamp<int64_t>(dayA - dayB, INT32_MIN, INT32_MAX));
+    result.Days = platform::SaturateToInt32(dayA - dayB);
     result.MilliSeconds =
         std::llround(((A - static_cast<double>(dayA)) - (B - static_cast<double>(dayB))) * 86400000.0);
     const platform::CivilDate a = platform::CivilFromDays(dayA);
@@ -278,8 +279,7 @@ class TDateTimeSequence : public TFillPattern {
     const bool bothMonthEnds =
         a.Day == platform::DaysInMonth(a.Year, a.Month) && b.Day == platform::DaysInMonth(b.Year, b.Month);
     if (a.Day == b.Day || bothMonthEnds)
-      result.Months = static_cast<int32_t>(
-          std::clamp<int64_t>((a.Year - b.Year) * 12 + a.Month - b.Month, INT32_MIN, INT32_MAX));
+      result.Months = platform::SaturateToInt32((a.Year - b.Year) * 12 + a.Month - b.Month);
     return result;
   }
 

@@ -73,22 +73,6 @@ TRect OffsetOnGrid(const TRect& AArea, int64_t ADX, int64_t ADY) {
                 static_cast<int32_t>(bottom));
 }
 
-void WriteRect(TcxWriter& AWriter, const TRect& ARect) {
-  AWriter.WriteInteger(ARect.Left);
-  AWriter.WriteInteger(ARect.Top);
-  AWriter.WriteInteger(ARect.Right);
-  AWriter.WriteInteger(ARect.Bottom);
-}
-
-TRect ReadRect(TcxReader& AReader) {
-  TRect result;
-  result.Left = AReader.ReadInteger();
-  result.Top = AReader.ReadInteger();
-  result.Right = AReader.ReadInteger();
-  result.Bottom = AReader.ReadInteger();
-  return result;
-}
-
 void WriteBytes(TcxWriter& AWriter, const std::vector<uint8_t>& ABytes) {
   AWriter.WriteInteger(static_cast<int32_t>(ABytes.size()));
   if (!ABytes.empty()) AWriter.WriteBuffer(ABytes.data(), static_cast<int64_t>(ABytes.size()));
@@ -134,7 +118,7 @@ void WriteFormulaRecord(TcxWriter& AWriter, TdxSpreadSheetCell* ACell) {
   AWriter.WriteWideString(info.Formula);
   AWriter.WriteBoolean(info.IsArray);
   AWriter.WriteBoolean(false);
-  WriteRect(AWriter, info.IsArray ? ACell->AsFormula()->ArrayFormulaArea() : cxInvalidRect);
+  AWriter.WriteRect(info.IsArray ? ACell->AsFormula()->ArrayFormulaArea() : cxInvalidRect);
 }
 
 struct TFormulaRecord {
@@ -153,7 +137,7 @@ TFormulaRecord ReadFormulaRecord(TcxReader& AReader) {
   result.Text = AReader.ReadWideString();
   result.IsArray = AReader.ReadBoolean();
   AReader.ReadBoolean();  // shared: copied cells never share
-  ReadRect(AReader);
+  AReader.ReadRect();
   return result;
 }
 
@@ -541,7 +525,7 @@ void TdxSpreadSheetBinaryClipboardFormatData::StoreContainer(TdxSpreadSheetConta
     AWriter.WriteInteger(static_cast<int32_t>(className.size()));
     AWriter.WriteBuffer(className.data(), static_cast<int64_t>(className.size()));
     AContainer->SaveToStream(AWriter);
-    WriteRect(AWriter, AContainer->Calculator().CalculateBounds());
+    AWriter.WriteRect(AContainer->Calculator().CalculateBounds());
   });
 }
 
@@ -554,15 +538,15 @@ void TdxSpreadSheetBinaryClipboardFormatData::SaveToStream(platform::Stream& ASt
                AWriter.WriteWideString(FViewID);
              }));
   WriteChunk(AStream, CTagCells, BuildBytes(FVersion, [&](TcxWriter& AWriter) {
-               WriteRect(AWriter, FOriginalArea);
-               WriteRect(AWriter, FDataArea);
+               AWriter.WriteRect(FOriginalArea);
+               AWriter.WriteRect(FDataArea);
                AWriter.WriteInteger(FStyleCount);
                WriteBytes(AWriter, FStyles);
                WriteBytes(AWriter, FCells);
              }));
   WriteChunk(AStream, CTagMergedCells, BuildBytes(FVersion, [&](TcxWriter& AWriter) {
                AWriter.WriteInteger(static_cast<int32_t>(FMergedCells.size()));
-               for (const TRect& area : FMergedCells) WriteRect(AWriter, area);
+               for (const TRect& area : FMergedCells) AWriter.WriteRect(area);
              }));
   WriteChunk(AStream, CTagColumnWidths,
              BuildBytes(FVersion, [&](TcxWriter& AWriter) { WriteBytes(AWriter, FColumnWidths); }));
@@ -610,15 +594,15 @@ void TdxSpreadSheetBinaryClipboardFormatData::LoadFromStream(platform::Stream& A
         loaded.FViewID = in.ReadWideString();
         hasInfo = true;
       } else if (std::memcmp(tag, CTagCells, 4) == 0) {
-        loaded.FOriginalArea = ReadRect(in);
-        loaded.FDataArea = ReadRect(in);
+        loaded.FOriginalArea = in.ReadRect();
+        loaded.FDataArea = in.ReadRect();
         loaded.FStyleCount = in.ReadInteger();
         loaded.FStyles = ReadBytes(in);
         loaded.FCells = ReadBytes(in);
       } else if (std::memcmp(tag, CTagMergedCells, 4) == 0) {
         const int32_t count = ReadCount(in, 16);
         loaded.FMergedCells.clear();
-        for (int32_t i = 0; i < count; ++i) loaded.FMergedCells.push_back(ReadRect(in));
+        for (int32_t i = 0; i < count; ++i) loaded.FMergedCells.push_back(in.ReadRect());
       } else if (std::memcmp(tag, CTagColumnWidths, 4) == 0) {
         loaded.FColumnWidths = ReadBytes(in);
       } else if (std::memcmp(tag, CTagArrayFormulas, 4) == 0) {
@@ -899,7 +883,7 @@ void TdxSpreadSheetBinaryClipboardFormatData::PasteContainer(TdxSpreadSheetTable
   TdxSpreadSheetContainer* container = AView->Containers().Add(containerClass);
   try {
     container->LoadFromStream(reader);
-    TRect bounds = ReadRect(reader);
+    TRect bounds = reader.ReadRect();
     const TPoint origin = dxSpreadSheetContainerPastePosition(AView);
     const int32_t width = bounds.Right - bounds.Left;
     const int32_t height = bounds.Bottom - bounds.Top;

@@ -92,26 +92,16 @@ class TVellumoFailingOkForm : public TdxRichEditCustomDialogForm {
   }
 };
 
-class TCommandFailureTest : public ::testing::Test {
+class TCommandFailureTest : public TVellumoWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch, [this](const QString& AText) { Messages << AText; });
-    Form->Prepare({});
-    Settle();
+    TVellumoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Editor().setFocus();
     Editor().InnerControl()->RegisterCommand(TVellumoFailingPasteCommand::ClassInfo());
     Body().InsertText(0, u"Текст");
     Settle();
     Steps = Model().History()->Count();
-  }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
-  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
   void ExpectDocumentAsItWas() {
     EXPECT_EQ(VellumoDocumentText(Model()), u"Текст");
@@ -121,9 +111,6 @@ class TCommandFailureTest : public ::testing::Test {
     EXPECT_TRUE(Form->isVisible());
   }
 
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
-  QStringList Messages;
   int32_t Steps = 0;
 };
 

@@ -27,21 +27,17 @@ namespace {
 const ::testing::Environment* const GestureApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
-class TVellumoGestureTest : public ::testing::Test {
+class TVellumoGestureTest : public TVellumoWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
+    TVellumoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     String text;
     for (int i = 0; i < 120; ++i)
       text += u"A line of the document that is long enough to be a paragraph.\r\n";
     Editor().InnerControl()->SetText(text);
     Settle();
   }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
   static void Settle() {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   }
@@ -71,9 +67,6 @@ class TVellumoGestureTest : public ::testing::Test {
       Settle();
     }
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TEST_F(TVellumoGestureTest, APinchZoomsByItsFactorWithinTheZoomRange) {

@@ -23,20 +23,8 @@ namespace {
 const ::testing::Environment* const HeaderFooterApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
-class THeaderFooterEditingTest : public ::testing::Test {
+class THeaderFooterEditingTest : public TVellumoWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
-    Settle();
-  }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
   void Type(const QString& AText) {
     for (const QChar ch : AText) {
       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
@@ -72,9 +60,6 @@ class THeaderFooterEditingTest : public ::testing::Test {
     if (view == nullptr || view->PageViewInfos().Empty()) return {-1, -1};
     return {view->PageViewInfos().First()->Bounds().Left, view->PageViewInfoGenerator().LeftInvisibleWidth()};
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TEST_F(THeaderFooterEditingTest, AFooterTypedInLeavesThePageWhereItWas) {

@@ -48,29 +48,20 @@ String LongText(int32_t AParagraphs) {
   return text;
 }
 
-class TLongDocumentTest : public ::testing::Test {
+class TLongDocumentTest : public TVellumoWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
+  // The window opens on a long document written first.
+  QStringList StartFiles() override {
     const String path = dxFromQString(Scratch.filePath(QStringLiteral("long.docx")));
-    {
-      TdxRichEditControl writer;
-      writer.InnerControl()->SetText(LongText(1500));
-      Shape(*writer.DocumentModel());
-      writer.SaveDocument(path);
-    }
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({dxToQString(path)});
-    Settle();
+    TdxRichEditControl writer;
+    writer.InnerControl()->SetText(LongText(1500));
+    Shape(*writer.DocumentModel());
+    writer.SaveDocument(path);
+    return {dxToQString(path)};
   }
-  void TearDown() override { Form.reset(); }
   // What a test's document has beyond its paragraphs.
   virtual void Shape(TdxDocumentModel&) {}
 
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
   void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
     QCoreApplication::sendEvent(&Editor(), &press);
@@ -97,9 +88,6 @@ class TLongDocumentTest : public ::testing::Test {
     auto* table = static_cast<TdxPieceTable*>(Editor().DocumentModel()->MainPieceTable());
     return table->DocumentEndLogPosition();
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 // The worker is held for the whole test, so that the layout gets only as far as the keys, the

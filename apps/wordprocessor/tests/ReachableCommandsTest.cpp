@@ -65,27 +65,13 @@ const ::testing::Environment* const ReachableCommandsApplication =
 
 using Id = TdxRichEditCommandId;
 
-class TReachableCommandsTest : public ::testing::Test {
+class TReachableCommandsTest : public TVellumoWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
-    Settle();
-  }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
-  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
   TdxRichEditKeyboardDefaultHandler& Keys() const {
     auto* controller =
         dynamic_cast<TdxRichEditKeyboardController*>(Editor().InnerControl()->KeyboardController());
     EXPECT_NE(controller, nullptr);
     return *controller->DefaultHandler();
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
   void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString()) {
     QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
@@ -105,9 +91,6 @@ class TReachableCommandsTest : public ::testing::Test {
     selection.SetEnd(AEnd);
     Model().EndUpdate();
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TShiftState Shifts(bool AShift, bool ACtrl) {
@@ -132,25 +115,28 @@ TEST_F(TReachableCommandsTest, EveryRowOfTheKeyboardTablesRunsItsCommandInTheWin
     }
   EXPECT_GT(rows, 90);
 
-  // The keys a writer expects, each with its command.
+  // The keys a writer expects, each with its command, as the window's key map hands them to the
+  // editor's tables.
   struct TExpectedKey {
-    uint16_t Key;
+    Qt::Key Key;
     bool Shift;
     bool Ctrl;
     Id Command;
   };
   for (const TExpectedKey& expected : {
-           TExpectedKey{120, false, false, Id::UpdateFields},
-           TExpectedKey{120, false, true, Id::CreateField},
-           TExpectedKey{'D', false, true, Id::ShowFontForm},
-           TExpectedKey{'K', false, true, Id::ShowHyperlinkForm},
-           TExpectedKey{123, false, false, Id::FileSaveAs},
-           TExpectedKey{114, false, false, Id::FindForward},
-           TExpectedKey{114, true, false, Id::FindBackward},
-           TExpectedKey{27, false, false, Id::SelectUpperLevelObject},
+           TExpectedKey{Qt::Key_F9, false, false, Id::UpdateFields},
+           TExpectedKey{Qt::Key_F9, false, true, Id::CreateField},
+           TExpectedKey{Qt::Key_D, false, true, Id::ShowFontForm},
+           TExpectedKey{Qt::Key_K, false, true, Id::ShowHyperlinkForm},
+           TExpectedKey{Qt::Key_F12, false, false, Id::FileSaveAs},
+           TExpectedKey{Qt::Key_F3, false, false, Id::FindForward},
+           TExpectedKey{Qt::Key_F3, true, false, Id::FindBackward},
+           TExpectedKey{Qt::Key_Escape, false, false, Id::SelectUpperLevelObject},
        }) {
-    SCOPED_TRACE(testing::Message() << "key " << expected.Key);
-    EXPECT_EQ(Keys().GetKeyHandlerIdByShortCut(ShortCut(expected.Key, Shifts(expected.Shift, expected.Ctrl))),
+    SCOPED_TRACE(QKeySequence(expected.Key).toString().toStdString());
+    const uint16_t key = platform::VirtualKeyOfQtKey(expected.Key, Qt::NoModifier);
+    ASSERT_NE(key, 0) << "the window's key map has no virtual key for it";
+    EXPECT_EQ(Keys().GetKeyHandlerIdByShortCut(ShortCut(key, Shifts(expected.Shift, expected.Ctrl))),
               expected.Command);
   }
 
@@ -314,9 +300,12 @@ TEST_F(TReachableCommandsTest, OutlineLevelsAndTheShapesOutlineWeightAreReachedB
   ASSERT_NE(weights, nullptr) << "no outline weight item on Picture Tools";
   ASSERT_NE(weights->menu(), nullptr);
   ASSERT_EQ(weights->menu()->actions().size(), 9);
-  QAction* oneAndAHalf = weights->menu()->actions()[4];
-  EXPECT_EQ(oneAndAHalf->text(), dxToQString(platform::Format(
-                                     u"%.7g%s", {1.5, platform::GetResourceString(sdxRichEditUnitsPoints)})));
+  const QString oneAndAHalfText =
+      dxToQString(platform::Format(u"%.7g%s", {1.5, platform::GetResourceString(sdxRichEditUnitsPoints)}));
+  QAction* oneAndAHalf = nullptr;
+  for (QAction* entry : weights->menu()->actions())
+    if (entry->text() == oneAndAHalfText) oneAndAHalf = entry;
+  ASSERT_NE(oneAndAHalf, nullptr) << "no " << oneAndAHalfText.toStdString() << " in the weights";
   ASSERT_TRUE(oneAndAHalf->isEnabled());
   oneAndAHalf->trigger();
   Settle();
@@ -384,9 +373,13 @@ TEST_F(TReachableCommandsTest, PasteSpecialListsTheFormatsTheClipboardHolds) {
   clipboard.Close();
   EXPECT_EQ(shown(),
             (QStringList{QStringLiteral("Текст в формате RTF"), QStringLiteral("Неформатированный текст")}));
-  // The entry pastes that format alone.
+  // The plain text entry pastes that format alone.
+  QAction* plainEntry = nullptr;
+  for (QAction* entry : special->menu()->actions())
+    if (entry->isVisible() && entry->text() == QStringLiteral("Неформатированный текст")) plainEntry = entry;
+  ASSERT_NE(plainEntry, nullptr);
   Editor().setFocus();
-  special->menu()->actions()[2]->trigger();
+  plainEntry->trigger();
   Settle();
   EXPECT_EQ(Body().GetPlainText(0, 5), u"plain");
 }

@@ -44,22 +44,8 @@ namespace {
 const ::testing::Environment* const RibbonForWritingApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
-class TRibbonForWritingTest : public ::testing::Test {
+class TRibbonForWritingTest : public TVellumoWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
-    Settle();
-  }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
-  TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
-  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
   // The window's idle refresh of its items, as the program's timer runs it.
   void Refresh() {
     Form->UpdateActions();
@@ -106,9 +92,6 @@ class TRibbonForWritingTest : public ::testing::Test {
     EXPECT_TRUE(reader->LoadDocumentFromFile(path));
     return reader;
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TEST_F(TRibbonForWritingTest, TheFontBoxesChangeTheSelectionsFontAndTheSavedFileKeepsIt) {

@@ -29,19 +29,15 @@ namespace {
 const ::testing::Environment* const RulerDragApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
-class TVellumoRulerDragTest : public ::testing::Test {
+class TVellumoRulerDragTest : public TVellumoWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch, [this](const QString& AText) { Messages << AText; });
-    Form->Prepare({});
+    TVellumoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     static_cast<TdxPieceTable*>(Model().MainPieceTable())->InsertText(0, u"A ruled paragraph");
     Form->RichEdit().InnerControl()->SetModified(false);
     Settle();
   }
-  void TearDown() override { Form.reset(); }
-
-  TdxDocumentModel& Model() const { return *Form->RichEdit().DocumentModel(); }
   TdxParagraph& Paragraph() const {
     return *static_cast<TdxPieceTable*>(Model().MainPieceTable())->Paragraphs()->GetItem(0);
   }
@@ -99,9 +95,6 @@ class TVellumoRulerDragTest : public ::testing::Test {
     Settle();
   }
 
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
-  QStringList Messages;
   int PressToTextEdge = 0;
 };
 

@@ -37,18 +37,14 @@ bool HaveDictionaries() {
          std::filesystem::exists("/usr/share/hunspell/en_US.dic");
 }
 
-class TSpellingTest : public ::testing::Test {
+class TSpellingTest : public TVellumoWindowTest {
  protected:
   void SetUp() override {
     if (!HaveDictionaries()) GTEST_SKIP() << "hunspell-ru or hunspell-en-us is not installed";
-    ASSERT_TRUE(Scratch.isValid());
-    Form = MakeTestForm(Scratch);
-    Form->Prepare({});
+    TVellumoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Settle();
   }
-  void TearDown() override { Form.reset(); }
-
-  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
   // The program drains the UI thread's queue from its event loop; the dictionaries' loads report
   // back through it.
   static void Settle() {
@@ -95,9 +91,6 @@ class TSpellingTest : public ::testing::Test {
     } while (clock.elapsed() < AMilliseconds);
     return words;
   }
-
-  QTemporaryDir Scratch;
-  std::unique_ptr<TFormVellumo> Form;
 };
 
 TEST_F(TSpellingTest, RussianAndEnglishMisspellingsAreMarkedAsTheyAreTyped) {

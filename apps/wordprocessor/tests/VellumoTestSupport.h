@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "apps/common/AppFolders.h"
+#include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoTexts.h"
@@ -20,6 +21,7 @@
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/testing/qt/GuiTestSupport.h"
+#include "richedit/control/qt/RichEditControl.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 
@@ -87,3 +89,32 @@ inline std::unique_ptr<TFormVellumo> MakeTestForm(const QTemporaryDir& AScratch,
   form->show();
   return form;
 }
+
+// The fixture of the tests that drive the main window: the window MakeTestForm makes over a scratch
+// folder, prepared on StartFiles() (none: a new document; asked before the window is made, so that
+// a test can write its files first) and settled, its messages kept in Messages. A fixture's own
+// SetUp calls this one first and stops when it failed.
+class TVellumoWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Scratch.isValid());
+    const QStringList files = StartFiles();
+    Form = MakeTestForm(Scratch, [this](const QString& AText) { Messages << AText; });
+    Form->Prepare(files);
+    Settle();
+  }
+  void TearDown() override { Form.reset(); }
+  virtual QStringList StartFiles() { return {}; }
+
+  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
+  TdxDocumentModel& Model() const { return *Editor().DocumentModel(); }
+  TdxPieceTable& Body() const { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+  // A few turns of the event loop: what the window posted to itself has run.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormVellumo> Form;
+  QStringList Messages;
+};

@@ -225,17 +225,9 @@ TEST(FormatSettings, FromEnvironmentTakesTheFirstSetVariable) {
       {nullptr, nullptr, "POSIX", 1033},        {nullptr, nullptr, "xx_YY.UTF-8", 1033},
       {nullptr, nullptr, "fr", 1036},           {"", nullptr, "en_GB.UTF-8@euro", 2057},
   };
-  const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-  std::string saved[3];
-  bool had[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* value = std::getenv(names[i]);
-    had[i] = value != nullptr;
-    if (had[i]) saved[i] = value;
-  }
+  TdxLocaleEnvironmentScope environment;
   for (const Case& c : cases) {
-    const char* values[] = {c.All, c.Numeric, c.Lang};
-    for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+    environment.Set(c.All, c.Numeric, c.Lang);
     const FormatSettings s = FormatSettings::FromEnvironment();
     EXPECT_EQ(s.LocaleId, c.Expected) << (c.Lang ? c.Lang : "-");
     // Settings under a locale id carry that locale's currency symbol, also as a fallback.
@@ -248,5 +240,4 @@ TEST(FormatSettings, FromEnvironmentTakesTheFirstSetVariable) {
       EXPECT_EQ(s.NegCurrFormat, FormatSettings::ForLocale(1033).NegCurrFormat);
     }
   }
-  for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }

@@ -57,6 +57,21 @@ class TdxMouseWindowDouble : public TdxRichEditControlDouble {
   TdxDragDropEffects DoDragDrop(std::shared_ptr<IdxDataObject> AData, TdxDragDropEffects AAllowed) override {
     return DragLoop ? DragLoop(std::move(AData), AAllowed) : TdxDragDropEffects{};
   }
+  // The keys go through the inner control's keyboard controller, as in the window: a drag puts a
+  // service of its own in front of the editor's handler for as long as it runs.
+  std::shared_ptr<IdxKeyboardHandlerService> GetKeyboardHandler() const override {
+    return Keyboard() ? Keyboard()->Handler() : nullptr;
+  }
+  void AddKeyboardService(std::shared_ptr<IdxKeyboardHandlerService> AService) override {
+    if (Keyboard()) Keyboard()->AddHandler(std::move(AService));
+  }
+  void RemoveKeyboardService(const std::shared_ptr<IdxKeyboardHandlerService>& AService) override {
+    if (Keyboard()) Keyboard()->RemoveHandler(AService);
+  }
+  TdxCustomKeyboardController* Keyboard() const {
+    auto* inner = dynamic_cast<TdxInnerRichEditControl*>(Inner);
+    return inner ? inner->KeyboardController() : nullptr;
+  }
   TdxRichEditCursor Cursor = TdxRichEditCursor::Default;
   std::function<TdxDragDropEffects(std::shared_ptr<IdxDataObject>, TdxDragDropEffects)> DragLoop;
 };
@@ -140,6 +155,12 @@ class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayou
     Release(APoint);
   }
   void DragTo(const TPoint& APoint) { Mouse().MouseMove(LeftButton, APoint.X, APoint.Y); }
+  // A key as the window hands it to the editor; true when a service took it.
+  bool PressKey(uint16_t AKey) {
+    uint16_t key = AKey;
+    Control->KeyboardController()->KeyDown(key, TShiftState{});
+    return Control->KeyboardController()->SuppressKeyPressHandling();
+  }
   void ExpectSelection(int32_t AStart, int32_t AEnd, const char* AWhat) {
     EXPECT_EQ(Selection().Start(), AStart) << AWhat;
     EXPECT_EQ(Selection().End(), AEnd) << AWhat;
@@ -419,12 +440,16 @@ TEST_F(TdxFloatingObjectDragTest, APictureDraggedByItselfLandsWhereTheButtonIsRe
 TEST_F(TdxFloatingObjectDragTest, EscapeOrAReadOnlyDocumentLeavesThePictureWhereItWas) {
   ShowWithPicture();
   const TRect before = PictureBounds();
+  const std::shared_ptr<IdxKeyboardHandlerService> editorKeys = Window.GetKeyboardHandler();
+  ASSERT_NE(editorKeys, nullptr);
   Press(Physical(before.Left + 50, before.Top + 50));
   DragTo(Physical(before.Left + 200, before.Top + 200));
   auto* drag = dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State());
   ASSERT_NE(drag, nullptr);
-  drag->Cancel();  // what Escape does
+  EXPECT_NE(Window.GetKeyboardHandler(), editorKeys) << "the drag takes the keys";
+  EXPECT_TRUE(PressKey(TdxVkEscape)) << "the drag's service takes Escape";
   EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "Escape ends the drag";
+  EXPECT_EQ(Window.GetKeyboardHandler(), editorKeys) << "the editor has its keys back";
   Release(Physical(before.Left + 200, before.Top + 200));
   EXPECT_EQ(PictureBounds(), before);
 
@@ -597,11 +622,16 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(LastTableResize().Right, middle - 60);
 
   Mouse().ClickTimer().Fire();
+  const std::shared_ptr<IdxKeyboardHandlerService> editorKeys = Window.GetKeyboardHandler();
+  ASSERT_NE(editorKeys, nullptr);
   Press(Physical(middle, y));
   Move(Physical(middle + 40, y));
   column = DragState<TdxResizeTableVirtualColumnMouseHandlerState>();
   ASSERT_NE(column, nullptr);
-  column->Cancel();  // what Escape does
+  EXPECT_NE(Window.GetKeyboardHandler(), editorKeys) << "the drag takes the keys";
+  EXPECT_TRUE(PressKey(TdxVkEscape)) << "the drag's service takes Escape";
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "Escape ends the drag";
+  EXPECT_EQ(Window.GetKeyboardHandler(), editorKeys) << "the editor has its keys back";
   Release(Physical(middle + 40, y));
   EXPECT_EQ(LastTableResize().Runs, 1) << "Escape runs no command";
 

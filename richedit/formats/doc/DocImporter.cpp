@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/Math.h"
 #include "platform/core/OLEDocument.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
@@ -1181,9 +1182,7 @@ void TdxDocImporter::InsertGroupMembers(TdxPieceTable& APieceTable, TdxInputPosi
         item.DocObjectType = TdxDocObjectType::ShapeFloatingObject;
       else
         continue;
-      const auto twips = [](double AValue) {
-        return static_cast<int32_t>(std::clamp(std::round(AValue), double{INT32_MIN}, double{INT32_MAX}));
-      };
+      const auto twips = [](double AValue) { return platform::TruncToInt32(std::round(AValue)); };
       TdxFileShapeAddress address = *AObject.ShapeAddress;
       address.ShapeIdentifier = member;
       address.Left = twips(frame.Left);

@@ -290,8 +290,8 @@ TdxDocBlipWriter::TdxDocBlipWriter(const TdxOfficeImage& AImage) {
   header.UncompressedSize = static_cast<uint32_t>(bytes.size());
   header.Right = pixels.cx;
   header.Bottom = pixels.cy;
-  header.WidthInEmus = static_cast<int32_t>(std::min<int64_t>(int64_t{pixels.cx} * EmusPerPixel, INT32_MAX));
-  header.HeightInEmus = static_cast<int32_t>(std::min<int64_t>(int64_t{pixels.cy} * EmusPerPixel, INT32_MAX));
+  header.WidthInEmus = platform::SaturateToInt32(int64_t{pixels.cx} * EmusPerPixel);
+  header.HeightInEmus = platform::SaturateToInt32(int64_t{pixels.cy} * EmusPerPixel);
   // Every metafile is stored deflated, small ones too: LibreOffice inflates a metafile record
   // whatever its compression byte says, and shows a stored one as an empty frame.
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocBorders.h"
 #include "richedit/formats/doc/DocCommands.h"
@@ -194,8 +195,8 @@ void TdxDocTableWidthsCalculator::CalculateCellContentWidths(TdxTableCell* ACell
   int32_t width =
       preferred.Type() == TdxWidthUnitType::ModelUnits ? Converter()->ToLayoutUnits(preferred.Value()) : 0;
   if (width == 0)
-    width = static_cast<int32_t>(std::min<int64_t>(
-        static_cast<int64_t>(Converter()->ToLayoutUnits(168)) * std::max(1, ACell->ColumnSpan()), INT32_MAX));
+    width = platform::SaturateToInt32(static_cast<int64_t>(Converter()->ToLayoutUnits(168)) *
+                                      std::max(1, ACell->ColumnSpan()));
   AContent = TdxWidthsContentInfo::Create(width, width);
 }
 

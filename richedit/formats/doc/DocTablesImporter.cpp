@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/doc/DocCommands.h"
 #include "richedit/formats/doc/DocTexts.h"
@@ -116,13 +117,12 @@ void TdxDocTableLayoutUpdater::PerformRowActions(TdxTableRow& ARow, const TdxDoc
   AddPosition(table, record.RowLeft);
   for (const int32_t width : record.CellWidths) {
     position += width;
-    AddPosition(table, static_cast<int32_t>(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX)));
+    AddPosition(table, platform::SaturateToInt32(position));
   }
   const TdxWidthUnit& after = *ARow.Properties()->WidthAfter();
   if (after.Value() > 0)
-    AddPosition(table, static_cast<int32_t>(std::clamp<int64_t>(
-                           FTableCellPositions[&table].back() + static_cast<int64_t>(after.Value()),
-                           INT32_MIN, INT32_MAX)));
+    AddPosition(table, platform::SaturateToInt32(FTableCellPositions[&table].back() +
+                                                 static_cast<int64_t>(after.Value())));
   FRowCellWidths[&ARow] = std::move(record);
 
   ApplyCellActions(ARow, rowInfo, tableInfo, AContainer.TableCellInfo.get());

@@ -561,7 +561,7 @@ int32_t TdxRichEditDestinationAndXmlBasedImporter::GetIntegerValue(const String&
   if (const std::optional<std::string> text = Prepare(AValue, AStyles)) {
     // Beyond 32 bits the value is clamped, never cut to its low bits.
     if (const std::optional<int64_t> value = ParseInt64(*text, (AStyles & AllowHexSpecifier) != 0))
-      return static_cast<int32_t>(std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX));
+      return platform::SaturateToInt32(*value);
     if (!(AStyles & AllowHexSpecifier))
       if (const std::optional<double> value = ParseDouble(*text)) return TruncToInt32(*value);
   }

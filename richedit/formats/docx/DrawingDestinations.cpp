@@ -945,10 +945,10 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
 void TdxDrawingDestination::InsertGroupMembers(TImporter& AImporter, TdxFloatingObjectImportInfo& AGroup) {
   const TdxFloatingObjectFormatting& placement = AGroup.FloatingObjectProperties();
   const auto emu = [&AImporter](int64_t AValue) {
-    return RoundedEmu(AImporter, static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX)));
+    return RoundedEmu(AImporter, platform::SaturateToInt32(AValue));
   };
   const auto add = [](int32_t AOffset, int32_t AMore) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{AOffset} + AMore, INT32_MIN, INT32_MAX));
+    return platform::SaturateToInt32(int64_t{AOffset} + AMore);
   };
   for (const TdxFloatingObjectImportInfo::TGroupMember& member : AGroup.GroupMembers()) {
     TdxFloatingObjectImportInfo& info = *member.Info;

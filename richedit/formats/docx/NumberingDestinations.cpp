@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DocxImporter.h"
@@ -282,7 +283,7 @@ class NdAbstract : public TdxElementDestination {
           // The id is 32 bits as written; its size is kept within the model's positive range.
           const int64_t value =
               static_cast<int32_t>(static_cast<uint32_t>(NdHexAttribute(AImporter, AReader, u"val")));
-          owner->FList->SetId(static_cast<int32_t>(std::min<int64_t>(std::llabs(value), INT32_MAX)));
+          owner->FList->SetId(platform::SaturateToInt32(std::llabs(value)));
           owner->FHasId = true;
         });
       });

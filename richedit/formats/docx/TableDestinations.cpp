@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
@@ -195,9 +196,8 @@ void TdxTableDestination::EnsureRowCellsWidth(TdxTableRow& ARow) {
     const int64_t span = std::max<int64_t>(std::min<int64_t>(cell->ColumnSpan(), limit), 1);
     TdxWidthUnit& width = *cell->Properties()->PreferredWidth();
     if (width.Type() == TdxWidthUnitType::Nil || width.Type() == TdxWidthUnitType::Auto) {
-      width.SetValue(
-          CalculateCellWidth(static_cast<int32_t>(std::clamp<int64_t>(column, 0, INT32_MAX)),
-                             static_cast<int32_t>(std::clamp<int64_t>(span, INT32_MIN, INT32_MAX))));
+      width.SetValue(CalculateCellWidth(static_cast<int32_t>(std::clamp<int64_t>(column, 0, INT32_MAX)),
+                                        platform::SaturateToInt32(span)));
       width.SetType(TdxWidthUnitType::ModelUnits);
     }
     column += span;

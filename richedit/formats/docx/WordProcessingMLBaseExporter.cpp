@@ -451,7 +451,7 @@ int32_t TdxWordProcessingMLBaseExporter::ConvertLineSpacingValue(TdxRichEditPara
     default:
       value = 240;
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(value), INT32_MIN, INT32_MAX));
+  return platform::RoundToInt32(value);
 }
 
 String TdxWordProcessingMLBaseExporter::ConvertUnderlineType(TdxRichEditUnderlineType AType) const {

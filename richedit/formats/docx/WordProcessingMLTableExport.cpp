@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 #include "richedit/formats/docx/WordProcessingMLElementScope.h"
@@ -128,7 +129,7 @@ void TdxWordProcessingMLBaseExporter::ExportTableGrid(const TdxTable& ATable) {
   for (const int64_t width : wordprocessingml_table_export::TableGridColumns(
            ATable, Model().UnitConverter()->TwipsToModelUnits(1440))) {
     TTableScope column(*this, "gridCol");
-    WriteMainIntegerAttribute("w", Twips(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX))));
+    WriteMainIntegerAttribute("w", Twips(platform::SaturateToInt32(width)));
   }
 }
 

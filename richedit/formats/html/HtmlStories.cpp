@@ -2,6 +2,7 @@
 // office-made pages carry them in divisions of their own, and the ids of blocks as bookmarks.
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "platform/text/Case.h"
 #include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/html/HtmlTableTags.h"
@@ -430,8 +431,7 @@ void TdxHtmlImporter::InsertTextBox(const TOpenStory& AStory,
   const int64_t height = box.Height > 0
                              ? int64_t{box.Height} + box.OutlineWidth + box.Padding[0] + box.Padding[2]
                              : int64_t{1440};
-  anchor->SetActualSize(TSize{static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
-                              static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))});
+  anchor->SetActualSize(TSize{platform::SaturateToInt32(width), platform::SaturateToInt32(height)});
 }
 
 void TdxHtmlImporter::AddLinkedBookmarkName(const String& AName) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/core/Math.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
@@ -494,10 +495,9 @@ int TdxRtfImporter::ParseControlWord() {
     more = ReadByte(ch);
   }
   if (negative) value = -value;
-  value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
   // A delimiter other than a space is read next, so it is the first byte of binary data.
   FHasPendingByte = more && ch != ' ';
-  TranslateKeyword(FKeyword, hasParameter ? static_cast<int32_t>(value) : 0, hasParameter);
+  TranslateKeyword(FKeyword, hasParameter ? platform::SaturateToInt32(value) : 0, hasParameter);
   FHasPendingByte = false;
   return more ? ch : -1;
 }

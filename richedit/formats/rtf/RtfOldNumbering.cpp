@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
@@ -244,7 +245,7 @@ int32_t PnLevelStep(TdxRtfImporter& AImporter) { return AImporter.TwipsToModelUn
 // the model can be.
 int32_t PnLevelLeftIndent(TdxRtfImporter& AImporter, int32_t AFirstLine, int32_t ALevel) {
   const int64_t indent = int64_t{AFirstLine} + int64_t{PnLevelStep(AImporter)} * ALevel;
-  return static_cast<int32_t>(std::clamp<int64_t>(indent, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(indent);
 }
 
 void PnMarkLegacy(TdxListLevelInfo& AInfo) {

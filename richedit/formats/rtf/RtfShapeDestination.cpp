@@ -704,8 +704,7 @@ std::vector<TPoint> RtfShapeUtils::ParseWrapPolygon(const String& AText) {
     int64_t x = 0, y = 0;
     if (!expect(u';') || !expect(u'(') || !number(x) || !expect(u',') || !number(y) || !expect(u')'))
       return {};
-    points.push_back(TPoint{static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
-                            static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))});
+    points.push_back(TPoint{platform::SaturateToInt32(x), platform::SaturateToInt32(y)});
   }
   // The outline is kept open: a last point back at the start is the writer's to add.
   if (points.size() > 1 && points.back().X == points.front().X && points.back().Y == points.front().Y)

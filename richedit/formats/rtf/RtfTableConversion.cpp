@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
@@ -298,7 +299,7 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
       value = static_cast<int64_t>(std::max(marginValue, halfBorder)) + indent;
     }
     properties.FTableIndent.SetType(TdxWidthUnitType::ModelUnits);
-    properties.FTableIndent.SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
+    properties.FTableIndent.SetValue(platform::SaturateToInt32(value));
   }
 }
 
@@ -426,7 +427,7 @@ void TdxRtfTableConverter::MergeHorizontalCells(TdxRtfTableRow& ARow) {
       RemoveFromQueue(*follower);
       const int64_t span =
           static_cast<int64_t>(cell->Properties().FColumnSpan) + follower->Properties().FColumnSpan;
-      cell->Properties().FColumnSpan = static_cast<int32_t>(std::min<int64_t>(span, INT32_MAX));
+      cell->Properties().FColumnSpan = platform::SaturateToInt32(span);
       FDeletedRanges.emplace_back(follower->FStartParagraphIndex, follower->FEndParagraphIndex);
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
@@ -114,7 +115,7 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
-    FWidths.push_back(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)));
+    FWidths.push_back(platform::SaturateToInt32(width));
   }
 }
 
@@ -150,7 +151,7 @@ TdxRtfTableExporterState::TdxRtfTableExporterState(TdxRtfExporter& AExporter, in
 }
 
 int32_t TdxRtfTableExporterState::Twips(int64_t AModelUnits) const {
-  return FRtfExporter.Twips(static_cast<int32_t>(std::clamp<int64_t>(AModelUnits, INT32_MIN, INT32_MAX)));
+  return FRtfExporter.Twips(platform::SaturateToInt32(AModelUnits));
 }
 
 void TdxRtfTableExporterState::Export() {

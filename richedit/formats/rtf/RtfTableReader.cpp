@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 
 int32_t RoundRtfTableBoundary(int32_t AValue) {
@@ -16,7 +17,7 @@ int32_t RoundRtfTableBoundary(int32_t AValue) {
   }
   if (remainder > 60 || (remainder == 60 && (quotient & 1) != 0)) ++quotient;
   const int64_t result = quotient * 120;
-  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(result);
 }
 
 bool TdxRtfTableProperties::IsChanged() const {

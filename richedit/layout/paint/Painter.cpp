@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/model/formatting/FontInfo.h"
@@ -86,14 +87,12 @@ void TdxPainter::DrawString(const String& AText, const TdxFontInfo& AFontInfo, c
     if (AAlignment == TdxStringAlignment::Far) return room;
     return int64_t{0};
   };
-  const auto moved = [](int32_t AValue, int64_t ADelta) {
-    return static_cast<int32_t>(std::clamp<int64_t>(AValue + ADelta, INT32_MIN, INT32_MAX));
-  };
   const int64_t dx = shift(AFormat.Alignment, ABounds.Left, ABounds.Right, size.cx);
   const int64_t dy = shift(AFormat.LineAlignment, ABounds.Top, ABounds.Bottom, size.cy);
-  DrawString(AText, AFontInfo,
-             TRect{moved(ABounds.Left, dx), moved(ABounds.Top, dy), moved(ABounds.Right, dx),
-                   moved(ABounds.Bottom, dy)});
+  DrawString(
+      AText, AFontInfo,
+      TRect{platform::SaturateToInt32(ABounds.Left + dx), platform::SaturateToInt32(ABounds.Top + dy),
+            platform::SaturateToInt32(ABounds.Right + dx), platform::SaturateToInt32(ABounds.Bottom + dy)});
 }
 
 void TdxPainter::DrawSpacesString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds) {

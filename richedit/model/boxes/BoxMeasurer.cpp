@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/FastCast.h"
+#include "platform/core/Math.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -257,8 +258,7 @@ void TdxBoxMeasurer::MeasureSpaces(TdxBoxInfo& ABoxInfo) {
   // width stops at the largest coordinate.
   const int64_t count = static_cast<int64_t>(ABoxInfo.EndPos.Offset) - ABoxInfo.StartPos.Offset + 1;
   const int64_t width = count * font.SpaceWidth();
-  ABoxInfo.Size =
-      TSize{static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX)), font.LineSpacing()};
+  ABoxInfo.Size = TSize{platform::SaturateToInt32(width), font.LineSpacing()};
 }
 
 void TdxBoxMeasurer::MeasureTab(TdxBoxInfo& ABoxInfo) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/FastCast.h"
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -79,11 +80,7 @@ std::optional<TdxGraphicsMatrix> CreateRotationTransform(const TRect& ABounds, f
 TPoint TransformPoint(const TdxGraphicsMatrix& AMatrix, const TPoint& APoint) {
   const double x = AMatrix.M11 * APoint.X + AMatrix.M21 * APoint.Y + AMatrix.DX;
   const double y = AMatrix.M12 * APoint.X + AMatrix.M22 * APoint.Y + AMatrix.DY;
-  auto round = [](double AValue) {
-    return static_cast<int32_t>(std::clamp(std::llround(AValue), static_cast<long long>(INT32_MIN),
-                                           static_cast<long long>(INT32_MAX)));
-  };
-  return TPoint{round(x), round(y)};
+  return TPoint{platform::TruncToInt32(std::round(x)), platform::TruncToInt32(std::round(y))};
 }
 
 // Numbering list boxes
@@ -306,16 +303,13 @@ TRect TdxFloatingObjectBox::GetTextBoxContentBounds() const {
                 top = converter.ToLayoutUnits(margins.TopMargin()),
                 right = converter.ToLayoutUnits(margins.RightMargin()),
                 bottom = converter.ToLayoutUnits(margins.BottomMargin());
-  auto narrow = [](int64_t AValue) {
-    return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-  };
   TRect result;
-  result.Left = narrow(FContentBounds.Left + left);
-  result.Top = narrow(FContentBounds.Top + top);
-  result.Right =
-      narrow(result.Left + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Width()) - left - right, 4));
-  result.Bottom =
-      narrow(result.Top + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Height()) - top - bottom, 1));
+  result.Left = platform::SaturateToInt32(FContentBounds.Left + left);
+  result.Top = platform::SaturateToInt32(FContentBounds.Top + top);
+  result.Right = platform::SaturateToInt32(
+      result.Left + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Width()) - left - right, 4));
+  result.Bottom = platform::SaturateToInt32(
+      result.Top + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Height()) - top - bottom, 1));
   return result;
 }
 

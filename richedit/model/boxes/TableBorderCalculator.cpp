@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
@@ -76,7 +77,7 @@ TdxTableBorderInfo TdxTableBorderInfo::Create(std::vector<int32_t> ACompoundArra
 int32_t TdxTableBorderInfo::GetActualWidth(int32_t ABorderWidth) const {
   if (FWidthDivider == 0) return -1;
   const int64_t width = static_cast<int64_t>(ABorderWidth) * FWidthMultiplier / FWidthDivider;
-  return static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(width);
 }
 
 TdxBorderLineStyle TdxTableBorderCalculator::EffectiveStyle(TdxBorderLineStyle AStyle) {
@@ -179,7 +180,7 @@ int32_t TdxTableCellVerticalBorderCalculator::GetStartColumnIndex(const TdxTable
     if (cell == ACell) break;
     column += ALayoutIndex ? cell->LayoutProperties()->ColumnSpan() : cell->ColumnSpan();
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(column, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(column);
 }
 
 TdxTableCell* TdxTableCellVerticalBorderCalculator::GetCellByColumnIndex(const TdxTableRow* ARow,

@@ -374,8 +374,7 @@ int32_t ScaledExtent(float AScale, int32_t AOriginal) {
   const double original = AOriginal <= 0 ? 1.0 : static_cast<double>(AOriginal);
   const double value = std::fabs(static_cast<double>(AScale)) * original / 100.0;
   // A scale from outside (a reader) is bounded so that the size stays a 32-bit value.
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(platform::RoundHalfEven(std::min(value, 2147483647.0)), 0, INT32_MAX));
+  return platform::RoundToInt32(value);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/Collation.h"
 #include "richedit/model/document/ContentTypeBase.h"
@@ -564,8 +565,7 @@ bool TdxPieceTable::CanEditRange(int32_t AStart, int32_t AEnd) const {
 }
 
 bool TdxPieceTable::CanEditRangeLength(int32_t AStart, int32_t ALength) const {
-  return CanEditRange(
-      AStart, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(AStart) + ALength, INT32_MAX)));
+  return CanEditRange(AStart, platform::SaturateToInt32(static_cast<int64_t>(AStart) + ALength));
 }
 
 std::unique_ptr<TdxOwnedRangePermissionMergedCollection> TdxPieceTable::ObtainRangePermissionsMatchSelection()

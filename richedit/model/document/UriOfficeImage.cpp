@@ -206,8 +206,7 @@ void TdxUriOfficeImage::SetNativeImage(TdxOfficeImage* AImage) {
   const float dpiX = GetScreenDpiX(), dpiY = GetScreenDpiY();
   // A page may ask for any pixel size: the twips it makes stop at what a size can hold.
   const auto toTwips = [](int32_t APixels, float ADpi) {
-    return static_cast<int32_t>(
-        std::min<int64_t>(platform::Trunc(APixels * 1440.0 / ADpi), std::numeric_limits<int32_t>::max()));
+    return platform::TruncToInt32(APixels * 1440.0 / ADpi);
   };
   TSize desired;
   if (FPixelTargetWidth > 0 && dpiX > 0) desired.cx = toTwips(FPixelTargetWidth, dpiX);

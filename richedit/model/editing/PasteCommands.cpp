@@ -269,13 +269,10 @@ void TdxPieceTablePasteContentConvertedToDocumentModelCommandBase::ApplySuppress
 String GetSuppressedImageSizesText(const TdxPieceTable& APieceTable) {
   // Whole numbers: the paste side reads each value as an integer, and a fraction ("33.5") would
   // not parse there and come back as 1.
-  const auto scale = [](float AValue) {
-    const int64_t rounded = platform::RoundHalfEven(static_cast<double>(AValue));
-    return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
-  };
   String result;
   for (TdxInlinePictureRun* picture : SuppressedPictures(APieceTable))
-    result += platform::Format(u"%d,%d;", {scale(picture->ScaleX()), scale(picture->ScaleY())});
+    result += platform::Format(
+        u"%d,%d;", {platform::RoundToInt32(picture->ScaleX()), platform::RoundToInt32(picture->ScaleY())});
   return result;
 }
 

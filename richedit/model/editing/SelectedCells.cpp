@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -233,8 +234,7 @@ std::unique_ptr<TdxSelectedCellsCollection> TdxTableStructureBySelectionCalculat
   if (AIsColumnSelected) endRow = table->Rows()->Count() - 1;
   auto result = std::make_unique<TdxSelectedCellsCollection>();
   const TdxTableCell* spanning = forward && !AIsColumnSelected ? AEndCell : AStartCell;
-  const int32_t right =
-      static_cast<int32_t>(std::clamp<int64_t>(anchor + spanning->ColumnSpan() - 1, INT32_MIN, INT32_MAX));
+  const int32_t right = platform::SaturateToInt32(anchor + spanning->ColumnSpan() - 1);
   if (forward) {
     for (int32_t r = startRow; r <= endRow; ++r)
       if (!CalculateSelectedCells(*result, table->Rows()->Items(r), true, right, left)) break;

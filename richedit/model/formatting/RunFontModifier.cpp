@@ -12,9 +12,7 @@ void TdxRunFontModifier::ApplyFont(IdxCharacterProperties& ATarget) const {
   const platform::FontDescription& font = *NewValue();
   ATarget.SetFontName(font.Name);
   // Twice the size in points, rounded: the stored unit is the half point.
-  const double doubleSize =
-      std::isfinite(font.Size) ? std::clamp(font.Size * 2, -2147483648.0, 2147483647.0) : 0;
-  ATarget.SetDoubleFontSize(static_cast<int32_t>(platform::RoundHalfEven(doubleSize)));
+  ATarget.SetDoubleFontSize(std::isfinite(font.Size) ? platform::RoundToInt32(font.Size * 2) : 0);
   ATarget.SetFontBold(font.Bold);
   ATarget.SetFontItalic(font.Italic);
   ATarget.SetFontUnderlineType(font.Underline ? TdxRichEditUnderlineType::Single

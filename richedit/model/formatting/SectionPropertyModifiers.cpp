@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "richedit/model/document/DocumentModel.h"
 
 bool TdxSectionPropertyModifierBase::FindSectionRange(const TdxDocumentModel& ADocumentModel,
@@ -12,7 +13,7 @@ bool TdxSectionPropertyModifierBase::FindSectionRange(const TdxDocumentModel& AD
   if (count == 0) return false;
   AFirst = std::max(ADocumentModel.FindSectionIndex(ALogPositionStart), 0);
   const int64_t end = static_cast<int64_t>(ALogPositionStart) + std::max(ALength, 1) - 1;
-  ALast = ADocumentModel.FindSectionIndex(static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX)));
+  ALast = ADocumentModel.FindSectionIndex(platform::SaturateToInt32(end));
   if (ALast < 0) ALast = count - 1;
   ALast = std::max(ALast, AFirst);
   return true;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/TableCellsManager.h"
@@ -318,7 +319,7 @@ int32_t TdxTable::GetLastCellColumnIndexConsiderRowGrid(TdxTableRow* ARow, bool 
   int64_t result = ALayoutIndex ? ARow->LayoutProperties()->GridBefore() : ARow->GridBefore();
   for (const TdxTableCell* cell : *ARow->Cells())
     result += ALayoutIndex ? cell->LayoutProperties()->ColumnSpan() : cell->ColumnSpan();
-  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(result);
 }
 
 int32_t TdxTable::GetEndColumnIndex(TdxTableCell* ALastCell) const {
@@ -328,7 +329,7 @@ int32_t TdxTable::GetEndColumnIndex(TdxTableCell* ALastCell) const {
 int32_t TdxTable::GetTotalCellsInRowConsiderGrid(TdxTableRow* ARow) const {
   int64_t result = static_cast<int64_t>(ARow->GridBefore()) + ARow->GridAfter();
   for (const TdxTableCell* cell : *ARow->Cells()) result += cell->ColumnSpan();
-  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(result);
 }
 
 int32_t TdxTable::FindTotalColumnsCountInTable() const {
@@ -345,12 +346,11 @@ std::vector<int32_t> TdxTable::GetExistingValidColumnsPositions() const {
     const int32_t count = row->Cells()->Count();
     for (int32_t i = 0; i < count; ++i) {
       sum += row->Cells()->Items(i)->ColumnSpan();
-      if (i < count - 1)
-        result.push_back(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+      if (i < count - 1) result.push_back(platform::SaturateToInt32(sum));
     }
     widest = std::max(widest, sum);
   }
-  result.push_back(static_cast<int32_t>(std::min<int64_t>(widest, INT32_MAX)));
+  result.push_back(platform::SaturateToInt32(widest));
   std::sort(result.begin(), result.end());
   result.erase(std::unique(result.begin(), result.end()), result.end());
   return result;
@@ -512,7 +512,7 @@ int32_t TdxTableCell::GetStartColumnIndexConsiderRowGrid() const {
     if (cell == this) break;
     result += cell->ColumnSpan();
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(result);
 }
 
 void TdxTableCell::SetStyleIndex(int32_t AValue) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/core/Math.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -316,7 +317,7 @@ int32_t TdxTableEffectiveFormatting::GetTableWidth(int32_t AColumnWidth,
   const int64_t right =
       GetLayoutMarginValue(TdxTableCellEffectiveFormatting(*firstRow.LastCell()).GetActualRightMargin());
   const int64_t width = static_cast<int64_t>(AColumnWidth) + left + right;
-  return static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(width);
 }
 
 std::unique_ptr<TdxMergedCharacterProperties> TdxTableEffectiveFormatting::GetMergedCharacterProperties(

@@ -1,5 +1,6 @@
 #include "richedit/model/tables/TableGrid.h"
 
+#include "platform/core/Math.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -50,7 +51,7 @@ namespace TableGridDetail {
 // never overflow, cut toward zero.
 int32_t PercentOf(int32_t ABaseWidth, int32_t AWidth) {
   const int64_t value = static_cast<int64_t>(ABaseWidth) * AWidth / 5000;
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(value);
 }
 int32_t NonNegativeDifference(int32_t A, int32_t B) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(A) - B, 0, INT32_MAX));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
@@ -16,10 +17,6 @@
 namespace {
 
 using TGridWide = int64_t;
-
-int32_t GridNarrow(TGridWide AValue) {
-  return static_cast<int32_t>(std::clamp<TGridWide>(AValue, INT32_MIN, INT32_MAX));
-}
 
 int32_t GridColumnCount(const TdxTableGrid& AGrid) { return AGrid.Columns().Count(); }
 
@@ -171,7 +168,7 @@ int32_t TdxTableGridCalculator::CalculateAutoWidthPercentBase(const TdxTable& AT
       base = others;
     else if (5000 - percents >= 1)
       base = others * 5000 / (5000 - percents);
-    return GridNarrow(std::min<TGridWide>(base, APercentBaseWidth));
+    return platform::SaturateToInt32(std::min<TGridWide>(base, APercentBaseWidth));
   }
   TGridWide widest = 0;
   for (TdxTableRow* row : *ATable.Rows()) {
@@ -191,7 +188,7 @@ int32_t TdxTableGridCalculator::CalculateAutoWidthPercentBase(const TdxTable& AT
       column += std::max(1, cell->ColumnSpan());
     }
   }
-  return GridNarrow(std::min<TGridWide>(APercentBaseWidth, widest) * 5000 / percents);
+  return platform::SaturateToInt32(std::min<TGridWide>(APercentBaseWidth, widest) * 5000 / percents);
 }
 
 void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AIntervals,
@@ -203,7 +200,8 @@ void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AInterval
     if (interval.IntervalType() == T::PercentBased) {
       percents += interval.Width();
       if (percents > 5000)
-        interval.FWidth = GridNarrow(std::max<TGridWide>(0, TGridWide{interval.Width()} + 5000 - percents));
+        interval.FWidth =
+            platform::SaturateToInt32(std::max<TGridWide>(0, TGridWide{interval.Width()} + 5000 - percents));
     } else if (interval.IntervalType() == T::ModelUnit) {
       models += interval.Width();
     } else {
@@ -219,7 +217,8 @@ void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AInterval
     for (TdxTableGridInterval& interval : AIntervals)
       if (interval.IntervalType() == T::NotSet) {
         const TGridWide share = free / count--;
-        interval = TdxTableGridInterval::Create(GridNarrow(share), interval.ColSpan(), T::PercentBased);
+        interval = TdxTableGridInterval::Create(platform::SaturateToInt32(share), interval.ColSpan(),
+                                                T::PercentBased);
         free -= share;
       }
     percents = 5000;
@@ -228,8 +227,8 @@ void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AInterval
     if (interval.IntervalType() != T::PercentBased) continue;
     const TGridWide share = percents > 0 ? rest * interval.Width() / percents : 0;
     percents -= interval.Width();
-    interval =
-        TdxTableGridInterval::Create(share > 0 ? GridNarrow(share) : 1, interval.ColSpan(), T::ModelUnit);
+    interval = TdxTableGridInterval::Create(share > 0 ? platform::SaturateToInt32(share) : 1,
+                                            interval.ColSpan(), T::ModelUnit);
     rest -= share;
   }
 }
@@ -331,7 +330,7 @@ void SpreadGridMinimum(const TdxTableGrid& AGrid, int32_t AFirst, int32_t ALast,
     const TGridWide weight =
         total != 0 && empty == 0 ? static_cast<TGridWide>(column.MinWidth()) + column.MaxWidth() : 1;
     const TGridWide share = divisor > 0 ? AMinimum * weight / divisor : 0;
-    column.SetMinWidth(std::max(column.MinWidth(), GridNarrow(share)));
+    column.SetMinWidth(std::max(column.MinWidth(), platform::SaturateToInt32(share)));
     column.SetMaxWidth(std::max(column.MaxWidth(), column.MinWidth()));
     divisor -= weight;
     AMinimum -= share;
@@ -347,7 +346,7 @@ void SpreadGridMaximum(const TdxTableGrid& AGrid, int32_t AFirst, int32_t ALast,
     if (anyAuto && column.PreferredWidth() != 0) continue;
     const TGridWide old = column.MaxWidth();
     const TGridWide share = current != 0 ? ATarget * old / current : 0;
-    column.SetMaxWidth(share > 0 ? GridNarrow(share) : 1);
+    column.SetMaxWidth(share > 0 ? platform::SaturateToInt32(share) : 1);
     current = std::max<TGridWide>(0, current - old);
     ATarget = std::max<TGridWide>(0, ATarget - share);
   }
@@ -363,7 +362,7 @@ void SpreadGridMargins(const TdxTableGrid& AGrid, int32_t AFirst, int32_t ALast,
     TdxTableGridColumn& column = GridColumn(AGrid, i);
     const TGridWide own = column.TotalHorizontalMargins();
     const TGridWide share = current != 0 && unvisited != 0 ? need * own / unvisited : need / columns;
-    column.SetTotalHorizontalMargins(GridNarrow(own + share));
+    column.SetTotalHorizontalMargins(platform::SaturateToInt32(own + share));
     need -= share;
     unvisited -= own;
   }
@@ -379,14 +378,15 @@ void TdxTableGridCalculator::CalculateColumnBounds(const TdxTable& ATable, TdxTa
     for (TdxTableCell* cell : *row->Cells()) {
       const TGridWide last = column + std::max(1, cell->ColumnSpan()) - 1;
       // Past the grid only in a table that is not normalised: the column list refuses the index.
-      GridColumn(AGrid, GridNarrow(last));
+      GridColumn(AGrid, platform::SaturateToInt32(last));
       const TdxWidthUnit& preferred = cell->PreferredWidth();
       int32_t preferredWidth = 0;
       if (preferred.Type() == TdxWidthUnitType::ModelUnits)
         preferredWidth = ToLayoutUnits(preferred.Value());
       else if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent)
-        preferredWidth = GridNarrow(static_cast<TGridWide>(APercentBaseWidth) * preferred.Value() / 5000);
-      cells.push_back({cell, GridNarrow(column), GridNarrow(last),
+        preferredWidth =
+            platform::SaturateToInt32(static_cast<TGridWide>(APercentBaseWidth) * preferred.Value() / 5000);
+      cells.push_back({cell, platform::SaturateToInt32(column), platform::SaturateToInt32(last),
                        FTableWidthsCalculator->CalculateCellWidths(cell, APercentBaseWidth, FSimpleView),
                        preferredWidth});
       column = last + 1;
@@ -457,9 +457,9 @@ void TdxTableGridCalculator::FitToTableWidth(const TdxTable& ATable, TdxTableGri
                                 ? ToLayoutUnits(preferred->Value())
                                 : static_cast<TGridWide>(APercentBaseWidth) * preferred->Value() / 5000;
     if (width > total)
-      TdxAutofitTableLayoutCalculator::EnlargeToWidth(AGrid, GridNarrow(width));
+      TdxAutofitTableLayoutCalculator::EnlargeToWidth(AGrid, platform::SaturateToInt32(width));
     else if (FMaxTableWidth > minimums || FMaxTableWidth < width)
-      TdxAutofitTableLayoutCalculator::CompressToWidth(AGrid, GridNarrow(width));
+      TdxAutofitTableLayoutCalculator::CompressToWidth(AGrid, platform::SaturateToInt32(width));
     else
       FitIntoWidth(AGrid, FMaxTableWidth);
     return;
@@ -476,14 +476,14 @@ void TdxTableGridCalculator::FitIntoWidth(TdxTableGrid& AGrid, int32_t AWidth) {
   if (AWidth >= minimums) {
     TdxAutofitTableLayoutCalculator::CompressToWidth(AGrid, AWidth);
   } else if (FAllowTablesToExtendIntoMargins) {
-    TdxAutofitTableLayoutCalculator::CompressToWidth(AGrid, GridNarrow(minimums));
+    TdxAutofitTableLayoutCalculator::CompressToWidth(AGrid, platform::SaturateToInt32(minimums));
   } else {
     TGridWide width = AWidth;
     for (int32_t i = 0; i <= last; ++i) {
       TdxTableGridColumn& column = GridColumn(AGrid, i);
       const TGridWide share =
           minimums != 0 ? std::max<TGridWide>(1, width * column.MinWidth() / minimums) : 1;
-      column.SetWidth(GridNarrow(share));
+      column.SetWidth(platform::SaturateToInt32(share));
       width -= share;
       minimums -= column.MinWidth();
     }
@@ -533,7 +533,7 @@ void TdxTableGridCalculator::ApplyCompressStep(const TdxTable& ATable, TdxTableG
     const TGridWide back = above * deficit / spare;
     spare -= above;
     deficit -= back;
-    column.SetWidth(GridNarrow(column.Width() - back));
+    column.SetWidth(platform::SaturateToInt32(column.Width() - back));
   }
 }
 
@@ -639,7 +639,7 @@ void TdxAutofitTableLayoutCalculator::CompressToWidth(TdxTableGrid& AGrid, int32
       const TGridWide cut =
           range != 0 ? static_cast<TGridWide>(std::trunc(static_cast<double>(part) / range * excess)) : 0;
       const TGridWide width = column.Width() - cut;
-      column.SetWidth(width < 2 ? 1 : GridNarrow(width));
+      column.SetWidth(width < 2 ? 1 : platform::SaturateToInt32(width));
       range -= part;
       excess -= cut;
     }
@@ -652,7 +652,7 @@ void TdxAutofitTableLayoutCalculator::CompressToWidth(TdxTableGrid& AGrid, int32
     const TGridWide part = static_cast<TGridWide>(column.MaxWidth()) - column.MinWidth();
     const TGridWide cut =
         range != 0 ? static_cast<TGridWide>(std::trunc(static_cast<double>(part) / range * excess)) : 0;
-    column.SetWidth(GridNarrow(column.Width() - cut));
+    column.SetWidth(platform::SaturateToInt32(column.Width() - cut));
     range -= part;
     excess -= cut;
   }
@@ -674,7 +674,7 @@ void TdxAutofitTableLayoutCalculator::EnlargeToWidth(TdxTableGrid& AGrid, int32_
     TdxTableGridColumn& column = GridColumn(AGrid, i);
     if (anyAuto && column.PreferredWidth() != 0) continue;
     const TGridWide grow = divisor != 0 ? extra * column.MaxWidth() / divisor : 0;
-    column.SetWidth(GridNarrow(column.Width() + grow));
+    column.SetWidth(platform::SaturateToInt32(column.Width() + grow));
     divisor -= column.MaxWidth();
     extra -= grow;
   }
@@ -697,7 +697,7 @@ void TdxAutofitTableLayoutCalculator::CompressTableGrid(TdxTableGrid& AGrid, int
         const TGridWide reserve =
             std::max<TGridWide>(0, static_cast<TGridWide>(column.Width()) - column.MinWidth());
         const TGridWide cut = excess * reserve / reserves;
-        column.SetWidth(GridNarrow(column.Width() - cut));
+        column.SetWidth(platform::SaturateToInt32(column.Width() - cut));
         if (reserve == reserves) break;
         excess -= cut;
         reserves -= reserve;
@@ -708,7 +708,7 @@ void TdxAutofitTableLayoutCalculator::CompressTableGrid(TdxTableGrid& AGrid, int
       for (int32_t i = AStartIndex; i <= AEndIndex; ++i) {
         TdxTableGridColumn& column = GridColumn(AGrid, i);
         const TGridWide cut = i == AEndIndex ? excess - each * (count - 1) : each;
-        column.SetWidth(GridNarrow(std::max<TGridWide>(0, column.Width() - cut)));
+        column.SetWidth(platform::SaturateToInt32(std::max<TGridWide>(0, column.Width() - cut)));
       }
     }
     return;
@@ -717,7 +717,8 @@ void TdxAutofitTableLayoutCalculator::CompressTableGrid(TdxTableGrid& AGrid, int
     TdxTableGridColumn& column = GridColumn(AGrid, i);
     column.SetWidth(std::min(column.Width(), std::max(column.MinWidth(), 0)));
   }
-  ChangeColumnsProportionally(AGrid, AStartIndex, AEndIndex, GridNarrow(total - reserves), ANewTableWidth);
+  ChangeColumnsProportionally(AGrid, AStartIndex, AEndIndex, platform::SaturateToInt32(total - reserves),
+                              ANewTableWidth);
 }
 
 void TdxAutofitTableLayoutCalculator::ChangeColumnsProportionally(TdxTableGrid& AGrid, int32_t AStartIndex,
@@ -734,9 +735,9 @@ void TdxAutofitTableLayoutCalculator::ChangeColumnsProportionally(TdxTableGrid& 
     rest -= change;
     if (shrink) {
       const TGridWide width = column.Width() - change;
-      column.SetWidth(width <= 0 ? 1 : GridNarrow(width));
+      column.SetWidth(width <= 0 ? 1 : platform::SaturateToInt32(width));
     } else {
-      column.SetWidth(GridNarrow(column.Width() + change));
+      column.SetWidth(platform::SaturateToInt32(column.Width() + change));
     }
   }
 }
@@ -757,10 +758,10 @@ void TdxAutofitTableLayoutCalculator::EnlargeProportionallyAverageWidth(TdxTable
         i == AEndIndex ? ANewWidth - given : (total != 0 ? ANewWidth * weight / total : 0);
     given += value;
     if (column.MaxWidth() < value) {
-      column.SetWidth(GridNarrow(value));
-      column.SetMaxWidth(GridNarrow(value));
+      column.SetWidth(platform::SaturateToInt32(value));
+      column.SetMaxWidth(platform::SaturateToInt32(value));
     }
-    column.SetMinWidth(GridNarrow(value));
+    column.SetMinWidth(platform::SaturateToInt32(value));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -90,5 +91,5 @@ int32_t TdxTableInfo::GetSectionWidth() const {
       *FDocumentModel->GetSection(std::max(0, FDocumentModel->FindSectionIndex(position)));
   const int64_t width =
       static_cast<int64_t>(section.Page()->Width()) - section.Margins()->Left() - section.Margins()->Right();
-  return static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+  return platform::SaturateToInt32(width);
 }

@@ -10,9 +10,7 @@ namespace {
 
 int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
   if (!(AZoomFactor > 0)) return AValue;
-  const double value = AValue / static_cast<double>(AZoomFactor);
-  if (!(value > -2147483648.0 && value < 2147483647.0)) return value > 0 ? INT32_MAX : INT32_MIN;
-  return static_cast<int32_t>(platform::RoundHalfEven(value));
+  return platform::RoundToInt32(AValue / static_cast<double>(AZoomFactor));
 }
 
 }  // namespace

@@ -228,9 +228,4 @@ int32_t TdxUIUnitConverter::ToTwipsUnit(const TdxUIUnit& AUnit, bool AIsValueInP
   return ToInt(value >= 0 ? std::ceil(value) : std::floor(value));
 }
 
-int32_t TdxUIUnitConverter::ToInt(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  if (AValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (AValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(AValue);
-}
+int32_t TdxUIUnitConverter::ToInt(double AValue) { return platform::TruncToInt32(AValue); }

@@ -3,13 +3,13 @@
 // dictionaries both active.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/testing/ProcessLocaleScope.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -23,20 +23,6 @@ namespace {
 TdxSpellCheckerPositionPtr TextPosition(int32_t AOffset) {
   return TdxSpellCheckerIntegerPosition::Create(AOffset);
 }
-
-// The process's locale for one test, put back at the end.
-class TLocaleScope {
- public:
-  explicit TLocaleScope(const char* AName) : FOld(std::setlocale(LC_ALL, nullptr)) {
-    FSet = std::setlocale(LC_ALL, AName) != nullptr;
-  }
-  ~TLocaleScope() { std::setlocale(LC_ALL, FOld.c_str()); }
-  bool Set() const { return FSet; }
-
- private:
-  std::string FOld;
-  bool FSet = false;
-};
 
 // The words a check of AText flags.
 std::vector<std::string> Flagged(TdxCustomSpellChecker& AChecker, const String& AText) {
@@ -78,8 +64,8 @@ class SpellingOfLoadedDocuments : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(SpellingOfLoadedDocuments, NoCorrectWordOfADocumentWithoutALanguageIsFlagged) {
-  const TLocaleScope locale(GetParam());
-  if (!locale.Set()) GTEST_SKIP() << GetParam() << " is not generated on this machine";
+  const TdxProcessLocaleScope locale(GetParam());
+  if (!locale.Active()) GTEST_SKIP() << GetParam() << " is not generated on this machine";
   platform::UiThreadQueue queue;
   TdxCustomSpellChecker checker(nullptr, &queue);
   checker.AddDefaultDictionaries(TdxSpellCheckerDictionarySettings{});
@@ -112,6 +98,7 @@ TEST_P(SpellingOfLoadedDocuments, NoCorrectWordOfADocumentWithoutALanguageIsFlag
             (std::vector<std::string>{"\xD0\xBF\xD1\x80\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x82", "Bodyy"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SpellingOfLoadedDocuments, ::testing::Values("C.UTF-8", "ru_RU.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, SpellingOfLoadedDocuments,
+                         ::testing::Values("C.UTF-8", kRussianProcessLocale));
 
 }  // namespace

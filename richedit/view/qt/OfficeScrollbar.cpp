@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 
 TdxOfficeScrollbar::TdxOfficeScrollbar(QScrollBar* ABar) : FBar(ABar) {
   if (!FBar) throw platform::ArgumentException(u"A scroll bar adapter needs a bar");
@@ -143,7 +144,7 @@ void TdxOfficeScrollbar::WriteToBar(const TdxData& AData) {
   const int64_t lastTop = std::max<int64_t>(AData.Min, static_cast<int64_t>(AData.Max) - page + 1);
   QSignalBlocker block(FBar);
   FBar->setPageStep(std::max(1, page));
-  FBar->setRange(AData.Min, static_cast<int32_t>(std::min<int64_t>(lastTop, INT32_MAX)));
+  FBar->setRange(AData.Min, platform::SaturateToInt32(lastTop));
   FBar->setValue(AData.Position);
 }
 

@@ -430,3 +430,19 @@ TEST(TdxSpreadSheetBinaryFormat, TenByteNumbersConvertWithoutTheProcessorsExtend
     EXPECT_EQ(std::signbit(back), std::signbit(value));
   }
 }
+
+TEST(TdxSpreadSheetBinaryFormat, ARectangleIsItsLeftTopRightAndBottomAsFourIntegers) {
+  // The order every record of a stored rectangle has kept (areas, selections, crop margins).
+  platform::MemoryStream stream;
+  TcxWriter writer(stream);
+  writer.WriteRect(TRect{1, -2, 0x01020304, 0});
+  const std::vector<uint8_t> expected{1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 0, 0, 0, 0};
+  EXPECT_EQ(stream.Data(), expected);
+  stream.SetPosition(0);
+  TcxReader reader(stream);
+  EXPECT_EQ(reader.ReadRect(), (TRect{1, -2, 0x01020304, 0}));
+  // Cut short, it is the stream's read error, as for any other record.
+  platform::MemoryStream cut(std::vector<uint8_t>(expected.begin(), expected.begin() + 13));
+  TcxReader shortReader(cut);
+  EXPECT_THROW(shortReader.ReadRect(), platform::IOException);
+}

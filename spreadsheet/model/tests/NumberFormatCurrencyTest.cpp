@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/ProcessLocaleScope.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
@@ -15,25 +15,14 @@ namespace {
 class BareEnvironmentScope {
  public:
   BareEnvironmentScope() : FSaved(platform::FormatSettings::Default()) {
-    for (size_t i = 0; i < 3; ++i) {
-      const char* value = std::getenv(kNames[i]);
-      FHad[i] = value != nullptr;
-      if (FHad[i]) FValues[i] = value;
-      unsetenv(kNames[i]);
-    }
+    FEnvironment.Set(nullptr, nullptr, nullptr);
     platform::FormatSettings::SetDefault(platform::FormatSettings::FromEnvironment());
   }
-  ~BareEnvironmentScope() {
-    for (size_t i = 0; i < 3; ++i)
-      if (FHad[i]) setenv(kNames[i], FValues[i].c_str(), 1);
-    platform::FormatSettings::SetDefault(FSaved);
-  }
+  ~BareEnvironmentScope() { platform::FormatSettings::SetDefault(FSaved); }
 
  private:
-  static constexpr const char* kNames[3] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+  TdxLocaleEnvironmentScope FEnvironment;
   platform::FormatSettings FSaved;
-  bool FHad[3] = {};
-  std::string FValues[3];
 };
 
 std::string Shown(const String& ACode, double AValue) {

@@ -226,9 +226,9 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
     QString Then;
   };
   const TCase cases[] = {
-      {Path("bad.xlsx"), QStringLiteral("Не удается открыть файл \"bad.xlsx\".\n\n"), damaged},
-      {Path("notes.xls"), QStringLiteral("Не удается открыть файл \"notes.xls\".\n\n"), damaged},
-      {Path("missing.xlsx"), QStringLiteral("Не удается открыть файл \"") + dxToQString(Path("missing.xlsx")),
+      {Path("bad.xlsx"), QStringLiteral("Не удалось открыть файл \"bad.xlsx\".\n\n"), damaged},
+      {Path("notes.xls"), QStringLiteral("Не удалось открыть файл \"notes.xls\".\n\n"), damaged},
+      {Path("missing.xlsx"), QStringLiteral("Не удалось открыть файл \"") + dxToQString(Path("missing.xlsx")),
        QStringLiteral("\". ")},
   };
   for (const TCase& c : cases) {

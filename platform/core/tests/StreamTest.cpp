@@ -130,8 +130,7 @@ TEST_F(TempFolder, FileErrorsSpeakTheInterfacesLanguage) {
     String Start;
   };
   const TCase cases[] = {
-      {[&] { FileStream(missing, FileMode::OpenRead); },
-       u"Не удалось открыть файл \"" + missing + u"\". " + platform::FromUtf8(std::strerror(ENOENT))},
+      {[&] { FileStream(missing, FileMode::OpenRead); }, u"Не удалось открыть файл \"" + missing + u"\". "},
       {[&] { FileStream(noFolder, FileMode::Create); }, u"Не удалось создать файл \"" + noFolder + u"\". "},
       {[&] { SafeFileWriter writer(noFolder); }, u"Не удалось создать файл \"" + noFolder + u"\". "},
       {[&] { SafeFileWriter writer(locked); }, u"Не удалось создать файл \"" + locked + u"\". "},

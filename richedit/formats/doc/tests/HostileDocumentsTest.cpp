@@ -125,6 +125,16 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
       {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
       {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
+      // Values at the ends of their ranges: a border width of a billion eighths of a point, a
+      // cell padding past 32 bits under a cell's top border, a floating span's border of 2^32 px,
+      // a list starting at -2^31, a list item indented by -2^31 twips, a cell's left padding of
+      // 2^31 - 1 twips in a table the DOC writer indents by it.
+      {"ubsan-docx-paragraph-border-size-huge.docx", TFormat::OpenXml},
+      {"ubsan-layout-cell-top-border-plus-huge-cellpadding.html", TFormat::Html},
+      {"ubsan-html-writer-frame-span-border-huge.html", TFormat::Html},
+      {"ubsan-list-start-at-int-min.rtf", TFormat::Rtf},
+      {"ubsan-html-writer-list-indent-int-min.rtf", TFormat::Rtf},
+      {"ubsan-doc-writer-cell-left-padding-huge.rtf", TFormat::Rtf},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =

@@ -11,6 +11,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
+#include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/doc/DocFormat.h"
@@ -108,7 +109,24 @@ struct THostileInput {
   // Whether every cell comes back through DOC, RTF and DOCX; not for the cells the HTML reader
   // leaves broken, which each writer mends its own way.
   bool CellsSurvive = true;
+  // Empty: the DOC writer writes the document. Otherwise its message: the document holds what a
+  // DOC file cannot (a variable longer than its 16-bit count).
+  const char* DocRefusal = "";
+  // Whether what each writer's file loads as is laid out too: not for the documents of thousands
+  // of pages, whose one layout in the sanitizer build takes seconds (their growth is measured in
+  // the benchmark).
+  bool LayOutAgain = true;
 };
+
+// What a file holds: a package's parts inflated, any other file as it is. A writer's file is
+// weighed against it, so that a small package of repetitive parts may give a large file.
+int64_t HeldBytes(const THostileBytes& AFile) {
+  if (AFile.size() < 4 || AFile[0] != 'P' || AFile[1] != 'K') return static_cast<int64_t>(AFile.size());
+  platform::ZipReader package(AFile);
+  int64_t result = 0;
+  for (int32_t i = 0; i < package.Count(); ++i) result += package.Open(package.Name(i))->Size();
+  return result;
+}
 
 TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
   const THostileInput inputs[] = {
@@ -135,6 +153,17 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"ubsan-list-start-at-int-min.rtf", TFormat::Rtf},
       {"ubsan-html-writer-list-indent-int-min.rtf", TFormat::Rtf},
       {"ubsan-doc-writer-cell-left-padding-huge.rtf", TFormat::Rtf},
+      // Inputs whose work once grew faster than what they hold (their growth is measured in
+      // bench/hostile_input_bench): 2,000 fields left open over as many paragraphs, 1,000
+      // DOCVARIABLE fields of one 10,000-character variable, 20,000 references to one footnote,
+      // 10,000 rows of exact heights, and a variable of 80,000 lines that a field shows.
+      {"slow-layout-fields-open-across-2000-paragraphs.docx", TFormat::OpenXml},
+      {"slow-layout-docvariable-amplified-1000-fields.rtf", TFormat::Rtf},
+      {"hang-docx-footnote-refs-20k.docx", TFormat::OpenXml, "", true, "", false},
+      {"hang-doc-reload-own-10k-row-heights.docx", TFormat::OpenXml, "", true, "", false},
+      {"slow-reload-own-html-docvar-80k-lines.docx", TFormat::OpenXml, "", true,
+       "A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
+       "saved in this format."},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -166,20 +195,32 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
     }
     EXPECT_GE(LayOutLoadedDocument(*model), 1);
     const int32_t cells = CellCount(*model);
+    const int64_t held = HeldBytes(file);
     for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
       SCOPED_TRACE(static_cast<int>(format));
       std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      if (format == TFormat::Doc && *input.DocRefusal != 0) {
+        try {
+          Save(*model, format);
+          ADD_FAILURE() << "saved";
+        } catch (const platform::Exception& e) {
+          EXPECT_EQ(platform::ToUtf8(e.Message()), input.DocRefusal);
+        }
+        continue;
+      }
       try {
         const THostileBytes saved = Save(*model, format);
         // What a writer makes grows with what the file holds: a row written again for each of its
         // nested tables made megabytes of a 32 KB file.
-        EXPECT_LE(saved.size(), 64 * file.size() + 256 * 1024);
+        EXPECT_LE(static_cast<int64_t>(saved.size()), 64 * held + 256 * 1024);
         Load(*again, saved, format);
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
         continue;
       }
-      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      if (input.LayOutAgain) {
+        EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      }
       if (input.CellsSurvive && format != TFormat::Html) {
         EXPECT_EQ(CellCount(*again), cells);
       }
@@ -207,6 +248,14 @@ TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields
   const TLargeInput inputs[] = {
       {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {}},
       {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
+      // IF fields nested 20,000 deep in one paragraph, around one word: every writer looked each
+      // field mark up from the paragraph's end, the DOC reader each field's begin from its end.
+      {"slow-writers-nested-fields-20000-one-paragraph.docx",
+       20000,
+       20000,
+       "core",
+       1,
+       {TFormat::Doc, TFormat::OpenXml}},
       // A DOC file counts a variable's characters in 16 bits: it keeps the first 65,535 of the
       // 640,000 (DocumentVariablesComeBackAsLongAsTheFormatCounts).
       {"slow-docx-docvar-value-160k-lines.docx", 1, 1, "Привет", 80000, {TFormat::Rtf, TFormat::OpenXml}},

@@ -344,6 +344,7 @@ bool TdxFieldUpdater::ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& A
                                                 : result.End() == result.Start() + 1 &&
                                                       FPieceTable.GetRunText(result.Start()) == text);
   if (unchanged && !AField->IsCodeView()) return false;
+  if (!unchanged && !TakeResultGrowth(*AField, AValue)) return false;
   if (!unchanged) {
     if (FPieceTable.IsHyperlinkField(AField)) FPieceTable.RemoveHyperlinkInfo(AField->Index());
     const bool codeView = AField->IsCodeView();
@@ -419,6 +420,23 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   }
 }
 
+void TdxFieldUpdater::BeginResultGrowth() {
+  if (FResultGrowthDepth++ > 0) return;
+  FResultGrowth = 0;
+  FResultGrowthLimit = std::max<int64_t>(MaxResultGrowth, FPieceTable.DocumentEndLogPosition());
+}
+
+bool TdxFieldUpdater::TakeResultGrowth(const TdxField& AField, const TdxCalculatedFieldValue& AValue) {
+  const TdxFieldResultContent* content = AValue.Content();
+  const int64_t length =
+      static_cast<int64_t>(content != nullptr ? content->GetText().size() : AValue.Text().size());
+  const int64_t growth = length - AField.GetResultLength(FPieceTable);
+  if (growth <= 0) return true;
+  if (FResultGrowth + growth > FResultGrowthLimit) return false;
+  FResultGrowth += growth;
+  return true;
+}
+
 void TdxFieldUpdater::BeginPass() {
   // The document may have changed since the last pass.
   if (FPassDepth++ == 0) {
@@ -485,6 +503,8 @@ int32_t TdxFieldUpdater::UpdateFieldsCore(const std::vector<TdxField*>& AFieldsT
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
+  BeginResultGrowth();
+  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     for (TdxField* field : AFieldsToUpdate) updated += UpdateFieldRecursive(field, AUpdateType);
   });
@@ -496,6 +516,8 @@ int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationTy
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
+  BeginResultGrowth();
+  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     PrepareFieldAndNestedFields(AField, AUpdateType);
     updated = UpdateFieldRecursive(AField, AUpdateType);
@@ -548,6 +570,8 @@ int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, Tdx
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
+  BeginResultGrowth();
+  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
   // Every field is prepared before the first one is recalculated, so that the fields that need
   // the whole document (tables of contents, page references) see it as it was.
   FPieceTable.DocumentModel()->RunInUpdate([&] {
@@ -567,6 +591,9 @@ int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
     return result;
   };
   int32_t updated = 0;
+  // Every pass counts toward one growth: a pass that repeats cannot add the limit again.
+  BeginResultGrowth();
+  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     String before = text();
     for (int32_t pass = 0; pass < MaxUpdatePasses; ++pass) {

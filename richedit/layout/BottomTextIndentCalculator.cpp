@@ -90,9 +90,10 @@ int64_t TdxSpacingBottomTextIndentCalculator::GetRowTopBorderIndent(int32_t ARow
   int64_t result = 0;
   for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
     const TdxTableCell* cell = row->Cells()->Items(c);
-    result =
-        std::max<int64_t>(result, FState.BorderCalculator().GetActualWidth(&cell->GetActualTopCellBorder()) +
-                                      FState.GetActualCellTopMargin(cell));
+    // In 64 bits: a margin from a file may be the largest 32-bit value.
+    result = std::max<int64_t>(
+        result, int64_t{FState.BorderCalculator().GetActualWidth(&cell->GetActualTopCellBorder())} +
+                    FState.GetActualCellTopMargin(cell));
   }
   return result;
 }

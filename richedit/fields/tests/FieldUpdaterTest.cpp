@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,4 +217,44 @@ TEST_F(TdxFieldUpdaterTest, ALoadUpdatesDateAndTimeFieldsOnlyWithinTheOnLoadBrac
       std::dynamic_pointer_cast<TdxFieldCalculatorService>(Model.GetService<IdxFieldCalculatorService>());
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(service->UpdateOnLoadOptions(), nullptr);
+}
+
+// One document variable shown by many DOCVARIABLE fields multiplies what a small file holds. The
+// results of one update add at most MaxResultGrowth characters, or as many as the text held
+// when it began where that is more: the fields past that keep their stored results, in
+// document order, and the update counts only the ones it changed.
+TEST_F(TdxFieldUpdaterTest, ResultsOfOneUpdateGrowTheTextAtMostByItsOwnLengthOrTheLimit) {
+  constexpr int32_t kValueLength = 10000;
+  Model.Variables()->Add(u"L", platform::Variant(String(kValueLength, u'v')));
+  struct TCase {
+    int32_t Text;    // characters of plain text before the fields
+    int32_t Fields;  // DOCVARIABLE fields after it, each with the result "r"
+    int32_t Expanded;
+  };
+  constexpr int32_t kFit = TdxFieldUpdater::MaxResultGrowth / (kValueLength - 1);
+  const TCase cases[] = {
+      {10, 50, 50},
+      {10, kFit + 40, kFit},
+      {3 * TdxFieldUpdater::MaxResultGrowth / 2, kFit + 40, kFit + 40},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Fields);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition());
+    Main().InsertText(0, String(static_cast<size_t>(c.Text), u't'));
+    for (int32_t i = 0; i < c.Fields; ++i) Append(u"DOCVARIABLE L", u"r");
+    const int32_t textBefore = Main().DocumentEndLogPosition();
+    EXPECT_EQ(TdxFieldUpdater(Main()).UpdateFields(), c.Expanded);
+    int32_t expanded = 0, kept = 0;
+    for (int32_t i = 0; i < Main().Fields().Count(); ++i) {
+      const std::string result = ResultOf(*Main().Fields()[i]);
+      if (result == "r")
+        ++kept;
+      else if (result.size() == kValueLength && kept == 0)  // none expanded after one kept
+        ++expanded;
+    }
+    EXPECT_EQ(expanded, c.Expanded);
+    EXPECT_EQ(kept, c.Fields - c.Expanded);
+    EXPECT_LE(Main().DocumentEndLogPosition() - textBefore,
+              std::max(TdxFieldUpdater::MaxResultGrowth, textBefore));
+  }
 }

@@ -548,13 +548,7 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
                                  : AText[i] == 20 ? TdxDocObjectType::FieldSeparator
                                                   : TdxDocObjectType::FieldEnd;
           destination.push_back(std::move(object));
-          if (AText[i] == 20 && segment.Fields != nullptr)
-            if (const std::optional<size_t> begin = FindFieldBegin(destination))
-              segment.Fields->SetShapeField(FieldCode(destination, *begin, nullptr));
-          if (AText[i] == 21) {
-            CheckFieldCompatibility(destination);
-            if (segment.Fields != nullptr) segment.Fields->ResetShapeField();
-          }
+          FieldCharacterAdded(destination, segment);
           continue;
         }
         case 1:
@@ -586,7 +580,9 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
           if (info->Symbol == 0) continue;
           object.DocObjectType = TdxDocObjectType::TextRun;
           object.Text = String(1, info->Symbol);
-          break;
+          destination.push_back(std::move(object));
+          TextAdded(destination);
+          continue;
         default:
           continue;  // pictures, drawings and comment marks come with their own readers
       }
@@ -606,46 +602,62 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
   object.Text = AText;
   object.PropertyContainer = AContainer;
   destination.push_back(std::move(object));
+  TextAdded(destination);
 }
 
-std::optional<size_t> TdxDocContentBuilder::FindFieldBegin(const TdxDocObjectCollection& ADestination) {
-  int32_t depth = 1;
-  for (size_t i = ADestination.size() - 1; i-- > 0;) {
-    const TdxDocObjectType type = ADestination[i].DocObjectType;
-    if (type == TdxDocObjectType::FieldEnd) ++depth;
-    if (type == TdxDocObjectType::FieldBegin && --depth == 0) return i;
-  }
-  return std::nullopt;
-}
-
-String TdxDocContentBuilder::FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin,
-                                       size_t* ASeparator) {
-  // The code ends at the field's own separator; fields nested in the code keep theirs.
-  String code;
-  int32_t depth = 0;
-  for (size_t i = ABegin + 1; i + 1 < ADestination.size(); ++i) {
-    const TdxDocObject& object = ADestination[i];
-    if (object.DocObjectType == TdxDocObjectType::FieldBegin) ++depth;
-    if (object.DocObjectType == TdxDocObjectType::FieldEnd) --depth;
-    if (object.DocObjectType == TdxDocObjectType::FieldSeparator && depth == 0) {
-      if (ASeparator != nullptr) *ASeparator = i;
+void TdxDocContentBuilder::FieldCharacterAdded(TdxDocObjectCollection& ADestination,
+                                               const TSegment& ASegment) {
+  std::vector<TOpenField>& open = FOpenFields[&ADestination];
+  const size_t at = ADestination.size() - 1;
+  switch (ADestination[at].DocObjectType) {
+    case TdxDocObjectType::FieldBegin:
+      open.push_back(TOpenField{at, std::nullopt, String()});
+      break;
+    case TdxDocObjectType::FieldSeparator:
+      if (open.empty()) break;
+      if (!open.back().Separator) open.back().Separator = at;
+      if (ASegment.Fields != nullptr) ASegment.Fields->SetShapeField(open.back().Code);
+      break;
+    default: {
+      if (!open.empty()) {
+        const TOpenField field = std::move(open.back());
+        open.pop_back();
+        CheckFieldCompatibility(ADestination, field);
+      }
+      if (ASegment.Fields != nullptr) ASegment.Fields->ResetShapeField();
       break;
     }
-    if (object.DocObjectType == TdxDocObjectType::TextRun && depth == 0) code += object.Text;
   }
-  return code;
 }
 
-void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination) {
-  const std::optional<size_t> begin = FindFieldBegin(ADestination);
-  if (!begin.has_value()) return;
-  size_t separator = ADestination.size() - 1;
-  if (!DocIsIncompatibleFieldCode(FieldCode(ADestination, *begin, &separator))) return;
+void TdxDocContentBuilder::TextAdded(const TdxDocObjectCollection& ADestination) {
+  const auto found = FOpenFields.find(&ADestination);
+  if (found == FOpenFields.end() || found->second.empty()) return;
+  TOpenField& field = found->second.back();
+  if (!field.Separator) field.Code += ADestination.back().Text;
+}
+
+void TdxDocContentBuilder::CheckFieldCompatibility(TdxDocObjectCollection& ADestination,
+                                                   const TOpenField& AField) {
+  if (!DocIsIncompatibleFieldCode(AField.Code)) return;
+  // The result alone takes the field's place: the objects after its separator, the end left out.
+  const size_t separator = AField.Separator.value_or(ADestination.size() - 1);
   TdxDocObjectCollection result;
   if (separator + 1 < ADestination.size())
     result.assign(ADestination.begin() + static_cast<std::ptrdiff_t>(separator) + 1, ADestination.end() - 1);
-  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(*begin), ADestination.end());
-  ADestination.insert(ADestination.end(), result.begin(), result.end());
+  ADestination.erase(ADestination.begin() + static_cast<std::ptrdiff_t>(AField.Begin), ADestination.end());
+  // Out of the field, its result's own text belongs to the code of the field around it, if that
+  // code is still open; the fields nested in the result keep theirs.
+  std::vector<TOpenField>& open = FOpenFields[&ADestination];
+  int32_t depth = 0;
+  for (TdxDocObject& object : result) {
+    if (object.DocObjectType == TdxDocObjectType::FieldBegin) ++depth;
+    if (object.DocObjectType == TdxDocObjectType::FieldEnd) --depth;
+    if (object.DocObjectType == TdxDocObjectType::TextRun && depth == 0 && !open.empty() &&
+        !open.back().Separator)
+      open.back().Code += object.Text;
+    ADestination.push_back(std::move(object));
+  }
 }
 
 const TdxOfficeImage* TdxDocContentBuilder::FloatingPictureAt(const TSegment& ASegment, int64_t APosition,

@@ -170,12 +170,24 @@ class TdxDocContentBuilder {
   // its address.
   const TdxOfficeImage* FloatingPictureAt(const TSegment& ASegment, int64_t APosition, TSize& ATwips,
                                           const TdxFileShapeAddress*& AAddress) const;
-  // The begin of the field whose separator or end is the last object (fields nested in it are
-  // passed over), and the field's code up to its separator.
-  static std::optional<size_t> FindFieldBegin(const TdxDocObjectCollection& ADestination);
-  static String FieldCode(const TdxDocObjectCollection& ADestination, size_t ABegin, size_t* ASeparator);
+  // A field of a story whose end has not come yet: where its begin stands among the story's
+  // objects, its first separator (none yet: the collection's size), and the text of its code up to
+  // that separator without the fields nested in it. Kept as the objects come, so that neither a
+  // separator nor an end walks back over the fields nested before it (20,000 fields nested in one
+  // another took seconds).
+  struct TOpenField {
+    size_t Begin = 0;
+    std::optional<size_t> Separator;
+    String Code;
+  };
+  // A field character is the last object of ADestination: the begin opens a field, the
+  // separator and the end belong to the innermost open one (none: a stray character).
+  void FieldCharacterAdded(TdxDocObjectCollection& ADestination, const TSegment& ASegment);
+  // Text is the last object of ADestination: part of the innermost open field's code before its
+  // separator.
+  void TextAdded(const TdxDocObjectCollection& ADestination);
   // At a field end: a field the model does not keep leaves only its result.
-  static void CheckFieldCompatibility(TdxDocObjectCollection& ADestination);
+  void CheckFieldCompatibility(TdxDocObjectCollection& ADestination, const TOpenField& AField);
   const TSegment* SegmentAt(int64_t ACharacterPosition);
   void ReadTextStream();
   void ProcessStretch(int32_t APieceIndex, const TdxTextRunBorder& ACurrent, const TdxTextRunBorder& ANext,
@@ -231,6 +243,7 @@ class TdxDocContentBuilder {
   std::map<int32_t, TdxDocObjectCollection> FEndNotes;
   std::vector<TSegment> FSegments;
   size_t FSegmentIndex = 0;
+  std::map<const TdxDocObjectCollection*, std::vector<TOpenField>> FOpenFields;  // innermost last
   int64_t FCharacterPosition = 0;
   std::vector<std::unique_ptr<TdxDocPropertyContainer>> FContainers;
 };

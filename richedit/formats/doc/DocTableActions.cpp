@@ -282,7 +282,7 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
                               : 0;
   const TdxTableRowProperties& rowProperties = *ARow.Properties();
   if (rowProperties.UseWidthBefore() || tableProperties.UseTableIndent() || tableProperties.UseCellSpacing())
-    AddModifier(result, TableDxaLeft, Int16Operand(indent + widthBefore - spacing));
+    AddModifier(result, TableDxaLeft, Int16Operand(int64_t{indent} + widthBefore - spacing));
 
   // The row definition: the cells' boundaries from the grid and their merge flags. Programs that
   // take a row's cells from its definition alone find them there; the definition replaces the
@@ -290,7 +290,7 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
   const TdxTableCellCollection& cells = *ARow.Cells();
   const int32_t definedCells = std::min(cells.Count(), 255);
   std::vector<uint8_t> definition{static_cast<uint8_t>(definedCells)};
-  int64_t boundary = indent + widthBefore - spacing;
+  int64_t boundary = int64_t{indent} + widthBefore - spacing;
   DocAppendUInt16(definition,
                   static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int64_t>(boundary, -31680, 31680))));
   int64_t column = gridBefore;

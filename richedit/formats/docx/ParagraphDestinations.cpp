@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DrawingDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
@@ -518,7 +519,7 @@ void TdxParagraphBorderDestination::ProcessElementOpen(platform::XmlReader& ARea
   const int32_t size = importer.GetWpSTIntegerValue(AReader, u"sz");
   if (size != TdxRichEditDestinationAndXmlBasedImporter::NotGiven)
     border.SetWidth(
-        static_cast<int32_t>(units.PointsToModelUnitsF(static_cast<float>(NonNegative(size)) / 8.0f)));
+        platform::TruncToInt32(units.PointsToModelUnitsF(static_cast<float>(NonNegative(size)) / 8.0f)));
   switch (FSide) {
     case TdxParagraphBorderSide::Top:
       FParagraphFormatting->SetTopBorder(border);

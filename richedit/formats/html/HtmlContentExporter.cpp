@@ -546,12 +546,15 @@ void TdxHtmlContentExporter::FillParagraphStyle(TdxParagraph& AParagraph, TdxCss
       indent = -WholePoints(format.FirstLineIndent());
     AStyle.Add(u"text-indent", htmlexport::GetHtmlSizeInPoints(indent));
   }
-  int32_t left = format.LeftIndent();
-  if (inList) left = FListControlNestingLevel == 1 ? std::max(0, left - 720) : left - FParentListLeftIndent;
+  // In 64 bits: an indent from a file may lie at either end of the 32-bit range.
+  int64_t left = format.LeftIndent();
+  if (inList)
+    left = FListControlNestingLevel == 1 ? std::max<int64_t>(0, left - 720) : left - FParentListLeftIndent;
   const bool contextual = format.ContextualSpacing();
   AStyle.Add(u"margin", MarginText(contextual ? 0 : WholePoints(format.SpacingBefore()),
                                    WholePoints(format.RightIndent()),
-                                   contextual ? 0 : WholePoints(format.SpacingAfter()), WholePoints(left)));
+                                   contextual ? 0 : WholePoints(format.SpacingAfter()),
+                                   WholePoints(platform::SaturateToInt32(left))));
   switch (format.LineSpacingType()) {
     case TdxRichEditParagraphLineSpacing::Single:
       break;
@@ -784,7 +787,7 @@ bool TdxHtmlContentExporter::IsListControl(const TdxWebControlBase* AControl) co
 void TdxHtmlContentExporter::IncreaseListNesting() {
   ++FListControlNestingLevel;
   FListLeftIndents.push_back(FCurrentListLeftIndent);
-  FParentListLeftIndent = FCurrentListLeftIndent + 720;
+  FParentListLeftIndent = platform::SaturateToInt32(int64_t{FCurrentListLeftIndent} + 720);
 }
 
 void TdxHtmlContentExporter::DecreaseListNesting() {
@@ -793,7 +796,8 @@ void TdxHtmlContentExporter::DecreaseListNesting() {
     FCurrentListLeftIndent = FListLeftIndents.back();
     FListLeftIndents.pop_back();
   }
-  FParentListLeftIndent = FListLeftIndents.empty() ? 0 : 720 + FListLeftIndents.back();
+  FParentListLeftIndent =
+      FListLeftIndents.empty() ? 0 : platform::SaturateToInt32(int64_t{720} + FListLeftIndents.back());
 }
 
 void TdxHtmlContentExporter::CloseListLevel() {
@@ -1209,9 +1213,12 @@ void TdxHtmlContentExporter::AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& 
     if (std::max({box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()}) >= 1)
       style.Add(u"padding",
                 FourPoints(box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()));
-    // The text area: the box less its outline and margins, never below nothing.
-    size.cx = std::max(0, size.cx - 2 * outline - box.LeftMargin() - box.RightMargin());
-    size.cy = std::max(0, size.cy - outline - box.TopMargin() - box.BottomMargin());
+    // The text area: the box less its outline and margins, never below nothing (in 64 bits: an
+    // outline or a margin from a file may be the largest 32-bit value).
+    size.cx = platform::SaturateToInt32(
+        std::max<int64_t>(0, int64_t{size.cx} - 2 * int64_t{outline} - box.LeftMargin() - box.RightMargin()));
+    size.cy = platform::SaturateToInt32(
+        std::max<int64_t>(0, int64_t{size.cy} - outline - box.TopMargin() - box.BottomMargin()));
   }
   style.Add(u"width", Points(size.cx));
   style.Add(u"height", Points(size.cy));

@@ -51,19 +51,23 @@ bool TdxParagraphBase::IsLast() const { return Index() == FPieceTable->Paragraph
 
 int32_t TdxParagraphBase::GetRunIndex(const TdxRunBase* ARun) const {
   const TdxRunCollection& runs = *FPieceTable->Runs();
-  const int32_t first = FirstRunIndex();
+  const int32_t first = std::max(FirstRunIndex(), 0);
   const int32_t last = std::min(LastRunIndex(), runs.Count() - 1);
+  if (first > last) return -1;
+  // Outward from the run found last (from the paragraph's end before any): asked in order, with
+  // runs left out between (a writer asks only for the field marks), each search costs the runs
+  // passed since the one before.
   const int32_t hint = FRunIndexHint.load(std::memory_order_relaxed);
-  for (const int32_t i : {hint, hint + 1})
-    if (i >= first && i <= last && i >= 0 && runs.GetItem(i) == ARun) {
-      FRunIndexHint.store(i, std::memory_order_relaxed);
-      return i;
-    }
-  for (int32_t i = last; i >= first && i >= 0; --i)
-    if (runs.GetItem(i) == ARun) {
-      FRunIndexHint.store(i, std::memory_order_relaxed);
-      return i;
-    }
+  const int32_t from = hint >= first && hint <= last ? hint : last;
+  const auto found = [&](int32_t AIndex) {
+    if (runs.GetItem(AIndex) != ARun) return false;
+    FRunIndexHint.store(AIndex, std::memory_order_relaxed);
+    return true;
+  };
+  for (int32_t after = from, before = from - 1; after <= last || before >= first; ++after, --before) {
+    if (after <= last && found(after)) return after;
+    if (before >= first && found(before)) return before;
+  }
   return -1;
 }
 

@@ -115,16 +115,16 @@ class TdxParagraphBase {
   // Only the paragraph mark.
   bool IsEmpty() const { return FLength < 2; }
   bool IsLast() const;
-  // The index of ARun among this paragraph's runs, searched from the last; -1 when absent.
+  // The index of ARun among this paragraph's runs, searched outward from the run found last
+  // (from the paragraph's last run at first); -1 when absent.
   int32_t GetRunIndex(const TdxRunBase* ARun) const;
 
  private:
   int32_t FLength = -1;
   TdxCustomPieceTable* FPieceTable;  // not owned
-  // The index GetRunIndex found last, tried first with the one after it: writers ask for the runs
-  // of a paragraph one after another (every field mark), and a paragraph of 45,000 runs was
-  // searched from its end for each. Only a hint, checked before use; atomic because any reader
-  // may ask.
+  // The index GetRunIndex found last, where its next search starts: writers ask for the runs of a
+  // paragraph in order (every field mark), and a paragraph of 45,000 runs was searched from its
+  // end for each. Only a hint, checked before use; atomic because any reader may ask.
   mutable std::atomic<int32_t> FRunIndexHint{-1};
 };
 

@@ -254,8 +254,11 @@ std::vector<TdxCustomPieceTable*> TdxDocumentModel::GetPieceTables(bool AInclude
   std::vector<TdxPieceTable*> notes;
   if (FootNotes()) FootNotes()->GetPieceTables(notes, AIncludeUnreferenced);
   if (EndNotes()) EndNotes()->GetPieceTables(notes, AIncludeUnreferenced);
+  // Looked up in a set: a list search for each note made a document of 20,000 notes cost 200
+  // million comparisons each time its parts were listed.
+  std::unordered_set<const TdxCustomPieceTable*> listed(result.begin(), result.end());
   for (TdxPieceTable* note : notes)
-    if (std::find(result.begin(), result.end(), note) == result.end()) result.push_back(note);
+    if (listed.insert(note).second) result.push_back(note);
   return result;
 }
 

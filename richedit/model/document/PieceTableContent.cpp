@@ -231,16 +231,23 @@ std::vector<TdxField*> TdxPieceTable::GetEntireFieldsFromInterval(int32_t AStart
 }
 
 String TdxPieceTable::GetFieldToken(const TdxField& AField) const {
-  // The code between its two marks.
-  String code;
-  for (int32_t i = AField.Code().Start() + 1; i < AField.Code().End(); ++i) code += GetRunText(i);
-  size_t from = 0;
-  while (from < code.size() && platform::text::IsWhiteSpace(static_cast<char32_t>(code[from]))) ++from;
-  size_t to = from;
-  while (to < code.size() && code[to] != u'\\' && code[to] != u'"' &&
-         !platform::text::IsWhiteSpace(static_cast<char32_t>(code[to])))
-    ++to;
-  return code.substr(from, to - from);
+  // The first word of the code between its two marks. The runs are read only until the word
+  // ends: the code of a field holds every field nested in it, and the writers ask for the word
+  // of each field's parent.
+  const auto isWhiteSpace = [](Char AChar) {
+    return platform::text::IsWhiteSpace(static_cast<char32_t>(AChar));
+  };
+  String token;
+  const int32_t end = AField.Code().End();
+  for (int32_t i = AField.Code().Start() + 1; i < end; ++i) {
+    const String text = GetRunText(i);
+    for (const Char c : text) {
+      if (token.empty() && isWhiteSpace(c)) continue;
+      if (c == u'\\' || c == u'"' || isWhiteSpace(c)) return token;
+      token += c;
+    }
+  }
+  return token;
 }
 
 std::vector<TdxField*> TdxPieceTable::GetTocFields() const {

@@ -123,31 +123,71 @@ bool TdxVisibleOnlyTextFilter::IsRunVisible(int32_t ARunIndex) const {
 
 // Run stepping
 
+// A run that a field hides lies in a part the field does not show (its code while it shows its
+// result, or the other way round), and so does every run up to that part's end: a step over
+// hidden runs jumps there at once. A field left open over thousands of paragraphs hides them
+// all, and stepping run by run from each paragraph to the end of that code made the layout
+// quadratic. The outermost field that hides the run hides the widest part: every field that holds
+// the run is asked.
+int32_t TdxVisibleTextFilterBase::GetLastRunHiddenByFields(int32_t ARunIndex) const {
+  if (FPieceTable->Fields().Count() == 0) return -1;
+  int32_t result = -1;
+  for (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex); field != nullptr;
+       field = field->Parent()) {
+    const bool codeView = field->IsCodeView();
+    if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) continue;
+    result = std::max(result, (codeView ? field->Result() : field->Code()).End());
+  }
+  return result;
+}
+
+int32_t TdxVisibleTextFilterBase::GetFirstRunHiddenByFields(int32_t ARunIndex) const {
+  if (FPieceTable->Fields().Count() == 0) return -1;
+  int32_t result = -1;
+  for (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex); field != nullptr;
+       field = field->Parent()) {
+    const bool codeView = field->IsCodeView();
+    if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) continue;
+    result = (codeView ? field->Result() : field->Code()).Start();  // outer fields start no later
+  }
+  return result;
+}
+
+int32_t TdxVisibleTextFilterBase::SkipHiddenRunsForward(int32_t ARunIndex, int32_t ALast,
+                                                        bool AParagraphRun) const {
+  int32_t index = ARunIndex;
+  while (index < ALast) {
+    if (!AParagraphRun || IsRunOf<TdxParagraphRun>(index))
+      if (IsRunVisible(index)) break;
+    // A result end mark is hidden by its kind: the fields around it are not asked (a run of
+    // thousands of them ends thousands of nested fields).
+    const int32_t hiddenEnd = IsRunOf<TdxFieldResultEndRun>(index) ? -1 : GetLastRunHiddenByFields(index);
+    // The last run may be visible whatever hides it: the jump stops there.
+    index = hiddenEnd >= index ? std::min(hiddenEnd + 1, ALast) : index + 1;
+  }
+  return index;
+}
+
 int32_t TdxVisibleTextFilterBase::GetNextVisibleRunIndex(int32_t ARunIndex) const {
   const int32_t last = FPieceTable->Runs()->Count() - 1;
-  int32_t index = ARunIndex + 1;
-  while (index < last && !IsRunVisible(index)) ++index;
-  return std::min(index, last);
+  return std::min(SkipHiddenRunsForward(ARunIndex + 1, last, false), last);
 }
 
 int32_t TdxVisibleTextFilterBase::GetPrevVisibleRunIndex(int32_t ARunIndex) const {
   int32_t index = ARunIndex - 1;
-  while (index > 0 && !IsRunVisible(index)) --index;
+  while (index > 0 && !IsRunVisible(index)) {
+    const int32_t hiddenStart = IsRunOf<TdxFieldResultEndRun>(index) ? -1 : GetFirstRunHiddenByFields(index);
+    index = hiddenStart >= 0 && hiddenStart <= index ? hiddenStart - 1 : index - 1;
+  }
   return std::max(index, 0);
 }
 
 int32_t TdxVisibleTextFilterBase::FindVisibleRunForward(int32_t ARunIndex) const {
-  const int32_t last = FPieceTable->Runs()->Count() - 1;
-  int32_t index = ARunIndex;
-  while (index < last && !IsRunVisible(index)) ++index;
-  return index;
+  return SkipHiddenRunsForward(ARunIndex, FPieceTable->Runs()->Count() - 1, false);
 }
 
 int32_t TdxVisibleTextFilterBase::FindVisibleParagraphRunForward(int32_t ARunIndex) const {
-  const int32_t last = FPieceTable->Runs()->Count() - 1;
-  int32_t index = ARunIndex;
-  while (index < last && !(IsRunOf<TdxParagraphRun>(index) && IsRunVisible(index))) ++index;
-  return index;
+  return SkipHiddenRunsForward(ARunIndex, FPieceTable->Runs()->Count() - 1, true);
 }
 
 // Positions

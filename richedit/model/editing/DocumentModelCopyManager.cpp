@@ -604,6 +604,9 @@ void TdxTableCopyHelper::FlushPendingTable() {
     TdxTable* table = pending->Table;
     pending->Table = nullptr;
     model->AddAndExecuteHistoryItem(std::make_unique<TdxCopiedTableInsertedHistoryItem>(target, table));
+    // Every row and cell takes its properties: the rows' cached formatting is reset once, after.
+    table->BeginDeferredRowResets();
+    const platform::ScopeExit resetRows([table] { table->EndDeferredRowResets(); });
     table->TableProperties()->CopyFrom(*pending->Source->TableProperties());
     if (pending->Source->TableStyle()) table->SetStyleIndex(pending->Source->TableStyle()->Copy(model));
     for (const TPendingTable::TRow& row : pending->Rows) {

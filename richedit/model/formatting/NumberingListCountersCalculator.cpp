@@ -26,7 +26,7 @@ void TdxNumberingListCountersCalculator::BeginCalculateCounters() {
   const int32_t count = CounterCount();
   FCounters.assign(static_cast<size_t>(count), 0);
   for (int32_t i = 0; i < count; ++i)
-    FCounters[static_cast<size_t>(i)] = AbstractLevel(*FList, i).Start() - 1;
+    FCounters[static_cast<size_t>(i)] = int64_t{AbstractLevel(*FList, i).Start()} - 1;
   FUsedListIndex.clear();
 }
 
@@ -78,7 +78,7 @@ void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(int32_t ANumbe
   }
   for (int32_t i = 0; i < AListLevelIndex; ++i) {
     int64_t& counter = FCounters[static_cast<size_t>(i)];
-    if (counter == AbstractLevel(*FList, i).Start() - 1) ++counter;
+    if (counter == int64_t{AbstractLevel(*FList, i).Start()} - 1) ++counter;
   }
   std::vector<bool> marks(static_cast<size_t>(count), false);
   marks[k] = true;
@@ -87,7 +87,7 @@ void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(int32_t ANumbe
     if (properties.SuppressRestart()) continue;
     const int64_t j = static_cast<int64_t>(i) - properties.RelativeRestartLevel() - 1;
     if (j >= 0 && j < count && marks[static_cast<size_t>(j)]) {
-      FCounters[static_cast<size_t>(i)] = properties.Start() - 1;
+      FCounters[static_cast<size_t>(i)] = int64_t{properties.Start()} - 1;
       marks[static_cast<size_t>(i)] = true;
     }
   }

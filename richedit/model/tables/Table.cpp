@@ -1,6 +1,8 @@
 #include "richedit/model/tables/Table.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -655,7 +657,16 @@ void TdxTableCollection::RaiseChanged() const {
 
 // Cached formatting
 
+void TdxTable::EndDeferredRowResets() {
+  if (--FRowResetDeferral > 0 || FDeferredResetRow == INT32_MAX) return;
+  TdxTableCachedFormattingResetter{this}.ResetFromRow(std::exchange(FDeferredResetRow, INT32_MAX));
+}
+
 void TdxTableCachedFormattingResetter::ResetFromRow(int32_t ARowIndex) const {
+  if (FTable->FRowResetDeferral > 0) {
+    FTable->FDeferredResetRow = std::min(FTable->FDeferredResetRow, ARowIndex);
+    return;
+  }
   TdxTableRowCollection& rows = *FTable->Rows();
   if (rows.Count() == 0) return;
   const int32_t from = std::clamp(ARowIndex, 0, rows.Count() - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -211,6 +212,12 @@ class TdxTable : public TdxCustomTable {
     FCachedTableLayoutInfo = std::move(AValue);
   }
   void ResetCachedLayoutInfo() { FCachedTableLayoutInfo.reset(); }
+  // While a caller sets the properties of many rows and cells at once (a copied table), the
+  // resets of what the rows cached wait, and the earliest row asked for is reset once at the
+  // end: each row's reset goes to the table's last row, so a table of 10,000 rows copied for
+  // printing reset its rows 50 million times. Brackets nest.
+  void BeginDeferredRowResets() { ++FRowResetDeferral; }
+  void EndDeferredRowResets();
 
   // Cells by grid column
   TdxTableCell* GetCell(TdxTableRow* ARow, int32_t AColumnIndex) const;
@@ -356,6 +363,9 @@ class TdxTable : public TdxCustomTable {
   std::unique_ptr<TdxTableRowCollection> FRows;
   TdxPieceTable* FPieceTable;  // not owned
   std::unique_ptr<TdxTableLayoutInfo> FCachedTableLayoutInfo;
+  friend struct TdxTableCachedFormattingResetter;
+  int32_t FRowResetDeferral = 0;
+  int32_t FDeferredResetRow = INT32_MAX;  // the earliest row a deferred reset starts at; none
   TdxObtainAffectedRangeEvent::Token FPropertiesToken = 0;
 };
 

@@ -41,7 +41,7 @@ void TdxChunkedStringBuilder::Clear() {
     FChunks.resize(1);
     FChunks.front()->Clear();
   } else {
-    FChunks.push_back(std::make_unique<TChunk>(FMaxChunkSize));
+    FChunks.push_back(std::make_unique<TChunk>(FirstChunkCapacity));
   }
   FTotalLength = 0;
   FHasPartialChunks = false;
@@ -54,6 +54,10 @@ void TdxChunkedStringBuilder::AppendChars(const Char* AChars, int32_t ACount) {
         u"The text buffer cannot hold more than 2147483647 characters");
   TChunk* last = FChunks.back().get();
   const int32_t free = FMaxChunkSize - last->Length();
+  // A chunk not yet of the full size (the first one) grows to what it is given, at least doubling.
+  const int32_t needed = last->Length() + std::min(free, ACount);
+  if (needed > last->Capacity())
+    last->SetCapacity(std::min(FMaxChunkSize, std::max(needed, 2 * last->Capacity())));
   if (free >= ACount) {
     last->Append(AChars, ACount);
   } else {

@@ -10,8 +10,10 @@
 #include "platform/core/String.h"
 
 // Append-only UTF-16 text in fixed-size chunks: the text buffer of every piece table and the
-// large string builder of the writers. Chunks never move or grow once made, so appending never
-// copies what is already stored and indexing is two integer operations.
+// large string builder of the writers. A full chunk never moves or grows, so appending copies
+// at most the first chunk's few characters and indexing is two integer operations. The first
+// chunk starts small and doubles up to the chunk size: every note, cell and text box has a
+// piece table of a few words, and 20,000 notes took 64 KB each for their text.
 class TdxChunkedStringBuilder {
  public:
   class TChunk {
@@ -94,6 +96,7 @@ class TdxChunkedStringBuilder {
   void CheckRange(int32_t AStartIndex, int32_t ALength) const;
 
   static constexpr int32_t FMaxChunkSize = DefaultMaxChunkSize;
+  static constexpr int32_t FirstChunkCapacity = 16;
   std::vector<std::unique_ptr<TChunk>> FChunks;  // owned; never empty
   int32_t FTotalLength = 0;
   bool FHasPartialChunks = false;  // set by AppendExistingBuffersUnsafe

@@ -236,6 +236,23 @@ TEST_F(TdxDocDocumentTest, ShapeAndCheckBoxFieldsKeepOnlyTheirResult) {
   EXPECT_NE(DescribeFields(read).find("[kept]"), std::string::npos);
 }
 
+// A field the model does not keep, nested in another field's code, leaves its result there: the
+// outer field's code is then read with that text, here a code the model does not keep either.
+TEST_F(TdxDocDocumentTest, AFieldLeftOutLeavesItsResultInTheCodeAroundIt) {
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1\\ansi A{\\field{\\*\\fldinst {\\field{\\*\\fldinst  FORMCHECKBOX }{\\fldrslt  "
+          "FORMCHECKBOX }}}{\\fldrslt outer}}B{\\field{\\*\\fldinst {\\field{\\*\\fldinst  FORMCHECKBOX "
+          "}{\\fldrslt PAGE}}}{\\fldrslt 1}}C\\par}");
+  ASSERT_EQ(source.MainPieceTable()->Fields().Count(), 4);
+  TdxDocumentModel read;
+  LoadDoc(read, SaveDoc(source));
+  auto& main = *static_cast<TdxPieceTable*>(read.MainPieceTable());
+  EXPECT_EQ(PieceTableText(main).substr(0, 7), "AouterB");
+  ASSERT_EQ(main.Fields().Count(), 1);  // the second keeps the code "PAGE"
+  EXPECT_EQ(platform::ToUtf8(main.GetFieldToken(*main.Fields()[0])), "PAGE");
+}
+
 TEST_F(TdxDocDocumentTest, DeeplyNestedFieldsGoBothWays) {
   std::string rtf = "{\\rtf1\\ansi ";
   for (int i = 0; i < 1000; ++i) rtf += "{\\field{\\*\\fldinst PAGE}{\\fldrslt ";

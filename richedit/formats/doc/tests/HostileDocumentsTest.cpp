@@ -11,6 +11,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
+#include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/doc/DocFormat.h"
@@ -114,7 +115,21 @@ struct THostileInput {
   // Empty: the DOC writer writes the document. Otherwise what it would lose, told by its refusal
   // when nobody can be asked.
   const char* DocRefusal = "";
+  // Whether what each writer's file loads as is laid out too: not for the documents of thousands
+  // of pages, whose one layout in the sanitizer build takes seconds (their growth is measured in
+  // the benchmark).
+  bool LayOutAgain = true;
 };
+
+// What a file holds: a package's parts inflated, any other file as it is. A writer's file is
+// weighed against it, so that a small package of repetitive parts may give a large file.
+int64_t HeldBytes(const THostileBytes& AFile) {
+  if (AFile.size() < 4 || AFile[0] != 'P' || AFile[1] != 'K') return static_cast<int64_t>(AFile.size());
+  platform::ZipReader package(AFile);
+  int64_t result = 0;
+  for (int32_t i = 0; i < package.Count(); ++i) result += package.Open(package.Name(i))->Size();
+  return result;
+}
 
 TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
   const THostileInput inputs[] = {
@@ -146,6 +161,27 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"doc-writer-cuts-variable-name-past-32767.docx", TFormat::OpenXml, "", true,
        "A document variable's name is longer than a DOC file can hold (32,767 characters): the document was "
        "not saved in this format."},
+      // Values at the ends of their ranges: a border width of a billion eighths of a point, a
+      // cell padding past 32 bits under a cell's top border, a floating span's border of 2^32 px,
+      // a list starting at -2^31, a list item indented by -2^31 twips, a cell's left padding of
+      // 2^31 - 1 twips in a table the DOC writer indents by it.
+      {"ubsan-docx-paragraph-border-size-huge.docx", TFormat::OpenXml},
+      {"ubsan-layout-cell-top-border-plus-huge-cellpadding.html", TFormat::Html},
+      {"ubsan-html-writer-frame-span-border-huge.html", TFormat::Html},
+      {"ubsan-list-start-at-int-min.rtf", TFormat::Rtf},
+      {"ubsan-html-writer-list-indent-int-min.rtf", TFormat::Rtf},
+      {"ubsan-doc-writer-cell-left-padding-huge.rtf", TFormat::Rtf},
+      // Inputs whose work once grew faster than what they hold (their growth is measured in
+      // bench/hostile_input_bench): 2,000 fields left open over as many paragraphs, 1,000
+      // DOCVARIABLE fields of one 10,000-character variable, 20,000 references to one footnote,
+      // 10,000 rows of exact heights, and a variable of 80,000 lines that a field shows.
+      {"slow-layout-fields-open-across-2000-paragraphs.docx", TFormat::OpenXml},
+      {"slow-layout-docvariable-amplified-1000-fields.rtf", TFormat::Rtf},
+      {"hang-docx-footnote-refs-20k.docx", TFormat::OpenXml, "", true, "", false},
+      {"hang-doc-reload-own-10k-row-heights.docx", TFormat::OpenXml, "", true, "", false},
+      {"slow-reload-own-html-docvar-80k-lines.docx", TFormat::OpenXml, "", true,
+       "A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
+       "saved in this format."},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -177,6 +213,7 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
     }
     EXPECT_GE(LayOutLoadedDocument(*model), 1);
     const int32_t cells = CellCount(*model);
+    const int64_t held = HeldBytes(file);
     for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
       SCOPED_TRACE(static_cast<int>(format));
       std::unique_ptr<TdxDocumentModel> again = NewDocument();
@@ -193,13 +230,15 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
         const THostileBytes saved = Save(*model, format);
         // What a writer makes grows with what the file holds: a row written again for each of its
         // nested tables made megabytes of a 32 KB file.
-        EXPECT_LE(saved.size(), 64 * file.size() + 256 * 1024);
+        EXPECT_LE(static_cast<int64_t>(saved.size()), 64 * held + 256 * 1024);
         Load(*again, saved, format);
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
         continue;
       }
-      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      if (input.LayOutAgain) {
+        EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      }
       if (input.CellsSurvive && format != TFormat::Html) {
         EXPECT_EQ(CellCount(*again), cells);
       }
@@ -275,6 +314,14 @@ TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields
   const TLargeInput inputs[] = {
       {"hang-docx-nested-fields-10k.docx", 10000, 10000, "x", 1, {TFormat::Rtf}},
       {"hang-docx-nested-fields-2k.docx", 2000, 2000, "x", 1, {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
+      // IF fields nested 20,000 deep in one paragraph, around one word: every writer looked each
+      // field mark up from the paragraph's end, the DOC reader each field's begin from its end.
+      {"slow-writers-nested-fields-20000-one-paragraph.docx",
+       20000,
+       20000,
+       "core",
+       1,
+       {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}},
       // A DOC file counts a variable's characters in 16 bits: it keeps the first 65,535 of the
       // 640,000 (DocumentVariablesComeBackAsLongAsTheFormatCounts).
       {"slow-docx-docvar-value-160k-lines.docx", 1, 1, "Привет", 80000, {TFormat::Rtf, TFormat::OpenXml}},

@@ -391,3 +391,44 @@ TEST(TdxDocumentModelExporter, FieldsFollowTheWalksSplitsAndJoins) {
   EXPECT_EQ(RunTexts(main), runs);
   EXPECT_EQ(model.History()->Count(), 0);
 }
+
+// A run's index is found from the run asked for last, whatever the order of the questions: in
+// order with runs left out (a writer asking for field marks only), backwards, at random, after
+// edits in front of the run moved every index, and for a run of another paragraph (which the
+// paragraph does not hold).
+TEST(TdxParagraphBase, GetRunIndexFindsEveryRunInAnyOrderOfQuestions) {
+  TdxDocumentModel model;
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  String text;
+  for (int32_t i = 0; i < 40; ++i) text += u"word" + platform::IntToStr(i) + u" ";
+  main.InsertPlainText(0, text + u"\rlast");
+  std::mt19937 random(7);
+  for (int32_t i = 0; i < 7; ++i) CutAllTextRuns(main, random);
+  TdxParagraphBase& paragraph = *main.Paragraphs()->GetItem(0);
+  const TdxRunBase* other = main.Runs()->Last();
+  const auto expectAll = [&](std::vector<int32_t> AOrder) {
+    for (const int32_t i : AOrder) {
+      SCOPED_TRACE(i);
+      const TdxRunBase* run = main.Runs()->GetItem(i);
+      EXPECT_EQ(paragraph.GetRunIndex(run), i);
+      EXPECT_EQ(run->GetRunIndex(), i);
+    }
+    EXPECT_EQ(paragraph.GetRunIndex(other), -1);
+    EXPECT_EQ(other->GetRunIndex(), main.Runs()->Count() - 1);
+  };
+  const int32_t last = paragraph.LastRunIndex();
+  ASSERT_GT(last, 100);
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i <= last; i += 3) order.push_back(i);
+  expectAll(order);
+  std::reverse(order.begin(), order.end());
+  expectAll(order);
+  order.clear();
+  for (int32_t i = 0; i <= last; ++i) order.push_back(i);
+  std::shuffle(order.begin(), order.end(), random);
+  expectAll(order);
+  CutAllTextRuns(main, random);  // runs cut in front of every run: each index moves
+  std::vector<int32_t> moved;
+  for (int32_t i = paragraph.LastRunIndex(); i >= 0; i -= 5) moved.push_back(i);
+  expectAll(moved);
+}

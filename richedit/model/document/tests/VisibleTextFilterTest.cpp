@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -180,5 +181,71 @@ TEST(TdxVisibleTextFilterHiddenRuns, AnswerAsTheRunsFormattingThroughEditsUndoAn
     EXPECT_TRUE(merged.HasHiddenItems());
     if (!UndoStepByStep(model, [&](int32_t) { check(); })) return;
     RedoStepByStep(model, [&](int32_t) { check(); });
+  });
+}
+
+// The steps over hidden runs jump over a field's hidden part whole. Random fields over several
+// paragraphs (nested, some left showing their code, some runs hidden by formatting) check every
+// step of every filter kind against the run-by-run walk of its own IsRunVisible.
+TEST(TdxVisibleTextFilterSteps, JumpsOverHiddenFieldPartsLandWhereRunByRunWalksDo) {
+  ForEachRandomSeed({1, 2, 3, 4, 5, 6}, [](uint32_t ASeed) {
+    TdxDocumentModel model;
+    auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    FillParagraphs(model, 24);
+    // Fields at random places; a range that would cut another field is refused and skipped.
+    int32_t depth = 0;
+    for (int32_t attempt = 0; attempt < 200; ++attempt) {
+      const int32_t end = table.DocumentEndLogPosition();
+      const int32_t start = pick(0, end - 2);
+      const int32_t codeEnd = pick(start + 1, std::min(end - 1, start + 40));
+      const int32_t result = pick(0, std::min(end - codeEnd - 1, 12));
+      try {
+        TdxField* field = table.CreateFieldWithResult(start, codeEnd, result);
+        field->SetIsCodeView(pick(0, 3) == 0);
+        int32_t levels = 0;
+        for (; field != nullptr; field = field->Parent()) ++levels;
+        depth = std::max(depth, levels);
+      } catch (const platform::Exception&) {
+      }
+    }
+    ASSERT_GE(table.Fields().Count(), 8);
+    ASSERT_GE(depth, 2);
+    const int32_t end = table.DocumentEndLogPosition();
+    for (int32_t i = 0; i < 3; ++i) {
+      TdxRunHiddenModifier hidden(true);
+      table.ApplyCharacterFormatting(pick(0, end - 4), pick(1, 3), hidden);
+    }
+    const TdxVisibleTextFilter shown(&table);
+    const TdxVisibleOnlyTextFilter only(&table);
+    const TdxEmptyTextFilter empty(&table);
+    const int32_t last = table.Runs()->Count() - 1;
+    for (const TdxVisibleTextFilterBase* filter : {static_cast<const TdxVisibleTextFilterBase*>(&shown),
+                                                   static_cast<const TdxVisibleTextFilterBase*>(&only),
+                                                   static_cast<const TdxVisibleTextFilterBase*>(&empty)}) {
+      const auto forward = [&](int32_t AFrom, bool AMark) {
+        int32_t index = AFrom;
+        while (index < last &&
+               !((!AMark || dynamic_cast<const TdxParagraphRun*>(table.Runs()->GetItem(index)) != nullptr) &&
+                 filter->IsRunVisible(index)))
+          ++index;
+        return index;
+      };
+      int32_t hiddenRuns = 0;
+      for (int32_t run = 0; run <= last; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (!filter->IsRunVisible(run)) ++hiddenRuns;
+        EXPECT_EQ(filter->FindVisibleRunForward(run), forward(run, false));
+        EXPECT_EQ(filter->FindVisibleParagraphRunForward(run), forward(run, true));
+        EXPECT_EQ(filter->GetNextVisibleRunIndex(run), std::min(forward(run + 1, false), last));
+        int32_t back = run - 1;
+        while (back > 0 && !filter->IsRunVisible(back)) --back;
+        EXPECT_EQ(filter->GetPrevVisibleRunIndex(run), std::max(back, 0));
+      }
+      EXPECT_GT(hiddenRuns, 3);
+    }
   });
 }

@@ -12,6 +12,7 @@
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/RunPropertyModifiers.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 #include "richedit/testing/FieldTestSupport.h"
@@ -248,6 +249,33 @@ TEST_F(TdxDeleteContentTest, FieldTokensAndTocFields) {
   EXPECT_EQ(all.size(), 2u);
   EXPECT_TRUE(Table().GetEntireFieldsFromInterval(toc->FirstRunIndex() + 1, Table().Runs()->Count()).size() ==
               1);
+}
+
+// The first word of a code is read from as many runs as it takes: runs split by formatting, a
+// code beginning with spaces, a word cut by a quote or a switch, and a nested field right after
+// the word (whose own code is never read).
+TEST_F(TdxDeleteContentTest, FieldTokenIsTheFirstWordOverTheCodesRuns) {
+  struct TCase {
+    const char16_t* Code;
+    int32_t BoldFrom, BoldLength;  // a stretch of the code made bold: a run of its own
+    const char16_t* Token;
+  };
+  const TCase cases[] = {
+      {u"  TOC \\o", 2, 2, u"TOC"}, {u"PAGE", 1, 2, u"PAGE"},  {u" IF\"x\"", 0, 2, u"IF"},
+      {u"\\o TOC", 0, 1, u""},      {u"   SEQ", 0, 2, u"SEQ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Code));
+    Table().DeleteContent(0, Table().DocumentEndLogPosition(), false);
+    const String code = c.Code;
+    Table().InsertText(0, code + u" NESTED");
+    TdxRunFontBoldModifier bold(true);
+    Table().ApplyCharacterFormatting(c.BoldFrom, c.BoldLength, bold);
+    const int32_t length = static_cast<int32_t>(code.size());
+    Table().CreateField(length + 1, 6);  // the nested field comes first: it lies in the outer code
+    TdxField* outer = Table().CreateField(0, length + 1 + 6 + 3);
+    EXPECT_EQ(platform::ToUtf8(Table().GetFieldToken(*outer)), platform::ToUtf8(c.Token));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -153,6 +154,39 @@ TEST_F(TdxTableModelTest, OwnFormattingUndoesThroughTheCellsPosition) {
   EXPECT_EQ(cell->Properties()->BackgroundColor(), 0xFF112233u);
   EXPECT_TRUE(table->FirstRow()->Properties()->Header());
   EXPECT_EQ(table->TableProperties()->TableStyleRowBandSize(), 2);
+}
+
+// While a table's row resets are deferred (a copy setting every row's properties), what the rows
+// cached stays until the last bracket ends; then every row from the earliest one a change asked
+// for is reset, and the rows before it keep theirs.
+TEST_F(TdxTableModelTest, DeferredRowResetsHappenOnceFromTheEarliestRow) {
+  TdxTable* table = Table().ConvertParagraphsToTable(0, 6, 1);
+  const auto cached = [&] {
+    std::string result;
+    for (const TdxTableRow* row : *table->Rows())
+      result += row->ConditionalType() == TdxConditionalRowType::Unknown ? '-' : 'c';
+    return result;
+  };
+  const auto cacheAll = [&] {
+    for (TdxTableRow* row : *table->Rows()) row->SetConditionalType(TdxConditionalRowType::OddRowBand);
+  };
+  cacheAll();
+  table->BeginDeferredRowResets();
+  table->BeginDeferredRowResets();
+  table->Rows()->Items(4)->SetHeader(true);
+  table->Rows()->Items(2)->SetHeader(true);
+  table->EndDeferredRowResets();
+  EXPECT_EQ(cached(), "cccccc");
+  table->EndDeferredRowResets();
+  EXPECT_EQ(cached(), "cc----");
+  // Without a bracket each change resets at once, and an ended bracket leaves nothing behind.
+  cacheAll();
+  table->Rows()->Items(3)->SetHeader(true);
+  EXPECT_EQ(cached(), "ccc---");
+  cacheAll();
+  table->BeginDeferredRowResets();
+  table->EndDeferredRowResets();
+  EXPECT_EQ(cached(), "cccccc");
 }
 
 TEST_F(TdxTableModelTest, RowIndexSearchAroundThirtyTwoRows) {

@@ -24,9 +24,34 @@ TEST(TdxChunkedStringBuilder, NewBuilderHasOneEmptyChunk) {
   TdxChunkedStringBuilder builder;
   EXPECT_EQ(builder.Length(), 0);
   EXPECT_EQ(ChunkLengths(builder), std::vector<int32_t>{0});
-  EXPECT_EQ(builder.Chunks(0).Capacity(), 32768);
   EXPECT_EQ(builder.ToString(), u"");
   EXPECT_EQ(builder.ToString(0, 0), u"");
+}
+
+// Every note, cell and text box has a piece table of its own, most of a few words: their text
+// takes room for itself, and the first chunk grows as text comes until it is a whole chunk.
+TEST(TdxChunkedStringBuilder, TheFirstChunkGrowsWithItsText) {
+  TdxChunkedStringBuilder small(u"a few words");
+  EXPECT_LE(small.Chunks(0).Capacity(), 32);
+  TdxChunkedStringBuilder builder;
+  String expected;
+  for (int32_t count = 1; expected.size() < 70000; count = count * 3 % 97 + 1) {
+    const String part = Alphabet(count, static_cast<int32_t>(expected.size()));
+    builder.Append(part);
+    expected += part;
+    ASSERT_GE(builder.Chunks(0).Capacity(), builder.Chunks(0).Length());
+  }
+  EXPECT_EQ(builder.Chunks(0).Capacity(), 32768);
+  EXPECT_EQ(ChunkLengths(builder).front(), 32768);
+  EXPECT_TRUE(builder.ToString() == expected);
+  for (const int32_t at : {0, 15, 16, 17, 32767, 32768, 65536})
+    EXPECT_EQ(builder.GetChar(at), expected[static_cast<size_t>(at)]);
+  // A builder's small chunk taken over by another grows there too.
+  TdxChunkedStringBuilder target(Alphabet(40000));
+  TdxChunkedStringBuilder source(u"tail");
+  target.AppendExistingBuffersUnsafe(&source);
+  target.Append(Alphabet(100));
+  EXPECT_TRUE(target.ToString() == Alphabet(40000) + u"tail" + Alphabet(100));
 }
 
 TEST(TdxChunkedStringBuilder, AppendSpansChunks) {

@@ -1,0 +1,330 @@
+// Hostile inputs whose work once grew faster than what they hold, each generated at two sizes ten
+// times apart and taken the whole way a user's file goes (headless: run with
+// QT_QPA_PLATFORM=offscreen): loaded with the field engine, printed to PDF as the conversion tool
+// prints (a copy for export laid out for print, its report cells and the PDF drawing), saved by
+// each writer and each writer's file loaded again once the document is gone. Prints the seconds
+// of every step, the slowest save and reload, the pages printed, and (from a second round under
+// the heap sampler) the peak live heap of all the steps and that peak over the loaded document's
+// own heap, so that a cost that grows faster than the input shows as a ratio above ten between
+// the two sizes. A step that refuses (a writer that cannot hold the document, a reader that
+// cannot read a writer's file) is counted in `refused`.
+//
+// The cases: fields left open over as many paragraphs (each paragraph opens a field whose code
+// runs on to the end), IF fields nested in one paragraph, DOCVARIABLE fields of one
+// 10,000-character variable, a document variable of many lines that a field shows, plain
+// paragraphs (their own HTML read again), references to one footnote, and rows of exact heights.
+//
+// Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
+// way; the larger size, before -> after the changes that came with this benchmark):
+// - FieldsOpenAcrossParagraphs 2,000: print 5.88 -> 0.27 s (every paragraph looked for its first
+//   visible run run by run through the code left open), slowest save 0.61 -> 0.057 s (the HTML
+//   writer read each hyperlink's parent code whole for its first word). 200: 0.06 / 0.03 s.
+// - NestedFieldsInOneParagraph 20,000: slowest save 1.50 -> 0.19 s (each field mark looked up from
+//   the paragraph's end), slowest reload 9.8 -> 0.63 s (our DOC: each field's begin found by a walk
+//   back); 2,000: 0.034 -> 0.020 s and 0.22 -> 0.10 s. Our RTF of it opens 40,000 groups,
+//   which our reader takes (its open groups are bounded by their memory).
+// - DocVariableFields 1,000: 2,560 -> 267 pages, print 4.78 -> 0.56 s, peak heap 707 -> 79 MB: one
+//   update's results add at most 2^20 characters (100 fields: 256 pages either way).
+// - FootnoteReferences 20,000 (1,050 pages): peak heap 1,390 -> 150 MB (each note's text buffer
+//   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB.
+// - ExactRowHeights 10,000 (8,770 pages; each row is taller than the one before): print 5.46 ->
+//   1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages) 0.12 /
+//   0.09 s.
+// - Linear before and after: DocVariableLines 8,000 / 80,000 (297 / 2,960 pages; print 0.21 /
+//   2.39 s, the HTML reload 0.23 / 2.2 s) and Paragraphs 10,000 / 100,000 (218 / 2,170 pages;
+//   print 0.49 / 5.4 s, the HTML reload 0.34 / 2.8 s): their cost per page and per paragraph
+//   stays, at about 2 ms a printed page and 30 us a paragraph of our HTML read back.
+// The peak heap over the loaded document's own heap stays under 11 where the document is what
+// the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
+// results on 267 pages, 20,000 copies of one note).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchmarkMain.h"
+#include "bench/DocxBenchFiles.h"
+#include "bench/LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "platform/graphics/Font.h"
+#include "platform/printing/PrintingReport.h"
+#include "platform/printing/qt/ReportPdf.h"
+#include "platform/text/CodePages.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/doc/DocFormat.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/html/HtmlImporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/testing/DocxTestSupport.h"
+#include "richedit/view/DocumentPrinter.h"
+#include "richedit/view/RichEditPrinter.h"
+
+namespace {
+
+using TFormat = TdxRichEditDocumentFormat;
+using TBytes = std::vector<uint8_t>;
+
+struct TCase {
+  TFormat Format;
+  std::function<TBytes(int64_t)> Build;
+};
+
+std::string Num(int64_t AValue) { return std::to_string(AValue); }
+
+TBytes Bytes(const std::string& AText) { return TBytes(AText.begin(), AText.end()); }
+
+double Seconds(std::chrono::steady_clock::time_point AStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
+}
+
+// A document as the editor opens one: formats, fields updated on load, the screen's fonts.
+std::unique_ptr<TdxDocumentModel> NewDocument() {
+  auto model = std::make_unique<TdxDocumentModel>();
+  model->SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(*model)));
+  AddDocumentFormatServices(*model);
+  AddFieldServices(*model);
+  return model;
+}
+
+void Load(TdxDocumentModel& AModel, const TBytes& AFile, TFormat AFormat) {
+  platform::MemoryStream stream(AFile);
+  LoadDocument(AModel, stream, AFormat);
+}
+
+// Printed as the conversion tool prints; the number of pages.
+int32_t PrintToPdf(TdxDocumentModel& AModel) {
+  TdxRichEditPrinter printer(&AModel);
+  printer.Initialize();
+  TdxPrintingReport report;
+  printer.CreateArea(report);
+  std::vector<TdxPrinterPage> sheets;
+  for (int32_t i = 0; i < printer.PageCount(); ++i) {
+    TdxPrinterPage sheet;
+    TdxRichEditControlReportLinkPageInfo::Create(*printer.Layout()->Layout->Pages()[i], printer.DocumentDpi())
+        .ApplyTo(sheet);
+    sheets.push_back(sheet);
+  }
+  benchmark::DoNotOptimize(ReportToPdf(report, sheets, printer.DocumentDpi()).size());
+  const int32_t pages = printer.PageCount();
+  printer.Finalize();
+  return pages;
+}
+
+// Every step of the whole way once: the load, the print, each writer's save and the load of what
+// it wrote. AStep receives each step's name and seconds; the loaded document's own heap goes to
+// AModelBytes, the pages printed to APages.
+void RunSteps(const TCase& ACase, const TBytes& AFile,
+              const std::function<void(const std::string&, double)>& AStep, int64_t& AModelBytes,
+              int32_t& APages, int32_t& ARefused) {
+  const struct {
+    TFormat Format;
+    const char* Name;
+  } writers[] = {{TFormat::OpenXml, "docx"},
+                 {TFormat::Rtf, "rtf"},
+                 {TFormat::Doc, "doc"},
+                 {TFormat::Html, "html"},
+                 {TFormat::PlainText, "txt"}};
+  ARefused = 0;
+  const int64_t before = gLiveBytes.load();
+  auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, AFile, ACase.Format);
+  AStep("load", Seconds(start));
+  AModelBytes = gLiveBytes.load() - before;
+  start = std::chrono::steady_clock::now();
+  APages = PrintToPdf(*model);
+  AStep("print", Seconds(start));
+  // Every writer first, then the files read back with the document gone, so that each reload
+  // finds the heap as a fresh program would.
+  std::vector<std::pair<const char*, TBytes>> saved;
+  for (const auto& writer : writers) {
+    start = std::chrono::steady_clock::now();
+    try {
+      platform::MemoryStream stream;
+      SaveDocument(*model, stream, writer.Format);
+      AStep(std::string("save_") + writer.Name, Seconds(start));
+      if (writer.Format != TFormat::PlainText) saved.emplace_back(writer.Name, stream.Data());
+    } catch (const std::exception&) {
+      ++ARefused;  // a document the format cannot hold
+    }
+  }
+  model.reset();
+  for (auto& [name, bytes] : saved) {
+    const TFormat format = std::find_if(std::begin(writers), std::end(writers), [&](const auto& AWriter) {
+                             return AWriter.Name == name;
+                           })->Format;
+    start = std::chrono::steady_clock::now();
+    try {
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      Load(*again, bytes, format);
+    } catch (const std::exception&) {
+      ++ARefused;
+      continue;
+    }
+    AStep(std::string("reload_") + name, Seconds(start));
+    bytes = TBytes();
+  }
+}
+
+// The steps once for their times, and once more under the heap sampler, whose polling of the
+// allocator would slow the timed steps.
+void Measure(benchmark::State& AState, const TCase& ACase) {
+  platform::EnsureGuiApplication();
+  platform::text::SetSystemCodePages(1252, 437);
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  InitializeOpenXmlFormat();
+  InitializeDocFormat();
+  InitializeHtmlFormat();
+  const int64_t items = AState.range(0);
+  const TBytes file = ACase.Build(items);
+  for (auto _ : AState) {
+    double saveMax = 0, reloadMax = 0;
+    int64_t modelBytes = 0;
+    int32_t pages = 0, refused = 0;
+    try {
+      RunSteps(
+          ACase, file,
+          [&](const std::string& AName, double ASeconds) {
+            AState.counters[AName + "_s"] = ASeconds;
+            if (AName.starts_with("save_")) saveMax = std::max(saveMax, ASeconds);
+            if (AName.starts_with("reload_")) reloadMax = std::max(reloadMax, ASeconds);
+          },
+          modelBytes, pages, refused);
+      LiveHeapPeakSampler sampler;
+      RunSteps(
+          ACase, file, [](const std::string&, double) {}, modelBytes, pages, refused);
+      const int64_t peak = sampler.Stop();
+      AState.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+      AState.counters["peak_over_model"] =
+          static_cast<double>(peak) / static_cast<double>(std::max<int64_t>(modelBytes, 1));
+    } catch (const std::exception& E) {
+      AState.SkipWithError(E.what());
+      break;
+    }
+    AState.counters["save_max_s"] = saveMax;
+    AState.counters["reload_max_s"] = reloadMax;
+    AState.counters["refused"] = refused;
+    AState.counters["pages"] = pages;
+    AState.counters["model_MB"] = static_cast<double>(modelBytes) / (1 << 20);
+  }
+  AState.counters["file_KB"] = static_cast<double>(file.size()) / 1024;
+  FinalizeDocumentFormats();
+  platform::text::ResetSystemCodePages();
+}
+
+// Every paragraph opens a HYPERLINK field whose code runs on; the second half closes them, the
+// innermost first: the first field's code holds every paragraph.
+const TCase FieldsOpenAcrossParagraphs{TFormat::OpenXml, [](int64_t ACount) {
+                                         std::string body;
+                                         for (int64_t i = 0; i < ACount; ++i)
+                                           body +=
+                                               "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+                                               "<w:instrText xml:space=\"preserve\"> HYPERLINK "
+                                               "\"http://127.0.0.1:9/" +
+                                               Num(i) + "\" </w:instrText></w:r></w:p>";
+                                         for (int64_t i = 0; i < ACount; ++i)
+                                           body +=
+                                               "<w:p><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                                               "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+                                         return benchdocx::DocxPackage(body);
+                                       }};
+
+// IF fields each in the true branch of the one before, around one word, in one paragraph.
+const TCase NestedFieldsInOneParagraph{
+    TFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:p>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body +=
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+            "<w:instrText xml:space=\"preserve\"> IF 1 = 1 \"</w:instrText></w:r>";
+      body += "<w:r><w:t>core</w:t></w:r>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body +=
+            "<w:r><w:instrText xml:space=\"preserve\">\" </w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+      return benchdocx::DocxPackage(body + "</w:p>");
+    }};
+
+// ACount DOCVARIABLE fields in one paragraph, each showing the one variable of 10,000 characters.
+const TCase DocVariableFields{TFormat::Rtf, [](int64_t ACount) {
+                                std::string value;
+                                while (value.size() < 10000) value += "long ";
+                                std::string rtf = "{\\rtf1{\\*\\docvar {L}{" + value.substr(0, 10000) + "}}";
+                                for (int64_t i = 0; i < ACount; ++i)
+                                  rtf += "{\\field{\\*\\fldinst DOCVARIABLE L}{\\fldrslt r}}";
+                                return Bytes(rtf + "\\par}");
+                              }};
+
+// A document variable of ACount lines shown by one DOCVARIABLE field.
+const TCase DocVariableLines{
+    TFormat::OpenXml, [](int64_t ACount) {
+      std::string value;
+      for (int64_t i = 0; i < ACount; ++i) value += benchdocx::Word(i) + "&#10;";
+      return docxtest::PackageWithPart(
+          "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+          "xml:space=\"preserve\"> DOCVARIABLE L </w:instrText></w:r><w:r><w:fldChar "
+          "w:fldCharType=\"separate\"/></w:r><w:r><w:t>r</w:t></w:r><w:r><w:fldChar "
+          "w:fldCharType=\"end\"/></w:r></w:p>",
+          "settings", "settings.xml", "settings",
+          "<w:docVars><w:docVar w:name=\"L\" w:val=\"" + value + "\"/></w:docVars>");
+    }};
+
+// Plain paragraphs of two words: their own HTML is read again.
+const TCase Paragraphs{TFormat::Rtf, [](int64_t ACount) {
+                         std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+                         for (int64_t i = 0; i < ACount; ++i)
+                           rtf += benchdocx::Word(i) + " " + benchdocx::Word(i + ACount) + "\\par\n";
+                         return Bytes(rtf + "}");
+                       }};
+
+// ACount references to one footnote in one paragraph: each becomes a note of its own.
+const TCase FootnoteReferences{
+    TFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:p>";
+      for (int64_t i = 0; i < ACount; ++i) body += "<w:r><w:footnoteReference w:id=\"2\"/></w:r>";
+      return docxtest::PackageWithPart(
+          body + "</w:p>", "footnotes", "footnotes.xml", "footnotes",
+          "<w:footnote w:id=\"2\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>");
+    }};
+
+// A table of ACount rows, each of an exact height 7 twips above the one before.
+const TCase ExactRowHeights{TFormat::OpenXml, [](int64_t ACount) {
+                              std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+                              for (int64_t i = 0; i < ACount; ++i)
+                                body += "<w:tr><w:trPr><w:trHeight w:val=\"" + Num(7 * i) +
+                                        "\" w:hRule=\"exact\"/></w:trPr><w:tc><w:p><w:r><w:t>c</w:t></w:r>"
+                                        "</w:p></w:tc></w:tr>";
+                              return benchdocx::DocxPackage(body + "</w:tbl><w:p/>");
+                            }};
+
+void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
+void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
+void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
+void BM_DocVariableLines(benchmark::State& AState) { Measure(AState, DocVariableLines); }
+void BM_Paragraphs(benchmark::State& AState) { Measure(AState, Paragraphs); }
+void BM_FootnoteReferences(benchmark::State& AState) { Measure(AState, FootnoteReferences); }
+void BM_ExactRowHeights(benchmark::State& AState) { Measure(AState, ExactRowHeights); }
+
+}  // namespace
+
+#define OFFICE_HOSTILE_INPUT_BENCH(NAME) BENCHMARK(NAME)->Unit(benchmark::kMillisecond)->Iterations(1)
+OFFICE_HOSTILE_INPUT_BENCH(BM_FieldsOpenAcrossParagraphs)->Arg(200)->Arg(2000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_NestedFieldsInOneParagraph)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableFields)->Arg(100)->Arg(1000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableLines)->Arg(8000)->Arg(80000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_Paragraphs)->Arg(10000)->Arg(100000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_FootnoteReferences)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_ExactRowHeights)->Arg(1000)->Arg(10000);
+
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

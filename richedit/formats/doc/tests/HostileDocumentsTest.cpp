@@ -300,8 +300,8 @@ TEST_F(HostileDocumentsTest, PastedClipboardDataAndEveryWriterWritesWhatLoadsAga
 // and a document variable of 80,000 lines that a DOCVARIABLE field shows (the old result's runs,
 // each erased from the runs waiting for their split, moved all the entries behind it). Each comes
 // in whole (its fields, how deep they nest, its text and variables), lays out, and comes back the
-// same from the writers that keep fields (the 2,000 nested fields through them; the 10,000, whose
-// RTF opens 20,002 groups, through RTF).
+// same from the writers that keep fields (the 2,000 and the 20,000 nested fields through them,
+// whose RTF opens 40,000 groups; the 10,000 through RTF).
 TEST_F(HostileDocumentsTest, LargeInputsComeInWholeAndBackFromTheWritersOfFields) {
   struct TLargeInput {
     const char* File;

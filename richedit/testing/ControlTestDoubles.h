@@ -23,9 +23,19 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/testing/ViewTestSupport.h"
 #include "richedit/view/Command.h"
 #include "richedit/view/RichEditView.h"
+
+// Measurers for a control's layouts: every character ACharWidth wide, in whatever document the
+// control lays out (its own, or a copy made to print).
+inline TdxBoxMeasurerProviderFactory FixedWidthMeasurers(int32_t ACharWidth) {
+  return [ACharWidth](TdxDocumentModel& AModel) {
+    return std::make_shared<TdxExplicitBoxMeasurerProvider>(
+        std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, ACharWidth));
+  };
+}
 
 // What the doubles ran, in order: the identifier, and the text of a text command.
 struct TdxExecutedCommand {

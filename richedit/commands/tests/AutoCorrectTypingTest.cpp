@@ -81,10 +81,7 @@ class TdxTypingEditor {
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
     Model.SetFontCache(Fonts);
     Control = std::make_unique<TdxAutoCorrectTypingControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

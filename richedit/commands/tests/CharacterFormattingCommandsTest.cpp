@@ -22,6 +22,7 @@
 #include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/DocumentDump.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
@@ -320,10 +321,7 @@ class TdxCaretFormattingTest : public TdxTwipLayoutFixture {
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

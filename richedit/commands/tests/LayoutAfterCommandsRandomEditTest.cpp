@@ -15,6 +15,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutDumpComparison.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
@@ -40,10 +41,7 @@ class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

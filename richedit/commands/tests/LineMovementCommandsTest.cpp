@@ -20,6 +20,7 @@
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/testing/ScrollBarDouble.h"
@@ -60,10 +61,7 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

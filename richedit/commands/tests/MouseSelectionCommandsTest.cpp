@@ -36,6 +36,7 @@
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
@@ -105,10 +106,7 @@ class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayou
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

@@ -91,10 +91,7 @@ class TdxPictureSizeTest : public ::testing::TestWithParam<TdxDocumentLayoutUnit
     Model.SetLayoutUnit(GetParam());
     Model.SetFontCache(Fonts);
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     AddDocumentFormatServices(Model);

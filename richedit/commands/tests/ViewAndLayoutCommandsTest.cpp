@@ -482,10 +482,7 @@ class TdxViewCommandsTest : public TdxTwipLayoutFixture {
     RegisterRichEditCommands();
     Owner.MakeViews = [this] { return std::make_unique<TdxRichEditViewRepository>(&Window); };
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

@@ -41,10 +41,7 @@ class TdxControlDocumentLayoutTest : public TdxTwipLayoutFixture {
     SetPage(1000, 1000);
     AddDocumentFormatServices(Model);
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     View.SetBounds(TRect{0, 0, 400, 300});

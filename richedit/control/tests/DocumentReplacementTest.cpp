@@ -53,10 +53,7 @@ class TdxDocumentReplacementTest : public ::testing::Test {
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner);
     Window.Control = Control.get();
     Window.Inner = Control.get();
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Model().SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
     Model().SetFontCache(Fonts);

@@ -82,10 +82,7 @@ class TdxInnerRichEditControlTest : public TdxTwipLayoutFixture {
     TdxTwipLayoutFixture::SetUp();
     SetPage(1000, 1000);
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     View.SetBounds(TRect{0, 0, 400, 300});
@@ -938,10 +935,7 @@ class TdxInnerControlViewsTest : public TdxTwipLayoutFixture {
     TdxTwipLayoutFixture::SetUp();
     Owner.MakeViews = [this] { return std::make_unique<TdxRichEditViewRepository>(&Window); };
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
   }
   void TearDown() override { Control.reset(); }

@@ -147,10 +147,7 @@ class TdxPopupMenuTest : public TdxTwipLayoutFixture {
     Window.Model = &Model;
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
     Window.Inner = Control.get();
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     View.SetBounds(TRect{0, 0, 400, 300});

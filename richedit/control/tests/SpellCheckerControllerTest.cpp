@@ -87,10 +87,7 @@ class TdxSpellCheckerControllerTest : public TdxTwipLayoutFixture {
     Checker->LoadDictionaries(false);
     Checker->CheckAsYouTypeOptionsObject().SetActive(true);
     Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory([this](TdxDocumentModel& AModel) {
-      return std::make_shared<TdxExplicitBoxMeasurerProvider>(
-          std::make_unique<TdxFixedWidthBoxMeasurer>(&AModel, Fonts->Fixed().CharWidth));
-    });
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
     Control->BeginInitialize();
     Control->EndInitialize();
     Window.Inner = Control.get();

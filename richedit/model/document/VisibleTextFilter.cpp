@@ -129,26 +129,14 @@ bool TdxVisibleOnlyTextFilter::IsRunVisible(int32_t ARunIndex) const {
 // all, and stepping run by run from each paragraph to the end of that code made the layout
 // quadratic. The outermost field that hides the run hides the widest part: every field that holds
 // the run is asked.
-int32_t TdxVisibleTextFilterBase::GetLastRunHiddenByFields(int32_t ARunIndex) const {
-  if (FPieceTable->Fields().Count() == 0) return -1;
-  int32_t result = -1;
+const TdxFieldRunInterval* TdxVisibleTextFilterBase::GetPartHidingRun(int32_t ARunIndex) const {
+  if (FPieceTable->Fields().Count() == 0) return nullptr;
+  const TdxFieldRunInterval* result = nullptr;
   for (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex); field != nullptr;
        field = field->Parent()) {
     const bool codeView = field->IsCodeView();
     if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) continue;
-    result = std::max(result, (codeView ? field->Result() : field->Code()).End());
-  }
-  return result;
-}
-
-int32_t TdxVisibleTextFilterBase::GetFirstRunHiddenByFields(int32_t ARunIndex) const {
-  if (FPieceTable->Fields().Count() == 0) return -1;
-  int32_t result = -1;
-  for (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex); field != nullptr;
-       field = field->Parent()) {
-    const bool codeView = field->IsCodeView();
-    if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) continue;
-    result = (codeView ? field->Result() : field->Code()).Start();  // outer fields start no later
+    result = &(codeView ? field->Result() : field->Code());  // an outer field's part holds the inner's
   }
   return result;
 }
@@ -161,7 +149,9 @@ int32_t TdxVisibleTextFilterBase::SkipHiddenRunsForward(int32_t ARunIndex, int32
       if (IsRunVisible(index)) break;
     // A result end mark is hidden by its kind: the fields around it are not asked (a run of
     // thousands of them ends thousands of nested fields).
-    const int32_t hiddenEnd = IsRunOf<TdxFieldResultEndRun>(index) ? -1 : GetLastRunHiddenByFields(index);
+    const TdxFieldRunInterval* hidden =
+        IsRunOf<TdxFieldResultEndRun>(index) ? nullptr : GetPartHidingRun(index);
+    const int32_t hiddenEnd = hidden ? hidden->End() : -1;
     // The last run may be visible whatever hides it: the jump stops there.
     index = hiddenEnd >= index ? std::min(hiddenEnd + 1, ALast) : index + 1;
   }
@@ -176,7 +166,9 @@ int32_t TdxVisibleTextFilterBase::GetNextVisibleRunIndex(int32_t ARunIndex) cons
 int32_t TdxVisibleTextFilterBase::GetPrevVisibleRunIndex(int32_t ARunIndex) const {
   int32_t index = ARunIndex - 1;
   while (index > 0 && !IsRunVisible(index)) {
-    const int32_t hiddenStart = IsRunOf<TdxFieldResultEndRun>(index) ? -1 : GetFirstRunHiddenByFields(index);
+    const TdxFieldRunInterval* hidden =
+        IsRunOf<TdxFieldResultEndRun>(index) ? nullptr : GetPartHidingRun(index);
+    const int32_t hiddenStart = hidden ? hidden->Start() : -1;
     index = hiddenStart >= 0 && hiddenStart <= index ? hiddenStart - 1 : index - 1;
   }
   return std::max(index, 0);

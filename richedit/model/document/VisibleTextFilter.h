@@ -6,6 +6,7 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 
 class TdxField;
+class TdxFieldRunInterval;
 class TdxSimplePieceTable;
 
 enum class TdxRunVisibility : uint8_t { Hidden = 0, Visible = 1, ForceVisible = 2 };
@@ -60,10 +61,8 @@ class TdxVisibleTextFilterBase {
 
  private:
   bool IsParagraphMarkOfMergedContinuationCell(const TdxDocumentModelPosition& APosition) const;
-  // The last (first) run of the widest field part that hides the run and every run of it; -1 when
-  // no field hides the run.
-  int32_t GetLastRunHiddenByFields(int32_t ARunIndex) const;
-  int32_t GetFirstRunHiddenByFields(int32_t ARunIndex) const;
+  // The widest field part that hides the run and every run of it; null when no field hides the run.
+  const TdxFieldRunInterval* GetPartHidingRun(int32_t ARunIndex) const;
   // The first run from ARunIndex on that is visible (and a paragraph mark, with AParagraphRun),
   // else ALast; field parts hidden whole are passed in one step.
   int32_t SkipHiddenRunsForward(int32_t ARunIndex, int32_t ALast, bool AParagraphRun) const;

@@ -13,19 +13,6 @@
 
 namespace {
 
-bool IsNumericCell(const TdxSpreadSheetCell* ACell) {
-  if (ACell == nullptr) return false;
-  switch (ACell->DataType()) {
-    case TdxSpreadSheetCellDataType::cdtCurrency:
-    case TdxSpreadSheetCellDataType::cdtFloat:
-    case TdxSpreadSheetCellDataType::cdtInteger:
-    case TdxSpreadSheetCellDataType::cdtFormula:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool HoldsFunction(const TdxSpreadSheetCell* ACell, const String& AName) {
   if (ACell == nullptr || !ACell->IsFormula()) return false;
   const String text = ACell->AsFormula()->AsText();
@@ -71,7 +58,7 @@ bool ApplyToArea(const String& AName, TdxSpreadSheetTableView& ASheet, const TRe
   if (AArea.Top < AArea.Bottom) {
     const int32_t right = std::min(AArea.Right, lastColumn);
     int32_t top = AArea.Top;
-    while (top <= std::min(AArea.Bottom, lastRow) && !rowHas(top, AArea.Left, right, IsNumericCell)) ++top;
+    while (top <= std::min(AArea.Bottom, lastRow) && !rowHas(top, AArea.Left, right, TdxModifyFormulasHelper::IsSummable)) ++top;
     int32_t result = AArea.Bottom;
     // Filled cells push the sums down; the scan ends at the last existing row, below which every
     // row is empty.
@@ -79,7 +66,7 @@ bool ApplyToArea(const String& AName, TdxSpreadSheetTableView& ASheet, const TRe
     const int32_t summedEnd = std::min(AArea.Bottom, result - 1);
     result = std::min(result, dxSpreadSheetMaxRowIndex);
     for (int32_t column = AArea.Left; column <= right; ++column)
-      if (columnHas(column, top, std::min(summedEnd, lastRow), IsNumericCell)) {
+      if (columnHas(column, top, std::min(summedEnd, lastRow), TdxModifyFormulasHelper::IsSummable)) {
         WriteSum(ASheet, result, column, AName,
                  TRect{column, top, column, std::min(summedEnd, dxSpreadSheetMaxRowIndex - 1)});
         written = true;
@@ -96,14 +83,14 @@ bool ApplyToArea(const String& AName, TdxSpreadSheetTableView& ASheet, const TRe
     const int32_t bottom = std::min(AArea.Bottom, lastRow);
     const int32_t lastColumnNow = LastIndex(ASheet.Columns());
     int32_t left = AArea.Left;
-    while (left <= std::min(AArea.Right, lastColumnNow) && !columnHas(left, AArea.Top, bottom, IsNumericCell))
+    while (left <= std::min(AArea.Right, lastColumnNow) && !columnHas(left, AArea.Top, bottom, TdxModifyFormulasHelper::IsSummable))
       ++left;
     int32_t result = AArea.Right;
     while (result <= lastColumnNow && columnHas(result, AArea.Top, bottom, notFree)) ++result;
     const int32_t summedEnd = std::min(AArea.Right, result - 1);
     result = std::min(result, dxSpreadSheetMaxColumnIndex);
     for (int32_t row = AArea.Top; row <= bottom; ++row)
-      if (rowHas(row, left, std::min(summedEnd, lastColumnNow), IsNumericCell)) {
+      if (rowHas(row, left, std::min(summedEnd, lastColumnNow), TdxModifyFormulasHelper::IsSummable)) {
         WriteSum(ASheet, row, result, AName,
                  TRect{left, row, std::min(summedEnd, dxSpreadSheetMaxColumnIndex - 1), row});
         written = true;
@@ -164,4 +151,17 @@ int32_t TdxModifyFormulasHelper::GetBracketsBalance(const String& AFormula) {
       --balance;
   }
   return balance;
+}
+
+bool TdxModifyFormulasHelper::IsSummable(const TdxSpreadSheetCell* ACell) {
+  if (ACell == nullptr) return false;
+  switch (ACell->DataType()) {
+    case TdxSpreadSheetCellDataType::cdtCurrency:
+    case TdxSpreadSheetCellDataType::cdtFloat:
+    case TdxSpreadSheetCellDataType::cdtInteger:
+    case TdxSpreadSheetCellDataType::cdtFormula:
+      return true;
+    default:
+      return false;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/String.h"
 
+class TdxSpreadSheetCell;
 class TdxSpreadSheetTableView;
 
 // Puts a worksheet function into a sheet for the user: automatic sums under or beside the selected
@@ -21,6 +22,8 @@ class TdxModifyFormulasHelper {
   // Open brackets: "(" minus ")", leaving out those inside string constants ("..." with ""
   // standing for a quote) and sheet names ('...').
   static int32_t GetBracketsBalance(const String& AFormula);
+  // Whether an automatic sum counts the cell: a number or a formula, not a date or a text.
+  static bool IsSummable(const TdxSpreadSheetCell* ACell);
 };
 
 // Whether a character ends an operand of a formula being typed: an opening bracket or brace, the

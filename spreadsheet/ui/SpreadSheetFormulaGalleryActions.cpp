@@ -121,19 +121,8 @@ void TdxSpreadSheetAutoSumGallery::ProposeInEditor(const String& AName, TdxSprea
 
 bool TdxSpreadSheetAutoSumGallery::ProposedSumArea(TdxSpreadSheetTableView& ASheet, int32_t ARow,
                                                    int32_t AColumn, TRect& AArea) {
-  // Numbers as the automatic sums count them: values and formulas, not dates or texts.
   const auto numeric = [&](int32_t ARowIndex, int32_t AColumnIndex) {
-    const TdxSpreadSheetCell* cell = ASheet.GetCell(ARowIndex, AColumnIndex);
-    if (cell == nullptr) return false;
-    switch (cell->DataType()) {
-      case TdxSpreadSheetCellDataType::cdtCurrency:
-      case TdxSpreadSheetCellDataType::cdtFloat:
-      case TdxSpreadSheetCellDataType::cdtInteger:
-      case TdxSpreadSheetCellDataType::cdtFormula:
-        return true;
-      default:
-        return false;
-    }
+    return TdxModifyFormulasHelper::IsSummable(ASheet.GetCell(ARowIndex, AColumnIndex));
   };
   int32_t top = ARow;
   while (top > 0 && numeric(top - 1, AColumn)) --top;

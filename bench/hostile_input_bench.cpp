@@ -21,8 +21,9 @@
 //   writer read each hyperlink's parent code whole for its first word). 200: 0.06 / 0.03 s.
 // - NestedFieldsInOneParagraph 20,000: slowest save 1.50 -> 0.19 s (each field mark looked up from
 //   the paragraph's end), slowest reload 9.8 -> 0.63 s (our DOC: each field's begin found by a walk
-//   back); 2,000: 0.034 -> 0.020 s and 0.22 -> 0.10 s. Our RTF of it opens 40,000 groups,
-//   which our reader takes (its open groups are bounded by their memory).
+//   back); 2,000: 0.034 -> 0.020 s and 0.22 -> 0.10 s. Our RTF of it (40,000 groups open at
+//   once) reloads in 0.31 s and 75 MB of peak heap; before each field added as the reader closes
+//   it listed every field inside it, and stored the list for its undo: 6.5 s and 927 MB.
 // - DocVariableFields 1,000: 2,560 -> 267 pages, print 4.78 -> 0.56 s, peak heap 707 -> 79 MB: one
 //   update's results add at most 2^20 characters (100 fields: 256 pages either way).
 // - FootnoteReferences 20,000 (1,050 pages): peak heap 1,390 -> 150 MB (each note's text buffer

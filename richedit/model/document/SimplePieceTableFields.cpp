@@ -102,14 +102,24 @@ std::vector<TdxField*> TdxSimplePieceTable::GetHyperlinkFields(int32_t AStart, i
   return result;
 }
 
+// The collection is sorted by the fields' ends, so the fields inside another stand just before it:
+// the walk goes back from the last field ending inside AField and jumps over each child's own
+// fields. A chain of thousands of nested fields, each added around the ones before (as a reader
+// closes them, innermost first), costs one child a field instead of every field inside it.
 std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& AField) const {
+  const TdxFieldCollectionBase& fields = Fields();
+  const int32_t from = FirstFieldEndingAtOrAfter(fields, AField.FirstRunIndex());
   std::vector<int32_t> result;
-  for (int32_t i = FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex()); i < Fields().Count(); ++i) {
-    const TdxField* field = Fields()[i];
-    if (field->FirstRunIndex() <= AField.FirstRunIndex()) continue;
-    if (field->LastRunIndex() >= AField.LastRunIndex()) break;
+  for (int32_t i = FirstFieldEndingAtOrAfter(fields, AField.LastRunIndex()) - 1; i >= from;) {
+    const TdxField* field = fields[i];
+    if (field->FirstRunIndex() <= AField.FirstRunIndex()) {
+      --i;
+      continue;
+    }
     result.push_back(i);
+    i = std::min(i, FirstFieldEndingAtOrAfter(fields, field->FirstRunIndex())) - 1;
   }
+  std::reverse(result.begin(), result.end());
   return result;
 }
 

@@ -61,7 +61,12 @@ void TdxAddFieldHistoryItem::RedoCore() {
     index = found;
   } else {
     index = ~found;
-    TdxField* candidate = index < fields.Count() ? fields[index] : nullptr;
+    // The parent holds the fields the new one will hold too: the walk up starts from the last of
+    // its children, not from the innermost field inside it.
+    const std::vector<int32_t> children = pieceTable->GetChildFieldIndexes(*field);
+    TdxField* candidate = !children.empty()        ? fields[children.back()]
+                          : index < fields.Count() ? fields[index]
+                                                   : nullptr;
     while (candidate && !candidate->ContainsField(*field)) candidate = candidate->Parent();
     field->SetParent(candidate);
   }

@@ -124,6 +124,7 @@ TEST_F(TdxFieldsTest, NestedFieldsFindTheirParentsAndTheInnermostFieldOfARun) {
   EXPECT_EQ(Fields()[2], around);
   EXPECT_EQ(outer->Parent(), around);
   EXPECT_EQ(inner->Parent(), outer);  // the grandchild keeps its parent
+  EXPECT_EQ(Main().GetChildFieldIndexes(*around), std::vector<int32_t>{1});
   Model.Undo();
   EXPECT_EQ(outer->Parent(), nullptr);
   EXPECT_EQ(Fields().Count(), 2);

@@ -48,6 +48,8 @@ void TdxNativeDocument::DocumentModelReplaced(TdxDocumentModel& ADocumentModel) 
   Finalize();
   ReleaseApiObjects();
   RebindPieceTable(static_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable()));
+  // A model without the document's facade leaves the document finalized: its objects refuse use.
+  if (InternalAPI() == nullptr) return;
   FNumberingLists->Invalidate();
   FSelections.reset();
   CreateDefaultPropertySets();

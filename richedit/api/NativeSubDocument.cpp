@@ -108,10 +108,23 @@ int32_t TdxRangeComparer::Compare(const IdxRichEditDocumentRange& ALeft,
 
 // The base
 
+namespace {
+// The document's facade, which every object of the API goes through. A model gets one when it is
+// made after the document formats started; one made before has none, and a document over it
+// could do nothing: refused here, before anything subscribes to it or reads units from it.
+TdxInternalAPI& FacadeOf(TdxDocumentModel& AModel) {
+  TdxInternalAPI* api = TdxInternalAPI::Of(AModel);
+  if (api == nullptr)
+    throw platform::InvalidOperationException(
+        platform::GetResourceString(sdxRichEditExceptionDocumentHasNoFacade));
+  return *api;
+}
+}  // namespace
+
 TdxNativeSubDocumentBase::TdxNativeSubDocumentBase(TdxPieceTable* APieceTable,
                                                    std::shared_ptr<TdxNativeDocumentServer> AServer)
     : FPieceTable(APieceTable),
-      FInternalAPI(TdxInternalAPI::Of(*APieceTable->DocumentModel())),
+      FInternalAPI(&FacadeOf(*APieceTable->DocumentModel())),
       FServer(std::move(AServer)) {}
 
 TdxDocumentModel* TdxNativeSubDocumentBase::DocumentModel() const { return FPieceTable->DocumentModel(); }

@@ -8,12 +8,6 @@
 namespace tabulara_gui {
 namespace {
 
-// The formula a cell holds, or "<none>".
-String FormulaOf(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
-  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
-  return cell != nullptr && cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : String(u"<none>");
-}
-
 // B9 and B10 get 5 and 8, C9 and C10 two formulas, each typed and committed with Enter; the
 // fill handle of B9:C10 dragged up to row 5 continues the series upwards (2, -1, -4, -7) and
 // repeats the formulas with their references moved to their own rows. The screen shows the typed
@@ -83,8 +77,10 @@ TEST_F(TTabularaGuiTest, CellsTypedAndFilledUpwardsWithTheFillHandleAreSeenAndSa
           // The pattern of C9:C10 repeats every two rows, each copy reading its own row.
           const String own = u"=A" + platform::IntToStr(row + 1);
           const String wanted = (row - 8) % 2 == 0 ? own + u"*2" : own + u"*2+1";
-          if (FormulaOf(sheet, row, 2) != wanted) {
-            why = u"C" + platform::IntToStr(row + 1) + u" holds " + FormulaOf(sheet, row, 2);
+          const String formula = FormulaText(sheet, row, 2);
+          if (formula != wanted) {
+            why = u"C" + platform::IntToStr(row + 1) + u" holds " +
+                  (formula.empty() ? String(u"no formula") : formula);
             return false;
           }
         }

@@ -8,11 +8,6 @@
 namespace tabulara_gui {
 namespace {
 
-String FormulaOf(TdxSpreadSheet& ABook, int32_t ARow, int32_t AColumn) {
-  TdxSpreadSheetCell* cell = ABook.ActiveSheetAsTable()->GetCell(ARow, AColumn);
-  return cell != nullptr && cell->IsFormula() ? cell->AsFormula()->AsText() : String();
-}
-
 TEST_F(TTabularaGuiTest, AnAutoSumAndAFunctionPickedWhileTypingAreSavedAsFormulas) {
   const QString file = WriteBook(QStringLiteral("sums.xlsx"), [](TdxSpreadSheet& ABook) {
     for (int32_t row = 1; row <= 3; ++row)
@@ -55,8 +50,8 @@ TEST_F(TTabularaGuiTest, AnAutoSumAndAFunctionPickedWhileTypingAreSavedAsFormula
   Key(window.Id, {QStringLiteral("ctrl+s")});
   String b5Formula, d2Formula;
   EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
-    b5Formula = FormulaOf(ABook, 4, 1);
-    d2Formula = FormulaOf(ABook, 1, 3);
+    b5Formula = FormulaText(*ABook.ActiveSheetAsTable(), 4, 1);
+    d2Formula = FormulaText(*ABook.ActiveSheetAsTable(), 1, 3);
     return !b5Formula.empty() && !d2Formula.empty();
   })) << "the file has no formulas in B5 and D2";
   EXPECT_EQ(ToQ(b5Formula).toStdString(), "=SUM(B2:B4)");

@@ -35,11 +35,6 @@ class TTabularaInputGuiTest : public TTabularaGuiTest {
         }
     return first < 0 ? 0 : last - first + 1;
   }
-
-  static String FormulaOf(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
-    TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
-    return cell != nullptr && cell->IsFormula() ? cell->AsFormula()->AsText() : String();
-  }
 };
 
 // Amounts written "43893.80", "18.07" and "5.12", as other programs export them, are numbers under
@@ -148,7 +143,7 @@ TEST_F(TTabularaInputGuiTest, ASortFromOneCellGoesByItsColumnAndKeepsTheTotals) 
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
     order.clear();
     for (int32_t row = 2; row <= 8; ++row) order.push_back(sheet.GetCell(row, 0)->AsString());
-    totalFormula = FormulaOf(sheet, 8, 1);
+    totalFormula = FormulaText(sheet, 8, 1);
     TdxSpreadSheetCell* sum = sheet.GetCell(8, 1);
     total = sum != nullptr ? sum->AsVariant().ToString() : String();
     return order.front() != u"Еда";

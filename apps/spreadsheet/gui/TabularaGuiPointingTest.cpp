@@ -66,11 +66,7 @@ TEST_F(TTabularaPointingGuiTest, AClickOnAnotherSheetsCellWritesItsReferenceInto
     auto* first = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheetByName(u"Лист1"));
     auto* second = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheetByName(u"Лист2"));
     if (first == nullptr || second == nullptr) return false;
-    TdxSpreadSheetCell* entered = second->GetCell(0, 0);
-    TdxSpreadSheetCell* b1 = first->GetCell(0, 1);
-    return entered != nullptr && entered->AsFormula() != nullptr &&
-           entered->AsFormula()->AsText() == u"=Лист1!A1" && b1 != nullptr && b1->AsFormula() != nullptr &&
-           b1->AsFormula()->AsText() == u"=A1*3";
+    return FormulaText(*second, 0, 0) == u"=Лист1!A1" && FormulaText(*first, 0, 1) == u"=A1*3";
   })) << "Лист2!A1 does not hold =Лист1!A1, or Лист1 changed";
 }
 

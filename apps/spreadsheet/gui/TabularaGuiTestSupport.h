@@ -35,7 +35,9 @@
 #include "platform/ui/qt/Ribbon.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
@@ -51,6 +53,12 @@ inline QString ToQ(const String& AText) {
   return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
 }
 inline String FromQ(const QString& AText) { return AText.toStdU16String(); }
+
+// The formula a cell of a sheet holds, as its text ("=SUM(B2:B4)"); empty for a cell without one.
+inline String FormulaText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  return cell != nullptr && cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : String();
+}
 
 // The bounds of the pixels that differ between two images of one size.
 inline QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {

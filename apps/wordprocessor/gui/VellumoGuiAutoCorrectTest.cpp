@@ -33,7 +33,7 @@ class TVellumoGuiAutoCorrectTest : public TVellumoGuiRussianLocaleTest {
       control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
       auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
       TLooks looks;
-      looks.Text = table->GetPlainText(0, table->DocumentEndLogPosition());
+      looks.Text = StoryText(*table);
       for (int32_t i = 0; i < table->DocumentEndLogPosition(); ++i) {
         const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(i, 1);
         const TdxCharacterFormattingInfo& f =

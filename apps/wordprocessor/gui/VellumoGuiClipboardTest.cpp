@@ -63,9 +63,7 @@ TEST_F(TVellumoGuiClipboardTest, AnotherProgramsTextTurnsPasteOnAndPastes) {
   EXPECT_TRUE(SavedFileHolds(
       file,
       [](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        return table->GetPlainText(0, table->DocumentEndLogPosition()).find(u"StartПривет из терминала") !=
-               String::npos;
+        return StoryText(*AModel.MainPieceTable()).find(u"StartПривет из терминала") != String::npos;
       },
       read))
       << (read ? "the saved document does not hold the pasted text" : "the saved document does not read");
@@ -114,8 +112,7 @@ TEST_F(TVellumoGuiClipboardTest, CopiedTextReachesOtherProgramsAsTextRtfAndHtml)
   EXPECT_TRUE(SavedFileHolds(
       file,
       [](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        return table->GetPlainText(0, table->DocumentEndLogPosition()).find(u"Quarterly") == String::npos;
+        return StoryText(*AModel.MainPieceTable()).find(u"Quarterly") == String::npos;
       },
       read))
       << "the cut left its words in the document";
@@ -165,7 +162,7 @@ TEST_F(TVellumoGuiClipboardTest, ASpreadsheetRangePastesAsATable) {
       file,
       [&](TdxDocumentModel& AModel) {
         auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        cells = table->GetPlainText(0, table->DocumentEndLogPosition());
+        cells = StoryText(*table);
         if (table->Tables()->Count() != 1) return false;
         const TdxTable& pasted = *table->Tables()->First();
         return pasted.Rows()->Count() == 2 && pasted.Rows()->Items(0)->Cells()->Count() == 2 &&

@@ -319,9 +319,7 @@ TEST_F(TVellumoGuiTest, ARecentDocumentOpensByAClickInTheBackstagesList) {
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        return table->GetPlainText(0, table->DocumentEndLogPosition()) ==
-               FromQ(words + QStringLiteral(" again"));
+        return StoryText(*AModel.MainPieceTable()) == FromQ(words + QStringLiteral(" again"));
       },
       read))
       << "the saved file holds \"" << platform::ToUtf8(ReadDocumentText(file).value_or(String())) << "\"";

@@ -152,8 +152,7 @@ TEST_F(TVellumoGuiFieldSpellingTest, AMisspelledWordInTheFindBoxIsMarkedCorrecte
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        saved = StoryText(*AModel.MainPieceTable());
         return saved == u"Текст X и конец";
       },
       read))

@@ -35,9 +35,8 @@ std::vector<TSavedBox> SavedBoxes(TdxDocumentModel& AModel) {
   std::vector<TSavedBox> result;
   for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(*AModel.MainPieceTable()))
     if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
-      TdxPieceTable& text = *box->TextBox()->PieceTable();
-      result.push_back({box->TextBoxChainId(), box->TextBoxChainSequence(),
-                        text.GetPlainText(0, text.DocumentEndLogPosition())});
+      result.push_back(
+          {box->TextBoxChainId(), box->TextBoxChainSequence(), StoryText(*box->TextBox()->PieceTable())});
     }
   return result;
 }

@@ -30,12 +30,6 @@ String ResultText(const TdxPieceTable& ATable, const TdxField& AField) {
   return text;
 }
 
-// The plain text of a document.
-String PlainText(TdxDocumentModel& AModel) {
-  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-  return main.GetPlainText(0, main.DocumentEndLogPosition());
-}
-
 // The tops of the lines of text inside an area: the rows where ink starts after three blank rows
 // at least (a glyph's strokes may leave a blank row inside a line). The caret, a line one or two
 // pixels wide, is no ink here.
@@ -410,7 +404,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, UpperCaseFromTheChangeCaseDropDownRaisesCyril
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        saved = PlainText(AModel);
+        saved = StoryText(*AModel.MainPieceTable());
         return saved == u"СЪЕШЬ ЕЩЁ ЭТИХ БУЛОК, YES";
       },
       read))
@@ -657,7 +651,7 @@ TEST_F(TVellumoGuiRibbonEditsTest, AProtectedDocumentTakesTypingOnlyInTheRangeGi
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        saved = PlainText(AModel);
+        saved = StoryText(*AModel.MainPieceTable());
         return saved.find(u"Открытый ещё текст для правки") != String::npos &&
                AModel.IsDocumentProtectionEnabled();
       },

@@ -88,9 +88,7 @@ std::optional<std::pair<String, String>> SavedSecondSectionParts(const QString& 
     if (model.Sections()->Count() != 2) return std::make_pair(String(u"sections"), String());
     TdxSection& second = *model.GetSection(1);
     const auto text = [](TdxSectionHeaderFooterBase* APart) {
-      if (APart == nullptr) return String(u"(none)");
-      auto& table = *static_cast<TdxPieceTable*>(APart->PieceTable());
-      return table.GetPlainText(0, table.DocumentEndLogPosition());
+      return APart == nullptr ? String(u"(none)") : StoryText(*APart->PieceTable());
     };
     return std::make_pair(text(second.Headers()->GetObject(THeaderFooter::Odd)),
                           text(second.Footers()->GetObject(THeaderFooter::Odd)));

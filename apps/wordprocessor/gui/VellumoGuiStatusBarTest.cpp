@@ -72,8 +72,7 @@ TEST_F(TVellumoGuiStatusBarTest, ThePanelsShowThePageTheWordsAndTheLanguageAndFo
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        saved = main.GetPlainText(0, main.DocumentEndLogPosition());
+        saved = StoryText(*AModel.MainPieceTable());
         // The panel's count is the saved document's.
         return saved.find(u"итоги Summary") != String::npos && dxVellumoCountWords(saved) == 9;
       },

@@ -213,25 +213,20 @@ TEST_F(TVellumoGuiTest, PageSetupTurnsThePageAndTheSavedFileKeepsIt) {
                         QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
   Key(window, {QStringLiteral("ctrl+s")});
   std::vector<int32_t> margins;
-  std::optional<bool> landscape;
-  WaitUntil(
-      [&] {
-        try {
-          TdxRichEditControl control;
-          control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-          const TdxSection& section = *control.DocumentModel()->GetSection(0);
-          landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
-          margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
-                     section.Margins()->Bottom()};
-          if (*landscape) return true;
-        } catch (const std::exception&) {
-          landscape.reset();
-        }
-        return false;
+  bool landscape = false;
+  bool read = false;
+  SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        const TdxSection& section = *AModel.GetSection(0);
+        landscape = section.Page()->Landscape() && section.Page()->Width() > section.Page()->Height();
+        margins = {section.Margins()->Left(), section.Margins()->Top(), section.Margins()->Right(),
+                   section.Margins()->Bottom()};
+        return landscape;
       },
-      20000, 100);
-  ASSERT_TRUE(landscape) << "the saved file does not read";
-  EXPECT_TRUE(*landscape) << "the saved page is not landscape";
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_TRUE(landscape) << "the saved page is not landscape";
   // The turn moves the margins round the page: the typed one is among them, 4 cm in twips.
   EXPECT_NE(std::find(margins.begin(), margins.end(), 2268), margins.end()) << "no margin of 4 cm";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(QString::fromLatin1(kFirstWords)));
@@ -289,22 +284,17 @@ TEST_F(TVellumoGuiTest, TheColumnsDialogSplitsThePageAndTheSavedFileKeepsIt) {
   EXPECT_LT(inkAfter.right(), page.center().x()) << "the lines still pass the page's middle";
   EXPECT_GT(inkAfter.height(), inkBefore.height()) << "the narrower column holds no more lines";
   Key(window, {QStringLiteral("ctrl+s")});
-  std::optional<int32_t> columns;
-  WaitUntil(
-      [&] {
-        try {
-          TdxRichEditControl control;
-          control.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-          columns = control.DocumentModel()->GetSection(0)->Columns()->ColumnCount();
-          if (*columns == 2) return true;
-        } catch (const std::exception&) {
-          columns.reset();
-        }
-        return false;
+  int32_t columns = 0;
+  bool read = false;
+  SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        columns = AModel.GetSection(0)->Columns()->ColumnCount();
+        return columns == 2;
       },
-      20000, 100);
-  ASSERT_TRUE(columns) << "the saved file does not read";
-  EXPECT_EQ(*columns, 2) << "the saved section does not have two columns";
+      read);
+  ASSERT_TRUE(read) << "the saved file does not read";
+  EXPECT_EQ(columns, 2) << "the saved section does not have two columns";
   EXPECT_EQ(ReadDocumentText(file).value_or(String()), FromQ(words));
   QuitSaved(window, program);
 }
@@ -362,12 +352,7 @@ TEST_F(TVellumoGuiTest, TheDraftViewShowsItsTextInsideThePaddingAndAClickPlacesT
   const String expected = FromQ(QStringLiteral("Quarterly Xreport"));
   bool read = false;
   EXPECT_TRUE(SavedFileHolds(
-      file,
-      [&](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        return table->GetPlainText(0, table->DocumentEndLogPosition()) == expected;
-      },
-      read))
+      file, [&](TdxDocumentModel& AModel) { return StoryText(*AModel.MainPieceTable()) == expected; }, read))
       << "the saved file holds \""
       << QString::fromStdU16String(ReadDocumentText(file).value_or(String())).toStdString() << "\"";
   EXPECT_TRUE(read) << "the saved file does not read";
@@ -1245,7 +1230,7 @@ TEST_F(TVellumoGuiTest, PageDownAndCtrlEndReachTheLastPageOfAHundredPagesDrawnRo
       file,
       [&](TdxDocumentModel& AModel) {
         auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        const String saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        const String saved = StoryText(*table);
         return table->Paragraphs()->Count() == 1500 && saved.size() >= expected.size() &&
                saved.compare(saved.size() - expected.size(), expected.size(), expected) == 0;
       },
@@ -1289,14 +1274,12 @@ TEST_F(TVellumoGuiTest, AFooterInsertedTypedAndClosedLeavesThePageWhereItWas) {
   EXPECT_TRUE(SavedFileHolds(
       file,
       [](TdxDocumentModel& AModel) {
-        auto* body = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
         const TdxSection* section = AModel.Sections()->First();
         const TdxSectionFooter* footer =
             section != nullptr ? section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd) : nullptr;
         if (footer == nullptr) return false;
-        auto* table = static_cast<TdxPieceTable*>(footer->PieceTable());
-        return body->GetPlainText(0, body->DocumentEndLogPosition()) == u"A line of the body." &&
-               table->GetPlainText(0, table->DocumentEndLogPosition()) == u"Footer words";
+        return StoryText(*AModel.MainPieceTable()) == u"A line of the body." &&
+               StoryText(*footer->PieceTable()) == u"Footer words";
       },
       read));
   EXPECT_TRUE(read);
@@ -1358,8 +1341,7 @@ TEST_F(TVellumoGuiTest, MisspelledRussianAndEnglishWordsAreMarkedAndTheMenuOffer
   EXPECT_TRUE(SavedFileHolds(
       file,
       [&](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        saved = table->GetPlainText(0, table->DocumentEndLogPosition());
+        saved = StoryText(*AModel.MainPieceTable());
         return std::any_of(suggestions.begin(), suggestions.end(), [&](const String& AWord) {
           return saved == u"Превед медвед. " + AWord + u" is good.";
         });
@@ -1623,8 +1605,7 @@ TEST_F(TVellumoGuiTest, AMailMergeFromACsvFileGivesALetterPerRecipient) {
   EXPECT_TRUE(SavedFileHolds(
       merged,
       [&](TdxDocumentModel& AModel) {
-        auto* table = static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-        text = table->GetPlainText(0, table->DocumentEndLogPosition());
+        text = StoryText(*AModel.MainPieceTable());
         sections = AModel.Sections()->Count();
         return sections == 3 && text.find(u"Dear Annabel") != String::npos &&
                text.find(u"Dear Bartholomew") != String::npos && text.find(u"Dear Cecilia") != String::npos;

@@ -94,6 +94,13 @@ using office_testing::WaitUntil;
 
 inline String FromQ(const QString& AText) { return AText.toStdU16String(); }
 
+// The text of one story of a document (its body, a header or footer, a text box), the story's
+// last paragraph mark left out: what a saved file is checked by.
+inline String StoryText(const TdxCustomPieceTable& AStory) {
+  const auto& story = static_cast<const TdxSimplePieceTable&>(AStory);
+  return story.GetPlainText(0, story.DocumentEndLogPosition());
+}
+
 // Writes each cell's text (row, column), the last cell first, so that each insertion leaves the
 // positions of the cells before it where they were; a cell whose text is empty stays empty.
 inline void FillCells(TdxPieceTable& AMain, TdxTable& ATable,
@@ -392,8 +399,7 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     try {
       TdxRichEditControl control;
       control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
-      auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
-      return table->GetPlainText(0, table->DocumentEndLogPosition());
+      return StoryText(*control.DocumentModel()->MainPieceTable());
     } catch (const std::exception&) {
       return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1008,12 +1009,21 @@ TEST_F(TFormVellumoTest, ThePictureToolsTabWorksOnTheSelectedObject) {
     if (button->text() == QStringLiteral("Обтекание текстом")) wrap = button->menu();
   ASSERT_NE(wrap, nullptr);
   EXPECT_EQ(wrap->actions().size(), 6);
-  // The first item: square; the fifth: behind the text.
-  ASSERT_TRUE(wrap->actions()[0]->isEnabled());
-  wrap->actions()[0]->trigger();
+  const auto wrapEntry = [wrap](const QString& AText) -> QAction* {
+    for (QAction* entry : wrap->actions())
+      if (entry->text() == AText) return entry;
+    return nullptr;
+  };
+  QAction* square = wrapEntry(QStringLiteral("Вокруг рамки"));
+  QAction* behind = wrapEntry(QStringLiteral("За текстом"));
+  ASSERT_NE(square, nullptr) << "no Square entry in the Wrap Text menu";
+  ASSERT_NE(behind, nullptr) << "no Behind Text entry in the Wrap Text menu";
+  ASSERT_TRUE(square->isEnabled());
+  square->trigger();
   EXPECT_EQ(anchors[0]->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  EXPECT_FALSE(anchors[0]->FloatingObjectProperties()->IsBehindDoc());
   Form->UpdateActions();
-  wrap->actions()[4]->trigger();
+  behind->trigger();
   EXPECT_TRUE(anchors[0]->FloatingObjectProperties()->IsBehindDoc());
   TVellumoColorGallery& fill = Form->ShapeFillGallery();
   ASSERT_TRUE(fill.isEnabled());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGesture>
 #include <QGestureEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>

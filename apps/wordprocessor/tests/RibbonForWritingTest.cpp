@@ -19,6 +19,8 @@
 #include "apps/wordprocessor/VellumoGalleries.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/testing/PdfTools.h"
+#include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
 #include "richedit/control/RulerHotZones.h"
 #include "richedit/control/qt/FontNameComboBox.h"
 #include "richedit/control/qt/RichEditControl.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
@@ -17,6 +19,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/model/document/CustomInternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/PieceTable.h"
@@ -61,6 +64,28 @@ TEST_F(TdxNativeDocumentServerLinkTest, AServerKeepsOneDocumentAndFinalizesItWhe
                        u"Error: this document is no longer valid");
   position.reset();
   document.reset();
+}
+
+// A document server made while no facade is to be had (its model came before the document
+// formats started): asking it for its document is a clear error, and the server goes on working
+// (before, the document subscribed to the missing facade and the process crashed).
+TEST_F(TdxNativeDocumentServerLinkTest, AServerWhoseModelHasNoFacadeRefusesToMakeItsDocument) {
+  std::optional<TdxInternalRichEditDocumentServer> server;
+  {
+    const TdxCustomInternalAPI::TFactory factory = TdxCustomInternalAPI::Factory();
+    const platform::ScopeExit restore([&factory] { TdxCustomInternalAPI::RegisterFactory(factory); });
+    TdxCustomInternalAPI::RegisterFactory(nullptr);
+    server.emplace();
+  }
+  ASSERT_EQ(server->DocumentModel()->InternalAPI(), nullptr);
+  EXPECT_THROW_MESSAGE(NativeDocumentOf(*server->InnerServer()), platform::InvalidOperationException,
+                       u"Error: the document has no programming interface (the document formats are not "
+                       u"initialized)");
+  server->InnerServer()->SetMeasurementUnit(TdxRichEditDocumentUnit::Point);
+  EXPECT_EQ(server->InnerServer()->MeasurementUnit(), TdxRichEditDocumentUnit::Point);
+  // A server made now has its facade again, and its document.
+  TdxInternalRichEditDocumentServer later;
+  EXPECT_NE(NativeDocumentOf(*later.InnerServer()), nullptr);
 }
 
 // A server loads into a new document and swaps it in: the API document the program holds shows

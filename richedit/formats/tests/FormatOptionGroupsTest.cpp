@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richedit/formats/ImportExportOptions.h"
+#include "richedit/model/document/DocumentModel.h"
 
 namespace {
 

@@ -124,6 +124,53 @@ String TdxField::ToString() const {
 namespace {
 constexpr int64_t kNoStart = std::numeric_limits<int64_t>::max() / 4;
 
+// How the bounds of fields move for runs inserted or removed at a run index; Mixed: not every
+// field of a group moves the same way.
+enum class TFieldShiftWay : uint8_t { Whole, KeepStart, EndOnly, Mixed };
+
+// The least and greatest of each bound over a group of fields (one field: its own bounds twice).
+struct TFieldBoundSpans {
+  int64_t LeastStart, GreatestStart;
+  int64_t LeastCodeEnd, GreatestCodeEnd;
+  int64_t LeastResultStart, GreatestResultStart;
+  int64_t LeastResultEnd, GreatestResultEnd;
+};
+
+TFieldBoundSpans OneFieldSpans(int64_t ACodeStart, int64_t ACodeEnd, int64_t AResultStart,
+                               int64_t AResultEnd) {
+  return {ACodeStart, ACodeStart, ACodeEnd, ACodeEnd, AResultStart, AResultStart, AResultEnd, AResultEnd};
+}
+
+// The edit rule of fields, in one place: a field whose code holds the run (starts before it, ends
+// at or after it) keeps its start, and its code end, result and all behind them move; else one
+// whose result holds the run keeps all but its end; else the field moves whole. A group gets a
+// way only when each of its fields, asked alone, would get that way; one field always gets one.
+TFieldShiftWay FieldShiftWay(const TFieldBoundSpans& ASpans, int64_t ARun) {
+  if (ASpans.GreatestStart < ARun && ASpans.LeastCodeEnd >= ARun) return TFieldShiftWay::KeepStart;
+  if (ASpans.LeastStart < ARun && ASpans.GreatestCodeEnd >= ARun) return TFieldShiftWay::Mixed;
+  // No code of the group holds the run.
+  if (ASpans.GreatestResultStart <= ARun && ASpans.LeastResultEnd >= ARun) return TFieldShiftWay::EndOnly;
+  if (ASpans.LeastResultStart > ARun || ASpans.GreatestResultEnd < ARun) return TFieldShiftWay::Whole;
+  return TFieldShiftWay::Mixed;
+}
+
+// What each bound of a field moving AWay gains for ADelta runs: ADelta for every bound, Start more
+// for the code start, Middle more for the code end and the result start (as the tree notes them).
+struct TFieldShiftDeltas {
+  int64_t All, Start, Middle;
+};
+
+TFieldShiftDeltas FieldShiftDeltas(TFieldShiftWay AWay, int64_t ADelta) {
+  switch (AWay) {
+    case TFieldShiftWay::KeepStart:
+      return {ADelta, -ADelta, 0};
+    case TFieldShiftWay::EndOnly:
+      return {ADelta, -ADelta, -ADelta};
+    default:
+      return {ADelta, 0, 0};
+  }
+}
+
 // Heap priorities of the tree's nodes: a fixed sequence, so that a document built by the same
 // edits has the same tree (and a failing test the same path).
 uint32_t NextPriority(uint64_t& ASeed) {
@@ -161,16 +208,21 @@ void TdxFieldCollectionBase::NoteShift(const TdxField* ANode, int64_t ADelta, in
   FShiftedNodes += (HoldsShift(*ANode) ? 1 : 0) - (held ? 1 : 0);
 }
 
+void TdxFieldCollectionBase::MoveBounds(const TdxField& ANode, int64_t ADelta, int64_t AStartDelta,
+                                        int64_t AMiddleDelta) {
+  const auto middle = static_cast<int32_t>(ADelta + AMiddleDelta);
+  ANode.FCode.FStart += static_cast<int32_t>(ADelta + AStartDelta);
+  ANode.FCode.FEnd += middle;
+  ANode.FResult.FStart += middle;
+  ANode.FResult.FEnd += static_cast<int32_t>(ADelta);
+}
+
 void TdxFieldCollectionBase::PassDown(const TdxField& ANode) const {
   if (!HoldsShift(ANode)) return;
   const int64_t shift = ANode.FTreeShift;
   const int64_t startShift = ANode.FTreeStartShift;
   const int64_t middleShift = ANode.FTreeMiddleShift;
-  const auto middle = static_cast<int32_t>(shift + middleShift);
-  ANode.FCode.FStart += static_cast<int32_t>(shift + startShift);
-  ANode.FCode.FEnd += middle;
-  ANode.FResult.FStart += middle;
-  ANode.FResult.FEnd += static_cast<int32_t>(shift);
+  MoveBounds(ANode, shift, startShift, middleShift);
   NoteShift(ANode.FTreeLeft, shift, startShift, middleShift);
   NoteShift(ANode.FTreeRight, shift, startShift, middleShift);
   ANode.FTreeShift = 0;
@@ -497,20 +549,18 @@ void TdxFieldCollectionBase::SettleRunShifts() {
 void TdxFieldCollectionBase::ShiftFrom(TdxField* ANode, int32_t ABase, int32_t AFrom, int32_t ARunIndex,
                                        int32_t ADelta, bool& ACodeHeldRun) {
   if (!ANode || ABase + ANode->FTreeSize <= AFrom) return;
-  const int64_t run = ARunIndex;
   if (ABase >= AFrom) {
-    if (ANode->FTreeLeastStart >= run && ANode->FTreeLeastResultStart > run) {
-      NoteShift(ANode, ADelta);  // every field starts behind the run: each moves whole
-      return;
-    }
-    if (ANode->FTreeGreatestStart < run && ANode->FTreeLeastCodeEnd >= run) {
-      NoteShift(ANode, ADelta, -ADelta);  // every code holds the run: each keeps its start
-      ACodeHeldRun = true;
-      return;
-    }
-    if (ANode->FTreeGreatestStart < run && ANode->FTreeGreatestCodeEnd < run &&
-        ANode->FTreeGreatestResultStart <= run && ANode->FTreeLeastResultEnd >= run) {
-      NoteShift(ANode, ADelta, -ADelta, -ADelta);  // every result holds it: only the ends move
+    // The tree keeps no greatest result end; none is missed: the fields from AFrom on end at or
+    // after the run (the collection is ordered by result end), so none ends before it.
+    const TFieldBoundSpans subtree{ANode->FTreeLeastStart,       ANode->FTreeGreatestStart,
+                                   ANode->FTreeLeastCodeEnd,     ANode->FTreeGreatestCodeEnd,
+                                   ANode->FTreeLeastResultStart, ANode->FTreeGreatestResultStart,
+                                   ANode->FTreeLeastResultEnd,   kNoStart};
+    const TFieldShiftWay way = FieldShiftWay(subtree, ARunIndex);
+    if (way != TFieldShiftWay::Mixed) {
+      const TFieldShiftDeltas deltas = FieldShiftDeltas(way, ADelta);
+      NoteShift(ANode, deltas.All, deltas.Start, deltas.Middle);
+      ACodeHeldRun |= way == TFieldShiftWay::KeepStart;
       return;
     }
   }
@@ -518,21 +568,12 @@ void TdxFieldCollectionBase::ShiftFrom(TdxField* ANode, int32_t ABase, int32_t A
   const int32_t left = SizeOf(ANode->FTreeLeft);
   ShiftFrom(ANode->FTreeLeft, ABase, AFrom, ARunIndex, ADelta, ACodeHeldRun);
   if (ABase + left >= AFrom) {
-    const TdxFieldRunInterval& code = ANode->FCode;
-    const TdxFieldRunInterval& result = ANode->FResult;
-    if (code.FStart < ARunIndex && ARunIndex <= code.FEnd) {
-      code.FEnd += ADelta;
-      result.FStart += ADelta;
-      result.FEnd += ADelta;
-      ACodeHeldRun = true;
-    } else if (result.FStart <= ARunIndex && ARunIndex <= result.FEnd) {
-      result.FEnd += ADelta;
-    } else {
-      code.FStart += ADelta;
-      code.FEnd += ADelta;
-      result.FStart += ADelta;
-      result.FEnd += ADelta;
-    }
+    const TFieldShiftWay way = FieldShiftWay(
+        OneFieldSpans(ANode->FCode.FStart, ANode->FCode.FEnd, ANode->FResult.FStart, ANode->FResult.FEnd),
+        ARunIndex);
+    const TFieldShiftDeltas deltas = FieldShiftDeltas(way, ADelta);
+    MoveBounds(*ANode, deltas.All, deltas.Start, deltas.Middle);
+    ACodeHeldRun |= way == TFieldShiftWay::KeepStart;
   }
   ShiftFrom(ANode->FTreeRight, ABase + left + 1, AFrom, ARunIndex, ADelta, ACodeHeldRun);
   Recount(*ANode);
@@ -542,19 +583,26 @@ bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, i
   bool codeHeldRun = false;
   if (AFrom < 0 || AFrom >= Count()) return false;
   // While bounds are being set on many fields the tree's extremes wait for the end of that: the
-  // fields move at once meanwhile.
+  // fields move at once meanwhile, each through the checked shifts of its intervals.
   if (!FRunShiftsDeferrable || FLeastStartsStale || Count() - AFrom <= FFewestFieldsToDefer) {
     for (int32_t i = AFrom; i < Count(); ++i) {
       TdxField* field = FInnerList.Get(i);
-      if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {
-        field->Code().ShiftEndRunIndex(ADelta);
-        field->Result().ShiftRunIndex(ADelta);
-        codeHeldRun = true;
-      } else if (field->Result().Contains(ARunIndex)) {
-        field->Result().ShiftEndRunIndex(ADelta);
-      } else {
-        field->Code().ShiftRunIndex(ADelta);
-        field->Result().ShiftRunIndex(ADelta);
+      const TFieldShiftWay way = FieldShiftWay(OneFieldSpans(field->Code().Start(), field->Code().End(),
+                                                             field->Result().Start(), field->Result().End()),
+                                               ARunIndex);
+      switch (way) {
+        case TFieldShiftWay::KeepStart:
+          field->Code().ShiftEndRunIndex(ADelta);
+          field->Result().ShiftRunIndex(ADelta);
+          codeHeldRun = true;
+          break;
+        case TFieldShiftWay::EndOnly:
+          field->Result().ShiftEndRunIndex(ADelta);
+          break;
+        default:
+          field->Code().ShiftRunIndex(ADelta);
+          field->Result().ShiftRunIndex(ADelta);
+          break;
       }
     }
     return codeHeldRun;

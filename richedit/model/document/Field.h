@@ -268,6 +268,8 @@ class TdxFieldCollectionBase {
   // code ends and result starts.
   void NoteShift(const TdxField* ANode, int64_t ADelta, int64_t AStartDelta = 0,
                  int64_t AMiddleDelta = 0) const;
+  // Moves a field's own bounds as NoteShift notes them for a subtree.
+  static void MoveBounds(const TdxField& ANode, int64_t ADelta, int64_t AStartDelta, int64_t AMiddleDelta);
   void PassDown(const TdxField& ANode) const;
   void PassDownFromRoot(const TdxField& ANode) const;
   void SettleSubtree(const TdxField* ANode) const;

@@ -4,6 +4,7 @@
 #include "richedit/spelling/AffixDictionary.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/HunspellDictionary.h"
+#include "richedit/spelling/SpellCheckerCheckMode.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
 #include "richedit/spelling/SpellCheckerTextController.h"
 

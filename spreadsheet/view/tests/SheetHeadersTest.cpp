@@ -8,6 +8,7 @@
 #include "platform/testing/RecordingCanvas.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
 
 namespace {

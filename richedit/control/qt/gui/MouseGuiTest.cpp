@@ -47,6 +47,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/qt/EditorTestWindow.h"
 #include "richedit/view/PageViewInfoGenerator.h"
@@ -467,8 +468,7 @@ void RunDragToAnotherProgramOnDisplay() {
   EXPECT_EQ(target.exitCode(), 0) << targetOutput.toStdString();
   // A move into another program leaves the text where it was: this document is not the one the
   // other program changed.
-  auto* main = static_cast<TdxPieceTable*>(model->MainPieceTable());
-  EXPECT_EQ(main->GetPlainText(0, main->DocumentEndLogPosition()), String(u"alpha bravo charlie delta echo"));
+  EXPECT_EQ(DocumentText(*model), String(u"alpha bravo charlie delta echo"));
   EXPECT_TRUE(WaitServingEvents(
       [&] {
         return dynamic_cast<TdxRichEditMouseDefaultState*>(

@@ -8,6 +8,7 @@
 
 #include "richedit/control/qt/RulerWidgets.h"
 #include "richedit/control/qt/tests/TestApplication.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/testing/RulerTestDoubles.h"
 
 namespace {
@@ -172,7 +173,12 @@ namespace {
 
 class RulerHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureTestApplication(); }
+  // The document's programming interface (which TheScaleFollowsTheEditorsUnit sets the unit
+  // through) needs the facade that the document formats give each new model.
+  static void SetUpTestSuite() {
+    EnsureTestApplication();
+    InitializeDocumentFormats();
+  }
   void SetUp() override {
     RegisterControlCommandDoubles();
     RegisterRulerCommandDoubles();

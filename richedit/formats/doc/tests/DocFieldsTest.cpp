@@ -294,6 +294,7 @@ TEST_F(TdxDocDocumentTest, ABeginTheStoryNeverEndsClosesAtTheStoryEnd) {
 }
 
 TEST_F(TdxDocDocumentTest, TenThousandNestedFieldsAndUnbalancedMarksLoadSoundly) {
+  using namespace doctest;
   // A stray end first, 10,000 nested PAGE fields round "x", then a begin nothing ends.
   constexpr int32_t kDepth = 10000;
   String text(1, Char(21));

@@ -17,6 +17,7 @@
 #include "richedit/formats/doc/DocShapeProperties.h"
 #include "richedit/formats/doc/FileInformationBlock.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/FootNote.h"

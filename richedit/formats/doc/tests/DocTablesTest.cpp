@@ -16,6 +16,7 @@
 #include "richedit/formats/doc/DocTablesImporter.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/formats/doc/tests/DocDocumentSupport.h"
+#include "richedit/formats/doc/tests/DocTestSupport.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/tables/Table.h"

@@ -759,3 +759,74 @@ TEST(TdxFieldCollectionBase, NotedShiftsAmongDeeplyNestedFieldsReadAsFieldsMoved
     }
   }
 }
+
+// The edit rule of a field, case by case: runs inserted or removed before the field, at its code
+// start mark, in its code, at its code end mark, at its result start, in its result, at its result
+// end mark and after it. Each case goes through each way the collection moves fields: every field
+// at once, one field noted as a whole subtree, and the field moved on its own inside a subtree whose
+// fields move in different ways (a field behind it, which moves whole, in the same tree; which of the
+// two is the tree's root follows the order they were taken in, so both orders are tried).
+TEST(TdxFieldCollectionBase, AFieldMovesByWhereTheRunsAreInsertedOrRemoved) {
+  // The field: start mark at 4, code text 5..6, end mark 7, result text 8..9, result end mark 10.
+  struct TCase {
+    const char* Name;
+    int32_t Run;
+    int32_t Delta;
+    TPlainField Expected;
+    bool CodeHeld;
+  };
+  const TCase cases[] = {
+      {"a run inserted before the field", 2, 1, {5, 8, 9, 11}, false},
+      {"a run removed before the field", 2, -1, {3, 6, 7, 9}, false},
+      {"a run inserted at the code start mark", 4, 1, {5, 8, 9, 11}, false},
+      {"a run inserted after the code start mark", 5, 1, {4, 8, 9, 11}, true},
+      {"a run removed from the code", 6, -1, {4, 6, 7, 9}, true},
+      {"a run inserted at the code end mark", 7, 1, {4, 8, 9, 11}, true},
+      {"a run inserted at the result start", 8, 1, {4, 7, 8, 11}, false},
+      {"a run removed from the result", 9, -1, {4, 7, 8, 9}, false},
+      {"a run inserted at the result end mark", 10, 1, {4, 7, 8, 11}, false},
+      {"a run inserted after the field", 11, 1, {4, 7, 8, 10}, false},
+  };
+  const TPlainField field{4, 7, 8, 10};
+  const TPlainField behind{12, 13, 14, 15};
+  enum class TWay { AllAtOnce, NotedAlone, AmongOthersTakenFirst, AmongOthersTakenSecond };
+  const auto bounds = [](const TdxField& AField) {
+    return std::vector<int32_t>{AField.Code().Start(), AField.Code().End(), AField.Result().Start(),
+                                AField.Result().End()};
+  };
+  const auto plain = [](const TPlainField& AField) {
+    return std::vector<int32_t>{AField.CodeStart, AField.CodeEnd, AField.ResultStart, AField.ResultEnd};
+  };
+  const auto make = [](const TPlainField& AField) {
+    auto item = std::make_unique<TdxField>(nullptr);
+    item->Code().SetInterval(AField.CodeStart, AField.CodeEnd);
+    item->Result().SetInterval(AField.ResultStart, AField.ResultEnd);
+    return item;
+  };
+  for (const TCase& c : cases)
+    for (const TWay way :
+         {TWay::AllAtOnce, TWay::NotedAlone, TWay::AmongOthersTakenFirst, TWay::AmongOthersTakenSecond}) {
+      SCOPED_TRACE(std::string(c.Name) + ", way " + std::to_string(static_cast<int>(way)));
+      TdxFieldCollectionBase fields(nullptr);
+      fields.SetFewestFieldsToDefer(0);
+      if (way == TWay::AllAtOnce) fields.SetRunShiftsDeferrable(false);
+      if (way == TWay::AmongOthersTakenSecond) fields.Add(make(behind));
+      fields.Insert(0, make(field));
+      if (way == TWay::AmongOthersTakenFirst) fields.Add(make(behind));
+      const bool among = way == TWay::AmongOthersTakenFirst || way == TWay::AmongOthersTakenSecond;
+
+      int32_t from = fields.BinarySearch(c.Run);
+      if (from < 0) from = ~from;
+      EXPECT_EQ(fields.ShiftRunIndices(from, c.Run, c.Delta), c.CodeHeld);
+      if (!among) {
+        EXPECT_EQ(fields.HoldsRunShifts(), way == TWay::NotedAlone && from < fields.Count())
+            << "the shift was not noted in the tree as this way notes it";
+      }
+      EXPECT_EQ(bounds(*fields[0]), plain(c.Expected));
+      if (among) {
+        const TPlainField moved{behind.CodeStart + c.Delta, behind.CodeEnd + c.Delta,
+                                behind.ResultStart + c.Delta, behind.ResultEnd + c.Delta};
+        EXPECT_EQ(bounds(*fields[1]), plain(moved)) << "the field behind did not move whole";
+      }
+    }
+}

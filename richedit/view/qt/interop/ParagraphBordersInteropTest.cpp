@@ -32,9 +32,9 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/view/qt/interop/OurPdf.h"
 
-namespace paragraph_borders_interop {
-
 namespace fs = std::filesystem;
+
+namespace paragraph_borders_interop {
 
 constexpr int kDpi = 144;  // two pixels a point
 

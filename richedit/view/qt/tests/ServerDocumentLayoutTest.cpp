@@ -20,6 +20,7 @@
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/PageBreakDocx.h"

@@ -21,6 +21,7 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/view/DocumentPrinter.h"

@@ -20,8 +20,11 @@
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/view/SpreadSheetPageControl.h"
+#include "spreadsheet/view/SpreadSheetTableViewController.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 #include "spreadsheet/view/SpreadSheetTableViewHeaders.h"
 #include "spreadsheet/view/SpreadSheetTableViewInfo.h"
+#include "spreadsheet/view/qt/SpreadSheetInplaceEdit.h"
 #include "spreadsheet/view/qt/SpreadSheetStylePainter.h"
 #include "spreadsheet/view/qt/SpreadSheetWidget.h"
 

@@ -58,7 +58,9 @@ bool ApplyToArea(const String& AName, TdxSpreadSheetTableView& ASheet, const TRe
   if (AArea.Top < AArea.Bottom) {
     const int32_t right = std::min(AArea.Right, lastColumn);
     int32_t top = AArea.Top;
-    while (top <= std::min(AArea.Bottom, lastRow) && !rowHas(top, AArea.Left, right, TdxModifyFormulasHelper::IsSummable)) ++top;
+    while (top <= std::min(AArea.Bottom, lastRow) &&
+           !rowHas(top, AArea.Left, right, TdxModifyFormulasHelper::IsSummable))
+      ++top;
     int32_t result = AArea.Bottom;
     // Filled cells push the sums down; the scan ends at the last existing row, below which every
     // row is empty.
@@ -83,7 +85,8 @@ bool ApplyToArea(const String& AName, TdxSpreadSheetTableView& ASheet, const TRe
     const int32_t bottom = std::min(AArea.Bottom, lastRow);
     const int32_t lastColumnNow = LastIndex(ASheet.Columns());
     int32_t left = AArea.Left;
-    while (left <= std::min(AArea.Right, lastColumnNow) && !columnHas(left, AArea.Top, bottom, TdxModifyFormulasHelper::IsSummable))
+    while (left <= std::min(AArea.Right, lastColumnNow) &&
+           !columnHas(left, AArea.Top, bottom, TdxModifyFormulasHelper::IsSummable))
       ++left;
     int32_t result = AArea.Right;
     while (result <= lastColumnNow && columnHas(result, AArea.Top, bottom, notFree)) ++result;

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formats/CsvFormat.h"
@@ -18,6 +20,8 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -185,11 +189,127 @@ bool CutAreaContains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
   return AColumn >= AArea.Left && AColumn <= AArea.Right && ARow >= AArea.Top && ARow <= AArea.Bottom;
 }
 
+// The parts of AArea outside ACut, cut along ACut's border as the sheet splits rule areas: the
+// columns left and right of the overlap over AArea's rows, then the overlap's columns above and
+// below it. AArea itself when the two do not meet.
+void AddAreaOutside(const TRect& AArea, const TRect& ACut, std::vector<TRect>& AParts) {
+  TRect i;
+  if (!dxSpreadSheetIntersects(AArea, ACut, i)) {
+    AParts.push_back(AArea);
+    return;
+  }
+  for (const TRect& part :
+       {TRect{AArea.Left, AArea.Top, i.Left - 1, AArea.Bottom},
+        TRect{i.Right + 1, AArea.Top, AArea.Right, AArea.Bottom},
+        TRect{i.Left, AArea.Top, i.Right, i.Top - 1}, TRect{i.Left, i.Bottom + 1, i.Right, AArea.Bottom}})
+    if (dxSpreadSheetIsValidArea(part)) AParts.push_back(part);
+}
+
+// The conditional formats of cells AArea of ASource moved to ABlock of ATarget, another sheet:
+// the part of each rule lying in AArea becomes a rule of the same kind and formats on ATarget
+// (the rest stays, a rule wholly inside goes), and ATarget's own rules leave ABlock, as the cells
+// there are replaced. A moved rule's formulas read as the moved cells' formulas do: what lies in
+// AArea on ATarget, the rest where it is. Found by Plan before anything changes, done by Apply;
+// every change is a recorded rule edit, so the paste undoes as one.
+class TMovedConditionalFormats {
+ public:
+  void Plan(TdxSpreadSheetTableView* ASource, const TRect& AArea, TdxSpreadSheetTableView* ATarget,
+            const TRect& ABlock) {
+    const int32_t dx = ABlock.Left - AArea.Left, dy = ABlock.Top - AArea.Top;
+    IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine();
+    TdxSpreadSheetConditionalFormatting& source = ASource->ConditionalFormatting();
+    for (int32_t r = 0; r < source.RuleCount(); ++r) {
+      TdxSpreadSheetCustomConditionalFormattingRule* rule = source.Rules(r);
+      if (!rule->Areas().Intersects(AArea)) continue;
+      TMovedRule moved{rule, {}, {}, {}};
+      TRect inside = cxInvalidRect;
+      for (const TRect& g : rule->Areas()) {
+        TRect i;
+        if (dxSpreadSheetIntersects(g, AArea, i)) {
+          moved.Moves.push_back(TRect{i.Left + dx, i.Top + dy, i.Right + dx, i.Bottom + dy});
+          inside = inside == cxInvalidRect
+                       ? i
+                       : TRect{std::min(inside.Left, i.Left), std::min(inside.Top, i.Top),
+                               std::max(inside.Right, i.Right), std::max(inside.Bottom, i.Bottom)};
+        }
+        AddAreaOutside(g, AArea, moved.Stays);
+      }
+      // A formula reads relative to the top-left of its rule's areas, the moved part's own once
+      // it stands on ATarget: its texts are taken from there.
+      auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rule);
+      for (int32_t k = 0; expression != nullptr && engine != nullptr && k < 2; ++k)
+        if (TdxSpreadSheetConditionalFormattingExpression* formula = expression->GetFormula(k)) {
+          const int32_t row = formula->AnchorRow(), column = formula->AnchorColumn();
+          formula->SetAnchor(inside.Top, inside.Left);
+          platform::TryFinally(
+              [&] {
+                moved.Texts[static_cast<size_t>(k)] = engine->MovedFormulaText(
+                    *formula, ASource, AArea, ATarget, TPoint{ABlock.Left, ABlock.Top},
+                    /*AFormulaMoves=*/true);
+              },
+              [&] { formula->SetAnchor(row, column); });
+        }
+      FMoved.push_back(std::move(moved));
+    }
+    TdxSpreadSheetConditionalFormatting& target = ATarget->ConditionalFormatting();
+    for (int32_t r = 0; r < target.RuleCount(); ++r) {
+      TdxSpreadSheetCustomConditionalFormattingRule* rule = target.Rules(r);
+      if (!rule->Areas().Intersects(ABlock)) continue;
+      std::vector<TRect> stays;
+      for (const TRect& g : rule->Areas()) AddAreaOutside(g, ABlock, stays);
+      FReplaced.emplace_back(rule, std::move(stays));
+    }
+    FTarget = &target;
+  }
+
+  void Apply() {
+    if (FTarget == nullptr) return;
+    for (auto& [rule, stays] : FReplaced)
+      if (stays.empty())
+        FTarget->Remove(rule);
+      else
+        rule->SetAreas(stays);
+    for (const TMovedRule& moved : FMoved) {
+      TdxSpreadSheetCustomConditionalFormattingRule* copy =
+          FTarget->Add(moved.Moves, moved.Rule->ClassType());
+      copy->BeginUpdate();
+      platform::TryFinally(
+          [&] {
+            copy->Assign(*moved.Rule);
+            copy->SetAreas(moved.Moves);
+            if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(copy))
+              for (int32_t k = 0; k < 2; ++k)
+                if (!moved.Texts[static_cast<size_t>(k)].empty())
+                  expression->SetPropertyValue(k == 0 ? u"Expression" : u"Expression2",
+                                               platform::Variant(moved.Texts[static_cast<size_t>(k)]));
+          },
+          [&] { copy->EndUpdate(); });
+    }
+    for (const TMovedRule& moved : FMoved)
+      if (moved.Stays.empty())
+        moved.Rule->Owner()->Remove(moved.Rule);
+      else
+        moved.Rule->SetAreas(moved.Stays);
+  }
+
+ private:
+  struct TMovedRule {
+    TdxSpreadSheetCustomConditionalFormattingRule* Rule;  // on the source sheet
+    std::vector<TRect> Stays;                             // its areas left there
+    std::vector<TRect> Moves;                             // its areas on the target sheet
+    std::array<String, 2> Texts;                          // its formulas there; empty: none
+  };
+  std::vector<TMovedRule> FMoved;
+  std::vector<std::pair<TdxSpreadSheetCustomConditionalFormattingRule*, std::vector<TRect>>> FReplaced;
+  TdxSpreadSheetConditionalFormatting* FTarget = nullptr;
+};
+
 // The cells AArea of ASource moved to ABlock of ATarget, another sheet of the workbook: what a
 // move on one sheet does, made of recorded edits. Every formula of the workbook that reads cells
 // of AArea reads them on ATarget; the moved formulas read what they read outside AArea where it
 // stays; then the cells go over as the program's own copy carries them (values, styles, comments,
-// links, merged areas) and leave the source. All texts are found before anything changes.
+// links, merged areas) with their conditional formats and leave the source. All texts are found
+// before anything changes.
 void MoveCutCellsToSheet(TdxSpreadSheetTableView* ASource, const TRect& AArea,
                          TdxSpreadSheetTableView* ATarget, const TRect& ABlock) {
   ASource->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, AArea);
@@ -237,9 +357,12 @@ void MoveCutCellsToSheet(TdxSpreadSheetTableView* ASource, const TRect& AArea,
     else
       AText.View->CreateCell(AText.Row, AText.Column)->SetText(AText.Text, true);
   };
+  TMovedConditionalFormats formats;
+  formats.Plan(ASource, AArea, ATarget, ABlock);
   TdxSpreadSheetClipboardDataRef data = TdxSpreadSheetBinaryClipboardFormat::Instance().Build(
       AArea, nullptr, ASource, TdxSpreadSheetClipboardCopyMode::ccmCopy);
   if (data) data->Paste(ATarget, origin, dxSpreadSheetDefaultPasteOptions());
+  formats.Apply();
   for (const TNewText& text : moved) setText(text);
   for (const TNewText& text : others) setText(text);
   TdxSpreadSheetHistory& history = book.History();

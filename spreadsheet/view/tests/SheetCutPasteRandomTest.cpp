@@ -4,7 +4,10 @@
 // every step of undoing and redoing everything, each formula shows what a workbook rebuilt from the
 // cells' texts calculates afresh, and its text reads back the same; an insert, a delete or a cut
 // moved on its sheet writes every formula as the same edit writes it in such a rebuilt workbook;
-// every undo step shows the state it had.
+// every undo step shows the state it had. Conditional-formatting rules are added on both sheets;
+// after a cut moved to the other sheet, every cell of both sheets is covered by the formats it had
+// before (the moved cells' ones on their new place, none where they left), as computed from the
+// rules as they stood before the paste.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
@@ -105,10 +110,37 @@ class TSheetCutPasteRandomTest : public TSheetViewTest {
       for (const auto& [place, text] : cells)
         result +=
             platform::ToUtf8(sheet.Caption()) + "!" + CellName(place.first, place.second) + " " + text + "\n";
+      TdxSpreadSheetConditionalFormatting& rules = sheet.ConditionalFormatting();
+      for (int32_t r = 0; r < rules.RuleCount(); ++r) {
+        TdxSpreadSheetCustomConditionalFormattingRule* rule = rules.Rules(r);
+        result += platform::ToUtf8(sheet.Caption()) + " rule " + platform::ToUtf8(rule->Areas().ToString());
+        if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rule))
+          result += " " + platform::ToUtf8(expression->Expression()) + " fill " +
+                    std::to_string(expression->Style().Brush().BackgroundColor());
+        result += "\n";
+      }
     }
     return result;
   }
 
+ public:
+  // The fills of the rules covering each cell of the sheet near the grid, in priority order.
+  using TCoverage = std::map<std::pair<int32_t, int32_t>, std::vector<TColor>>;
+  TCoverage Coverage(int32_t ASheet) {
+    TCoverage result;
+    TdxSpreadSheetConditionalFormatting& rules = SheetAt(ASheet).ConditionalFormatting();
+    for (int32_t r = 0; r < rules.RuleCount(); ++r) {
+      auto* rule = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(rules.Rules(r));
+      if (rule == nullptr) continue;
+      for (int32_t row = 0; row < 40; ++row)
+        for (int32_t column = 0; column < 40; ++column)
+          if (rule->Areas().Contains(row, column))
+            result[{row, column}].push_back(rule->Style().Brush().BackgroundColor());
+    }
+    return result;
+  }
+
+ protected:
   // A workbook made from the cells' texts alone, every formula computed afresh.
   std::unique_ptr<TdxSpreadSheet> FreshBook() {
     auto fresh = std::make_unique<TdxSpreadSheet>();
@@ -175,9 +207,32 @@ class TCutPasteRandomEditor {
   using TStructureEdit = std::function<void(TdxSpreadSheetTableView&)>;
   std::function<void(int32_t, const TStructureEdit&)> OnStructureEdit = [](int32_t, const TStructureEdit&) {};
 
+  // Called before a cut is pasted on the other sheet: source sheet, area, target sheet, block.
+  std::function<void(int32_t, const TRect&, int32_t, const TRect&)> OnMoveToSheet =
+      [](int32_t, const TRect&, int32_t, const TRect&) {};
+
   // Returns what it did, for the trace.
   std::string Step() {
-    switch (Pick(0, 15)) {
+    switch (Pick(0, 17)) {
+      case 16:
+      case 17: {
+        // A rule of its own fill over one or two blocks, its formula reading a cell of its sheet.
+        const int32_t index = Pick(0, 1);
+        std::vector<TRect> areas{Block()};
+        if (Pick(0, 1) == 0) areas.push_back(Block());
+        const String formula = u"=" + Ref() + u">" + platform::IntToStr(Pick(1, 8));
+        dxSpreadSheetHistoryActionBracket(
+            &FBook.History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeConditionalFormattingAction>,
+            [&] {
+              auto* rule =
+                  Sheet(index).ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleExpression>(
+                      areas);
+              rule->SetExpression(formula);
+              rule->Style().Brush().SetBackgroundColor(static_cast<TColor>(++FFills));
+            });
+        return "rule " + platform::ToUtf8(formula) + " over " + AreaName(areas[0]) +
+               (areas.size() > 1 ? ";" + AreaName(areas[1]) : std::string()) + " of " + std::to_string(index);
+      }
       case 0:
       case 1: {
         const TPlace p = Place();
@@ -322,6 +377,9 @@ class TCutPasteRandomEditor {
       OnStructureEdit(from, [=](TdxSpreadSheetTableView& ASheet) {
         dxSpreadSheetMoveCells(&ASheet, area, TPoint{column, row});
       });
+    else
+      OnMoveToSheet(from, area, to,
+                    cxRect(column, row, column + area.Right - area.Left, row + area.Bottom - area.Top));
     FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
     CutPasteHelper::PasteFromClipboard(&Sheet(to));
     return "cut " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
@@ -345,11 +403,15 @@ class TCutPasteRandomEditor {
   TSheetCutPasteRandomTest& FTest;
   TdxSpreadSheet& FBook;
   std::mt19937 FRandom;
+  int32_t FFills = 0x100;
 };
 
 TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCutsPastesAndUndo) {
   ForEachRandomSeed(RandomSeedRange(1, 8), [&](uint32_t ASeed) {
-    for (int32_t i = 0; i < Book.SheetCount(); ++i) SheetAt(i).ClearCells(cxRect(0, 0, 40, 40));
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      SheetAt(i).ClearCells(cxRect(0, 0, 40, 40));
+      SheetAt(i).ConditionalFormatting().Clear();
+    }
     Book.History().Clear();
     CutPasteHelper::ClearClipboard();
     TCutPasteRandomEditor editor(*this, Book, ASeed);
@@ -379,8 +441,28 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
         edited.reset();
       }
     };
+    // The coverage both sheets must show after a cut moved to the other sheet, from the rules
+    // as they stood before: the moved cells take theirs along and replace the target's.
+    std::vector<TCoverage> moved;
+    editor.OnMoveToSheet = [&](int32_t AFrom, const TRect& AArea, int32_t ATo, const TRect& ABlock) {
+      moved = {Coverage(0), Coverage(1)};
+      const TCoverage source = moved[static_cast<size_t>(AFrom)];
+      TCoverage& from = moved[static_cast<size_t>(AFrom)];
+      TCoverage& to = moved[static_cast<size_t>(ATo)];
+      for (int32_t row = ABlock.Top; row <= ABlock.Bottom; ++row)
+        for (int32_t column = ABlock.Left; column <= ABlock.Right; ++column) to.erase({row, column});
+      for (const auto& [place, fills] : source)
+        if (place.first >= AArea.Top && place.first <= AArea.Bottom && place.second >= AArea.Left &&
+            place.second <= AArea.Right) {
+          from.erase(place);
+          const std::pair<int32_t, int32_t> landed{place.first + ABlock.Top - AArea.Top,
+                                                   place.second + ABlock.Left - AArea.Left};
+          if (landed.first < 40 && landed.second < 40) to[landed] = fills;
+        }
+    };
     const bool done = RunRandomSteps(70, [&] {
       before = Book.History().UndoActionCount() - 1;
+      moved.clear();
       std::string what;
       bool circular = false;
       bool refused = false;
@@ -396,6 +478,10 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       }
       SCOPED_TRACE(what);
       if (edited != nullptr && !circular && !refused) ExpectFormulasOf(*edited, "the same edit read afresh");
+      if (!moved.empty() && !circular && !refused) {
+        EXPECT_EQ(Coverage(0), moved[0]) << "formats of the first sheet after the move";
+        EXPECT_EQ(Coverage(1), moved[1]) << "formats of the second sheet after the move";
+      }
       if (circular || Book.FormulaController().HasCircularReferences()) {
         // A move or a formula can make a formula read its own cell. The edit stands; it is taken
         // back so that every value has one answer, and a value far from every reference cuts

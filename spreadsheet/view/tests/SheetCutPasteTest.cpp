@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/References.h"
 #include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
@@ -23,8 +26,8 @@ namespace {
 
 using Helper = TdxSpreadSheetTableViewClipboardHelper;
 
-// What a sheet holds, cell by cell ("A1" -> the formula's text, else the shown text), and its
-// merged areas: undo must bring back exactly this.
+// What a sheet holds, cell by cell ("A1" -> the formula's text, else the shown text), its merged
+// areas and its conditional-formatting rules: undo must bring back exactly this.
 using TCutPasteSnapshot = std::map<std::string, std::string>;
 
 // Cut and paste shown by a control, through the clipboard the helper is given, over two sheets
@@ -104,7 +107,36 @@ class TSheetCutPasteTest : public TSheetViewTest {
         result[name + "merged " + std::to_string(m)] =
             platform::ToUtf8(dxSpreadSheetReferences::AreaToReferenceText(
                 sheet->MergedCells().GetItem(m)->Area(), false, 0, String()));
+      TdxSpreadSheetConditionalFormatting& rules = sheet->ConditionalFormatting();
+      for (int32_t r = 0; r < rules.RuleCount(); ++r)
+        result[name + "rule " + std::to_string(r)] = platform::ToUtf8(RuleText(*rules.Rules(r)));
     }
+    return result;
+  }
+  // A rule's kind, areas, formulas and fill: "Expression A1:B2 =A1>5 fill 123456".
+  static String RuleText(TdxSpreadSheetCustomConditionalFormattingRule& ARule) {
+    String text = platform::FromUtf8(std::string(ARule.ClassName()));
+    const std::u16string_view prefix = u"TdxSpreadSheetConditionalFormattingRule";
+    if (text.starts_with(prefix)) text.erase(0, prefix.size());
+    text += u" " + ARule.Areas().ToString();
+    if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(&ARule))
+      for (const char16_t* property : {u"Expression", u"Expression2"}) {
+        const String formula = expression->GetPropertyValue(property).ToString();
+        if (!formula.empty()) text += u" " + formula;
+      }
+    if (auto* styled = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleStyleBased*>(&ARule)) {
+      char fill[16];
+      std::snprintf(fill, sizeof fill, "%06X",
+                    static_cast<unsigned>(styled->Style().Brush().BackgroundColor()));
+      text += u" fill " + platform::FromUtf8(fill);
+    }
+    return text;
+  }
+  // The rules of a sheet as RuleText gives them, in priority order.
+  std::vector<String> RuleTexts(const String& ASheet) {
+    std::vector<String> result;
+    TdxSpreadSheetConditionalFormatting& rules = Sheet(ASheet).ConditionalFormatting();
+    for (int32_t r = 0; r < rules.RuleCount(); ++r) result.push_back(RuleText(*rules.Rules(r)));
     return result;
   }
 
@@ -293,6 +325,79 @@ TEST_F(TSheetCutPasteTest, APastedCutMovesTheCellsAndTheFormulasThatReadThem) {
     Helper::PasteFromClipboard(&Sheet(c.TargetSheet));
     EXPECT_EQ(Snapshot(), after);
 
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone";
+    Book.History().Redo(1);
+    EXPECT_EQ(Snapshot(), after) << "redone";
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone again";
+  }
+}
+
+TEST_F(TSheetCutPasteTest, ConditionalFormatsGoWithCellsCutToAnotherSheet) {
+  // Every case cuts Доходы!A1:B3 and pastes it at Итоги!D1: the cells land on D1:E3.
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  struct TRule {
+    const char16_t* Sheet;
+    const char16_t* Areas;  // ";" between areas
+    const char16_t* Formula;
+    TColor Fill;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TRule> Rules;
+    std::vector<const char16_t*> SourceAfter, TargetAfter;
+  };
+  const std::vector<TCase> cases = {
+      {"a rule wholly inside moves with its format",
+       {{D, u"A1:B2", u"=A1>5", 0x123456}},
+       {},
+       {u"Expression D1:E2 =D1>5 fill 123456"}},
+      {"a rule partly inside is split, each part reading its own cells",
+       {{D, u"A1:A6", u"=A1>B1", 0x00FF00}},
+       {u"Expression A4:A6 =A4>B4 fill 00FF00"},
+       {u"Expression D1:D3 =D1>E1 fill 00FF00"}},
+      {"a moved formula reads what it read outside the cut on the first sheet",
+       {{D, u"A1:A2", u"=A1>$F$1", 0x0000FF}, {D, u"B1:B2", u"=C1>0", 0x0000AA}},
+       {},
+       {u"Expression D1:D2 =D1>Доходы!$F$1 fill 0000FF", u"Expression E1:E2 =Доходы!C1>0 fill 0000AA"}},
+      {"a rule outside the cut stays and keeps its priority",
+       {{D, u"F1:F5", u"=F1>0", 0x111111}, {D, u"B2:C2;B9", u"=B2<0", 0x222222}},
+       {u"Expression F1:F5 =F1>0 fill 111111", u"Expression C2;B9 =B2<0 fill 222222"},
+       {u"Expression E2 =E2<0 fill 222222"}},
+      {"the target's own rules give way where the cells land",
+       {{I, u"C1:F2", u"=C1=1", 0x333333}, {I, u"E3", u"=E3=2", 0x444444}, {D, u"B3", u"=B3=3", 0x555555}},
+       {},
+       {u"Expression C1:C2;F1:F2 =C1=1 fill 333333", u"Expression E3 =E3=3 fill 555555"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i));
+      sheet->ClearCells(cxRect(0, 0, 30, 60));
+      sheet->ConditionalFormatting().Clear();
+    }
+    Set(D, u"A1", u"7");
+    Set(D, u"B1", u"3");
+    Set(D, u"F1", u"4");
+    for (const TRule& rule : c.Rules) {
+      TdxSpreadSheetAreaList areas;
+      areas.AssignFromString(rule.Areas);
+      auto* added = Sheet(rule.Sheet)
+                        .ConditionalFormatting()
+                        .Add<TdxSpreadSheetConditionalFormattingRuleExpression>(areas.AsVector());
+      added->SetExpression(rule.Formula);
+      added->Style().Brush().SetBackgroundColor(rule.Fill);
+    }
+    Book.History().Clear();
+    const TCutPasteSnapshot before = Snapshot();
+    CutThenPaste(D, u"A1:B3", I, u"D1");
+    EXPECT_EQ(Shown(I, u"D1"), u"7");
+    EXPECT_EQ(RuleTexts(D), std::vector<String>(c.SourceAfter.begin(), c.SourceAfter.end()));
+    EXPECT_EQ(RuleTexts(I), std::vector<String>(c.TargetAfter.begin(), c.TargetAfter.end()));
+    EXPECT_EQ(Book.History().UndoActionCount(), 1) << "one undo step";
+    const TCutPasteSnapshot after = Snapshot();
     Book.History().Undo(1);
     EXPECT_EQ(Snapshot(), before) << "undone";
     Book.History().Redo(1);

@@ -1,6 +1,7 @@
 #include "richedit/dialogs/EditStyleFormController.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -82,6 +83,14 @@ void TdxEditStyleFormController::SetStyleName(const String& AValue) {
   IntermediateStyle().SetStyleName(AValue);
 }
 
+String TdxEditStyleFormController::ShownStyleName() const {
+  return ShownStyleNameInField(FSourceStyle, StyleName());
+}
+
+void TdxEditStyleFormController::SetShownStyleName(const String& AText) {
+  SetStyleName(StoredStyleNameFromField(FSourceStyle, AText));
+}
+
 TdxStyleBase* TdxEditStyleFormController::ScratchStyleOf(const TdxStyleBase* ADocumentStyle) const {
   if (ADocumentStyle == nullptr) return nullptr;
   if (ADocumentStyle == &FSourceStyle) return &IntermediateStyle();
@@ -130,6 +139,16 @@ std::vector<TdxStyleBase*> TdxEditStyleFormController::ParentCandidates() const 
   for (int32_t i = 0; i < styles.Count(); ++i) {
     TdxStyleBase* style = styles.GetItem(i);
     if (!style->Deleted() && FSourceStyle.IsParentValid(style)) result.push_back(style);
+  }
+  return result;
+}
+
+std::vector<TdxParagraphStyle*> TdxEditStyleFormController::NextStyleCandidates() const {
+  std::vector<TdxParagraphStyle*> result;
+  if (!FIsParagraphStyle) return result;
+  for (int32_t i = 0; i < FModel.ParagraphStyles()->Count(); ++i) {
+    TdxParagraphStyle* style = FModel.ParagraphStyles()->GetItem(i);
+    if (!style->Deleted()) result.push_back(style);
   }
   return result;
 }
@@ -279,6 +298,29 @@ void TdxEditStyleFormController::ApplyChanges() {
     throw;
   }
   FModel.EndUpdate();
+}
+
+std::vector<String> StyleListCaptions(const std::vector<const TdxStyleBase*>& AStyles) {
+  std::vector<String> result;
+  result.reserve(AStyles.size());
+  std::unordered_map<String, int32_t> uses;
+  for (const TdxStyleBase* style : AStyles) {
+    result.push_back(style->LocalizedStyleName());
+    ++uses[result.back()];
+  }
+  for (size_t i = 0; i < AStyles.size(); ++i) {
+    const String stored = AStyles[i]->StyleName();
+    if (uses[result[i]] > 1 && result[i] != stored) result[i] = result[i] + u" (" + stored + u")";
+  }
+  return result;
+}
+
+String ShownStyleNameInField(const TdxStyleBase& ASource, const String& AEditedName) {
+  return AEditedName == ASource.StyleName() ? ASource.LocalizedStyleName() : AEditedName;
+}
+
+String StoredStyleNameFromField(const TdxStyleBase& ASource, const String& AText) {
+  return AText == ASource.LocalizedStyleName() ? ASource.StyleName() : AText;
 }
 
 TdxStyleToEdit FindStyleToEdit(TdxDocumentModel& AModel) {

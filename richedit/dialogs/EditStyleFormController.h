@@ -37,8 +37,14 @@ class TdxEditStyleFormController : public TdxFormController {
   TdxStyleBase& IntermediateStyle() const;
   int32_t ParagraphIndex() const { return FParagraphIndex; }
 
+  // The copy's stored name, what the document and its files keep.
   String StyleName() const;
   void SetStyleName(const String& AValue);
+  // The name field's text: the style's shown name (a built-in style's in the user's language)
+  // while its name is unchanged, else the name as typed. Setting it stores the style's own name
+  // again when the text is that shown name, else the text.
+  String ShownStyleName() const;
+  void SetShownStyleName(const String& AText);
   // The parent by the document's style of that name; none is "(underlying properties)".
   TdxStyleBase* Parent() const;
   void SetParent(const TdxStyleBase* ADocumentStyle);
@@ -48,6 +54,9 @@ class TdxEditStyleFormController : public TdxFormController {
   // The styles the parent list offers: of the edited kind, not deleted, not the style itself nor
   // one based on it.
   std::vector<TdxStyleBase*> ParentCandidates() const;
+  // The styles the following-paragraph list offers: every live paragraph style, the edited one
+  // included (none for a character style).
+  std::vector<TdxParagraphStyle*> NextStyleCandidates() const;
 
   // The text of the preview's sample paragraph: the source paragraph without its mark, at most
   // 255 characters; "Sample Text " 21 times when it holds nothing.
@@ -94,6 +103,21 @@ class TdxEditStyleFormController : public TdxFormController {
   TdxParagraphStyle* FIntermediateParagraphStyle = nullptr;  // owned by the scratch model
   TdxCharacterStyle* FIntermediateCharacterStyle = nullptr;  // owned by the scratch model
 };
+
+// What a style dialog's list shows for AStyles, in order: each style's shown name (a built-in
+// style's in the user's language, any other's own). Where two entries would read alike (a user's
+// style named as a built-in one is shown), each translated one adds its stored name in brackets.
+std::vector<String> StyleListCaptions(const std::vector<const TdxStyleBase*>& AStyles);
+template <typename TStyle>
+std::vector<String> StyleListCaptions(const std::vector<TStyle*>& AStyles) {
+  return StyleListCaptions(std::vector<const TdxStyleBase*>(AStyles.begin(), AStyles.end()));
+}
+
+// A style dialog's name field over ASource: the text it shows while the edited copy is called
+// AEditedName, and the stored name its text AText gives (ASource's own name when AText is how
+// ASource is shown: leaving "Обычный" as it stands keeps "Normal").
+String ShownStyleNameInField(const TdxStyleBase& ASource, const String& AEditedName);
+String StoredStyleNameFromField(const TdxStyleBase& ASource, const String& AText);
 
 // The style the style dialog opens on for the selection: none when its runs lie in paragraphs of
 // different styles; the paragraph style when the runs differ in character style or one has the

@@ -78,6 +78,14 @@ void TdxTableStyleFormController::SetStyleName(const String& AValue) {
   FModified = true;
 }
 
+String TdxTableStyleFormController::ShownStyleName() const {
+  return ShownStyleNameInField(FSourceStyle, StyleName());
+}
+
+void TdxTableStyleFormController::SetShownStyleName(const String& AText) {
+  SetStyleName(StoredStyleNameFromField(FSourceStyle, AText));
+}
+
 TdxTableStyle* TdxTableStyleFormController::Parent() const {
   const TdxTableStyle* parent = FEditedTableStyle->Parent();
   return parent ? LiveStyleByName(*FModel.TableStyles(), parent->StyleName()) : nullptr;

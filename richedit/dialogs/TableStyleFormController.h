@@ -61,8 +61,13 @@ class TdxTableStyleFormController : public TdxFormController {
   void SetConditionalStyleType(TdxConditionType AValue) { FConditionalStyleType = AValue; }
   TdxTableConditionalStyle* CurrentConditionalStyle() const;
 
+  // The copy's stored name, what the document and its files keep.
   String StyleName() const { return FEditedTableStyle->StyleName(); }
   void SetStyleName(const String& AValue);
+  // The name field's text and back, as the style dialog's (ShownStyleNameInField): "Normal
+  // Table" shows as "Обычная таблица" in Russian and keeps its name while the text stays so.
+  String ShownStyleName() const;
+  void SetShownStyleName(const String& AText);
   // The parent as the document's style of that name; none is "(underlying properties)".
   TdxTableStyle* Parent() const;
   void SetParent(const TdxTableStyle* ADocumentStyle);

@@ -709,7 +709,9 @@ TEST_F(TVellumoGuiTest, TheBackstagePrintPreviewShowsTheDocumentsPage) {
 
 // A click into a table in a style brings the Table Tools tab; its Modify Table Style opens the
 // dialog, where the keyboard picks Header row and Bold and Enter is OK: the saved file's table
-// shows its header row bold, the other row not.
+// shows its header row bold, the other row not. The style is the built-in "Table Grid": the
+// dialog's name field reads "Сетка таблицы" (copied out to another program), and OK with that
+// name leaves the style's stored name as it was.
 TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile) {
   const QString file = Scratch.filePath(QStringLiteral("styled.docx"));
   {
@@ -718,10 +720,14 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
     auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     TdxTable& table = *main.InsertTable(0, 2, 2, 3000);
     FillCells(main, table, [](int32_t ARow, int32_t) { return String(ARow == 0 ? u"Heading" : u"Body"); });
-    table.SetStyleIndex(model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Grid")));
+    int32_t grid = model.TableStyles()->GetStyleIndexByName(u"Table Grid");
+    if (grid < 0) grid = model.TableStyles()->Add(std::make_unique<TdxTableStyle>(&model, u"Table Grid"));
+    table.SetStyleIndex(grid);
     table.SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
     control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
   }
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xclip.isEmpty()) GTEST_SKIP() << "the test needs xclip (./build.sh deps installs it)";
   TShownDocument started;
   ASSERT_NO_FATAL_FAILURE(Show(file, started));
   const auto& [window, bounds, opened] = started;
@@ -747,6 +753,15 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
   Click(window, item);
   const QStringList dialogs = WaitForWindows(QStringLiteral("^Изменение стиля"), 30000);
   ASSERT_FALSE(dialogs.isEmpty()) << "the Modify Style dialog did not open";
+  // From the current-style list to the name field, which Tab selects whole; copied out.
+  Key(dialogs.first(), {QStringLiteral("Tab"), QStringLiteral("ctrl+c")});
+  std::optional<QByteArray> name;
+  EXPECT_TRUE(WaitUntil([&] {
+    name = Run(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                       QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+    return name && QString::fromUtf8(*name) == QStringLiteral("Сетка таблицы");
+  })) << "the name field reads \""
+      << (name ? name->toStdString() : std::string("nothing")) << "\"";
   // Apply formatting to: Header row; then past the font name and size to Bold; Enter is OK.
   Key(dialogs.first(),
       {QStringLiteral("alt+Cyrillic_pe"), QStringLiteral("Down"), QStringLiteral("Tab"),
@@ -763,11 +778,13 @@ TEST_F(TVellumoGuiTest, ModifyTableStyleFromTheTableToolsTabReachesTheSavedFile)
               main.Paragraphs()->GetItem(table.Rows()->Items(ARow)->Cells()->Items(0)->StartParagraphIndex());
           return main.Runs()->GetItem(paragraph->FirstRunIndex())->FontBold();
         };
-        return boldOf(0) && !boldOf(1);
+        const TdxTableStyle* style = table.TableStyle();
+        return boldOf(0) && !boldOf(1) && style != nullptr && style->StyleName() == u"Table Grid";
       },
       read);
   ASSERT_TRUE(read) << "the saved file does not read";
-  EXPECT_TRUE(headerOnly) << "the saved header row is not bold, or the other row is";
+  EXPECT_TRUE(headerOnly) << "the saved header row is not bold, the other row is, or the table's style is no "
+                             "longer \"Table Grid\"";
   QuitSaved(window, program);
 }
 

@@ -152,20 +152,17 @@ void TdxRichEditEditStyleDialogForm::ApplyLocalization() {
 
 void TdxRichEditEditStyleDialogForm::InitializeForm() {
   TdxEditStyleFormController& controller = *Controller();
-  FName->setText(ToQString(controller.StyleName()));
+  // The user reads the styles by their shown names; the items stand for the styles themselves,
+  // so what is stored is the style's own name.
+  FName->setText(ToQString(controller.ShownStyleName()));
 
   FParentStyles.push_back(nullptr);
   FParent->addItem(ResourceText(sdxRichEditEditStyleDialogEmptyParentStyle));
-  for (TdxStyleBase* style : controller.ParentCandidates()) {
-    FParentStyles.push_back(style);
-    FParent->addItem(ToQString(style->StyleName()));
-  }
-  for (int32_t i = 0; i < FModel.ParagraphStyles()->Count(); ++i) {
-    TdxParagraphStyle* style = FModel.ParagraphStyles()->GetItem(i);
-    if (style->Deleted()) continue;
-    FFollowingStyles.push_back(style);
-    FNextStyle->addItem(ToQString(style->StyleName()));
-  }
+  const std::vector<TdxStyleBase*> parents = controller.ParentCandidates();
+  FParentStyles.insert(FParentStyles.end(), parents.begin(), parents.end());
+  for (const String& caption : StyleListCaptions(parents)) FParent->addItem(ToQString(caption));
+  FFollowingStyles = controller.NextStyleCandidates();
+  for (const String& caption : StyleListCaptions(FFollowingStyles)) FNextStyle->addItem(ToQString(caption));
   for (const QString& family : QFontDatabase::families()) FFontName->addItem(family);
   for (int size : StandardSizes) FFontSize->addItem(QString::number(size), size * 2);
 
@@ -361,9 +358,10 @@ bool TdxRichEditEditStyleDialogForm::OnOk() {
     return false;
   };
   if (name.empty()) return refuse(platform::GetResourceString(sdxRichEditEditStyleDialogEmptyName));
-  if (!Controller()->CanUseStyleName(name))
+  // The text as shown keeps the style's stored name; another one is checked as the new name.
+  Controller()->SetShownStyleName(name);
+  if (!Controller()->CanUseStyleName(Controller()->StyleName()))
     return refuse(platform::GetResourceString(sdxRichEditExceptionParagraphStyleNameAlreadyExists));
-  Controller()->SetStyleName(name);
   try {
     Controller()->ApplyChanges();
   } catch (const platform::InvalidOperationException& e) {

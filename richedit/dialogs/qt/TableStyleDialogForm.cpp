@@ -17,6 +17,7 @@
 #include "richedit/control/qt/BorderLineWeightComboBox.h"
 #include "richedit/dialogs/BorderShadingFormController.h"
 #include "richedit/dialogs/DialogTexts.h"
+#include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/dialogs/FontFormController.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/dialogs/qt/FontDialogForm.h"
@@ -336,12 +337,13 @@ void TdxRichEditTableStyleDialogForm::FillLists() {
   const QSignalBlocker blockCurrent(FCurrentStyle);
   const QSignalBlocker blockParent(FParent);
   FCurrentStyle->clear();
+  // Shown names in the lists; the items stand for the styles, whose stored names stay.
   FCurrentStyles = controller.CurrentStyles();
-  for (const TdxTableStyle* style : FCurrentStyles) FCurrentStyle->addItem(ToQString(style->StyleName()));
+  for (const String& caption : StyleListCaptions(FCurrentStyles)) FCurrentStyle->addItem(ToQString(caption));
   FParent->clear();
   FParentStyles = controller.ParentCandidates();
   FParent->addItem(ResourceText(sdxRichEditEditStyleDialogEmptyParentStyle));
-  for (const TdxTableStyle* style : FParentStyles) FParent->addItem(ToQString(style->StyleName()));
+  for (const String& caption : StyleListCaptions(FParentStyles)) FParent->addItem(ToQString(caption));
   controller.SetConditionalStyleType(TType::WholeTable);
   // The preview spans the box inside its padding, in model units.
   const auto width = static_cast<int32_t>(
@@ -372,7 +374,7 @@ void TdxRichEditTableStyleDialogForm::InitializeForm() {
   FillLists();
 
   connect(FName, &QLineEdit::textEdited, this,
-          [this](const QString& AText) { Controller()->SetStyleName(FromQString(AText)); });
+          [this](const QString& AText) { Controller()->SetShownStyleName(FromQString(AText)); });
   connect(FCurrentStyle, &QComboBox::currentIndexChanged, this,
           [this](int AIndex) { ChangeCurrentStyle(AIndex); });
   connect(FParent, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
@@ -436,7 +438,7 @@ void TdxRichEditTableStyleDialogForm::InitializeForm() {
 
 void TdxRichEditTableStyleDialogForm::UpdateFormCore() {
   TdxTableStyleFormController& controller = *Controller();
-  FName->setText(ToQString(controller.StyleName()));
+  FName->setText(ToQString(controller.ShownStyleName()));
   const auto current = std::find(FCurrentStyles.begin(), FCurrentStyles.end(), &controller.SourceStyle());
   FCurrentStyle->setCurrentIndex(
       current == FCurrentStyles.end() ? -1 : static_cast<int>(current - FCurrentStyles.begin()));
@@ -555,13 +557,14 @@ void TdxRichEditTableStyleDialogForm::EditTabs() {
 
 bool TdxRichEditTableStyleDialogForm::OnOk() {
   CommitFontSize();
-  if (!Controller()->IsValidName(FromQString(FName->text()))) {
+  // The text as shown keeps the style's stored name; another one is checked as the new name.
+  Controller()->SetShownStyleName(FromQString(FName->text()));
+  if (!Controller()->IsValidName(Controller()->StyleName())) {
     ShowWarning(this, platform::GetResourceString(sdxRichEditExceptionParagraphStyleNameAlreadyExists));
     FName->setFocus();
     FName->selectAll();
     return false;
   }
-  Controller()->SetStyleName(FromQString(FName->text()));
   Controller()->ApplyChanges();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -207,6 +208,118 @@ TEST_F(TdxEditStyleFormControllerTest, TheSelectionNamesTheStyleToEdit) {
     EXPECT_EQ(platform::ToUtf8(found.Style->StyleName()), c.Style) << c.Label;
     EXPECT_EQ(found.IsParagraphStyle, c.IsParagraphStyle) << c.Label;
     EXPECT_EQ(found.ParagraphIndex, c.ParagraphIndex) << c.Label;
+  }
+}
+
+// The Russian interface for one test, put back on every way out.
+class TRussianStyleNames {
+ public:
+  TRussianStyleNames() : FPrevious(platform::Localizer::Instance().Locale()) {
+    platform::Localizer::Instance().SetLocale(1049);
+  }
+  ~TRussianStyleNames() { platform::Localizer::Instance().SetLocale(FPrevious); }
+  TRussianStyleNames(const TRussianStyleNames&) = delete;
+  TRussianStyleNames& operator=(const TRussianStyleNames&) = delete;
+
+ private:
+  uint32_t FPrevious;
+};
+
+std::vector<std::string> Utf8Captions(const std::vector<String>& ACaptions) {
+  std::vector<std::string> result;
+  for (const String& caption : ACaptions) result.push_back(platform::ToUtf8(caption));
+  return result;
+}
+
+template <typename TStyle>
+TStyle* StyleCaptioned(const std::vector<TStyle*>& AStyles, const char* ACaption) {
+  const std::vector<String> captions = StyleListCaptions(AStyles);
+  for (size_t i = 0; i < captions.size(); ++i)
+    if (platform::ToUtf8(captions[i]) == ACaption) return AStyles[i];
+  return nullptr;
+}
+
+// Under the Russian interface the parent and following lists read as the galleries do; the item
+// chosen is the style itself, so the document keeps the English stored names ("heading 1" as a
+// DOCX file writes it). A user's own style reads as it is called.
+TEST_F(TdxEditStyleFormControllerTest, ListsShowTheShownNamesAndChoosingStoresTheStyle) {
+  const TRussianStyleNames russian;
+  TdxParagraphStyle* heading = AddStyle(u"heading 1", FModel.ParagraphStyles()->DefaultItem());
+  const auto controller = Edit(Quote);
+  EXPECT_EQ(Utf8Captions(StyleListCaptions(controller->ParentCandidates())),
+            (std::vector<std::string>{"Обычный", "Other", "Заголовок 1"}));
+  EXPECT_EQ(Utf8Captions(StyleListCaptions(controller->NextStyleCandidates())),
+            (std::vector<std::string>{"Обычный", "Цитата", "Child", "Other", "Заголовок 1"}));
+  controller->SetParent(StyleCaptioned(controller->ParentCandidates(), "Заголовок 1"));
+  controller->SetNextStyle(StyleCaptioned(controller->NextStyleCandidates(), "Обычный"));
+  EXPECT_EQ(platform::ToUtf8(controller->ShownStyleName()), "Цитата");  // "Quote" is built in
+  controller->ApplyChanges();
+  ASSERT_NE(Quote->Parent(), nullptr);
+  EXPECT_EQ(Quote->Parent(), heading);
+  EXPECT_EQ(Quote->Parent()->StyleName(), u"heading 1");
+  ASSERT_NE(Quote->NextParagraphStyle(), nullptr);
+  EXPECT_EQ(Quote->NextParagraphStyle()->StyleName(), u"Normal");
+  EXPECT_EQ(Quote->StyleName(), u"Quote");
+  // A character style dialog offers no following styles.
+  const int32_t emphasis =
+      FModel.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&FModel, u"Emphasis"));
+  EXPECT_TRUE(
+      TdxEditStyleFormController(FModel, *FModel.CharacterStyles()->GetItem(emphasis), false, 0, FScratch)
+          .NextStyleCandidates()
+          .empty());
+}
+
+// A user's style called as a built-in one reads: the list tells the two apart by the stored name.
+TEST_F(TdxEditStyleFormControllerTest, ListsTellABuiltInFromAUserStyleThatReadsAlike) {
+  const TRussianStyleNames russian;
+  AddStyle(u"Обычный", Quote);
+  const auto controller = Edit(Other);
+  EXPECT_EQ(Utf8Captions(StyleListCaptions(controller->ParentCandidates())),
+            (std::vector<std::string>{"Обычный (Normal)", "Цитата", "Child", "Обычный"}));
+}
+
+// The name field shows the shown name; the text left as shown keeps the stored name, any other
+// text is the new stored name (checked against the stored names of the other styles).
+TEST_F(TdxEditStyleFormControllerTest, NameFieldShowsTheShownNameAndKeepsTheStoredOne) {
+  TdxParagraphStyle* heading = AddStyle(u"heading 1", FModel.ParagraphStyles()->DefaultItem());
+  AddStyle(u"Обычный", Quote);  // a user's style reading as Normal does in Russian
+  TdxParagraphStyle* normal = FModel.ParagraphStyles()->DefaultItem();
+  struct TCase {
+    const char* Label;
+    TdxParagraphStyle* Style;
+    uint32_t Locale;
+    const char* Shown;
+    const char* Typed;
+    const char* Stored;
+    bool Valid;
+  };
+  const TCase cases[] = {
+      {"Normal left as shown", normal, 1049, "Обычный", "Обычный", "Normal", true},
+      {"Normal typed in English", normal, 1049, "Обычный", "Normal", "Normal", true},
+      {"Normal renamed", normal, 1049, "Обычный", "Основной", "Основной", true},
+      {"Normal in other letter case", normal, 1049, "Обычный", "обычный", "обычный", true},
+      {"a file's heading left as shown", heading, 1049, "Заголовок 1", "Заголовок 1", "heading 1", true},
+      {"a file's heading in English", heading, 1033, "Heading 1", "Heading 1", "heading 1", true},
+      {"a user's style", Other, 1049, "Other", "Other", "Other", true},
+      {"a user's style given a taken name", Other, 1049, "Other", "Обычный", "Обычный", false},
+  };
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    platform::Localizer::Instance().SetLocale(c.Locale);
+    const String stored = c.Style->StyleName();
+    TdxDocumentModel scratch;
+    TdxEditStyleFormController controller(FModel, *c.Style, true, 0, scratch);
+    EXPECT_EQ(platform::ToUtf8(controller.ShownStyleName()), c.Shown);
+    controller.SetShownStyleName(platform::FromUtf8(c.Typed));
+    EXPECT_EQ(platform::ToUtf8(controller.StyleName()), c.Stored);
+    EXPECT_EQ(controller.CanUseStyleName(controller.StyleName()), c.Valid);
+    if (!c.Valid) continue;
+    controller.ApplyChanges();
+    EXPECT_EQ(platform::ToUtf8(c.Style->StyleName()), c.Stored);
+    if (c.Style->StyleName() != stored) FModel.History()->Undo();
+    EXPECT_EQ(c.Style->StyleName(), stored);
   }
 }
 

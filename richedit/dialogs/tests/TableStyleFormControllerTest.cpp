@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/dialogs/FontFormController.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
@@ -251,6 +255,48 @@ TEST_F(TdxTableStyleFormControllerTest, TheCommandHandsTheStyleToTheDialog) {
   command.Execute();
   EXPECT_EQ(shown, Other);
   TableStyleDialogHandlers().TableStyle = nullptr;
+}
+
+// Under the Russian interface the lists and the name field read as the galleries do ("Normal
+// Table" as "Обычная таблица"); the chosen parent is the style itself, so the document keeps its
+// stored name, and a built-in style's name left as shown is not renamed.
+TEST_F(TdxTableStyleFormControllerTest, ListsAndNameShowTheShownNamesAndStoreTheStoredOnes) {
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
+  platform::Localizer::Instance().SetLocale(1049);
+  // The document has its "Table Simple 1" from the start.
+  const int32_t simpleIndex =
+      Model().TableStyles()->GetStyleIndexByName(TdxTableStyleCollection::TableSimpleStyleName);
+  ASSERT_GE(simpleIndex, 0);
+  auto* simple = static_cast<TdxTableStyle*>(Model().TableStyles()->GetItem(simpleIndex));
+  const auto captionsOf = [](const std::vector<TdxTableStyle*>& AStyles) {
+    std::vector<std::string> result;
+    for (const String& caption : StyleListCaptions(AStyles)) result.push_back(platform::ToUtf8(caption));
+    return result;
+  };
+  auto controller = Edit(simple);
+  EXPECT_EQ(platform::ToUtf8(controller->ShownStyleName()), "Простая таблица 1");
+  EXPECT_EQ(captionsOf(controller->CurrentStyles()),
+            (std::vector<std::string>{"Простая таблица 1", "Grid", "Child", "Other"}));
+  const std::vector<TdxTableStyle*> parents = controller->ParentCandidates();
+  EXPECT_EQ(captionsOf(parents), (std::vector<std::string>{"Обычная таблица", "Grid", "Child", "Other"}));
+  // OK with the name as shown and nothing else changed writes nothing.
+  controller->SetShownStyleName(controller->ShownStyleName());
+  EXPECT_EQ(controller->StyleName(), TdxTableStyleCollection::TableSimpleStyleName);
+  EXPECT_FALSE(controller->Modified());
+  EXPECT_TRUE(controller->IsValidName(controller->StyleName()));
+  // The first parent read "Обычная таблица": the document's default table style.
+  controller->SetParent(parents.front());
+  controller->ApplyChanges();
+  ASSERT_NE(simple->Parent(), nullptr);
+  EXPECT_EQ(simple->Parent()->StyleName(), TdxTableStyleCollection::DefaultTableStyleName);
+  EXPECT_EQ(simple->StyleName(), TdxTableStyleCollection::TableSimpleStyleName);
+  // Another text is the user's new name.
+  controller = Edit(simple);
+  controller->SetShownStyleName(u"Моя таблица");
+  controller->ApplyChanges();
+  EXPECT_EQ(platform::ToUtf8(simple->StyleName()), "Моя таблица");
+  EXPECT_EQ(platform::ToUtf8(Edit(simple)->ShownStyleName()), "Моя таблица");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ColorEdit.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
@@ -281,6 +282,46 @@ TEST_F(TdxDialogFormsBehaviourTest, StyleFormChecksTheNameAndCarriesParentAndSpa
   EXPECT_EQ(quote->ParagraphProperties()->SpacingBefore(), 0);
   EXPECT_EQ(quote->ParagraphProperties()->SpacingAfter(), 80);
   EXPECT_TRUE(quote->GetMergedWithDefaultCharacterProperties()->Info().FontBold());
+}
+
+// Under the Russian interface the style form reads the built-in styles as the galleries do: its
+// name field and lists show "Заголовок 1" and "Обычный"; choosing "Обычный" bases the style on
+// "Normal", and OK with the name as shown keeps the stored "heading 1".
+TEST_F(TdxDialogFormsBehaviourTest, StyleFormShowsTheBuiltInStylesByTheirRussianNames) {
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
+  platform::Localizer::Instance().SetLocale(1049);
+  TdxParagraphStyle* normal = FModel.ParagraphStyles()->DefaultItem();
+  auto add = [&](const String& AName, TdxParagraphStyle* AParent) {
+    return FModel.ParagraphStyles()->GetItem(
+        FModel.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&FModel, AName, AParent)));
+  };
+  TdxParagraphStyle* mine = add(u"Мой стиль", normal);
+  TdxParagraphStyle* heading = add(u"heading 1", mine);
+  TdxRichEditEditStyleDialogForm form(nullptr, nullptr, FModel, *heading, true, 0,
+                                      TdxRichEditDocumentUnit::Inch);
+  form.show();
+  const auto items = [](QComboBox* ABox) {
+    QStringList result;
+    for (int i = 0; i < ABox->count(); ++i) result << ABox->itemText(i);
+    return result;
+  };
+  EXPECT_EQ(form.NameEdit()->text(), QStringLiteral("Заголовок 1"));
+  // After "(underlying properties)", in Russian too.
+  EXPECT_EQ(items(form.ParentBox()).mid(1),
+            (QStringList{QStringLiteral("Обычный"), QStringLiteral("Мой стиль")}));
+  EXPECT_EQ(form.ParentBox()->currentText(), QStringLiteral("Мой стиль"));
+  EXPECT_EQ(items(form.NextStyleBox()), (QStringList{QStringLiteral("Обычный"), QStringLiteral("Мой стиль"),
+                                                     QStringLiteral("Заголовок 1")}));
+  form.ParentBox()->setCurrentIndex(form.ParentBox()->findText(QStringLiteral("Обычный")));
+  form.NextStyleBox()->setCurrentIndex(form.NextStyleBox()->findText(QStringLiteral("Мой стиль")));
+  Click(form.OkButton());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(Warnings.empty());
+  EXPECT_EQ(heading->StyleName(), u"heading 1");
+  EXPECT_EQ(heading->Parent(), normal);
+  EXPECT_EQ(heading->NextParagraphStyle(), mine);
+  EXPECT_EQ(normal->StyleName(), u"Normal");
 }
 
 TEST_F(TdxDialogFormsBehaviourTest, CharacterStyleFormOffersOnlyCharacterFormatting) {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
@@ -160,6 +162,37 @@ TEST_F(TdxTableStyleFormTest, ChoosingAnotherStyleDropsTheEditsSoFar) {
   }));
   EXPECT_FALSE(Style(u"Grid")->GetMergedCharacterProperties()->Info().FontBold());
   EXPECT_TRUE(Style(u"Plain")->GetMergedCharacterProperties()->Info().FontItalic());
+}
+
+// Under the Russian interface the table style form reads the built-in styles as the galleries
+// do; the name left as shown keeps "Table Grid", and choosing "Обычная таблица" as the parent
+// stores the document's "Normal Table".
+TEST_F(TdxTableStyleFormTest, BuiltInStylesReadInRussianAndKeepTheirStoredNames) {
+  Load(
+      u"{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd Table Grid;}{\\*\\ts12\\tsrowd Plain;}}"
+      u"\\trowd\\ts11\\cellx3000\\intbl a\\cell\\row\\pard end\\par}",
+      1, 1);
+  ASSERT_NE(Style(u"Table Grid"), nullptr);
+  const uint32_t previous = platform::Localizer::Instance().Locale();
+  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
+  platform::Localizer::Instance().SetLocale(1049);
+  EXPECT_TRUE(Run([](TdxRichEditTableStyleDialogForm& AForm) {
+    EXPECT_EQ(AForm.NameEdit()->text(), QStringLiteral("Сетка таблицы"));
+    EXPECT_EQ(AForm.CurrentStyleBox()->currentText(), QStringLiteral("Сетка таблицы"));
+    EXPECT_GE(AForm.CurrentStyleBox()->findText(QStringLiteral("Plain")), 0);
+    EXPECT_LT(AForm.CurrentStyleBox()->findText(QStringLiteral("Table Grid")), 0);
+    const int normal = AForm.ParentBox()->findText(QStringLiteral("Обычная таблица"));
+    ASSERT_GT(normal, 0);
+    EXPECT_LT(AForm.ParentBox()->findText(QStringLiteral("Normal Table")), 0);
+    AForm.ParentBox()->setCurrentIndex(normal);
+    AForm.OkButton()->click();
+    EXPECT_FALSE(AForm.isVisible());
+  }));
+  TdxTableStyle* grid = Style(u"Table Grid");
+  ASSERT_NE(grid, nullptr) << "the style was renamed to its shown name";
+  ASSERT_NE(grid->Parent(), nullptr);
+  EXPECT_EQ(grid->Parent()->StyleName(), u"Normal Table");
+  EXPECT_EQ(Style(u"Сетка таблицы"), nullptr);
 }
 
 }  // namespace

@@ -12,20 +12,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "platform/core/TextTable.h"
-
-// Switches the localizer to a language for one test and back to the previous one afterwards.
-class TdxLocaleScope {
- public:
-  explicit TdxLocaleScope(uint32_t ALocaleId) : FSaved(platform::Localizer::Instance().Locale()) {
-    platform::Localizer::Instance().SetLocale(ALocaleId);
-  }
-  ~TdxLocaleScope() { platform::Localizer::Instance().SetLocale(FSaved); }
-  TdxLocaleScope(const TdxLocaleScope&) = delete;
-  TdxLocaleScope& operator=(const TdxLocaleScope&) = delete;
-
- private:
-  uint32_t FSaved;
-};
+#include "platform/testing/LocaleScope.h"
 
 // Puts a translation of one text in place for one test and restores the one it replaced (or
 // none) afterwards, so that the texts of the product stay as the later tests expect them.

@@ -30,10 +30,10 @@
 #include "apps/common/RecentDocumentController.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaTexts.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/FormattedText.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ActionBinding.h"
@@ -92,12 +92,17 @@ class TTabularaApplicationEnvironment : public ::testing::Environment {
     dxSpreadSheetRegisterODSFormats();
     dxSpreadSheetRegisterTextFormats();
     RegisterTabularaTexts();
-    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+    FRussian.emplace(platform::TextTable::RussianLocale);
   }
-  void TearDown() override { FApplication.reset(); }
+  void TearDown() override {
+    FRussian.reset();
+    FApplication.reset();
+  }
 
  private:
   std::unique_ptr<QApplication> FApplication;
+  // The program speaks Russian in every test; the language found before comes back at the end.
+  std::optional<TdxLocaleScope> FRussian;
 };
 
 const ::testing::Environment* const TabularaApplication =

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Events.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Set.h"
+#include "platform/testing/LocaleScope.h"
 
 using platform::Localizer;
 using platform::ResourceString;
@@ -18,11 +20,15 @@ class LocalizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Localizer::Instance().RegisterProduct(u"Test product", {&sdxTestHello, &sdxTestBye});
+    FEnglish.emplace(0);
   }
   void TearDown() override {
-    Localizer::Instance().SetLocale(0);
+    FEnglish.reset();
     Localizer::Instance().UnregisterProduct(u"Test product");
   }
+
+  // The tests switch the language themselves; this puts back the one found before the test.
+  std::optional<TdxLocaleScope> FEnglish;
 };
 
 }  // namespace

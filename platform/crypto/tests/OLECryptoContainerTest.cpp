@@ -5,11 +5,11 @@
 #include <random>
 
 #include "platform/core/Base64.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/testing/LocaleScope.h"
 
 using platform::MemoryStream;
 using platform::crypto::Bytes;
@@ -513,8 +513,10 @@ TEST(TdxOLECryptoContainerHostile, StandardHeaderLimits) {
 }
 
 TEST(TdxOLECryptoContainer, TextsHaveTheirRussianTranslations) {
-  platform::Localizer::Instance().SetLocale(1049);
-  const String error = DecryptWith(EncryptStandard(Pattern(10, 11), u"a"), u"b").Error;
-  platform::Localizer::Instance().SetLocale(0);
+  String error;
+  {
+    const TdxLocaleScope russian(1049);
+    error = DecryptWith(EncryptStandard(Pattern(10, 11), u"a"), u"b").Error;
+  }
   EXPECT_EQ(error, u"Пароль, который вы указали, неверен.");
 }

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/printing/GridReportLink.h"
 #include "platform/printing/PrintingTexts.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 
 namespace {
@@ -54,9 +54,10 @@ TEST(TAbstractdxGridReportLink, ARefusedPrintoutSaysWhyInTheInterfacesLanguage) 
     std::vector<TdxPrinterPage> pages;
     EXPECT_THROW_MESSAGE(link.CreateReport(pages), platform::ArgumentException,
                          platform::GetResourceString(*c.Message));
-    platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-    EXPECT_THROW_MESSAGE(link.CreateReport(pages), platform::ArgumentException, String(c.Russian));
-    platform::Localizer::Instance().SetLocale(0);
+    {
+      const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+      EXPECT_THROW_MESSAGE(link.CreateReport(pages), platform::ArgumentException, String(c.Russian));
+    }
     EXPECT_TRUE(pages.empty());
   }
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeParagraphs.h"
 #include "richedit/api/NativeProperties.h"
@@ -196,10 +196,9 @@ TEST_F(TdxNativePropertiesTest, DefaultPropertiesCannotBeReset) {
     SCOPED_TRACE(c.Name);
     EXPECT_THROW_MESSAGE(c.Call(), platform::InvalidOperationException,
                          u"Can not reset default style settings.");
-    platform::Localizer::Instance().SetLocale(1049);
+    const TdxLocaleScope russian(1049);
     EXPECT_THROW_MESSAGE(c.Call(), platform::InvalidOperationException,
                          u"Невозможно сбросить свойства стиля по умолчанию.");
-    platform::Localizer::Instance().SetLocale(0);
   }
   // Writing a value goes to the document's defaults at once.
   Document->DefaultCharacterProperties()->SetFontSize(9);

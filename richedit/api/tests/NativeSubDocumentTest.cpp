@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeImages.h"
 #include "richedit/api/NativeMailMergeOptions.h"
@@ -107,10 +107,9 @@ TEST_F(TdxNativeSubDocumentTest, PositionsAndRangesOfAnotherPieceTableAreRefused
   EXPECT_THROW_MESSAGE(Document->Images()->Get(mixed), platform::InvalidOperationException, message);
   EXPECT_EQ(Text(), "body text\r");
 
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   EXPECT_THROW_MESSAGE(Document->Paragraphs()->Get(*foreign), platform::InvalidOperationException,
                        u"Ошибка: позиция или диапазон принадлежит другому документу или поддокументу.");
-  platform::Localizer::Instance().SetLocale(0);
 }
 
 TEST_F(TdxNativeSubDocumentTest, RangeLengthAndEndCoverTheFinalParagraphMark) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/api/NativeTableProperties.h"
 #include "richedit/api/tests/ApiTestSupport.h"
@@ -231,10 +231,11 @@ TEST_F(TdxNativeTablePropertiesTest, DocumentDefaultsCannotBeReset) {
                        platform::InvalidOperationException, u"Can not reset default style settings.");
   EXPECT_THROW_MESSAGE(defaults->SetLeftPadding(std::nullopt), platform::InvalidOperationException,
                        u"Can not reset default style settings.");
-  platform::Localizer::Instance().SetLocale(1049);
-  EXPECT_THROW_MESSAGE(defaults->Reset(), platform::InvalidOperationException,
-                       u"Невозможно сбросить свойства стиля по умолчанию.");
-  platform::Localizer::Instance().SetLocale(0);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_THROW_MESSAGE(defaults->Reset(), platform::InvalidOperationException,
+                         u"Невозможно сбросить свойства стиля по умолчанию.");
+  }
   EXPECT_EQ(Model->DefaultTableProperties()->UseValue(), used);
 }
 

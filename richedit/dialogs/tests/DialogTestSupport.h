@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/testing/CommandTestSupport.h"
@@ -19,7 +20,7 @@ class TdxDialogControllerTest : public ::testing::Test {
   void SetUp() override {
     InitializeDocumentFormats();
     InitializeRtfFormat();
-    platform::Localizer::Instance().SetLocale(0);
+    English.emplace(0);
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     RegisterRichEditDialogCommands();
@@ -32,7 +33,7 @@ class TdxDialogControllerTest : public ::testing::Test {
     AddFieldServices(*Control->DocumentModel());
   }
   void TearDown() override {
-    platform::Localizer::Instance().SetLocale(0);
+    English.reset();
     Window.Inner = nullptr;
     Window.Model = nullptr;
     Control.reset();
@@ -48,6 +49,8 @@ class TdxDialogControllerTest : public ::testing::Test {
   std::string Dump() const { return CanonicalDocumentDump(*Control); }
 
   TdxControlWindowDouble Window;
+  // English texts while the test runs; the language found before comes back in TearDown.
+  std::optional<TdxLocaleScope> English;
   TdxInnerControlOwnerDouble Owner{&Window};
   std::unique_ptr<TdxInnerRichEditControl> Control;
 };

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Localizer.h"
-#include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/EditStyleFormController.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -21,7 +20,6 @@ namespace {
 class TdxEditStyleFormControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Localizer::Instance().SetLocale(0);
     Quote = AddStyle(u"Quote", FModel.ParagraphStyles()->DefaultItem());
     Child = AddStyle(u"Child", Quote);
     Other = AddStyle(u"Other", FModel.ParagraphStyles()->DefaultItem());
@@ -35,6 +33,8 @@ class TdxEditStyleFormControllerTest : public ::testing::Test {
     return std::make_unique<TdxEditStyleFormController>(FModel, *AStyle, true, 0, FScratch);
   }
 
+  // English for every test of the fixture; the language found before comes back after it.
+  const TdxLocaleScope FEnglish{0};
   TdxDocumentModel FModel;
   TdxDocumentModel FScratch;
   TdxParagraphStyle* Quote = nullptr;
@@ -211,20 +211,6 @@ TEST_F(TdxEditStyleFormControllerTest, TheSelectionNamesTheStyleToEdit) {
   }
 }
 
-// The Russian interface for one test, put back on every way out.
-class TRussianStyleNames {
- public:
-  TRussianStyleNames() : FPrevious(platform::Localizer::Instance().Locale()) {
-    platform::Localizer::Instance().SetLocale(1049);
-  }
-  ~TRussianStyleNames() { platform::Localizer::Instance().SetLocale(FPrevious); }
-  TRussianStyleNames(const TRussianStyleNames&) = delete;
-  TRussianStyleNames& operator=(const TRussianStyleNames&) = delete;
-
- private:
-  uint32_t FPrevious;
-};
-
 std::vector<std::string> Utf8Captions(const std::vector<String>& ACaptions) {
   std::vector<std::string> result;
   for (const String& caption : ACaptions) result.push_back(platform::ToUtf8(caption));
@@ -243,7 +229,7 @@ TStyle* StyleCaptioned(const std::vector<TStyle*>& AStyles, const char* ACaption
 // chosen is the style itself, so the document keeps the English stored names ("heading 1" as a
 // DOCX file writes it). A user's own style reads as it is called.
 TEST_F(TdxEditStyleFormControllerTest, ListsShowTheShownNamesAndChoosingStoresTheStyle) {
-  const TRussianStyleNames russian;
+  const TdxLocaleScope russian(1049);
   TdxParagraphStyle* heading = AddStyle(u"heading 1", FModel.ParagraphStyles()->DefaultItem());
   const auto controller = Edit(Quote);
   EXPECT_EQ(Utf8Captions(StyleListCaptions(controller->ParentCandidates())),
@@ -271,7 +257,7 @@ TEST_F(TdxEditStyleFormControllerTest, ListsShowTheShownNamesAndChoosingStoresTh
 
 // A user's style called as a built-in one reads: the list tells the two apart by the stored name.
 TEST_F(TdxEditStyleFormControllerTest, ListsTellABuiltInFromAUserStyleThatReadsAlike) {
-  const TRussianStyleNames russian;
+  const TdxLocaleScope russian(1049);
   AddStyle(u"Обычный", Quote);
   const auto controller = Edit(Other);
   EXPECT_EQ(Utf8Captions(StyleListCaptions(controller->ParentCandidates())),
@@ -303,11 +289,9 @@ TEST_F(TdxEditStyleFormControllerTest, NameFieldShowsTheShownNameAndKeepsTheStor
       {"a user's style", Other, 1049, "Other", "Other", "Other", true},
       {"a user's style given a taken name", Other, 1049, "Other", "Обычный", "Обычный", false},
   };
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
-    platform::Localizer::Instance().SetLocale(c.Locale);
+    const TdxLocaleScope language(c.Locale);
     const String stored = c.Style->StyleName();
     TdxDocumentModel scratch;
     TdxEditStyleFormController controller(FModel, *c.Style, true, 0, scratch);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/FormController.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -16,16 +18,17 @@ class TdxDialogFrameworkTest : public ::testing::Test {
     FSavedSettings = platform::FormatSettings::Default();
     platform::FormatSettings settings = platform::FormatSettings::Invariant();
     platform::FormatSettings::SetDefault(settings);
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.emplace(0);
   }
   void TearDown() override {
     platform::FormatSettings::SetDefault(FSavedSettings);
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.reset();
   }
   const IdxDocumentModelUnitConverter& Converter() const { return *FModel.UnitConverter(); }
 
   TdxDocumentModel FModel;
   platform::FormatSettings FSavedSettings;
+  std::optional<TdxLocaleScope> FEnglish;
 };
 
 TEST_F(TdxDialogFrameworkTest, UnitTableGivesTypeAndSuffix) {
@@ -46,9 +49,8 @@ TEST_F(TdxDialogFrameworkTest, UnitTableGivesTypeAndSuffix) {
     SCOPED_TRACE(static_cast<int>(c.Unit));
     EXPECT_EQ(GetMeasurementType(c.Unit), c.Type);
     EXPECT_EQ(GetUnitTypeDescription(c.Unit), c.English);
-    platform::Localizer::Instance().SetLocale(1049);
+    const TdxLocaleScope russian(1049);
     EXPECT_EQ(GetUnitTypeDescription(c.Unit), c.Russian);
-    platform::Localizer::Instance().SetLocale(0);
   }
   EXPECT_EQ(DialogUnitType(TdxRichEditDocumentUnit::Document), TdxRichEditDocumentUnit::Inch);
 }
@@ -67,7 +69,7 @@ TEST_F(TdxDialogFrameworkTest, DocumentUnitShowsInchesWithQuoteSuffix) {
 }
 
 TEST_F(TdxDialogFrameworkTest, CentimetresTakeTheRussianSuffixAfterASpace) {
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   platform::FormatSettings::SetDefault(platform::FormatSettings::ForLocale(1049));
   const TdxMeasurementHelper cm =
       CreateUnitMeasurementHelper(TdxRichEditDocumentUnit::Centimeter, -22, 22, 2, 0.1);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/FontFormController.h"
 #include "richedit/dialogs/ParagraphFormController.h"
 #include "richedit/dialogs/TabsFormController.h"
@@ -18,13 +20,17 @@ class TdxFormattingControllersTest : public ::testing::Test {
   void SetUp() override {
     FSavedSettings = platform::FormatSettings::Default();
     platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.emplace(0);
   }
-  void TearDown() override { platform::FormatSettings::SetDefault(FSavedSettings); }
+  void TearDown() override {
+    FEnglish.reset();
+    platform::FormatSettings::SetDefault(FSavedSettings);
+  }
   const IdxDocumentModelUnitConverter& Converter() const { return *FModel.UnitConverter(); }
 
   TdxDocumentModel FModel;
   platform::FormatSettings FSavedSettings;
+  std::optional<TdxLocaleScope> FEnglish;
 };
 
 // Bold Arial 12 pt with every property agreed on.

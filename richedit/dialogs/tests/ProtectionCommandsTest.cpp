@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -108,7 +109,7 @@ TEST_F(TdxProtectionCommandsTest, EncryptOffersToKeepTheCurrentPasswordWithoutSh
 }
 
 TEST(TdxPasswordValidationTest, ANewPasswordIsTypedTheSameTwice) {
-  platform::Localizer::Instance().SetLocale(0);
+  const TdxLocaleScope english(0);
   EXPECT_EQ(ValidateNewPassword(u"a", u"a"), std::nullopt);
   EXPECT_EQ(ValidateNewPassword(u"", u""), std::nullopt);
   EXPECT_EQ(ValidateNewPassword(u"a", u"b"), String(u"The passwords do not match."));

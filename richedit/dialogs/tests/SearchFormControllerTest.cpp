@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/SearchFormController.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
@@ -162,7 +162,7 @@ TEST_F(TdxSearchDialogTest, ABadPatternIsReportedAndChangesNothing) {
   Control->SetRtfText(u"{\\rtf1 a(b\\par}");
   Select(0, 0);
   const std::string before = CanonicalDocumentDump(*Control);
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   Controller->RegularExpression = true;
   Controller->SearchString = u"(";
   Controller->Find();

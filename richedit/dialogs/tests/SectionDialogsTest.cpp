@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/SectionFormCommands.h"
 #include "richedit/dialogs/SectionFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
@@ -124,7 +124,7 @@ TEST(TdxPageSetupFormControllerTest, MixedOrientationOnlyLearnsTheNewOne) {
 }
 
 TEST(TdxPageSetupFormControllerTest, MarginChecksAndTheirMessages) {
-  platform::Localizer::Instance().SetLocale(0);
+  const TdxLocaleScope english(0);
   TdxPageSetupInfo info;
   FillPortraitLetter(info);
   TdxPageSetupFormControllerParameters parameters = ParametersOf(info);
@@ -305,7 +305,7 @@ TEST(TdxLineNumberingFormControllerTest, StoreFormAndTheStartCheck) {
   EXPECT_EQ(info.Step(), 0);  // numbering off
   EXPECT_EQ(info.NumberingRestartType(), TdxRichEditLineNumberingRestart::NewSection);
   EXPECT_EQ(info.Distance(), 0);  // automatic
-  platform::Localizer::Instance().SetLocale(0);
+  const TdxLocaleScope english(0);
   EXPECT_EQ(ValidateSpinEditNumber(u"40000", TdxLineNumberingFormController::MinStartingLineNumber,
                                    TdxLineNumberingFormController::MaxStartingLineNumber),
             String(u"The number must be between 1 and 32767."));

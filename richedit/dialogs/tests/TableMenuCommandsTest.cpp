@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -155,13 +155,12 @@ TEST_F(TdxTableMenuCommandsTest, CaptionsInEnglishAndRussian) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.English));
     EXPECT_EQ(c.Class.GetMenuCaption(), c.English);
-    platform::Localizer::Instance().SetLocale(1049);
+    const TdxLocaleScope russian(1049);
     EXPECT_EQ(c.Class.GetMenuCaption(), c.Russian);
-    platform::Localizer::Instance().SetLocale(0);
   }
   // The insert and delete cells dialogs speak with the texts of the commands that run their choice.
   for (int32_t locale : {0, 1049}) {
-    platform::Localizer::Instance().SetLocale(locale);
+    const TdxLocaleScope language(locale);
     EXPECT_EQ(TdxShowInsertTableCellsFormCommand::ClassInfo().GetMenuCaption(),
               TdxInsertTableCellsDispatcherCommand::ClassInfo().GetMenuCaption());
     EXPECT_EQ(TdxShowInsertTableCellsFormCommand::ClassInfo().GetDescription(),
@@ -171,7 +170,7 @@ TEST_F(TdxTableMenuCommandsTest, CaptionsInEnglishAndRussian) {
     EXPECT_EQ(TdxShowDeleteTableCellsFormMenuCommand::ClassInfo().GetDescription(),
               TdxDeleteTableCellsDispatcherCommand::ClassInfo().GetDescription());
   }
-  platform::Localizer::Instance().SetLocale(0);
+  const TdxLocaleScope english(0);
   EXPECT_EQ(TdxShowInsertTableCellsFormCommand::ClassInfo().GetMenuCaption(), u"Insert Cells");
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Localizer.h"
-#include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/FontFormController.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
@@ -261,9 +260,7 @@ TEST_F(TdxTableStyleFormControllerTest, TheCommandHandsTheStyleToTheDialog) {
 // Table" as "Обычная таблица"); the chosen parent is the style itself, so the document keeps its
 // stored name, and a built-in style's name left as shown is not renamed.
 TEST_F(TdxTableStyleFormControllerTest, ListsAndNameShowTheShownNamesAndStoreTheStoredOnes) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   // The document has its "Table Simple 1" from the start.
   const int32_t simpleIndex =
       Model().TableStyles()->GetStyleIndexByName(TdxTableStyleCollection::TableSimpleStyleName);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/spelling/AffixDictionary.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/HunspellDictionary.h"
@@ -118,8 +118,7 @@ TEST(TdxCustomSpellChecker, ContainerCheckStopsAtACancelAndReportsOnce) {
 }
 
 TEST(TdxCustomSpellChecker, LanguagesOfTheDictionariesOnce) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   {
     TdxCustomSpellChecker checker;
     checker.AddDictionary<TdxHunspellDictionary>().SetLanguage(1049);
@@ -131,7 +130,6 @@ TEST(TdxCustomSpellChecker, LanguagesOfTheDictionariesOnce) {
     EXPECT_EQ(languages,
               (std::vector<std::pair<String, uint32_t>>{{u"Русский", 1049}, {u"Английский (США)", 1033}}));
   }
-  platform::Localizer::Instance().SetLocale(previous);
 }
 
 TEST(TdxSpellCheckerDictionaryClasses, KindsAreFoundByName) {

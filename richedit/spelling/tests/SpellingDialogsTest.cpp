@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/spelling/CheckAsYouType.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
@@ -8,18 +8,6 @@
 #include "richedit/spelling/SpellingTexts.h"
 
 namespace {
-
-// The program speaks Russian; the previous language comes back at the end.
-class RussianLocaleScope {
- public:
-  RussianLocaleScope() : FPrevious(platform::Localizer::Instance().Locale()) {
-    platform::Localizer::Instance().SetLocale(1049);
-  }
-  ~RussianLocaleScope() { platform::Localizer::Instance().SetLocale(FPrevious); }
-
- private:
-  uint32_t FPrevious;
-};
 
 class AnsweringDialogs : public IdxSpellCheckerDialogs {
  public:
@@ -58,7 +46,7 @@ std::vector<String> Captions(const std::vector<TdxSpellCheckerMenuEntry>& AMenu)
 }  // namespace
 
 TEST(TdxSpellCheckerWordFormController, RepeatedWordOffersDeleteOnly) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   DialogSetup setup(u"the the cat");
   TdxSpellCheckerWordCheckMode mode(setup.Checker, setup.Adapter);
   mode.Initialize();
@@ -77,7 +65,7 @@ TEST(TdxSpellCheckerWordFormController, RepeatedWordOffersDeleteOnly) {
 }
 
 TEST(TdxSpellCheckerWordFormController, MisspelledWordTakesSuggestionsOrAnEditedSentence) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   {
     DialogSetup setup(u"the cot sat. cot");
     TdxSpellCheckerWordCheckMode mode(setup.Checker, setup.Adapter);
@@ -208,7 +196,7 @@ TEST(TdxSpellCheckerAutoCorrectOptionsFormController, ListChangesAtOnceSwitchesW
 }
 
 TEST(SpellCheckerPopupMenu, ItemsFollowTheKindOfError) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   DialogSetup setup(u"the the wrld");
   TdxSpellCheckerAutoCorrectOptions autoCorrect(&setup.Checker);
   autoCorrect.SetActive(true);
@@ -229,7 +217,7 @@ TEST(SpellCheckerPopupMenu, ItemsFollowTheKindOfError) {
 }
 
 TEST(SpellCheckerPopupMenu, AutoCorrectSuggestionAsksBeforeRedefining) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   for (const bool answer : {false, true}) {
     DialogSetup setup(u"the wrld");
     setup.Dialogs.Answer = answer;
@@ -345,7 +333,7 @@ TEST(TdxCustomDictionaryFormController, ShowsTheWordsAndStoresTheEditedLines) {
 }
 
 TEST(TdxSpellCheckerSpellingOptionsFormController, SpeaksRussian) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
   EXPECT_EQ(TdxSpellCheckerSpellingOptionsFormController::OptionCaption(TOption::IgnoreMixedCaseWords),
             u"Пропускать слова с буквами в РаЗнЫХ РегИсТрАх");
@@ -359,7 +347,7 @@ TEST(TdxSpellCheckerSpellingOptionsFormController, SpeaksRussian) {
 namespace {
 
 TEST(TdxSpellCheckerOutlookFormController, RepeatedWordEmptiesChangeToAndDeletes) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   DialogSetup setup(u"the the cat");
   TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);
   mode.Initialize();
@@ -378,7 +366,7 @@ TEST(TdxSpellCheckerOutlookFormController, RepeatedWordEmptiesChangeToAndDeletes
 }
 
 TEST(TdxSpellCheckerOutlookFormController, ChangeToTakesTheFirstSuggestionOrWhatIsTyped) {
-  RussianLocaleScope russian;
+  const TdxLocaleScope russian(1049);
   {
     DialogSetup setup(u"the cot sat. cot");
     TdxSpellCheckerOutlookCheckMode mode(setup.Checker, setup.Adapter);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -232,18 +232,15 @@ TEST(CsvReadTest, UnmarkedFilesOfTheInterfaceLanguageAndNearlyUtf8) {
       "A3=t:\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\n";                                        // Ёлка
   const std::string tver = "\xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";                  // Тверь
   platform::text::SetSystemCodePages(1252, 850);  // a desktop whose own locale is English
-  const platform::ScopeExit restore([] {
-    platform::Localizer::Instance().SetLocale(0);
-    platform::text::ResetSystemCodePages();
-  });
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const platform::ScopeExit restore([] { platform::text::ResetSystemCodePages(); });
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   TdxSpreadSheet book;
   EXPECT_EQ(CsvDescribe(CsvLoad(book, file("names-cp1251.csv"))), names + "B3=t:" + tver + "\n");
   // The stray byte alone is lost, and the line it is on keeps its letters.
   EXPECT_EQ(CsvDescribe(CsvLoad(book, file("names-utf8-stray-byte.csv"))),
             names + "B3=t:" + tver + " \xEF\xBF\xBD\n");
   // Under the interface's English the same unmarked bytes are Western text.
-  platform::Localizer::Instance().SetLocale(1033);
+  const TdxLocaleScope english(1033);
   EXPECT_EQ(CsvDescribe(CsvLoad(book, CsvBytes("\xC6\xE8"))), "A1=t:\xC3\x86\xC3\xA8\n");
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -141,11 +141,10 @@ TEST_F(TdxSpreadSheetCellTest, PercentagesAreFractionsUnderEitherDecimalSeparato
 }
 
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   A1->SetText(u"Да");
   const DT type = A1->DataType();
   const bool value = A1->AsBoolean();
-  platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(type, DT::cdtBoolean);
   EXPECT_TRUE(value);
 }

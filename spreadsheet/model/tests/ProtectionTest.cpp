@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -162,7 +162,7 @@ TEST(TdxSpreadSheetSheetProtectionOptions, AssignSharesTheVerifierAndReportsOnce
 }
 
 TEST(dxSpreadSheetUnprotectOptions, PasswordChecksAndCancel) {
-  platform::Localizer::Instance().SetLocale(0);
+  const TdxLocaleScope english(0);
   TdxSpreadSheetSheetProtectionOptions options;
   options.SetProtected(true);
   options.SetProtectionInfo(std::make_shared<TdxSpreadSheetStrongProtectionInfo>(u"right"));
@@ -203,10 +203,9 @@ TEST(dxSpreadSheetUnprotectOptions, WrongPasswordMessageIsLocalized) {
   options.SetProtected(true);
   options.SetProtectionInfo(std::make_shared<TdxSpreadSheetStandardProtectionInfo>(u"x"));
   EXPECT_THROW(dxSpreadSheetUnprotectOptions(options, String(u"y")), EdxSpreadSheetInvalidPasswordError);
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   EXPECT_THROW_MESSAGE(dxSpreadSheetUnprotectOptions(options, String(u"y")),
                        EdxSpreadSheetInvalidPasswordError, u"Пароль, который вы указали, неверен.");
-  platform::Localizer::Instance().SetLocale(0);
 }
 
 TEST(TdxSpreadSheetWorkbookProtectionOptions, WorkbookAndSheetsReactToProtection) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -306,10 +306,10 @@ TEST_F(TdxSpreadSheetFormatsTest, DialogFiltersListDescribedFormatsInRegistratio
             u"Read Only (*.ro)|*.ro|");
   EXPECT_EQ(repository.GetSaveDialogFilter(), u"Grid Test (*.grid)|*.grid|Lines (*.lines)|*.lines|");
 
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
-  EXPECT_EQ(repository.GetOpenDialogFilter().substr(0, 19), u"Все поддерживаемые|");
-  platform::Localizer::Instance().SetLocale(previous);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(repository.GetOpenDialogFilter().substr(0, 19), u"Все поддерживаемые|");
+  }
 
   // A format registered twice is listed twice; unregistering removes one occurrence.
   dxSpreadSheetFormat<TestGridFormat>()->Register();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -164,10 +164,10 @@ TEST_F(TdxHistoryFixture, ActionDescriptionsAreLocalized) {
   History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistorySortingAction>);
   Add(u"a");
   History.EndAction();
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
-  EXPECT_EQ(History.GetUndoAction(0)->GetDescription(), u"Сортировать ячейки");
-  platform::Localizer::Instance().SetLocale(previous);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(History.GetUndoAction(0)->GetDescription(), u"Сортировать ячейки");
+  }
   EXPECT_EQ(History.GetUndoAction(0)->GetDescription(), u"Sort Cells");
 }
 

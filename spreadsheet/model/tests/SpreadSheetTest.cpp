@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/Locale.h"
 #include "spreadsheet/model/Cell.h"
@@ -16,18 +16,6 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace {
-
-// Restores the localizer's language when a test switched it.
-class LocaleGuard {
- public:
-  explicit LocaleGuard(uint32_t ALocale) : FPrevious(platform::Localizer::Instance().Locale()) {
-    platform::Localizer::Instance().SetLocale(ALocale);
-  }
-  ~LocaleGuard() { platform::Localizer::Instance().SetLocale(FPrevious); }
-
- private:
-  uint32_t FPrevious;
-};
 
 std::vector<String> Captions(const TdxCustomSpreadSheet& ASheet) {
   std::vector<String> result;
@@ -47,7 +35,7 @@ TEST(TdxCustomSpreadSheet, NewControlHoldsOneActiveSheetNamedByTheDefaultCaption
 }
 
 TEST(TdxCustomSpreadSheet, DefaultCaptionIsRussianUnderLocale1049) {
-  LocaleGuard russian(1049);
+  const TdxLocaleScope russian(1049);
   TdxSpreadSheet spreadSheet;
   EXPECT_EQ(spreadSheet.GetSheet(0)->Caption(), u"Лист1");
   EXPECT_EQ(spreadSheet.AddSheet()->Caption(), u"Лист2");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -378,11 +378,12 @@ TEST_F(TActionsTest, CaptionsAreRussianAtLocale1049) {
   TdxSpreadSheetCopySelection copy;
   TdxSpreadSheetUngroupRows ungroup;
   TdxSpreadSheetFindAndReplace find;
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-  EXPECT_EQ(copy.Hint(), u"Копировать выделенное в буфер обмена");
-  EXPECT_EQ(ungroup.Caption(), u"Разгруппировать строки");
-  EXPECT_EQ(find.Caption(), u"Найти и заменить");
-  platform::Localizer::Instance().SetLocale(0);
+  {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    EXPECT_EQ(copy.Hint(), u"Копировать выделенное в буфер обмена");
+    EXPECT_EQ(ungroup.Caption(), u"Разгруппировать строки");
+    EXPECT_EQ(find.Caption(), u"Найти и заменить");
+  }
   EXPECT_EQ(find.Caption(), u"Find && Replace");
 }
 

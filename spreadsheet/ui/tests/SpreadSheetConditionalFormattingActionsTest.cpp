@@ -4,8 +4,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormattingIconSet.h"
@@ -360,14 +360,13 @@ TEST_F(TCfActionsTest, DialogActionsCallTheirHooksAndCaptionsFollowTheLanguage) 
   EXPECT_EQ(rule.ImageName(), String(u"Spreadsheet\\NewConditionalFormattingRule.png"));
   EXPECT_EQ(more.ImageName(), String());
 
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   TdxSpreadSheetConditionalFormattingIconSetsGallery icons;
   TCfGalleryItems items;
   icons.PopulateGallery(items);
   EXPECT_EQ(items.Items[0].GroupCaption, String(u"Направления"));
   EXPECT_EQ(icons.Caption(), String(u"Наборы значков"));
   EXPECT_EQ(show.Caption(), String(u"Управление правилами..."));
-  platform::Localizer::Instance().SetLocale(0);
 }
 
 // Every item of the colour scale, data bar and icon set galleries has a name beside its picture
@@ -388,11 +387,10 @@ TEST_F(TCfActionsTest, GalleryItemsHaveNamesAndTooltips) {
       EXPECT_FALSE(item.Description.empty());
     }
   EXPECT_EQ(itemsOf(scales)[0].Caption, String(u"Green - Yellow - Red Color Scale"));
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   EXPECT_EQ(itemsOf(scales)[0].Caption, String(u"Цветовая шкала: зеленый - желтый - красный"));
   EXPECT_EQ(itemsOf(bars)[6].Description, String(u"Синяя гистограмма, сплошная заливка"));
   EXPECT_EQ(itemsOf(icons)[0].Caption, String(u"3 цветные стрелки"));
-  platform::Localizer::Instance().SetLocale(0);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -395,21 +395,22 @@ TEST(TdxSpreadSheetDialogStrings, RussianTextsOfTheFormatCellsDialog) {
     const platform::ResourceString* Text;
     const char16_t* Russian;
   };
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-  for (const Case& c : std::vector<Case>{
-           {&sdxFormatCellsDialogCategoryFraction, u"Дробный"},
-           {&sdxFormatCellsDialogCategoryScientific, u"Экспоненциальный"},
-           {&sdxFormatCellsDialogTextAlignHorz, u"Горизонтально:"},
-           {&sdxHorzAlignRight, u"По правому краю (отступ)"},
-           {&sdxFormatCellsDialogShrinkToFit, u"Автоподбор ширины"},
-           {&sdxFormatCellsDialogUnderlineSingle, u"Одинарное"},
-           {&sdxFormatCellsDialogCaption, u"Формат ячеек"},
-           {&sdxFormatCellsDialogFontNotInstalled,
-            u"Этот шрифт не установлен в системе. При печати будет использован ближайший доступный шрифт."},
-       }) {
-    EXPECT_EQ(platform::GetResourceString(*c.Text), c.Russian);
+  {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    for (const Case& c : std::vector<Case>{
+             {&sdxFormatCellsDialogCategoryFraction, u"Дробный"},
+             {&sdxFormatCellsDialogCategoryScientific, u"Экспоненциальный"},
+             {&sdxFormatCellsDialogTextAlignHorz, u"Горизонтально:"},
+             {&sdxHorzAlignRight, u"По правому краю (отступ)"},
+             {&sdxFormatCellsDialogShrinkToFit, u"Автоподбор ширины"},
+             {&sdxFormatCellsDialogUnderlineSingle, u"Одинарное"},
+             {&sdxFormatCellsDialogCaption, u"Формат ячеек"},
+             {&sdxFormatCellsDialogFontNotInstalled,
+              u"Этот шрифт не установлен в системе. При печати будет использован ближайший доступный шрифт."},
+         }) {
+      EXPECT_EQ(platform::GetResourceString(*c.Text), c.Russian);
+    }
   }
-  platform::Localizer::Instance().SetLocale(0);
   EXPECT_EQ(platform::GetResourceString(sdxFormatCellsDialogCategoryScientific), u"Scientific");
 }
 

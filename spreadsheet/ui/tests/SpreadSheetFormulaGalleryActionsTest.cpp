@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/Font.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -53,7 +53,6 @@ class TFormulaGalleriesTest : public ::testing::Test {
   void TearDown() override {
     Editing().SetEditor(nullptr);
     Control.reset();
-    platform::Localizer::Instance().SetLocale(0);
   }
   TdxSpreadSheetTableView& Sheet() { return *Book.ActiveSheetAsTable(); }
   TdxSpreadSheetTableViewEditingController& Editing() {
@@ -76,7 +75,7 @@ TEST_F(TFormulaGalleriesTest, AutoSumSumOverAColumnIsOneUndoStep) {
   for (int32_t row = 1; row <= 4; ++row) Sheet().CreateCell(row, 1)->SetAsFloat(row);  // B2:B5
   Select({1, 1, 1, 4}, 1, 1);
   Book.History().Clear();
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   TdxSpreadSheetAutoSumGallery gallery;
   EXPECT_EQ(gallery.Caption(), String(u"АвтоСумма"));
   TFormulaGalleryItems items;
@@ -228,9 +227,10 @@ TEST_F(TFormulaGalleriesTest, CategoriesListOnlyImplementedFunctionsAndCaptionsK
   dates.PopulateGallery(items);
   for (const auto& item : items.Items) EXPECT_NE(item.Value.ToString(), String(u"NOTIMPLEMENTEDFN"));
   EXPECT_EQ(dates.Caption(), String(u"Date && Time"));
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-  EXPECT_EQ(dates.Caption(), String(u"Дата и время"));
-  platform::Localizer::Instance().SetLocale(0);
+  {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    EXPECT_EQ(dates.Caption(), String(u"Дата и время"));
+  }
   EXPECT_EQ(dates.Caption(), String(u"Date && Time"));
 }
 

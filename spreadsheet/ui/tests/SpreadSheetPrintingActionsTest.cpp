@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -113,13 +113,14 @@ TEST_F(TPrintingActionsTest, GalleriesFollowAndSetThePageOptions) {
   margins.GetGalleryValue(value);
   ASSERT_TRUE(value.IsNumeric());
   EXPECT_EQ(value.ToInt64(), 0);
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
   struct TItems : IdxActionGalleryInfo {
     void AddItem(const TdxActionGalleryItem& AItem) override { Items.push_back(AItem); }
     std::vector<TdxActionGalleryItem> Items;
   } items;
-  margins.PopulateGallery(items);
-  platform::Localizer::Instance().SetLocale(0);
+  {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    margins.PopulateGallery(items);
+  }
   EXPECT_EQ(items.Items[0].Caption, u"Нормальные");
   const String separator(1, platform::FormatSettings::Default().DecimalSeparator);
   EXPECT_EQ(items.Items[2].Description, u"верхнее:\t0" + separator + u"75 дюйм.    нижнее:\t0" + separator +

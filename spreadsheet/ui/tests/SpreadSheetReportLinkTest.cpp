@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/RecordingCanvas.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -135,13 +135,12 @@ TEST_F(TReportLinkTest, ErrorsPrintByTheErrorIndication) {
 }
 
 TEST_F(TReportLinkTest, CommentsAtEndListCellAndCommentOnAPageOfTheirOwn) {
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   TdxSpreadSheetCell* cell = Put(2, 1, u"v");
   TdxSpreadSheetCommentContainer* comment = Sheet().Containers().AddCommentContainer(cell);
   comment->TextBox().SetText(TdxSpreadSheetSharedString::CreateObject(u"Check this"));
   Source().SetCellComments(TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd);
   auto report = Build();
-  platform::Localizer::Instance().SetLocale(0);
   std::vector<String> texts;
   for (const auto& item : Link.ReportCells().TailItems())
     texts.push_back(static_cast<const TdxReportCellString&>(*item).Text());

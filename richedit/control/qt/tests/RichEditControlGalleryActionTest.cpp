@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlGalleryAction.h"
 #include "richedit/control/qt/tests/TestApplication.h"
@@ -77,7 +77,6 @@ class TdxRichEditControlGalleryActionTest : public ::testing::Test {
   }
   void TearDown() override {
     Control.reset();
-    platform::Localizer::Instance().SetLocale(0);
     TdxGalleryCommandRegistry::Unregister(TdxGalleryCommandKind::PaperSize);
     TdxGalleryCommandRegistry::Unregister(TdxGalleryCommandKind::PageMargins);
   }
@@ -144,7 +143,7 @@ TEST_F(TdxRichEditControlGalleryActionTest, PaperSizesReadInTheLocalesUnitAndSep
             u"8.50 in x 11.00 in");
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::A3, russian),
             u"297,00 mm x 420,00 mm");
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russianTexts(1049);
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::A4, russian),
             u"210,00 мм x 297,00 мм");
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::Letter, us),
@@ -195,7 +194,7 @@ TEST_F(TdxRichEditControlGalleryActionTest, SwitchingTheLanguageRefreshesTheItem
   paper.FillGallery(info);
   margins.FillGallery(info);
   const TdxCustomGalleryItem* letter = &groups.Items(0).Items(0);
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   QApplication::processEvents();
   EXPECT_EQ(&groups.Items(0).Items(0), letter);
   EXPECT_EQ(letter->Caption, u"Лист Letter");

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RichEditControlPrintAction.h"
@@ -63,7 +63,6 @@ class TdxRichEditControlPrintActionTest : public ::testing::Test {
   }
   void TearDown() override {
     Control.reset();
-    platform::Localizer::Instance().SetLocale(0);
     TdxControlCommandRegistry::Clear();
   }
   // A document of three pages, each with a line of text.
@@ -87,7 +86,7 @@ TEST_F(TdxRichEditControlPrintActionTest, CaptionsHintsAndImagesInBothLanguages)
   EXPECT_EQ(preview.text(), QStringLiteral("Print Pre&view"));
   EXPECT_EQ(print.DefaultImageName(), u"Print\\PrintDialog.png");
   EXPECT_EQ(preview.DefaultImageName(), u"Print\\Preview.png");
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   QApplication::processEvents();
   EXPECT_EQ(print.text(), QStringLiteral("&Печать"));
   EXPECT_EQ(print.toolTip(),

@@ -8,11 +8,12 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
@@ -45,7 +46,7 @@ class TdxDialogFormTestBase : public ::testing::Test {
   void SetUp() override {
     FSavedSettings = platform::FormatSettings::Default();
     platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.emplace(0);
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Forms = RegisterRichEditDialogForms();
@@ -69,7 +70,7 @@ class TdxDialogFormTestBase : public ::testing::Test {
     QApplication::processEvents();
     SetRichEditDialogForms(nullptr);
     TdxControlCommandRegistry::Clear();
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.reset();
     platform::FormatSettings::SetDefault(FSavedSettings);
   }
   TdxDocumentModel& Model() const { return *Control->DocumentModel(); }
@@ -102,6 +103,8 @@ class TdxDialogFormTestBase : public ::testing::Test {
   }
 
   platform::FormatSettings FSavedSettings;
+  // English texts while the test runs; the language found before comes back in TearDown.
+  std::optional<TdxLocaleScope> FEnglish;
   std::shared_ptr<TdxRichEditDialogForms> Forms;
   std::unique_ptr<QWidget> Window;
   TdxRichEditControl* Control = nullptr;

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
-#include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ColorEdit.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
@@ -49,12 +49,15 @@ class TdxDialogFormsBehaviourTest : public ::testing::Test {
   void SetUp() override {
     FSavedSettings = platform::FormatSettings::Default();
     platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(0);
+    FEnglish.emplace(0);
     TdxRichEditCustomDialogForm::WarningHandler() = [this](QWidget*, const QString& AText) {
       Warnings.push_back(FromQBehaviour(AText));
     };
   }
-  void TearDown() override { platform::FormatSettings::SetDefault(FSavedSettings); }
+  void TearDown() override {
+    FEnglish.reset();
+    platform::FormatSettings::SetDefault(FSavedSettings);
+  }
 
   static void Click(QWidget* AWidget) {
     QTest::mouseClick(AWidget, Qt::LeftButton);
@@ -62,6 +65,8 @@ class TdxDialogFormsBehaviourTest : public ::testing::Test {
   }
 
   platform::FormatSettings FSavedSettings;
+  // English texts while the test runs; the language found before comes back in TearDown.
+  std::optional<TdxLocaleScope> FEnglish;
   std::vector<String> Warnings;
   TdxDocumentModel FModel;
 };
@@ -288,9 +293,7 @@ TEST_F(TdxDialogFormsBehaviourTest, StyleFormChecksTheNameAndCarriesParentAndSpa
 // name field and lists show "Заголовок 1" and "Обычный"; choosing "Обычный" bases the style on
 // "Normal", and OK with the name as shown keeps the stored "heading 1".
 TEST_F(TdxDialogFormsBehaviourTest, StyleFormShowsTheBuiltInStylesByTheirRussianNames) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   TdxParagraphStyle* normal = FModel.ParagraphStyles()->DefaultItem();
   auto add = [&](const String& AName, TdxParagraphStyle* AParent) {
     return FModel.ParagraphStyles()->GetItem(

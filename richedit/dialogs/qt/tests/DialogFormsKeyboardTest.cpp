@@ -18,10 +18,11 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/qt/ColorEdit.h"
 #include "platform/ui/qt/MeasurementSpinEdit.h"
@@ -327,7 +328,7 @@ class TdxDialogFormsKeyboardTest : public ::testing::Test {
   void SetUp() override {
     FSavedSettings = platform::FormatSettings::Default();
     platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());
-    platform::Localizer::Instance().SetLocale(1049);
+    FRussian.emplace(1049);
     TdxControlCommandRegistry::Clear();
     RegisterRichEditCommands();
     Forms = RegisterRichEditDialogForms();
@@ -349,7 +350,7 @@ class TdxDialogFormsKeyboardTest : public ::testing::Test {
     Window.reset();
     SetRichEditDialogForms(nullptr);
     TdxControlCommandRegistry::Clear();
-    platform::Localizer::Instance().SetLocale(0);
+    FRussian.reset();
     platform::FormatSettings::SetDefault(FSavedSettings);
   }
 
@@ -383,6 +384,8 @@ class TdxDialogFormsKeyboardTest : public ::testing::Test {
   }
 
   platform::FormatSettings FSavedSettings;
+  // Russian texts while the test runs; the language found before comes back in TearDown.
+  std::optional<TdxLocaleScope> FRussian;
   std::shared_ptr<TdxRichEditDialogForms> Forms;
   std::unique_ptr<QWidget> Window;
   TdxRichEditControl* Control = nullptr;
@@ -413,7 +416,7 @@ TEST_F(TdxDialogFormsKeyboardTest, TabAndShiftTabReachEveryControlOnceAndCycle) 
 
 TEST_F(TdxDialogFormsKeyboardTest, AcceleratorsFocusTheirControls) {
   for (const uint32_t locale : {0u, 1049u}) {
-    platform::Localizer::Instance().SetLocale(locale);
+    const TdxLocaleScope language(locale);
     for (const TdxFormCase& c : FormCases()) {
       SCOPED_TRACE(std::string(c.Name) + (locale ? " ru" : " en"));
       Load(c);

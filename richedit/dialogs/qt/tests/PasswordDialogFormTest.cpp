@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/ProtectionCommands.h"
 #include "richedit/dialogs/qt/PasswordDialogForm.h"
 #include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
@@ -29,7 +30,7 @@ TEST_F(TdxPasswordDialogFormTest, NewPasswordsMustMatchAndAWrongOneIsReported) {
   }));
   EXPECT_EQ(Warnings, std::vector<String>{u"The passwords do not match."});
   EXPECT_TRUE(Model().IsDocumentProtectionEnabled());
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   EXPECT_TRUE(RunWith(TdxUnprotectDocumentCommand::ClassInfo(), [&](QDialog& AForm) {
     auto& form = static_cast<TdxQueryPasswordForm&>(AForm);
     EXPECT_FALSE(form.RepeatEdit()->isVisibleTo(&form));

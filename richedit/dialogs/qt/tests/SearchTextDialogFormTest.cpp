@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/commands/CommandRegistration.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/dialogs/SearchFormController.h"
@@ -186,7 +186,7 @@ TEST_F(TdxSearchTextDialogFormTest, PatternMenusAppendAtTheEndAndOnlyWithRegular
 }
 
 TEST_F(TdxSearchTextDialogFormTest, ABadPatternShowsItsMessageInRussian) {
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   Load(u"{\\rtf1 a(b\\par}", 0, 0);
   const std::string before = CanonicalDocumentDump(*Control->InnerControl());
   TdxRichEditSearchTextDialogForm* form = Open(Page::Find);

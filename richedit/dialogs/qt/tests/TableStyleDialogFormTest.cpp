@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "platform/core/Localizer.h"
-#include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/TableStyleFormController.h"
 #include "richedit/dialogs/qt/TableStyleDialogForm.h"
 #include "richedit/dialogs/qt/tests/DialogFormTestSupport.h"
@@ -173,9 +172,7 @@ TEST_F(TdxTableStyleFormTest, BuiltInStylesReadInRussianAndKeepTheirStoredNames)
       u"\\trowd\\ts11\\cellx3000\\intbl a\\cell\\row\\pard end\\par}",
       1, 1);
   ASSERT_NE(Style(u"Table Grid"), nullptr);
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  const platform::ScopeExit restore([&] { platform::Localizer::Instance().SetLocale(previous); });
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   EXPECT_TRUE(Run([](TdxRichEditTableStyleDialogForm& AForm) {
     EXPECT_EQ(AForm.NameEdit()->text(), QStringLiteral("Сетка таблицы"));
     EXPECT_EQ(AForm.CurrentStyleBox()->currentText(), QStringLiteral("Сетка таблицы"));

@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <random>
 
-#include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerTextAdapter.h"
@@ -410,8 +410,7 @@ TEST_F(SpellingWidgetsTest, CapsLockIsTheX11KeyboardsOnX11) {
 }
 
 TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russianTexts(1049);
   TdxSpellCheckerTextAdapter adapter(u"the the cat");
   TdxSpellCheckerWordCheckMode mode(*Checker, adapter);
   mode.Initialize();
@@ -445,7 +444,6 @@ TEST_F(SpellingWidgetsTest, WordFormShowsARepeatedWordInRussian) {
     TfmSpellCheckerAutoCorrectOptionsForm form(options);
     EXPECT_EQ(form.ExceptionsButton()->text(), QStringLiteral("Исключения"));
   }
-  platform::Localizer::Instance().SetLocale(previous);
 }
 
 TEST_F(SpellingWidgetsTest, EditorsManagerFollowsTheFocusButNotIntoSpellingFormsOrPasswords) {
@@ -565,8 +563,7 @@ TEST_F(SpellingWidgetsTest, MemoTextFollowsEveryKindOfEdit) {
 namespace {
 
 TEST_F(SpellingWidgetsTest, SpellingOptionsFormWritesWithApplyAndSpeaksRussian) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russianTexts(1049);
   auto& russian = Checker->AddDictionary<TdxSpellCheckerDictionary>();
   russian.SetLanguage(1049);
   using TOption = TdxSpellCheckerSpellingOptionsFormController::TOption;
@@ -594,7 +591,6 @@ TEST_F(SpellingWidgetsTest, SpellingOptionsFormWritesWithApplyAndSpeaksRussian) 
     form.reject();
     EXPECT_TRUE(Checker->SpellingOptions().IgnoreEmails());
   }
-  platform::Localizer::Instance().SetLocale(previous);
 }
 
 TEST_F(SpellingWidgetsTest, CustomDictionaryFormStoresTheMemoWithOk) {
@@ -616,8 +612,7 @@ TEST_F(SpellingWidgetsTest, CustomDictionaryFormStoresTheMemoWithOk) {
 namespace {
 
 TEST_F(SpellingWidgetsTest, OutlookFormChangesToWhatIsTypedInRussian) {
-  const uint32_t previous = platform::Localizer::Instance().Locale();
-  platform::Localizer::Instance().SetLocale(1049);
+  const TdxLocaleScope russianTexts(1049);
   {
     TdxSpellCheckerTextAdapter adapter(u"the the cat wrold");
     TdxSpellCheckerOutlookCheckMode mode(*Checker, adapter);
@@ -645,7 +640,6 @@ TEST_F(SpellingWidgetsTest, OutlookFormChangesToWhatIsTypedInRussian) {
     EXPECT_EQ(adapter.Text(), u"the cat cat");
     EXPECT_EQ(form.result(), QDialog::Accepted);
   }
-  platform::Localizer::Instance().SetLocale(previous);
 }
 
 }  // namespace

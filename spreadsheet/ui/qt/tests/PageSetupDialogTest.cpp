@@ -16,9 +16,9 @@
 #include <QToolButton>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -139,12 +139,9 @@ TEST_F(TPageSetupDialogTest, MarginsShowInInchesUnderUsMeasurementElseInMillimet
 TEST_F(TPageSetupDialogTest, MarginsUseTheInterfacesDecimalSeparator) {
   const platform::FormatSettings saved = platform::FormatSettings::Default();
   platform::FormatSettings::SetDefault(platform::FormatSettings::Invariant());  // a point
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  const platform::ScopeExit restore([&] {
-    platform::FormatSettings::SetDefault(saved);
-    platform::Localizer::Instance().SetLocale(0);
-  });
+  const platform::ScopeExit restore([&] { platform::FormatSettings::SetDefault(saved); });
   TdxSpreadSheetPageSetupDialogForm& form = Open(1);
   QDoubleSpinBox& top = form.seMargin(M::mTop);
   EXPECT_EQ(top.text(), QStringLiteral("19,1 мм"));
@@ -270,9 +267,11 @@ TEST_F(TPageSetupDialogTest, ADeletedSheetIsForgottenAndOkOnlyCloses) {
 }
 
 TEST_F(TPageSetupDialogTest, CaptionsFollowTheRussianLocale) {
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
-  TdxSpreadSheetPageSetupDialogForm& form = Open(0);
-  platform::Localizer::Instance().SetLocale(0);
+  // Opened in Russian, the form keeps its texts once the language is back.
+  TdxSpreadSheetPageSetupDialogForm& form = [&]() -> TdxSpreadSheetPageSetupDialogForm& {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    return Open(0);
+  }();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Параметры страницы"));
   const QStringList tabs{QStringLiteral("Страница"), QStringLiteral("Поля"), QStringLiteral("Колонтитулы"),
                          QStringLiteral("Лист")};

@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -379,8 +379,7 @@ namespace {
 // the type and date columns to their texts (a Russian type, "Изображение PNG", is longer than the
 // column the toolkit makes for English).
 TEST_F(TDialogsTest, ThePictureChooserIsInRussianAndFitsItsColumns) {
-  const platform::ScopeExit english([] { platform::Localizer::Instance().SetLocale(0); });
-  platform::Localizer::Instance().SetLocale(platform::TextTable::RussianLocale);
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
   String title;
   dxSpreadSheetContainerDialogHooks().ChoosePictureFile =
       [&, chooser = dxSpreadSheetContainerDialogHooks().ChoosePictureFile](const String& ATitle,

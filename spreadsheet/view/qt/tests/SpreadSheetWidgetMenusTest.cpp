@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
@@ -206,13 +206,10 @@ TEST_F(TSpreadSheetWidgetMenusTest, AHyperlinkCellShowsItsTooltipAndAClickFollow
 TEST_F(TSpreadSheetWidgetMenusTest, TheRenameBoxShowsItsWholeTitle) {
   const QString program = QApplication::applicationDisplayName();
   QApplication::setApplicationDisplayName(QStringLiteral("Gridora"));
-  const platform::ScopeExit restore([&] {
-    QApplication::setApplicationDisplayName(program);
-    platform::Localizer::Instance().SetLocale(0);
-  });
+  const platform::ScopeExit restore([&] { QApplication::setApplicationDisplayName(program); });
   for (const uint32_t locale : {0u, platform::TextTable::RussianLocale}) {
     SCOPED_TRACE(locale);
-    platform::Localizer::Instance().SetLocale(locale);
+    const TdxLocaleScope language(locale);
     int width = 0, needed = 0;
     QString title;
     QTimer::singleShot(0, [&] {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Localizer.h"
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 
 using platform::Localizer;
 using platform::ResourceString;
@@ -56,10 +57,11 @@ TEST(TextTable, RegistrationListsTheRowsAndTranslatesThemOnce) {
   EXPECT_TRUE(localizer.IsRegistered("sdxTextTableTestTwo"));
   EXPECT_EQ(localizer.Translation(1049, "sdxTextTableTestOne"), String(u"\u041E\u0434\u0438\u043D"));
 
-  localizer.SetLocale(1049);
-  EXPECT_EQ(platform::GetResourceString(sdxTextTableTestOne), u"\u041E\u0434\u0438\u043D");
-  EXPECT_EQ(platform::GetResourceString(sdxTextTableTestTwo), u"Two");
-  localizer.SetLocale(0);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(platform::GetResourceString(sdxTextTableTestOne), u"\u041E\u0434\u0438\u043D");
+    EXPECT_EQ(platform::GetResourceString(sdxTextTableTestTwo), u"Two");
+  }
   EXPECT_EQ(platform::GetResourceString(sdxTextTableTestOne), u"One");
   gTextTableTest.Unregister();
 }
@@ -67,12 +69,11 @@ TEST(TextTable, RegistrationListsTheRowsAndTranslatesThemOnce) {
 TEST(TextTable, ARemovedTranslationShowsTheEnglishText) {
   Localizer& localizer = Localizer::Instance();
   localizer.AddTranslation(1049, "sdxTextTableTestTwo", u"\u0414\u0432\u0430");
-  localizer.SetLocale(1049);
+  const TdxLocaleScope russian(1049);
   EXPECT_EQ(platform::GetResourceString(sdxTextTableTestTwo), u"\u0414\u0432\u0430");
   localizer.RemoveTranslation(1049, "sdxTextTableTestTwo");
   localizer.RemoveTranslation(1049, "sdxTextTableTestTwo");  // nothing left to remove
   localizer.RemoveTranslation(1036, "sdxTextTableTestTwo");  // a locale without a table
   EXPECT_EQ(platform::GetResourceString(sdxTextTableTestTwo), u"Two");
   EXPECT_EQ(localizer.Translation(1049, "sdxTextTableTestTwo"), std::nullopt);
-  localizer.SetLocale(0);
 }

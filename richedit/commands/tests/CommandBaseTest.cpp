@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/commands/InsertCommands.h"
 #include "richedit/commands/MultiCommand.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
@@ -69,13 +70,13 @@ TEST_F(TdxCommandBaseTest, UndoFollowsItsCapability) {
 }
 
 TEST_F(TdxCommandBaseTest, CaptionsFollowTheActiveLanguage) {
-  platform::Localizer& localizer = platform::Localizer::Instance();
-  const uint32_t locale = localizer.Locale();
   auto command = Command(Id::Undo);
   EXPECT_EQ(command->GetMenuCaption(), u"&Undo");
-  localizer.SetLocale(platform::TextTable::RussianLocale);
-  const String russian = command->GetMenuCaption();
-  localizer.SetLocale(locale);
+  String russian;
+  {
+    const TdxLocaleScope scope(platform::TextTable::RussianLocale);
+    russian = command->GetMenuCaption();
+  }
   EXPECT_EQ(russian, u"Отменить");
 }
 

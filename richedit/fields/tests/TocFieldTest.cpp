@@ -7,6 +7,7 @@
 
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
@@ -170,15 +171,14 @@ TEST_F(TdxTocFieldTest, ParsedSwitches) {
 }
 
 TEST_F(TdxTocFieldTest, NoEntriesGivesTheLocalizedMessage) {
-  platform::Localizer& localizer = platform::Localizer::Instance();
-  const uint32_t locale = localizer.Locale();
   AddToc();
   AddParagraph(u"only body text");
   Update();
   EXPECT_EQ(ResultLines(), (std::vector<std::string>{"No table of contents entries found."}));
-  localizer.SetLocale(1049);
-  Update();
-  localizer.SetLocale(locale);
+  {
+    const TdxLocaleScope russian(1049);
+    Update();
+  }
   EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Элементы оглавления не найдены."}));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/LocaleScope.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/PictureImporter.h"
@@ -92,11 +93,10 @@ TEST_F(FormatsTest, TheOpenDialogOffersAllFilesAllSupportedFilesThenEachFormat) 
 
   // The language switched after start-up: the first entry keeps its start-up text, the second
   // is read as the dialog is built.
-  platform::Localizer& localizer = platform::Localizer::Instance();
-  const uint32_t locale = localizer.Locale();
-  localizer.SetLocale(1049);
-  helper.InvokeImportDialog(nullptr, ImportService().get());
-  localizer.SetLocale(locale);
+  {
+    const TdxLocaleScope russian(1049);
+    helper.InvokeImportDialog(nullptr, ImportService().get());
+  }
   EXPECT_EQ(ToText(UserInterface().LastOpenDialog.Filter).substr(0, 46),
             "All Files (*.*)|*.*|\xD0\x92\xD1\x81\xD0\xB5 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B (*.docx;");
 }

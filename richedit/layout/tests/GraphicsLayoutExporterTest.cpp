@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
@@ -102,11 +103,10 @@ TEST_F(TdxGraphicsExporterTest, BreakLabelsAreTranslatedAndFallBackToADashedLine
   EXPECT_EQ(Painter.Recorder.Calls()[1].Top, 13);
   Painter.Recorder.Clear();
 
-  auto& localizer = platform::Localizer::Instance();
-  const uint32_t oldLocale = localizer.Locale();
-  localizer.SetLocale(1049);
-  section.Export(&box, {0, 0, 1000, 20});
-  localizer.SetLocale(oldLocale);
+  {
+    const TdxLocaleScope russian(1049);
+    section.Export(&box, {0, 0, 1000, 20});
+  }
   EXPECT_EQ(Painter.Recorder.Calls()[0].Operation,
             "DrawString:" + TdxRecordingLayoutPainter::Utf8(u"Разрыв раздела"));
 }

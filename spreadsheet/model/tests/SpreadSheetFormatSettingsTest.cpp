@@ -2,6 +2,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -99,14 +100,14 @@ TEST(TdxSpreadSheetCoreTexts, RussianTextsReplaceTheEnglishUnderLocale1049) {
   RegisterSpreadSheetCoreTexts();
   auto& localizer = platform::Localizer::Instance();
   EXPECT_TRUE(localizer.IsRegistered("sdxDefaultSheetCaption"));
-  const uint32_t previous = localizer.Locale();
-  localizer.SetLocale(1049);
-  EXPECT_EQ(platform::GetResourceString(sdxTrue), u"Да");
-  EXPECT_EQ(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat),
-            u"Неподдерживаемый формат документа");
-  EXPECT_EQ(platform::GetResourceString(serNAError), u"#N/A");  // same in Russian
-  EXPECT_EQ(platform::GetResourceString(sdxErrorInvalidFormula), u"Недопустимая формула \"%s\"");
-  localizer.SetLocale(previous);
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_EQ(platform::GetResourceString(sdxTrue), u"Да");
+    EXPECT_EQ(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat),
+              u"Неподдерживаемый формат документа");
+    EXPECT_EQ(platform::GetResourceString(serNAError), u"#N/A");  // same in Russian
+    EXPECT_EQ(platform::GetResourceString(sdxErrorInvalidFormula), u"Недопустимая формула \"%s\"");
+  }
   EXPECT_EQ(platform::GetResourceString(sdxDefaultSheetCaption), u"Sheet%d");
 }
 

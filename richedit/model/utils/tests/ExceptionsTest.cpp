@@ -62,21 +62,20 @@ TEST(TdxRichEditExceptions, FixedMessagesAndExceptionClasses) {
 }
 
 TEST(TdxRichEditExceptions, MessagesFollowTheActiveLanguage) {
-  auto& localizer = platform::Localizer::Instance();
   // A translation that takes the arguments, in place of the table's for this test only.
   const TdxTranslationScope translation(1049, sdxRichEditExceptionIsNotValid,
                                         u"'%s' \u043d\u0435 \u044f\u0432\u043b\u044f\u0435\u0442\u0441\u044f "
                                         u"\u0434\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b\u043c "
                                         u"\u0437\u043d\u0430\u0447\u0435\u043d\u0438\u0435\u043c '%s'");
-  const uint32_t saved = localizer.Locale();
-  localizer.SetLocale(1049);
   String message;
-  try {
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", 3);
-  } catch (const EdxRichEditException& e) {
-    message = e.Message();
+  {
+    const TdxLocaleScope russian(1049);
+    try {
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", 3);
+    } catch (const EdxRichEditException& e) {
+      message = e.Message();
+    }
   }
-  localizer.SetLocale(saved);
   EXPECT_EQ(message,
             u"'3' \u043d\u0435 \u044f\u0432\u043b\u044f\u0435\u0442\u0441\u044f "
             u"\u0434\u043e\u043f\u0443\u0441\u0442\u0438\u043c\u044b\u043c "

@@ -205,103 +205,137 @@ void AddAreaOutside(const TRect& AArea, const TRect& ACut, std::vector<TRect>& A
     if (dxSpreadSheetIsValidArea(part)) AParts.push_back(part);
 }
 
-// The conditional formats of cells AArea of ASource moved to ABlock of ATarget, another sheet:
-// the part of each rule lying in AArea becomes a rule of the same kind and formats on ATarget
-// (the rest stays, a rule wholly inside goes), and ATarget's own rules leave ABlock, as the cells
-// there are replaced. A moved rule's formulas read as the moved cells' formulas do: what lies in
-// AArea on ATarget, the rest where it is. Found by Plan before anything changes, done by Apply;
-// every change is a recorded rule edit, so the paste undoes as one.
-class TMovedConditionalFormats {
+// The conditional formats of cells AArea of ASource pasted to the blocks ABlocks of ATarget (the
+// same or another sheet of the workbook): the part of each rule lying in AArea becomes a rule of
+// the same kind and formats on ATarget over every block, and ATarget's own rules leave the blocks,
+// as the cells there are replaced. A cut moved to another sheet (one block) takes the part from
+// the source (the rest stays, a rule wholly inside goes), and the moved rule's formulas read as
+// the moved cells' formulas do: what lies in AArea on ATarget, the rest where it is. A copy leaves
+// the source as it is, and its rule's relative references shift with the cells as a pasted
+// formula's do, absolute ones kept. Found by Plan before anything changes, done by Apply; every
+// change is a recorded rule edit, so the paste undoes as one.
+class TPastedConditionalFormats {
  public:
   void Plan(TdxSpreadSheetTableView* ASource, const TRect& AArea, TdxSpreadSheetTableView* ATarget,
-            const TRect& ABlock) {
-    const int32_t dx = ABlock.Left - AArea.Left, dy = ABlock.Top - AArea.Top;
+            const std::vector<TRect>& ABlocks, bool AMove) {
+    if (ABlocks.empty()) return;
     IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine();
     TdxSpreadSheetConditionalFormatting& source = ASource->ConditionalFormatting();
     for (int32_t r = 0; r < source.RuleCount(); ++r) {
       TdxSpreadSheetCustomConditionalFormattingRule* rule = source.Rules(r);
       if (!rule->Areas().Intersects(AArea)) continue;
-      TMovedRule moved{rule, {}, {}, {}};
-      TRect inside = cxInvalidRect;
+      TPastedRule pasted{rule, {}, {}, {}};
+      TRect inside = cxInvalidRect, landed = cxInvalidRect;
+      const auto grow = [](TRect& ABounds, const TRect& APart) {
+        ABounds = ABounds == cxInvalidRect
+                      ? APart
+                      : TRect{std::min(ABounds.Left, APart.Left), std::min(ABounds.Top, APart.Top),
+                              std::max(ABounds.Right, APart.Right), std::max(ABounds.Bottom, APart.Bottom)};
+      };
       for (const TRect& g : rule->Areas()) {
         TRect i;
         if (dxSpreadSheetIntersects(g, AArea, i)) {
-          moved.Moves.push_back(TRect{i.Left + dx, i.Top + dy, i.Right + dx, i.Bottom + dy});
-          inside = inside == cxInvalidRect
-                       ? i
-                       : TRect{std::min(inside.Left, i.Left), std::min(inside.Top, i.Top),
-                               std::max(inside.Right, i.Right), std::max(inside.Bottom, i.Bottom)};
+          grow(inside, i);
+          // A block cut short by the sheet's edge takes only what fits.
+          for (const TRect& block : ABlocks) {
+            const int32_t dx = block.Left - AArea.Left, dy = block.Top - AArea.Top;
+            TRect part;
+            if (dxSpreadSheetIntersects(TRect{i.Left + dx, i.Top + dy, i.Right + dx, i.Bottom + dy}, block,
+                                        part)) {
+              pasted.Areas.push_back(part);
+              grow(landed, part);
+            }
+          }
         }
-        AddAreaOutside(g, AArea, moved.Stays);
+        if (AMove) AddAreaOutside(g, AArea, pasted.Stays);
       }
-      // A formula reads relative to the top-left of its rule's areas, the moved part's own once
+      if (pasted.Areas.empty()) continue;
+      // A formula reads relative to the top-left of its rule's areas, the pasted rule's own once
       // it stands on ATarget: its texts are taken from there.
       auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rule);
-      for (int32_t k = 0; expression != nullptr && engine != nullptr && k < 2; ++k)
+      for (int32_t k = 0; expression != nullptr && k < 2; ++k)
         if (TdxSpreadSheetConditionalFormattingExpression* formula = expression->GetFormula(k)) {
           const int32_t row = formula->AnchorRow(), column = formula->AnchorColumn();
-          formula->SetAnchor(inside.Top, inside.Left);
+          String& text = pasted.Texts[static_cast<size_t>(k)];
           platform::TryFinally(
               [&] {
-                moved.Texts[static_cast<size_t>(k)] = engine->MovedFormulaText(
-                    *formula, ASource, AArea, ATarget, TPoint{ABlock.Left, ABlock.Top},
-                    /*AFormulaMoves=*/true);
+                if (!AMove) {
+                  // Its references are kept relative to the anchor: read from the new one, the
+                  // relative ones shift with the cells and the absolute ones stay.
+                  formula->SetAnchor(landed.Top, landed.Left);
+                  text = formula->AsText();
+                } else if (engine != nullptr) {
+                  formula->SetAnchor(inside.Top, inside.Left);
+                  text = engine->MovedFormulaText(*formula, ASource, AArea, ATarget,
+                                                  TPoint{ABlocks.front().Left, ABlocks.front().Top},
+                                                  /*AFormulaMoves=*/true);
+                }
               },
               [&] { formula->SetAnchor(row, column); });
         }
-      FMoved.push_back(std::move(moved));
+      FPasted.push_back(std::move(pasted));
     }
     TdxSpreadSheetConditionalFormatting& target = ATarget->ConditionalFormatting();
     for (int32_t r = 0; r < target.RuleCount(); ++r) {
       TdxSpreadSheetCustomConditionalFormattingRule* rule = target.Rules(r);
-      if (!rule->Areas().Intersects(ABlock)) continue;
-      std::vector<TRect> stays;
-      for (const TRect& g : rule->Areas()) AddAreaOutside(g, ABlock, stays);
+      bool meets = false;
+      for (const TRect& block : ABlocks) meets = meets || rule->Areas().Intersects(block);
+      if (!meets) continue;
+      std::vector<TRect> stays(rule->Areas().begin(), rule->Areas().end());
+      for (const TRect& block : ABlocks) {
+        std::vector<TRect> rest;
+        for (const TRect& g : stays) AddAreaOutside(g, block, rest);
+        stays = std::move(rest);
+      }
       FReplaced.emplace_back(rule, std::move(stays));
     }
     FTarget = &target;
+    FMove = AMove;
   }
 
   void Apply() {
     if (FTarget == nullptr) return;
+    // The new rules first: a copy on its own sheet takes them from rules the blocks replace.
+    for (const TPastedRule& pasted : FPasted) {
+      TdxSpreadSheetCustomConditionalFormattingRule* copy =
+          FTarget->Add(pasted.Areas, pasted.Rule->ClassType());
+      copy->BeginUpdate();
+      platform::TryFinally(
+          [&] {
+            copy->Assign(*pasted.Rule);
+            copy->SetAreas(pasted.Areas);
+            if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(copy))
+              for (int32_t k = 0; k < 2; ++k)
+                if (!pasted.Texts[static_cast<size_t>(k)].empty())
+                  expression->SetPropertyValue(k == 0 ? u"Expression" : u"Expression2",
+                                               platform::Variant(pasted.Texts[static_cast<size_t>(k)]));
+          },
+          [&] { copy->EndUpdate(); });
+    }
     for (auto& [rule, stays] : FReplaced)
       if (stays.empty())
         FTarget->Remove(rule);
       else
         rule->SetAreas(stays);
-    for (const TMovedRule& moved : FMoved) {
-      TdxSpreadSheetCustomConditionalFormattingRule* copy =
-          FTarget->Add(moved.Moves, moved.Rule->ClassType());
-      copy->BeginUpdate();
-      platform::TryFinally(
-          [&] {
-            copy->Assign(*moved.Rule);
-            copy->SetAreas(moved.Moves);
-            if (auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(copy))
-              for (int32_t k = 0; k < 2; ++k)
-                if (!moved.Texts[static_cast<size_t>(k)].empty())
-                  expression->SetPropertyValue(k == 0 ? u"Expression" : u"Expression2",
-                                               platform::Variant(moved.Texts[static_cast<size_t>(k)]));
-          },
-          [&] { copy->EndUpdate(); });
-    }
-    for (const TMovedRule& moved : FMoved)
-      if (moved.Stays.empty())
-        moved.Rule->Owner()->Remove(moved.Rule);
+    if (!FMove) return;
+    for (const TPastedRule& pasted : FPasted)
+      if (pasted.Stays.empty())
+        pasted.Rule->Owner()->Remove(pasted.Rule);
       else
-        moved.Rule->SetAreas(moved.Stays);
+        pasted.Rule->SetAreas(pasted.Stays);
   }
 
  private:
-  struct TMovedRule {
+  struct TPastedRule {
     TdxSpreadSheetCustomConditionalFormattingRule* Rule;  // on the source sheet
-    std::vector<TRect> Stays;                             // its areas left there
-    std::vector<TRect> Moves;                             // its areas on the target sheet
+    std::vector<TRect> Stays;                             // its areas left there by a move
+    std::vector<TRect> Areas;                             // its areas on the target sheet
     std::array<String, 2> Texts;                          // its formulas there; empty: none
   };
-  std::vector<TMovedRule> FMoved;
+  std::vector<TPastedRule> FPasted;
   std::vector<std::pair<TdxSpreadSheetCustomConditionalFormattingRule*, std::vector<TRect>>> FReplaced;
   TdxSpreadSheetConditionalFormatting* FTarget = nullptr;
+  bool FMove = false;
 };
 
 // The cells AArea of ASource moved to ABlock of ATarget, another sheet of the workbook: what a
@@ -357,8 +391,8 @@ void MoveCutCellsToSheet(TdxSpreadSheetTableView* ASource, const TRect& AArea,
     else
       AText.View->CreateCell(AText.Row, AText.Column)->SetText(AText.Text, true);
   };
-  TMovedConditionalFormats formats;
-  formats.Plan(ASource, AArea, ATarget, ABlock);
+  TPastedConditionalFormats formats;
+  formats.Plan(ASource, AArea, ATarget, {ABlock}, /*AMove=*/true);
   TdxSpreadSheetClipboardDataRef data = TdxSpreadSheetBinaryClipboardFormat::Instance().Build(
       AArea, nullptr, ASource, TdxSpreadSheetClipboardCopyMode::ccmCopy);
   if (data) data->Paste(ATarget, origin, dxSpreadSheetDefaultPasteOptions());
@@ -788,6 +822,7 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* 
   selection.Clear();
   bool stopped = false;
   TRect lastBlock = cxInvalidRect;
+  std::vector<TRect> blocks;
   for (const TPoint& p : targets) {
     const TRect block =
         cxRect(p.X, p.Y, static_cast<int32_t>(std::min<int64_t>(p.X + w - 1, dxSpreadSheetMaxColumnIndex)),
@@ -799,7 +834,17 @@ void TdxSpreadSheetTableViewClipboardHelper::PasteData(TdxSpreadSheetTableView* 
     }
     AData.Paste(AView, TPoint{block.Left, block.Top}, AOptions);
     lastBlock = block;
+    blocks.push_back(block);
   }
+  // This program's own copy of cells of this workbook brings their conditional formats along
+  // where it brings their styles; another program's or workbook's data knows none.
+  if (AOptions.Contains(TdxSpreadSheetClipboardPasteOption::cpoStyles) && AClipboardArea != cxInvalidRect &&
+      dynamic_cast<const TdxSpreadSheetBinaryClipboardFormatData*>(&AData) != nullptr && OwnsCurrentCopy())
+    if (TdxSpreadSheetTableView* copied = book->GetSheetByGUID(AViewGUID)) {
+      TPastedConditionalFormats formats;
+      formats.Plan(copied, AClipboardArea, AView, blocks, /*AMove=*/false);
+      formats.Apply();
+    }
   if (targets.size() > 1 || stopped) saved.Restore(AView);
   if (stopped)
     throw EdxSpreadSheetCannotChangePartOfArrayError(

@@ -6,8 +6,9 @@
 // moved on its sheet writes every formula as the same edit writes it in such a rebuilt workbook;
 // every undo step shows the state it had. Conditional-formatting rules are added on both sheets;
 // after a cut moved to the other sheet, every cell of both sheets is covered by the formats it had
-// before (the moved cells' ones on their new place, none where they left), as computed from the
-// rules as they stood before the paste.
+// before (the moved cells' ones on their new place, none where they left), and after a copy pasted
+// (once or in tiles) every pasted cell by those of the cell it copies and every other cell by its
+// own, as computed from the rules as they stood before the paste.
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,9 @@ class TCutPasteRandomEditor {
   // Called before a cut is pasted on the other sheet: source sheet, area, target sheet, block.
   std::function<void(int32_t, const TRect&, int32_t, const TRect&)> OnMoveToSheet =
       [](int32_t, const TRect&, int32_t, const TRect&) {};
+  // Called before a copy is pasted: source sheet, area, target sheet, the blocks it lands on.
+  std::function<void(int32_t, const TRect&, int32_t, const std::vector<TRect>&)> OnCopy =
+      [](int32_t, const TRect&, int32_t, const std::vector<TRect>&) {};
 
   // Returns what it did, for the trace.
   std::string Step() {
@@ -394,10 +398,19 @@ class TCutPasteRandomEditor {
     const bool corner = Pick(0, 2) == 0;
     const int32_t row = corner ? Pick(0, 1) : Pick(0, kCutPasteRows - 1);
     const int32_t column = corner ? Pick(0, 1) : Pick(0, kCutPasteColumns - 1);
-    FTest.SelectArea(Sheet(to), cxRect(column, row, column, row));
+    // Sometimes over a target two copies wide and tall: the copy is pasted in four tiles.
+    const int32_t tiles = Pick(0, 3) == 0 ? 2 : 1;
+    const int32_t w = area.Right - area.Left + 1, h = area.Bottom - area.Top + 1;
+    std::vector<TRect> blocks;
+    for (int32_t y = 0; y < tiles; ++y)
+      for (int32_t x = 0; x < tiles; ++x)
+        blocks.push_back(cxRect(column + x * w, row + y * h, column + x * w + w - 1, row + y * h + h - 1));
+    OnCopy(from, area, to, blocks);
+    FTest.SelectArea(Sheet(to), cxRect(column, row, tiles == 1 ? column : blocks.back().Right,
+                                       tiles == 1 ? row : blocks.back().Bottom));
     CutPasteHelper::PasteFromClipboard(&Sheet(to));
     return "copy " + std::to_string(from) + ":" + AreaName(area) + " pasted at " + std::to_string(to) + ":" +
-           CellNameOf(row, column);
+           CellNameOf(row, column) + (tiles > 1 ? " in 4 tiles" : "");
   }
 
   TSheetCutPasteRandomTest& FTest;
@@ -460,6 +473,20 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
           if (landed.first < 40 && landed.second < 40) to[landed] = fills;
         }
     };
+    // After a copy pasted: the pasted cells show the formats of the cells they copy, in place of
+    // the target's; every other cell keeps its own.
+    editor.OnCopy = [&](int32_t AFrom, const TRect& AArea, int32_t ATo, const std::vector<TRect>& ABlocks) {
+      moved = {Coverage(0), Coverage(1)};
+      const TCoverage source = moved[static_cast<size_t>(AFrom)];
+      TCoverage& to = moved[static_cast<size_t>(ATo)];
+      for (const TRect& block : ABlocks)
+        for (int32_t row = block.Top; row <= block.Bottom; ++row)
+          for (int32_t column = block.Left; column <= block.Right; ++column) {
+            to.erase({row, column});
+            const auto copied = source.find({row - block.Top + AArea.Top, column - block.Left + AArea.Left});
+            if (copied != source.end() && row < 40 && column < 40) to[{row, column}] = copied->second;
+          }
+    };
     const bool done = RunRandomSteps(70, [&] {
       before = Book.History().UndoActionCount() - 1;
       moved.clear();
@@ -479,8 +506,8 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       SCOPED_TRACE(what);
       if (edited != nullptr && !circular && !refused) ExpectFormulasOf(*edited, "the same edit read afresh");
       if (!moved.empty() && !circular && !refused) {
-        EXPECT_EQ(Coverage(0), moved[0]) << "formats of the first sheet after the move";
-        EXPECT_EQ(Coverage(1), moved[1]) << "formats of the second sheet after the move";
+        EXPECT_EQ(Coverage(0), moved[0]) << "formats of the first sheet after the paste";
+        EXPECT_EQ(Coverage(1), moved[1]) << "formats of the second sheet after the paste";
       }
       if (circular || Book.FormulaController().HasCircularReferences()) {
         // A move or a formula can make a formula read its own cell. The edit stands; it is taken

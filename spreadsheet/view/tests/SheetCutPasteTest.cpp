@@ -407,6 +407,148 @@ TEST_F(TSheetCutPasteTest, ConditionalFormatsGoWithCellsCutToAnotherSheet) {
   }
 }
 
+TEST_F(TSheetCutPasteTest, ACopyPastedTakesTheConditionalFormatsOfItsCells) {
+  // Every case copies Доходы!A1:B3 and pastes it over the target area (a larger one tiles).
+  using O = TdxSpreadSheetClipboardPasteOption;
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  struct TRule {
+    const char16_t* Sheet;
+    const char16_t* Areas;  // ";" between areas
+    const char16_t* Formula;
+    TColor Fill;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TRule> Rules;
+    const char16_t* TargetSheet;
+    const char16_t* Target;
+    TdxSpreadSheetClipboardPasteOptions Options;
+    std::vector<const char16_t*> SourceAfter, TargetAfter;
+  };
+  const TdxSpreadSheetClipboardPasteOptions all = dxSpreadSheetDefaultPasteOptions();
+  const std::vector<TCase> cases = {
+      {"a rule wholly inside is copied beside it, the source keeps it",
+       {{D, u"A1:B2", u"=A1>5", 0x123456}},
+       D,
+       u"D1",
+       all,
+       {u"Expression A1:B2 =A1>5 fill 123456", u"Expression D1:E2 =D1>5 fill 123456"},
+       {}},
+      {"the part of a rule inside the copy goes to another sheet",
+       {{D, u"A1:A6", u"=A1>B1", 0x00FF00}},
+       I,
+       u"D1",
+       all,
+       {u"Expression A1:A6 =A1>B1 fill 00FF00"},
+       {u"Expression D1:D3 =D1>E1 fill 00FF00"}},
+      {"relative references shift as a pasted formula's, absolute ones stay",
+       {{D, u"A1:A2", u"=A1>$F$1", 0x0000FF}, {D, u"B1:B2", u"=C1>0", 0x0000AA}},
+       I,
+       u"D1",
+       all,
+       {u"Expression A1:A2 =A1>$F$1 fill 0000FF", u"Expression B1:B2 =C1>0 fill 0000AA"},
+       {u"Expression D1:D2 =D1>$F$1 fill 0000FF", u"Expression E1:E2 =F1>0 fill 0000AA"}},
+      {"the target's own rules give way where the cells land",
+       {{I, u"C1:F2", u"=C1=1", 0x333333}, {I, u"E3", u"=E3=2", 0x444444}, {D, u"B3;H3", u"=B3=3", 0x555555}},
+       I,
+       u"D1",
+       all,
+       {u"Expression B3;H3 =B3=3 fill 555555"},
+       {u"Expression C1:C2;F1:F2 =C1=1 fill 333333", u"Expression E3 =E3=3 fill 555555"}},
+      {"a rule split on its own sheet by the copy landing on it",
+       {{D, u"A1:A6", u"=A1>B1", 0x00FF00}},
+       D,
+       u"A4",
+       all,
+       {u"Expression A1:A3 =A1>B1 fill 00FF00", u"Expression A4:A6 =A4>B4 fill 00FF00"},
+       {}},
+      {"a copy pasted over itself replaces its rule by the same one",
+       {{D, u"A1:B3", u"=A1>5", 0x123456}},
+       D,
+       u"A1",
+       all,
+       {u"Expression A1:B3 =A1>5 fill 123456"},
+       {}},
+      {"every tile of a larger target gets the rule",
+       {{D, u"A1:A2", u"=A1>0", 0x666666}},
+       I,
+       u"D1:E6",
+       all,
+       {u"Expression A1:A2 =A1>0 fill 666666"},
+       {u"Expression D1:D2;D4:D5 =D1>0 fill 666666"}},
+      {"pasted values carry no rules",
+       {{D, u"A1:A2", u"=A1>0", 0x666666}, {I, u"D2", u"=D2=9", 0x777777}},
+       I,
+       u"D1",
+       {O::cpoValues},
+       {u"Expression A1:A2 =A1>0 fill 666666"},
+       {u"Expression D2 =D2=9 fill 777777"}},
+      {"pasted formulas carry no rules",
+       {{D, u"A1:A2", u"=A1>0", 0x666666}},
+       I,
+       u"D1",
+       {O::cpoValues, O::cpoFormulas},
+       {u"Expression A1:A2 =A1>0 fill 666666"},
+       {}},
+      {"pasted formulas with their styles carry them",
+       {{D, u"A1:A2", u"=A1>0", 0x666666}},
+       I,
+       u"D1",
+       {O::cpoValues, O::cpoFormulas, O::cpoComments, O::cpoStyles},
+       {u"Expression A1:A2 =A1>0 fill 666666"},
+       {u"Expression D1:D2 =D1>0 fill 666666"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int32_t i = 0; i < Book.SheetCount(); ++i) {
+      auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i));
+      sheet->ClearCells(cxRect(0, 0, 30, 60));
+      sheet->ConditionalFormatting().Clear();
+    }
+    Set(D, u"A1", u"7");
+    Set(D, u"B1", u"3");
+    Set(D, u"F1", u"4");
+    for (const TRule& rule : c.Rules) {
+      TdxSpreadSheetAreaList areas;
+      areas.AssignFromString(rule.Areas);
+      auto* added = Sheet(rule.Sheet)
+                        .ConditionalFormatting()
+                        .Add<TdxSpreadSheetConditionalFormattingRuleExpression>(areas.AsVector());
+      added->SetExpression(rule.Formula);
+      added->Style().Brush().SetBackgroundColor(rule.Fill);
+    }
+    Book.History().Clear();
+    const TCutPasteSnapshot before = Snapshot();
+    Select(D, Area(u"A1:B3"));
+    Helper::Copy(&Sheet(D));
+    Select(c.TargetSheet, Area(c.Target));
+    Helper::PasteFromClipboard(&Sheet(c.TargetSheet), c.Options);
+    EXPECT_EQ(Shown(c.TargetSheet, String(c.Target).substr(0, 2)), u"7");
+    EXPECT_EQ(RuleTexts(D), std::vector<String>(c.SourceAfter.begin(), c.SourceAfter.end()));
+    EXPECT_EQ(RuleTexts(I), std::vector<String>(c.TargetAfter.begin(), c.TargetAfter.end()));
+    EXPECT_EQ(Book.History().UndoActionCount(), 1) << "one undo step";
+    const TCutPasteSnapshot after = Snapshot();
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone";
+    Book.History().Redo(1);
+    EXPECT_EQ(Snapshot(), after) << "redone";
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone again";
+    Helper::ClearClipboard();
+  }
+
+  // Another workbook knows nothing of this one's rules: the cells go over without them.
+  Select(D, Area(u"A1:B3"));
+  Helper::Copy(&Sheet(D));
+  TdxSpreadSheet other;
+  TdxSpreadSheetTableView& otherSheet = *other.ActiveSheetAsTable();
+  otherSheet.Selection().Add(Area(u"C3"), false, 2, 2);
+  Helper::PasteFromClipboard(&otherSheet);
+  ASSERT_NE(otherSheet.GetCell(2, 2), nullptr);
+  EXPECT_EQ(otherSheet.ConditionalFormatting().RuleCount(), 0);
+}
+
 TEST_F(TSheetCutPasteTest, DefinedNamesFollowTheCutCells) {
   const char16_t* D = u"Доходы";
   const char16_t* I = u"Итоги";

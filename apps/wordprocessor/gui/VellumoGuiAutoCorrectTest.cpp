@@ -59,20 +59,7 @@ class TVellumoGuiAutoCorrectTest : public TVellumoGuiRussianLocaleTest {
   }
   // The fewest pixels of ANeedle clearly unlike the shot wherever it is laid on the shot.
   static int BestMismatch(const QImage& AShot, const QImage& ANeedle) {
-    const QImage shot = AShot.convertToFormat(QImage::Format_Grayscale8);
-    const QImage needle = ANeedle.convertToFormat(QImage::Format_Grayscale8);
-    int best = needle.width() * needle.height();
-    for (int y = 0; y + needle.height() <= shot.height(); ++y)
-      for (int x = 0; x + needle.width() <= shot.width(); ++x) {
-        int wrong = 0;
-        for (int ny = 0; ny < needle.height() && wrong < best; ++ny) {
-          const uchar* h = shot.constScanLine(y + ny) + x;
-          const uchar* n = needle.constScanLine(ny);
-          for (int nx = 0; nx < needle.width(); ++nx) wrong += std::abs(int{h[nx]} - int{n[nx]}) > 80 ? 1 : 0;
-        }
-        best = std::min(best, wrong);
-      }
-    return best;
+    return PictureMismatchInRows(AShot, ANeedle, 0, AShot.height() - ANeedle.height());
   }
   // The rows of a line's picture crossed by a dark stroke nearly as wide as the line's ink: the
   // strokes of a strike-out.

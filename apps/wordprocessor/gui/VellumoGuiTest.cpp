@@ -984,23 +984,8 @@ TEST_F(TVellumoGuiTest, TheBackstageExportToPdfWritesTheDocumentsWordsInItsFace)
   ASSERT_NO_FATAL_FAILURE(Show(file, started));
   const auto& [window, bounds, opened] = started;
   QProcess& program = *Programs.back();
-  const auto [fileButton, exportButton] = BackstagePlaces(bounds.size(), [](TFormVellumo& AForm) {
-    QPushButton& button = AForm.ExportToPdfButton();
-    return button.isVisible() ? button.mapTo(&AForm, button.rect().center()) : QPoint(-1, -1);
-  });
-  ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
-  Click(window, fileButton);
-  ASSERT_FALSE(WindowShot(bounds).isNull());
-  const QStringList before = ProcessWindows(program.processId());
-  Click(window, exportButton);
-  const QString dialog = WaitForWindowBeyond(program.processId(), before);
-  ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
-  Focus(dialog);
-  WaitForSettledScreen();
   const QString pdf = Scratch.filePath(QStringLiteral("exported.pdf"));
-  Key({QStringLiteral("ctrl+a")});
-  Type(dialog, pdf);
-  Key({QStringLiteral("Return")});
+  ASSERT_NO_FATAL_FAILURE(ExportToPdfFromBackstage(program, window, bounds, pdf));
   ASSERT_TRUE(WaitForFile(
       pdf, [&](const QString&) { return pdftools::PageCount(pdf.toStdString()) > 0; }, 30000))
       << "no PDF was written";

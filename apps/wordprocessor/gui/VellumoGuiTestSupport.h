@@ -283,14 +283,14 @@ inline QByteArray ReadPackagePart(const QString& APath, const QString& APart) {
   }
 }
 
-// How many pixels of a picture (a status panel's text as the same window made here draws it) the
-// best place for it along a row of the screen gets clearly wrong, the row within three pixels of
-// ATop: none or a few where the screen shows that text, a glyph's worth where a character differs.
-inline int PictureMismatch(const QImage& AShot, const QImage& APicture, int ATop) {
+// How many pixels of a picture the best place for it on the screen gets clearly wrong, its top
+// on a row from AFirstTop to ALastTop: none or a few where the screen shows the picture, a glyph's
+// worth where a character of a text differs.
+inline int PictureMismatchInRows(const QImage& AShot, const QImage& APicture, int AFirstTop, int ALastTop) {
   const QImage shot = AShot.convertToFormat(QImage::Format_Grayscale8);
   const QImage needle = APicture.convertToFormat(QImage::Format_Grayscale8);
   int best = needle.width() * needle.height();
-  for (int y = ATop - 3; y <= ATop + 3; ++y)
+  for (int y = AFirstTop; y <= ALastTop; ++y)
     for (int x = 0; x + needle.width() <= shot.width(); ++x) {
       if (y < 0 || y + needle.height() > shot.height()) continue;
       int wrong = 0;
@@ -302,6 +302,12 @@ inline int PictureMismatch(const QImage& AShot, const QImage& APicture, int ATop
       best = std::min(best, wrong);
     }
   return best;
+}
+
+// The same for a picture (a status panel's text as the same window made here draws it) along a
+// row within three pixels of ATop.
+inline int PictureMismatch(const QImage& AShot, const QImage& APicture, int ATop) {
+  return PictureMismatchInRows(AShot, APicture, ATop - 3, ATop + 3);
 }
 
 inline constexpr char kFirstWords[] = "Quarterly report";
@@ -479,6 +485,29 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     laidOut->BackstageView().Popup();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     return {fileButton, AFind(*laidOut)};
+  }
+
+  // File, then Export to PDF in the backstage view, and APdf typed into the file dialog it opens;
+  // the test fails when the button or the dialog is missing (call it under
+  // ASSERT_NO_FATAL_FAILURE). The caller waits for the file.
+  void ExportToPdfFromBackstage(QProcess& AProgram, const QString& AWindow, const QRect& ABounds,
+                                const QString& APdf) {
+    const auto [fileButton, exportButton] = BackstagePlaces(ABounds.size(), [](TFormVellumo& AForm) {
+      QPushButton& button = AForm.ExportToPdfButton();
+      return button.isVisible() ? button.mapTo(&AForm, button.rect().center()) : QPoint(-1, -1);
+    });
+    ASSERT_GE(exportButton.x(), 0) << "the backstage view has no Export to PDF button";
+    Click(AWindow, fileButton);
+    ASSERT_FALSE(WindowShot(ABounds).isNull());
+    const QStringList before = ProcessWindows(AProgram.processId());
+    Click(AWindow, exportButton);
+    const QString dialog = WaitForWindowBeyond(AProgram.processId(), before);
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+    Focus(dialog);
+    WaitForSettledScreen();
+    Key({QStringLiteral("ctrl+a")});
+    Type(dialog, APdf);
+    Key({QStringLiteral("Return")});
   }
 
   // Ctrl+Q on a window whose document is saved: the program ends without asking anything.

@@ -36,12 +36,6 @@ constexpr uint16_t LeftKey = 37;
 constexpr uint16_t EndKey = 35;
 constexpr uint16_t HomeKey = 36;
 
-class TdxAutoCorrectTypingView : public TdxPageBasedRichEditView {
- public:
-  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
-  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
-};
-
 // The published control's inner control with its keyboard: keys reach the commands as typing does.
 class TdxAutoCorrectTypingControl : public TdxInnerRichEditControl {
  public:
@@ -140,7 +134,7 @@ class TdxTypingEditor {
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxRichEditControlDouble Window;
   TdxInnerControlOwnerDouble Owner{&Window};
-  TdxAutoCorrectTypingView View{&Window};
+  TdxPrintLayoutViewDouble View{&Window};
   std::unique_ptr<TdxAutoCorrectTypingControl> Control;
 
  private:

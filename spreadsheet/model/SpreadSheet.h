@@ -26,6 +26,7 @@ class TdxSpreadSheetSharedImages;
 class TdxSpreadSheetSharedStringTable;
 class TdxSpreadSheetFormattedSharedStringCache;
 class TdxSpreadSheetControlFormatSettings;
+class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetFormulaController;
 class TdxSpreadSheetHistory;
 class TdxSpreadSheetOptionsBehavior;
@@ -177,6 +178,11 @@ class TdxCustomSpreadSheet {
     return *FFormattedSharedStringCache;
   }
   TdxSpreadSheetControlFormatSettings& FormatSettings() { return *FFormatSettings; }
+  // The settings a cell's shown text is formatted with: the workbook's own, also while a file's
+  // reader or writer has the format's settings in force (FormatSettings then gives those). What
+  // the screen shows, and what a writer of display values writes, is thus formatted alike
+  // whether a cell was painted before or during the read or write or not at all.
+  const TdxSpreadSheetFormatSettings& DisplayFormatSettings() const;
   TdxSpreadSheetFormulaController& FormulaController() { return *FFormulaController; }
   TdxSpreadSheetHistory& History() { return *FHistory; }
   TdxSpreadSheetDefinedNames& DefinedNames() { return *FDefinedNames; }
@@ -267,6 +273,9 @@ class TdxCustomSpreadSheet {
                               const TdxSpreadSheetProgressEvent& AProgress);
   void SaveWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
                               const TdxSpreadSheetProgressEvent& AProgress);
+  // Puts the format's settings in force for ARun (the workbook's own kept aside as the display
+  // settings), and the workbook's own back afterwards, on every way out.
+  void WithFormatSettings(const TdxSpreadSheetCustomFormat* AFormat, const std::function<void()>& ARun);
   // The workbook as it was before a load, taken aside so that a failed read can put it back.
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
@@ -318,6 +327,8 @@ class TdxCustomSpreadSheet {
   mutable int32_t FFirstFreeSheetNumber = 1;
   mutable String FFirstFreeSheetNumberPattern;
   std::unique_ptr<TdxSpreadSheetControlFormatSettings> FFormatSettings;
+  // The workbook's own settings, kept aside while a format's settings replace them.
+  std::unique_ptr<TdxSpreadSheetFormatSettings> FSavedFormatSettings;
   std::unique_ptr<TdxSpreadSheetHistory> FHistory;
   std::unique_ptr<TdxSpreadSheetClipboardArea> FClipboardArea;
 

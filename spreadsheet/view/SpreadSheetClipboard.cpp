@@ -737,6 +737,10 @@ void TdxSpreadSheetTableViewClipboardHelper::Paste(TdxSpreadSheetTableView* AVie
                                                    const TdxSpreadSheetClipboardPasteOptions& AOptions,
                                                    const String& AViewGUID,
                                                    TdxSpreadSheetClipboardCopyMode ACopyMode) {
+  if (IsCutCancelled(AView->SpreadSheet())) {
+    ClearClipboard();
+    return;
+  }
   TdxSpreadSheetClipboardDataRef data;
   if (ReadDataFromClipboard(AOptions, data))
     PasteData(AView, *data, AOptions, AViewGUID, ACopyMode, AClipboardArea);
@@ -884,6 +888,12 @@ void TdxSpreadSheetTableViewClipboardHelper::MoveCutCells(TdxSpreadSheetTableVie
 
 void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     TdxSpreadSheetTableView* AView, const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  // A cut that an edit gave up leaves nothing to paste: a copy of the cells as they were would
+  // come without a word, the source kept, where the user expects a move.
+  if (IsCutCancelled(AView->SpreadSheet())) {
+    ClearClipboard();
+    return;
+  }
   TdxSpreadSheetClipboardDataRef data;
   if (!ReadDataFromClipboard(AOptions, data)) return;
   String guid;
@@ -987,6 +997,11 @@ bool TdxSpreadSheetTableViewClipboardHelper::IsCutPending(const TdxCustomSpreadS
          GCutSerial == ASpreadSheet->DataChangeSerial() && OwnsCurrentCopy();
 }
 
+bool TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(const TdxCustomSpreadSheet* ASpreadSheet) {
+  return ASpreadSheet != nullptr && ASpreadSheet == GCutBook && GCutStamp == GLastStamp &&
+         GCutSerial != ASpreadSheet->DataChangeSerial() && OwnsCurrentCopy();
+}
+
 void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
   if (!OwnsCurrentCopy()) return;
   platform::Clipboard& clipboard = Clipboard();
@@ -1034,6 +1049,7 @@ bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
 bool dxSpreadSheetCanPasteSpecial(TdxSpreadSheetTableView* AView) {
   if (AView == nullptr || !AView->SpreadSheet()->OptionsBehavior().Editing) return false;
   return !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(AView->SpreadSheet()) &&
+         !TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(AView->SpreadSheet()) &&
          TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
 }
 
@@ -1062,6 +1078,7 @@ bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpread
       return AView->SpreadSheet()->OptionsBehavior().Editing && AView->Selection().Count() > 0;
     case V::vcPaste:
       return AView->SpreadSheet()->OptionsBehavior().Editing &&
+             !TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(AView->SpreadSheet()) &&
              TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
     default:
       return false;

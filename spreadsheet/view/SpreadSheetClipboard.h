@@ -198,9 +198,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // a cut, which can be pasted once (the clipboard is emptied). A cut of this workbook's cells
   // with nothing changed in the workbook since (IsCutPending) pasted plainly moves them, on their
   // sheet as dragging them does, or to another sheet (MoveCutCells): formulas that read them
-  // follow, AData is not used. A pending cut pasted with options, and a cut given up by an edit,
-  // paste as a copy and leave their source. Cut data that is not this program's latest copy, and
-  // a cut of another workbook, paste as a copy.
+  // follow, AData is not used. A pending cut pasted with options pastes as a copy and leaves its
+  // source; a cut given up by an edit pastes nothing (PasteFromClipboard empties the clipboard). Cut data
+  // that is not this program's latest copy, and a cut of another workbook, paste as a copy.
   static void PasteData(TdxSpreadSheetTableView* AView, IdxSpreadSheetClipboardData& AData,
                         const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
                         TdxSpreadSheetClipboardCopyMode ACopyMode, const TRect& AClipboardArea);
@@ -233,6 +233,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // Whether the clipboard holds this process's latest cut of cells of ASpreadSheet and no data
   // of ASpreadSheet changed since the cut: only then does a paste move the cut cells.
   static bool IsCutPending(const TdxCustomSpreadSheet* ASpreadSheet);
+  // Whether the clipboard holds this process's latest cut of cells of ASpreadSheet and data of
+  // ASpreadSheet changed since: the edit gave the cut up, and nothing is left to paste.
+  static bool IsCutCancelled(const TdxCustomSpreadSheet* ASpreadSheet);
   // Empties the clipboard when it holds this process's own copy.
   static void ClearClipboard();
 };

@@ -59,6 +59,7 @@ TdxCustomSpreadSheet::TdxCustomSpreadSheet() {
 }
 
 TdxCustomSpreadSheet::~TdxCustomSpreadSheet() {
+  FLifeToken.reset();  // nobody reads a workbook that is being taken apart
   FIsDestroying = true;
   DestroySubObjects();
 }

@@ -120,6 +120,9 @@ class TdxCustomSpreadSheet {
   // Counts the data changes applied so far (one per outermost bracket that changed data): a
   // cut remembers it, and a paste moves the cut cells only while nothing has changed since.
   uint64_t DataChangeSerial() const { return FDataChangeSerial; }
+  // Expires when the workbook is destroyed: a holder that outlives it (data on the clipboard made
+  // when another program asks) tells whether it may still read the workbook.
+  std::weak_ptr<const void> LifeToken() const { return FLifeToken; }
   void LayoutChanged();
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
   // A data change whose cells the sheets were told of: the cells of a sheet (forwarded by the
@@ -337,6 +340,7 @@ class TdxCustomSpreadSheet {
   int32_t FLockCount = 0;
   uint32_t FUpdateSerial = 0;
   uint64_t FDataChangeSerial = 0;
+  std::shared_ptr<const void> FLifeToken = std::make_shared<int>(0);
   bool FProcessingChanges = false;
   int32_t FLocatedDataChangeDepth = 0;
   bool FDataChangeUnlocated = false;

@@ -71,6 +71,12 @@ class TdxSpreadSheetCustomClipboardFormat {
   virtual void SaveToClipboard(platform::Clipboard& AClipboard,
                                const IdxSpreadSheetClipboardData& AData) const;
   virtual void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const;
+  // The bytes the clipboard carries of AData under GetFormatID (SaveToStream's, by default).
+  virtual std::vector<uint8_t> SaveToBytes(const IdxSpreadSheetClipboardData& AData) const;
+  // Whether a copy offers the format without making its data: the data is made when a program
+  // reads the format, from the copied cells as they were at the copy. The formats whose size
+  // follows the copied area's rather than its cells' (text, HTML) are made so.
+  virtual bool IsMadeOnRequest() const { return false; }
 };
 
 // Tab-separated text of the cells as they are shown, for other programs.
@@ -112,6 +118,9 @@ class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   void SaveToClipboard(platform::Clipboard& AClipboard,
                        const IdxSpreadSheetClipboardData& AData) const override;
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+  // The text in UTF-8, as the clipboard's text travels.
+  std::vector<uint8_t> SaveToBytes(const IdxSpreadSheetClipboardData& AData) const override;
+  bool IsMadeOnRequest() const override { return true; }
   virtual TdxSpreadSheetClipboardDataRef LoadFromString(const String& AText) const;
   virtual String SaveToString(const IdxSpreadSheetClipboardData& AData) const;
 };
@@ -146,6 +155,7 @@ class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   // The description header (its StartHTML / StartFragment the header's own length, EndHTML /
   // EndFragment that plus the document's, each as ten digits), then the document.
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+  bool IsMadeOnRequest() const override { return true; }
 };
 
 // The selection kept around a paste or a fill: its areas (each grown to at least the pasted
@@ -175,6 +185,10 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // The clipboard used from now on; nullptr goes back to the in-memory one. Not owned.
   static void SetClipboard(platform::Clipboard* AClipboard);
   static platform::Clipboard& Clipboard();
+  // The largest data a format made on request may take (bytes): a larger one is refused with
+  // EdxSpreadSheetError saying so, rather than growing the program past its memory.
+  static int64_t MaxMadeFormatSize();
+  static void SetMaxMadeFormatSize(int64_t AValue);
 
   // The formats in the one order that decides what a copy writes and what a paste takes.
   static void EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc);

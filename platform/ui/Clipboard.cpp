@@ -31,16 +31,33 @@ void Clipboard::Close() {
   FWritten = false;
 }
 
+const ClipboardBytes& ClipboardEntry::Data() {
+  if (!FMade) {
+    FData = FProducer();
+    FMade = true;
+    FProducer = nullptr;  // what it held (a copy of the cells, say) goes with it
+  }
+  return FData;
+}
+
 void Clipboard::SetData(const std::string& AMimeType, ClipboardBytes AData) {
+  SetEntry(AMimeType, std::make_shared<ClipboardEntry>(std::move(AData)));
+}
+
+void Clipboard::SetLazyData(const std::string& AMimeType, ClipboardProducer AProducer) {
+  SetEntry(AMimeType, std::make_shared<ClipboardEntry>(std::move(AProducer)));
+}
+
+void Clipboard::SetEntry(const std::string& AMimeType, ClipboardEntryRef AEntry) {
   if (FOpenCount == 0) {
-    FLastPublished = Publish(Content{{AMimeType, std::move(AData)}});
+    FLastPublished = Publish(Content{{AMimeType, std::move(AEntry)}});
     return;
   }
   if (!FWritten) {
     FPending.clear();
     FWritten = true;
   }
-  FPending[AMimeType] = std::move(AData);
+  FPending[AMimeType] = std::move(AEntry);
 }
 
 void Clipboard::SetText(StringView AText) {
@@ -56,7 +73,7 @@ bool Clipboard::HasFormat(const std::string& AMimeType) const {
 ClipboardBytes Clipboard::Data(const std::string& AMimeType) const {
   if (FWritten) {
     auto it = FPending.find(AMimeType);
-    return it == FPending.end() ? ClipboardBytes() : it->second;
+    return it == FPending.end() ? ClipboardBytes() : it->second->Data();
   }
   return PublishedData(AMimeType);
 }
@@ -74,7 +91,7 @@ bool MemoryClipboard::PublishedHasFormat(const std::string& AMimeType) const {
 
 ClipboardBytes MemoryClipboard::PublishedData(const std::string& AMimeType) const {
   auto it = FContent.find(AMimeType);
-  return it == FContent.end() ? ClipboardBytes() : it->second;
+  return it == FContent.end() ? ClipboardBytes() : it->second->Data();
 }
 
 std::vector<std::string> MemoryClipboard::PublishedFormats() const {

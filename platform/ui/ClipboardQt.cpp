@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "platform/core/Exceptions.h"
 
@@ -20,13 +21,46 @@ ClipboardBytes QtClipboardBytes(const QByteArray& AData) {
                         reinterpret_cast<const uint8_t*>(AData.constData()) + AData.size());
 }
 
+// The clipboard's content as the toolkit serves it: a format's bytes are made when a program asks
+// for that format (the window system's request, or our own read), not when the content is set.
+class QtLazyMimeData : public QMimeData {
+ public:
+  explicit QtLazyMimeData(std::map<std::string, ClipboardEntryRef> AContent)
+      : FContent(std::move(AContent)) {}
+
+  QStringList formats() const override {
+    QStringList result;
+    for (const auto& [type, entry] : FContent) result << QtClipboardMime(type);
+    return result;
+  }
+  bool hasFormat(const QString& AMimeType) const override {
+    return FContent.count(AMimeType.toStdString()) != 0;
+  }
+
+ protected:
+  QVariant retrieveData(const QString& AMimeType, QMetaType /*AType*/) const override {
+    auto it = FContent.find(AMimeType.toStdString());
+    if (it == FContent.end()) return {};
+    try {
+      const ClipboardBytes& bytes = it->second->Data();
+      return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::exception&) {
+      // The format could not be made (too large, say): the asking program gets none of it.
+      return QByteArray();
+    }
+  }
+
+ private:
+  std::map<std::string, ClipboardEntryRef> FContent;
+};
+
 class QtSystemClipboard : public Clipboard {
  protected:
   bool Publish(const Content& AContent) override {
     QClipboard* board = Board();
     // The clipboard takes ownership of the MIME data; it answers with it only while this program
     // holds the window system's clipboard, which another program may keep from us.
-    const QPointer<QMimeData> data = ToMimeData(AContent).release();
+    const QPointer<QMimeData> data = new QtLazyMimeData(AContent);
     board->setMimeData(data.data());
     return data != nullptr && board->mimeData() == data.data();
   }

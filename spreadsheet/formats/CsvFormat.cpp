@@ -308,7 +308,10 @@ TdxSpreadSheetCSVReaderCustomParser::~TdxSpreadSheetCSVReaderCustomParser() = de
 
 std::unique_ptr<TdxSpreadSheetControlFormatSettings>
 TdxSpreadSheetCSVReaderCustomParser::CreateFormatSettings() {
-  return std::make_unique<TdxSpreadSheetControlFormatSettings>(FView->SpreadSheet());
+  // The workbook's locale, as its cells are shown and typed in; a file's own settings, which a
+  // load puts in force, are not what its text was written in.
+  TdxCustomSpreadSheet* book = FView->SpreadSheet();
+  return std::make_unique<TdxSpreadSheetControlFormatSettings>(book, book->FormatSettings().GetLocaleID());
 }
 
 void TdxSpreadSheetCSVReaderCustomParser::DoRowBegin() {
@@ -356,12 +359,11 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
       TryTextToCellValue(AText, value, *FFormatSettings, &type, /*ADateNeedsYear=*/FileConventions) &&
       (!AQuoted || type == TdxSpreadSheetCellDataType::cdtFloat ||
        type == TdxSpreadSheetCellDataType::cdtCurrency || type == TdxSpreadSheetCellDataType::cdtDateTime);
-  double grouped = 0;
+  // A grouped number or a percentage reads as typing reads it: our own files write a percentage
+  // as the cell shows it ("8,43%"), and other programs' texts hold them as well.
   if (converted)
     cell->SetAsVariant(value);
-  else if (!asText && TryGroupedTextToNumber(AText, FFormatSettings->Data, grouped))
-    cell->SetAsFloat(grouped);
-  else
+  else if (asText || !cell->SetTypedNumber(AText, *FFormatSettings))
     cell->SetAsString(AText);
 }
 

@@ -414,9 +414,7 @@ String TdxSpreadSheetHTMLFormatWriter::GetCellStyleClassName(TdxSpreadSheetCellS
 
 TdxSpreadSheetHTMLFormatTableViewWriter::TdxSpreadSheetHTMLFormatTableViewWriter(
     TdxSpreadSheetHTMLFormatWriter* AOwner, TdxSpreadSheetTableView* AView, const TRect& AArea)
-    : TdxSpreadSheetCustomTextFormatTableViewWriter(AOwner, AView, AArea), FWriter(AOwner) {
-  FEnumBlankCellsInTheEndOfLine = true;
-}
+    : TdxSpreadSheetCustomTextFormatTableViewWriter(AOwner, AView, AArea), FWriter(AOwner) {}
 
 TdxSpreadSheetHTMLFormatTableViewWriter::~TdxSpreadSheetHTMLFormatTableViewWriter() = default;
 

@@ -35,9 +35,7 @@ TdxSpreadSheetTXTTableViewWriter::TdxSpreadSheetTXTTableViewWriter(TdxSpreadShee
                                                                    TdxSpreadSheetTableView* AView,
                                                                    const TRect& AArea)
     : TdxSpreadSheetCustomTextFormatTableViewWriter(AOwner, AView, AArea),
-      FSettings(dxSpreadSheetTXTFormatSettings()) {
-  FEnumBlankCellsInTheEndOfLine = true;
-}
+      FSettings(dxSpreadSheetTXTFormatSettings()) {}
 
 void TdxSpreadSheetTXTTableViewWriter::Execute() {
   CalculateColumnWidths();

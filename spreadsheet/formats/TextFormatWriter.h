@@ -84,7 +84,10 @@ class TdxSpreadSheetCustomTextFormatWriter : public TdxSpreadSheetCustomWriter {
 };
 
 // Walks an area of a sheet row by row and hands every position, filled or blank, to WriteCell.
-// Rows are separated by one line break; nothing follows the last existing row of the area.
+// Rows are separated by one line break; nothing follows the last existing row of the area. A row
+// ends with its last existing cell unless a writer asks for the blanks after it
+// (EnumBlankCellsInTheEndOfLine): the text of a sheet with a cell in its last column then costs
+// the rows and cells it holds, not the area they span.
 class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCustomFilerSubTask {
  public:
   TdxSpreadSheetCustomTextFormatTableViewWriter(TdxSpreadSheetCustomTextFormatWriter* AOwner,

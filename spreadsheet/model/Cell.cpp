@@ -575,25 +575,7 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
     }
     return;
   }
-  // A number typed with its digits grouped, as the locale shows it ("1 000,50").
-  double grouped = 0;
-  if (TryGroupedTextToNumber(AText, Sheet().GetFormatSettings().Data, grouped) && std::isfinite(grouped)) {
-    SetAsFloat(grouped);
-    return;
-  }
-  // A percentage ("7,5%" under a decimal comma) is the fraction it names; a cell in the General
-  // format shows it as a percentage again, with two decimals where some were typed.
-  double percent = 0;
-  int32_t decimals = 0;
-  if (TryPercentTextToNumber(AText, Sheet().GetFormatSettings(), percent, decimals)) {
-    SetAsFloat(percent);
-    if (StyleHandle()->DataFormat()->FormatCodeID() == 0) {
-      const bool hadFacade = IsStyleFacade();
-      Style().DataFormat().SetFormatCodeID(decimals > 0 ? 10 : 9);
-      if (!hadFacade) ReleaseStyleObject();
-    }
-    return;
-  }
+  if (SetTypedNumber(AText, Sheet().GetFormatSettings())) return;
   // 4. Formulas.
   if (AFormulaChecking) {
     IdxSpreadSheetTableItemsView& sheet = Sheet();
@@ -610,6 +592,25 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
   }
   // 5. Plain text.
   SetAsString(AText);
+}
+
+bool TdxSpreadSheetCell::SetTypedNumber(const String& AText,
+                                        const TdxSpreadSheetCustomFormatSettings& ASettings) {
+  double grouped = 0;
+  if (TryGroupedTextToNumber(AText, ASettings.Data, grouped) && std::isfinite(grouped)) {
+    SetAsFloat(grouped);
+    return true;
+  }
+  double percent = 0;
+  int32_t decimals = 0;
+  if (!TryPercentTextToNumber(AText, ASettings, percent, decimals) || !std::isfinite(percent)) return false;
+  SetAsFloat(percent);
+  if (StyleHandle()->DataFormat()->FormatCodeID() == 0) {
+    const bool hadFacade = IsStyleFacade();
+    Style().DataFormat().SetFormatCodeID(decimals > 0 ? 10 : 9);
+    if (!hadFacade) ReleaseStyleObject();
+  }
+  return true;
 }
 
 // Style
@@ -989,14 +990,11 @@ TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::DisplayValue() {
   return display.FFormattedValue;
 }
 
-String TdxSpreadSheetCell::TransientDisplayText() {
-  if (const TdxSpreadSheetCellDisplayValue* display = CurrentDisplayValue())
-    return display->FFormattedValue.Text;
-  return std::move(TransientDisplayValue().Text);
-}
+String TdxSpreadSheetCell::TransientDisplayText() { return std::move(TransientDisplayValue().Text); }
 
 TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::TransientDisplayValue() {
-  if (const TdxSpreadSheetCellDisplayValue* display = CurrentDisplayValue()) return display->FFormattedValue;
+  // Formatted anew, never taken from the kept display value: that one was made whenever the cell
+  // was last painted or measured, and a writer's text must not depend on whether it was.
   TdxSpreadSheetCellDisplayValue display;
   UpdateDisplayValue(display);
   return std::move(display.FFormattedValue);
@@ -1045,7 +1043,7 @@ void TdxSpreadSheetCell::UpdateDisplayValue(TdxSpreadSheetCellDisplayValue& ADis
       display.FFormattedValue.Reset();
       // The formula's own kind is the kind of the value it gives.
       const DT type = IsFormula() ? dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value) : DataType();
-      format->Format(value, type, display.FFormattedValue, Sheet().GetFormatSettings());
+      format->Format(value, type, display.FFormattedValue, Sheet().GetDisplayFormatSettings());
     }
   }
 }

@@ -23,6 +23,7 @@ class TdxSpreadSheetTableColumn;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetCellDisplayValue;
 class TdxSpreadSheetCellOwnStyle;
+class TdxSpreadSheetCustomFormatSettings;
 class IdxSpreadSheetTableItemsView;
 struct TdxSpreadSheetNumberFormatResult;
 
@@ -167,6 +168,12 @@ class TdxSpreadSheetCell {
   void SetAsVariant(const platform::Variant& AValue);
   // Typed text: error literal, text format, number/currency/boolean/date, formula, plain text.
   void SetText(const String& AText, bool AFormulaChecking = false);
+  // A number as typing reads it where the value conversion (TryTextToCellValue) does not: digits
+  // grouped as the locale shows them ("1 000,50"), or a percentage ("7,5%"), which a cell in the
+  // General format then shows as one, with two decimals where some were typed. Text read from a
+  // file or pasted from another program takes it too. False, and the cell unchanged, for any
+  // other text.
+  bool SetTypedNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& ASettings);
   // For a reader that fills a new cell of a sheet nothing observes yet, inside the load's update:
   // the value or style goes in without the cell's notices (change report, best fit, conditional
   // formats, formula engine, undo). The reader owes what those would have built: the row's best
@@ -196,9 +203,10 @@ class TdxSpreadSheetCell {
 
   // Display value, formatted lazily and cached.
   String DisplayText();
-  // The text DisplayText gives, without keeping a display value: the cached one's when the cell
-  // holds one that is up to date, else formatted for this call alone. Writers that walk every cell
-  // of a sheet use it, so that an export leaves no display value behind in each cell.
+  // The text DisplayText gives, formatted for this call alone by the cell's number format and the
+  // workbook's display settings, whether or not the cell keeps a display value. Writers that walk
+  // every cell of a sheet use it, so that an export leaves no display value behind in each cell
+  // and writes every cell alike, painted or not.
   String TransientDisplayText();
   TdxSpreadSheetNumberFormatResult TransientDisplayValue();
   TdxSpreadSheetNumberFormatResult DisplayValue();

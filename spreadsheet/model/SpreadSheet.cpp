@@ -59,6 +59,7 @@ TdxCustomSpreadSheet::TdxCustomSpreadSheet() {
 }
 
 TdxCustomSpreadSheet::~TdxCustomSpreadSheet() {
+  FLifeToken.reset();  // nobody reads a workbook that is being taken apart
   FIsDestroying = true;
   DestroySubObjects();
 }
@@ -905,47 +906,40 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                                                   const TdxSpreadSheetCustomFormat* AFormat,
                                                   const TdxSpreadSheetProgressEvent& AProgress) {
   FHistory->Clear();
-  std::unique_ptr<TdxSpreadSheetFormatSettings> formatSettings = AFormat->CreateFormatSettings();
-  std::unique_ptr<TdxSpreadSheetFormatSettings> savedSettings;
-  if (formatSettings) {
-    savedSettings = std::make_unique<TdxSpreadSheetFormatSettings>();
-    savedSettings->Assign(*FFormatSettings);
-    FFormatSettings->Assign(*formatSettings);
-  }
+  // Formulas are read again in the settings in force, whether or not the format has its own.
   FFormulaController->FormatSettingsChanged();
   platform::TryFinally(
       [&] {
-        TdxSpreadSheetLoadBackup backup(this);
-        platform::TryFinally(
-            [&] {
-              DetachWorkbook(backup);
-              try {
-                ClearAll();
-                {
-                  std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
-                  reader->OnProgress = AProgress;
-                  reader->ReadData();
-                }
-                if (SheetCount() == 0) AddSheet(String());
-                for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
-              } catch (...) {
+        WithFormatSettings(AFormat, [&] {
+          TdxSpreadSheetLoadBackup backup(this);
+          platform::TryFinally(
+              [&] {
+                DetachWorkbook(backup);
                 try {
-                  ClearAll();  // what the reader made so far
+                  ClearAll();
+                  {
+                    std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
+                    reader->OnProgress = AProgress;
+                    reader->ReadData();
+                  }
+                  if (SheetCount() == 0) AddSheet(String());
+                  for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
                 } catch (...) {
+                  try {
+                    ClearAll();  // what the reader made so far
+                  } catch (...) {
+                  }
+                  RestoreWorkbook(backup);
+                  throw;
                 }
-                RestoreWorkbook(backup);
-                throw;
-              }
-            },
-            // What the load replaced goes; after a failure the sheets are back in place and
-            // nothing is left to free.
-            [&] { FreeDetachedSheets(backup); });
-        AfterLoad();
+              },
+              // What the load replaced goes; after a failure the sheets are back in place and
+              // nothing is left to free.
+              [&] { FreeDetachedSheets(backup); });
+          AfterLoad();
+        });
       },
-      [&] {
-        if (savedSettings) FFormatSettings->Assign(*savedSettings);
-        FFormulaController->FormatSettingsChanged();
-      });
+      [&] { FFormulaController->FormatSettingsChanged(); });
 }
 
 void TdxCustomSpreadSheet::InternalSaveToStream(platform::Stream& AStream,
@@ -969,24 +963,35 @@ void TdxCustomSpreadSheet::SaveWithFormatSettings(platform::Stream& AStream,
                                                   const TdxSpreadSheetCustomFormat* AFormat,
                                                   const TdxSpreadSheetProgressEvent& AProgress) {
   for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+  WithFormatSettings(AFormat, [&] {
+    std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
+    writer->OnProgress = AProgress;
+    writer->SetTargetFileName(FSavingFileName);
+    writer->WriteData();
+  });
+}
+
+void TdxCustomSpreadSheet::WithFormatSettings(const TdxSpreadSheetCustomFormat* AFormat,
+                                              const std::function<void()>& ARun) {
   std::unique_ptr<TdxSpreadSheetFormatSettings> formatSettings = AFormat->CreateFormatSettings();
-  std::unique_ptr<TdxSpreadSheetFormatSettings> savedSettings;
-  if (formatSettings) {
-    savedSettings = std::make_unique<TdxSpreadSheetFormatSettings>();
-    savedSettings->Assign(*FFormatSettings);
-    FFormatSettings->Assign(*formatSettings);
-    FFormulaController->FormatSettingsChanged();
+  // A format without settings of its own, or a read or write inside another one's, keeps the
+  // settings in force.
+  if (!formatSettings || FSavedFormatSettings) {
+    ARun();
+    return;
   }
-  platform::TryFinally(
-      [&] {
-        std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
-        writer->OnProgress = AProgress;
-        writer->SetTargetFileName(FSavingFileName);
-        writer->WriteData();
-      },
-      [&] {
-        if (!savedSettings) return;
-        FFormatSettings->Assign(*savedSettings);
-        FFormulaController->FormatSettingsChanged();
-      });
+  FSavedFormatSettings = std::make_unique<TdxSpreadSheetFormatSettings>(
+      TdxSpreadSheetFormatSettings::AssignedFrom{*FFormatSettings});
+  FFormatSettings->Assign(*formatSettings);
+  FFormulaController->FormatSettingsChanged();
+  platform::TryFinally(ARun, [&] {
+    FFormatSettings->Assign(*FSavedFormatSettings);
+    FSavedFormatSettings.reset();
+    FFormulaController->FormatSettingsChanged();
+  });
+}
+
+const TdxSpreadSheetFormatSettings& TdxCustomSpreadSheet::DisplayFormatSettings() const {
+  if (FSavedFormatSettings) return *FSavedFormatSettings;
+  return *FFormatSettings;
 }

@@ -26,6 +26,7 @@ class TdxSpreadSheetSharedImages;
 class TdxSpreadSheetSharedStringTable;
 class TdxSpreadSheetFormattedSharedStringCache;
 class TdxSpreadSheetControlFormatSettings;
+class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetFormulaController;
 class TdxSpreadSheetHistory;
 class TdxSpreadSheetOptionsBehavior;
@@ -119,6 +120,9 @@ class TdxCustomSpreadSheet {
   // Counts the data changes applied so far (one per outermost bracket that changed data): a
   // cut remembers it, and a paste moves the cut cells only while nothing has changed since.
   uint64_t DataChangeSerial() const { return FDataChangeSerial; }
+  // Expires when the workbook is destroyed: a holder that outlives it (data on the clipboard made
+  // when another program asks) tells whether it may still read the workbook.
+  std::weak_ptr<const void> LifeToken() const { return FLifeToken; }
   void LayoutChanged();
   void AddChanges(const TdxSpreadSheetChanges& AChanges);
   // A data change whose cells the sheets were told of: the cells of a sheet (forwarded by the
@@ -177,6 +181,11 @@ class TdxCustomSpreadSheet {
     return *FFormattedSharedStringCache;
   }
   TdxSpreadSheetControlFormatSettings& FormatSettings() { return *FFormatSettings; }
+  // The settings a cell's shown text is formatted with: the workbook's own, also while a file's
+  // reader or writer has the format's settings in force (FormatSettings then gives those). What
+  // the screen shows, and what a writer of display values writes, is thus formatted alike
+  // whether a cell was painted before or during the read or write or not at all.
+  const TdxSpreadSheetFormatSettings& DisplayFormatSettings() const;
   TdxSpreadSheetFormulaController& FormulaController() { return *FFormulaController; }
   TdxSpreadSheetHistory& History() { return *FHistory; }
   TdxSpreadSheetDefinedNames& DefinedNames() { return *FDefinedNames; }
@@ -267,6 +276,9 @@ class TdxCustomSpreadSheet {
                               const TdxSpreadSheetProgressEvent& AProgress);
   void SaveWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
                               const TdxSpreadSheetProgressEvent& AProgress);
+  // Puts the format's settings in force for ARun (the workbook's own kept aside as the display
+  // settings), and the workbook's own back afterwards, on every way out.
+  void WithFormatSettings(const TdxSpreadSheetCustomFormat* AFormat, const std::function<void()>& ARun);
   // The workbook as it was before a load, taken aside so that a failed read can put it back.
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
@@ -318,6 +330,8 @@ class TdxCustomSpreadSheet {
   mutable int32_t FFirstFreeSheetNumber = 1;
   mutable String FFirstFreeSheetNumberPattern;
   std::unique_ptr<TdxSpreadSheetControlFormatSettings> FFormatSettings;
+  // The workbook's own settings, kept aside while a format's settings replace them.
+  std::unique_ptr<TdxSpreadSheetFormatSettings> FSavedFormatSettings;
   std::unique_ptr<TdxSpreadSheetHistory> FHistory;
   std::unique_ptr<TdxSpreadSheetClipboardArea> FClipboardArea;
 
@@ -326,6 +340,7 @@ class TdxCustomSpreadSheet {
   int32_t FLockCount = 0;
   uint32_t FUpdateSerial = 0;
   uint64_t FDataChangeSerial = 0;
+  std::shared_ptr<const void> FLifeToken = std::make_shared<int>(0);
   bool FProcessingChanges = false;
   int32_t FLocatedDataChangeDepth = 0;
   bool FDataChangeUnlocated = false;

@@ -951,6 +951,9 @@ TdxSpreadSheetSharedStringTable& TdxSpreadSheetTableView::GetStringTable() {
 const TdxSpreadSheetFormatSettings& TdxSpreadSheetTableView::GetFormatSettings() {
   return FSpreadSheet->FormatSettings();
 }
+const TdxSpreadSheetFormatSettings& TdxSpreadSheetTableView::GetDisplayFormatSettings() {
+  return FSpreadSheet->DisplayFormatSettings();
+}
 bool TdxSpreadSheetTableView::GetActualShowFormulas() { return Options().ActualShowFormulas(); }
 bool TdxSpreadSheetTableView::GetActualZeroValues() { return Options().ActualZeroValues(); }
 bool TdxSpreadSheetTableView::GetCellAutoHeight() { return FSpreadSheet->OptionsView().CellAutoHeight(); }

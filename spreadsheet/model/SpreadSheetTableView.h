@@ -206,6 +206,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
   TdxSpreadSheetCellStyles& GetCellStyles() override;
   TdxSpreadSheetSharedStringTable& GetStringTable() override;
   const TdxSpreadSheetFormatSettings& GetFormatSettings() override;
+  const TdxSpreadSheetFormatSettings& GetDisplayFormatSettings() override;
   void AddChanges(const TdxSpreadSheetChanges& AChanges) override {
     TdxSpreadSheetCustomView::AddChanges(AChanges);
   }

@@ -36,6 +36,9 @@ class IdxSpreadSheetTableItemsView {
   virtual TdxSpreadSheetCellStyles& GetCellStyles() = 0;
   virtual TdxSpreadSheetSharedStringTable& GetStringTable() = 0;
   virtual const TdxSpreadSheetFormatSettings& GetFormatSettings() = 0;
+  // What cells' shown texts are formatted with (TdxCustomSpreadSheet::DisplayFormatSettings); a
+  // stand-in sheet has one kind of settings only.
+  virtual const TdxSpreadSheetFormatSettings& GetDisplayFormatSettings() { return GetFormatSettings(); }
 
   // Pending changes and the sheet's update bracket.
   virtual void AddChanges(const TdxSpreadSheetChanges& AChanges) = 0;

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
@@ -44,6 +46,8 @@ constexpr const char* CClipboardStampType = "application/x-sheet-copy-stamp";
 
 platform::Clipboard* GClipboard = nullptr;
 platform::ClipboardBytes GLastStamp;
+// Far below what a desktop's memory holds, far above any text a person copies on purpose.
+int64_t GMaxMadeFormatSize = int64_t{512} << 20;
 
 // The cut waiting for its paste: the workbook whose cells it marked (compared, never followed:
 // the workbook may be gone), that workbook's data serial at the cut, and the stamp of the cut's
@@ -82,6 +86,54 @@ class TClipboardOpenScope {
  private:
   platform::Clipboard& FClipboard;
   bool FOpen = true;
+};
+
+// The memory a format's data is written to, which refuses to grow past the largest size a format
+// may take and says so, naming the format.
+class TBoundedClipboardStream : public platform::MemoryStream {
+ public:
+  explicit TBoundedClipboardStream(String AFormat) : FFormat(std::move(AFormat)) {}
+  int64_t Write(const void* ABuffer, int64_t ACount) override {
+    const int64_t limit = TdxSpreadSheetTableViewClipboardHelper::MaxMadeFormatSize();
+    if (ACount > limit - Position())
+      throw EdxSpreadSheetError(
+          platform::Format(platform::GetResourceString(sdxErrorClipboardFormatTooLarge),
+                           {static_cast<int32_t>(std::max<int64_t>(limit >> 20, 1)), FFormat}));
+    return MemoryStream::Write(ABuffer, ACount);
+  }
+
+ private:
+  String FFormat;
+};
+
+// The cells a copy offered in formats made on request: made from the sheet itself while the
+// workbook lives and no data of it changed since the copy, else from the copy's own XML
+// Spreadsheet document (the cells' values, formats and styles as they were), pasted into a
+// workbook of its own at the copied place.
+struct TCopiedCells {
+  TdxCustomSpreadSheet* Book;  // not owned; read only while LifeToken holds
+  std::weak_ptr<const void> LifeToken;
+  uint64_t Serial;
+  String ViewGUID;
+  TRect Area;
+  TdxSpreadSheetClipboardCopyMode Mode;
+  uint32_t LocaleID;
+  TdxSpreadSheetClipboardDataRef Snapshot;  // the XML Spreadsheet data of the copy
+
+  platform::ClipboardBytes Make(const TdxSpreadSheetCustomClipboardFormat& AFormat) const {
+    TdxSpreadSheetTableView* view = nullptr;
+    if (!LifeToken.expired() && Book->DataChangeSerial() == Serial) view = Book->GetSheetByGUID(ViewGUID);
+    std::unique_ptr<TdxSpreadSheet> copy;
+    if (view == nullptr) {
+      if (!Snapshot) return {};
+      copy = std::make_unique<TdxSpreadSheet>();
+      copy->FormatSettings().SetLocaleID(LocaleID);
+      view = copy->ActiveSheetAsTable();
+      Snapshot->Paste(view, TPoint{Area.Left, Area.Top}, dxSpreadSheetDefaultPasteOptions());
+    }
+    TdxSpreadSheetClipboardDataRef data = AFormat.Build(Area, nullptr, view, Mode);
+    return data ? AFormat.SaveToBytes(*data) : platform::ClipboardBytes();
+  }
 };
 
 // The CSV writer limited to one area of one sheet.
@@ -454,10 +506,16 @@ TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::LoadFromStre
 
 void TdxSpreadSheetCustomClipboardFormat::SaveToClipboard(platform::Clipboard& AClipboard,
                                                           const IdxSpreadSheetClipboardData& AData) const {
+  std::vector<uint8_t> bytes = SaveToBytes(AData);
+  if (bytes.empty()) return;
+  AClipboard.SetData(GetFormatID(), std::move(bytes));
+}
+
+std::vector<uint8_t> TdxSpreadSheetCustomClipboardFormat::SaveToBytes(
+    const IdxSpreadSheetClipboardData& AData) const {
   platform::MemoryStream stream;
   SaveToStream(stream, AData);
-  if (stream.Size() == 0) return;
-  AClipboard.SetData(GetFormatID(), std::move(stream.Data()));
+  return std::move(stream.Data());
 }
 
 void TdxSpreadSheetCustomClipboardFormat::SaveToStream(platform::Stream& /*AStream*/,
@@ -466,7 +524,7 @@ void TdxSpreadSheetCustomClipboardFormat::SaveToStream(platform::Stream& /*AStre
 // Text
 
 void TdxSpreadSheetTextClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView) {
-  platform::MemoryStream stream;
+  TBoundedClipboardStream stream(platform::GetResourceString(sdxClipboardFormatText));
   TdxSpreadSheetTextClipboardFormatDataWriter writer(AView, AArea, stream);
   SetupTextClipboardSettings(writer.Settings());
   writer.SetWriteEncodingPreamble(false);
@@ -572,6 +630,12 @@ void TdxSpreadSheetTextClipboardFormat::SaveToStream(platform::Stream& AStream,
   if (!bytes.empty()) AStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
+std::vector<uint8_t> TdxSpreadSheetTextClipboardFormat::SaveToBytes(
+    const IdxSpreadSheetClipboardData& AData) const {
+  const std::string text = platform::ToUtf8(SaveToString(AData));
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::LoadFromString(const String& AText) const {
   return std::make_shared<TdxSpreadSheetTextClipboardFormatData>(AText);
 }
@@ -584,7 +648,7 @@ String TdxSpreadSheetTextClipboardFormat::SaveToString(const IdxSpreadSheetClipb
 // HTML
 
 void TdxSpreadSheetHTMLClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView) {
-  platform::MemoryStream stream;
+  TBoundedClipboardStream stream(platform::GetResourceString(sdxClipboardFormatHTML));
   TdxSpreadSheetHTMLClipboardFormatDataWriter writer(AView, AArea, stream);
   writer.WriteData();
   FDocument = std::move(stream.Data());
@@ -673,6 +737,12 @@ platform::Clipboard& TdxSpreadSheetTableViewClipboardHelper::Clipboard() {
   return GClipboard != nullptr ? *GClipboard : ProcessClipboard();
 }
 
+int64_t TdxSpreadSheetTableViewClipboardHelper::MaxMadeFormatSize() { return GMaxMadeFormatSize; }
+
+void TdxSpreadSheetTableViewClipboardHelper::SetMaxMadeFormatSize(int64_t AValue) {
+  GMaxMadeFormatSize = std::max<int64_t>(AValue, 1);
+}
+
 void TdxSpreadSheetTableViewClipboardHelper::EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc) {
   // The program's own data first: it carries styles, formulas and the copied area.
   AProc(TdxSpreadSheetBinaryClipboardFormat::Instance());
@@ -737,6 +807,10 @@ void TdxSpreadSheetTableViewClipboardHelper::Paste(TdxSpreadSheetTableView* AVie
                                                    const TdxSpreadSheetClipboardPasteOptions& AOptions,
                                                    const String& AViewGUID,
                                                    TdxSpreadSheetClipboardCopyMode ACopyMode) {
+  if (IsCutCancelled(AView->SpreadSheet())) {
+    ClearClipboard();
+    return;
+  }
   TdxSpreadSheetClipboardDataRef data;
   if (ReadDataFromClipboard(AOptions, data))
     PasteData(AView, *data, AOptions, AViewGUID, ACopyMode, AClipboardArea);
@@ -884,6 +958,12 @@ void TdxSpreadSheetTableViewClipboardHelper::MoveCutCells(TdxSpreadSheetTableVie
 
 void TdxSpreadSheetTableViewClipboardHelper::PasteFromClipboard(
     TdxSpreadSheetTableView* AView, const TdxSpreadSheetClipboardPasteOptions& AOptions) {
+  // A cut that an edit gave up leaves nothing to paste: a copy of the cells as they were would
+  // come without a word, the source kept, where the user expects a move.
+  if (IsCutCancelled(AView->SpreadSheet())) {
+    ClearClipboard();
+    return;
+  }
   TdxSpreadSheetClipboardDataRef data;
   if (!ReadDataFromClipboard(AOptions, data)) return;
   String guid;
@@ -947,10 +1027,25 @@ void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetT
   platform::Clipboard& clipboard = Clipboard();
   const TRect area = AView->Selection().Area();
   TdxSpreadSheetContainer* container = AView->Selection().FocusedContainer();
+  TdxCustomSpreadSheet* book = AView->SpreadSheet();
+  auto copied = std::make_shared<TCopiedCells>(TCopiedCells{book, book->LifeToken(), book->DataChangeSerial(),
+                                                            AView->GUID(), area, ACopyMode,
+                                                            book->FormatSettings().GetLocaleID(), nullptr});
   TClipboardOpenScope scope(clipboard);
   EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
-    if (TdxSpreadSheetClipboardDataRef data = AFormat.Build(area, container, AView, ACopyMode))
+    // A format whose data grows with the copied area is made when a program asks for it: a copy
+    // of a whole sheet costs nothing until then.
+    if (AFormat.IsMadeOnRequest() && container == nullptr) {
+      if (dxSpreadSheetIsValidArea(area))
+        clipboard.SetLazyData(AFormat.GetFormatID(),
+                              [copied, format = &AFormat] { return copied->Make(*format); });
+      return;
+    }
+    if (TdxSpreadSheetClipboardDataRef data = AFormat.Build(area, container, AView, ACopyMode)) {
       AFormat.SaveToClipboard(clipboard, *data);
+      if (dynamic_cast<const TdxSpreadSheetXMLSSClipboardData*>(data.get()) != nullptr)
+        copied->Snapshot = data;
+    }
   });
   GLastStamp = NewStamp();
   clipboard.SetData(CClipboardStampType, GLastStamp);
@@ -985,6 +1080,11 @@ bool TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy() {
 bool TdxSpreadSheetTableViewClipboardHelper::IsCutPending(const TdxCustomSpreadSheet* ASpreadSheet) {
   return ASpreadSheet != nullptr && ASpreadSheet == GCutBook && GCutStamp == GLastStamp &&
          GCutSerial == ASpreadSheet->DataChangeSerial() && OwnsCurrentCopy();
+}
+
+bool TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(const TdxCustomSpreadSheet* ASpreadSheet) {
+  return ASpreadSheet != nullptr && ASpreadSheet == GCutBook && GCutStamp == GLastStamp &&
+         GCutSerial != ASpreadSheet->DataChangeSerial() && OwnsCurrentCopy();
 }
 
 void TdxSpreadSheetTableViewClipboardHelper::ClearClipboard() {
@@ -1034,6 +1134,7 @@ bool dxSpreadSheetPasteSpecialCommandOptions(TdxSpreadSheetViewCommand ACommand,
 bool dxSpreadSheetCanPasteSpecial(TdxSpreadSheetTableView* AView) {
   if (AView == nullptr || !AView->SpreadSheet()->OptionsBehavior().Editing) return false;
   return !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(AView->SpreadSheet()) &&
+         !TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(AView->SpreadSheet()) &&
          TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
 }
 
@@ -1062,6 +1163,7 @@ bool dxSpreadSheetCanRunViewOwnCommand(TdxSpreadSheetTableView* AView, TdxSpread
       return AView->SpreadSheet()->OptionsBehavior().Editing && AView->Selection().Count() > 0;
     case V::vcPaste:
       return AView->SpreadSheet()->OptionsBehavior().Editing &&
+             !TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(AView->SpreadSheet()) &&
              TdxSpreadSheetTableViewClipboardHelper::CanPaste(dxSpreadSheetDefaultPasteOptions());
     default:
       return false;

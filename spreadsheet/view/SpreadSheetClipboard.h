@@ -71,6 +71,12 @@ class TdxSpreadSheetCustomClipboardFormat {
   virtual void SaveToClipboard(platform::Clipboard& AClipboard,
                                const IdxSpreadSheetClipboardData& AData) const;
   virtual void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const;
+  // The bytes the clipboard carries of AData under GetFormatID (SaveToStream's, by default).
+  virtual std::vector<uint8_t> SaveToBytes(const IdxSpreadSheetClipboardData& AData) const;
+  // Whether a copy offers the format without making its data: the data is made when a program
+  // reads the format, from the copied cells as they were at the copy. The formats whose size
+  // follows the copied area's rather than its cells' (text, HTML) are made so.
+  virtual bool IsMadeOnRequest() const { return false; }
 };
 
 // Tab-separated text of the cells as they are shown, for other programs.
@@ -112,6 +118,9 @@ class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   void SaveToClipboard(platform::Clipboard& AClipboard,
                        const IdxSpreadSheetClipboardData& AData) const override;
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+  // The text in UTF-8, as the clipboard's text travels.
+  std::vector<uint8_t> SaveToBytes(const IdxSpreadSheetClipboardData& AData) const override;
+  bool IsMadeOnRequest() const override { return true; }
   virtual TdxSpreadSheetClipboardDataRef LoadFromString(const String& AText) const;
   virtual String SaveToString(const IdxSpreadSheetClipboardData& AData) const;
 };
@@ -146,6 +155,7 @@ class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   // The description header (its StartHTML / StartFragment the header's own length, EndHTML /
   // EndFragment that plus the document's, each as ten digits), then the document.
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
+  bool IsMadeOnRequest() const override { return true; }
 };
 
 // The selection kept around a paste or a fill: its areas (each grown to at least the pasted
@@ -175,6 +185,10 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // The clipboard used from now on; nullptr goes back to the in-memory one. Not owned.
   static void SetClipboard(platform::Clipboard* AClipboard);
   static platform::Clipboard& Clipboard();
+  // The largest data a format made on request may take (bytes): a larger one is refused with
+  // EdxSpreadSheetError saying so, rather than growing the program past its memory.
+  static int64_t MaxMadeFormatSize();
+  static void SetMaxMadeFormatSize(int64_t AValue);
 
   // The formats in the one order that decides what a copy writes and what a paste takes.
   static void EnumFormats(const TdxSpreadSheetClipboardFormatEnumProc& AProc);
@@ -198,9 +212,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // a cut, which can be pasted once (the clipboard is emptied). A cut of this workbook's cells
   // with nothing changed in the workbook since (IsCutPending) pasted plainly moves them, on their
   // sheet as dragging them does, or to another sheet (MoveCutCells): formulas that read them
-  // follow, AData is not used. A pending cut pasted with options, and a cut given up by an edit,
-  // paste as a copy and leave their source. Cut data that is not this program's latest copy, and
-  // a cut of another workbook, paste as a copy.
+  // follow, AData is not used. A pending cut pasted with options pastes as a copy and leaves its
+  // source; a cut given up by an edit pastes nothing (PasteFromClipboard empties the clipboard). Cut data
+  // that is not this program's latest copy, and a cut of another workbook, paste as a copy.
   static void PasteData(TdxSpreadSheetTableView* AView, IdxSpreadSheetClipboardData& AData,
                         const TdxSpreadSheetClipboardPasteOptions& AOptions, const String& AViewGUID,
                         TdxSpreadSheetClipboardCopyMode ACopyMode, const TRect& AClipboardArea);
@@ -233,6 +247,9 @@ class TdxSpreadSheetTableViewClipboardHelper {
   // Whether the clipboard holds this process's latest cut of cells of ASpreadSheet and no data
   // of ASpreadSheet changed since the cut: only then does a paste move the cut cells.
   static bool IsCutPending(const TdxCustomSpreadSheet* ASpreadSheet);
+  // Whether the clipboard holds this process's latest cut of cells of ASpreadSheet and data of
+  // ASpreadSheet changed since: the edit gave the cut up, and nothing is left to paste.
+  static bool IsCutCancelled(const TdxCustomSpreadSheet* ASpreadSheet);
   // Empties the clipboard when it holds this process's own copy.
   static void ClearClipboard();
 };

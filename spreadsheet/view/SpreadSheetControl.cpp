@@ -214,10 +214,16 @@ void TdxSpreadSheetControl::ClipboardChanged() {
   if (TdxSpreadSheetTableViewClipboardHelper::OwnsCurrentCopy())
     TdxSpreadSheetTableViewClipboardHelper::GetDataInfoFromClipboard(guid, mode, area);
   TdxSpreadSheetTableView* sheet = guid.empty() ? nullptr : FSpreadSheet.GetSheetByGUID(guid);
-  // A cut given up by an edit of the workbook shows no frame: its paste no longer moves cells.
+  // A cut given up by an edit of the workbook shows no frame and leaves nothing to paste, here or
+  // in another window: the clipboard is emptied.
   if (mode == TdxSpreadSheetClipboardCopyMode::ccmCut &&
-      !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(&FSpreadSheet))
+      !TdxSpreadSheetTableViewClipboardHelper::IsCutPending(&FSpreadSheet)) {
     sheet = nullptr;
+    if (TdxSpreadSheetTableViewClipboardHelper::IsCutCancelled(&FSpreadSheet)) {
+      TdxSpreadSheetTableViewClipboardHelper::ClearClipboard();
+      return;  // the clearing told every control, this one too
+    }
+  }
   if (sheet != nullptr && area != cxInvalidRect)
     copied.Initialize(sheet, area);
   else

@@ -81,3 +81,45 @@ TEST(Clipboard, MimeDataRoundTripsThroughTheToolkitObject) {
   EXPECT_FALSE(none.HasFormat("text/plain"));
   EXPECT_TRUE(none.Formats().empty());
 }
+
+// A format offered lazily is made when it is first read, once, whichever clipboard serves it; the
+// toolkit's MIME data lists it before anything is made, and a maker that fails gives the asking
+// program nothing and is asked again at the next read.
+TEST(Clipboard, LazyFormatsAreMadeAtTheirFirstReadOnly) {
+  TestApplication();
+  platform::MemoryClipboard memory;
+  for (platform::Clipboard* board :
+       {static_cast<platform::Clipboard*>(&memory), &platform::SystemClipboard()}) {
+    SCOPED_TRACE(board == &memory ? "memory" : "system");
+    int made = 0;
+    bool fail = true;
+    board->Open();
+    board->SetData("text/eager", Bytes("now"));
+    board->SetLazyData("text/plain", [&] {
+      ++made;
+      return Bytes("made");
+    });
+    board->SetLazyData("text/html", [&]() -> platform::ClipboardBytes {
+      if (fail) throw platform::InvalidOperationException(u"too large");
+      return Bytes("<p>");
+    });
+    board->Close();
+    EXPECT_EQ(made, 0) << "made at the copy";
+    EXPECT_TRUE(board->HasFormat("text/plain"));
+    EXPECT_EQ(made, 0) << "made to tell the formats";
+    EXPECT_EQ(board->Text(), u"made");
+    EXPECT_EQ(board->Data("text/plain"), Bytes("made"));
+    EXPECT_EQ(made, 1);
+    if (board == &memory) {
+      EXPECT_THROW(board->Data("text/html"), platform::InvalidOperationException);
+    } else {
+      const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+      ASSERT_NE(mime, nullptr);
+      EXPECT_TRUE(mime->formats().contains(QStringLiteral("text/html")));
+      EXPECT_TRUE(mime->data(QStringLiteral("text/html")).isEmpty());
+    }
+    fail = false;
+    EXPECT_EQ(board->Data("text/html"), Bytes("<p>"));
+    EXPECT_EQ(board->Data("text/eager"), Bytes("now"));
+  }
+}

@@ -16,6 +16,8 @@
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -548,4 +550,64 @@ TEST(CsvReadTest, DamagedCopiesOfAFileLoadOrKeepTheOpenWorkbookWhole) {
       [](TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) { CsvLoad(ABook, AData); });
   EXPECT_GT(counts.Loaded, 0);
   EXPECT_GT(counts.Failed, 0);
+}
+
+// Our own CSV read back: every value comes back as the value it was, a number stays a number
+// and a percentage shows as one again. The writer writes what the cells show in the locale (a
+// decimal comma, grouped digits, "8,43%"), and the reader reads those as typing does; a CSV
+// keeps no number formats, so an amount comes back in General.
+TEST(CsvWriteTest, OurOwnFileReadsBackAsItWasWritten) {
+  CsvSettingsGuard guard;
+  struct TCase {
+    const char* Kind;
+    double Value;
+    const char16_t* Code;  // the number format; nullptr: General
+    int32_t Id;            // a built-in format instead, when not 0
+    bool ShownAlike;       // shown as before: the reader gives it its format again
+  };
+  double date = 0;
+  ASSERT_TRUE(dxTryEncodeDate(2027, 1, 9, date));
+  const TCase cases[] = {
+      {"date", date, nullptr, 14, true},
+      {"time", 0.5211805555555556, u"hh:mm:ss", 0, false},
+      {"amount", 319607.93, u"#,##0.00", 0, false},
+      {"negative amount", -1234.5, u"#,##0.00", 0, false},
+      {"percent", 0.0843, nullptr, 10, true},
+      {"whole percent", 0.12, nullptr, 9, true},
+      {"large percent", 12.5, nullptr, 10, true},
+      {"negative percent", -0.0218, nullptr, 10, true},
+      {"general", 54.5, nullptr, 0, true},
+      {"negative general", -0.25, nullptr, 0, true},
+      {"whole number", 6966, nullptr, 0, true},
+  };
+  for (const uint32_t locale : {1049u, 1033u}) {
+    SCOPED_TRACE(locale);
+    const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(locale));
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* sheet = book.ActiveSheetAsTable();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      TdxSpreadSheetCell* cell = sheet->CreateCell(static_cast<int32_t>(i), 0);
+      cell->SetAsFloat(cases[i].Value);
+      if (cases[i].Code != nullptr) cell->Style().DataFormat().SetFormatCode(cases[i].Code);
+      if (cases[i].Id != 0) cell->Style().DataFormat().SetFormatCodeID(cases[i].Id);
+      sheet->CreateCell(static_cast<int32_t>(i), 1)->SetAsString(u"Яйца, молоко");
+    }
+    const std::string saved = CsvSave(book);
+    TdxSpreadSheet back;
+    TdxSpreadSheetTableView* read = CsvLoad(back, CsvBytes(saved));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].Kind);
+      const auto row = static_cast<int32_t>(i);
+      TdxSpreadSheetCell* cell = read->GetCell(row, 0);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_TRUE(cell->IsNumericValue()) << saved;
+      EXPECT_NEAR(cell->AsFloat(), cases[i].Value, 1e-9) << saved;
+      if (cases[i].ShownAlike) {
+        EXPECT_EQ(platform::ToUtf8(cell->DisplayText()),
+                  platform::ToUtf8(sheet->GetCell(row, 0)->DisplayText()));
+      }
+      ASSERT_NE(read->GetCell(row, 1), nullptr);
+      EXPECT_EQ(read->GetCell(row, 1)->AsString(), u"Яйца, молоко");
+    }
+  }
 }

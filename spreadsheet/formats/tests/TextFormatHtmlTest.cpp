@@ -41,7 +41,10 @@ std::vector<std::string> HtmlCells(const std::string& APage) {
 
 }  // namespace
 
-TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeWithBlanks) {
+// The table has a column per column of the used range and a row per row; a row ends with its last
+// cell, as in CSV, so that a cell in the sheet's last column costs its row, not every blank of the
+// grid.
+TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeAndRowsEndWithTheirLastCell) {
   TdxSpreadSheet book;
   TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
   view->CreateCell(0, 0)->SetAsString(u"a");
@@ -51,7 +54,7 @@ TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeWithBlanks) {
             0u);
   EXPECT_EQ(HtmlCount(page, "<col width="), 3u);
   EXPECT_EQ(HtmlCount(page, "<tr height="), 3u);
-  EXPECT_EQ(HtmlCells(page).size(), 9u);
+  EXPECT_EQ(HtmlCells(page).size(), 4u);  // A1; none in row 2; A3, B3 blank and C3
   EXPECT_EQ(page.substr(page.size() - 18), "</body>\r\n</html>\r\n");
   // The collected rules sit inside the style element of the head, before the table.
   const size_t rule = page.find(".CellStyle_0\r\n{\r\n");
@@ -60,7 +63,7 @@ TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeWithBlanks) {
   EXPECT_LT(rule, page.find("--></style>"));
   // A General-aligned number is right-aligned in its cell; a text is not.
   const std::vector<std::string> cells = HtmlCells(page);
-  EXPECT_NE(cells[8].find("style=\"text-align: right;\""), std::string::npos) << cells[8];
+  EXPECT_NE(cells[3].find("style=\"text-align: right;\""), std::string::npos) << cells[3];
   EXPECT_EQ(cells[0].find("text-align"), std::string::npos) << cells[0];
   // Equal styles share a class.
   EXPECT_EQ(HtmlCount(page, ".CellStyle_"), HtmlCount(page, "\r\n}\r\n") - HtmlCount(page, ".Font_"));
@@ -101,11 +104,11 @@ TEST(TdxSpreadSheetHTMLFormatWriter, MergedAreasBecomeSpans) {
   view->CreateCell(3, 2)->SetAsString(u"end");
   view->MergedCells().Add(u"A1:B3");
   const std::vector<std::string> cells = HtmlCells(HtmlPage(book));
-  // 4 rows x 3 columns, less the five covered positions.
-  ASSERT_EQ(cells.size(), 7u);
+  // A1 over A1:B3, nothing more in rows 2 and 3, and A4 to C4.
+  ASSERT_EQ(cells.size(), 4u);
   EXPECT_NE(cells[0].find("colspan=\"2\" rowspan=\"3\""), std::string::npos) << cells[0];
   EXPECT_EQ(cells[0].find("max-height"), std::string::npos) << cells[0];
-  EXPECT_NE(cells[6].find("max-height: 20px; "), std::string::npos) << cells[6];
+  EXPECT_NE(cells[3].find("max-height: 20px; "), std::string::npos) << cells[3];
 }
 
 TEST(TdxSpreadSheetHTMLFormatWriter, StylesBordersAndRichText) {

@@ -65,13 +65,13 @@ TEST(TextFormatWriterTest, TxtPadsColumnsToTheirWidestText) {
   view->CreateCell(0, 0)->SetAsString(u"ab");
   view->CreateCell(0, 1)->SetAsString(u"x");
   view->CreateCell(1, 0)->SetAsString(u"abcd");
-  // Row 3 has a blank in the middle, and row 2 does not exist.
+  // Row 4 has blanks before its cell, and row 3 does not exist; a row ends with its last cell.
   view->CreateCell(3, 2)->SetAsString(u"z");
   platform::MemoryStream stream;
   book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
-  EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("ab    x     \r\n"
-                                                    "abcd        \r\n"
-                                                    "            \r\n"
+  EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("ab    x  \r\n"
+                                                    "abcd  \r\n"
+                                                    "\r\n"
                                                     "         z  "));
 
   TdxSpreadSheetCustomFormatClass format = nullptr;
@@ -105,10 +105,9 @@ TEST(TextFormatWriterTest, TxtMergedTextSharesItsWidth) {
   view->CreateCell(1, 2)->SetAsString(u"c");
   platform::MemoryStream stream;
   book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
-  // Both columns are 3 wide; the merged text is written whole and runs into the blanks after it.
+  // Both columns are 3 wide; the merged text is written whole, and its row ends with it.
   EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("seven 7  "
-                                                    "     "
-                                                    "   \r\n"
+                                                    "\r\n"
                                                     "     "
                                                     "     "
                                                     "c  "));

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -195,6 +198,55 @@ TEST_F(SheetClipboardTest, OtherProgramsTextPastesFromTheLastAreasTopLeft) {
   EXPECT_EQ(Text(2, 2), u"<none>");
   EXPECT_EQ(Text(4, 3), u"<none>");
   EXPECT_EQ(Text(1, 1), u"keep");
+}
+
+// Another program's text is converted as typed text is: a percentage with the locale's decimal
+// comma, with or without decimals or a blank before the sign, is the fraction it names, shown as a
+// percentage in a General cell and in the format a formatted cell has; grouped digits are a
+// number; what typing keeps as text stays text.
+TEST_F(SheetClipboardTest, PercentagesPastedFromAnotherProgramAreNumbersAsTypedOnes) {
+  const TdxDefaultFormatSettingsScope russian(platform::FormatSettings::ForLocale(1049));
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  sheet.CreateCell(0, 5)->Style().DataFormat().SetFormatCode(u"0.000");
+  const struct {
+    const char16_t* Text;
+    double Value;       // NaN: text
+    const char* Shown;  // what the pasted cell shows
+  } cases[] = {
+      {u"7,5%", 0.075, "7,50%"},
+      {u"12%", 0.12, "12%"},
+      {u"-3,25 %", -0.0325, "-3,25%"},
+      {u"1 000,5", 1000.5, "1000,5"},
+      {u"7,5", 7.5, "7,5"},
+      {u"5%", 0.05, "0,050"},
+      {u"12%%", std::nan(""), "12%%"},
+      {u"% 12", std::nan(""), "% 12"},
+  };
+  String text;
+  for (const auto& c : cases) text += String(c.Text) + u"\t";
+  text.pop_back();
+  Clipboard.SetText(text);
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(0, 0, 0, 0), false);
+  Helper::PasteFromClipboard(&sheet);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(platform::ToUtf8(cases[i].Text));
+    TdxSpreadSheetCell* cell = sheet.GetCell(0, static_cast<int32_t>(i));
+    // The typed text's cell is the measure: the paste converts as typing does.
+    TdxSpreadSheetCell* typed = sheet.CreateCell(1, static_cast<int32_t>(i));
+    if (i == 5) typed->Style().DataFormat().SetFormatCode(u"0.000");
+    typed->SetText(cases[i].Text);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(platform::ToUtf8(cell->DisplayText()), cases[i].Shown);
+    EXPECT_EQ(cell->DisplayText(), typed->DisplayText());
+    if (std::isnan(cases[i].Value)) {
+      EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtString);
+    } else {
+      EXPECT_TRUE(cell->IsNumericValue());
+      EXPECT_NEAR(cell->AsFloat(), cases[i].Value, 1e-12);
+    }
+  }
 }
 
 TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {

@@ -1,8 +1,8 @@
 // Random cuts pasted on their own sheet and on the other one, copies (some pushing references off
 // the grid), typed values and formulas, inserted and deleted rows and columns, cuts given up by an
-// edit, undo and redo, over two sheets whose formulas read each other. After every step, and after
-// every step of undoing and redoing everything, each formula shows what a workbook rebuilt from the
-// cells' texts calculates afresh, and its text reads back the same; an insert, a delete or a cut
+// edit (nothing left to paste), undo and redo, over two sheets whose formulas read each other. After every
+// step, and after every step of undoing and redoing everything, each formula shows what a workbook rebuilt
+// from the cells' texts calculates afresh, and its text reads back the same; an insert, a delete or a cut
 // moved on its sheet writes every formula as the same edit writes it in such a rebuilt workbook;
 // every undo step shows the state it had. Conditional-formatting rules are added on both sheets;
 // after a cut moved to the other sheet, every cell of both sheets is covered by the formats it had
@@ -304,7 +304,7 @@ class TCutPasteRandomEditor {
         if (FBook.History().RedoActionCount() > 0) FBook.History().Redo(1);
         return "redo";
       default: {
-        // A cut given up by an edit: the paste is a copy.
+        // A cut given up by an edit: the paste pastes nothing.
         const TRect area = Block();
         TdxSpreadSheetTableView& source = Sheet(Pick(0, 1));
         FTest.SelectArea(source, area);

@@ -578,30 +578,46 @@ TEST_F(TSheetCutPasteTest, DefinedNamesFollowTheCutCells) {
   }
 }
 
-TEST_F(TSheetCutPasteTest, AnEditBetweenCutAndPasteGivesTheCutUpAndPastesACopy) {
+// An edit between the cut and the paste gives the cut up: the frame goes, and nothing is left to
+// paste (a copy of the cells as they were, the source kept, would come without a word where a move
+// was expected). The window's sheet empties the clipboard at the edit; a workbook without a window
+// finds the cut given up at the paste.
+TEST_F(TSheetCutPasteTest, AnEditBetweenCutAndPasteGivesTheCutUpAndLeavesNothingToPaste) {
+  using V = TdxSpreadSheetViewCommand;
   const char16_t* D = u"Доходы";
   Set(D, u"A13", u"5");
   Set(D, u"B13", u"=A13*2");
-  Select(D, Area(u"A13"));
-  Helper::Cut(&Sheet(D));
-  EXPECT_TRUE(Helper::IsCutPending(&Book));
-  EXPECT_FALSE(Book.ClipboardArea().IsEmpty()) << "the cut cells are framed";
-  // Choosing another cell is no edit.
-  Select(D, Area(u"C1"));
-  EXPECT_TRUE(Helper::IsCutPending(&Book));
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window ? "with a window" : "without one");
+    if (!window) Control.reset();
+    Select(D, Area(u"A13"));
+    Helper::Cut(&Sheet(D));
+    EXPECT_TRUE(Helper::IsCutPending(&Book));
+    EXPECT_EQ(Book.ClipboardArea().IsEmpty(), !window) << "the cut cells are framed";
+    // Choosing another cell is no edit.
+    Select(D, Area(u"C1"));
+    EXPECT_TRUE(Helper::IsCutPending(&Book));
 
-  Set(D, u"C1", u"typed");
-  EXPECT_FALSE(Helper::IsCutPending(&Book));
-  EXPECT_TRUE(Book.ClipboardArea().IsEmpty()) << "the frame goes with the cut";
+    Set(D, u"C1", window ? u"typed" : u"typed again");
+    EXPECT_FALSE(Helper::IsCutPending(&Book));
+    EXPECT_TRUE(Book.ClipboardArea().IsEmpty()) << "the frame goes with the cut";
+    EXPECT_EQ(Helper::OwnsCurrentCopy(), !window) << "the window empties the clipboard at the edit";
+    Select(D, Area(u"D13"));
+    EXPECT_FALSE(dxSpreadSheetCanRunViewOwnCommand(&Sheet(D), V::vcPaste));
+    EXPECT_FALSE(dxSpreadSheetCanPasteSpecial(&Sheet(D)));
 
-  for (const char16_t* target : {u"D13", u"E13"}) {
-    Select(D, Area(target));
-    Helper::PasteFromClipboard(&Sheet(D));
-    EXPECT_EQ(Content(D, target), u"5") << platform::ToUtf8(target);
+    Book.History().Clear();
+    for (const char16_t* target : {u"D13", u"E13"}) {
+      Select(D, Area(target));
+      Helper::PasteFromClipboard(&Sheet(D));
+      EXPECT_EQ(Content(D, target), u"") << platform::ToUtf8(target);
+    }
+    EXPECT_FALSE(Helper::OwnsCurrentCopy());
+    EXPECT_EQ(Book.History().UndoActionCount(), 0) << "a paste of nothing is no step";
+    EXPECT_EQ(Content(D, u"A13"), u"5") << "the source stays";
+    EXPECT_EQ(Content(D, u"B13"), u"=A13*2");
+    EXPECT_EQ(Shown(D, u"B13"), u"10");
   }
-  EXPECT_EQ(Content(D, u"A13"), u"5") << "the source stays";
-  EXPECT_EQ(Content(D, u"B13"), u"=A13*2");
-  EXPECT_EQ(Shown(D, u"B13"), u"10");
 }
 
 // A cut pasted moves its cells whole; a paste special would take part of them and clear the rest,
@@ -621,7 +637,7 @@ TEST_F(TSheetCutPasteTest, APendingCutOffersNoPasteSpecialAndAnOptionSetPastesAC
   const TCase cases[] = {
       {"a copy", false, false, true},
       {"a pending cut", true, false, false},
-      {"a cut given up by an edit", true, true, true},
+      {"a cut given up by an edit", true, true, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -629,7 +645,8 @@ TEST_F(TSheetCutPasteTest, APendingCutOffersNoPasteSpecialAndAnOptionSetPastesAC
     c.Cut ? Helper::Cut(&Sheet(D)) : Helper::Copy(&Sheet(D));
     if (c.EditAfter) Set(D, u"C1", u"typed");
     Select(D, Area(u"D13"));
-    EXPECT_TRUE(dxSpreadSheetCanRunViewOwnCommand(&Sheet(D), V::vcPaste));
+    // A cut given up leaves nothing to paste.
+    EXPECT_EQ(dxSpreadSheetCanRunViewOwnCommand(&Sheet(D), V::vcPaste), !c.EditAfter);
     EXPECT_EQ(dxSpreadSheetCanPasteSpecial(&Sheet(D)), c.Special);
     for (const V command : {V::vcPasteSpecialValues, V::vcPasteSpecialFormulasAndStyles,
                             V::vcPasteSpecialFormulasAndColumnWidths})

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -51,6 +55,7 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
       {"huge-code-weekday-return-type.xml", XMLSS(), nullptr, 0, 0, "#NUM!", false},
       {"huge-code-subtotal-function.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
       {"huge-code-aggregate-options.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
+      {"cells-at-a1-and-xfd1048576.xlsx", xlsxtest::XLSX(), nullptr, 1048575, 16383, "2", false},
   };
   const String circular = platform::GetResourceString(sdxErrorCircularMessage);
   for (const auto& test : cases) {
@@ -74,13 +79,29 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
     EXPECT_EQ(Shown(book, test.Row, test.Column), test.Shows);
     const std::vector<String>& warnings = book.LoadWarnings();
     EXPECT_EQ(std::find(warnings.begin(), warnings.end(), circular) != warnings.end(), test.CircularWarning);
+    // The text writers cost the rows and cells a sheet holds, not the area they span: a row ends
+    // with its last cell and a row without cells is one line break.
+    TdxSpreadSheetTableView* sheet = xlstest::Sheet(book);
+    const int64_t rows = int64_t{sheet->Dimensions().Bottom} + 1;
+    const int64_t columns = int64_t{sheet->Dimensions().Right} + 1;
+    for (const TdxSpreadSheetCustomFormat* format :
+         {dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
+          dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()}) {
+      SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
+      platform::MemoryStream text;
+      ASSERT_NO_THROW(book.SaveToStream(text, format));
+      EXPECT_LE(text.Size(), 64 * (rows + columns) + 4096)
+          << "for " << rows << " rows and " << columns << " columns";
+    }
     for (const TdxSpreadSheetCustomFormat* format : {xlsxtest::XLSX(), xlstest::XLS()}) {
       SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
       std::vector<uint8_t> saved;
       ASSERT_NO_THROW(saved = xlsxtest::Save(book, format));  // the warning was shown; the save goes on
       TdxSpreadSheet again;
       ASSERT_NO_THROW(xlsxtest::Load(again, saved, format));
-      EXPECT_EQ(Shown(again, test.Row, test.Column), test.Shows);
+      // An XLS sheet has 65536 rows of 256 columns: a cell beyond them is not written.
+      const bool fits = format != xlstest::XLS() || (test.Row < 65536 && test.Column < 256);
+      EXPECT_EQ(Shown(again, test.Row, test.Column), fits ? test.Shows : "(none)");
     }
   }
 }

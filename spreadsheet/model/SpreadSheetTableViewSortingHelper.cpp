@@ -296,22 +296,24 @@ TRect dxSpreadSheetCurrentRegion(TdxSpreadSheetTableView& ASheet, const TRect& A
       if (filled(row, AColumn)) return true;
     return false;
   };
+  // Each side grows as far as it goes before the next one is looked at: a column beside a table
+  // of many rows is walked once per round, not once per row the table grows by.
   bool grew = true;
   while (grew) {
     grew = false;
-    if (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
+    while (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
       --region.Top;
       grew = true;
     }
-    if (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
+    while (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
       ++region.Bottom;
       grew = true;
     }
-    if (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
+    while (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
       --region.Left;
       grew = true;
     }
-    if (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
+    while (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
       ++region.Right;
       grew = true;
     }

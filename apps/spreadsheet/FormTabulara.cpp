@@ -44,6 +44,7 @@
 #include "apps/common/WindowAction.h"
 #include "apps/common/WindowSettings.h"
 #include "apps/spreadsheet/TabularaGlyphs.h"
+#include "apps/spreadsheet/TabularaProgress.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -411,6 +412,7 @@ void TFormTabulara::StartIdleRefresh() {
 }
 
 TFormTabulara::~TFormTabulara() {
+  FSpreadSheet->OnProgress = nullptr;
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
@@ -1125,7 +1127,10 @@ void TFormTabulara::CreateStatusBar() {
   setStatusBar(FStatusBar);
   FCellReferencePanel = &FStatusBar->AddTextPanel(50);
   FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
-  FStatusBar->AddToolbarPanel(*new QWidget(FStatusBar), true);
+  FProgress = new TTabularaProgress(FStatusBar);
+  FStatusBar->AddToolbarPanel(*FProgress, true);
+  // A sort, a load or a save of many rows tells how far it has gone.
+  FSpreadSheet->OnProgress = [this](TdxCustomSpreadSheet&, int32_t APercent) { FProgress->Report(APercent); };
   auto* zoom = new QWidget(FStatusBar);
   auto* zoomLayout = new QHBoxLayout(zoom);
   zoomLayout->setContentsMargins(0, 0, 0, 0);

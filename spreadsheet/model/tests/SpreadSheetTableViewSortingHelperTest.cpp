@@ -165,6 +165,32 @@ TEST(TdxSpreadSheetTableViewSortingHelper, ASortThatClosesACycleWarnsAndItsRedoS
   EXPECT_EQ(book.Book.History().UndoActionCount(), 1);
 }
 
+// A sort of many rows tells how far it has gone through the workbook's progress event: from 0 to
+// 100, never back; a range with nothing in it ends at once.
+TEST(TdxSpreadSheetTableViewSortingHelper, ASortReportsItsProgressFromStartToEnd) {
+  TSheetEditBook book;
+  constexpr int32_t rows = 20000;
+  dxSpreadSheetUpdate(book.Book, [&] {
+    for (int32_t row = 0; row < rows; ++row) book.Sheet->CreateCell(row, 0)->SetAsFloat((row * 7) % rows);
+  });
+  std::vector<int32_t> reported;
+  book.Book.OnProgress = [&](TdxCustomSpreadSheet& ASender, int32_t APercent) {
+    EXPECT_EQ(&ASender, &book.Book);
+    reported.push_back(APercent);
+  };
+  dxSpreadSheetSortByColumnValues(book.Sheet, TRect{0, 0, 0, rows - 1}, {SO::soAscending}, {0});
+  EXPECT_EQ(book.Sheet->GetCell(rows - 1, 0)->AsFloat(), rows - 1);
+  ASSERT_GE(reported.size(), 5u) << "a step of each pass at least";
+  EXPECT_EQ(reported.front(), 0);
+  EXPECT_EQ(reported.back(), 100);
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+  EXPECT_EQ(std::adjacent_find(reported.begin(), reported.end()), reported.end()) << "each percent once";
+  reported.clear();
+  book.Set(u"C1", u"x");  // column B within the used area, empty
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"B1:B5"), {SO::soAscending}, {1});
+  EXPECT_EQ(reported, (std::vector<int32_t>{0, 100}));
+}
+
 // The region around a cell is every cell reached through values that touch, sides and corners
 // alike, whichever side it has to grow first.
 TEST(TdxSpreadSheetTableViewSortingHelper, TheCurrentRegionTakesEveryTouchingValue) {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "apps/spreadsheet/FormTabulara.h"
+#include "apps/spreadsheet/TabularaProgress.h"
+#include "platform/ui/CustomAction.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/ui/SpreadSheetCommandActions.h"
+
+namespace {
+
+// The window with scripted dialogs, over a scratch settings folder (the program's environment
+// comes from the binary's other tests).
+class TTabularaStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Scratch.isValid());
+    qputenv("XDG_CONFIG_HOME", Scratch.filePath(QStringLiteral("config")).toUtf8());
+    Form = std::make_unique<TFormTabulara>();
+    Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::Cancel; };
+    Form->OnMessage = [this](const QString& AText, QMessageBox::Icon) { Messages << AText; };
+  }
+  TdxSpreadSheetTableView& Sheet() const { return *Form->SpreadSheet().ActiveSheetAsTable(); }
+  template <typename TAction>
+  TdxBasicAction& Action() const {
+    for (const auto& action : Form->ActionList().Actions())
+      if (auto* found = dynamic_cast<TAction*>(action.get())) return *found;
+    ADD_FAILURE() << "no such action";
+    return *Form->ActionList().Actions().front();
+  }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormTabulara> Form;
+  QStringList Messages;
+};
+
+// The bar shows for a step that will take a second or more: once half a second has gone by with
+// less than half done, or once a second has. It goes when the step is over, and the next step
+// counts its own time.
+TEST_F(TTabularaStepsTest, TheProgressBarShowsForALongStepOnly) {
+  struct TReport {
+    int64_t Ms;
+    int32_t Percent;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TReport> Reports;
+    int32_t Shown;  // the percentage shown at the end, -1 for none
+  };
+  const TCase cases[] = {
+      {"too early to tell", {{0, 0}, {400, 40}}, -1},
+      {"slow at half a second", {{0, 0}, {600, 40}, {700, 45}}, 45},
+      {"nearly done at half a second", {{0, 0}, {600, 70}}, -1},
+      {"still going after a second", {{0, 0}, {600, 70}, {1100, 90}}, 90},
+  };
+  TTabularaProgress& progress = Form->Progress();
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    int64_t now = 0;
+    progress.SetClock([&] { return now; });
+    for (const TReport& report : test.Reports) {
+      now = 5000 + report.Ms;  // the clock does not start with the step
+      progress.Report(report.Percent);
+    }
+    EXPECT_EQ(progress.Showing() ? progress.Percent() : -1, test.Shown);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(progress.Showing()) << "the step is over";
+    now += 2000;
+    progress.Report(10);
+    EXPECT_FALSE(progress.Showing()) << "a new step starts its own time";
+    QCoreApplication::processEvents();
+  }
+}
+
+// A sort run from the ribbon reports through the workbook: with a clock that makes every step
+// long, the bar stands at 100 % when the sort returns and is gone once the window is idle.
+TEST_F(TTabularaStepsTest, ASortFromTheRibbonShowsItsProgress) {
+  int64_t now = 0;
+  Form->Progress().SetClock([&] { return now += 300; });
+  dxSpreadSheetUpdate(Form->SpreadSheet(), [&] {
+    for (int32_t row = 0; row < 3000; ++row) Sheet().CreateCell(row, 0)->SetAsFloat((row * 7) % 3000);
+  });
+  Sheet().Selection().Clear();
+  Sheet().Selection().Add(TRect{0, 5, 0, 5}, {}, 0, 5);
+  Form->RunAction(Action<TdxSpreadSheetSortAscending>());
+  ASSERT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+  EXPECT_EQ(Sheet().GetCell(2999, 0)->AsFloat(), 2999);
+  EXPECT_TRUE(Form->Progress().Showing());
+  EXPECT_EQ(Form->Progress().Percent(), 100);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Form->Progress().Showing());
+}
+
+}  // namespace

@@ -70,6 +70,7 @@ void TdxCustomSpreadSheet::CreateSubObjects() {
   FOptionsBehavior = std::make_unique<TdxSpreadSheetOptionsBehavior>(this);
   FOptionsProtection = std::make_unique<TdxSpreadSheetWorkbookProtectionOptions>(
       [this](TdxSpreadSheetCustomProtectionOptions&) { ProtectionChanged(); });
+  FProtectionRecorded = std::make_unique<TdxSpreadSheetWorkbookProtectionOptions>();
   FOptionsView = std::make_unique<TdxSpreadSheetOptionsView>(this);
   FCellStyles = std::make_unique<TdxSpreadSheetCellStyles>();
   FDefaultCellStyleOwner = std::make_unique<TdxSpreadSheetDefaultCellStyleOwner>(this);
@@ -107,6 +108,7 @@ void TdxCustomSpreadSheet::DestroySubObjects() {
   FFormatSettings.reset();
   FHistory.reset();
   FOptionsProtection.reset();
+  FProtectionRecorded.reset();
   FClipboardArea.reset();
   FListeners.reset();
 }
@@ -651,7 +653,9 @@ void TdxCustomSpreadSheet::DoHistoryChanged() {
 
 void TdxCustomSpreadSheet::ProtectionChanged() {
   if (FIsDestroying) return;
-  if (FOptionsProtection->Protected()) FHistory->Clear();
+  // Protecting or unprotecting is an undoable step; the steps before it stay in the history.
+  if (FProtectionRecorded && FHistory)
+    dxSpreadSheetRecordProtectionChange(*FHistory, *FOptionsProtection, *FProtectionRecorded);
   AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
 
@@ -869,6 +873,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
 
   const bool modifiedBefore = Modified();
   bool loaded = false;
+  // A failed load keeps the workbook the user had, and the steps made on it with it.
+  TdxSpreadSheetHistoryActions kept = FHistory->TakeActions();
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
   // The history stays locked until the load's update has ended: the first calculation, which
   // writes the array formulas' results into their cells, is part of the load, not a step to undo.
@@ -878,7 +884,7 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
         FState.Include(TdxSpreadSheetState::sssReading);
         platform::TryFinally(
             [&] {
-              LoadWithFormatSettings(AStream, AFormat, AProgress);
+              LoadWithFormatSettings(AStream, AFormat, AProgress, kept);
               loaded = true;
             },
             [this] { FState.Exclude(TdxSpreadSheetState::sssReading); });
@@ -893,6 +899,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
             },
             [&] {
               FHistory->Unlock();  // the last unlock clears the history
+              // Empty unless the workbook before the load is the one shown again.
+              if (!kept.Empty()) FHistory->PutBackActions(std::move(kept));
               FLoadEnding = false;
               std::fill(FOpeningPassword.begin(), FOpeningPassword.end(), Char(0));
               FOpeningPassword.clear();
@@ -903,7 +911,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
 
 void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                                                   const TdxSpreadSheetCustomFormat* AFormat,
-                                                  const TdxSpreadSheetProgressEvent& AProgress) {
+                                                  const TdxSpreadSheetProgressEvent& AProgress,
+                                                  TdxSpreadSheetHistoryActions& AKeptHistory) {
   FHistory->Clear();
   std::unique_ptr<TdxSpreadSheetFormatSettings> formatSettings = AFormat->CreateFormatSettings();
   std::unique_ptr<TdxSpreadSheetFormatSettings> savedSettings;
@@ -928,6 +937,8 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                 }
                 if (SheetCount() == 0) AddSheet(String());
                 for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+                // The file is read: the old steps go, while the sheets they name are still there.
+                AKeptHistory = TdxSpreadSheetHistoryActions();
               } catch (...) {
                 try {
                   ClearAll();  // what the reader made so far

@@ -45,6 +45,7 @@ struct TdxSpreadSheetViewCompareValuesData {
 using TdxSpreadSheetViewCompareValuesEvent =
     std::function<void(TdxSpreadSheetTableView& ASender, const TdxSpreadSheetViewCompareValuesData& AData1,
                        const TdxSpreadSheetViewCompareValuesData& AData2, int32_t& ACompare)>;
+struct TdxSpreadSheetHistoryActions;
 struct TdxSpreadSheetLoadBackup;
 struct TdxSpreadSheetRemovedSheet;
 
@@ -187,8 +188,9 @@ class TdxCustomSpreadSheet {
 
   // Loading and saving through the registered file formats. A file is read completely before the
   // workbook is touched; the format is chosen by the extension and, when the extension is unknown
-  // or its format rejects the content, by content. A failed read leaves the workbook as it was;
-  // every load ends with an empty undo history and Modified false.
+  // or its format rejects the content, by content. A failed read leaves the workbook as it was,
+  // its undo history and Modified too; a load that succeeds ends with an empty undo history and
+  // Modified false.
   void LoadFromFile(const String& AFileName);
   // Content detection: the first registered format that recognises the stream.
   void LoadFromStream(platform::Stream& AStream);
@@ -263,8 +265,11 @@ class TdxCustomSpreadSheet {
  private:
   // The inner halves of the load and save brackets: the format's own settings are in force
   // while its reader or writer runs.
+  // AKeptHistory: the steps made on the workbook before the load, freed once the file is read
+  // (the sheets they name still there), else left for the caller to put back.
   void LoadWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
-                              const TdxSpreadSheetProgressEvent& AProgress);
+                              const TdxSpreadSheetProgressEvent& AProgress,
+                              TdxSpreadSheetHistoryActions& AKeptHistory);
   void SaveWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
                               const TdxSpreadSheetProgressEvent& AProgress);
   // The workbook as it was before a load, taken aside so that a failed read can put it back.
@@ -303,6 +308,8 @@ class TdxCustomSpreadSheet {
   std::unique_ptr<TdxSpreadSheetDefinedNames> FDefinedNames;
   std::unique_ptr<TdxSpreadSheetOptionsBehavior> FOptionsBehavior;
   std::unique_ptr<TdxSpreadSheetWorkbookProtectionOptions> FOptionsProtection;
+  // The protection as its last change report left it: what undoing the next change gives back.
+  std::unique_ptr<TdxSpreadSheetWorkbookProtectionOptions> FProtectionRecorded;
   std::unique_ptr<TdxSpreadSheetOptionsView> FOptionsView;
   std::unique_ptr<TdxSpreadSheetCellStyles> FCellStyles;
   std::unique_ptr<TdxSpreadSheetDefaultCellStyleOwner> FDefaultCellStyleOwner;

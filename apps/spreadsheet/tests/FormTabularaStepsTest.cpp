@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFontComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "apps/common/AppFolders.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaProgress.h"
 #include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/Ribbon.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 
 namespace {
@@ -98,6 +108,37 @@ TEST_F(TTabularaStepsTest, ASortFromTheRibbonShowsItsProgress) {
   EXPECT_EQ(Form->Progress().Percent(), 100);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Form->Progress().Showing());
+}
+
+// A file that cannot be opened (a sheet of 1,048,577 rows) keeps the workbook shown, and the
+// steps made on it: the ribbon's Undo still takes back the edit made before, and Redo brings it.
+TEST_F(TTabularaStepsTest, AFailedOpenKeepsTheUndoHistory) {
+  TdxSpreadSheetHistory& history = Form->SpreadSheet().History();
+  history.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+  Sheet().CreateCell(1, 1)->SetAsString(u"kept");
+  history.EndAction();
+  ASSERT_EQ(history.UndoActionCount(), 1);
+  const std::vector<uint8_t> tooLong =
+      xlsxtest::SheetPackage(R"(<sheetData><row r="1048577"><c r="A1048577"><v>1</v></c></row></sheetData>)");
+  const QString path = Scratch.filePath(QStringLiteral("длинный.xlsx"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(tooLong.data()), static_cast<qint64>(tooLong.size()));
+  }
+  EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(path)));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(QStringLiteral("длинный.xlsx"))) << Messages[0].toStdString();
+  EXPECT_TRUE(Form->Modified());
+  EXPECT_EQ(history.UndoActionCount(), 1);
+  Form->UpdateActions();
+  TdxBasicAction& undo = Action<TdxSpreadSheetUndo>();
+  ASSERT_TRUE(undo.Enabled());
+  Form->RunAction(undo);
+  EXPECT_EQ(Sheet().GetCell(1, 1) != nullptr ? Sheet().GetCell(1, 1)->AsString() : String(), String());
+  Form->RunAction(Action<TdxSpreadSheetRedo>());
+  ASSERT_NE(Sheet().GetCell(1, 1), nullptr);
+  EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"kept");
 }
 
 }  // namespace

@@ -110,6 +110,65 @@ TEST_F(TTabularaStepsTest, ASortFromTheRibbonShowsItsProgress) {
   EXPECT_FALSE(Form->Progress().Showing());
 }
 
+// A size typed into the font size box and confirmed with Return, a size given up with Escape, or
+// a Return on an emptied box: each time the keyboard goes back to the sheet, so that the letters
+// typed next go into the active cell and Ctrl+Home goes to A1. The font name box does the same.
+TEST_F(TTabularaStepsTest, TheFontBoxesGiveTheKeyboardBackToTheSheet) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QComboBox* size = nullptr;
+  QFontComboBox* name = Form->Ribbon().findChild<QFontComboBox*>();
+  for (QComboBox* box : Form->Ribbon().findChildren<QComboBox*>())
+    if (box->isEditable() && box->findText(QStringLiteral("72")) >= 0) size = box;
+  ASSERT_NE(size, nullptr);
+  ASSERT_NE(name, nullptr);
+  const auto type = [](const QString& AText) {
+    for (const QChar letter : AText) QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+  };
+  struct TCase {
+    const char* Name;
+    QComboBox* Box;
+    QString Typed;
+    int Key;
+    int32_t Size;  // the size of B2 afterwards
+  };
+  const TCase cases[] = {
+      {"a size and Return", size, QStringLiteral("14"), Qt::Key_Return, 14},
+      {"a size and Escape", size, QStringLiteral("30"), Qt::Key_Escape, 14},
+      {"Return on an empty box", size, QString(), Qt::Key_Return, 14},
+      {"a font name and Escape", name, QStringLiteral("Arial"), Qt::Key_Escape, 14},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Sheet().Selection().Clear();
+    Sheet().Selection().Add(TRect{1, 1, 1, 1}, {}, 1, 1);  // B2
+    Form->UpdateActions();
+    test.Box->setFocus();
+    ASSERT_TRUE(test.Box->lineEdit()->hasFocus());
+    test.Box->lineEdit()->selectAll();
+    if (test.Typed.isEmpty())
+      QTest::keyClick(test.Box->lineEdit(), Qt::Key_Delete);
+    else
+      QTest::keyClicks(test.Box->lineEdit(), test.Typed);
+    QTest::keyClick(test.Box->lineEdit(), static_cast<Qt::Key>(test.Key));
+    EXPECT_EQ(Sheet().CreateCell(1, 1)->Style().Font().Size(), test.Size);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(test.Box->isAncestorOf(QApplication::focusWidget())) << "the box keeps the keyboard";
+    // The box shows the cell's font again, not what was given up.
+    if (test.Box == size) {
+      EXPECT_EQ(size->currentText(), QString::number(test.Size));
+    }
+    type(QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Sheet().GetCell(1, 1) != nullptr ? Sheet().GetCell(1, 1)->AsString() : String(), u"abc");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), 0);
+    EXPECT_EQ(Sheet().Selection().FocusedColumn(), 0);
+    Sheet().GetCell(1, 1)->SetAsString(String());
+  }
+}
+
 // A file that cannot be opened (a sheet of 1,048,577 rows) keeps the workbook shown, and the
 // steps made on it: the ribbon's Undo still takes back the edit made before, and Redo brings it.
 TEST_F(TTabularaStepsTest, AFailedOpenKeepsTheUndoHistory) {

@@ -1425,10 +1425,26 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
   SetModified(false);
   UpdateCellReference();
-  for (const String& warning : FSpreadSheet->LoadWarnings())
-    Message(dxToQString(warning), QMessageBox::Warning);
+  ShowLoadWarnings(APath);
   ScheduleActionUpdate();
   return true;
+}
+
+void TFormTabulara::ShowLoadWarnings(const String& APath) {
+  // One message however many there are: the file, the count and the first few, one a line.
+  const std::vector<String>& warnings = FSpreadSheet->LoadWarnings();
+  const int32_t count = std::max(FSpreadSheet->LoadWarningCount(), static_cast<int32_t>(warnings.size()));
+  if (count == 0) return;
+  constexpr size_t kListed = 10;
+  String text = platform::Format(platform::GetResourceString(sTabularaOpenedWithWarnings),
+                                 {dxFromQString(QFileInfo(dxToQString(APath)).fileName()), count});
+  text += u"\n";
+  const size_t listed = std::min(warnings.size(), kListed);
+  for (size_t i = 0; i < listed; ++i) text += u"\n" + warnings[i];
+  if (count > static_cast<int32_t>(listed))
+    text += u"\n" + platform::Format(platform::GetResourceString(sTabularaMoreWarnings),
+                                     {count - static_cast<int32_t>(listed)});
+  Message(dxToQString(text), QMessageBox::Warning);
 }
 
 void TFormTabulara::LoadNamingTheFile(const String& APath) {

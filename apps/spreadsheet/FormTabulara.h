@@ -173,6 +173,8 @@ class TFormTabulara : public QMainWindow {
   // not be read, else the file's name with why it holds no workbook (damaged, of another kind, a
   // wrong password).
   void LoadNamingTheFile(const String& APath);
+  // The warnings of the load of APath that just succeeded, in one message.
+  void ShowLoadWarnings(const String& APath);
   void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();

@@ -592,6 +592,7 @@ void TdxCustomSpreadSheet::CheckChanges() {
       // failure of the load but one of the warnings the program shows once the file is open.
       FCircularReferencesReported = true;
       const String message = platform::GetResourceString(sdxErrorCircularMessage);
+      ++FLoadWarningCount;
       if (!LoadWarningsFull() &&
           std::find(FLoadWarnings.begin(), FLoadWarnings.end(), message) == FLoadWarnings.end())
         FLoadWarnings.push_back(message);
@@ -668,9 +669,15 @@ void TdxCustomSpreadSheet::UnprotectOptions(TdxSpreadSheetCustomProtectionOption
 }
 
 void TdxCustomSpreadSheet::AddLoadWarning(const String& AText) {
-  if (!IsLoading() || LoadWarningsFull()) return;
+  if (!IsLoading()) return;
+  CountLoadWarning();
+  if (LoadWarningsFull()) return;
   if (std::find(FLoadWarnings.begin(), FLoadWarnings.end(), AText) == FLoadWarnings.end())
     FLoadWarnings.push_back(AText);
+}
+
+void TdxCustomSpreadSheet::CountLoadWarning() {
+  if (IsLoading()) ++FLoadWarningCount;
 }
 
 void TdxCustomSpreadSheet::DefinedNamesChanged() {
@@ -718,6 +725,7 @@ struct TdxSpreadSheetLoadBackup {
   String EncryptionScheme;
   bool CircularReferencesReported = false;
   std::vector<String> LoadWarnings;
+  int32_t LoadWarningCount = 0;
   TdxSpreadSheetCustomView* ClipboardView = nullptr;  // not owned: one of Sheets
   TRect ClipboardArea = cxInvalidRect;
 };
@@ -748,6 +756,8 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FCircularReferencesReported = false;
   ABackup.LoadWarnings = std::move(FLoadWarnings);
   FLoadWarnings.clear();
+  ABackup.LoadWarningCount = FLoadWarningCount;
+  FLoadWarningCount = 0;
   ABackup.ClipboardView = FClipboardArea->View();
   ABackup.ClipboardArea = FClipboardArea->Area();
 }
@@ -769,6 +779,7 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FEncryptionScheme = ABackup.EncryptionScheme;
   FCircularReferencesReported = ABackup.CircularReferencesReported;
   FLoadWarnings = std::move(ABackup.LoadWarnings);
+  FLoadWarningCount = ABackup.LoadWarningCount;
   if (ABackup.ClipboardView != nullptr)
     FClipboardArea->Initialize(ABackup.ClipboardView, ABackup.ClipboardArea);
   FListeners->NotifyDefinedNamesChanged(this);

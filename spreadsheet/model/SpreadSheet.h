@@ -147,8 +147,13 @@ class TdxCustomSpreadSheet {
   static constexpr size_t MaxLoadWarnings = 100;
   const std::vector<String>& LoadWarnings() const { return FLoadWarnings; }
   bool LoadWarningsFull() const { return FLoadWarnings.size() >= MaxLoadWarnings; }
+  // How many warnings the last load passed over, repeated texts and those past MaxLoadWarnings
+  // included: a program names the count (nine formulas that cannot be read, one text each).
+  int32_t LoadWarningCount() const { return FLoadWarningCount; }
   // Called by the readers for every warning they do not raise; outside a load it does nothing.
   void AddLoadWarning(const String& AText);
+  // A warning counted without its text, once LoadWarningsFull keeps no more texts.
+  void CountLoadWarning();
   // While a load runs: the Password the workbook had when it began (set by the caller to open an
   // encrypted file without asking), which the readers of encrypted files try first. Empty
   // otherwise.
@@ -343,6 +348,7 @@ class TdxCustomSpreadSheet {
   String FOpeningPassword;
   String FSavingFileName;  // the target of the SaveToFile under way, for its writer
   std::vector<String> FLoadWarnings;
+  int32_t FLoadWarningCount = 0;
   String FEncryptionScheme;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
   TBiDiMode FActualBiDiMode = TBiDiMode::bdLeftToRight;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/common/AppFolders.h"
@@ -198,6 +199,51 @@ TEST_F(TTabularaStepsTest, AFailedOpenKeepsTheUndoHistory) {
   Form->RunAction(Action<TdxSpreadSheetRedo>());
   ASSERT_NE(Sheet().GetCell(1, 1), nullptr);
   EXPECT_EQ(Sheet().GetCell(1, 1)->AsString(), u"kept");
+}
+
+// A file whose formulas cannot be read opens with one message however many there are: it names
+// the file and the count, and lists the first ten (a formula repeated counts each time).
+TEST_F(TTabularaStepsTest, AFileOfUnreadableFormulasOpensWithOneMessage) {
+  struct TCase {
+    const char* Name;
+    int32_t Formulas;
+    bool Same;  // every cell the same formula
+    int32_t Listed;
+    const char* More;
+  };
+  const TCase cases[] = {
+      {"nine formulas", 9, false, 9, nullptr},
+      {"a hundred and twenty", 120, false, 10, "...и еще 110."},
+      {"one formula in three cells", 3, true, 1, "...и еще 2."},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    std::string cells;
+    for (int32_t i = 1; i <= test.Formulas; ++i) {
+      const std::string row = std::to_string(i);
+      cells += "<row r=\"" + row + "\"><c r=\"B" + row + "\"><f>SUM((A" + (test.Same ? "1" : row) +
+               "</f><v>0</v></c></row>";
+    }
+    const std::vector<uint8_t> data = xlsxtest::SheetPackage("<sheetData>" + cells + "</sheetData>");
+    const QString path = Scratch.filePath(QStringLiteral("формулы.xlsx"));
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
+    }
+    Messages.clear();
+    ASSERT_TRUE(Form->LoadDocumentFromFile(dxFromQString(path)));
+    ASSERT_EQ(Messages.size(), 1);
+    const QStringList lines = Messages[0].split(u'\n');
+    EXPECT_EQ(lines[0],
+              QStringLiteral("Файл \"формулы.xlsx\" открыт с предупреждениями (%1):").arg(test.Formulas));
+    const QStringList listed = lines.filter(QStringLiteral("Недопустимая формула"));
+    EXPECT_EQ(listed.size(), test.Listed);
+    EXPECT_TRUE(listed.isEmpty() || listed[0].contains(QStringLiteral("SUM((A1")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(lines.back(),
+              test.More != nullptr ? QString::fromUtf8(test.More) : listed.value(listed.size() - 1));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@
 #include "apps/common/WindowAction.h"
 #include "apps/common/WindowSettings.h"
 #include "apps/spreadsheet/TabularaGlyphs.h"
+#include "apps/spreadsheet/TabularaProgress.h"
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -411,6 +413,7 @@ void TFormTabulara::StartIdleRefresh() {
 }
 
 TFormTabulara::~TFormTabulara() {
+  FSpreadSheet->OnProgress = nullptr;
   FSpreadSheet->OnHistoryChanged.Unsubscribe(FHistoryToken);
   FSpreadSheet->OnSelectionChanged.Unsubscribe(FSelectionToken);
   FSpreadSheet->OnActiveSheetChanged.Unsubscribe(FActiveSheetToken);
@@ -513,6 +516,32 @@ TAction& Find(const TdxActionList& AList) {
   std::terminate();  // every action the ribbon names is made with the window
 }
 
+// Escape in a value box of the ribbon, or Return on a value not finished (empty): the typing is
+// given up and the keyboard goes back to the sheet, as it does after a value is applied.
+class TValueBoxKeys : public QObject {
+ public:
+  TValueBoxKeys(QLineEdit& AEdit, std::function<void()> ARevert, std::function<void()> AToSheet)
+      : QObject(&AEdit), FRevert(std::move(ARevert)), FToSheet(std::move(AToSheet)) {
+    AEdit.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress) return false;
+    auto* edit = static_cast<QLineEdit*>(AWatched);
+    const int key = static_cast<QKeyEvent*>(AEvent)->key();
+    const bool unfinished = (key == Qt::Key_Return || key == Qt::Key_Enter) && !edit->hasAcceptableInput();
+    if (key != Qt::Key_Escape && !unfinished) return false;
+    FRevert();
+    FToSheet();
+    return true;
+  }
+
+ private:
+  std::function<void()> FRevert;
+  std::function<void()> FToSheet;
+};
+
 // The list's action of exactly this class, made when there is none: an action of a class derived
 // from it is another command (Merge and Center is a Merge Cells, but not the one the menu means).
 template <typename TAction>
@@ -529,21 +558,27 @@ void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAc
                                  const std::function<QString(const platform::Variant&)>& AToText) {
   // The box shows what the focused cell holds; choosing or typing a value writes it to the selection.
   // While the user types into the box, the idle refresh leaves the typed text alone; leaving the box
-  // without confirming it shows the cell's value again.
+  // without confirming it shows the cell's value again. A value chosen, or typed and confirmed with
+  // Return, and Escape give the keyboard back to the sheet: what is typed next goes into the cells.
   AAction.OnValueChanged.Subscribe([&ABox, AToText](const platform::Variant& AValue) {
     if (ABox.lineEdit() != nullptr && ABox.lineEdit()->hasFocus()) return;
     const QSignalBlocker blocker(ABox);
     ABox.setCurrentText(AToText(AValue));
   });
-  if (ABox.lineEdit() != nullptr)
-    connect(ABox.lineEdit(), &QLineEdit::editingFinished, this, [&ABox, &AAction, AToText] {
+  if (ABox.lineEdit() != nullptr) {
+    const auto showValue = [&ABox, &AAction, AToText] {
       const QSignalBlocker blocker(ABox);
       ABox.setCurrentText(AToText(AAction.GetValue()));
-    });
+    };
+    connect(ABox.lineEdit(), &QLineEdit::editingFinished, this, showValue);
+    new TValueBoxKeys(*ABox.lineEdit(), showValue,
+                      [this] { FSpreadSheetWidget->setFocus(Qt::OtherFocusReason); });
+  }
   AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
   connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {
     const platform::Variant value = AToValue(AText);
     if (!value.IsEmpty()) RunEdit([&] { AAction.SetValue(value); });
+    FSpreadSheetWidget->setFocus(Qt::OtherFocusReason);
   });
 }
 
@@ -1125,7 +1160,10 @@ void TFormTabulara::CreateStatusBar() {
   setStatusBar(FStatusBar);
   FCellReferencePanel = &FStatusBar->AddTextPanel(50);
   FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
-  FStatusBar->AddToolbarPanel(*new QWidget(FStatusBar), true);
+  FProgress = new TTabularaProgress(FStatusBar);
+  FStatusBar->AddToolbarPanel(*FProgress, true);
+  // A sort, a load or a save of many rows tells how far it has gone.
+  FSpreadSheet->OnProgress = [this](TdxCustomSpreadSheet&, int32_t APercent) { FProgress->Report(APercent); };
   auto* zoom = new QWidget(FStatusBar);
   auto* zoomLayout = new QHBoxLayout(zoom);
   zoomLayout->setContentsMargins(0, 0, 0, 0);
@@ -1341,7 +1379,7 @@ void TFormTabulara::ShowModifiedState(bool AModified) {
 }
 
 void TFormTabulara::RestoreModifications(int32_t AModifications) {
-  // The emptied history of a workbook kept after a failed load is no change of the user's.
+  // A workbook kept after a failed load has the history and the changes it had.
   SetModified(AModifications != 0);
   fDocumentModifications = AModifications;
 }
@@ -1387,10 +1425,26 @@ bool TFormTabulara::LoadDocumentFromFile(const String& APath) {
   FRecentDocumentsController->Add(dxFromQString(QFileInfo(dxToQString(APath)).absoluteFilePath()));
   SetModified(false);
   UpdateCellReference();
-  for (const String& warning : FSpreadSheet->LoadWarnings())
-    Message(dxToQString(warning), QMessageBox::Warning);
+  ShowLoadWarnings(APath);
   ScheduleActionUpdate();
   return true;
+}
+
+void TFormTabulara::ShowLoadWarnings(const String& APath) {
+  // One message however many there are: the file, the count and the first few, one a line.
+  const std::vector<String>& warnings = FSpreadSheet->LoadWarnings();
+  const int32_t count = std::max(FSpreadSheet->LoadWarningCount(), static_cast<int32_t>(warnings.size()));
+  if (count == 0) return;
+  constexpr size_t kListed = 10;
+  String text = platform::Format(platform::GetResourceString(sTabularaOpenedWithWarnings),
+                                 {dxFromQString(QFileInfo(dxToQString(APath)).fileName()), count});
+  text += u"\n";
+  const size_t listed = std::min(warnings.size(), kListed);
+  for (size_t i = 0; i < listed; ++i) text += u"\n" + warnings[i];
+  if (count > static_cast<int32_t>(listed))
+    text += u"\n" + platform::Format(platform::GetResourceString(sTabularaMoreWarnings),
+                                     {count - static_cast<int32_t>(listed)});
+  Message(dxToQString(text), QMessageBox::Warning);
 }
 
 void TFormTabulara::LoadNamingTheFile(const String& APath) {

@@ -35,6 +35,7 @@ class TdxSpreadSheetValueAction;
 class TdxSpreadSheetWidget;
 class TdxStatusBarKeyboardStatePanel;
 class TfrmSplashScreen;
+class TTabularaProgress;
 class TUpdater;
 namespace platform {
 struct ResourceString;
@@ -98,6 +99,8 @@ class TFormTabulara : public QMainWindow {
   QToolButton& ZoomButton() const { return *FZoomButton; }
   TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
   TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
+  // How far a long step (a sort, a load, a save) has gone, in the status bar.
+  TTabularaProgress& Progress() const { return *FProgress; }
   // The recent documents and folders (at most 19 each), read from TRecentDocuments.ini in the
   // settings folder at creation and written back when the window goes.
   TdxRibbonRecentDocumentsController& RecentDocumentsController() const {
@@ -170,6 +173,8 @@ class TFormTabulara : public QMainWindow {
   // not be read, else the file's name with why it holds no workbook (damaged, of another kind, a
   // wrong password).
   void LoadNamingTheFile(const String& APath);
+  // The warnings of the load of APath that just succeeded, in one message.
+  void ShowLoadWarnings(const String& APath);
   void StartIdleRefresh();
   void CreateActions();
   void HideSheetHints();
@@ -242,6 +247,7 @@ class TFormTabulara : public QMainWindow {
   QLabel* FCellReferencePanel = nullptr;
   QLabel* FModifiedPanel = nullptr;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;
+  TTabularaProgress* FProgress = nullptr;
   std::unique_ptr<platform::XkbKeyboard> FKeyboard;
   QTimer* FActionUpdateTimer = nullptr;
   QToolButton* FZoomButton = nullptr;

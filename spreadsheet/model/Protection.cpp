@@ -143,6 +143,11 @@ void TdxSpreadSheetCustomProtectionOptions::Assign(const TdxSpreadSheetCustomPro
   EndUpdate();
 }
 
+bool TdxSpreadSheetCustomProtectionOptions::SameAs(
+    const TdxSpreadSheetCustomProtectionOptions& ASource) const {
+  return ASource.FProtected == FProtected && ASource.FProtectionInfo == FProtectionInfo;
+}
+
 void TdxSpreadSheetSheetProtectionOptions::SetPermission(TdxSpreadSheetSheetPermission APermission,
                                                          bool AValue) {
   using P = TdxSpreadSheetSheetPermission;
@@ -153,6 +158,13 @@ void TdxSpreadSheetSheetProtectionOptions::SetPermission(TdxSpreadSheetSheetPerm
   if (permission == AValue) return;
   permission = AValue;
   Changed();
+}
+
+bool TdxSpreadSheetSheetProtectionOptions::SameAs(
+    const TdxSpreadSheetCustomProtectionOptions& ASource) const {
+  const auto* sheet = dynamic_cast<const TdxSpreadSheetSheetProtectionOptions*>(&ASource);
+  return TdxSpreadSheetCustomProtectionOptions::SameAs(ASource) && sheet != nullptr &&
+         sheet->FPermissions == FPermissions;
 }
 
 void TdxSpreadSheetSheetProtectionOptions::Assign(const TdxSpreadSheetCustomProtectionOptions& ASource) {
@@ -172,6 +184,13 @@ void TdxSpreadSheetWorkbookProtectionOptions::SetAllowChangeStructure(bool AValu
   if (FAllowChangeStructure == AValue) return;
   FAllowChangeStructure = AValue;
   Changed();
+}
+
+bool TdxSpreadSheetWorkbookProtectionOptions::SameAs(
+    const TdxSpreadSheetCustomProtectionOptions& ASource) const {
+  const auto* workbook = dynamic_cast<const TdxSpreadSheetWorkbookProtectionOptions*>(&ASource);
+  return TdxSpreadSheetCustomProtectionOptions::SameAs(ASource) && workbook != nullptr &&
+         workbook->FAllowChangeStructure == FAllowChangeStructure;
 }
 
 void TdxSpreadSheetWorkbookProtectionOptions::Assign(const TdxSpreadSheetCustomProtectionOptions& ASource) {

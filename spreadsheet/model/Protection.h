@@ -107,6 +107,9 @@ class TdxSpreadSheetCustomProtectionOptions {
 
   // Copies the verifier (by reference) and the flag.
   virtual void Assign(const TdxSpreadSheetCustomProtectionOptions& ASource);
+  // The same flag and verifier (and what a kind of options adds) as ASource: assigning one to the
+  // other would change nothing.
+  virtual bool SameAs(const TdxSpreadSheetCustomProtectionOptions& ASource) const;
 
   bool Protected() const { return FProtected; }
   void SetProtected(bool AValue);
@@ -152,6 +155,7 @@ class TdxSpreadSheetSheetProtectionOptions : public TdxSpreadSheetCustomProtecti
       : TdxSpreadSheetCustomProtectionOptions(std::move(AOnChange)) {}
 
   void Assign(const TdxSpreadSheetCustomProtectionOptions& ASource) override;
+  bool SameAs(const TdxSpreadSheetCustomProtectionOptions& ASource) const override;
 
   bool Permission(TdxSpreadSheetSheetPermission APermission) const {
     return FPermissions[static_cast<size_t>(APermission)];
@@ -192,6 +196,7 @@ class TdxSpreadSheetWorkbookProtectionOptions : public TdxSpreadSheetCustomProte
       : TdxSpreadSheetCustomProtectionOptions(std::move(AOnChange)) {}
 
   void Assign(const TdxSpreadSheetCustomProtectionOptions& ASource) override;
+  bool SameAs(const TdxSpreadSheetCustomProtectionOptions& ASource) const override;
 
   bool AllowChangeStructure() const { return FAllowChangeStructure; }
   void SetAllowChangeStructure(bool AValue);

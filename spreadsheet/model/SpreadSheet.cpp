@@ -71,6 +71,7 @@ void TdxCustomSpreadSheet::CreateSubObjects() {
   FOptionsBehavior = std::make_unique<TdxSpreadSheetOptionsBehavior>(this);
   FOptionsProtection = std::make_unique<TdxSpreadSheetWorkbookProtectionOptions>(
       [this](TdxSpreadSheetCustomProtectionOptions&) { ProtectionChanged(); });
+  FProtectionRecorded = std::make_unique<TdxSpreadSheetWorkbookProtectionOptions>();
   FOptionsView = std::make_unique<TdxSpreadSheetOptionsView>(this);
   FCellStyles = std::make_unique<TdxSpreadSheetCellStyles>();
   FDefaultCellStyleOwner = std::make_unique<TdxSpreadSheetDefaultCellStyleOwner>(this);
@@ -108,6 +109,7 @@ void TdxCustomSpreadSheet::DestroySubObjects() {
   FFormatSettings.reset();
   FHistory.reset();
   FOptionsProtection.reset();
+  FProtectionRecorded.reset();
   FClipboardArea.reset();
   FListeners.reset();
 }
@@ -591,6 +593,7 @@ void TdxCustomSpreadSheet::CheckChanges() {
       // failure of the load but one of the warnings the program shows once the file is open.
       FCircularReferencesReported = true;
       const String message = platform::GetResourceString(sdxErrorCircularMessage);
+      ++FLoadWarningCount;
       if (!LoadWarningsFull() &&
           std::find(FLoadWarnings.begin(), FLoadWarnings.end(), message) == FLoadWarnings.end())
         FLoadWarnings.push_back(message);
@@ -652,7 +655,9 @@ void TdxCustomSpreadSheet::DoHistoryChanged() {
 
 void TdxCustomSpreadSheet::ProtectionChanged() {
   if (FIsDestroying) return;
-  if (FOptionsProtection->Protected()) FHistory->Clear();
+  // Protecting or unprotecting is an undoable step; the steps before it stay in the history.
+  if (FProtectionRecorded && FHistory)
+    dxSpreadSheetRecordProtectionChange(*FHistory, *FOptionsProtection, *FProtectionRecorded);
   AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
 
@@ -665,9 +670,15 @@ void TdxCustomSpreadSheet::UnprotectOptions(TdxSpreadSheetCustomProtectionOption
 }
 
 void TdxCustomSpreadSheet::AddLoadWarning(const String& AText) {
-  if (!IsLoading() || LoadWarningsFull()) return;
+  if (!IsLoading()) return;
+  CountLoadWarning();
+  if (LoadWarningsFull()) return;
   if (std::find(FLoadWarnings.begin(), FLoadWarnings.end(), AText) == FLoadWarnings.end())
     FLoadWarnings.push_back(AText);
+}
+
+void TdxCustomSpreadSheet::CountLoadWarning() {
+  if (IsLoading()) ++FLoadWarningCount;
 }
 
 void TdxCustomSpreadSheet::DefinedNamesChanged() {
@@ -715,6 +726,7 @@ struct TdxSpreadSheetLoadBackup {
   String EncryptionScheme;
   bool CircularReferencesReported = false;
   std::vector<String> LoadWarnings;
+  int32_t LoadWarningCount = 0;
   TdxSpreadSheetCustomView* ClipboardView = nullptr;  // not owned: one of Sheets
   TRect ClipboardArea = cxInvalidRect;
 };
@@ -745,6 +757,8 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FCircularReferencesReported = false;
   ABackup.LoadWarnings = std::move(FLoadWarnings);
   FLoadWarnings.clear();
+  ABackup.LoadWarningCount = FLoadWarningCount;
+  FLoadWarningCount = 0;
   ABackup.ClipboardView = FClipboardArea->View();
   ABackup.ClipboardArea = FClipboardArea->Area();
 }
@@ -766,6 +780,7 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FEncryptionScheme = ABackup.EncryptionScheme;
   FCircularReferencesReported = ABackup.CircularReferencesReported;
   FLoadWarnings = std::move(ABackup.LoadWarnings);
+  FLoadWarningCount = ABackup.LoadWarningCount;
   if (ABackup.ClipboardView != nullptr)
     FClipboardArea->Initialize(ABackup.ClipboardView, ABackup.ClipboardArea);
   FListeners->NotifyDefinedNamesChanged(this);
@@ -870,6 +885,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
 
   const bool modifiedBefore = Modified();
   bool loaded = false;
+  // A failed load keeps the workbook the user had, and the steps made on it with it.
+  TdxSpreadSheetHistoryActions kept = FHistory->TakeActions();
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
   // The history stays locked until the load's update has ended: the first calculation, which
   // writes the array formulas' results into their cells, is part of the load, not a step to undo.
@@ -879,7 +896,7 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
         FState.Include(TdxSpreadSheetState::sssReading);
         platform::TryFinally(
             [&] {
-              LoadWithFormatSettings(AStream, AFormat, AProgress);
+              LoadWithFormatSettings(AStream, AFormat, AProgress, kept);
               loaded = true;
             },
             [this] { FState.Exclude(TdxSpreadSheetState::sssReading); });
@@ -894,6 +911,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
             },
             [&] {
               FHistory->Unlock();  // the last unlock clears the history
+              // Empty unless the workbook before the load is the one shown again.
+              if (!kept.Empty()) FHistory->PutBackActions(std::move(kept));
               FLoadEnding = false;
               std::fill(FOpeningPassword.begin(), FOpeningPassword.end(), Char(0));
               FOpeningPassword.clear();
@@ -904,7 +923,8 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
 
 void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                                                   const TdxSpreadSheetCustomFormat* AFormat,
-                                                  const TdxSpreadSheetProgressEvent& AProgress) {
+                                                  const TdxSpreadSheetProgressEvent& AProgress,
+                                                  TdxSpreadSheetHistoryActions& AKeptHistory) {
   FHistory->Clear();
   // Formulas are read again in the settings in force, whether or not the format has its own.
   FFormulaController->FormatSettingsChanged();
@@ -924,6 +944,8 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                   }
                   if (SheetCount() == 0) AddSheet(String());
                   for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+                  // The file is read: the old steps go, while the sheets they name are still there.
+                  AKeptHistory = TdxSpreadSheetHistoryActions();
                 } catch (...) {
                   try {
                     ClearAll();  // what the reader made so far

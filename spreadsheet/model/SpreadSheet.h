@@ -46,6 +46,7 @@ struct TdxSpreadSheetViewCompareValuesData {
 using TdxSpreadSheetViewCompareValuesEvent =
     std::function<void(TdxSpreadSheetTableView& ASender, const TdxSpreadSheetViewCompareValuesData& AData1,
                        const TdxSpreadSheetViewCompareValuesData& AData2, int32_t& ACompare)>;
+struct TdxSpreadSheetHistoryActions;
 struct TdxSpreadSheetLoadBackup;
 struct TdxSpreadSheetRemovedSheet;
 
@@ -150,8 +151,13 @@ class TdxCustomSpreadSheet {
   static constexpr size_t MaxLoadWarnings = 100;
   const std::vector<String>& LoadWarnings() const { return FLoadWarnings; }
   bool LoadWarningsFull() const { return FLoadWarnings.size() >= MaxLoadWarnings; }
+  // How many warnings the last load passed over, repeated texts and those past MaxLoadWarnings
+  // included: a program names the count (nine formulas that cannot be read, one text each).
+  int32_t LoadWarningCount() const { return FLoadWarningCount; }
   // Called by the readers for every warning they do not raise; outside a load it does nothing.
   void AddLoadWarning(const String& AText);
+  // A warning counted without its text, once LoadWarningsFull keeps no more texts.
+  void CountLoadWarning();
   // While a load runs: the Password the workbook had when it began (set by the caller to open an
   // encrypted file without asking), which the readers of encrypted files try first. Empty
   // otherwise.
@@ -196,8 +202,9 @@ class TdxCustomSpreadSheet {
 
   // Loading and saving through the registered file formats. A file is read completely before the
   // workbook is touched; the format is chosen by the extension and, when the extension is unknown
-  // or its format rejects the content, by content. A failed read leaves the workbook as it was;
-  // every load ends with an empty undo history and Modified false.
+  // or its format rejects the content, by content. A failed read leaves the workbook as it was,
+  // its undo history and Modified too; a load that succeeds ends with an empty undo history and
+  // Modified false.
   void LoadFromFile(const String& AFileName);
   // Content detection: the first registered format that recognises the stream.
   void LoadFromStream(platform::Stream& AStream);
@@ -272,8 +279,11 @@ class TdxCustomSpreadSheet {
  private:
   // The inner halves of the load and save brackets: the format's own settings are in force
   // while its reader or writer runs.
+  // AKeptHistory: the steps made on the workbook before the load, freed once the file is read
+  // (the sheets they name still there), else left for the caller to put back.
   void LoadWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
-                              const TdxSpreadSheetProgressEvent& AProgress);
+                              const TdxSpreadSheetProgressEvent& AProgress,
+                              TdxSpreadSheetHistoryActions& AKeptHistory);
   void SaveWithFormatSettings(platform::Stream& AStream, const TdxSpreadSheetCustomFormat* AFormat,
                               const TdxSpreadSheetProgressEvent& AProgress);
   // Puts the format's settings in force for ARun (the workbook's own kept aside as the display
@@ -315,6 +325,8 @@ class TdxCustomSpreadSheet {
   std::unique_ptr<TdxSpreadSheetDefinedNames> FDefinedNames;
   std::unique_ptr<TdxSpreadSheetOptionsBehavior> FOptionsBehavior;
   std::unique_ptr<TdxSpreadSheetWorkbookProtectionOptions> FOptionsProtection;
+  // The protection as its last change report left it: what undoing the next change gives back.
+  std::unique_ptr<TdxSpreadSheetWorkbookProtectionOptions> FProtectionRecorded;
   std::unique_ptr<TdxSpreadSheetOptionsView> FOptionsView;
   std::unique_ptr<TdxSpreadSheetCellStyles> FCellStyles;
   std::unique_ptr<TdxSpreadSheetDefaultCellStyleOwner> FDefaultCellStyleOwner;
@@ -351,6 +363,7 @@ class TdxCustomSpreadSheet {
   String FOpeningPassword;
   String FSavingFileName;  // the target of the SaveToFile under way, for its writer
   std::vector<String> FLoadWarnings;
+  int32_t FLoadWarningCount = 0;
   String FEncryptionScheme;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
   TBiDiMode FActualBiDiMode = TBiDiMode::bdLeftToRight;

@@ -77,8 +77,12 @@ bool TdxSpreadSheetCustomFiler::KeepsIgnoredWarning(TdxSpreadSheetMessageType AT
 
 void TdxSpreadSheetCustomFiler::DoError(const String& AMessage, TdxSpreadSheetMessageType AType) {
   if (IgnoreMessages.Contains(AType)) {
-    // The read goes on; the workbook keeps the warning for the user to see after the load.
-    if (KeepsIgnoredWarning(AType)) SpreadSheet()->AddLoadWarning(AMessage);
+    // The read goes on; the workbook keeps the warning for the user to see after the load, and
+    // counts it past the texts it keeps.
+    if (KeepsIgnoredWarning(AType))
+      SpreadSheet()->AddLoadWarning(AMessage);
+    else if (AType == TdxSpreadSheetMessageType::ssmtWarning && SpreadSheet() != nullptr)
+      SpreadSheet()->CountLoadWarning();
     return;
   }
   throw EdxSpreadSheetReaderError(AMessage);
@@ -87,7 +91,12 @@ void TdxSpreadSheetCustomFiler::DoError(const String& AMessage, TdxSpreadSheetMe
 void TdxSpreadSheetCustomFiler::DoErrorFmt(StringView AFormat,
                                            std::initializer_list<platform::FormatArg> AArgs,
                                            TdxSpreadSheetMessageType AType) {
-  if (IgnoreMessages.Contains(AType) && !KeepsIgnoredWarning(AType)) return;
+  if (IgnoreMessages.Contains(AType) && !KeepsIgnoredWarning(AType)) {
+    // Past the texts the workbook keeps, the warning still counts; formatting it would not.
+    if (AType == TdxSpreadSheetMessageType::ssmtWarning && SpreadSheet() != nullptr)
+      SpreadSheet()->CountLoadWarning();
+    return;
+  }
   DoError(platform::Format(AFormat, AArgs), AType);
 }
 

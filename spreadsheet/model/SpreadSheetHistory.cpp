@@ -293,6 +293,28 @@ void TdxSpreadSheetHistory::Clear() {
   if (hadItems) Changed();
 }
 
+TdxSpreadSheetHistoryActions TdxSpreadSheetHistory::TakeActions() {
+  FCurrentAction = nullptr;
+  FUpdateAction = nullptr;
+  FPendingAction.reset();
+  TdxSpreadSheetHistoryActions result{std::move(FUndoActions), std::move(FRedoActions)};
+  FUndoActions.clear();
+  FRedoActions.clear();
+  return result;
+}
+
+void TdxSpreadSheetHistory::PutBackActions(TdxSpreadSheetHistoryActions&& AActions) {
+  FCurrentAction = nullptr;
+  FUpdateAction = nullptr;
+  FPendingAction.reset();
+  FreeActions(FUndoActions);
+  FreeActions(FRedoActions);
+  FUndoActions = std::move(AActions.Undo);
+  FRedoActions = std::move(AActions.Redo);
+  AActions.Undo.clear();
+  AActions.Redo.clear();
+}
+
 void TdxSpreadSheetHistory::Unlock() {
   if (FLockCount <= 0) return;
   if (--FLockCount == 0) Clear();

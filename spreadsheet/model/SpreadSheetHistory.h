@@ -130,6 +130,8 @@ using TdxSpreadSheetHistoryChangeConditionalFormattingAction =
     TdxSpreadSheetHistoryDescribedAction<&sdxActionChangeConditionalFormatting>;
 using TdxSpreadSheetHistoryChangePrintingOptionsAction =
     TdxSpreadSheetHistoryDescribedAction<&sdxActionChangePrintingOptions>;
+using TdxSpreadSheetHistoryChangeProtectionAction =
+    TdxSpreadSheetHistoryDescribedAction<&sdxActionChangeProtection>;
 using TdxSpreadSheetHistoryInsertSheetAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionInsertSheet>;
 using TdxSpreadSheetHistoryDeleteSheetAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionDeleteSheet>;
 
@@ -140,6 +142,13 @@ class TdxSpreadSheetHistoryInsertCellsAction
  public:
   using TdxSpreadSheetHistoryDescribedAction::TdxSpreadSheetHistoryDescribedAction;
   bool AcceptCommand(const TdxSpreadSheetHistoryCustomCommand& ACommand) const override;
+};
+
+// A history's undo and redo lists, taken out of it.
+struct TdxSpreadSheetHistoryActions {
+  std::vector<std::unique_ptr<TdxSpreadSheetHistoryAction>> Undo;
+  std::vector<std::unique_ptr<TdxSpreadSheetHistoryAction>> Redo;
+  bool Empty() const { return Undo.empty() && Redo.empty(); }
 };
 
 // The workbook's undo and redo lists. Recording is off while locked, while an undo or redo runs,
@@ -158,6 +167,11 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   void Undo(int32_t ACount = 1);
   void Redo(int32_t ACount = 1);
   void Clear();
+  // The undo and redo lists taken out whole, and put back in place of what the history holds
+  // then: a load that fails gives the workbook it kept the steps that were made on it. Neither
+  // reports a change: put back, the lists are what they were.
+  TdxSpreadSheetHistoryActions TakeActions();
+  void PutBackActions(TdxSpreadSheetHistoryActions&& AActions);
   void Lock() { ++FLockCount; }
   void Unlock();
   // Recording off as while locked, but the lists stay: a change that is itself one step (adding

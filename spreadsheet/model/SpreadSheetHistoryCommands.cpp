@@ -729,3 +729,9 @@ void TdxSpreadSheetHistoryDeleteSheetCommand::Redo() {
   if (FRemoved.Sheet || FSpreadSheet->Sheets().IndexOf(FSheet) < 0) return;
   FSpreadSheet->TakeOutSheet(FSheet, FRemoved);
 }
+
+// --- protection ----------------------------------------------------------------------------
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryProtectionCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeProtectionAction>;
+}

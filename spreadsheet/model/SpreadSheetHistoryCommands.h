@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItemRuns.h"
@@ -406,6 +407,43 @@ class TdxSpreadSheetHistoryDeleteSheetCommand : public TdxSpreadSheetHistoryCust
   TdxSpreadSheetCustomView* FSheet;    // owned by the workbook while it is in it, else by FRemoved
   TdxSpreadSheetRemovedSheet FRemoved;
 };
+
+// A change of the protection of a sheet or of the workbook (the flag, the password's verifier,
+// the permissions) as a step of its own: undoing it gives back the protection that the steps
+// before it were made under, before those steps are undone, and no step is lost to it.
+class TdxSpreadSheetHistoryProtectionCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryProtectionCommand(TdxSpreadSheetCustomProtectionOptions* AOptions,
+                                         std::unique_ptr<TdxSpreadSheetCustomProtectionOptions> ABefore,
+                                         std::unique_ptr<TdxSpreadSheetCustomProtectionOptions> AAfter)
+      : FOptions(AOptions), FBefore(std::move(ABefore)), FAfter(std::move(AAfter)) {}
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void Undo() override { FOptions->Assign(*FBefore); }
+  void Redo() override { FOptions->Assign(*FAfter); }
+
+ private:
+  TdxSpreadSheetCustomProtectionOptions* FOptions;  // not owned: the sheet's or the workbook's
+  std::unique_ptr<TdxSpreadSheetCustomProtectionOptions> FBefore;
+  std::unique_ptr<TdxSpreadSheetCustomProtectionOptions> FAfter;
+};
+
+// Called by the owner of AOptions on each of their change reports: records the change from
+// ARecorded (what the last report left) to what AOptions hold now when the history takes a
+// command, and makes ARecorded hold it.
+template <typename TOptions>
+void dxSpreadSheetRecordProtectionChange(TdxSpreadSheetHistory& AHistory, TOptions& AOptions,
+                                         TOptions& ARecorded) {
+  if (ARecorded.SameAs(AOptions)) return;
+  if (AHistory.CanAddCommand()) {
+    auto before = std::make_unique<TOptions>();
+    before->Assign(ARecorded);
+    auto after = std::make_unique<TOptions>();
+    after->Assign(AOptions);
+    AHistory.AddCommand(std::make_unique<TdxSpreadSheetHistoryProtectionCommand>(&AOptions, std::move(before),
+                                                                                 std::move(after)));
+  }
+  ARecorded.Assign(AOptions);
+}
 
 // Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);

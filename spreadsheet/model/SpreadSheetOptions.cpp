@@ -46,8 +46,12 @@ bool TdxSpreadSheetOptionsBehavior::Protected() const {
 
 void TdxSpreadSheetOptionsBehavior::SetProtected(bool AValue) {
   if (FSpreadSheet == nullptr) return;
-  FSpreadSheet->OptionsProtection().SetAllowChangeStructure(!AValue);
-  FSpreadSheet->OptionsProtection().SetProtected(AValue);
+  // One change report, one undo step.
+  TdxSpreadSheetWorkbookProtectionOptions& protection = FSpreadSheet->OptionsProtection();
+  protection.BeginUpdate();
+  protection.SetAllowChangeStructure(!AValue);
+  protection.SetProtected(AValue);
+  protection.EndUpdate();
 }
 
 // --- TdxSpreadSheetOptionsView ------------------------------------------------------------

@@ -77,6 +77,7 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   TdxSpreadSheetCustomView::CreateSubClasses();
   FOptionsProtection = std::make_unique<TdxSpreadSheetSheetProtectionOptions>(
       [this](TdxSpreadSheetCustomProtectionOptions&) { DoProtectionChanged(); });
+  FProtectionRecorded = std::make_unique<TdxSpreadSheetSheetProtectionOptions>();
   FSelection = std::make_unique<TdxSpreadSheetTableViewSelection>(this);
   FRows = std::make_unique<TdxSpreadSheetTableRows>(this);
   FColumns = std::make_unique<TdxSpreadSheetTableColumns>(this);
@@ -105,6 +106,7 @@ void TdxSpreadSheetTableView::DestroySubClasses() {
   rows.reset();
   FSelection.reset();
   FOptionsProtection.reset();
+  FProtectionRecorded.reset();
   TdxSpreadSheetCustomView::DestroySubClasses();
 }
 
@@ -835,7 +837,9 @@ int32_t TdxSpreadSheetTableView::GetZoomFactor() const { return Options().ZoomFa
 
 void TdxSpreadSheetTableView::DoProtectionChanged() {
   AddChanges({TdxSpreadSheetChange::sscModified});
-  if (IsProtected()) FSpreadSheet->History().Clear();
+  // Protecting or unprotecting is an undoable step; the steps before it stay in the history.
+  if (FProtectionRecorded)
+    dxSpreadSheetRecordProtectionChange(FSpreadSheet->History(), *FOptionsProtection, *FProtectionRecorded);
   if (FSelection) FSelection->Validate();
 }
 

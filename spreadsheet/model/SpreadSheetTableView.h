@@ -277,6 +277,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
 
  private:
   std::unique_ptr<TdxSpreadSheetSheetProtectionOptions> FOptionsProtection;
+  // The protection as its last change report left it: what undoing the next change gives back.
+  std::unique_ptr<TdxSpreadSheetSheetProtectionOptions> FProtectionRecorded;
   std::unique_ptr<TdxSpreadSheetTableViewSelection> FSelection;
   std::unique_ptr<TdxSpreadSheetTableRows> FRows;
   std::unique_ptr<TdxSpreadSheetTableColumns> FColumns;

@@ -200,10 +200,31 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
   }
 
   Run([&] {
+    // A sort of many rows takes seconds: it tells how far it has gone, as a reader does, through
+    // the workbook's progress event. Each pass over the entries has its share of the percent.
+    const TdxSpreadSheetProgressEvent& onProgress = SpreadSheet()->OnProgress;
+    int32_t reported = -1;
+    const auto progress = [&](int32_t AFrom, int32_t ATo, int64_t ADone, int64_t ATotal) {
+      if (!onProgress) return;
+      const int32_t percent =
+          AFrom + static_cast<int32_t>(ATotal > 0 ? (ATo - AFrom) * std::min(ADone, ATotal) / ATotal : 0);
+      if (percent == reported) return;
+      reported = percent;
+      onProgress(*SpreadSheet(), percent);
+    };
+    // Every so many entries, so that the event costs nothing beside the work.
+    const auto every = [](int64_t AIndex) { return (AIndex & 4095) == 0; };
+    progress(0, 0, 0, 0);
     // Non-empty entries in their order, then the empty ones.
     std::vector<int32_t> filled, empty;
-    for (int32_t p = first; p <= last; ++p) (IsEmptyEntry(p) ? empty : filled).push_back(p);
-    if (filled.empty()) return;
+    for (int32_t p = first; p <= last; ++p) {
+      if (every(p - first)) progress(0, 10, p - first, int64_t{last} - first + 1);
+      (IsEmptyEntry(p) ? empty : filled).push_back(p);
+    }
+    if (filled.empty()) {
+      progress(100, 100, 0, 0);
+      return;
+    }
     struct TEntry {
       int32_t Position;
       std::vector<Variant> Keys;
@@ -211,6 +232,8 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
     std::vector<TEntry> entries;
     entries.reserve(filled.size());
     for (int32_t p : filled) {
+      if (every(static_cast<int64_t>(entries.size())))
+        progress(10, 30, static_cast<int64_t>(entries.size()), static_cast<int64_t>(filled.size()));
       TEntry entry{p, {}};
       for (int32_t key : SortIndexes) entry.Keys.push_back(KeyValue(p, key));
       entries.push_back(std::move(entry));
@@ -230,6 +253,7 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
       }
       return result;
     };
+    progress(30, 30, 0, 0);
     std::stable_sort(entries.begin(), entries.end(), [&](const TEntry& A, const TEntry& B) {
       for (size_t k = 0; k < SortIndexes.size(); ++k) {
         int32_t result = compare(A, B, k);
@@ -238,6 +262,7 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
       }
       return false;
     });
+    progress(50, 50, 0, 0);
     std::vector<int32_t> order;  // the entry each position takes, by its position now
     for (const TEntry& entry : entries) order.push_back(entry.Position);
     order.insert(order.end(), empty.begin(), empty.end());
@@ -247,6 +272,8 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
     std::iota(at.begin(), at.end(), 0);
     std::iota(where.begin(), where.end(), 0);
     for (size_t p = 0; p < count; ++p) {
+      if (every(static_cast<int64_t>(p)))
+        progress(50, 100, static_cast<int64_t>(p), static_cast<int64_t>(count));
       const int32_t wanted = order[p] - first;
       const int32_t q = where[static_cast<size_t>(wanted)];
       if (q == static_cast<int32_t>(p)) continue;
@@ -258,6 +285,7 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
     }
     SpreadSheet()->FormulaController().SetFullRecalculationNeeded();
     FView->AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscModified});
+    progress(100, 100, 0, 0);
   });
 }
 
@@ -296,22 +324,24 @@ TRect dxSpreadSheetCurrentRegion(TdxSpreadSheetTableView& ASheet, const TRect& A
       if (filled(row, AColumn)) return true;
     return false;
   };
+  // Each side grows as far as it goes before the next one is looked at: a column beside a table
+  // of many rows is walked once per round, not once per row the table grows by.
   bool grew = true;
   while (grew) {
     grew = false;
-    if (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
+    while (rowHasValue(region.Top - 1, region.Left - 1, region.Right + 1)) {
       --region.Top;
       grew = true;
     }
-    if (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
+    while (rowHasValue(region.Bottom + 1, region.Left - 1, region.Right + 1)) {
       ++region.Bottom;
       grew = true;
     }
-    if (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
+    while (columnHasValue(region.Left - 1, region.Top - 1, region.Bottom + 1)) {
       --region.Left;
       grew = true;
     }
-    if (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
+    while (columnHasValue(region.Right + 1, region.Top - 1, region.Bottom + 1)) {
       ++region.Right;
       grew = true;
     }

@@ -1,6 +1,7 @@
 #include "spreadsheet/ui/SpreadSheetCommandActions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/TryFinally.h"
@@ -453,44 +454,81 @@ bool TdxSpreadSheetCustomSortAction::IsSelectionSuitable() {
 }
 namespace {
 
-// A formula of a totals row: it reads two or more of the rows above it in the table (a SUM over
-// the column, or the rows added one by one).
-bool TotalsRowsAbove(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetFormula& AFormula, int32_t ATop,
-                     int32_t ARow) {
-  int32_t first = ARow, last = -1;
+// The rows between ATop and ARow - 1 that a formula reads on its own sheet; empty (Last < First)
+// when it reads none of them.
+struct TRowsRead {
+  int32_t First = INT32_MAX;
+  int32_t Last = -1;
+};
+TRowsRead RowsReadAbove(TdxSpreadSheetTableView& ASheet, TdxSpreadSheetFormula& AFormula, int32_t ATop,
+                        int32_t ARow) {
+  TRowsRead result;
   for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
     token->EnumReferences(
         [&](const TRect& AArea, TdxSpreadSheetCustomView* AView, TdxSpreadSheetFormulaReferenceToken*) {
           if (AView != nullptr && AView != &ASheet) return;
           const int32_t top = std::max(AArea.Top, ATop), bottom = std::min(AArea.Bottom, ARow - 1);
           if (top > bottom) return;
-          first = std::min(first, top);
-          last = std::max(last, bottom);
+          result.First = std::min(result.First, top);
+          result.Last = std::max(result.Last, bottom);
         },
         true);
-  return last > first;
+  return result;
 }
 
-// The last row of a table that totals the rows above it: formulas that read them, beside texts
-// that name the row ("Всего"); a row with a value of its own is a row of data.
-bool IsTotalsRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea, int32_t ARow) {
-  bool totals = false;
+// A row that may sum up the rows above it: texts that name it ("Итого") and blanks beside
+// formulas, at least one of them; a row with a value of its own is a row of data.
+bool HoldsOnlyTextsAndFormulas(TdxSpreadSheetTableView& ASheet, const TRect& AArea, int32_t ARow) {
+  bool formulas = false;
   for (int32_t column = AArea.Left; column <= AArea.Right; ++column) {
     TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
     if (cell == nullptr || cell->IsEmpty()) continue;
-    if (TdxSpreadSheetFormula* formula = cell->AsFormula()) {
-      if (!TotalsRowsAbove(ASheet, *formula, AArea.Top, ARow)) return false;
-      totals = true;
-    } else if (cell->DataType() != TdxSpreadSheetCellDataType::cdtString) {
+    if (cell->IsFormula())
+      formulas = true;
+    else if (cell->DataType() != TdxSpreadSheetCellDataType::cdtString)
       return false;
-    }
   }
-  return totals;
+  return formulas;
+}
+
+// A summary row under the values: each of its formulas aggregates the rows above it, two or
+// more of them from the first row of values down (a SUM or COUNT over the column, or the rows
+// added one by one), or reads only the summary rows above it (an average from a total and a
+// count); ASummaryTop is the first of those, ARow when there is none. A formula that reads a few
+// rows just above it (a row computed from the one before) makes the row one of data.
+bool IsSummaryRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea, int32_t ASummaryTop, int32_t ARow) {
+  for (int32_t column = AArea.Left; column <= AArea.Right; ++column) {
+    TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
+    TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+    if (formula == nullptr) continue;
+    const TRowsRead read = RowsReadAbove(ASheet, *formula, AArea.Top, ARow);
+    const bool overTheValues = read.First == AArea.Top && read.Last > read.First;
+    const bool overTheSummaries = ASummaryTop < ARow && read.First >= ASummaryTop && read.Last >= read.First;
+    if (!overTheValues && !overTheSummaries) return false;
+  }
+  return true;
+}
+
+// The first of the summary rows at the bottom of AArea, AArea.Bottom + 1 when there are none. The
+// rows that may be summaries are taken from the top down: one that sums nothing up makes it and
+// every row above it rows of data.
+int32_t FirstSummaryRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea) {
+  const int32_t none = AArea.Bottom + 1;
+  int32_t first = AArea.Bottom;
+  while (first > AArea.Top && HoldsOnlyTextsAndFormulas(ASheet, AArea, first)) --first;
+  int32_t summaryTop = none;
+  for (int32_t row = first + 1; row <= AArea.Bottom; ++row) {
+    if (!IsSummaryRow(ASheet, AArea, std::min(summaryTop, row), row))
+      summaryTop = none;
+    else if (summaryTop == none)
+      summaryTop = row;
+  }
+  return summaryTop;
 }
 
 // The rows of a table that a sort reorders: without a title merged across its top, the row of
-// column names above the values, and a last row that totals the rows above it, all of which stay
-// where they are. Raises the nothing-to-sort error when no two rows are left.
+// column names above the values, and the summary rows under them, all of which stay where they
+// are. Raises the nothing-to-sort error when no two rows are left.
 TRect RowsToSort(TdxSpreadSheetTableView& ASheet, TRect ARegion) {
   const auto mergedIn = [&](int32_t ARow) {
     std::vector<TdxSpreadSheetMergedCell*> merged;
@@ -510,7 +548,11 @@ TRect RowsToSort(TdxSpreadSheetTableView& ASheet, TRect ARegion) {
   };
   while (ARegion.Top < ARegion.Bottom && mergedIn(ARegion.Top)) ++ARegion.Top;
   if (ARegion.Top < ARegion.Bottom && onlyTexts(ARegion.Top) && !onlyTexts(ARegion.Top + 1)) ++ARegion.Top;
-  if (ARegion.Top + 1 < ARegion.Bottom && IsTotalsRow(ASheet, ARegion, ARegion.Bottom)) --ARegion.Bottom;
+  if (ARegion.Top < ARegion.Bottom) {
+    // Two rows of values at least, or the summaries are sorted with them as rows of their own.
+    const int32_t summaries = FirstSummaryRow(ASheet, ARegion);
+    if (summaries - ARegion.Top >= 2) ARegion.Bottom = summaries - 1;
+  }
   if (ARegion.Top >= ARegion.Bottom)
     throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortNeedsRange));
   return ARegion;

@@ -212,7 +212,7 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   bad.close();
   const String good = WriteBook("good.xlsx", u"Kept");
   ASSERT_TRUE(Form->LoadDocumentFromFile(good));
-  // The kept workbook's emptied history is no edit: an unmodified workbook stays unmodified.
+  // A failed load is no edit: an unmodified workbook stays unmodified.
   EXPECT_FALSE(Form->LoadDocumentFromFile(Path("bad.xlsx")));
   EXPECT_FALSE(Form->Modified());
   EXPECT_FALSE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));

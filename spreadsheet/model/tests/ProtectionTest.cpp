@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,16 +221,23 @@ TEST(TdxSpreadSheetWorkbookProtectionOptions, WorkbookAndSheetsReactToProtection
   record();
   ASSERT_EQ(history.UndoActionCount(), 1);
 
-  // Protecting the workbook clears the undo history; unprotecting keeps it.
+  // Protecting the workbook and unprotecting it are steps of their own, the steps before them
+  // kept; a wrong password changes nothing.
   auto& workbook = spreadSheet.OptionsProtection();
   workbook.SetProtectionInfo(std::make_shared<TdxSpreadSheetStandardProtectionInfo>(u"book"));
   workbook.SetProtected(true);
-  EXPECT_EQ(history.UndoActionCount(), 0);
+  EXPECT_EQ(history.UndoActionCount(), 3);  // the edit, the password, the protection
   record();
   EXPECT_THROW(dxSpreadSheetUnprotectOptions(workbook, String(u"wrong")), EdxSpreadSheetInvalidPasswordError);
+  EXPECT_EQ(history.UndoActionCount(), 4);
   dxSpreadSheetUnprotectOptions(workbook, String(u"book"));
   EXPECT_FALSE(workbook.Protected());
-  EXPECT_EQ(history.UndoActionCount(), 1);
+  EXPECT_EQ(history.UndoActionCount(), 5);
+  history.Undo();
+  EXPECT_TRUE(workbook.Protected()) << "undo protects again, with the same password";
+  EXPECT_THROW(dxSpreadSheetUnprotectOptions(workbook, String(u"wrong")), EdxSpreadSheetInvalidPasswordError);
+  history.Redo();
+  EXPECT_FALSE(workbook.Protected());
 
   // The behaviour switch protects the structure.
   spreadSheet.OptionsBehavior().SetProtected(true);
@@ -240,4 +248,64 @@ TEST(TdxSpreadSheetWorkbookProtectionOptions, WorkbookAndSheetsReactToProtection
   sheet.OptionsProtection().SetProtected(true);
   EXPECT_TRUE(sheet.IsProtected());
   EXPECT_FALSE(sheet.OptionsProtection().ActualAllowFormatCells());
+}
+
+// Protecting a sheet (with or without a password, as the dialog does it: flag, verifier and
+// permissions in one change) or unprotecting it is one undo step that keeps the steps before it.
+// Undo gives back the protection as it was, and only then the edits made under it; redo puts
+// everything back, the password's verifier included.
+TEST(TdxSpreadSheetSheetProtectionOptions, ProtectingOrUnprotectingASheetIsAStepThatKeepsTheHistory) {
+  struct TCase {
+    const char* Name;
+    bool ProtectedBefore;
+    const char16_t* Password;  // of the protection set or taken off; nullptr for none
+  };
+  const TCase cases[] = {
+      {"protect without a password", false, nullptr},
+      {"protect with a password", false, u"secret"},
+      {"unprotect with the password", true, u"secret"},
+      {"unprotect without one", true, nullptr},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+    TdxSpreadSheetSheetProtectionOptions& protection = sheet.OptionsProtection();
+    const TdxSpreadSheetProtectionInfoRef info =
+        test.Password != nullptr ? std::make_shared<TdxSpreadSheetStandardProtectionInfo>(test.Password)
+                                 : nullptr;
+    if (test.ProtectedBefore) {  // as a file had it
+      protection.SetProtectionInfo(info);
+      protection.SetProtected(true);
+    }
+    book.OptionsBehavior().SetHistory(true);
+    sheet.CreateCell(0, 0)->SetAsString(u"before");
+    ASSERT_EQ(book.History().UndoActionCount(), 1);
+    if (test.ProtectedBefore) {
+      dxSpreadSheetUnprotectOptions(protection, String(test.Password != nullptr ? test.Password : u""));
+    } else {
+      protection.BeginUpdate();
+      protection.SetProtected(true);
+      protection.SetProtectionInfo(info);
+      protection.SetAllowFormatCells(true);
+      protection.EndUpdate();
+    }
+    const bool protectedAfter = !test.ProtectedBefore;
+    ASSERT_EQ(protection.Protected(), protectedAfter);
+    EXPECT_EQ(book.History().UndoActionCount(), 2);
+    book.History().Undo();
+    EXPECT_EQ(protection.Protected(), test.ProtectedBefore);
+    EXPECT_EQ(protection.ProtectionInfo(), test.ProtectedBefore ? info : nullptr);
+    EXPECT_FALSE(protection.AllowFormatCells());
+    book.History().Undo();
+    EXPECT_EQ(sheet.GetCell(0, 0) != nullptr ? sheet.GetCell(0, 0)->AsString() : String(), String());
+    book.History().Redo(2);
+    EXPECT_EQ(sheet.GetCell(0, 0)->AsString(), u"before");
+    EXPECT_EQ(protection.Protected(), protectedAfter);
+    EXPECT_EQ(protection.ProtectionInfo(), protectedAfter ? info : nullptr);
+    EXPECT_EQ(protection.AllowFormatCells(), protectedAfter);
+    // A change that changes nothing makes no step.
+    protection.SetProtected(protectedAfter);
+    EXPECT_EQ(book.History().UndoActionCount(), 2);
+  }
 }

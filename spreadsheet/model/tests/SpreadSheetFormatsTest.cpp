@@ -418,14 +418,26 @@ TEST_F(TdxSpreadSheetFormatsTest, AFailedReadLeavesThePreviousWorkbook) {
   sheet.OptionsView().SetR1C1Reference(true);
   sheet.SetPassword(u"secret");
   ASSERT_TRUE(sheet.Modified());  // unsaved work
+  const int32_t steps = sheet.History().UndoActionCount();
+  int32_t historyReports = 0;
+  sheet.OnHistoryChanged.Subscribe([&](TdxCustomSpreadSheet&) { ++historyReports; });
   EXPECT_THROW_MESSAGE(sheet.LoadFromFile(Path("broken.grid")), EdxSpreadSheetReaderError, u"broken line");
   ExpectWorkbookKept(sheet);
   EXPECT_EQ(sheet.GetSheetByName(u"Data"), nullptr);
   EXPECT_TRUE(sheet.OptionsView().R1C1Reference());
   EXPECT_EQ(sheet.Password(), u"secret");
   EXPECT_TRUE(sheet.Modified()) << "the unsaved work is still unsaved; closing must still ask";
-  EXPECT_EQ(sheet.History().UndoActionCount(), 0);
+  EXPECT_EQ(sheet.History().UndoActionCount(), steps) << "the steps made on the kept workbook stay";
+  EXPECT_EQ(historyReports, 0) << "the history is what it was";
   EXPECT_FALSE(sheet.IsLoading());
+
+  // The steps made before the load undo and redo on the restored sheets: the second sheet's
+  // cell, the sheet itself, the first cell, and back.
+  sheet.History().Undo(steps);
+  EXPECT_EQ(sheet.SheetCount(), 1);
+  EXPECT_NE(CellText(sheet, 0, 0, 0), u"kept");
+  sheet.History().Redo(steps);
+  ExpectWorkbookKept(sheet);
 
   // The restored sheets are fully alive: they can be edited, undone and saved.
   sheet.GetSheet(0)->SetActive(true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -160,4 +163,58 @@ TEST(TdxSpreadSheetTableViewSortingHelper, ASortThatClosesACycleWarnsAndItsRedoS
   EXPECT_EQ(book.Text(u"B2"), "=E2");
   EXPECT_EQ(historyChanges, 1);
   EXPECT_EQ(book.Book.History().UndoActionCount(), 1);
+}
+
+// A sort of many rows tells how far it has gone through the workbook's progress event: from 0 to
+// 100, never back; a range with nothing in it ends at once.
+TEST(TdxSpreadSheetTableViewSortingHelper, ASortReportsItsProgressFromStartToEnd) {
+  TSheetEditBook book;
+  constexpr int32_t rows = 20000;
+  dxSpreadSheetUpdate(book.Book, [&] {
+    for (int32_t row = 0; row < rows; ++row) book.Sheet->CreateCell(row, 0)->SetAsFloat((row * 7) % rows);
+  });
+  std::vector<int32_t> reported;
+  book.Book.OnProgress = [&](TdxCustomSpreadSheet& ASender, int32_t APercent) {
+    EXPECT_EQ(&ASender, &book.Book);
+    reported.push_back(APercent);
+  };
+  dxSpreadSheetSortByColumnValues(book.Sheet, TRect{0, 0, 0, rows - 1}, {SO::soAscending}, {0});
+  EXPECT_EQ(book.Sheet->GetCell(rows - 1, 0)->AsFloat(), rows - 1);
+  ASSERT_GE(reported.size(), 5u) << "a step of each pass at least";
+  EXPECT_EQ(reported.front(), 0);
+  EXPECT_EQ(reported.back(), 100);
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+  EXPECT_EQ(std::adjacent_find(reported.begin(), reported.end()), reported.end()) << "each percent once";
+  reported.clear();
+  book.Set(u"C1", u"x");  // column B within the used area, empty
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"B1:B5"), {SO::soAscending}, {1});
+  EXPECT_EQ(reported, (std::vector<int32_t>{0, 100}));
+}
+
+// The region around a cell is every cell reached through values that touch, sides and corners
+// alike, whichever side it has to grow first.
+TEST(TdxSpreadSheetTableViewSortingHelper, TheCurrentRegionTakesEveryTouchingValue) {
+  struct TCase {
+    std::vector<const char16_t*> Filled;
+    const char16_t* Start;
+    const char16_t* Region;
+  };
+  const TCase cases[] = {
+      {{u"B2", u"C2", u"B3", u"C3"}, u"B2", u"B2:C3"},
+      // A corner touches: C3 reaches D4, which reaches D5 and so on.
+      {{u"C3", u"D4", u"D5", u"E6"}, u"C3", u"C3:E6"},
+      // A long column, then a column beside its foot that goes back up.
+      {{u"B2", u"B3", u"B4", u"B5", u"B6", u"C6", u"D5", u"D4", u"E3", u"F2"}, u"B2", u"B2:F6"},
+      // From an empty cell beside a table.
+      {{u"B2", u"C2", u"B3"}, u"C3", u"B2:C3"},
+      // A gap of one empty row or column stops the region.
+      {{u"B2", u"B4", u"D2"}, u"B2", u"B2:B2"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(platform::ToUtf8(test.Region));
+    TSheetEditBook book;
+    for (const char16_t* cell : test.Filled) book.Set(cell, u"1");
+    const TRect start = SheetArea(test.Start);
+    EXPECT_EQ(dxSpreadSheetCurrentRegion(*book.Sheet, start), SheetArea(test.Region));
+  }
 }

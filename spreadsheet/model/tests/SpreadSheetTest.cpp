@@ -232,13 +232,20 @@ TEST(TdxCustomSpreadSheet, ListenersHearDataChangesOnceAfterTheBracket) {
   EXPECT_EQ(listener->Count, 1);
 }
 
-TEST(TdxCustomSpreadSheet, ProtectingTheWorkbookClearsTheHistory) {
+// Protecting the workbook is a step of its own: the steps before it stay, and undo takes the
+// protection off before it reaches them.
+TEST(TdxCustomSpreadSheet, ProtectingTheWorkbookIsAStepOfItsOwn) {
   TdxSpreadSheet spreadSheet;
   spreadSheet.OptionsBehavior().SetHistory(true);
   spreadSheet.History().AddCommand(std::make_unique<TdxSpreadSheetHistoryCustomCommand>());
-  ASSERT_GT(spreadSheet.History().UndoActionCount(), 0);
+  ASSERT_EQ(spreadSheet.History().UndoActionCount(), 1);
   spreadSheet.OptionsProtection().SetProtected(true);
-  EXPECT_EQ(spreadSheet.History().UndoActionCount(), 0);
+  EXPECT_EQ(spreadSheet.History().UndoActionCount(), 2);
+  spreadSheet.History().Undo();
+  EXPECT_FALSE(spreadSheet.OptionsProtection().Protected());
+  EXPECT_EQ(spreadSheet.History().UndoActionCount(), 1);
+  spreadSheet.History().Redo();
+  EXPECT_TRUE(spreadSheet.OptionsProtection().Protected());
 }
 
 TEST(TdxCustomSpreadSheet, ViewOptionsReachTheFormatSettings) {

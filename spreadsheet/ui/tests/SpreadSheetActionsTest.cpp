@@ -558,6 +558,98 @@ TEST_F(TSortTableTest, OneColumnOfATableAsksWhetherItsRowsGoWhole) {
   EXPECT_EQ(Value(22, 8), 3.0);
 }
 
+// Under a list of payments (names in A, sums in B, C blank) stand the rows a user adds to sum it
+// up. A one-cell sort from B4 orders the payments alone: every row that aggregates the rows above
+// stays where it is, its formulas still reading all six payments; a row computed from the one
+// above it is a payment like the others. One undo puts everything back.
+TEST_F(TActionsTest, OneCellSortKeepsEverySummaryRowUnderTheValues) {
+  dxSpreadSheetFormulaEngineInitialize();
+  struct TRow {
+    const char16_t* Label;
+    const char16_t* Formula;
+    double Value;  // after the sort
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TRow> Below;
+    int32_t Kept;  // the rows at the bottom that stay
+  };
+  const std::vector<TCase> cases = {
+      {"a total", {{u"Итого", u"=SUM(B2:B7)", 210}}, 1},
+      {"a total and a count with no name",
+       {{u"Итого", u"=SUM(B2:B7)", 210}, {nullptr, u"=COUNT(B2:B7)", 6}},
+       2},
+      {"a total, a count and their average",
+       {{u"Итого", u"=SUM(B2:B7)", 210}, {u"Количество", u"=COUNT(B2:B7)", 6}, {u"Среднее", u"=B8/B9", 35}},
+       3},
+      {"the rows added one by one, and a largest",
+       {{u"Итого", u"=B2+B3+B4+B5+B6+B7", 210}, {u"Наибольшая", u"=MAX(B2:B7)", 60}},
+       2},
+      // Read from the row above it alone: a payment of its own, sorted with the others.
+      {"a payment computed from the one above", {{u"Доплата", u"=B7*2", 0}}, 0},
+  };
+  const double sums[] = {30, 10, 60, 20, 50, 40};
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Sheet().ClearCells(TRect{0, 0, 5, 20});
+    Put(0, 0, u"Платёж");
+    Put(0, 1, u"Сумма");
+    for (int32_t i = 0; i < 6; ++i) {
+      Put(1 + i, 0, u"p" + platform::IntToStr(i));
+      Sheet().CreateCell(1 + i, 1)->SetAsFloat(sums[i]);
+    }
+    for (size_t i = 0; i < test.Below.size(); ++i) {
+      const int32_t row = 7 + static_cast<int32_t>(i);
+      if (test.Below[i].Label != nullptr) Put(row, 0, test.Below[i].Label);
+      Sheet().CreateCell(row, 1)->SetText(test.Below[i].Formula, true);
+    }
+    Book.History().Clear();
+    const int32_t last = 6 + static_cast<int32_t>(test.Below.size());
+    const auto column = [&](int32_t AColumn) {
+      std::vector<String> texts;
+      for (int32_t row = 0; row <= last; ++row) {
+        TdxSpreadSheetCell* cell = Sheet().GetCell(row, AColumn);
+        texts.push_back(cell == nullptr     ? String()
+                        : cell->IsFormula() ? cell->AsFormula()->AsText()
+                                            : cell->AsString());
+      }
+      return texts;
+    };
+    const std::vector<String> namesBefore = column(0), sumsBefore = column(1);
+    Select({1, 3, 1, 3}, 1, 3);
+    TdxSpreadSheetSortDescending down;
+    ASSERT_TRUE(down.Execute(&Target));
+    EXPECT_EQ(Sheet().Selection().Area(), (TRect{0, 1, 1, last - test.Kept}));
+    EXPECT_EQ(Text(0, 1), u"Сумма");
+    // The summary rows stand where they were, with the same formulas and what they compute.
+    const std::vector<String> names = column(0), formulas = column(1);
+    for (int32_t row = last - test.Kept + 1; row <= last; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(names[static_cast<size_t>(row)], namesBefore[static_cast<size_t>(row)]);
+      EXPECT_EQ(formulas[static_cast<size_t>(row)], sumsBefore[static_cast<size_t>(row)]);
+      EXPECT_EQ(Sheet().GetCell(row, 1)->AsVariant().ToDouble(),
+                test.Below[static_cast<size_t>(row - 7)].Value);
+    }
+    // The payments in descending order, each name on its sum's row (a moved formula reads other
+    // rows, so only the sorted area tells of the computed payment).
+    for (int32_t row = 1; row < 6 && test.Kept > 0; ++row)
+      EXPECT_GE(Sheet().GetCell(row, 1)->AsVariant().ToDouble(),
+                Sheet().GetCell(row + 1, 1)->AsVariant().ToDouble())
+          << row;
+    for (int32_t row = 1; row <= 6 && test.Kept > 0; ++row) {
+      const double sum = Sheet().GetCell(row, 1)->AsVariant().ToDouble();
+      const auto index =
+          static_cast<size_t>(std::find(std::begin(sums), std::end(sums), sum) - std::begin(sums));
+      ASSERT_LT(index, std::size(sums)) << row;
+      EXPECT_EQ(Text(row, 0), u"p" + platform::IntToStr(static_cast<int64_t>(index)));
+    }
+    ASSERT_EQ(Book.History().UndoActionCount(), 1);
+    Book.History().Undo();
+    EXPECT_EQ(column(0), namesBefore);
+    EXPECT_EQ(column(1), sumsBefore);
+  }
+}
+
 // A sheet that holds cells goes only when the user agrees, to a question that says whether undo
 // brings it back; an empty one goes without a question.
 TEST_F(TActionsTest, DeletingASheetOfDataAsksFirst) {

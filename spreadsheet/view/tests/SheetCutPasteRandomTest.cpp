@@ -10,6 +10,7 @@
 // (once or in tiles) every pasted cell by those of the cell it copies and every other cell by its
 // own, as computed from the rules as they stood before the paste.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -534,6 +535,70 @@ TEST_F(TSheetCutPasteRandomTest, FormulasShowWhatAFreshCalculationGivesThroughCu
       ExpectFreshRecalculation();
     });
   });
+}
+
+// The checks of the random run fire: a move made wrong on purpose, by hand rather than through
+// the move code, is reported, and the real move is not. Left behind, a formula that read the moved
+// cell still reads its old place, which the same move in a workbook read afresh tells; kept, a
+// result that the move should have changed differs from what a fresh calculation gives.
+TEST_F(TSheetCutPasteRandomTest, TheFreshChecksReportAWrongMove) {
+  TdxSpreadSheetTableView& sheet = SheetAt(0);
+  const TRect moved = cxRect(0, 0, 0, 0);  // A1, moved to C3
+  const TPoint target{2, 2};
+  struct TCase {
+    const char* Name;
+    std::function<void()> Move;
+    bool SameEdit;         // compared with the same move read afresh, else with a fresh calculation
+    const char* Reported;  // what the check says, nullptr for nothing
+  };
+  const auto byHand = [&] {
+    sheet.CreateCell(2, 2)->SetAsInteger(5);
+    sheet.ClearCells(moved);
+  };
+  const TCase cases[] = {
+      {"the real move, read afresh", [&] { dxSpreadSheetMoveCells(&sheet, moved, target); }, true, nullptr},
+      {"the real move, calculated afresh", [&] { dxSpreadSheetMoveCells(&sheet, moved, target); }, false,
+       nullptr},
+      {"a reader left behind", byHand, true, "Доходы!B1 (the same edit read afresh)"},
+      {"a result kept",
+       [&] {
+         // Made with the calculation off, and left so: what reads the target shows what it did.
+         Book.OptionsBehavior().AutomaticCalculation = false;
+         byHand();
+         sheet.GetCell(0, 1)->SetText(u"=C3*2", true);
+         Book.OptionsBehavior().AutomaticCalculation = true;
+       },
+       false, "Доходы!D1 (read afresh)"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    sheet.ClearCells(cxRect(0, 0, 10, 10));
+    sheet.CreateCell(0, 0)->SetAsInteger(5);          // A1
+    sheet.CreateCell(0, 1)->SetText(u"=A1*2", true);  // B1, reads the moved cell
+    sheet.CreateCell(2, 2)->SetAsInteger(7);          // C3, the target
+    sheet.CreateCell(0, 3)->SetText(u"=C3+1", true);  // D1, reads the target
+    std::unique_ptr<TdxSpreadSheet> edited = FreshBook();
+    dxSpreadSheetMoveCells(dynamic_cast<TdxSpreadSheetTableView*>(edited->GetSheet(0)), moved, target);
+    test.Move();
+    ::testing::TestPartResultArray reported;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter intercept(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+      if (test.SameEdit)
+        ExpectFormulasOf(*edited, "the same edit read afresh");
+      else
+        ExpectFreshRecalculation();
+    }
+    if (test.Reported == nullptr) {
+      EXPECT_EQ(reported.size(), 0) << (reported.size() > 0 ? reported.GetTestPartResult(0).message() : "");
+      continue;
+    }
+    ASSERT_GE(reported.size(), 1) << "the check never fired";
+    std::string messages;
+    for (int i = 0; i < reported.size(); ++i)
+      messages += std::string(reported.GetTestPartResult(i).message()) + "\n";
+    EXPECT_NE(messages.find(test.Reported), std::string::npos) << messages;
+  }
 }
 
 }  // namespace

@@ -675,6 +675,7 @@ TEST_F(TSheetCutPasteTest, ACutThatCannotMoveStaysWaitingAndChangesNothing) {
   Set(D, u"A1", u"5");
   Set(D, u"B1", u"=A1*2");
   Sheet(D).OptionsProtection().SetProtected(true);
+  const int32_t steps = Book.History().UndoActionCount();
   Select(D, Area(u"A1"));
   Helper::Cut(&Sheet(D));
   Select(D, Area(u"D1"));
@@ -682,7 +683,7 @@ TEST_F(TSheetCutPasteTest, ACutThatCannotMoveStaysWaitingAndChangesNothing) {
   EXPECT_EQ(Content(D, u"A1"), u"5");
   EXPECT_EQ(Content(D, u"D1"), u"");
   EXPECT_EQ(Content(D, u"B1"), u"=A1*2");
-  EXPECT_EQ(Book.History().UndoActionCount(), 0);
+  EXPECT_EQ(Book.History().UndoActionCount(), steps);
 }
 
 TEST_F(TSheetCutPasteTest, ACutPastedIntoAnotherWorkbookIsACopyThatLeavesItsSource) {

@@ -159,7 +159,9 @@ const TdxStyleCollectionBase& TdxEditStyleFormController::DocumentStylesOfKind()
 }
 
 String TdxEditStyleFormController::SampleText() const {
-  auto* pieceTable = static_cast<TdxPieceTable*>(FModel.MainPieceTable());
+  // The paragraph was found at the selection, in the story the caret is in (a header's, a text
+  // box's), which stays active while the dialog is open.
+  auto* pieceTable = static_cast<TdxPieceTable*>(FModel.ActivePieceTable());
   String text;
   if (FParagraphIndex >= 0 && FParagraphIndex < pieceTable->Paragraphs()->Count()) {
     const auto* paragraph = pieceTable->Paragraphs()->GetItem(FParagraphIndex);

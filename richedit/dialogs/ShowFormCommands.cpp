@@ -18,6 +18,7 @@
 #include "richedit/dialogs/TableOfContentsFormController.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -185,9 +186,12 @@ TdxSymbolProperties TdxShowSymbolFormCommand::GetStartSymbol(IdxCommandUIState& 
   TdxPieceTable* pieceTable = GetActivePieceTable();
   TdxDocumentModel* model = GetDocumentModel();
   if (symbol.FontName.empty() && pieceTable != nullptr && model != nullptr) {
+    // The run the position is in; an empty range's end would be the position before it, which a
+    // caret at the start of a story (a new header's first place) does not have.
     const int32_t end = static_cast<TdxSelection*>(model->Selection())->NormalizedEnd();
-    const std::unique_ptr<TdxRunInfo> info = pieceTable->FindRunInfo(end, 0);
-    symbol.SetFontName(pieceTable->Runs()->GetItem(info->Start().RunIndex())->FontName());
+    const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(
+        pieceTable, std::clamp(end, 0, pieceTable->DocumentEndLogPosition()));
+    symbol.SetFontName(pieceTable->Runs()->GetItem(at.RunIndex())->FontName());
   }
   return symbol;
 }

@@ -192,23 +192,30 @@ bool TdxRowsController::AddFloatingObjectToLayout(TdxFloatingObjectAnchorBox* AF
                                                   TdxBoxInfo& ABoxInfo) {
   TdxFloatingObjectAnchorRun* run = AnchorRunAt(FPieceTable, ABoxInfo.StartPos.RunIndex);
   if (!run || run->ExcludeFromLayout() || !FFloatingObjectsLayout || !AFloatingObjectAnchorBox) return false;
+  // A box kept from an earlier layout names its run by the index the run had then: an edit
+  // before the anchor (a table deleted above it) moves the run, and the box finds its run, and
+  // its text box's story, only once it follows its anchor again.
+  const auto followAnchor = [AFloatingObjectAnchorBox](TdxFloatingObjectBox* ABox) {
+    ABox->SetStartPos(AFloatingObjectAnchorBox->StartPos());
+    ABox->SetEndPos(AFloatingObjectAnchorBox->EndPos());
+  };
   if (TdxFloatingObjectBox* placed = FFloatingObjectsLayout->GetFloatingObject(run)) {
     if (Wraps(*run)) placed->SetLockPosition(true);
+    followAnchor(placed);
     ApplyExistingFloatingObjectBounds(AFloatingObjectAnchorBox, run, placed);
     return false;
   }
   TdxFloatingObjectBox* box = AFloatingObjectAnchorBox->FloatingObjectBox();
   if (box) {
+    followAnchor(box);
     ApplyExistingFloatingObjectBounds(AFloatingObjectAnchorBox, run, box);
   } else {
     box = CreateFloatingObjectBox(AFloatingObjectAnchorBox, run);
     AFloatingObjectAnchorBox->SetFloatingObjectBox(box);
   }
-  // A box kept from an earlier layout follows its anchor, whose run may have moved since, and
-  // forgets the restart that placed it then: only the caller that restarts now sets it again.
+  // A kept box also forgets the restart that placed it then: only the caller that restarts now
+  // sets it again.
   box->SetWasRestart(false);
-  box->SetStartPos(AFloatingObjectAnchorBox->StartPos());
-  box->SetEndPos(AFloatingObjectAnchorBox->EndPos());
   FFloatingObjectsLayout->Add(run, box);
   UpdateCurrentTableCellBottom(box);
   RecreateHorizontalPositionController();

@@ -6,6 +6,8 @@
 
 #include "platform/testing/LocaleScope.h"
 #include "richedit/dialogs/EditStyleFormController.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
@@ -98,6 +100,28 @@ TEST_F(TdxEditStyleFormControllerTest, SampleTextIsTheParagraphUpTo255Characters
   EXPECT_EQ(Edit(Quote)->SampleText(), sample);
   MainOf(FModel).InsertText(0, String(300, u'x'));
   EXPECT_EQ(Edit(Quote)->SampleText(), String(255, u'x'));
+}
+
+// With the caret in a header, the style found there and the sample shown are the header's
+// paragraph's, not the main text's paragraph of the same number.
+TEST_F(TdxEditStyleFormControllerTest, SampleTextIsTheParagraphOfTheStoryTheCaretIsIn) {
+  MainOf(FModel).InsertPlainText(0, u"body words");
+  TdxSection* section = FModel.Sections()->Items(0);
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header->InsertPlainText(0, u"header words");
+  header->Paragraphs()->GetItem(0)->SetParagraphStyleIndex(FModel.ParagraphStyles()->IndexOf(Quote));
+  FModel.SetActivePieceTable(header, section);
+  auto* selection = static_cast<TdxSelection*>(FModel.Selection());
+  selection->SetStart(3);
+  selection->SetEnd(3);
+  const TdxStyleToEdit found = FindStyleToEdit(FModel);
+  ASSERT_EQ(found.Style, Quote);
+  ASSERT_EQ(found.ParagraphIndex, 0);
+  const TdxEditStyleFormController controller(FModel, *found.Style, found.IsParagraphStyle,
+                                              found.ParagraphIndex, FScratch);
+  EXPECT_EQ(controller.SampleText(), u"header words");
 }
 
 TEST_F(TdxEditStyleFormControllerTest, OkCarriesNameParentAndFollowingStyleAsOneUndoStep) {

@@ -11,6 +11,9 @@
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/TabsFormController.h"
 #include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
@@ -226,6 +229,64 @@ TEST_F(TdxShowFormCommandsTest, SymbolStartsWithTheRunFontAndInsertsAsOneUndoSte
   TdxPieceTable& body = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
   const std::unique_ptr<TdxRunInfo> info = body.FindRunInfo(3, 1);
   EXPECT_EQ(body.Runs()->GetItem(info->Start().RunIndex())->FontName(), u"Symbol");
+}
+
+// In a header, a footer and a text box as in the main text, the dialog opens on the font of the
+// run at the caret, at the story's first place too, and inserts there as one undo step; the other
+// stories keep their text.
+TEST_F(TdxShowFormCommandsTest, SymbolOpensAndInsertsInEveryStoryAtItsStartToo) {
+  Control->SetRtfText(
+      u"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}{\\f2 Symbol;}{\\f3 Times New Roman;}}"
+      u"{\\header\\pard\\f1 head\\par}{\\footer\\pard\\f2 foot\\par}\\pard\\f0 body "
+      u"{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt\\pard\\f3 "
+      u"box\\par}}}\\par}");
+  TdxSection* section = Model().Sections()->Items(0);
+  TdxPieceTable& body = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  const auto storyOf = [](TdxContentTypeBase* AContent) {
+    return static_cast<TdxPieceTable*>(AContent->PieceTable());
+  };
+  TdxPieceTable* box = nullptr;
+  for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(body))
+    if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+      box = storyOf(content->TextBox());
+  ASSERT_NE(box, nullptr);
+  struct TCase {
+    const char* Name;
+    TdxPieceTable* Story;
+    int32_t At;
+    const char16_t* Font;
+    const char16_t* Text;  // the story's text after the insertion
+  };
+  const TCase cases[] = {
+      {"the main text's start", &body, 0, u"Arial", u"\u00B1body \b"},
+      {"the header's start", storyOf(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)), 0,
+       u"Courier New", u"\u00B1head"},
+      {"inside the header", storyOf(section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)), 2,
+       u"Courier New", u"he\u00B1ad"},
+      {"the footer's start", storyOf(section->Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)), 0,
+       u"Symbol", u"\u00B1foot"},
+      {"the text box's start", box, 0, u"Times New Roman", u"\u00B1box"},
+  };
+  Window.EditSymbol = [](TdxRichEditInsertSymbolController& AController) {
+    AController.UnicodeChar = u'\u00B1';
+    AController.FontName.clear();  // the font the dialog opened on, kept
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Story, nullptr);
+    Model().SetActivePieceTable(c.Story, c.Story == &body || c.Story == box ? nullptr : section);
+    Select(c.At, c.At);
+    const String before = c.Story->GetPlainText(0, c.Story->DocumentEndLogPosition());
+    const std::string document = Dump();
+    const int32_t shows = Window.Shows;
+    RunAsOneUndoStep<TdxShowSymbolFormCommand>();
+    EXPECT_EQ(Window.Shows, shows + 1) << "the dialog did not open";
+    EXPECT_EQ(Window.ShownSymbol.FontName, c.Font);
+    EXPECT_EQ(c.Story->GetPlainText(0, c.Story->DocumentEndLogPosition()), c.Text);
+    Model().History()->Undo();
+    EXPECT_EQ(c.Story->GetPlainText(0, c.Story->DocumentEndLogPosition()), before);
+    EXPECT_EQ(Dump(), document);
+  }
 }
 
 TEST_F(TdxShowFormCommandsTest, SymbolWithCallbackInsertsNothing) {

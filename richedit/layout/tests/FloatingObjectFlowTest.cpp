@@ -15,6 +15,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/testing/FloatingObjectLayoutSupport.h"
@@ -265,4 +266,181 @@ TEST_F(TdxFloatingObjectFlowTest, PicturesBeforeTablesThatRunOverPagesAllReachTh
     }
   }
   EXPECT_EQ(objects, groups);
+}
+
+namespace {
+
+// The anchor runs of the objects the layout placed, page by page: each box names its run by the
+// index the layout read it at, which must still be the anchor's.
+std::vector<TdxFloatingObjectBox*> PlacedObjects(TdxDocumentLayout& ALayout) {
+  std::vector<TdxFloatingObjectBox*> result;
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p) {
+    TdxPage& page = *ALayout.Pages()[p];
+    for (TdxPageFloatingObjectList* list :
+         {&page.FloatingObjects(), &page.ForegroundFloatingObjects(), &page.BackgroundFloatingObjects()})
+      for (TdxFloatingObjectBox* box : *list) result.push_back(box);
+  }
+  return result;
+}
+
+::testing::AssertionResult EveryPlacedObjectNamesItsAnchor(TdxDocumentLayout& ALayout) {
+  for (TdxFloatingObjectBox* box : PlacedObjects(ALayout))
+    if (box->GetFloatingObjectRun() == nullptr)
+      return ::testing::AssertionFailure() << "a box names run " << box->StartPos().RunIndex << ", no anchor";
+  return ::testing::AssertionSuccess();
+}
+
+// A text box placed from the paragraph it is anchored in, at the paragraph's start, in front of
+// the text (as a box drawn over a letter is) or with the text wrapping round it.
+void InsertTextBoxAtParagraph(TdxDocumentModel& AModel, TdxPieceTable& ATable, int32_t AParagraph,
+                              int32_t AOffsetY, bool AWraps) {
+  const int32_t at = ATable.Paragraphs()->GetItem(AParagraph)->LogPosition();
+  InsertSquareWrappedTextBox(AModel, ATable, at, TSize{100, 40}, u"box text", 150, AOffsetY);
+  const int32_t run = TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, at).RunIndex();
+  TdxFloatingObjectProperties& properties =
+      *static_cast<TdxFloatingObjectAnchorRun*>(ATable.Runs()->GetItem(run))->FloatingObjectProperties();
+  properties.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  if (!AWraps) properties.SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+}
+
+}  // namespace
+
+// A table deleted above a text box anchored after it: the paragraph of the box, which kept its
+// measured boxes, moves up with its box, and the box goes on naming its anchor, whose run moved
+// by every run of the table; undo brings the table back and the box down again, redo deletes it
+// again. Each layout is a fresh one's.
+TEST_F(TdxFloatingObjectFlowTest, ATextBoxAfterADeletedTableMovesUpWithItsParagraph) {
+  for (const bool wraps : {false, true}) {
+    SCOPED_TRACE(wraps ? "wrapped" : "in front of the text");
+    SetPage(300, 2000);
+    String text = u"before";
+    for (int32_t c = 0; c < 10; ++c) text += u"\rcell " + platform::FromUtf8(std::to_string(c));
+    SetText(text + u"\rafter the table\rbetween\ranother box\rlast");
+    TdxTable* table = Main().ConvertParagraphsToTable(1, 5, 2);
+    MakeCellsPlain(table, 100);
+    InsertTextBoxAtParagraph(Model, Main(), 13, 0, wraps);
+    InsertTextBoxAtParagraph(Model, Main(), 11, 0, wraps);
+    PlainParagraphs();
+    Model.History()->Clear();
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_TRUE(EveryPlacedObjectNamesItsAnchor(run->Layout));
+    // The top of the later box.
+    const auto boxTop = [&] {
+      int32_t top = -1;
+      for (const TdxFloatingObjectBox* box : PlacedObjects(run->Layout))
+        top = std::max(top, box->Bounds().Top);
+      return top;
+    };
+    const int32_t topWithTable = boxTop();
+    ASSERT_GT(topWithTable, 0);
+    const int32_t start = Paragraph(1)->LogPosition();
+    const int32_t tableEnd = Paragraph(10)->EndLogPosition();
+
+    Main().DeleteTableWithContent(table);
+    ASSERT_EQ(Main().Tables()->Count(), 0);
+    ASSERT_NO_THROW(LayOutAgain(*run, start, start));
+    EXPECT_TRUE(EveryPlacedObjectNamesItsAnchor(run->Layout));
+    EXPECT_LT(boxTop(), topWithTable);
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
+
+    Model.History()->Undo();
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    ASSERT_NO_THROW(LayOutAgain(*run, start, tableEnd));
+    EXPECT_TRUE(EveryPlacedObjectNamesItsAnchor(run->Layout));
+    EXPECT_EQ(boxTop(), topWithTable);
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
+
+    Model.History()->Redo();
+    ASSERT_NO_THROW(LayOutAgain(*run, start, start));
+    EXPECT_TRUE(EveryPlacedObjectNamesItsAnchor(run->Layout));
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
+  }
+}
+
+// Random edits of pages with tables and text boxes anchored after them and further on: tables
+// deleted and made, text typed, undo and redo; each edit laid out again from where it changed,
+// the paragraphs after it keeping their measured boxes, gives what a fresh layout gives, and every
+// placed object names its anchor.
+TEST_F(TdxFloatingObjectFlowTest, RandomTableDeletesWithTextBoxesAfterThemLayOutAsAFreshLayout) {
+  int32_t deleted = 0, undone = 0;
+  ForEachRandomSeed(RandomSeedRange(1, 6), [&](uint32_t ASeed) {
+    SetPage(300, 400);  // thirty characters a row, twenty rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), ASeed);
+    SetText(edits.Words(18, 4, 6));
+    for (int32_t p = 15; p >= 0; p -= 5) MakeCellsPlain(Main().ConvertParagraphsToTable(p, 2, 1), 100);
+    // A box in the paragraph after each table and in a paragraph further on.
+    for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; --p)
+      if (Main().TableCellsManager()->GetCell(p) == nullptr &&
+          (p % 4 == 1 || (p > 0 && Main().TableCellsManager()->GetCell(p - 1) != nullptr)))
+        InsertTextBoxAtParagraph(Model, Main(), p, edits.Pick(-20, 20), edits.Pick(0, 1) == 1);
+    PlainParagraphs();
+    Model.History()->Clear();
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    // What each edit in the history changed: where, and where the change ended once done and
+    // once undone.
+    struct TStep {
+      int32_t From, DoneEnd, UndoneEnd;
+    };
+    std::vector<TStep> done, undoneSteps;
+    const auto edit = [&](int32_t AFrom, int32_t ADoneEnd, int32_t AUndoneEnd,
+                          const std::function<void()>& AEdit) {
+      Model.ResetMerging();  // typing joins no earlier typing: every edit is a step of its own
+      const int32_t before = Model.History()->CurrentIndex();
+      AEdit();
+      ASSERT_EQ(Model.History()->CurrentIndex(), before + 1) << "the edit is not one step";
+      done.push_back({AFrom, ADoneEnd, AUndoneEnd});
+      undoneSteps.clear();
+      RelayoutAfterEdit(*run, Main(), AFrom, ADoneEnd);
+    };
+    RunRandomSteps(24, [&] {
+      const int32_t kind = edits.Pick(0, 9);
+      const int32_t tables = Main().Tables()->Count();
+      if (kind < 3 && tables > 0) {
+        TdxTable* table = Main().Tables()->GetTable(edits.Pick(0, tables - 1));
+        if (table->NestedLevel() > 0) return;
+        const int32_t from = Paragraph(table->StartParagraphIndex())->LogPosition();
+        const int32_t end = Paragraph(table->EndParagraphIndex())->EndLogPosition();
+        SCOPED_TRACE("delete the table at " + std::to_string(from));
+        edit(from, from, end, [&] { Main().DeleteTableWithContent(table); });
+        ++deleted;
+      } else if (kind < 5 && !done.empty()) {
+        const TStep step = done.back();
+        SCOPED_TRACE("undo");
+        Model.History()->Undo();
+        done.pop_back();
+        undoneSteps.push_back(step);
+        RelayoutAfterEdit(*run, Main(), step.From, step.UndoneEnd);
+        ++undone;
+      } else if (kind < 6 && !undoneSteps.empty()) {
+        const TStep step = undoneSteps.back();
+        SCOPED_TRACE("redo");
+        Model.History()->Redo();
+        undoneSteps.pop_back();
+        done.push_back(step);
+        RelayoutAfterEdit(*run, Main(), step.From, step.DoneEnd);
+      } else if (kind < 8) {
+        const int32_t at = edits.Pick(0, Main().DocumentEndLogPosition());
+        SCOPED_TRACE("type at " + std::to_string(at));
+        edit(at, at + 3, at, [&] { Main().InsertText(at, u"xyz"); });
+      } else {
+        // Two paragraphs outside tables, next to each other, made a table of two rows.
+        const int32_t p = edits.Pick(0, Main().Paragraphs()->Count() - 3);
+        if (Main().TableCellsManager()->GetCell(p) || Main().TableCellsManager()->GetCell(p + 1)) return;
+        const int32_t from = Paragraph(p)->LogPosition();
+        const int32_t end = Paragraph(p + 1)->EndLogPosition();
+        SCOPED_TRACE("make a table at " + std::to_string(from));
+        edit(from, end, end, [&] {
+          TdxHistoryTransaction::Run(Model.History(),
+                                     [&] { MakeCellsPlain(Main().ConvertParagraphsToTable(p, 2, 1), 100); });
+        });
+      }
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectSameLayout(DumpLayout(run->Layout), DumpLayout(edits.FormatFresh()->Layout)));
+      EXPECT_TRUE(EveryPlacedObjectNamesItsAnchor(run->Layout));
+    });
+  });
+  if (!RandomRunSeedsAreFixed()) return;
+  EXPECT_GT(deleted, 0);
+  EXPECT_GT(undone, 0);
 }

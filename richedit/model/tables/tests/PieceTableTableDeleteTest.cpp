@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/TableTestSupport.h"
 
 namespace {
@@ -108,4 +110,62 @@ TEST(TdxPieceTableTableDelete, TheMarkThatEndsACellStays) {
     EXPECT_EQ(TableDeleteParagraphTexts(pieceTable), paragraphs);
     EXPECT_EQ(TablesText(pieceTable), tables);
   }
+}
+
+// A table deleted whole takes its paragraphs; the text boxes and the picture anchored after it
+// stay anchored in their paragraphs, now right after the text before the table, with their
+// stories; undo brings the table back above them, redo takes it again.
+TEST(TdxPieceTableTableDelete, ObjectsAnchoredAfterADeletedTableStayInTheirParagraphs) {
+  TdxDocumentModel model;
+  auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  String text = u"Текст";
+  for (int32_t c = 0; c < 10; ++c) text += u"\r";
+  pieceTable.InsertPlainText(0, text + u"\rПосле таблицы.\rрисунок\rещё");
+  TdxTable* table = pieceTable.ConvertParagraphsToTable(1, 2, 5);
+  const auto paragraphStart = [&](int32_t AIndex) {
+    return pieceTable.Paragraphs()->GetItem(AIndex)->LogPosition();
+  };
+  InsertSquareWrappedTextBox(model, pieceTable, paragraphStart(11), TSize{100, 40}, u"Надпись после таблицы");
+  InsertSquareWrappedPicture(pieceTable, paragraphStart(12), TSize{50, 50}, 0, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  InsertSquareWrappedTextBox(model, pieceTable, paragraphStart(13), TSize{100, 40}, u"Надпись после рисунка");
+  model.History()->Clear();
+  // Each object: the paragraph its anchor is in, with that paragraph's text, and its story.
+  const auto objects = [&] {
+    std::string result;
+    for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(pieceTable)) {
+      const TdxParagraph* paragraph = static_cast<const TdxParagraph*>(anchor->Paragraph());
+      // (The anchor is the character \b that starts the paragraph.)
+      result += std::to_string(paragraph->Index()) + ":" +
+                platform::ToUtf8(pieceTable.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        const auto& story = *static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+        result += "[" + platform::ToUtf8(story.GetPlainText(0, story.DocumentEndLogPosition())) + "]";
+      }
+      result += ";";
+    }
+    return result;
+  };
+  const std::string tablesBefore = TablesText(pieceTable);
+  const std::string objectsBefore = objects();
+  ASSERT_EQ(objectsBefore,
+            "11:\bПосле таблицы.[Надпись после таблицы];12:\bрисунок;13:\bещё[Надпись после рисунка];");
+
+  pieceTable.DeleteTableWithContent(table);
+  const std::string objectsAfter =
+      "1:\bПосле таблицы.[Надпись после таблицы];2:\bрисунок;3:\bещё[Надпись после рисунка];";
+  ExpectTablesConsistent(pieceTable);
+  EXPECT_EQ(TablesText(pieceTable), "");
+  EXPECT_EQ(objects(), objectsAfter);
+  EXPECT_EQ(pieceTable.GetPlainText(0, 5), u"Текст");
+  ASSERT_EQ(model.History()->Count(), 1);
+
+  model.History()->Undo();
+  ExpectTablesConsistent(pieceTable);
+  EXPECT_EQ(TablesText(pieceTable), tablesBefore);
+  EXPECT_EQ(objects(), objectsBefore);
+  model.History()->Redo();
+  ExpectTablesConsistent(pieceTable);
+  EXPECT_EQ(TablesText(pieceTable), "");
+  EXPECT_EQ(objects(), objectsAfter);
 }

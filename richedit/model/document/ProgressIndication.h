@@ -61,6 +61,8 @@ class TdxProgressIndication : public IdxProgressIndicationService {
   void SetProgress(int32_t ACurrentProgress) override;
   void End() override;
 
+  // The time in days from here on; the wall clock when empty.
+  void SetClock(std::function<double()> AClock) { FClock = std::move(AClock); }
   TdxProgressIndicationState IndicationState() const { return FIndicationState; }
   int32_t NormalizedProgress() const { return FNormalizedProgress; }
 

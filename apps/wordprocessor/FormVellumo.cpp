@@ -44,6 +44,7 @@
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/VellumoMailMerge.h"
+#include "apps/wordprocessor/VellumoProgress.h"
 #include "apps/wordprocessor/VellumoSpelling.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/VellumoStatusPanels.h"
@@ -84,6 +85,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
+#include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -623,6 +625,12 @@ void TFormVellumo::CreateStatusBar() {
   setStatusBar(FStatusBar);
   FModifiedPanel = &FStatusBar->AddStateIndicatorPanel();
   FStatusPanels = std::make_unique<TVellumoStatusPanels>(*FStatusBar, *FRichEdit, FRulerHost->Owner());
+  FProgressIndicator = std::make_shared<TVellumoProgressIndicator>(*FStatusBar, *FRichEdit);
+  RegisterProgressIndicator();
+  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
+    const auto token = inner->DocumentModelReplaced.Subscribe([this] { RegisterProgressIndicator(); });
+    FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
+  }
   auto* zoom = new QWidget(FStatusBar);
   auto* zoomLayout = new QHBoxLayout(zoom);
   zoomLayout->setContentsMargins(0, 0, 0, 0);
@@ -642,6 +650,13 @@ void TFormVellumo::CreateStatusBar() {
     FZoomCaption->setText(QString::asprintf("%3d %%", ZoomPercent(zoom)));
     FRichEdit->RunUserCommand([this, zoom] { SetZoom(zoom); });
   });
+}
+
+void TFormVellumo::RegisterProgressIndicator() {
+  TdxDocumentModel* model = FRichEdit != nullptr ? FRichEdit->DocumentModel() : nullptr;
+  if (model == nullptr || FProgressIndicator == nullptr) return;
+  model->ServiceManager()->RemoveService<IdxProgressIndicationService>();
+  model->ServiceManager()->AddService<IdxProgressIndicationService>(FProgressIndicator);
 }
 
 void TFormVellumo::SyncZoomTrackBar() {

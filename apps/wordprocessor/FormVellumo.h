@@ -16,6 +16,7 @@
 #include "apps/common/DocumentFlow.h"
 #include "platform/core/String.h"
 
+class TVellumoProgressIndicator;
 class QLabel;
 class QPrinter;
 class TdxReportPreviewDialog;
@@ -131,6 +132,8 @@ class TFormVellumo : public QMainWindow {
   QLabel& ZoomCaption() const { return *FZoomCaption; }
   QTimer& AutoSaveTimer() const { return *FAutoSaveTimer; }
   TdxRibbonStatusBar& StatusBar() const { return *FStatusBar; }
+  // The progress of a long load, in the status bar; registered on every document the window shows.
+  TVellumoProgressIndicator& ProgressIndicator() const { return *FProgressIndicator; }
   // The page, word count and language panels of the status bar.
   TVellumoStatusPanels& StatusPanels() const { return *FStatusPanels; }
   // The actions the dialog launchers run; hidden until the dialogs exist.
@@ -368,6 +371,8 @@ class TFormVellumo : public QMainWindow {
   TdxAboutBrowser* FAboutBrowser = nullptr;
   TFormRecovery* FRecovery = nullptr;
   TdxRibbonStatusBar* FStatusBar = nullptr;
+  std::shared_ptr<TVellumoProgressIndicator> FProgressIndicator;
+  void RegisterProgressIndicator();
   QLabel* FModifiedPanel = nullptr;
   std::unique_ptr<TVellumoStatusPanels> FStatusPanels;
   TdxStatusBarKeyboardStatePanel* FKeyboardStatePanel = nullptr;

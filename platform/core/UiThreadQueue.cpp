@@ -26,6 +26,7 @@ size_t UiThreadQueue::Drain() {
   std::function<void(std::exception_ptr)> handler;
   {
     std::lock_guard<std::mutex> lock(FLock);
+    if (FHolds > 0) return 0;
     items.swap(FItems);
     handler = FExceptionHandler;
   }
@@ -64,6 +65,26 @@ size_t UiThreadQueue::PendingCount() const {
 void UiThreadQueue::SetWakeUp(std::function<void()> AWakeUp) {
   std::lock_guard<std::mutex> lock(FLock);
   FWakeUp = std::move(AWakeUp);
+}
+
+void UiThreadQueue::Hold() {
+  std::lock_guard<std::mutex> lock(FLock);
+  ++FHolds;
+}
+
+void UiThreadQueue::Release() {
+  std::function<void()> wakeUp;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FHolds > 0) --FHolds;
+    if (FHolds == 0 && !FItems.empty()) wakeUp = FWakeUp;
+  }
+  if (wakeUp) wakeUp();
+}
+
+bool UiThreadQueue::Held() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FHolds > 0;
 }
 
 }  // namespace platform

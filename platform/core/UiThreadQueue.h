@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -32,6 +33,12 @@ class UiThreadQueue {
   size_t PendingCount() const;
   // Called after each enqueue, on the enqueuing thread; the event loop posts itself a drain.
   void SetWakeUp(std::function<void()> AWakeUp);
+  // While held (holds nest), Drain runs nothing and the work waits: the UI thread holds the queue
+  // while it lets the window paint in the middle of changing a document (a long load showing its
+  // progress). The last Release wakes the event loop again when work waits.
+  void Hold();
+  void Release();
+  bool Held() const;
 
  private:
   struct Item {
@@ -42,6 +49,7 @@ class UiThreadQueue {
   std::deque<Item> FItems;
   std::function<void()> FWakeUp;
   std::function<void(std::exception_ptr)> FExceptionHandler;
+  int32_t FHolds = 0;
 };
 
 }  // namespace platform

@@ -35,6 +35,7 @@
 #include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/ProgressIndication.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
@@ -538,6 +539,8 @@ std::unique_ptr<TdxDocumentModel> TdxInnerRichEditDocumentServer::CreateLoadTarg
   ShareService<TdxUriProviderService>(current, *target);
   ShareService<IdxFieldDataService>(current, *target);
   ShareService<IdxMailMergeDataService>(current, *target);
+  // The host's display of a long load shows this load's progress.
+  ShareService<IdxProgressIndicationService>(current, *target);
   // The linked-picture service reads for its own document: the new one gets its own.
   if (current.GetService<IdxFieldCalculatorService>()) AddFieldServices(*target);
   ShareService<IdxFieldCalculatorService>(current, *target);

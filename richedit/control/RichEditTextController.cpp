@@ -153,12 +153,14 @@ String TdxRichEditTextController::GetWord(const TdxSpellCheckerPositionPtr& ASta
   auto* pieceTable = static_cast<TdxSimplePieceTable*>(p.PieceTable());
   const int32_t pOffset = p.LogPosition() - p.RunStartLogPosition();
   const int32_t qOffset = q.LogPosition() - q.RunStartLogPosition();
+  // Only the word's characters are read from the text buffer: a paragraph of one run of millions
+  // of characters would otherwise be copied whole for each of its words.
   auto part = [&](int32_t ARunIndex, int32_t AFrom, int32_t ATo) {
     if (!IsRunShown(pieceTable, ARunIndex)) return String();
-    const String text = pieceTable->GetRunNonEmptyText(ARunIndex);
-    const int32_t from = std::clamp(AFrom, 0, static_cast<int32_t>(text.size()));
-    const int32_t to = std::clamp(ATo, from, static_cast<int32_t>(text.size()));
-    return text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    const TdxTextRunBase* run = pieceTable->Runs()->GetItem(ARunIndex);
+    const int32_t from = std::clamp(AFrom, 0, run->Length());
+    const int32_t to = std::clamp(ATo, from, run->Length());
+    return pieceTable->TextBuffer().ToString(run->StartIndex() + from, to - from);
   };
   if (p.RunIndex() == q.RunIndex()) return part(p.RunIndex(), pOffset, qOffset);
   String result = part(p.RunIndex(), pOffset, INT32_MAX);

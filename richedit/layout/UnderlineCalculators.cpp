@@ -326,6 +326,9 @@ TdxAlphaColor TdxUnderlineCalculator::GetBoxLineColor(const TdxBox& ABox) const 
 }
 
 TdxRichEditStrikeoutType TdxStrikeoutCalculator::GetBoxLineType(const TdxBox& ABox) const {
+  // A picture inserted into struck text takes the text's formatting, but a strike line never
+  // crosses a picture: the line stops at it and goes on after it.
+  if (platform::FastCast<const TdxInlinePictureBox>(&ABox) != nullptr) return TdxRichEditStrikeoutType::None;
   return ABox.GetFontStrikeoutType(PieceTable());
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/Localizer.h"
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
 #include "richedit/spelling/CustomSpellChecker.h"
@@ -58,10 +59,27 @@ String InCapitalizationOf(const String& AReplacement, const String& AWord) {
 }
 
 // The first-letter exceptions are stored in lower case (their add filter makes them so), so an
-// abbreviation found in the text is compared in lower case too: "Mr." finds "mr.".
+// abbreviation found in the text is compared in lower case too: "Mr." finds "mr.". An abbreviation
+// written without its inner blank ("т.е.", which the list cannot hold) is found by its last part
+// ("е.").
 bool HasFirstLetterException(TdxSpellCheckerAutoCorrectOptions& AOptions, const String& AWord) {
-  return AOptions.FirstLetterExceptions().Find(platform::text::AnsiLowerCase(AWord)) >= 0;
+  const String word = platform::text::AnsiLowerCase(AWord);
+  const TdxSpellCheckerAutoCorrectExceptions& exceptions = AOptions.FirstLetterExceptions();
+  if (exceptions.Find(word) >= 0) return true;
+  if (word.size() < 3 || word.back() != u'.') return false;
+  const size_t inner = word.rfind(u'.', word.size() - 2);
+  return inner != String::npos && inner + 2 < word.size() && exceptions.Find(word.substr(inner + 1)) >= 0;
 }
+
+struct TAutoCorrectAbbreviation {
+  uint32_t Locale;
+  const char16_t* Text;
+};
+constexpr TAutoCorrectAbbreviation kAutoCorrectAbbreviations[] = {
+#define OFFICE_ABBREVIATION(ALocale, AText) {ALocale, AText},
+#include "richedit/spelling/AutoCorrectAbbreviations.def"
+#undef OFFICE_ABBREVIATION
+};
 
 std::mutex& CapsLockMutex() {
   static std::mutex mutex;
@@ -94,7 +112,13 @@ bool IsToggled() {
 TdxSpellCheckerAutoCorrectOptions::TdxSpellCheckerAutoCorrectOptions(TdxCustomSpellChecker* ASpellChecker)
     : TdxSpellCheckerCustomAutoCorrectOptions(ASpellChecker),
       FSpellChecker(ASpellChecker),
-      FLink(std::make_shared<TdxSpellCheckerAutoCorrectOptions*>(this)) {}
+      FLink(std::make_shared<TdxSpellCheckerAutoCorrectOptions*>(this)) {
+  // The abbreviations of the interface's language: a Russian user's "см. раздел" goes on in lower
+  // case as "Mr. Smith" keeps its capital.
+  const uint32_t locale = platform::Localizer::Instance().Locale();
+  for (const TAutoCorrectAbbreviation& abbreviation : kAutoCorrectAbbreviations)
+    if (abbreviation.Locale == locale) FirstLetterExceptions().Add(abbreviation.Text);
+}
 
 TdxSpellCheckerAutoCorrectOptions::~TdxSpellCheckerAutoCorrectOptions() { *FLink = nullptr; }
 

@@ -78,3 +78,31 @@ TEST(UiThreadQueue, AnErrorOfOneProcedureLosesNoOtherWork) {
 }
 
 }  // namespace
+
+// Held (a load letting the window paint), the queue runs nothing; holds nest, and the last
+// release wakes the loop again for the work that waited, and only then.
+TEST(UiThreadQueue, HeldWorkWaitsForTheLastRelease) {
+  platform::UiThreadQueue queue;
+  int wakeUps = 0;
+  queue.SetWakeUp([&] { ++wakeUps; });
+  int ran = 0;
+  queue.Hold();
+  queue.Hold();
+  queue.Enqueue(nullptr, [&] { ++ran; });
+  EXPECT_TRUE(queue.Held());
+  EXPECT_EQ(queue.Drain(), 0u);
+  EXPECT_EQ(ran, 0);
+  const int before = wakeUps;
+  queue.Release();
+  EXPECT_EQ(wakeUps, before) << "woken while still held";
+  EXPECT_EQ(queue.Drain(), 0u);
+  queue.Release();
+  EXPECT_EQ(wakeUps, before + 1);
+  EXPECT_FALSE(queue.Held());
+  EXPECT_EQ(queue.Drain(), 1u);
+  EXPECT_EQ(ran, 1);
+  // Nothing waiting: the release wakes nobody.
+  queue.Hold();
+  queue.Release();
+  EXPECT_EQ(wakeUps, before + 1);
+}

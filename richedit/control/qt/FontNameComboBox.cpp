@@ -6,8 +6,12 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/ui/qt/TextFieldMarks.h"
+
 TdxRichEditFontNameComboBox::TdxRichEditFontNameComboBox(QWidget* AParent) : QComboBox(AParent) {
   setEditable(true);  // a name may be typed as well as chosen
+  // A font's name is no word of a language: "Calibri" is not misspelt.
+  platform::MarkNotSpellChecked(*this);
   setInsertPolicy(QComboBox::NoInsert);
   connect(this, &QComboBox::activated, this, [this](int AIndex) {
     if (!FRebuilding) AddMRUFont(itemText(AIndex));

@@ -12,6 +12,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/ui/qt/ColorEdit.h"
+#include "platform/ui/qt/TextFieldMarks.h"
 #include "richedit/dialogs/DialogTexts.h"
 
 namespace {
@@ -84,6 +85,8 @@ TdxRichEditFontDialogForm::TdxRichEditFontDialogForm(QWidget* AOwner, IdxRichEdi
   root->addLayout(grid);
   // Created in the order Tab visits them.
   FFontName = new QLineEdit(this);
+  // A font's name is no word of a language: "Calibri" is not misspelt.
+  platform::MarkNotSpellChecked(*FFontName);
   FFontNameList = new QListWidget(this);
   FFontStyle = new QLineEdit(this);
   FFontStyleList = new QListWidget(this);

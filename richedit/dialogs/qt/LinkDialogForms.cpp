@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/ui/qt/TextFieldMarks.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/qt/DialogForms.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -46,6 +47,9 @@ TdxRichEditHyperlinkDialogForm::TdxRichEditHyperlinkDialogForm(
   grid->addWidget(FWebPage, 0, 1);
   grid->addWidget(FDocument, 1, 1);
   FText = new QLineEdit(this);
+  // The link's text and tip stand in the middle of a sentence as typed: auto-correct gives them
+  // no capital (check as you type still marks their words).
+  FText->setInputMethodHints(Qt::ImhNoAutoUppercase);
   FTextLabel = CreateLabel(this, FText);
   grid->addWidget(FTextLabel, 2, 0);
   grid->addWidget(FText, 2, 1, 1, 2);
@@ -66,6 +70,7 @@ TdxRichEditHyperlinkDialogForm::TdxRichEditHyperlinkDialogForm(
   grid->addWidget(FBookmarkLabel, 4, 0);
   grid->addWidget(FBookmark, 4, 1, 1, 2);
   FToolTip = new QLineEdit(this);
+  FToolTip->setInputMethodHints(Qt::ImhNoAutoUppercase);
   FToolTipLabel = CreateLabel(this, FToolTip);
   grid->addWidget(FToolTipLabel, 5, 0);
   grid->addWidget(FToolTip, 5, 1, 1, 2);
@@ -251,6 +256,8 @@ TdxRichEditBookmarkDialogForm::TdxRichEditBookmarkDialogForm(QWidget* AOwner, Id
     : TdxRichEditCustomDialogForm(AOwner) {
   auto* root = new QVBoxLayout(this);
   FName = new QLineEdit(this);
+  // A bookmark's name is no word of a language.
+  platform::MarkNotSpellChecked(*FName);
   FNameLabel = CreateLabel(this, FName);
   root->addWidget(FNameLabel);
   root->addWidget(FName);

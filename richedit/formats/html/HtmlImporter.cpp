@@ -25,6 +25,7 @@
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/ProgressIndication.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/UriOfficeImage.h"
 #include "richedit/model/editing/Bookmark.h"
@@ -282,8 +283,26 @@ String TdxHtmlImporter::GetAbsoluteBaseUri(const String& ABaseUri) {
   return ABaseUri;
 }
 
+void TdxHtmlImporter::ReportProgress(bool ASecondPass, double AFraction) {
+  if (FProgress.Indication == nullptr) return;
+  // The first pass, reading the page, takes about as long as the second, making the document.
+  const double pass =
+      ASecondPass ? 0.5 + 0.5 * std::clamp(AFraction, 0.0, 1.0) : 0.5 * std::clamp(AFraction, 0.0, 1.0);
+  const double share = FProgress.From + (FProgress.To - FProgress.From) * pass;
+  const double value =
+      static_cast<double>(FProgress.Min) + static_cast<double>(FProgress.Max - FProgress.Min) * share;
+  FProgress.Indication->SetProgress(static_cast<int32_t>(std::clamp<double>(value, 0, INT32_MAX)));
+}
+
 void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
   std::vector<uint8_t> bytes;
+  // The load's progress was begun over the stream from here to its end (Import); a trial read
+  // reports through this import's indication, the half of the range before the real read's.
+  if (FProgress.Indication == nullptr) {
+    FProgress.Indication = ProgressIndication();
+    FProgress.Min = AStream.Position();
+    FProgress.Max = AStream.Size();
+  }
   const int64_t size = AStream.Size() - AStream.Position();
   if (size > 0) {
     bytes.resize(static_cast<size_t>(size));
@@ -299,6 +318,10 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     trialModel.DocumentCapabilities()->Assign(model.DocumentCapabilities());
     TdxHtmlImporter trial(&trialModel, &FOptions);
     trial.SetLocalFilesAllowed(FLocalFilesAllowed);
+    const double half = FProgress.From + (FProgress.To - FProgress.From) / 2;
+    trial.FProgress = FProgress;
+    trial.FProgress.To = half;
+    FProgress.From = half;
     platform::MemoryStream copy(bytes);
     trial.ImportCore(copy);
   }
@@ -379,7 +402,9 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   ABytes = std::vector<uint8_t>();
   TdxHtmlElementList elements;
   {
-    TdxHtmlTextReader reader(std::move(text));
+    TdxHtmlTextReader reader(std::move(text), [this](size_t ARead, size_t ALength) {
+      ReportProgress(false, static_cast<double>(ARead) / static_cast<double>(std::max<size_t>(1, ALength)));
+    });
     ParseElements(elements, reader);
   }
   TdxPieceTable& pieceTable = *PieceTable();
@@ -495,7 +520,9 @@ void TdxHtmlImporter::ProcessElements(TdxHtmlElementList AElements) {
     }
     ProcessHtmlElement();
     corrected[i].reset();  // what is read is let go, so the page and the document never both stay whole
+    if (i % 256 == 0) ReportProgress(true, static_cast<double>(i) / static_cast<double>(corrected.size()));
   }
+  ReportProgress(true, 1);
   FElement.reset();
 }
 

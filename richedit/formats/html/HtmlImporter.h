@@ -228,6 +228,19 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   };
 
   void ImportCoreWithPosition(std::vector<uint8_t> ABytes);
+  // The part of the load's progress an import covers: the whole range, or one half of it for the
+  // trial read and the real one, each a first pass (reading the page) and a second (making the
+  // document).
+  struct TProgressShare {
+    TdxProgressIndication* Indication = nullptr;  // not owned; none: nothing is told
+    int64_t Min = 0;                              // the range the indication was begun over
+    int64_t Max = 0;
+    double From = 0;  // the share, as fractions of the range
+    double To = 1;
+  };
+  // Tells the indication how far this import is: AFraction (0 to 1) of its pass, the first pass
+  // or the second.
+  void ReportProgress(bool ASecondPass, double AFraction);
   void SetDocumentDefaults();
   void ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader);
   void ProcessElements(TdxHtmlElementList AElements);
@@ -341,6 +354,7 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   TdxHyperlinkInfo FHyperlinkInfo;
   std::map<String, bool> FMarkTable;  // mark text, whether a comment made its bookmark
   bool FLocalFilesAllowed = true;
+  TProgressShare FProgress;
   // The first picture made for each address in this import; later ones share its load.
   std::map<String, std::unique_ptr<TdxUriOfficeImage>> FUniqueUriBasedImages;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,17 +45,30 @@ enum class TdxState : uint8_t {
 // A page's text, read one character at a time with a look-ahead of two.
 class TdxHtmlTextReader {
  public:
-  explicit TdxHtmlTextReader(String AText) : FText(std::move(AText)) {}
+  // Told the characters read so far and the text's length every ProgressStep characters.
+  using TProgress = std::function<void(size_t ARead, size_t ALength)>;
+  static constexpr size_t ProgressStep = 0x10000;
+
+  explicit TdxHtmlTextReader(String AText, TProgress AOnProgress = {})
+      : FText(std::move(AText)), FOnProgress(std::move(AOnProgress)) {}
   // The next character, or -1 at the end.
   int32_t Peek(size_t AOffset = 0) const {
     return FPosition + AOffset < FText.size() ? static_cast<int32_t>(FText[FPosition + AOffset]) : -1;
   }
-  Char Read() { return FText[FPosition++]; }
+  // A single element of a page may be megabytes of text: the progress is told as it is read.
+  Char Read() {
+    const Char result = FText[FPosition++];
+    if (FPosition % ProgressStep == 0 && FOnProgress) FOnProgress(FPosition, FText.size());
+    return result;
+  }
   bool AtEnd() const { return FPosition >= FText.size(); }
+  size_t Position() const { return FPosition; }
+  size_t Length() const { return FText.size(); }
 
  private:
   String FText;
   size_t FPosition = 0;
+  TProgress FOnProgress;
 };
 
 class TdxHtmlElement {

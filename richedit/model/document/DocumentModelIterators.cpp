@@ -152,17 +152,19 @@ Char TdxWordsDocumentModelIteratorBase::GetCharacter(const TdxDocumentModelPosit
   const int32_t runIndex = std::min(APos.RunIndex(), runCount - 1);
   if (runIndex != CachedRunIndex) {
     CachedRunIndex = runIndex;
-    FCachedRunText = PieceTable()->GetRunNonEmptyText(runIndex);
+    const TdxTextRunBase* run = PieceTable()->Runs()->GetItem(runIndex);
+    FCachedRunStart = run->StartIndex();
+    FCachedRunLength = run->Length();
   }
   const int32_t logPosition = std::min(APos.LogPosition(), PieceTable()->DocumentEndLogPosition());
   const int32_t runStart =
       runIndex == APos.RunIndex() ? APos.RunStartLogPosition() : PieceTable()->GetRunLogPosition(runIndex);
   int32_t offset = logPosition - runStart;
-  const int32_t length = static_cast<int32_t>(FCachedRunText.size());
+  const int32_t length = FCachedRunLength;
   if (offset == length && offset > 0) --offset;
   // A position that does not lie in its run reads as no character, which no class holds.
   if (offset < 0 || offset >= length) return 0;
-  return FCachedRunText[static_cast<size_t>(offset)];
+  return PieceTable()->TextBuffer().GetChar(FCachedRunStart + offset);
 }
 
 void TdxWordsDocumentModelIteratorBase::SkipForward(TdxPieceTableIterator& AIterator,
@@ -259,12 +261,14 @@ Char TdxSpellCheckerWordIterator::GetCharacter(const TdxDocumentModelPosition& A
   if (APos.RunIndex() < 0 || APos.RunIndex() >= PieceTable()->Runs()->Count()) return 0;
   if (APos.RunIndex() != CachedRunIndex) {
     CachedRunIndex = APos.RunIndex();
-    FCachedRunText = PieceTable()->GetRunNonEmptyText(CachedRunIndex);
+    const TdxTextRunBase* run = PieceTable()->Runs()->GetItem(CachedRunIndex);
+    FCachedRunStart = run->StartIndex();
+    FCachedRunLength = run->Length();
   }
   const int32_t offset = APos.LogPosition() - APos.RunStartLogPosition();
   // A position that does not lie in its run reads as no character: no letter, no separator.
-  if (offset < 0 || offset >= static_cast<int32_t>(FCachedRunText.size())) return 0;
-  return FCachedRunText[static_cast<size_t>(offset)];
+  if (offset < 0 || offset >= FCachedRunLength) return 0;
+  return PieceTable()->TextBuffer().GetChar(FCachedRunStart + offset);
 }
 
 bool TdxSpellCheckerWordIterator::IsWordsSeparators(Char AChar) {

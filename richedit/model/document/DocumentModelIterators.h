@@ -120,7 +120,10 @@ class TdxWordsDocumentModelIteratorBase : public TdxPieceTableIterator {
   int32_t CachedRunIndex = -1;
 
  private:
-  String FCachedRunText;
+  // Where the cached run's text starts in the text buffer and how long it is: a character is read
+  // from the buffer, never a copy of a run that may hold a whole page of millions of characters.
+  int32_t FCachedRunStart = 0;
+  int32_t FCachedRunLength = 0;
 };
 
 // Words as the editor's word commands see them: a word with its trailing spaces, a group of
@@ -197,5 +200,6 @@ class TdxSpellCheckerWordIterator : public TdxPieceTableIterator {
   bool IsRunVisible(int32_t ARunIndex) const;
 
   const TdxVisibleTextFilterBase* Filter;  // the piece table's; not owned
-  String FCachedRunText;
+  int32_t FCachedRunStart = 0;             // as the words iterator's
+  int32_t FCachedRunLength = 0;
 };

@@ -30,8 +30,21 @@ void TdxRichEditProgressIndicationService::SetProgress(int32_t ACurrentProgress)
   if (auto service = Service()) service->SetProgress(ACurrentProgress);
 }
 
+namespace {
+
+std::function<double()>& DefaultProgressClock() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+}  // namespace
+
+void TdxProgressIndication::SetDefaultClock(std::function<double()> AClock) {
+  DefaultProgressClock() = std::move(AClock);
+}
+
 TdxProgressIndication::TdxProgressIndication(TdxServiceManager* AProvider, std::function<double()> AClock)
-    : FProvider(AProvider), FClock(std::move(AClock)) {}
+    : FProvider(AProvider), FClock(AClock ? std::move(AClock) : DefaultProgressClock()) {}
 
 double TdxProgressIndication::Now() const {
   if (FClock) return FClock();

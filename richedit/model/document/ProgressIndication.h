@@ -61,6 +61,11 @@ class TdxProgressIndication : public IdxProgressIndicationService {
   void SetProgress(int32_t ACurrentProgress) override;
   void End() override;
 
+  // The time in days from here on; the wall clock when empty.
+  void SetClock(std::function<double()> AClock) { FClock = std::move(AClock); }
+  // The clock of the indications made from now on without one of their own (the importers'), for
+  // tests of a whole program's load; empty: the wall clock.
+  static void SetDefaultClock(std::function<double()> AClock);
   TdxProgressIndicationState IndicationState() const { return FIndicationState; }
   int32_t NormalizedProgress() const { return FNormalizedProgress; }
 

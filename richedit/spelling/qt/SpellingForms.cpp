@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/TextFieldMarks.h"
 #include "richedit/spelling/SpellingTexts.h"
 
 namespace {
@@ -29,19 +30,15 @@ String FromFormText(const QString& AText) {
   return String(reinterpret_cast<const Char*>(AText.utf16()), AText.size());
 }
 
-constexpr char DisabledSpellCheckingProperty[] = "spellCheckingDisabled";
-
 }  // namespace
 
 TfmSpellCheckerBaseForm::TfmSpellCheckerBaseForm(QWidget* AParent) : QDialog(AParent) {
-  setProperty(DisabledSpellCheckingProperty, true);
+  platform::MarkNotSpellChecked(*this);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
 bool TfmSpellCheckerBaseForm::IsSpellCheckingDisabled(const QWidget* AWidget) {
-  for (const QWidget* widget = AWidget; widget != nullptr; widget = widget->parentWidget())
-    if (widget->property(DisabledSpellCheckingProperty).toBool()) return true;
-  return false;
+  return platform::IsMarkedNotSpellChecked(AWidget);
 }
 
 // --- sentence spelling form -------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/String.h"
+#include "platform/testing/LocaleScope.h"
 #include "richedit/spelling/AutoCorrectEngine.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/SpellCheckerTextController.h"
@@ -246,4 +248,49 @@ TEST(TdxSpellCheckerAutoCorrectOptions, SuggestionsComeFromTheCacheOnly) {
   EXPECT_FALSE(options.GetReplacement(u"zat", replacement));
   options.SetAutomaticallyUseSuggestions(false);
   EXPECT_FALSE(options.GetReplacement(u"wrld", replacement));
+}
+
+// Under the Russian interface the options start with the common Russian abbreviations: the word
+// after "см.", "т. е." (or "т.е."), "г." goes on in lower case, as the editing control asks for the
+// word before a typed blank, while a sentence after a plain full stop still starts with a capital.
+// The English interface starts with no abbreviation of its own.
+TEST(TdxSpellCheckerAutoCorrectEngine, TheRussianInterfaceKnowsTheRussianAbbreviations) {
+  struct Case {
+    const char16_t* Text;  // the word checked is the last one
+    uint32_t Locale;
+    const char16_t* Word;
+  };
+  const Case cases[] = {
+      {u"Текст, см. раздел", 1049, u"раздел"}, {u"См. раздел", 1049, u"раздел"},
+      {u"Это, т. е. раздел", 1049, u"раздел"}, {u"Это, т.е. раздел", 1049, u"раздел"},
+      {u"В 2020 г. было", 1049, u"было"},      {u"Глава 3, рис. пять", 1049, u"пять"},
+      {u"Конец. раздел", 1049, u"Раздел"},     {u"Конец. Итого: стр. раздел", 1049, u"раздел"},
+      {u"Текст, см. раздел", 0, u"Раздел"},    {u"Это, т. е. раздел", 0, u"Раздел"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text) + " under " + std::to_string(c.Locale));
+    TdxLocaleScope locale(c.Locale);
+    TdxSpellCheckerAutoCorrectOptions options(nullptr);
+    TdxSpellCheckerTextController controller(c.Text);
+    TdxSpellCheckerAutoCorrectEngine engine(&options, &controller);
+    const String& text = controller.Text();
+    const auto start = static_cast<int32_t>(text.rfind(u' ') + 1);
+    TdxSpellCheckerAutoCorrectWordInfo info;
+    info.SpellingAreaStart = controller.MakePosition(0);
+    info.SpellingAreaFinish = controller.MakePosition(static_cast<int32_t>(text.size()));
+    info.WordPositionStart = controller.MakePosition(start);
+    info.WordPositionFinish = info.SpellingAreaFinish;
+    info.Word = text.substr(static_cast<size_t>(start));
+    engine.Check(info);
+    EXPECT_EQ(platform::ToUtf8(info.Word), platform::ToUtf8(c.Word));
+  }
+}
+
+// Typed into a text field of the Russian interface: the abbreviation itself and the word after it
+// stay as typed.
+TEST(TdxSpellCheckerAutoCorrectManager, TypedRussianAbbreviationsKeepTheNextWordsCase) {
+  TdxLocaleScope russian(1049);
+  AutoCorrectSetup setup;
+  setup.Edit->Type(setup.Manager, u"итог, см. раздел 2, т. е. план на 2026 г. для всех. новое ");
+  EXPECT_EQ(platform::ToUtf8(setup.Edit->Text), "Итог, см. раздел 2, т. е. план на 2026 г. для всех. Новое ");
 }

@@ -147,7 +147,7 @@ TEST_F(TdxRichEditControlGalleryActionTest, PaperSizesReadInTheLocalesUnitAndSep
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::A4, russian),
             u"210,00 мм x 297,00 мм");
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::Letter, us),
-            u"8.50 in x 11.00 in");
+            u"8.50 дюйм. x 11.00 дюйм.");
   // A kind the gallery does not offer has no description.
   EXPECT_EQ(TdxRichEditControlPaperSizeGallery::PaperSizeDescription(TdxRichEditPaperKind::Custom, us), u"");
 }
@@ -200,7 +200,11 @@ TEST_F(TdxRichEditControlGalleryActionTest, SwitchingTheLanguageRefreshesTheItem
   EXPECT_EQ(letter->Caption, u"Лист Letter");
   EXPECT_EQ(groups.Items(0).Items(6).Description, u"210,00 мм x 297,00 мм");
   EXPECT_EQ(groups.Items(1).Items(0).Caption, u"Нормальные");
+  EXPECT_EQ(groups.Items(1).Items(2).Caption, u"Средние");
   EXPECT_EQ(groups.Items(1).Items(3).Caption, u"Широкие");
+  EXPECT_EQ(groups.Items(1).Items(1).Description,
+            u"Верхнее:\t0.50 дюйм.    Нижнее:\t0.50 дюйм.\r\nЛевое:\t0.50 дюйм.    Правое:\t0.50 дюйм.");
+  EXPECT_EQ(groups.Items(0).Items(2).Caption, u"Формат Legal");
   EXPECT_EQ(groups.Items(0).Count(), 10);
 }
 

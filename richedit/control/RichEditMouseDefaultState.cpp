@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/boxes/TableViewInfo.h"
@@ -333,12 +337,64 @@ bool TdxRichEditMouseDefaultState::TryEnterTextBox(const TdxRichEditHitTestResul
   return true;
 }
 
+std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditMouseDefaultState::HitTestForPieceTableSwitch(
+    const TPoint& APoint) const {
+  TdxRichEditView* view = ActiveView();
+  TdxPieceTable* pieceTable = ActivePieceTable();
+  if (!view || !pieceTable) return nullptr;
+  TdxRichEditHitTestRequest request(pieceTable);
+  request.PhysicalPoint = APoint;
+  request.DetailsLevel = TdxLayoutDetailsLevel::Character;
+  request.Accuracy = TdxHitTestAccuracyFlags::ExactPage | TdxHitTestAccuracyFlags::ExactPageArea;
+  request.SearchAnyPieceTable = true;
+  std::unique_ptr<TdxRichEditHitTestResult> result = view->HitTestCore(request, true);
+  if (!result || !result->IsValid(TdxLayoutDetailsLevel::PageArea) || !result->PageArea()) return nullptr;
+  return result;
+}
+
+bool TdxRichEditMouseDefaultState::ShouldActivatePieceTableOnDoubleClick(
+    const TdxRichEditHitTestResult& AResult) const {
+  const TdxCustomPieceTable* area = AResult.PageArea()->PieceTable();
+  if (!area || area == ActivePieceTable()) return false;
+  // Text boxes are entered through the box itself; a picture or shape opens nothing.
+  if (AResult.FloatingObjectBox()) return false;
+  // Headers and footers are edited in place only where the pages show them.
+  return InnerControl() && InnerControl()->ActiveViewType() == TdxRichEditViewType::PrintLayout;
+}
+
+bool TdxRichEditMouseDefaultState::TrySwitchPieceTable(const TPoint& APoint) {
+  std::unique_ptr<TdxRichEditHitTestResult> result = HitTestForPieceTableSwitch(APoint);
+  if (!result || !ShouldActivatePieceTableOnDoubleClick(*result)) return false;
+  TdxPageArea* area = result->PageArea();
+  int32_t pageIndex = -1;
+  if (TdxRichEditView* view = ActiveView(); view && view->DocumentLayout() && result->Page()) {
+    const TdxPageCollection& pages = view->DocumentLayout()->Pages();
+    for (int32_t i = 0; i < pages.Count() && pageIndex < 0; ++i)
+      if (pages[i] == result->Page()) pageIndex = i;
+  }
+  std::unique_ptr<TdxControlCommand> command =
+      TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::ChangeActivePieceTable, Control());
+  auto* change = dynamic_cast<IdxChangeActivePieceTableCommand*>(command.get());
+  if (!change) return false;
+  auto* target = static_cast<TdxPieceTable*>(area->PieceTable());
+  change->SetNewActivePieceTable(target, target->IsMain() ? nullptr : area->Section(), pageIndex);
+  command->Execute();
+  if (ActivePieceTable() != target) return false;
+  // The caret where the double click was, in the part now edited, as a click there puts it.
+  ClearMultiSelection();
+  PlaceCaretAtPoint(APoint);
+  return true;
+}
+
 void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) {
   const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
   WithLayout([&] {
     std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
     // A double click on a text box of the text being edited goes into the box's text.
     if (result && TryEnterTextBox(*result)) return;
+    // On a header or footer of the print layout it opens that part for editing; on the body while
+    // a header, footer or text box is edited it returns to the body.
+    if (TrySwitchPieceTable(AArgs.MousePos)) return;
     if (!result || result->PieceTable() != ActivePieceTable()) return;
     if (TdxTableCell* cell = CellOfSelectionMargin(*result))
       BeginTableRowSelection(*result, *cell);

@@ -61,6 +61,15 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   // A text box hit in the text being edited: its text (a chain's story) is edited from then on,
   // the caret at the hit. False where the hit is no such box.
   bool TryEnterTextBox(const TdxRichEditHitTestResult& AResult);
+  // The page area under the point whatever piece table it shows (a header, a footer, the body),
+  // strictly inside a page and an area; none elsewhere.
+  std::unique_ptr<TdxRichEditHitTestResult> HitTestForPieceTableSwitch(const TPoint& APoint) const;
+  // Whether a double click there opens the area's part for editing: another part than the one
+  // edited, no floating object on it, and the print layout (the only view that shows headers).
+  bool ShouldActivatePieceTableOnDoubleClick(const TdxRichEditHitTestResult& AResult) const;
+  // The part under the point made active and the caret put at the point; false where the double
+  // click switches nothing.
+  bool TrySwitchPieceTable(const TPoint& APoint);
   bool IsPointInSelection(const TdxRichEditHitTestResult& AResult) const;
   int32_t HitLogPosition(const TdxRichEditHitTestResult& AResult) const;
   void SelectRange(int32_t AStart, int32_t AEnd, bool AClearMultiSelection);

@@ -1,6 +1,7 @@
 // The word processor end to end on moving through a document and on what the mouse and the keys do
-// to its parts, under the Russian locale: Page Down and Page Up through a long report with tables
-// (see VellumoGuiTestSupport.h).
+// to its parts, under the Russian locale: Page Down and Page Up through a long report with tables,
+// and the double click that opens a header for editing and closes it again (see
+// VellumoGuiTestSupport.h).
 #include <QDateTime>
 #include <algorithm>
 #include <memory>
@@ -126,5 +127,109 @@ TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpGoThroughTheTablesOfAReportTo
                                   << platform::ToUtf8(saved->substr(0, 40));
   EXPECT_TRUE(bold->first) << "the selection did not start at the start";
   EXPECT_TRUE(bold->second) << "Shift+Page Down did not select to the end";
+  QuitSaved(window, program);
+}
+
+namespace {
+
+const String kHeaderLine = u"Годовой отчёт о работе отдела";
+const String kBodyLine = u"Основной текст документа начинается здесь и идёт дальше.";
+
+// A letter with a header, and body text below it.
+void WriteLetterWithHeader(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, kBodyLine);
+  main.InsertParagraph(main.DocumentEndLogPosition());
+  main.InsertText(main.DocumentEndLogPosition(), u"Второй абзац письма.");
+  TdxSection& section = *model.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, kHeaderLine);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The header's and the body's text in a saved file; none when it does not read.
+std::optional<std::pair<String, String>> SavedHeaderAndBody(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    TdxSection& section = *control.DocumentModel()->GetSection(0);
+    TdxSectionHeaderFooterBase* header = section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+    return std::make_pair(header ? StoryText(*header->PieceTable()) : String(),
+                          StoryText(*control.DocumentModel()->MainPieceTable()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A double click on the header's words opens the header (what is typed goes there), a double click
+// on the body's words closes it (what is typed goes into the body): at a quick, an ordinary and a
+// slow double click.
+TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheHeaderOpensItAndOneOnTheBodyClosesIt) {
+  const QString file = Scratch.filePath(QStringLiteral("letter.docx"));
+  WriteLetterWithHeader(file);
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // The page's first line of ink is the header's, the next one the body's first line.
+  const QRect page = PageInterior(started.Opened);
+  ASSERT_GT(page.height(), 200) << "no page in the middle of the window";
+  const QRect headerLine = FirstInkLine(started.Opened, page);
+  ASSERT_FALSE(headerLine.isEmpty()) << "the page shows no header";
+  const QRect below(page.left(), headerLine.bottom() + 8, page.width(),
+                    page.bottom() - headerLine.bottom() - 8);
+  const QRect bodyLine = FirstInkLine(started.Opened, below);
+  ASSERT_FALSE(bodyLine.isEmpty()) << "the page shows no body text below the header";
+  const auto doubleClick = [&](const QRect& ALine, int ADelayMs) {
+    MoveTo(window, QPoint(ALine.left() + ALine.width() / 3, ALine.center().y()));
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                              QStringLiteral("--delay"), QString::number(ADelayMs), QStringLiteral("1")}));
+  };
+  struct TSpeed {
+    int DelayMs;
+    QString InHeader, InBody;
+  };
+  const std::vector<TSpeed> speeds = {{40, QStringLiteral("QQ"), QStringLiteral("WW")},
+                                      {150, QStringLiteral("EE"), QStringLiteral("RR")},
+                                      {300, QStringLiteral("TT"), QStringLiteral("YY")}};
+  QImage shot = started.Opened;
+  for (const TSpeed& speed : speeds) {
+    SCOPED_TRACE(speed.DelayMs);
+    doubleClick(headerLine, speed.DelayMs);
+    // The header shows it is edited (its frame and tab, the body greyed).
+    bool opened = false;
+    shot = WaitForChange(started.Bounds, shot, bodyLine.adjusted(0, -2, 0, 2), &opened);
+    EXPECT_TRUE(opened) << "the double click on the header changed nothing on the screen";
+    Type(window, speed.InHeader);
+    doubleClick(bodyLine, speed.DelayMs);
+    Type(window, speed.InBody);
+    shot = WindowShot(started.Bounds);
+  }
+  SaveShot(shot, "vellumo-header-double-click.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<std::pair<String, String>> saved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = SavedHeaderAndBody(file);
+        return saved.has_value();
+      },
+      20000, 100))
+      << "the document was not saved";
+  const std::string header = platform::ToUtf8(saved->first);
+  const std::string body = platform::ToUtf8(saved->second);
+  for (const TSpeed& speed : speeds) {
+    EXPECT_NE(header.find(speed.InHeader.toStdString()), std::string::npos)
+        << speed.DelayMs << " ms: the header is \"" << header << "\"";
+    EXPECT_EQ(body.find(speed.InHeader.toStdString()), std::string::npos) << speed.DelayMs << " ms";
+    EXPECT_NE(body.find(speed.InBody.toStdString()), std::string::npos)
+        << speed.DelayMs << " ms: the body is \"" << body << "\"";
+  }
   QuitSaved(window, program);
 }

@@ -184,7 +184,11 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
     TdxRichEditView* view = ActiveView();
     if (!view) return;
     if (std::unique_ptr<TdxRichEditHitTestResult> page = view->CalculateNearestPageHitTest(APoint, false)) {
-      if (!TryActivateHotZone(*page) && ShouldSelectFloatingObject(*page)) SelectFloatingObject(*page, true);
+      if (TryActivateHotZone(*page)) return;
+      if (ShouldSelectFloatingObject(*page))
+        SelectFloatingObject(*page, true);
+      else if (IsOutsideActiveTextBox(*page))
+        HandleClickOutsideActiveTextBox(*page);
     }
     handled = true;
   });
@@ -254,7 +258,44 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     SelectInlinePicture(AResult);
     return;
   }
-  if (AResult.PieceTable() == ActivePieceTable()) HandleClickInText(AResult);
+  if (AResult.PieceTable() == ActivePieceTable()) {
+    HandleClickInText(AResult);
+    return;
+  }
+  if (IsOutsideActiveTextBox(AResult)) HandleClickOutsideActiveTextBox(AResult);
+}
+
+bool TdxRichEditMouseDefaultState::IsOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult) const {
+  const TdxPieceTable* active = ActivePieceTable();
+  if (AResult.DetailsLevel() == TdxLayoutDetailsLevel::None || !active || !active->ContentType() ||
+      !active->ContentType()->IsTextBox())
+    return false;
+  const TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
+  return !box || box->PieceTable() != active;
+}
+
+void TdxRichEditMouseDefaultState::HandleClickOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  TdxDocumentModel* model = DocumentModel();
+  if (!model) return;
+  const auto* story = static_cast<const TdxTextBoxContentType*>(ActivePieceTable()->ContentType());
+  const TdxFloatingObjectAnchorRun* anchor = story->AnchorRun();
+  // The box is left for the text it floats in (a header's when it floats in a header); the press
+  // then meets that text as any press does: its character, or an object floating there.
+  auto* outer = anchor ? static_cast<TdxPieceTable*>(anchor->PieceTable()) : nullptr;
+  if (!outer) outer = static_cast<TdxPieceTable*>(model->MainPieceTable());
+  TdxSection* section = nullptr;
+  if (!outer->IsMain())
+    if (const TdxPageArea* area = AResult.PageArea(); area && area->PieceTable() == outer)
+      section = area->Section();
+  Controller()->BeginControlUpdate();
+  platform::TryFinally(
+      [&] {
+        model->SetActivePieceTable(outer, section);
+        ClearMultiSelection();
+      },
+      [this] { Controller()->EndControlUpdate(); });
+  if (ActivePieceTable() == outer) HandleMouseDown(AResult.PhysicalPoint());
 }
 
 void TdxRichEditMouseDefaultState::HandleClickInText(const TdxRichEditHitTestResult& AResult) {
@@ -303,10 +344,21 @@ TdxRichEditMouseStatePtr TdxRichEditMouseDefaultState::CreateDragState(
   return Controller()->CreateDragContentState(&AResult);
 }
 
+std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditMouseDefaultState::HitTestAgain(
+    const TPoint& APoint) const {
+  if (std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(APoint)) return result;
+  TdxRichEditView* view = ActiveView();
+  return view ? view->CalculateNearestPageHitTest(APoint, false) : nullptr;
+}
+
 void TdxRichEditMouseDefaultState::SelectInlinePicture(const TdxRichEditHitTestResult& AResult) {
   const int32_t p = AResult.Box()->GetFirstPosition(ActivePieceTable()).LogPosition();
+  const TPoint point = AResult.PhysicalPoint();
   SelectRange(p, p + 1, true);
-  if (IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+  // The selection's update may lay the paragraph out again (the window repaints what changed),
+  // freeing the boxes AResult points to: the drag starts from the press tested anew.
+  const std::unique_ptr<TdxRichEditHitTestResult> fresh = HitTestAgain(point);
+  if (fresh && IsInlinePictureHit(*fresh) && IsPointInSelection(*fresh)) BeginContentDrag(*fresh, false);
 }
 
 void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTestResult& AResult,
@@ -314,8 +366,12 @@ void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTest
   TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
   if (!box || box->PieceTable() != ActivePieceTable()) return;
   const int32_t start = box->GetFirstPosition(ActivePieceTable()).LogPosition();
+  const TPoint point = AResult.PhysicalPoint();
   SelectRange(start, start + 1, true);
-  if (AAllowDrag && IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+  if (!AAllowDrag) return;
+  // As for an inline picture: AResult's boxes may be gone with the layout the selection redrew.
+  const std::unique_ptr<TdxRichEditHitTestResult> fresh = HitTestAgain(point);
+  if (fresh && fresh->FloatingObjectBox() && IsPointInSelection(*fresh)) BeginContentDrag(*fresh, false);
 }
 
 // --- double and triple clicks --------------------------------------------------------------------

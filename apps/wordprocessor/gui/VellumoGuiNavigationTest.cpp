@@ -1,7 +1,7 @@
 // The word processor end to end on moving through a document and on what the mouse and the keys do
 // to its parts, under the Russian locale: Page Down and Page Up through a long report with tables,
-// and the double click that opens a header for editing and closes it again (see
-// VellumoGuiTestSupport.h).
+// the double click that opens a header for editing and closes it again, and letters typed at a
+// selected text box, picture or shape (see VellumoGuiTestSupport.h).
 #include <QDateTime>
 #include <algorithm>
 #include <memory>
@@ -231,5 +231,127 @@ TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheHeaderOpensItAndOneOnTheBodyC
     EXPECT_NE(body.find(speed.InBody.toStdString()), std::string::npos)
         << speed.DelayMs << " ms: the body is \"" << body << "\"";
   }
+  QuitSaved(window, program);
+}
+
+namespace {
+
+const QColor kBoxFill(255, 236, 150);
+const QColor kPictureColour(0x20, 0x60, 0xA0);
+const QColor kShapeFill(0x30, 0xA0, 0x50);
+
+// Two paragraphs, and floating in front of the text a yellow text box holding "box text", a blue
+// picture and a green rectangle, apart from one another and from the text.
+void WriteObjects(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, u"Текст письма");
+  main.InsertParagraph(main.DocumentEndLogPosition());
+  main.InsertText(main.DocumentEndLogPosition(), u"Второй абзац");
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  const auto inches = [&](double AInches) {
+    return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
+  };
+  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
+      model, main, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
+  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
+  boxRun->Shape()->SetFillColor(0xFF000000u | (kBoxFill.red() << 16) | (kBoxFill.green() << 8) |
+                                kBoxFill.blue());
+  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
+      main, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
+                   platform::Bitmap::Filled(16, 16, 0xFF000000u | kPictureColour.rgb()),
+                   platform::PictureKind::Png))));
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* shape = InsertSquareWrappedPicture(
+      main, 2, TSize{inches(1.5), inches(0.7)}, inches(1.5), inches(4),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
+  shape->Shape()->SetFillColor(0xFF000000u | kShapeFill.rgb());
+  shape->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The saved document's body text, its floating objects and the text of its text box; none when it
+// does not read.
+struct TSavedObjects {
+  String Body;
+  size_t Objects = 0;
+  String BoxText;
+};
+std::optional<TSavedObjects> ReadObjects(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    TSavedObjects saved;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    saved.Body = StoryText(main);
+    for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main)) {
+      ++saved.Objects;
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+        saved.BoxText = StoryText(*box->TextBox()->PieceTable());
+    }
+    return saved;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A click on each floating object selects it (its handles shown); letters typed then go after the
+// text box's text, and nowhere for the picture and the shape: the saved file keeps all three and
+// the body as it was.
+TEST_F(TVellumoGuiNavigationTest, LettersTypedAtASelectedObjectKeepTheObject) {
+  const QString file = Scratch.filePath(QStringLiteral("objects.docx"));
+  WriteObjects(file);
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  struct TObject {
+    const char* Name;
+    QColor Colour;
+    QString Typed;
+  };
+  const std::vector<TObject> objects = {{"text box", kBoxFill, QStringLiteral("QQ")},
+                                        {"picture", kPictureColour, QStringLiteral("WW")},
+                                        {"shape", kShapeFill, QStringLiteral("EE")}};
+  QImage shot = started.Opened;
+  // The objects' colours are looked for below the ribbon only (it has blues of its own).
+  const QRect page(0, shot.height() / 5, shot.width(), shot.height() * 4 / 5);
+  for (const TObject& object : objects) {
+    SCOPED_TRACE(object.Name);
+    const QRect area = ColourBounds(shot, page, object.Colour, 24);
+    ASSERT_GT(area.width(), 20) << "the " << object.Name << " is not on the screen";
+    // Near its top left corner, clear of the box's words: a press there selects the object.
+    Click(window, area.topLeft() + QPoint(area.width() / 4, area.height() * 3 / 4));
+    bool selected = false;
+    shot = WaitForChange(started.Bounds, shot, area.adjusted(-12, -12, 12, 12), &selected);
+    EXPECT_TRUE(selected) << "the click showed no handles on the " << object.Name;
+    Type(window, object.Typed);
+    shot = WindowShot(started.Bounds);
+  }
+  SaveShot(shot, "vellumo-objects-typed-at.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<TSavedObjects> saved;
+  // Typing at the picture and the shape changes nothing; the box's letters make the save write.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = ReadObjects(file);
+        return saved.has_value();
+      },
+      20000, 100))
+      << "the document was not saved";
+  EXPECT_EQ(saved->Objects, 3u) << "an object was typed over";
+  EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box textQQ");
+  // The body's text after the three anchors, each a character of its own.
+  EXPECT_EQ(platform::ToUtf8(saved->Body), platform::ToUtf8(String(u"\b\b\bТекст письма\rВторой абзац")));
   QuitSaved(window, program);
 }

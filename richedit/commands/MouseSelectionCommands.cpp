@@ -6,6 +6,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/HeaderFooterCommands.h"
 #include "richedit/commands/SelectionValidator.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -324,6 +325,35 @@ void TdxExtendSelectionByCellsCommand::SelectTableElements(TdxSelection& ASelect
   ASelection.ManuallySetTableSelectionStructureAndChangeSelection(&AStartCell, &AEndCell);
 }
 
+// --- a double click's switch of the active piece table -----------------------------------------
+
+void TdxMouseChangeActivePieceTableCommand::SetNewActivePieceTable(TdxPieceTable* APieceTable,
+                                                                   TdxSection* ASection,
+                                                                   int32_t APreferredPageIndex) {
+  FChange = std::make_unique<TdxChangeActivePieceTableCommand>(RichEditControl(), APieceTable, ASection,
+                                                               APreferredPageIndex);
+}
+
+void TdxMouseChangeActivePieceTableCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
+  if (FChange) {
+    FChange->UpdateUIState(AState);
+    return;
+  }
+  AState.SetVisible(true);
+  AState.SetEnabled(false);
+}
+
+void TdxMouseChangeActivePieceTableCommand::ForceExecute(IdxCommandUIState& AState) {
+  if (FChange) FChange->ForceExecute(AState);
+}
+
+const TdxCommandClass& TdxMouseChangeActivePieceTableCommand::ClassInfo() {
+  // Never offered to the user: it has no caption of its own.
+  static const TdxCommandClass info =
+      MakeCommandClass<TdxMouseChangeActivePieceTableCommand>(TdxRichEditCommandId::None, nullptr, nullptr);
+  return info;
+}
+
 // --- class values --------------------------------------------------------------------------------
 
 #define DX_MOUSE_COMMAND_CLASS(Name)                                                           \
@@ -379,4 +409,5 @@ void RegisterMouseSelectionCommands() {
   role(TdxControlCommandRole::DragCopyContent, TdxDragCopyContentToLogPositionCommand::ClassInfo());
   role(TdxControlCommandRole::DragCopyExternalContent,
        TdxDragCopyExternalContentToLogPositionCommand::ClassInfo());
+  role(TdxControlCommandRole::ChangeActivePieceTable, TdxMouseChangeActivePieceTableCommand::ClassInfo());
 }

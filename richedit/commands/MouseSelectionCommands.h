@@ -8,6 +8,7 @@
 
 class TdxPieceTable;
 class TdxPieceTableIterator;
+class TdxSection;
 class TdxTableCell;
 
 // The click of the mouse states: as the plain click, but a press in the selection bar (left of
@@ -269,6 +270,26 @@ class TdxDragCopyExternalContentToLogPositionCommand : public TdxDragContentToLo
 
  private:
   std::shared_ptr<IdxDataObject> FDataObject;
+};
+
+// A double click's switch to the part of the document under it (a header or footer in the print
+// layout, or the body again): the part's piece table made active as the header and footer
+// commands make it, with their enabling rules.
+class TdxMouseChangeActivePieceTableCommand : public TdxRichEditCommand,
+                                              public IdxChangeActivePieceTableCommand {
+  OFFICE_COMMAND_CLASS
+
+ public:
+  using TdxRichEditCommand::TdxRichEditCommand;
+  void SetNewActivePieceTable(TdxPieceTable* APieceTable, TdxSection* ASection,
+                              int32_t APreferredPageIndex) override;
+  void ForceExecute(IdxCommandUIState& AState) override;
+
+ protected:
+  void UpdateUIStateCore(IdxCommandUIState& AState) override;
+
+ private:
+  std::unique_ptr<TdxCommand> FChange;  // none until a piece table is set
 };
 
 // Enters the mouse gestures' commands in the control's registry by role.

@@ -11,6 +11,8 @@
 
 class IdxDataObject;
 class TdxField;
+class TdxPieceTable;
+class TdxSection;
 class TdxTableRow;
 struct TdxVirtualTableColumn;
 
@@ -98,6 +100,16 @@ class IdxChangeTableVirtualColumnRightCommand {
   virtual void SetColumnRight(int32_t AValue) = 0;
 };
 
+// The part of the document a double click opens for editing (a header, a footer, the body): its
+// piece table, the section it belongs to (none for the body) and the page the click was on.
+class IdxChangeActivePieceTableCommand {
+ public:
+  virtual ~IdxChangeActivePieceTableCommand() = default;
+  // APieceTable, ASection: not owned; they outlive the command.
+  virtual void SetNewActivePieceTable(TdxPieceTable* APieceTable, TdxSection* ASection,
+                                      int32_t APreferredPageIndex) = 0;
+};
+
 class IdxZoomCommand {
  public:
   virtual ~IdxZoomCommand() = default;
@@ -162,6 +174,7 @@ enum class TdxControlCommandRole : uint8_t {
   ExtendSelectionByTableRows,
   ExtendSelectionByTableColumns,
   ExtendSelectionByCells,
+  ChangeActivePieceTable,  // IdxChangeActivePieceTableCommand
   Count
 };
 

@@ -1,12 +1,18 @@
 #include "richedit/control/KeyboardHandler.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Selection.h"
 
 namespace {
 
@@ -134,7 +140,59 @@ bool TdxRichEditKeyboardDefaultHandler::IsTextSplitCharacter(Char AChar) {
 
 void TdxRichEditKeyboardDefaultHandler::ExecuteCommand(TdxControlCommand& ACommand, TShortCut AShortCut) {
   FlushPendingTextInput();
+  if (TypesText(ACommand.Id()) && !PrepareSelectionForTyping()) return;
   TdxRichEditKeyboardCustomHandler::ExecuteCommand(ACommand, AShortCut);
+}
+
+bool TdxRichEditKeyboardDefaultHandler::TypesText(TdxRichEditCommandId AId) {
+  using Id = TdxRichEditCommandId;
+  static constexpr Id kTyping[] = {Id::EnterKey,
+                                   Id::InsertParagraph,
+                                   Id::InsertLineBreak,
+                                   Id::InsertPageBreak,
+                                   Id::InsertColumnBreak,
+                                   Id::TabKey,
+                                   Id::InsertTab,
+                                   Id::InsertNonBreakingSpace,
+                                   Id::InsertEnDash,
+                                   Id::InsertEmDash,
+                                   Id::InsertCopyrightSymbol,
+                                   Id::InsertRegisteredTrademarkSymbol,
+                                   Id::InsertTrademarkSymbol,
+                                   Id::InsertEllipsis};
+  return std::find(std::begin(kTyping), std::end(kTyping), AId) != std::end(kTyping);
+}
+
+bool TdxRichEditKeyboardDefaultHandler::PrepareSelectionForTyping() {
+  TdxInnerRichEditControl* inner = Controller() ? Controller()->InnerControl() : nullptr;
+  TdxDocumentModel* model = inner ? inner->DocumentModel() : nullptr;
+  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
+  if (!selection || !selection->IsFloatingObjectSelected()) return true;
+  // A selected picture, shape or text box (its handles shown) is no text to type over: what is
+  // typed goes after a text box's text, where a user who starts typing at a selected box wants
+  // it, and nowhere for a picture or a shape. Delete and Backspace still remove the object.
+  auto* table = static_cast<TdxPieceTable*>(selection->PieceTable());
+  const TdxDocumentModelPosition at =
+      TdxDocumentModelPosition::LogPositionToModelPosition(table, selection->NormalizedStart());
+  const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(table->Runs()->GetItem(at.RunIndex()));
+  const auto* box =
+      anchor ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()) : nullptr;
+  // A box of a chain takes the text at the end of the story the chain shows.
+  TdxTextBoxContentType* story = box ? box->StoryTextBox() : nullptr;
+  auto* text = story ? static_cast<TdxPieceTable*>(story->PieceTable()) : nullptr;
+  if (!text || !inner->IsEditable()) return false;
+  model->SetActivePieceTable(text, nullptr);
+  const int32_t end = text->DocumentEndLogPosition();
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        auto* caret = static_cast<TdxSelection*>(model->Selection());
+        caret->ClearMultiSelection();
+        caret->SetStart(end);
+        caret->SetEnd(end);
+      },
+      [model] { model->EndUpdate(); });
+  return true;
 }
 
 std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardDefaultHandler::GetKeyHandlerByShortCut(
@@ -188,6 +246,7 @@ void TdxRichEditKeyboardDefaultHandler::FlushPendingTextInput() {
 }
 
 void TdxRichEditKeyboardDefaultHandler::InsertPendingText(const String& AText) {
+  if (!PrepareSelectionForTyping()) return;
   if (AText.size() == 1) {
     InsertPiece(AText);
     return;

@@ -97,6 +97,11 @@ class TdxRichEditKeyboardDefaultHandler : public TdxRichEditKeyboardCustomHandle
  private:
   void FlushIfNeeded();
   void InsertPiece(const String& AText);
+  // The shortcuts that put text at the selection, as typing does (Enter, Tab, the symbols).
+  static bool TypesText(TdxRichEditCommandId AId);
+  // Before typed text goes in: with a floating object selected, a text box's text is made the
+  // part edited with the caret at its end; false (nothing to type into) for a picture or a shape.
+  bool PrepareSelectionForTyping();
 
   int32_t FBeginProcessMultipleKeyPressCount = 0;
   uint32_t FLastFlushTime = 0;

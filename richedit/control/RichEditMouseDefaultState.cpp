@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ResizeTableMouseHandlerStates.h"
 #include "richedit/control/SelectionMouseHandlerStates.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/boxes/TableViewInfo.h"
@@ -180,7 +184,11 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TPoint& APoint) {
     TdxRichEditView* view = ActiveView();
     if (!view) return;
     if (std::unique_ptr<TdxRichEditHitTestResult> page = view->CalculateNearestPageHitTest(APoint, false)) {
-      if (!TryActivateHotZone(*page) && ShouldSelectFloatingObject(*page)) SelectFloatingObject(*page, true);
+      if (TryActivateHotZone(*page)) return;
+      if (ShouldSelectFloatingObject(*page))
+        SelectFloatingObject(*page, true);
+      else if (IsOutsideActiveTextBox(*page))
+        HandleClickOutsideActiveTextBox(*page);
     }
     handled = true;
   });
@@ -250,7 +258,44 @@ void TdxRichEditMouseDefaultState::HandleMouseDown(const TdxRichEditHitTestResul
     SelectInlinePicture(AResult);
     return;
   }
-  if (AResult.PieceTable() == ActivePieceTable()) HandleClickInText(AResult);
+  if (AResult.PieceTable() == ActivePieceTable()) {
+    HandleClickInText(AResult);
+    return;
+  }
+  if (IsOutsideActiveTextBox(AResult)) HandleClickOutsideActiveTextBox(AResult);
+}
+
+bool TdxRichEditMouseDefaultState::IsOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult) const {
+  const TdxPieceTable* active = ActivePieceTable();
+  if (AResult.DetailsLevel() == TdxLayoutDetailsLevel::None || !active || !active->ContentType() ||
+      !active->ContentType()->IsTextBox())
+    return false;
+  const TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
+  return !box || box->PieceTable() != active;
+}
+
+void TdxRichEditMouseDefaultState::HandleClickOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult) {
+  const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
+  TdxDocumentModel* model = DocumentModel();
+  if (!model) return;
+  const auto* story = static_cast<const TdxTextBoxContentType*>(ActivePieceTable()->ContentType());
+  const TdxFloatingObjectAnchorRun* anchor = story->AnchorRun();
+  // The box is left for the text it floats in (a header's when it floats in a header); the press
+  // then meets that text as any press does: its character, or an object floating there.
+  auto* outer = anchor ? static_cast<TdxPieceTable*>(anchor->PieceTable()) : nullptr;
+  if (!outer) outer = static_cast<TdxPieceTable*>(model->MainPieceTable());
+  TdxSection* section = nullptr;
+  if (!outer->IsMain())
+    if (const TdxPageArea* area = AResult.PageArea(); area && area->PieceTable() == outer)
+      section = area->Section();
+  Controller()->BeginControlUpdate();
+  platform::TryFinally(
+      [&] {
+        model->SetActivePieceTable(outer, section);
+        ClearMultiSelection();
+      },
+      [this] { Controller()->EndControlUpdate(); });
+  if (ActivePieceTable() == outer) HandleMouseDown(AResult.PhysicalPoint());
 }
 
 void TdxRichEditMouseDefaultState::HandleClickInText(const TdxRichEditHitTestResult& AResult) {
@@ -299,10 +344,21 @@ TdxRichEditMouseStatePtr TdxRichEditMouseDefaultState::CreateDragState(
   return Controller()->CreateDragContentState(&AResult);
 }
 
+std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditMouseDefaultState::HitTestAgain(
+    const TPoint& APoint) const {
+  if (std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(APoint)) return result;
+  TdxRichEditView* view = ActiveView();
+  return view ? view->CalculateNearestPageHitTest(APoint, false) : nullptr;
+}
+
 void TdxRichEditMouseDefaultState::SelectInlinePicture(const TdxRichEditHitTestResult& AResult) {
   const int32_t p = AResult.Box()->GetFirstPosition(ActivePieceTable()).LogPosition();
+  const TPoint point = AResult.PhysicalPoint();
   SelectRange(p, p + 1, true);
-  if (IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+  // The selection's update may lay the paragraph out again (the window repaints what changed),
+  // freeing the boxes AResult points to: the drag starts from the press tested anew.
+  const std::unique_ptr<TdxRichEditHitTestResult> fresh = HitTestAgain(point);
+  if (fresh && IsInlinePictureHit(*fresh) && IsPointInSelection(*fresh)) BeginContentDrag(*fresh, false);
 }
 
 void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTestResult& AResult,
@@ -310,8 +366,12 @@ void TdxRichEditMouseDefaultState::SelectFloatingObject(const TdxRichEditHitTest
   TdxFloatingObjectBox* box = AResult.FloatingObjectBox();
   if (!box || box->PieceTable() != ActivePieceTable()) return;
   const int32_t start = box->GetFirstPosition(ActivePieceTable()).LogPosition();
+  const TPoint point = AResult.PhysicalPoint();
   SelectRange(start, start + 1, true);
-  if (AAllowDrag && IsPointInSelection(AResult)) BeginContentDrag(AResult, false);
+  if (!AAllowDrag) return;
+  // As for an inline picture: AResult's boxes may be gone with the layout the selection redrew.
+  const std::unique_ptr<TdxRichEditHitTestResult> fresh = HitTestAgain(point);
+  if (fresh && fresh->FloatingObjectBox() && IsPointInSelection(*fresh)) BeginContentDrag(*fresh, false);
 }
 
 // --- double and triple clicks --------------------------------------------------------------------
@@ -333,12 +393,64 @@ bool TdxRichEditMouseDefaultState::TryEnterTextBox(const TdxRichEditHitTestResul
   return true;
 }
 
+std::unique_ptr<TdxRichEditHitTestResult> TdxRichEditMouseDefaultState::HitTestForPieceTableSwitch(
+    const TPoint& APoint) const {
+  TdxRichEditView* view = ActiveView();
+  TdxPieceTable* pieceTable = ActivePieceTable();
+  if (!view || !pieceTable) return nullptr;
+  TdxRichEditHitTestRequest request(pieceTable);
+  request.PhysicalPoint = APoint;
+  request.DetailsLevel = TdxLayoutDetailsLevel::Character;
+  request.Accuracy = TdxHitTestAccuracyFlags::ExactPage | TdxHitTestAccuracyFlags::ExactPageArea;
+  request.SearchAnyPieceTable = true;
+  std::unique_ptr<TdxRichEditHitTestResult> result = view->HitTestCore(request, true);
+  if (!result || !result->IsValid(TdxLayoutDetailsLevel::PageArea) || !result->PageArea()) return nullptr;
+  return result;
+}
+
+bool TdxRichEditMouseDefaultState::ShouldActivatePieceTableOnDoubleClick(
+    const TdxRichEditHitTestResult& AResult) const {
+  const TdxCustomPieceTable* area = AResult.PageArea()->PieceTable();
+  if (!area || area == ActivePieceTable()) return false;
+  // Text boxes are entered through the box itself; a picture or shape opens nothing.
+  if (AResult.FloatingObjectBox()) return false;
+  // Headers and footers are edited in place only where the pages show them.
+  return InnerControl() && InnerControl()->ActiveViewType() == TdxRichEditViewType::PrintLayout;
+}
+
+bool TdxRichEditMouseDefaultState::TrySwitchPieceTable(const TPoint& APoint) {
+  std::unique_ptr<TdxRichEditHitTestResult> result = HitTestForPieceTableSwitch(APoint);
+  if (!result || !ShouldActivatePieceTableOnDoubleClick(*result)) return false;
+  TdxPageArea* area = result->PageArea();
+  int32_t pageIndex = -1;
+  if (TdxRichEditView* view = ActiveView(); view && view->DocumentLayout() && result->Page()) {
+    const TdxPageCollection& pages = view->DocumentLayout()->Pages();
+    for (int32_t i = 0; i < pages.Count() && pageIndex < 0; ++i)
+      if (pages[i] == result->Page()) pageIndex = i;
+  }
+  std::unique_ptr<TdxControlCommand> command =
+      TdxControlCommandRegistry::CreateRoleCommand(TdxControlCommandRole::ChangeActivePieceTable, Control());
+  auto* change = dynamic_cast<IdxChangeActivePieceTableCommand*>(command.get());
+  if (!change) return false;
+  auto* target = static_cast<TdxPieceTable*>(area->PieceTable());
+  change->SetNewActivePieceTable(target, target->IsMain() ? nullptr : area->Section(), pageIndex);
+  command->Execute();
+  if (ActivePieceTable() != target) return false;
+  // The caret where the double click was, in the part now edited, as a click there puts it.
+  ClearMultiSelection();
+  PlaceCaretAtPoint(APoint);
+  return true;
+}
+
 void TdxRichEditMouseDefaultState::HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) {
   const TdxRichEditMouseStatePtr keepAlive = shared_from_this();
   WithLayout([&] {
     std::unique_ptr<TdxRichEditHitTestResult> result = CalculateNearestHitTest(AArgs.MousePos);
     // A double click on a text box of the text being edited goes into the box's text.
     if (result && TryEnterTextBox(*result)) return;
+    // On a header or footer of the print layout it opens that part for editing; on the body while
+    // a header, footer or text box is edited it returns to the body.
+    if (TrySwitchPieceTable(AArgs.MousePos)) return;
     if (!result || result->PieceTable() != ActivePieceTable()) return;
     if (TdxTableCell* cell = CellOfSelectionMargin(*result))
       BeginTableRowSelection(*result, *cell);

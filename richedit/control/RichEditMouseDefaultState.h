@@ -61,7 +61,23 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   // A text box hit in the text being edited: its text (a chain's story) is edited from then on,
   // the caret at the hit. False where the hit is no such box.
   bool TryEnterTextBox(const TdxRichEditHitTestResult& AResult);
+  // A hit outside the text box being edited: in another part, on no object anchored in the box.
+  bool IsOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult) const;
+  // Leaves the box for the text it floats in and handles the press there.
+  void HandleClickOutsideActiveTextBox(const TdxRichEditHitTestResult& AResult);
+  // The page area under the point whatever piece table it shows (a header, a footer, the body),
+  // strictly inside a page and an area; none elsewhere.
+  std::unique_ptr<TdxRichEditHitTestResult> HitTestForPieceTableSwitch(const TPoint& APoint) const;
+  // Whether a double click there opens the area's part for editing: another part than the one
+  // edited, no floating object on it, and the print layout (the only view that shows headers).
+  bool ShouldActivatePieceTableOnDoubleClick(const TdxRichEditHitTestResult& AResult) const;
+  // The part under the point made active and the caret put at the point; false where the double
+  // click switches nothing.
+  bool TrySwitchPieceTable(const TPoint& APoint);
   bool IsPointInSelection(const TdxRichEditHitTestResult& AResult) const;
+  // The press's hit test at APoint once more (the nearest character, else the page): after a
+  // model update the layout may have been laid out anew.
+  std::unique_ptr<TdxRichEditHitTestResult> HitTestAgain(const TPoint& APoint) const;
   int32_t HitLogPosition(const TdxRichEditHitTestResult& AResult) const;
   void SelectRange(int32_t AStart, int32_t AEnd, bool AClearMultiSelection);
   void ClearMultiSelection();

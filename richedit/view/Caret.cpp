@@ -12,9 +12,12 @@
 namespace {
 
 TRect IntersectCaretRects(const TRect& A, const TRect& B) {
-  const TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                std::min(A.Bottom, B.Bottom)};
-  if (r.Left > r.Right || r.Top > r.Bottom) return TRect{};
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
+  if (r.Top > r.Bottom) return TRect{};
+  // A character that overflows its row sideways (a cell narrower than its margins leaves the row
+  // no width): the caret stays on the row, at its nearer edge, rather than vanishing.
+  if (r.Left > r.Right) r.Left = r.Right = std::clamp(A.Left, B.Left, B.Right);
   return r;
 }
 

@@ -59,7 +59,8 @@ int32_t CaretWidthInLayoutUnits(const TdxDocumentLayoutUnitConverter& AConverter
 // - at a run boundary inside a paragraph (AHeightCharacter set, in the same row): the height of
 //   the character before, the left edge of the character after;
 // - otherwise the character's rectangle limited to the row.
-// The right edge is always left + AWidth; a character outside its row gives the empty rectangle.
+// The right edge is always left + AWidth; a character above or below its row gives the empty
+// rectangle, one beside it (a row squeezed to no width) the row's nearer edge.
 struct TdxCaretGeometry {
   TRect CharacterBounds;
   TRect RowBounds;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -288,6 +290,23 @@ bool TdxColumnHitTestManager::HitTestTable(TdxTableViewInfo* ATable, bool AExact
     return false;
   }
   TdxTableCellViewInfo* cell = cells.Items(cellIndex);
+  std::unique_ptr<TdxRowCollection> cellRows = cell->GetRows(*Column());
+  if (cellRows->Count() == 0 && !AStrict && !calculator.IsStrict(Flags::ExactTableCell)) {
+    // A row split across pages (or columns) whose cell under the point has all its text in the
+    // other part: the nearest cell that shows text here takes the point.
+    int32_t nearest = INT32_MAX;
+    for (int32_t i = 0; i < cells.Count(); ++i) {
+      TdxTableCellViewInfo* other = cells.Items(i);
+      std::unique_ptr<TdxRowCollection> otherRows = other->GetRows(*Column());
+      if (otherRows->Count() == 0) continue;
+      const int32_t distance =
+          std::max({0, other->Left() - point.X, point.X - (other->Left() + other->Width())});
+      if (distance >= nearest) continue;
+      nearest = distance;
+      cell = other;
+      cellRows = std::move(otherRows);
+    }
+  }
   if (point.X >= cell->Left()) {
     TdxTableViewInfoCollection& inner = cell->InnerTables();
     for (int32_t i = 0; i < inner.Count(); ++i)
@@ -299,7 +318,6 @@ bool TdxColumnHitTestManager::HitTestTable(TdxTableViewInfo* ATable, bool AExact
   result.IncreaseDetailsLevel(Level::TableCell);
   AddAccuracy(Flags::ExactTableCell, AExact);
   result.SetTableCell(cell);
-  std::unique_ptr<TdxRowCollection> cellRows = cell->GetRows(*Column());
   calculator.ProcessRowCollection(cellRows.get());
   return true;
 }

@@ -84,6 +84,45 @@ TdxTableCellViewInfo* SearchCells(const TdxTableCellViewInfoCollection& ACells,
   return nullptr;
 }
 
+// Whether one of the column's rows holds the position. A table row split between two columns
+// leaves positions of its cells in both columns' spans (each shows a part of every cell that
+// continues), so only the rows tell where such a position is shown.
+bool ColumnRowsHold(const TdxColumn& AColumn, TdxCustomPieceTable* APieceTable, int32_t ALogPosition) {
+  bool found = false;
+  BinarySearchBoxes(AColumn.Rows(), TdxBoxAndLogPositionComparable(APieceTable, ALogPosition), &found);
+  return found;
+}
+
+bool HasTables(const TdxColumn& AColumn) {
+  const TdxTableViewInfoCollection* tables = AColumn.InnerTables();
+  return tables != nullptr && tables->Count() > 0;
+}
+
+// Whether the span of a column with tables holds the position without a row of it doing so: the
+// position is shown by the other part of a split table row, in the column before or after.
+bool ShownByNeighbourColumn(const TdxColumn& AColumn, TdxCustomPieceTable* APieceTable,
+                            int32_t ALogPosition) {
+  return HasTables(AColumn) && !ColumnRowsHold(AColumn, APieceTable, ALogPosition);
+}
+
+bool PageRowsHold(const TdxPage& APage, TdxCustomPieceTable* APieceTable, int32_t ALogPosition) {
+  for (int32_t a = 0; a < APage.Areas().Count(); ++a) {
+    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c)
+      if (ColumnRowsHold(*columns[c], APieceTable, ALogPosition)) return true;
+  }
+  return false;
+}
+
+bool PageHasTables(const TdxPage& APage) {
+  for (int32_t a = 0; a < APage.Areas().Count(); ++a) {
+    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c)
+      if (HasTables(*columns[c])) return true;
+  }
+  return false;
+}
+
 int32_t ParagraphLogPosition(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex) {
   return APieceTable->Paragraphs()->GetItemBase(AParagraphIndex)->LogPosition();
 }
@@ -330,8 +369,18 @@ TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateCharacterRecursive(TdxRow
 int32_t TdxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages, int32_t AStart,
                                                  int32_t AEnd) const {
   const TdxExactPageAndLogPositionComparable exact(PieceTable(), LogPosition());
-  return FindExact(APages, AStart, AEnd, PieceTable(), LogPosition(), exact, SkipPage,
-                   GetUseLastAvailablePosition());
+  const int32_t index = FindExact(APages, AStart, AEnd, PieceTable(), LogPosition(), exact, SkipPage,
+                                  GetUseLastAvailablePosition());
+  if (index < 0 || index >= APages.Count()) return index;
+  // A table row split between two pages puts positions of its cells in the spans of both pages:
+  // the page whose rows hold the position shows it.
+  const TdxPage& page = *APages[index];
+  if (PageHasTables(page) && !PageRowsHold(page, PieceTable(), LogPosition()))
+    for (const int32_t other : {index + 1, index - 1})
+      if (other >= AStart && other <= AEnd && other < APages.Count() &&
+          PageRowsHold(*APages[other], PieceTable(), LogPosition()))
+        return other;
+  return index;
 }
 
 int32_t TdxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages) const {
@@ -352,8 +401,16 @@ int32_t TdxDocumentLayoutPosition::FindPageAreaIndex(const TdxPageAreaCollection
 int32_t TdxDocumentLayoutPosition::FindColumnIndex(const TdxColumnCollection& AColumns, int32_t AStart,
                                                    int32_t AEnd) const {
   const TdxExactColumnAndLogPositionComparable exact(PieceTable(), LogPosition());
-  return FindExact(AColumns, AStart, AEnd, PieceTable(), LogPosition(), exact, SkipColumn,
-                   GetUseLastAvailablePosition());
+  const int32_t index = FindExact(AColumns, AStart, AEnd, PieceTable(), LogPosition(), exact, SkipColumn,
+                                  GetUseLastAvailablePosition());
+  if (index < 0 || index >= AColumns.Count()) return index;
+  // The same for a row split between two columns of a page.
+  if (ShownByNeighbourColumn(*AColumns[index], PieceTable(), LogPosition()))
+    for (const int32_t other : {index + 1, index - 1})
+      if (other >= AStart && other <= AEnd && other < AColumns.Count() &&
+          ColumnRowsHold(*AColumns[other], PieceTable(), LogPosition()))
+        return other;
+  return index;
 }
 
 int32_t TdxDocumentLayoutPosition::FindColumnIndex(const TdxColumnCollection& AColumns) const {

@@ -59,6 +59,11 @@ TEST(TdxCaret, BoundsComeFromTheCharactersAroundIt) {
       {"previous box", {{900, 100, 940, 160}, row, false, {}, true}, {940, 100, 943, 160}},
       // A character outside its row shows no caret.
       {"outside the row", {{200, 10, 230, 50}, row, false, {}, false}, {}},
+      // A character beside a row without width (a cell narrower than its margins): the caret
+      // stays on the row, at its edge.
+      {"beside the row",
+       {{468, 100, 495, 150}, {444, 100, 444, 160}, false, {}, false},
+       {444, 100, 447, 150}},
   };
   for (const Case& c : cases) EXPECT_EQ(CalculateCaretBounds(c.Geometry, 3), c.Expected) << c.Name;
 }

@@ -1,0 +1,357 @@
+// The word processor end to end on moving through a document and on what the mouse and the keys do
+// to its parts, under the Russian locale: Page Down and Page Up through a long report with tables,
+// the double click that opens a header for editing and closes it again, and letters typed at a
+// selected text box, picture or shape (see VellumoGuiTestSupport.h).
+#include <QDateTime>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+// A generated report of about forty-five pages: paragraphs of three lines, and every twelfth paragraph
+// a table of three rows and three columns, a short name beside a long explanation and a shorter
+// one, so that rows at the foot of a page split across it; every third table has a table of its
+// own nested in its middle row's first cell.
+void WriteReportWithTables(const QString& APath) {
+  TdxRichEditControl control;
+  auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+  String text;
+  constexpr int32_t kParagraphs = 300;
+  for (int32_t i = 1; i <= kParagraphs; ++i) {
+    if (i > 1) text += u"\r\n";
+    text += u"Абзац " + platform::FromUtf8(std::to_string(i)) +
+            u" длинного отчёта, написанный так, чтобы занять на странице около трёх строк, как обычный "
+            u"текст, который читают страница за страницей.";
+  }
+  control.InnerControl()->SetText(text);
+  const auto explanation = [](int32_t ASentences) {
+    String result;
+    for (int32_t i = 0; i < ASentences; ++i)
+      result += u"Пояснение к строке таблицы, занимающее в ячейке несколько строк текста. ";
+    return result;
+  };
+  // From the end, so that each table leaves the paragraphs before it where they were.
+  for (int32_t at = (kParagraphs - 8) / 12 * 12; at >= 12; at -= 12) {
+    TdxTable* table = main.InsertTable(main.Paragraphs()->GetItem(at)->LogPosition(), 3, 3, 3000);
+    ASSERT_NE(table, nullptr);
+    FillCells(main, *table, [&](int32_t ARow, int32_t AColumn) {
+      return AColumn == 0 ? u"Строка " + platform::FromUtf8(std::to_string(ARow + 1))
+                          : explanation(AColumn == 1 ? 5 : 3);
+    });
+    if ((at / 12) % 3 == 0) {
+      const int32_t cell = table->Rows()->Items(1)->Cells()->Items(0)->StartParagraphIndex();
+      ASSERT_NE(main.InsertTable(main.Paragraphs()->GetItem(cell)->LogPosition(), 2, 2, 1200), nullptr);
+    }
+  }
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+class TVellumoGuiNavigationTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  // AKey pressed ACount times, in bursts of ten.
+  void Press(const QString& AWindow, const QString& AKey, int ACount) {
+    for (int done = 0; done < ACount; done += 10) {
+      QStringList keys;
+      for (int i = done; i < std::min(ACount, done + 10); ++i) keys << AKey;
+      Key(AWindow, keys);
+    }
+  }
+};
+
+// Whether the characters at the saved document's start and end are bold; none when it does not
+// read.
+std::optional<std::pair<bool, bool>> EndsBold(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    auto* table = static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    const auto bold = [&](int32_t APosition) {
+      const std::unique_ptr<TdxRunInfo> info = table->FindRunInfo(APosition, 1);
+      return table->Runs()->GetItem(info->Start().RunIndex())->MergedCharacterFormatting().FontBold();
+    };
+    return std::make_pair(bold(0), bold(table->DocumentEndLogPosition() - 1));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The report opened, and paged through as a reader does: Page Down from the start goes into,
+// through and out of every table to the document's end, where a letter typed lands after the last
+// word; Page Up goes back to the start, where the next letter lands before the first; and Shift+Page
+// Down from the start selects to the end, so that Ctrl+B makes the whole report bold.
+TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpGoThroughTheTablesOfAReportToItsEnds) {
+  const QString file = Scratch.filePath(QStringLiteral("report.docx"));
+  ASSERT_NO_FATAL_FAILURE(WriteReportWithTables(file));
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // Three presses a page are more than the report needs at this window's height.
+  constexpr int kPresses = 120;
+  Key(window, {QStringLiteral("ctrl+Home")});
+  Press(window, QStringLiteral("Page_Down"), kPresses);
+  SaveShot(WindowShot(started.Bounds), "vellumo-report-paged-down.png");
+  Type(window, QStringLiteral("Ж"));
+  Press(window, QStringLiteral("Page_Up"), kPresses);
+  Type(window, QStringLiteral("Я"));
+  Key(window, {QStringLiteral("ctrl+Home")});
+  Press(window, QStringLiteral("shift+Page_Down"), kPresses);
+  Key(window, {QStringLiteral("ctrl+b")});
+  SaveShot(WindowShot(started.Bounds), "vellumo-report-selected.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<String> saved;
+  std::optional<std::pair<bool, bool>> bold;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = ReadDocumentText(file);
+        bold = EndsBold(file);
+        return saved.has_value() && bold.has_value();
+      },
+      30000, 200))
+      << "the document was not saved";
+  ASSERT_GT(saved->size(), 80u);
+  EXPECT_EQ(saved->back(), u'Ж') << "Page Down stopped short; the text ends with: "
+                                 << platform::ToUtf8(saved->substr(saved->size() - 40));
+  EXPECT_EQ(saved->front(), u'Я') << "Page Up stopped short; the text starts with: "
+                                  << platform::ToUtf8(saved->substr(0, 40));
+  EXPECT_TRUE(bold->first) << "the selection did not start at the start";
+  EXPECT_TRUE(bold->second) << "Shift+Page Down did not select to the end";
+  QuitSaved(window, program);
+}
+
+namespace {
+
+const String kHeaderLine = u"Годовой отчёт о работе отдела";
+const String kBodyLine = u"Основной текст документа начинается здесь и идёт дальше.";
+
+// A letter with a header, and body text below it.
+void WriteLetterWithHeader(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, kBodyLine);
+  main.InsertParagraph(main.DocumentEndLogPosition());
+  main.InsertText(main.DocumentEndLogPosition(), u"Второй абзац письма.");
+  TdxSection& section = *model.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, kHeaderLine);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The header's and the body's text in a saved file; none when it does not read.
+std::optional<std::pair<String, String>> SavedHeaderAndBody(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    TdxSection& section = *control.DocumentModel()->GetSection(0);
+    TdxSectionHeaderFooterBase* header = section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+    return std::make_pair(header ? StoryText(*header->PieceTable()) : String(),
+                          StoryText(*control.DocumentModel()->MainPieceTable()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A double click on the header's words opens the header (what is typed goes there), a double click
+// on the body's words closes it (what is typed goes into the body): at a quick, an ordinary and a
+// slow double click.
+TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheHeaderOpensItAndOneOnTheBodyClosesIt) {
+  const QString file = Scratch.filePath(QStringLiteral("letter.docx"));
+  WriteLetterWithHeader(file);
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // The page's first line of ink is the header's, the next one the body's first line.
+  const QRect page = PageInterior(started.Opened);
+  ASSERT_GT(page.height(), 200) << "no page in the middle of the window";
+  const QRect headerLine = FirstInkLine(started.Opened, page);
+  ASSERT_FALSE(headerLine.isEmpty()) << "the page shows no header";
+  const QRect below(page.left(), headerLine.bottom() + 8, page.width(),
+                    page.bottom() - headerLine.bottom() - 8);
+  const QRect bodyLine = FirstInkLine(started.Opened, below);
+  ASSERT_FALSE(bodyLine.isEmpty()) << "the page shows no body text below the header";
+  const auto doubleClick = [&](const QRect& ALine, int ADelayMs) {
+    MoveTo(window, QPoint(ALine.left() + ALine.width() / 3, ALine.center().y()));
+    ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                              QStringLiteral("--delay"), QString::number(ADelayMs), QStringLiteral("1")}));
+  };
+  struct TSpeed {
+    int DelayMs;
+    QString InHeader, InBody;
+  };
+  const std::vector<TSpeed> speeds = {{40, QStringLiteral("QQ"), QStringLiteral("WW")},
+                                      {150, QStringLiteral("EE"), QStringLiteral("RR")},
+                                      {300, QStringLiteral("TT"), QStringLiteral("YY")}};
+  QImage shot = started.Opened;
+  for (const TSpeed& speed : speeds) {
+    SCOPED_TRACE(speed.DelayMs);
+    doubleClick(headerLine, speed.DelayMs);
+    // The header shows it is edited (its frame and tab, the body greyed).
+    bool opened = false;
+    shot = WaitForChange(started.Bounds, shot, bodyLine.adjusted(0, -2, 0, 2), &opened);
+    EXPECT_TRUE(opened) << "the double click on the header changed nothing on the screen";
+    Type(window, speed.InHeader);
+    doubleClick(bodyLine, speed.DelayMs);
+    Type(window, speed.InBody);
+    shot = WindowShot(started.Bounds);
+  }
+  SaveShot(shot, "vellumo-header-double-click.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<std::pair<String, String>> saved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = SavedHeaderAndBody(file);
+        return saved.has_value();
+      },
+      20000, 100))
+      << "the document was not saved";
+  const std::string header = platform::ToUtf8(saved->first);
+  const std::string body = platform::ToUtf8(saved->second);
+  for (const TSpeed& speed : speeds) {
+    EXPECT_NE(header.find(speed.InHeader.toStdString()), std::string::npos)
+        << speed.DelayMs << " ms: the header is \"" << header << "\"";
+    EXPECT_EQ(body.find(speed.InHeader.toStdString()), std::string::npos) << speed.DelayMs << " ms";
+    EXPECT_NE(body.find(speed.InBody.toStdString()), std::string::npos)
+        << speed.DelayMs << " ms: the body is \"" << body << "\"";
+  }
+  QuitSaved(window, program);
+}
+
+namespace {
+
+const QColor kBoxFill(255, 236, 150);
+const QColor kPictureColour(0x20, 0x60, 0xA0);
+const QColor kShapeFill(0x30, 0xA0, 0x50);
+
+// Two paragraphs, and floating in front of the text a yellow text box holding "box text", a blue
+// picture and a green rectangle, apart from one another and from the text.
+void WriteObjects(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, u"Текст письма");
+  main.InsertParagraph(main.DocumentEndLogPosition());
+  main.InsertText(main.DocumentEndLogPosition(), u"Второй абзац");
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  const auto inches = [&](double AInches) {
+    return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
+  };
+  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
+      model, main, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
+  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
+  boxRun->Shape()->SetFillColor(0xFF000000u | (kBoxFill.red() << 16) | (kBoxFill.green() << 8) |
+                                kBoxFill.blue());
+  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
+      main, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
+                   platform::Bitmap::Filled(16, 16, 0xFF000000u | kPictureColour.rgb()),
+                   platform::PictureKind::Png))));
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* shape = InsertSquareWrappedPicture(
+      main, 2, TSize{inches(1.5), inches(0.7)}, inches(1.5), inches(4),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
+  shape->Shape()->SetFillColor(0xFF000000u | kShapeFill.rgb());
+  shape->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The saved document's body text, its floating objects and the text of its text box; none when it
+// does not read.
+struct TSavedObjects {
+  String Body;
+  size_t Objects = 0;
+  String BoxText;
+};
+std::optional<TSavedObjects> ReadObjects(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    TSavedObjects saved;
+    auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+    saved.Body = StoryText(main);
+    for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main)) {
+      ++saved.Objects;
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+        saved.BoxText = StoryText(*box->TextBox()->PieceTable());
+    }
+    return saved;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A click on each floating object selects it (its handles shown); letters typed then go after the
+// text box's text, and nowhere for the picture and the shape: the saved file keeps all three and
+// the body as it was.
+TEST_F(TVellumoGuiNavigationTest, LettersTypedAtASelectedObjectKeepTheObject) {
+  const QString file = Scratch.filePath(QStringLiteral("objects.docx"));
+  WriteObjects(file);
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  struct TObject {
+    const char* Name;
+    QColor Colour;
+    QString Typed;
+  };
+  const std::vector<TObject> objects = {{"text box", kBoxFill, QStringLiteral("QQ")},
+                                        {"picture", kPictureColour, QStringLiteral("WW")},
+                                        {"shape", kShapeFill, QStringLiteral("EE")}};
+  QImage shot = started.Opened;
+  // The objects' colours are looked for below the ribbon only (it has blues of its own).
+  const QRect page(0, shot.height() / 5, shot.width(), shot.height() * 4 / 5);
+  for (const TObject& object : objects) {
+    SCOPED_TRACE(object.Name);
+    const QRect area = ColourBounds(shot, page, object.Colour, 24);
+    ASSERT_GT(area.width(), 20) << "the " << object.Name << " is not on the screen";
+    // Near its top left corner, clear of the box's words: a press there selects the object.
+    Click(window, area.topLeft() + QPoint(area.width() / 4, area.height() * 3 / 4));
+    bool selected = false;
+    shot = WaitForChange(started.Bounds, shot, area.adjusted(-12, -12, 12, 12), &selected);
+    EXPECT_TRUE(selected) << "the click showed no handles on the " << object.Name;
+    Type(window, object.Typed);
+    shot = WindowShot(started.Bounds);
+  }
+  SaveShot(shot, "vellumo-objects-typed-at.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<TSavedObjects> saved;
+  // Typing at the picture and the shape changes nothing; the box's letters make the save write.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = ReadObjects(file);
+        return saved.has_value();
+      },
+      20000, 100))
+      << "the document was not saved";
+  EXPECT_EQ(saved->Objects, 3u) << "an object was typed over";
+  EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box textQQ");
+  // The body's text after the three anchors, each a character of its own.
+  EXPECT_EQ(platform::ToUtf8(saved->Body), platform::ToUtf8(String(u"\b\b\bТекст письма\rВторой абзац")));
+  QuitSaved(window, program);
+}

@@ -1,0 +1,168 @@
+// Keys pressed while a floating object is selected (its handles shown): a letter is not typed
+// over the object, Delete and Backspace remove it as one undo step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richedit/control/KeyboardHandler.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/KeyboardController.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/ControlTestDoubles.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
+#include "richedit/testing/FormattingRun.h"
+
+namespace {
+
+enum class TdxSelectedKind { TextBox, Picture, Shape };
+
+// "Before", then a text box holding "box text", a picture and a drawn rectangle anchored in the
+// second paragraph "After".
+class TdxSelectedObjectTypingTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(3000, 3000);
+    TdxControlCommandRegistry::Clear();
+    RegisterRichEditCommands();
+    Main().InsertPlainText(0, u"Before\rAfter");
+    const int32_t after = 7;
+    Box = floatingextras::AddTextBox(Model, after, u"box text", TPoint{1440, 1440});
+    TdxFloatingObjectAnchorRun* picture = Main().InsertFloatingObjectAnchor(after + 1);
+    picture->SetContent(
+        std::make_unique<TdxPictureFloatingObjectContent>(picture, *floatingextras::Picture(8, 0xFF2060A0u)));
+    picture->FloatingObjectProperties()->SetActualSize(TSize{720, 720});
+    TdxFloatingObjectAnchorRun* shape = Main().InsertFloatingObjectAnchor(after + 2);
+    shape->FloatingObjectProperties()->SetActualSize(TSize{720, 360});
+    shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
+    shape->Shape()->SetFillColor(0xFF3050A0u);
+    PlainParagraphs();
+    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
+    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
+    Control->BeginInitialize();
+    Control->EndInitialize();
+    Window.Inner = Control.get();
+    Window.Model = &Model;
+    Model.History()->Clear();
+  }
+  void TearDown() override {
+    Window.Inner = nullptr;
+    Control.reset();
+    TdxControlCommandRegistry::Clear();
+  }
+  static int32_t AnchorOf(TdxSelectedKind AKind) { return 7 + static_cast<int32_t>(AKind); }
+  void Select(TdxSelectedKind AKind) {
+    Model.SetActivePieceTable(&Main(), nullptr);
+    Selection().SetInterval(AnchorOf(AKind), AnchorOf(AKind) + 1);
+    ASSERT_TRUE(Selection().IsFloatingObjectSelected());
+  }
+  // A key as the window hands it to the editor: its key down, then its character unless the key
+  // down took it; then the pause that lets typed characters in.
+  void Press(uint16_t AKey, Char ACharacter) {
+    uint16_t key = AKey;
+    TdxCustomKeyboardController& keyboard = *Control->KeyboardController();
+    keyboard.KeyDown(key, TShiftState{});
+    if (ACharacter != 0 && !keyboard.SuppressKeyPressHandling()) {
+      Char character = ACharacter;
+      keyboard.KeyPress(character, TShiftState{});
+    }
+    Control->FlushPendingTextInput();
+  }
+  void Type(const String& AText) {
+    for (const Char c : AText) Press(c >= u'a' && c <= u'z' ? static_cast<uint16_t>(c - u'a' + u'A') : c, c);
+  }
+  TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
+  std::string MainText() { return platform::ToUtf8(Main().GetPlainText(0, Main().DocumentEndLogPosition())); }
+  std::string BoxText() { return floatingextras::Utf8Text(*Box); }
+  size_t Anchors() { return GetFloatingObjectAnchorRuns(Main()).size(); }
+
+  TdxRichEditControlDouble Window;
+  TdxCommandsOwnerDouble Owner{&Window};
+  std::unique_ptr<TdxInnerRichEditControl> Control;
+  TdxTextBoxFloatingObjectContent* Box = nullptr;
+};
+
+constexpr uint16_t kVkReturn = 13;
+constexpr uint16_t kVkTab = 9;
+constexpr uint16_t kVkBack = 8;
+constexpr uint16_t kVkDelete = 46;
+
+TEST_F(TdxSelectedObjectTypingTest, KeysThatTypeGoIntoASelectedTextBoxAndNowhereForAPictureOrAShape) {
+  const std::string main = MainText();
+  struct TdxKeyCase {
+    const char* Name;
+    uint16_t Key;
+    Char Character;
+    std::string BoxText;    // what a selected text box then holds
+    int32_t BoxParagraphs;  // and its paragraphs
+  };
+  const TdxKeyCase keys[] = {{"a letter", u'X', u'x', "box textx", 1},
+                             {"Enter", kVkReturn, u'\r', "box text", 2},
+                             {"Tab", kVkTab, u'\t', "box text\t", 1}};
+  for (const TdxKeyCase& key : keys)
+    for (TdxSelectedKind kind :
+         {TdxSelectedKind::TextBox, TdxSelectedKind::Picture, TdxSelectedKind::Shape}) {
+      SCOPED_TRACE(testing::Message() << key.Name << ", object " << static_cast<int>(kind));
+      ASSERT_NO_FATAL_FAILURE(Select(kind));
+      Press(key.Key, key.Character);
+      EXPECT_EQ(Anchors(), 3u) << "the object is still there";
+      EXPECT_EQ(MainText(), main) << "nothing typed into the body";
+      auto& boxText = static_cast<TdxPieceTable&>(*Box->TextBox()->PieceTable());
+      if (kind == TdxSelectedKind::TextBox) {
+        EXPECT_EQ(BoxText(), key.BoxText);
+        EXPECT_EQ(boxText.Paragraphs()->Count(), key.BoxParagraphs);
+        EXPECT_EQ(Model.ActivePieceTable(), &boxText) << "the box's text is edited from here on";
+        EXPECT_EQ(Selection().Start(), boxText.DocumentEndLogPosition());
+        // One undo step takes the typed key back, and only it.
+        Model.History()->Undo();
+        EXPECT_EQ(BoxText(), "box text");
+        EXPECT_FALSE(Model.History()->CanUndo());
+      } else {
+        EXPECT_EQ(BoxText(), "box text");
+        EXPECT_FALSE(Model.History()->CanUndo()) << "the key changed nothing";
+        EXPECT_EQ(Model.ActivePieceTable(), &Main());
+      }
+      Model.History()->Clear();
+    }
+}
+
+TEST_F(TdxSelectedObjectTypingTest, DeleteAndBackspaceRemoveTheSelectedObjectAsOneUndoStep) {
+  for (const uint16_t key : {kVkDelete, kVkBack})
+    for (TdxSelectedKind kind :
+         {TdxSelectedKind::TextBox, TdxSelectedKind::Picture, TdxSelectedKind::Shape}) {
+      SCOPED_TRACE(testing::Message() << "key " << key << ", object " << static_cast<int>(kind));
+      ASSERT_NO_FATAL_FAILURE(Select(kind));
+      Press(key, key == kVkBack ? u'\b' : 0);
+      EXPECT_EQ(Anchors(), 2u);
+      Model.History()->Undo();
+      ASSERT_EQ(Anchors(), 3u);
+      EXPECT_FALSE(Model.History()->CanUndo());
+      // The object is back where it was.
+      const TdxDocumentModelPosition at =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), AnchorOf(kind));
+      EXPECT_NE(dynamic_cast<TdxFloatingObjectAnchorRun*>(Main().Runs()->GetItem(at.RunIndex())), nullptr);
+    }
+}
+
+// Of two linked boxes the second shows the rest of the first one's story: a letter typed at the
+// second box selected goes to the story's end.
+TEST_F(TdxSelectedObjectTypingTest, ALinkedBoxTakesTheLetterAtTheEndOfItsChainsStory) {
+  TdxTextBoxFloatingObjectContent* second =
+      floatingextras::AddTextBox(Model, 0, String(), TPoint{1440, 4320});
+  Box->SetTextBoxChain(1, 0);
+  second->SetTextBoxChain(1, 1);
+  Model.History()->Clear();
+  Model.SetActivePieceTable(&Main(), nullptr);
+  Selection().SetInterval(0, 1);
+  ASSERT_TRUE(Selection().IsFloatingObjectSelected());
+  Type(u"yz");
+  EXPECT_EQ(BoxText(), "box textyz");
+  EXPECT_EQ(floatingextras::Utf8Text(*second), "");
+  EXPECT_EQ(Anchors(), 4u);
+}
+
+}  // namespace

@@ -68,6 +68,37 @@ TEST_F(TdxFieldsTest, CreateFieldPutsThreeMarksAroundTheCodeAndUndoTakesThemAway
   ExpectConsistent(Main());
 }
 
+// A result's length is its runs' (the end mark left out), whether it lies in one paragraph or
+// runs over several, with fields nested in it counted whole; over paragraphs it is measured from
+// the log positions of its bounds.
+TEST_F(TdxFieldsTest, ResultLengthIsThatOfItsRunsInOneParagraphOrOverSeveral) {
+  struct TCase {
+    const char16_t* Text;
+    int32_t CodeEnd, ResultLength;
+    int32_t InnerStart, InnerCodeLength, InnerResultLength;  // a field nested in the result, or none
+  };
+  const TCase cases[] = {
+      {u"codeab", 4, 2, -1, 0, 0},        {u"codeab\rcd\ref", 4, 8, -1, 0, 0},
+      {u"code\r\r", 4, 2, -1, 0, 0},      {u"codeab\rxycd\ref", 4, 10, 7, 1, 1},
+      {u"codeab\rxy\rcd", 4, 8, 7, 1, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    Main().DeleteContent(0, Main().DocumentEndLogPosition());
+    Main().InsertPlainText(0, c.Text);
+    if (c.InnerStart >= 0)
+      Main().CreateFieldWithResult(c.InnerStart, c.InnerStart + c.InnerCodeLength, c.InnerResultLength);
+    // The outer field's result grows by the three marks of a field nested in it.
+    const int32_t marks = c.InnerStart >= 0 ? 3 : 0;
+    TdxField* field = Main().CreateFieldWithResult(0, c.CodeEnd, c.ResultLength + marks);
+    int64_t runs = 0;
+    for (int32_t i = field->Result().Start(); i < field->Result().End(); ++i)
+      runs += Main().Runs()->GetItem(i)->Length();
+    EXPECT_EQ(field->GetResultLength(Main()), runs);
+    EXPECT_EQ(field->GetResultLength(Main()), c.ResultLength + marks);
+  }
+}
+
 TEST_F(TdxFieldsTest, EditsMoveTheIntervalsByWhereTheyHappen) {
   struct Case {
     const char* Name;

@@ -12,7 +12,11 @@
 // The cases: fields left open over as many paragraphs (each paragraph opens a field whose code
 // runs on to the end), IF fields nested in one paragraph, DOCVARIABLE fields of one
 // 10,000-character variable, a document variable of many lines that a field shows, plain
-// paragraphs (their own HTML read again), references to one footnote, and rows of exact heights.
+// paragraphs (their own HTML read again), references to one footnote, rows of exact heights;
+// DOCVARIABLE fields of a variable of one 10,000-letter word in footnotes and in one header
+// paragraph, HYPERLINK fields whose results run on to the end from each paragraph or each cell of
+// a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows, and
+// HTML paragraphs of one link each.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -35,6 +39,21 @@
 //   2.39 s, the HTML reload 0.23 / 2.2 s) and Paragraphs 10,000 / 100,000 (218 / 2,170 pages;
 //   print 0.49 / 5.4 s, the HTML reload 0.34 / 2.8 s): their cost per page and per paragraph
 //   stays, at about 2 ms a printed page and 30 us a paragraph of our HTML read back.
+// - DocVariableInNotes 10 / 100 notes (print 2.35 / 2.52 s) and DocVariableInHeader 20 / 200 fields
+//   (print 0.51 / 2.25 s, 21 pages): the print copy's update adds at most 2^20 characters over
+//   every story together, so the larger size shows no more; the fixtures of 100 notes and 200
+//   header fields printed in 24.7 s and 96 s before (each story had a bound of its own, and the
+//   header was laid out whole for every page), 4.9 s and 4.2 s after (docconvert).
+// - ResultsOpenAcrossParagraphs 2,000 / 20,000: load 0.084 / 0.95 s, print 0.096 / 1.01 s, slowest
+//   reload 0.24 / 2.46 s; before, 20,000 took over 30 s to print and 18 to 21 s to save RTF and
+//   read our DOC back (each run's visibility asked every field around it, each hyperlink's result
+//   was measured run by run, the hyperlink list rebuilt its keys for each field).
+//   ResultsOpenAcrossTableRows 500 / 5,000 rows: load 0.046 / 0.53 s, print 0.12 / 1.33 s, slowest
+//   reload 0.17 / 1.88 s (5,000: 4.5 / 9.5 s to load and print before).
+// - NestedTablesRowSpan 20 / 200: load 5.4 / 57 ms, print 9.5 / 238 ms; 200 took 4.0 / 5.7 s
+//   before (past the nesting limit each table's span ran to the end of the deepest table, which
+//   grew a column per table). HtmlLinks 2,000 / 20,000: load 0.15 / 1.58 s, print 0.09 / 1.16 s,
+//   slowest reload 0.19 / 1.98 s; 20,000 took 20.2 / 17.9 s to load and print before.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -309,6 +328,76 @@ const TCase ExactRowHeights{TFormat::OpenXml, [](int64_t ACount) {
                               return benchdocx::DocxPackage(body + "</w:tbl><w:p/>");
                             }};
 
+// The DOCVARIABLE variable of the cases below: 10,000 letters without a space, one word.
+std::string LongVariable() { return "{\\*\\docvar {v}{" + std::string(10000, 'a') + "}}"; }
+std::string DocVariableField() { return "{\\field{\\*\\fldinst DOCVARIABLE v}{\\fldrslt r}}"; }
+
+// ACount footnotes, each of ten DOCVARIABLE fields of the long variable.
+const TCase DocVariableInNotes{TFormat::Rtf, [](int64_t ACount) {
+                                 std::string rtf =
+                                     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + LongVariable() + "\\pard ";
+                                 for (int64_t i = 0; i < ACount; ++i) {
+                                   rtf += "x{\\footnote\\pard ";
+                                   for (int32_t f = 0; f < 10; ++f) rtf += DocVariableField();
+                                   rtf += "\\par}";
+                                 }
+                                 return Bytes(rtf + "\\par}");
+                               }};
+
+// ACount DOCVARIABLE fields of the long variable in the one paragraph of a header over 21 pages.
+const TCase DocVariableInHeader{TFormat::Rtf, [](int64_t ACount) {
+                                  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + LongVariable() +
+                                                    "{\\header\\pard ";
+                                  for (int64_t i = 0; i < ACount; ++i) rtf += DocVariableField();
+                                  rtf += "\\par}\\pard ";
+                                  for (int32_t p = 0; p < 20; ++p) rtf += "page\\page ";
+                                  return Bytes(rtf + "\\par}");
+                                }};
+
+// Every paragraph (or each cell of a table's rows, two a row) begins a HYPERLINK field whose
+// result runs on to the end, where all of them end: each field's result holds every one after it.
+std::string OpenHyperlink() {
+  return "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> "
+         "HYPERLINK \"x\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>a"
+         "</w:t></w:r></w:p>";
+}
+std::string FieldEnds(int64_t ACount) {
+  std::string result;
+  for (int64_t i = 0; i < ACount; ++i) result += "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  return result;
+}
+const TCase ResultsOpenAcrossParagraphs{TFormat::OpenXml, [](int64_t ACount) {
+                                          std::string body;
+                                          for (int64_t i = 0; i < ACount; ++i) body += OpenHyperlink();
+                                          return benchdocx::DocxPackage(body + FieldEnds(ACount));
+                                        }};
+const TCase ResultsOpenAcrossTableRows{
+    TFormat::OpenXml, [](int64_t ACount) {
+      std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+      for (int64_t i = 0; i < ACount; ++i)
+        body += "<w:tr><w:tc>" + OpenHyperlink() + "</w:tc><w:tc>" + OpenHyperlink() + "</w:tc></w:tr>";
+      return benchdocx::DocxPackage(body + "</w:tbl>" + FieldEnds(2 * ACount));
+    }};
+
+// ACount HTML tables, each in the second row of the one before, whose first row's cell spans
+// 65,535 rows; past the reader's nesting limit their rows join the deepest table.
+const TCase NestedTablesRowSpan{TFormat::Html, [](int64_t ACount) {
+                                  std::string html = "<html><body>";
+                                  for (int64_t i = 0; i < ACount; ++i)
+                                    html += "<table><tr><td rowspan=65535>a</td></tr><tr><td>";
+                                  html += "x";
+                                  for (int64_t i = 0; i < ACount; ++i) html += "</td></tr></table>";
+                                  return Bytes(html + "</body></html>");
+                                }};
+
+// ACount paragraphs of one link each.
+const TCase HtmlLinks{TFormat::Html, [](int64_t ACount) {
+                        std::string html = "<html><body>";
+                        for (int64_t i = 0; i < ACount; ++i)
+                          html += "<p><a href=\"x" + Num(i) + "\">p</a></p>";
+                        return Bytes(html + "</body></html>");
+                      }};
+
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
 void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
@@ -316,6 +405,14 @@ void BM_DocVariableLines(benchmark::State& AState) { Measure(AState, DocVariable
 void BM_Paragraphs(benchmark::State& AState) { Measure(AState, Paragraphs); }
 void BM_FootnoteReferences(benchmark::State& AState) { Measure(AState, FootnoteReferences); }
 void BM_ExactRowHeights(benchmark::State& AState) { Measure(AState, ExactRowHeights); }
+void BM_DocVariableInNotes(benchmark::State& AState) { Measure(AState, DocVariableInNotes); }
+void BM_DocVariableInHeader(benchmark::State& AState) { Measure(AState, DocVariableInHeader); }
+void BM_ResultsOpenAcrossParagraphs(benchmark::State& AState) {
+  Measure(AState, ResultsOpenAcrossParagraphs);
+}
+void BM_ResultsOpenAcrossTableRows(benchmark::State& AState) { Measure(AState, ResultsOpenAcrossTableRows); }
+void BM_NestedTablesRowSpan(benchmark::State& AState) { Measure(AState, NestedTablesRowSpan); }
+void BM_HtmlLinks(benchmark::State& AState) { Measure(AState, HtmlLinks); }
 
 }  // namespace
 
@@ -327,5 +424,11 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableLines)->Arg(8000)->Arg(80000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_Paragraphs)->Arg(10000)->Arg(100000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_FootnoteReferences)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_ExactRowHeights)->Arg(1000)->Arg(10000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableInNotes)->Arg(10)->Arg(100);
+OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableInHeader)->Arg(20)->Arg(200);
+OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossParagraphs)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossTableRows)->Arg(500)->Arg(5000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200);
+OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlLinks)->Arg(2000)->Arg(20000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -420,21 +420,11 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   }
 }
 
-void TdxFieldUpdater::BeginResultGrowth() {
-  if (FResultGrowthDepth++ > 0) return;
-  FResultGrowth = 0;
-  FResultGrowthLimit = std::max<int64_t>(MaxResultGrowth, FPieceTable.DocumentEndLogPosition());
-}
-
 bool TdxFieldUpdater::TakeResultGrowth(const TdxField& AField, const TdxCalculatedFieldValue& AValue) {
   const TdxFieldResultContent* content = AValue.Content();
   const int64_t length =
       static_cast<int64_t>(content != nullptr ? content->GetText().size() : AValue.Text().size());
-  const int64_t growth = length - AField.GetResultLength(FPieceTable);
-  if (growth <= 0) return true;
-  if (FResultGrowth + growth > FResultGrowthLimit) return false;
-  FResultGrowth += growth;
-  return true;
+  return FPieceTable.DocumentModel()->FieldResultGrowth().Take(length - AField.GetResultLength(FPieceTable));
 }
 
 void TdxFieldUpdater::BeginPass() {
@@ -503,8 +493,7 @@ int32_t TdxFieldUpdater::UpdateFieldsCore(const std::vector<TdxField*>& AFieldsT
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
-  BeginResultGrowth();
-  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
+  const TdxFieldResultGrowthScope growth(*FPieceTable.DocumentModel());
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     for (TdxField* field : AFieldsToUpdate) updated += UpdateFieldRecursive(field, AUpdateType);
   });
@@ -516,8 +505,7 @@ int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationTy
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
-  BeginResultGrowth();
-  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
+  const TdxFieldResultGrowthScope growth(*FPieceTable.DocumentModel());
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     PrepareFieldAndNestedFields(AField, AUpdateType);
     updated = UpdateFieldRecursive(AField, AUpdateType);
@@ -570,8 +558,7 @@ int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, Tdx
   int32_t updated = 0;
   BeginPass();
   const platform::ScopeExit endPass([this] { EndPass(); });
-  BeginResultGrowth();
-  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
+  const TdxFieldResultGrowthScope growth(*FPieceTable.DocumentModel());
   // Every field is prepared before the first one is recalculated, so that the fields that need
   // the whole document (tables of contents, page references) see it as it was.
   FPieceTable.DocumentModel()->RunInUpdate([&] {
@@ -592,8 +579,7 @@ int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
   };
   int32_t updated = 0;
   // Every pass counts toward one growth: a pass that repeats cannot add the limit again.
-  BeginResultGrowth();
-  const platform::ScopeExit endGrowth([this] { EndResultGrowth(); });
+  const TdxFieldResultGrowthScope growth(*FPieceTable.DocumentModel());
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     String before = text();
     for (int32_t pass = 0; pass < MaxUpdatePasses; ++pass) {

@@ -10,6 +10,7 @@
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FieldResultGrowth.h"
 #include "richedit/model/document/FieldServices.h"
 
 class TdxField;
@@ -90,12 +91,14 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   // the pages the results before it push on): passes repeat, at most MaxUpdatePasses, until one
   // changes nothing, so that one update gives what a second would. All of them are one undo step.
   static constexpr int32_t MaxUpdatePasses = 5;
-  // The new results of one update (a public call, with every pass of it) may together add at most
-  // MaxResultGrowth characters to the piece table's text, or as many as the text held when the
-  // update began where that is more; a field whose new result would pass that keeps its result,
-  // as a failed one does. One document variable of 10,000 characters shown by 1,000 fields of a
-  // 56 KB file made 10 million characters and 2,504 pages.
-  static constexpr int32_t MaxResultGrowth = 1 << 20;
+  // The new results of one update (a public call, with every pass of it, or the update of the
+  // whole document it is part of: a load, a paste, the copy made for printing) may together add
+  // at most MaxResultGrowth characters to the document's text, every story counted, or as many as
+  // the document held when the update began where that is more (TdxFieldResultGrowth); a field
+  // whose new result would pass that keeps its result, as a failed one does. One document variable
+  // of 10,000 characters shown by 1,000 fields of a 56 KB file made 10 million characters and
+  // 2,504 pages.
+  static constexpr int32_t MaxResultGrowth = TdxFieldResultGrowth::MaxGrowth;
   int32_t UpdateFields(
       TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal) override;
   // The fields of AFields whose parent is AParent, each with the fields nested in it.
@@ -134,9 +137,6 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   // the preparations no calculation took.
   void BeginPass();
   void EndPass();
-  // The outermost public call that may put results in starts the count of what they add.
-  void BeginResultGrowth();
-  void EndResultGrowth() { --FResultGrowthDepth; }
   // Whether the field's new result fits what the update may still add; counts it when it does.
   bool TakeResultGrowth(const TdxField& AField, const TdxCalculatedFieldValue& AValue);
   int32_t UpdateFieldRecursive(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
@@ -158,9 +158,6 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   TdxFieldPageOrdinals FPages;
   std::optional<TdxMailMergeDataMode> FMailMergeDataMode;
   int32_t FPassDepth = 0;
-  int32_t FResultGrowthDepth = 0;
-  int64_t FResultGrowth = 0;  // characters the results of the update added so far
-  int64_t FResultGrowthLimit = MaxResultGrowth;
   std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
   // The runs' positions for reading codes; dropped whenever a field's update may have changed runs.
   mutable TdxRunLogPositions FRunPositions;

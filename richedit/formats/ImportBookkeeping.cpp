@@ -6,6 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/PieceTable.h"
@@ -182,6 +183,13 @@ std::vector<int32_t> TdxImportedTableInfo::CoverNextRow() {
   return covered;
 }
 
+TdxImportedTableInfo::TCoveredColumnClimb* TdxImportedTableInfo::CoveredColumnClimb(int32_t AColumn) {
+  if (AColumn < 0 || AColumn >= MaxGridColumns) return nullptr;
+  if (static_cast<size_t>(AColumn) >= FCoveredColumnClimbs.size())
+    FCoveredColumnClimbs.resize(static_cast<size_t>(AColumn) + 1);
+  return &FCoveredColumnClimbs[static_cast<size_t>(AColumn)];
+}
+
 int32_t TdxImportedRowGrid::GridColumnCount() const {
   int64_t count = GridBefore;
   for (int32_t span : CellColumnSpans) count += span;
@@ -344,19 +352,29 @@ int32_t TdxTablesImportHelper::CreateCoveredCell(int32_t AColumnIndex) {
   TdxTableRow* row = table->LastRow();
   TdxTableCell* cell = CreateCellInRow(row);
   // The cell that the merge started from: the one above the column, climbing over the cells that
-  // themselves continue a merge.
+  // themselves continue a merge. Past the row above, the climb is the one the covered cell of the
+  // row above made, when there is one of this column.
+  TdxImportedTableInfo& info = *TableInfo();
+  TdxImportedTableInfo::TCoveredColumnClimb* climb = info.CoveredColumnClimb(AColumnIndex);
+  const int32_t rowIndex = table->Rows()->Count() - 1;
+  TdxTableRow* previous = row->Previous();
+  const bool climbedFromAbove = climb != nullptr && climb->RowIndex == rowIndex - 1 && climb->Row == previous;
   const TdxTableCell* pattern = nullptr;
-  for (TdxTableRow* above = row->Previous(); above != nullptr; above = above->Previous()) {
+  for (TdxTableRow* above = previous; above != nullptr; above = above->Previous()) {
     if (above->Cells()->Count() == 0) break;
     const int32_t index = table->GetAbsoluteCellIndexInRow(above, AColumnIndex, false);
     if (index < 0 || index >= above->Cells()->Count()) break;
     pattern = above->Cells()->Items(index);
     if (pattern->VerticalMerging() == TdxMergingState::Restart) break;
+    if (above == previous && climbedFromAbove) {
+      if (climb->Pattern != nullptr) pattern = climb->Pattern;
+      break;
+    }
   }
+  if (climb != nullptr) *climb = {rowIndex, row, pattern};
   if (pattern != nullptr) cell->CopyProperties(*pattern);
   cell->SetVerticalMerging(TdxMergingState::Continue);
 
-  TdxImportedTableInfo& info = *TableInfo();
   const auto size = static_cast<int32_t>(info.CellsRowSpanCollection().size());
   if (AColumnIndex < 0 || AColumnIndex >= size) return AColumnIndex;
   const int32_t next = info.ConsumeCoveredColumn(AColumnIndex);
@@ -418,6 +436,9 @@ void TdxTablesImportHelper::RemoveEmptyRows(TdxTable* ATable) {
 }
 
 void TdxTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
+  // Each row's grid set resets what the rows from it on cached: once, after all of them.
+  ATable->BeginDeferredRowResets();
+  const platform::ScopeExit resetRows([ATable] { ATable->EndDeferredRowResets(); });
   std::vector<TdxImportedRowGrid> grids;
   for (const TdxTableRow* row : *ATable->Rows()) {
     TdxImportedRowGrid grid{row->GridBefore(), {}, row->GridAfter()};

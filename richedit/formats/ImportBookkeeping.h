@@ -258,8 +258,21 @@ class TdxImportedTableInfo : public TdxTableInfo {
   // ColumnIndex becomes the first column not covered. Nothing for an empty collection.
   std::vector<int32_t> CoverNextRow();
 
+  // What the last covered cell made in a column found climbing to the cell its merge started from:
+  // the row it was made in (index and row) and that cell, null when the climb found none. The
+  // next row's covered cell of that column climbs one row and takes it from there, so a cell that
+  // spans thousands of rows is not climbed to again for each of them.
+  struct TCoveredColumnClimb {
+    int32_t RowIndex = -1;
+    const TdxTableRow* Row = nullptr;
+    const TdxTableCell* Pattern = nullptr;
+  };
+  // Null for a column past those the collection tracks.
+  TCoveredColumnClimb* CoveredColumnClimb(int32_t AColumn);
+
  private:
   std::vector<int32_t> FCellsRowSpanCollection;
+  std::vector<TCoveredColumnClimb> FCoveredColumnClimbs;
   int32_t FColumnIndex = 0;
 };
 

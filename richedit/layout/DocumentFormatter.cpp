@@ -400,14 +400,16 @@ TdxFormattingProcessResult TdxDocumentFormatter::FormatNextRow() {
   return result;
 }
 
-int32_t TdxDocumentFormatter::FormatToEnd() {
+int32_t TdxDocumentFormatter::FormatToEnd(const std::function<bool()>& AEnough) {
   // Every call finishes a row, a paragraph or a hidden paragraph, so the text's length bounds
   // the calls; a run beyond that bound is a broken invariant, not a long document.
   const int64_t bound = 4 * (static_cast<int64_t>(PieceTable()->DocumentEndLogPosition()) +
                              PieceTable()->Paragraphs()->Count()) +
                         64;
   int32_t calls = 0;
-  while (FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish)
+  while (FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish) {
     if (++calls > bound) TdxRichEditExceptions::RaiseInternalError();
+    if (AEnough && AEnough()) break;
+  }
   return calls + 1;
 }

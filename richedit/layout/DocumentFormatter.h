@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "richedit/layout/ParagraphBoxFormatter.h"
@@ -178,8 +179,9 @@ class TdxDocumentFormatter {
   void NotifyParagraphFormattingComplete();
   void OnNewMeasurementAndDrawingStrategyChanged();
   TdxBoxMeasurer* GetMeasurer() const;
-  // Runs FormatNextRow until the piece table is laid out; answers the number of calls.
-  int32_t FormatToEnd();
+  // Runs FormatNextRow until the piece table is laid out, or until AEnough (when given) answers
+  // true after a call; answers the number of calls.
+  int32_t FormatToEnd(const std::function<bool()>& AEnough = nullptr);
 
  protected:
   virtual void CreateStates();

@@ -808,6 +808,10 @@ void TdxParagraphBoxFormatter::FormatNextRow(TdxFormattingProcessResult& AResult
   FNoteReferencePositions.Clear();
   for (;;) {
     const TdxStateContinueFormatResult result = State()->ContinueFormat();
+    if (FReturnWhenComplete && FForceFormattingComplete) {
+      AResult.Init(TdxFormattingProcess::Continue);
+      return;
+    }
     if (result == TdxStateContinueFormatResult::RestartDueFloatingObject) {
       FLastRestartDueToFloatingObjectParagraphStartPos = FParagraphStartPos;
       const TdxDocumentModelPosition position = FRowsController->RestartModelPosition();

@@ -294,6 +294,11 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void SetMaxHeight(int32_t AValue) { FMaxHeight = AValue; }
   bool ForceFormattingComplete() const { return FForceFormattingComplete; }
   void SetForceFormattingComplete(bool AValue) { FForceFormattingComplete = AValue; }
+  // With this set, the call of FormatNextRow that completes the formatting (a plain row reaching
+  // MaxHeight) returns at once, in the middle of a paragraph as well; otherwise it goes on to the
+  // paragraph's end. A header or footer shows nothing below its area, and one paragraph of it may
+  // hold thousands of rows.
+  void SetReturnWhenComplete(bool AValue) { FReturnWhenComplete = AValue; }
   TdxPage* PageNumberSource() const { return FPageNumberSource; }
   void SetPageNumberSource(TdxPage* AValue) { FPageNumberSource = AValue; }
   // The counters that number note references; none takes those of the layout being built. A
@@ -376,6 +381,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   bool FSuppressHyphenation = true;
   int32_t FMaxHeight = INT32_MAX;
   bool FForceFormattingComplete = false;
+  bool FReturnWhenComplete = false;
   TdxPage* FPageNumberSource = nullptr;  // not owned
   TdxCounters* FNoteCounters = nullptr;  // not owned
   mutable TdxRunLogPositionMemo FNoteReferencePositions;

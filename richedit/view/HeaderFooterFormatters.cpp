@@ -241,7 +241,7 @@ void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
   TRect unbounded = bounds;
   unbounded.Bottom = unbounded.Top + detail_header_footer::UnboundedAreaHeight;
   area->SetBounds(unbounded);
-  const int32_t bottom = FormatContent(model, area, unbounded);
+  const int32_t bottom = FormatContent(model, area, unbounded, bounds.Bottom);
   area->SetBounds(bounds);
   TRect final = CalculateFinalAreaBounds(*area, bottom);
   const int32_t delta = final.Top - area->Bounds().Top;
@@ -265,7 +265,7 @@ void TdxPageHeaderFooterFormatterBase::ApplyExistingAreaBounds() {
 
 int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AModelObject,
                                                         TdxHeaderFooterPageAreaBase* AArea,
-                                                        const TRect& ABounds) {
+                                                        const TRect& ABounds, int32_t AShownBottom) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(AModelObject->PieceTable());
   if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
   TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), pieceTable);
@@ -276,8 +276,17 @@ int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AMod
   first->SetClientBounds(FPage->ClientBounds());
   TdxDocumentFormatter formatter(&controller);
   formatter.ParagraphFormatter()->SetPageNumberSource(FPage);
-  formatter.ParagraphFormatter()->SetMaxHeight(ABounds.Bottom);
-  formatter.FormatToEnd();
+  // The area shows its rows down to the first that ends below its bottom (ContentBottomWithin):
+  // what follows is laid out for nothing, on every page the header or footer is on, so the
+  // formatting ends with the row that reaches the bottom, in the middle of a paragraph as well
+  // (DOCVARIABLE fields made a header of a million characters in one paragraph, laid out whole
+  // for each of 21 pages). An object floating in the piece table may stand anywhere on the page
+  // whatever its anchor: then all of it is laid out.
+  TdxParagraphBoxFormatter& paragraphs = *formatter.ParagraphFormatter();
+  const bool cut = GetFloatingObjectAnchorRuns(*pieceTable).empty();
+  paragraphs.SetMaxHeight(cut ? AShownBottom : ABounds.Bottom);
+  paragraphs.SetReturnWhenComplete(cut);
+  formatter.FormatToEnd([&] { return cut && paragraphs.ForceFormattingComplete(); });
   // The objects floating in the header or footer belong to the real page, beside the body's:
   // the exporters and hit tests find them there by their piece table. Those of an earlier
   // layout of the same area give way.

@@ -162,9 +162,11 @@ class TdxPageHeaderFooterFormatterBase {
                                          int32_t AContentBottom) const = 0;
   virtual TRect CalculatePageClientBounds(const TdxHeaderFooterPageAreaBase& AArea) const = 0;
   virtual TRect AdjustAreaBounds(const TRect& ABounds) const { return ABounds; }
-  // Runs the header or footer piece table into the area; answers the bottom of its last row.
+  // Runs the header or footer piece table into the area; answers the bottom of its last row. The
+  // rows past the one that crosses AShownBottom are cut from the area: unless an object floats in
+  // the piece table, they are not laid out.
   virtual int32_t FormatContent(TdxContentTypeBase* AModelObject, TdxHeaderFooterPageAreaBase* AArea,
-                                const TRect& ABounds);
+                                const TRect& ABounds, int32_t AShownBottom);
   int32_t ToLayoutUnits(int32_t AModelUnits) const;
 
  private:

@@ -9,9 +9,13 @@
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 #include "richedit/testing/FieldTestSupport.h"
 
@@ -257,4 +261,65 @@ TEST_F(TdxFieldUpdaterTest, ResultsOfOneUpdateGrowTheTextAtMostByItsOwnLengthOrT
     EXPECT_LE(Main().DocumentEndLogPosition() - textBefore,
               std::max(TdxFieldUpdater::MaxResultGrowth, textBefore));
   }
+}
+
+// One document variable of 10,000 characters shown by fields in a header, in each of many
+// footnotes and in the main text: one update of the whole document, every story together, adds at
+// most MaxResultGrowth characters (each story had a bound of its own, and 100 notes of ten such
+// fields made 10 million characters of a 58 KB file); the fields past the bound keep their
+// results. The update a load makes is one, and so is the one the copy made for printing makes,
+// counted against what the document holds.
+TEST(TdxFieldResultGrowth, OneUpdateOfTheWholeDocumentBoundsEveryStoryTogether) {
+  constexpr int32_t kValueLength = 10000;
+  constexpr int32_t kFit = TdxFieldUpdater::MaxResultGrowth / (kValueLength - 1);
+  TdxDocumentModel model;
+  AddFieldServices(model);
+  model.Variables()->Add(u"L", platform::Variant(String(kValueLength, u'v')));
+  model.PrintingOptions()->SetUpdateDocVariablesBeforePrint(true);
+  model.FieldOptions()->SetUpdateDocVariablesBeforePrint(true);
+  TdxPieceTable& main = MainOf(model);
+  main.InsertText(0, u"body");
+  auto* section = static_cast<TdxSection*>(model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  for (int32_t i = 0; i < 60; ++i) AppendFieldWithResult(header, u"DOCVARIABLE L", u"r");
+  for (int32_t n = 0; n < 20; ++n) {
+    auto note = std::make_unique<TdxFootNote>(&model);
+    TdxPieceTable& text = *note->PieceTable();
+    model.UnsafeEditor()->InsertFirstParagraph(&text);
+    const int32_t index = model.FootNotes()->Add(std::move(note));
+    text.InsertFootNoteRun(0, 0, -1);
+    main.InsertFootNoteRun(0, 1, index);
+    for (int32_t i = 0; i < 10; ++i) AppendFieldWithResult(text, u"DOCVARIABLE L", u"r");
+  }
+  for (int32_t i = 0; i < 10; ++i) AppendFieldWithResult(main, u"DOCVARIABLE L", u"r");
+  // Fields showing the variable, and fields in all, over every story.
+  const auto count = [](TdxDocumentModel& AModel, bool AExpandedOnly) {
+    int32_t result = 0;
+    for (TdxCustomPieceTable* story : AModel.GetPieceTables(false)) {
+      auto& pieceTable = static_cast<TdxSimplePieceTable&>(*story);
+      for (int32_t i = 0; i < pieceTable.Fields().Count(); ++i)
+        if (!AExpandedOnly || pieceTable.Fields()[i]->GetResultLength(pieceTable) == kValueLength) ++result;
+    }
+    return result;
+  };
+  ASSERT_EQ(count(model, false), 270);
+  ASSERT_EQ(model.GetPieceTables(false).size(), 22u);
+
+  const int64_t before = TdxFieldResultGrowth::TextLength(model);
+  model.UpdateFields(TdxUpdateFieldOperationType::Load, nullptr);
+  const int64_t loaded = TdxFieldResultGrowth::TextLength(model);
+  EXPECT_LE(loaded - before, TdxFieldUpdater::MaxResultGrowth);
+  EXPECT_EQ(count(model, true), kFit);
+
+  std::unique_ptr<TdxDocumentModel> copy =
+      model.CreateDocumentModelForExport([](TdxDocumentModel& ACopy) { AddFieldServices(ACopy); });
+  ASSERT_EQ(count(*copy, false), 270);
+  const int64_t printed = TdxFieldResultGrowth::TextLength(*copy);
+  EXPECT_GT(count(*copy, true), kFit);  // the copy's update shows the variable in more fields
+  EXPECT_LT(count(*copy, true), 270);
+  EXPECT_LE(printed - loaded, std::max<int64_t>(TdxFieldUpdater::MaxResultGrowth, loaded));
+  EXPECT_FALSE(model.FieldResultGrowth().IsOpen());
+  EXPECT_FALSE(copy->FieldResultGrowth().IsOpen());
 }

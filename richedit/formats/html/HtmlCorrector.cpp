@@ -4,6 +4,7 @@
 
 #include "platform/core/String.h"
 #include "platform/text/CharClass.h"
+#include "richedit/formats/html/HtmlTagBase.h"
 
 namespace {
 
@@ -379,14 +380,51 @@ TState* TdxHtmlCorrector::Push(TArgs&&... AArgs) {
 bool TdxHtmlCorrector::AcceptTableTag(TdxHtmlElementType AType) {
   if (AType == TdxHtmlElementType::OpenTag) {
     if (FOpenTableCount < MaxTableNesting) return true;
-    ++FDroppedTableCount;
+    FDroppedTables.emplace_back();
     return false;
   }
-  if (AType == TdxHtmlElementType::CloseTag && FDroppedTableCount > 0) {
-    --FDroppedTableCount;
+  if (AType == TdxHtmlElementType::CloseTag && !FDroppedTables.empty()) {
+    CloseDroppedTable();
     return false;
   }
   return AType != TdxHtmlElementType::EmptyTag || FOpenTableCount < MaxTableNesting;
+}
+
+TdxHtmlElementPtr TdxHtmlCorrector::TrackDroppedTableRows(const TdxHtmlElementPtr& AElement) {
+  if (FDroppedTables.empty() || AElement->ElementType() == TdxHtmlElementType::CloseTag ||
+      !IsHtmlTag(*AElement))
+    return AElement;
+  const auto& tag = static_cast<const TdxTag&>(*AElement);
+  TDroppedTable& table = FDroppedTables.back();
+  const TdxHtmlTagNameID name = tag.NameID();
+  if (name == TdxHtmlTagNameID::TR) {
+    ++table.Rows;
+    return AElement;
+  }
+  if (name != TdxHtmlTagNameID::TD && name != TdxHtmlTagNameID::TH) return AElement;
+  table.Rows = std::max(table.Rows, 1);  // a cell before any row starts one
+  const auto spans = [](const TdxAttribute& AAttribute) { return AAttribute.Name == u"ROWSPAN"; };
+  if (std::none_of(tag.Attributes().begin(), tag.Attributes().end(), spans)) return AElement;
+  // The page's element stays as it was read; the copy carries the cut.
+  auto copy = std::make_shared<TdxTag>(tag.ElementType());
+  copy->CopyFrom(tag);
+  copy->SetRawText(tag.RawText());
+  table.SpanningCells.emplace_back(copy, table.Rows - 1);
+  FCopiedElements.emplace_back(AElement.get(), copy);
+  return copy;
+}
+
+void TdxHtmlCorrector::CloseDroppedTable() {
+  const TDroppedTable table = std::move(FDroppedTables.back());
+  FDroppedTables.pop_back();
+  for (const auto& [cell, row] : table.SpanningCells) {
+    const int32_t rows = table.Rows - row;
+    for (TdxAttribute& attribute : cell->Attributes()) {
+      if (attribute.Name != u"ROWSPAN") continue;
+      const std::optional<int64_t> value = HtmlTagValues::ReadInteger(attribute.Value);
+      if (value && *value > rows) attribute.Value = platform::IntToStr(rows);
+    }
+  }
 }
 
 TdxHtmlElementList TdxHtmlCorrector::GetCorrectedHtmlElements(const TdxHtmlElementList& AElements,
@@ -397,7 +435,8 @@ TdxHtmlElementList TdxHtmlCorrector::GetCorrectedHtmlElements(const TdxHtmlEleme
   FStatesStorage.clear();
   FLastOpenedTableState = nullptr;
   FOpenTableCount = 0;
-  FDroppedTableCount = 0;
+  FDroppedTables.clear();
+  FCopiedElements.clear();
   Push<TdxHtmlCorrectorDefaultState>(&result);
   AHtmlTagPresent = false;
 
@@ -405,7 +444,7 @@ TdxHtmlElementList TdxHtmlCorrector::GetCorrectedHtmlElements(const TdxHtmlEleme
   size_t endCommentIndex = 0;
   TdxHtmlElementPtr lastNonBlank;
   for (size_t i = 0; i < AElements.size(); ++i) {
-    const TdxHtmlElementPtr& element = AElements[i];
+    const TdxHtmlElementPtr element = TrackDroppedTableRows(AElements[i]);
     if (element->ElementType() == TdxHtmlElementType::Comment) {
       const String& text = static_cast<const TdxComment&>(*element).CommentText();
       if (text == u"StartFragment") {
@@ -427,11 +466,15 @@ TdxHtmlElementList TdxHtmlCorrector::GetCorrectedHtmlElements(const TdxHtmlEleme
       continue;
     ProcessElement(element);
   }
+  // Tables left open end with the page.
+  while (!FDroppedTables.empty()) CloseDroppedTable();
   ProcessEnd();
 
   if (endComment) {
     for (size_t i = endCommentIndex + 1; i < AElements.size() && !afterEnd; ++i)
       if (!TdxHtmlCorrectorStateBase::IsWhiteSpaceElement(*AElements[i])) afterEnd = AElements[i];
+    for (const auto& [original, copy] : FCopiedElements)
+      if (afterEnd && original == afterEnd.get()) afterEnd = copy;
   }
   if (startComment) {
     auto found = beforeStart ? std::find(result.begin(), result.end(), beforeStart) : result.end();

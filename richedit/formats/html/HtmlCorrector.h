@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "richedit/formats/html/HtmlParser.h"
@@ -210,7 +211,9 @@ class TdxHtmlCorrector {
  public:
   // Tables nested deeper than this are read as if their tags were absent (their content stays):
   // every closing table copies its rows into the enclosing list, so unbounded nesting would make
-  // the work grow with the square of the page.
+  // the work grow with the square of the page. The rows of such a table join the enclosing table,
+  // but a row span written in it reaches no further than the rows it has itself: a span to the end
+  // of the enclosing table in each of them would widen that table by a column for each of them.
   static constexpr int32_t MaxTableNesting = 64;
 
   TdxHtmlCorrector() = default;
@@ -249,6 +252,10 @@ class TdxHtmlCorrector {
 
  private:
   void ForceTag(TdxHtmlTagNameID AName, TdxHtmlElementType AType);
+  // The element as it goes on: inside a dropped table its rows are counted, and a cell with a
+  // row span goes on as a copy whose span is cut to the table's rows when the table ends.
+  TdxHtmlElementPtr TrackDroppedTableRows(const TdxHtmlElementPtr& AElement);
+  void CloseDroppedTable();
   template <typename TState, typename... TArgs>
   TState* Push(TArgs&&... AArgs);
 
@@ -256,5 +263,12 @@ class TdxHtmlCorrector {
   std::vector<std::unique_ptr<TdxHtmlCorrectorStateBase>> FStatesStorage;
   TdxHtmlCorrectorTableStateBase* FLastOpenedTableState = nullptr;  // not owned
   int32_t FOpenTableCount = 0;
-  int32_t FDroppedTableCount = 0;
+  // The tables dropped for their depth that are open, the innermost last.
+  struct TDroppedTable {
+    int32_t Rows = 0;
+    std::vector<std::pair<std::shared_ptr<TdxTag>, int32_t>> SpanningCells;  // with their row
+  };
+  std::vector<TDroppedTable> FDroppedTables;
+  // The page's elements that went on as such copies, with their copies.
+  std::vector<std::pair<const TdxHtmlElement*, TdxHtmlElementPtr>> FCopiedElements;
 };

@@ -231,6 +231,46 @@ TEST_F(TdxHeaderFooterLayoutTest, ATallHeaderPushesTheBodyDownUnlessTheTopMargin
   }
 }
 
+// A header and a footer of one paragraph far taller than their areas, of words and of one word
+// split over rows: each area shows its rows down to the one that crosses its bottom, and no row
+// past that one is laid out, on any page (a header of a million characters in one paragraph was
+// laid out whole for every page it is on).
+TEST_F(TdxHeaderFooterLayoutTest, RowsPastTheAreaOfALongParagraphAreNotLaidOut) {
+  Body(30);
+  String words;
+  for (int32_t i = 0; i < 400; ++i) words += u"hhhh ";
+  for (const String& text : {words, String(2000, u'h')}) {
+    SCOPED_TRACE(text.size());
+    Header(E::Odd, u"").DeleteContent(0, Header(E::Odd, u"").DocumentEndLogPosition(), false);
+    Footer(E::Odd, u"").DeleteContent(0, Footer(E::Odd, u"").DocumentEndLogPosition(), false);
+    Header(E::Odd, text);
+    Footer(E::Odd, text);
+    Measurer->MeasuredTexts = 0;
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const int32_t pages = run->Layout.Pages().Count();
+    ASSERT_GE(pages, 2);
+    for (int32_t p = 0; p < pages; ++p) {
+      SCOPED_TRACE(p);
+      const TdxPage& page = *run->Layout.Pages()[p];
+      // Header: from 10 down to the row crossing half the page plus the offset (210); footer: laid
+      // out from 190 down to the row crossing its bottom (390), then moved up by its height.
+      EXPECT_EQ(page.Header()->Bounds(), (TRect{0, 10, 100, 210}));
+      EXPECT_EQ(page.Footer()->Bounds(), (TRect{0, 190, 100, 390}));
+      for (const TdxPageArea* area :
+           {static_cast<const TdxPageArea*>(page.Header()), static_cast<const TdxPageArea*>(page.Footer())}) {
+        const TdxRowCollection& rows = area->Columns().First()->Rows();
+        ASSERT_EQ(rows.Count(), 10);
+        EXPECT_EQ(rows.Last()->Bounds().Bottom, area->Bounds().Bottom);
+      }
+    }
+    // The word split over rows is measured for the ten rows of each area, not for the 200 rows of
+    // the paragraph (a few measures a row, and the body's one row a page).
+    if (text.find(u' ') == String::npos) {
+      EXPECT_LT(Measurer->MeasuredTexts, 40 * pages);
+    }
+  }
+}
+
 TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage) {
   Body(40);
   TdxPieceTable& footer = Footer(E::Odd, u"Page ");

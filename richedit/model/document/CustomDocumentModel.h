@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/BatchUpdateHelper.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/model/document/FieldResultGrowth.h"
 #include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/utils/DpiSupport.h"
@@ -129,6 +130,9 @@ class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandle
   const std::shared_ptr<TdxFontCache>& SharedFontCache() const { return FFontCache; }
   void SetFontCache(std::shared_ptr<TdxFontCache> AValue) { FFontCache = std::move(AValue); }
 
+  // What the field results of the update under way added to the document, against its bound.
+  TdxFieldResultGrowth& FieldResultGrowth() { return FFieldResultGrowth; }
+
   // Layout unit.
   TdxDocumentLayoutUnit LayoutUnit() const { return FLayoutUnit; }
   void SetLayoutUnit(TdxDocumentLayoutUnit AValue);
@@ -192,4 +196,5 @@ class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandle
   std::unique_ptr<TdxCustomSectionCollection> FSections;
   int32_t FSuppressPerformLayoutCount = 0;
   std::shared_ptr<TdxFontCache> FFontCache;
+  TdxFieldResultGrowth FFieldResultGrowth;
 };

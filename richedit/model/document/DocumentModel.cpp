@@ -9,6 +9,7 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/FieldResultGrowth.h"
 #include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
@@ -554,6 +555,8 @@ void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType AUpdateType,
     // The options hold for the whole pass over the parts, and are dropped also when it fails.
     const bool onLoad = service && AUpdateType == TdxUpdateFieldOperationType::Load;
     if (onLoad) service->BeginUpdateFieldsOnLoad(AOptions);
+    // Every story's results count toward one bound.
+    const TdxFieldResultGrowthScope growth(*this);
     platform::TryFinally(
         [&] {
           for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))

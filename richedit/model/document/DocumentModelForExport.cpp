@@ -3,6 +3,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FieldResultGrowth.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
@@ -92,6 +93,9 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
   // While the copy's fields are updated it has a layout of its own, so that its page numbers
   // are those of the copy; the layout service goes again with the copy's content setting.
   const std::shared_ptr<IdxDocumentLayoutService> layoutService = GetService<IdxDocumentLayoutService>();
+  // The copy's fields are updated story by story as the copy is made: one update of the whole
+  // copy, counted against what this document holds, as the copy is empty when it begins.
+  const TdxFieldResultGrowthScope growth(target, TdxFieldResultGrowth::TextLength(*this));
   platform::TryFinally(
       [&] {
         platform::TryFinally(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "richedit/model/document/SimplePieceTable.h"
@@ -94,9 +95,16 @@ TdxField* TdxField::GetTopLevelParent() {
 }
 
 int32_t TdxField::GetResultLength(const TdxSimplePieceTable& APieceTable) const {
+  const int32_t start = FResult.Start();
+  const int32_t end = FResult.End();
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  // A result over several paragraphs is measured by the log positions of its bounds, which cost
+  // the runs of those two paragraphs only: fields left open over thousands of paragraphs each
+  // hold all the fields after them, and walking every result run by run made a load quadratic.
+  if (runs.GetItem(start)->Paragraph() != runs.GetItem(end)->Paragraph())
+    return APieceTable.GetRunLogPosition(end) - APieceTable.GetRunLogPosition(start);
   int64_t result = 0;
-  for (int32_t i = FResult.Start(); i < FResult.End(); ++i)
-    result += APieceTable.Runs()->GetItem(i)->Length();
+  for (int32_t i = start; i < end; ++i) result += runs.GetItem(i)->Length();
   return static_cast<int32_t>(result);
 }
 
@@ -106,6 +114,30 @@ void TdxField::CopyFrom(const TdxField& ASource) {
   FBitProperties = ASource.FBitProperties;
   FDisableUpdate = ASource.FDisableUpdate;
   FHideByParent = ASource.FHideByParent;
+}
+
+const TdxFieldRunInterval* TdxField::PartHidingField() const {
+  const uint64_t generation = FCollection ? FCollection->FNestingGeneration : 0;
+  // Up to the outermost field or the first one whose answer holds, then down again, each field's
+  // answer made from its parent's: a part hiding the parent is wider than any part of the parent.
+  std::vector<const TdxField*> chain;
+  for (const TdxField* field = this; field->FParent != nullptr; field = field->FParent) {
+    if (generation != 0 && field->FHidingGeneration == generation) break;
+    chain.push_back(field);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const TdxField& field = **it;
+    const TdxField& parent = *field.FParent;
+    const TdxFieldRunInterval* hiding = parent.FParent != nullptr ? parent.FHidingPart : nullptr;
+    if (hiding == nullptr) {
+      const bool codeView = parent.IsCodeView();
+      if (!(codeView ? parent.FCode : parent.FResult).Contains(field))
+        hiding = codeView ? &parent.FResult : &parent.FCode;
+    }
+    field.FHidingPart = hiding;
+    field.FHidingGeneration = generation;
+  }
+  return FParent == nullptr ? nullptr : FHidingPart;
 }
 
 std::unique_ptr<TdxField> TdxField::CloneToNewPieceTable(TdxCustomPieceTable* APieceTable) const {
@@ -329,8 +361,10 @@ TdxField* TdxFieldCollectionBase::Merge(TdxField* ALeft, TdxField* ARight) {
 
 void TdxFieldCollectionBase::Adopt(TdxField* AItem, int32_t AIndex) {
   ++FOrderGeneration;
+  ++FNestingGeneration;
   if (!AItem) return;
   AItem->FCollection = this;
+  AItem->FHidingGeneration = 0;  // what it kept from another collection holds nothing here
   AItem->FTreeLeft = AItem->FTreeRight = AItem->FTreeUp = nullptr;
   AItem->FTreeShift = 0;
   AItem->FTreeStartShift = 0;
@@ -347,6 +381,7 @@ void TdxFieldCollectionBase::Adopt(TdxField* AItem, int32_t AIndex) {
 
 void TdxFieldCollectionBase::Release(TdxField* AItem) {
   ++FOrderGeneration;
+  ++FNestingGeneration;
   if (!AItem || AItem->FCollection != this) return;
   PassDownFromRoot(*AItem);
   const int32_t index = IndexOfMember(*AItem);
@@ -362,6 +397,7 @@ void TdxFieldCollectionBase::Release(TdxField* AItem) {
   RecountUpwards(parent);
   AItem->FIndex = index;  // the index it had, as a field let go always kept
   AItem->FCollection = nullptr;
+  AItem->FHidingGeneration = 0;
   AItem->FTreeLeft = AItem->FTreeRight = AItem->FTreeUp = nullptr;
   AItem->FTreeSize = 1;
 }
@@ -378,6 +414,7 @@ int32_t TdxFieldCollectionBase::IndexOfMember(const TdxField& AField) const {
 void TdxFieldCollectionBase::SettleField(const TdxField& AField) const { PassDownFromRoot(AField); }
 
 void TdxFieldCollectionBase::FieldBoundsChanged(const TdxField& AField) {
+  ++FNestingGeneration;
   if (FBoundsUpdateDepth > 0) {
     FLeastStartsStale = true;
     return;
@@ -442,6 +479,7 @@ void TdxFieldCollectionBase::SetItem(int32_t AIndex, std::unique_ptr<TdxField> A
 void TdxFieldCollectionBase::Clear() {
   ClearCounters();
   ++FOrderGeneration;
+  ++FNestingGeneration;
   FRoot = nullptr;
   FShiftedNodes = 0;
   FInnerList.Clear();
@@ -580,6 +618,7 @@ void TdxFieldCollectionBase::ShiftFrom(TdxField* ANode, int32_t ABase, int32_t A
 }
 
 bool TdxFieldCollectionBase::ShiftRunIndices(int32_t AFrom, int32_t ARunIndex, int32_t ADelta) {
+  ++FNestingGeneration;
   bool codeHeldRun = false;
   if (AFrom < 0 || AFrom >= Count()) return false;
   // While bounds are being set on many fields the tree's extremes wait for the end of that: the

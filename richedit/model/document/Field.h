@@ -80,7 +80,7 @@ class TdxField {
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   TdxCustomDocumentModel* DocumentModel() const;
   bool IsCodeView() const { return (FBitProperties & CodeViewBit) != 0; }
-  void SetIsCodeView(bool AValue) { SetBit(CodeViewBit, AValue); }
+  inline void SetIsCodeView(bool AValue);
   bool Locked() const { return (FBitProperties & LockedBit) != 0; }
   void SetLocked(bool AValue) { SetBit(LockedBit, AValue); }
   bool DisableUpdate() const { return FDisableUpdate; }
@@ -93,7 +93,13 @@ class TdxField {
   int32_t FirstRunIndex() const { return FCode.Start(); }
   int32_t LastRunIndex() const { return FResult.End(); }
   TdxField* Parent() const { return FParent; }
-  void SetParent(TdxField* AValue) { FParent = AValue; }
+  inline void SetParent(TdxField* AValue);
+  // The widest part of a field around this one that holds it and is not shown (the code of a
+  // field that shows its result, or the result of one that shows its code); null when every field
+  // around shows the part that holds this one. Kept on each field until the fields of its
+  // collection next change, so that the layout asking for every field of a chain nested thousands
+  // deep walks the chain once, not once for each field on it.
+  const TdxFieldRunInterval* PartHidingField() const;
   // The field's place in its collection (worked out from the collection's tree, so that a field
   // inserted in front does not renumber every field behind it); outside a collection, the index
   // it was given.
@@ -161,6 +167,9 @@ class TdxField {
   // outside a collection the index it was given.
   mutable uint64_t FIndexGeneration = 0;
   mutable int32_t FIndex;
+  // The part PartHidingField found, and the collection's nesting generation then.
+  mutable const TdxFieldRunInterval* FHidingPart = nullptr;
+  mutable uint64_t FHidingGeneration = 0;
   int32_t FTreeSize = 1;
   uint32_t FTreePriority = 0;
   uint8_t FBitProperties = 0;
@@ -299,8 +308,21 @@ class TdxFieldCollectionBase {
   mutable int32_t FShiftedNodes = 0;  // nodes holding a noted shift they did not pass down
   uint64_t FShiftGeneration = 1;      // grows with every noted shift
   uint64_t FOrderGeneration = 1;      // grows with every field taken in or let go
+  // Grows with every change that may move a field into another part of the fields around it, or
+  // change the part they show: fields taken in or let go, bounds set or shifted, parents, views.
+  uint64_t FNestingGeneration = 1;
   uint64_t FPrioritySeed = 0;
 };
+
+void TdxField::SetIsCodeView(bool AValue) {
+  SetBit(CodeViewBit, AValue);
+  if (FCollection) ++FCollection->FNestingGeneration;
+}
+
+void TdxField::SetParent(TdxField* AValue) {
+  FParent = AValue;
+  if (FCollection) ++FCollection->FNestingGeneration;
+}
 
 void TdxField::SettleRunIndices() const {
   if (FCollection && FSettledGeneration != FCollection->FShiftGeneration) FCollection->SettleField(*this);

@@ -1,6 +1,7 @@
 #include "richedit/model/document/HyperlinkInfo.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Format.h"
@@ -23,54 +24,74 @@ const TdxHyperlinkInfo& TdxHyperlinkInfo::Empty() {
 
 // Collection
 
+std::vector<TdxHyperlinkInfoCollection::TItem>::iterator TdxHyperlinkInfoCollection::LowerBound(
+    int32_t AFieldIndex) {
+  return std::lower_bound(FItems.begin(), FItems.end(), AFieldIndex,
+                          [](const TItem& AItem, int32_t AKey) { return AItem.first < AKey; });
+}
+
+std::vector<TdxHyperlinkInfoCollection::TItem>::const_iterator TdxHyperlinkInfoCollection::Find(
+    int32_t AFieldIndex) const {
+  const auto found = std::lower_bound(FItems.begin(), FItems.end(), AFieldIndex,
+                                      [](const TItem& AItem, int32_t AKey) { return AItem.first < AKey; });
+  return found != FItems.end() && found->first == AFieldIndex ? found : FItems.end();
+}
+
 void TdxHyperlinkInfoCollection::Add(int32_t AFieldIndex, std::unique_ptr<TdxHyperlinkInfo> AInfo) {
   if (!AInfo) TdxRichEditExceptions::RaiseInvalidObjectValue(u"info", nullptr);
-  if (IsHyperlink(AFieldIndex)) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
-  FItems.emplace(AFieldIndex, std::move(AInfo));
+  const auto at = LowerBound(AFieldIndex);
+  if (at != FItems.end() && at->first == AFieldIndex)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
+  FItems.emplace(at, AFieldIndex, std::move(AInfo));
 }
 
 void TdxHyperlinkInfoCollection::SetItem(int32_t AFieldIndex, std::unique_ptr<TdxHyperlinkInfo> AInfo) {
-  if (AInfo)
-    FItems[AFieldIndex] = std::move(AInfo);
-  else
-    FItems.erase(AFieldIndex);
+  const auto at = LowerBound(AFieldIndex);
+  const bool found = at != FItems.end() && at->first == AFieldIndex;
+  if (!AInfo) {
+    if (found) FItems.erase(at);
+  } else if (found) {
+    at->second = std::move(AInfo);
+  } else {
+    FItems.emplace(at, AFieldIndex, std::move(AInfo));
+  }
 }
 
 TdxHyperlinkInfo* TdxHyperlinkInfoCollection::GetItem(int32_t AFieldIndex) const {
-  const auto found = FItems.find(AFieldIndex);
+  const auto found = Find(AFieldIndex);
   if (found == FItems.end()) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
   return found->second.get();
 }
 
 std::unique_ptr<TdxHyperlinkInfo> TdxHyperlinkInfoCollection::Extract(int32_t AFieldIndex) {
-  const auto found = FItems.find(AFieldIndex);
-  if (found == FItems.end()) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
-  std::unique_ptr<TdxHyperlinkInfo> result = std::move(found->second);
-  FItems.erase(found);
+  const auto at = LowerBound(AFieldIndex);
+  if (at == FItems.end() || at->first != AFieldIndex)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
+  std::unique_ptr<TdxHyperlinkInfo> result = std::move(at->second);
+  FItems.erase(at);
   return result;
 }
 
 bool TdxHyperlinkInfoCollection::TryGetHyperlinkInfo(int32_t AFieldIndex, TdxHyperlinkInfo*& AInfo) const {
-  const auto found = FItems.find(AFieldIndex);
+  const auto found = Find(AFieldIndex);
   AInfo = found == FItems.end() ? nullptr : found->second.get();
   return AInfo != nullptr;
 }
 
 void TdxHyperlinkInfoCollection::RecalcKeys(int32_t AFrom, int32_t ADeltaIndex) {
-  std::map<int32_t, std::unique_ptr<TdxHyperlinkInfo>> rebuilt;
-  for (auto& [key, info] : FItems) {
-    if (key < AFrom)
-      rebuilt.emplace(key, std::move(info));
-    else if (ADeltaIndex >= 0)
-      rebuilt.emplace(key + ADeltaIndex, std::move(info));
-    else if (key >= AFrom - ADeltaIndex)  // the removed fields' own infos go
-      rebuilt.emplace(key + ADeltaIndex, std::move(info));
+  auto from = LowerBound(AFrom);
+  if (ADeltaIndex < 0) {
+    // The removed fields' own infos go; the keys behind them keep their order when moved down.
+    const auto removedEnd = LowerBound(static_cast<int32_t>(
+        std::min<int64_t>(int64_t{AFrom} - ADeltaIndex, std::numeric_limits<int32_t>::max())));
+    from = FItems.erase(from, removedEnd);
   }
-  FItems = std::move(rebuilt);
+  for (auto it = from; it != FItems.end(); ++it) it->first += ADeltaIndex;
 }
 
 std::vector<int32_t> TdxHyperlinkInfoCollection::Keys() const {
   std::vector<int32_t> result;
+  result.reserve(FItems.size());
   for (const auto& item : FItems) result.push_back(item.first);
   return result;
 }

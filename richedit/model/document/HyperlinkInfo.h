@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -39,7 +39,10 @@ class TdxHyperlinkInfo {
   bool FVisited = false;
 };
 
-// The hyperlink infos of a piece table, keyed by the index of their field.
+// The hyperlink infos of a piece table, keyed by the index of their field. Held in key order in
+// one array: a field inserted or removed moves only the keys behind it, in place, so a reader
+// that adds its links in document order adds each at the end. (Rebuilding every key for each
+// field that came made 20,000 links of one page take 20 seconds to load.)
 class TdxHyperlinkInfoCollection {
  public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
@@ -50,16 +53,21 @@ class TdxHyperlinkInfoCollection {
   // An index without an info raises the invalid-value error naming "fieldIndex".
   TdxHyperlinkInfo* GetItem(int32_t AFieldIndex) const;
   std::unique_ptr<TdxHyperlinkInfo> Extract(int32_t AFieldIndex);
-  bool IsHyperlink(int32_t AFieldIndex) const { return FItems.count(AFieldIndex) != 0; }
+  bool IsHyperlink(int32_t AFieldIndex) const { return Find(AFieldIndex) != FItems.end(); }
   bool TryGetHyperlinkInfo(int32_t AFieldIndex, TdxHyperlinkInfo*& AInfo) const;
   void Clear() { FItems.clear(); }
   // After a field was inserted at AFrom (+1) or removed from it (-1): keys below AFrom stay; a
   // removal drops the infos of the removed fields.
   void RecalcKeys(int32_t AFrom, int32_t ADeltaIndex);
+  // In ascending order.
   std::vector<int32_t> Keys() const;
 
  private:
-  std::map<int32_t, std::unique_ptr<TdxHyperlinkInfo>> FItems;
+  using TItem = std::pair<int32_t, std::unique_ptr<TdxHyperlinkInfo>>;
+  std::vector<TItem>::iterator LowerBound(int32_t AFieldIndex);
+  std::vector<TItem>::const_iterator Find(int32_t AFieldIndex) const;
+
+  std::vector<TItem> FItems;  // ascending keys
 };
 
 // Writes the field code of a hyperlink from its info.

@@ -61,6 +61,12 @@ bool TdxVisibleTextFilterBase::IsRunHidden(int32_t ARunIndex) const {
 }
 
 bool TdxVisibleTextFilterBase::IsFieldRunVisible(int32_t ARunIndex, const TdxField* AField) const {
+  if (AField == nullptr) return true;
+  // A run of the field lies where the field lies in each field around it: whether one of those
+  // hides it is kept for the field, so a run nested thousands deep is not asked of every level.
+  if (AField->FirstRunIndex() <= ARunIndex && ARunIndex <= AField->LastRunIndex())
+    return (AField->IsCodeView() ? AField->Code() : AField->Result()).Contains(ARunIndex) &&
+           AField->PartHidingField() == nullptr;
   for (const TdxField* field = AField; field != nullptr; field = field->Parent()) {
     const bool visible =
         field->IsCodeView() ? field->Code().Contains(ARunIndex) : field->Result().Contains(ARunIndex);
@@ -127,18 +133,17 @@ bool TdxVisibleOnlyTextFilter::IsRunVisible(int32_t ARunIndex) const {
 // result, or the other way round), and so does every run up to that part's end: a step over
 // hidden runs jumps there at once. A field left open over thousands of paragraphs hides them
 // all, and stepping run by run from each paragraph to the end of that code made the layout
-// quadratic. The outermost field that hides the run hides the widest part: every field that holds
-// the run is asked.
+// quadratic. The outermost field that hides the run hides the widest part.
 const TdxFieldRunInterval* TdxVisibleTextFilterBase::GetPartHidingRun(int32_t ARunIndex) const {
   if (FPieceTable->Fields().Count() == 0) return nullptr;
-  const TdxFieldRunInterval* result = nullptr;
-  for (const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex); field != nullptr;
-       field = field->Parent()) {
-    const bool codeView = field->IsCodeView();
-    if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) continue;
-    result = &(codeView ? field->Result() : field->Code());  // an outer field's part holds the inner's
-  }
-  return result;
+  const TdxField* field = FPieceTable->FindFieldByRunIndex(ARunIndex);
+  if (field == nullptr) return nullptr;
+  // The innermost field holding the run lies in one part of each field around it: the widest part
+  // that hides it (kept for the field) hides the run too, and holds whatever part of the field does.
+  if (const TdxFieldRunInterval* outer = field->PartHidingField()) return outer;
+  const bool codeView = field->IsCodeView();
+  if ((codeView ? field->Code() : field->Result()).Contains(ARunIndex)) return nullptr;
+  return &(codeView ? field->Result() : field->Code());
 }
 
 int32_t TdxVisibleTextFilterBase::SkipHiddenRunsForward(int32_t ARunIndex, int32_t ALast,

@@ -12,6 +12,7 @@
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/FieldResultGrowth.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/Paragraph.h"
@@ -418,6 +419,8 @@ void TdxDocumentModelCopyCommand::RepairTables() {
 }
 
 void TdxDocumentModelCopyCommand::EditCore() {
+  // The fields of every story copied are updated as one update of the target.
+  const TdxFieldResultGrowthScope growth(*FTargetModel);
   if (FOptions->DefaultPropertiesCopyOptions() == TdxDefaultPropertiesCopyOptions::Always)
     ReplaceDefaultProperties();
   ReplaceDefaultStyles();

@@ -182,6 +182,19 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"slow-reload-own-html-docvar-80k-lines.docx", TFormat::OpenXml, "", true,
        "A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
        "saved in this format."},
+      // More inputs whose work grew with the square of what they hold (their growth is measured in
+      // the benchmark): DOCVARIABLE fields in each of 100 footnotes and 200 in one paragraph of a
+      // header, a HYPERLINK field begun in each of thousands of paragraphs or table rows and left
+      // open to the end, tables nested 200 deep whose cells span 65,535 rows, and 20,000 links.
+      // The four of megabytes take about three minutes together in the sanitizer build, even with
+      // what each writer's file loads as left unlaid out.
+      {"docvariable-bound-per-note-100-footnotes.rtf", TFormat::Rtf},
+      {"docvariable-bound-header-200-fields-21-pages.rtf", TFormat::Rtf},
+      {"slow-fields-8000-hyperlinks-open-across-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
+      {"slow-fields-begin-in-each-of-20000-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
+      {"slow-fields-open-across-5000-table-rows.docx", TFormat::OpenXml, "", true, "", false},
+      {"slow-html-nested-tables-200-rowspan-65535-min.html", TFormat::Html},
+      {"slow-html-reader-20000-links.html", TFormat::Html, "", true, "", false},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =

@@ -165,4 +165,33 @@ TEST(TdxHtmlCorrector, DeepAndBrokenTablesStayBounded) {
   }
 }
 
+// Past the nesting limit a table's tags are dropped and its rows join the enclosing table: a row
+// span written in such a table is cut to the rows it has itself, from the row of its cell, on a
+// copy of the cell's tag, so that the page's own elements stay as they were read.
+TEST(TdxHtmlCorrector, RowSpansInDroppedTablesReachNoFurtherThanTheirOwnRows) {
+  String page;
+  for (int i = 0; i < TdxHtmlCorrector::MaxTableNesting; ++i) page += u"<table><tr><td>";
+  page +=
+      u"<table><tr><td rowspan=9>a</td><td rowspan=2>b</td></tr><tr><td rowspan=7>c</td></tr>"
+      u"<tr><td rowspan=1>d</td></tr></table>";
+  const auto spans = [](const TdxHtmlElementList& AElements) {
+    std::string result;
+    for (const TdxHtmlElementPtr& element : AElements) {
+      if (element->ElementType() != TdxHtmlElementType::OpenTag) continue;
+      for (const TdxAttribute& attribute : static_cast<const TdxTag&>(*element).Attributes())
+        if (attribute.Name == u"ROWSPAN") result += platform::ToUtf8(attribute.Value) + " ";
+    }
+    return result;
+  };
+  const TdxHtmlElementList elements = ElementsOf(page);
+  TdxHtmlCorrector corrector;
+  bool present = false;
+  EXPECT_EQ(spans(corrector.GetCorrectedHtmlElements(elements, present)), "3 2 2 1 ");
+  EXPECT_EQ(spans(elements), "9 2 7 1 ");
+  // Within the limit a span stays as written: the reader holds it to the table's rows.
+  EXPECT_EQ(
+      spans(corrector.GetCorrectedHtmlElements(ElementsOf(u"<table><tr><td rowspan=9>a</table>"), present)),
+      "9 ");
+}
+
 }  // namespace

@@ -176,6 +176,18 @@ TEST_F(HtmlTableTagsTest, RowAndColumnSpans) {
   EXPECT_EQ(Cell(0, 0).ColumnSpan(), 2);
   EXPECT_EQ(Cells(), "w|c d");
   ExpectTablesConsistent(Main());
+
+  // Down a long merge every covered cell takes the properties of the cell the merge starts from,
+  // each row's from where the row above found them.
+  std::string rows;
+  for (int32_t r = 0; r < 7; ++r) rows += "<tr><td>x</td></tr>";
+  Load("<table><tr><td rowspan=8 bgcolor=#ff0000 valign=top>m</td><td>a</td></tr>" + rows + "</table>");
+  EXPECT_EQ(Merging(Table(), 0), "RCCCCCCC");
+  for (int32_t r = 1; r < 8; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Cell(r, 0).BackgroundColor(), Cell(0, 0).BackgroundColor());
+    EXPECT_EQ(Cell(r, 0).VerticalAlignment(), TdxVerticalAlignment::Top);
+  }
 }
 
 // A row that row spans cover whole has no cell of its own (an empty "tr" under a rowspan): the
@@ -408,6 +420,42 @@ TEST_F(HtmlTableTagsTest, RowsInsideACaptionEndTheCaption) {
   Load("<table><caption>x<table><tr><td>y</table><table><tr><td>z</table></caption><tr><td>w</table>");
   ExpectTablesConsistent(Main());
   EXPECT_EQ(Cells(), "x|y|z|w");
+}
+
+// Tables nested past the limit, each with a first row whose cell spans 65,535 rows and a second
+// row holding the next table: their rows join the deepest table, but each span reaches no further
+// than the two rows its own table has, so the deepest table stays three columns wide (a span to
+// the end of it for each joined table made it a column wider per table, and its cells grow with the
+// square of the page). The deepest table's own cell still spans every row it has.
+TEST_F(HtmlTableTagsTest, RowSpansOfTablesPastTheNestingLimitReachNoFurtherThanTheirOwnRows) {
+  constexpr int32_t kTables = TdxHtmlCorrector::MaxTableNesting + 6;
+  std::string page;
+  for (int32_t i = 0; i < kTables; ++i) page += "<table><tr><td rowspan=65535>a</td></tr><tr><td>";
+  page += "x";
+  for (int32_t i = 0; i < kTables; ++i) page += "</td></tr></table>";
+  Load(page);
+  ExpectTablesConsistent(Main());
+  ASSERT_EQ(Main().Tables()->Count(), TdxHtmlCorrector::MaxTableNesting);
+  const TdxTable* deepest = &Table();
+  for (int32_t t = 0; t < Main().Tables()->Count(); ++t)
+    if (Table(t).NestedLevel() > deepest->NestedLevel()) deepest = &Table(t);
+  ASSERT_EQ(deepest->Rows()->Count(), 2 * (kTables - TdxHtmlCorrector::MaxTableNesting + 1));
+  EXPECT_EQ(Merging(*deepest, 0), "R" + std::string(static_cast<size_t>(deepest->Rows()->Count() - 1), 'C'));
+  for (int32_t r = 0; r < deepest->Rows()->Count(); ++r) {
+    SCOPED_TRACE(r);
+    const TdxTableRow& row = *deepest->Rows()->Items(r);
+    int32_t columns = row.GridBefore();
+    for (const TdxTableCell* cell : *row.Cells()) columns += cell->ColumnSpan();
+    EXPECT_LE(columns, 3);
+    // A joined table's spanning cell, in the second column of its first row, covers one row more.
+    if (r >= 2 && r % 2 == 0) {
+      ASSERT_GE(row.Cells()->Count(), 2);
+      EXPECT_EQ(row.Cells()->Items(1)->VerticalMerging(), TdxMergingState::Restart);
+      EXPECT_EQ(deepest->Rows()->Items(r + 1)->Cells()->Items(1)->VerticalMerging(),
+                TdxMergingState::Continue);
+    }
+  }
+  EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }
 
 // The shapes whose reading and layout must cost the same per cell however large they grow keep

@@ -9,6 +9,7 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 #include "richedit/testing/FieldTestSupport.h"
@@ -19,8 +20,9 @@ namespace {
 // through field marks), new fields and hyperlinks (some refused because they would cross a
 // field), field deletions, toggles and result replacements, with undo and redo between them.
 // After every step the runs and paragraphs must agree, every field must sit on its three marks,
-// fields must be ordered and nested with the right parents, and the state must equal the snapshot
-// of its undo step; at the end everything is undone and redone.
+// fields must be ordered and nested with the right parents, the runs the fields show must be those
+// every field holding them shows, and the state must equal the snapshot of its undo step; at the
+// end everything is undone and redone.
 //
 // A twin document takes the same edits with every field moved at once on every run inserted or
 // removed, where the first notes the shifts of the fields behind an edit and lets each take them
@@ -157,6 +159,19 @@ class TdxFieldsRandomEditRun {
     ExpectConsistent(Main());
     if (::testing::Test::HasFatalFailure()) return;
     ExpectFieldsConsistent(Main());
+    if (::testing::Test::HasFatalFailure()) return;
+    // Which runs the fields show, as the filter answers (each field keeps whether the fields
+    // around it hide it, until the next edit) and as every field holding the run says afresh.
+    const TdxVisibleTextFilterBase& filter = *Main().VisibleTextFilter();
+    for (int32_t r = 0; r < Main().Runs()->Count(); ++r) {
+      bool shown = true;
+      for (int32_t i = 0; i < Fields().Count(); ++i) {
+        const TdxField& field = *Fields()[i];
+        if (field.FirstRunIndex() <= r && r <= field.LastRunIndex())
+          shown = shown && (field.IsCodeView() ? field.Code() : field.Result()).Contains(r);
+      }
+      ASSERT_EQ(filter.IsFieldRunVisible(r, Main().FindFieldByRunIndex(r)), shown) << "run " << r;
+    }
   }
 
   // The runs, each field with its intervals, parent, flags and hyperlink address.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -64,6 +66,37 @@ TEST_F(TdxFieldsTest, CreateFieldPutsThreeMarksAroundTheCodeAndUndoTakesThemAway
   ASSERT_EQ(Fields().Count(), 1);
   EXPECT_EQ(Intervals(*Fields()[0]), "1,3/4,4");
   ExpectConsistent(Main());
+}
+
+// A result's length is its runs' (the end mark left out), whether it lies in one paragraph or
+// runs over several, with fields nested in it counted whole; over paragraphs it is measured from
+// the log positions of its bounds.
+TEST_F(TdxFieldsTest, ResultLengthIsThatOfItsRunsInOneParagraphOrOverSeveral) {
+  struct TCase {
+    const char16_t* Text;
+    int32_t CodeEnd, ResultLength;
+    int32_t InnerStart, InnerCodeLength, InnerResultLength;  // a field nested in the result, or none
+  };
+  const TCase cases[] = {
+      {u"codeab", 4, 2, -1, 0, 0},        {u"codeab\rcd\ref", 4, 8, -1, 0, 0},
+      {u"code\r\r", 4, 2, -1, 0, 0},      {u"codeab\rxycd\ref", 4, 10, 7, 1, 1},
+      {u"codeab\rxy\rcd", 4, 8, 7, 1, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    Main().DeleteContent(0, Main().DocumentEndLogPosition());
+    Main().InsertPlainText(0, c.Text);
+    if (c.InnerStart >= 0)
+      Main().CreateFieldWithResult(c.InnerStart, c.InnerStart + c.InnerCodeLength, c.InnerResultLength);
+    // The outer field's result grows by the three marks of a field nested in it.
+    const int32_t marks = c.InnerStart >= 0 ? 3 : 0;
+    TdxField* field = Main().CreateFieldWithResult(0, c.CodeEnd, c.ResultLength + marks);
+    int64_t runs = 0;
+    for (int32_t i = field->Result().Start(); i < field->Result().End(); ++i)
+      runs += Main().Runs()->GetItem(i)->Length();
+    EXPECT_EQ(field->GetResultLength(Main()), runs);
+    EXPECT_EQ(field->GetResultLength(Main()), c.ResultLength + marks);
+  }
 }
 
 TEST_F(TdxFieldsTest, EditsMoveTheIntervalsByWhereTheyHappen) {
@@ -352,6 +385,73 @@ TEST(TdxHyperlinkInfoCollection, KeysFollowInsertedAndRemovedFields) {
   infos.SetItem(0, nullptr);
   EXPECT_FALSE(infos.IsHyperlink(0));
   EXPECT_THROW(infos.GetItem(0), EdxRichEditException);
+}
+
+// Fields come and go at random places, some with a link and some without, and links are set,
+// replaced, cleared and taken out: after every step the collection holds, under each key, the
+// info of the field now at that index, as a list of the fields worked out afresh gives it.
+TEST(TdxHyperlinkInfoCollection, RandomInsertsAndRemovalsKeepTheKeysOfTheFieldsNowThere) {
+  ForEachRandomSeed({1u, 2u, 3u, 7u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t AFrom, int32_t ATo) {
+      return std::uniform_int_distribution<int32_t>(AFrom, ATo)(random);
+    };
+    TdxHyperlinkInfoCollection infos;
+    std::vector<int32_t> fields;       // the fields in order, by a name of their own
+    std::map<int32_t, String> linkOf;  // the anchor each linked field's info carries
+    int32_t nextName = 0;
+    const auto info = [](int32_t AName) {
+      auto result = std::make_unique<TdxHyperlinkInfo>();
+      result->SetAnchor(platform::FromUtf8(std::to_string(AName)));
+      return result;
+    };
+    for (int32_t step = 0; step < 400; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const auto count = static_cast<int32_t>(fields.size());
+      const int32_t kind = pick(0, 9);
+      if (kind < 4 || count == 0) {
+        // Inserted mostly at the end, as readers add them, else anywhere.
+        const int32_t at = pick(0, 2) ? count : pick(0, count);
+        const int32_t name = nextName++;
+        fields.insert(fields.begin() + at, name);
+        infos.RecalcKeys(at, 1);
+        if (pick(0, 1)) {
+          infos.Add(at, info(name));
+          linkOf[name] = platform::FromUtf8(std::to_string(name));
+        }
+      } else if (kind < 7) {
+        const int32_t at = pick(0, count - 1);
+        const int32_t removed = pick(1, std::min(3, count - at));
+        for (int32_t i = at; i < at + removed; ++i) linkOf.erase(fields[static_cast<size_t>(i)]);
+        fields.erase(fields.begin() + at, fields.begin() + at + removed);
+        infos.RecalcKeys(at, -removed);
+      } else if (kind < 9) {
+        const int32_t at = pick(0, count - 1);
+        const int32_t name = fields[static_cast<size_t>(at)];
+        if (pick(0, 2)) {
+          infos.SetItem(at, info(name + 1000));
+          linkOf[name] = platform::FromUtf8(std::to_string(name + 1000));
+        } else {
+          infos.SetItem(at, nullptr);
+          linkOf.erase(name);
+        }
+      } else {
+        const int32_t at = pick(0, count - 1);
+        const int32_t name = fields[static_cast<size_t>(at)];
+        if (!linkOf.count(name)) continue;
+        EXPECT_EQ(infos.Extract(at)->Anchor(), linkOf[name]);
+        linkOf.erase(name);
+      }
+      std::vector<int32_t> keys;
+      for (size_t i = 0; i < fields.size(); ++i)
+        if (linkOf.count(fields[i])) keys.push_back(static_cast<int32_t>(i));
+      ASSERT_EQ(infos.Keys(), keys);
+      for (const int32_t key : keys) {
+        ASSERT_TRUE(infos.IsHyperlink(key));
+        ASSERT_EQ(infos.GetItem(key)->Anchor(), linkOf[fields[static_cast<size_t>(key)]]);
+      }
+    }
+  });
 }
 
 TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {

@@ -313,8 +313,10 @@ void TdxRtfTableConverter::PrepareTable(TdxRtfTable& ATable) {
       TdxRtfTableColumnsCalculator().Calculate(ATable, RoundRtfTableBoundary(ATable.FIndent));
   for (TdxRtfTableRow* row : ATable.Rows()) ConvertRowGrid(ATable, *row, grid);
   AssignWidthsAfter(ATable, grid);
+  // A continued vertical merge stays as the file gives it, whatever the widths of its cell and
+  // the one above: the model finds a merge's first cell by the column it starts in, and other
+  // writers leave such merges where a merged column changes width from one row to the next.
   for (TdxRtfTableRow* row : ATable.Rows()) MergeHorizontalCells(*row);
-  ValidateTableMerging(ATable);
 }
 
 void TdxRtfTableConverter::ConvertRowGrid(TdxRtfTable& ATable, TdxRtfTableRow& ARow,
@@ -459,58 +461,6 @@ void TdxRtfTableConverter::ShiftParagraphIndices() {
         cell->FStartParagraphIndex = shifted(cell->FStartParagraphIndex);
         cell->FEndParagraphIndex = shifted(cell->FEndParagraphIndex);
       }
-}
-
-void TdxRtfTableConverter::ValidateTableMerging(const TdxRtfTable& ATable) {
-  const std::vector<TdxRtfTableRow*>& rows = ATable.Rows();
-  if (rows.size() < 2) return;
-  // The grid columns numbered by the cell of the row above that covers them (0 before the
-  // row's cells, the cell count + 1 after them), kept as runs of one number: a continued
-  // vertical merge must cover exactly one run, so it sits under exactly one cell.
-  struct TRun {
-    int64_t FStart;
-    int64_t FEnd;  // one past the run's last column
-  };
-  std::vector<TRun> runs;
-  int64_t length = 0;
-  auto number = [&](const TdxRtfTableRow& ARow, bool AFirst) {
-    std::vector<TRun> own;
-    int64_t column = 0;
-    auto add = [&](int64_t ACount) {
-      if (ACount > 0) own.push_back({column, column + ACount});
-      column += ACount;
-    };
-    add(ARow.Properties().FGridBefore);
-    for (const TdxRtfTableCell* cell : ARow.Cells()) add(cell->Properties().FColumnSpan);
-    add(ARow.Properties().FGridAfter);
-    if (AFirst) {
-      length = column;
-    } else {
-      if (column > length) TdxRtfImporter::ThrowInvalidRtfFile();
-      // Columns beyond a shorter row keep the numbers of the rows above them.
-      for (const TRun& run : runs)
-        if (run.FEnd > column) own.push_back({std::max(run.FStart, column), run.FEnd});
-    }
-    runs = std::move(own);
-  };
-  number(*rows.front(), true);
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const TdxRtfTableRow& row = *rows[r];
-    int64_t column = row.Properties().FGridBefore;
-    for (const TdxRtfTableCell* cell : row.Cells()) {
-      const int64_t span = cell->Properties().FColumnSpan;
-      if (cell->Properties().FVerticalMerging == TdxMergingState::Continue) {
-        if (column + span > length) TdxRtfImporter::ThrowInvalidRtfFile();
-        auto found =
-            std::lower_bound(runs.begin(), runs.end(), column,
-                             [](const TRun& ARun, int64_t AColumn) { return ARun.FStart < AColumn; });
-        if (found == runs.end() || found->FStart != column || found->FEnd != column + span)
-          TdxRtfImporter::ThrowInvalidRtfFile();
-      }
-      column += span;
-    }
-    number(row, false);
-  }
 }
 
 // --- building -------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ class TdxRtfTableColumnsCalculator {
 class TdxRtfTableConverter {
  public:
   // AParagraphCount: the paragraphs of the piece table. Raises "Invalid RTF file" for cells
-  // outside the text and for vertical merges that do not sit under one cell of the row above.
+  // outside the text.
   void Prepare(const std::vector<TdxRtfTable*>& ATables, int32_t AParagraphCount, bool ACopySingleCellAsText);
   // ATableStyles: the file's table style numbers to the document's styles; a number it does not
   // hold, or none at all, gives the default style.
@@ -77,7 +77,6 @@ class TdxRtfTableConverter {
   void MergeHorizontalCells(TdxRtfTableRow& ARow);
   void RemoveFromQueue(TdxRtfTableCell& ACell);
   void ShiftParagraphIndices();
-  static void ValidateTableMerging(const TdxRtfTable& ATable);
 
   std::vector<TdxRtfTable*> FTables;
   // The paragraph ranges of the cells merged away, in paragraph indices of the piece table.

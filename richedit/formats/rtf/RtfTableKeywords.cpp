@@ -5,12 +5,14 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
 #include "richedit/model/formatting/DocumentValueLimits.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -91,13 +93,24 @@ void CellHandler(TdxRtfImporter& AImporter, int32_t, bool) {
     reader->OnEndCell(OpenParagraphIndex(*body), formatting);
   body->InsertParagraph(false);
 }
+// What a row without boundaries shares among its cells: the section's page less its side
+// margins, in twips (the format's default page of 12,240 twips when the file gives none).
+int32_t TextWidthTwips(TdxRtfImporter& AImporter) {
+  const TdxRtfSectionFormattingInfo& section = AImporter.DocumentProperties().FSectionProperties;
+  const TdxDocumentModelUnitConverter* converter = AImporter.UnitConverter();
+  const auto twips = [&](int32_t AValue) -> int64_t {
+    return converter != nullptr ? converter->ModelUnitsToTwips(AValue) : AValue;
+  };
+  const int64_t page = section.FPage.Width() > 0 ? twips(section.FPage.Width()) : 12240;
+  return platform::SaturateToInt32(page - twips(section.FMargins.Left()) - twips(section.FMargins.Right()));
+}
 void RowHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.FlushDecoder();
-  if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnEndRow();
+  if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnEndRow(TextWidthTwips(AImporter));
 }
 void NestedRowHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.FlushDecoder();
-  if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnEndNestedRow();
+  if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnEndNestedRow(TextWidthTwips(AImporter));
 }
 void NestedTablePropertiesHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnStartNestedTableProperties();

@@ -102,14 +102,20 @@ void TdxRtfTableReader::OnStartNestedTableProperties() {
   if (!InTable()) TdxRtfImporter::ThrowInvalidRtfFile();
 }
 
-void TdxRtfTableReader::OnEndNestedRow() {
+void TdxRtfTableReader::OnEndNestedRow(int32_t ATextWidth) {
   FIsNestedTablePropertiesReading = false;
-  if (!InTable() || FCurrentTable->NestingLevel() == 1) TdxRtfImporter::ThrowInvalidRtfFile();
+  // Outside a table no cell came before the mark: a row of nothing (other readers open such
+  // files too), as FinishRow takes one inside a table.
+  if (!InTable()) return;
+  if (FCurrentTable->NestingLevel() == 1) TdxRtfImporter::ThrowInvalidRtfFile();
+  FTextWidth = ATextWidth;
   FinishAndStartRow();
 }
 
-void TdxRtfTableReader::OnEndRow() {
-  if (!InTable() || FCurrentTable->NestingLevel() > 1) TdxRtfImporter::ThrowInvalidRtfFile();
+void TdxRtfTableReader::OnEndRow(int32_t ATextWidth) {
+  if (!InTable()) return;
+  if (FCurrentTable->NestingLevel() > 1) TdxRtfImporter::ThrowInvalidRtfFile();
+  FTextWidth = ATextWidth;
   FinishAndStartRow();
 }
 
@@ -299,7 +305,10 @@ void TdxRtfTableReader::AssignRowProperties() {
 }
 
 void TdxRtfTableReader::AssignCellProperties() {
-  if (FCellPropertiesCollection.empty()) TdxRtfImporter::ThrowInvalidRtfFile();
+  if (FCellPropertiesCollection.empty()) {
+    AssignBoundariesWithoutCellx();
+    return;
+  }
   std::vector<TdxRtfTableCell*>& cells = FCurrentRow->Cells();
   // Surplus leading cells merge into the next one: it starts where the first started, and the
   // tables nested in the dropped cells now lie in it.
@@ -323,4 +332,33 @@ void TdxRtfTableReader::AssignCellProperties() {
     cells[i]->FRight = source.FRight;
     cells[i]->Properties() = source;
   }
+}
+
+// A row whose definition gives no "cellx" keeps every cell: the row before it in the table lends
+// its boundaries (its last cell's width repeated past its end), or, for a first row, the text
+// width is shared equally from the row's left edge. The cells keep their default properties.
+void TdxRtfTableReader::AssignBoundariesWithoutCellx() {
+  std::vector<TdxRtfTableCell*>& cells = FCurrentRow->Cells();
+  const std::vector<TdxRtfTableRow*>& rows = FCurrentTable->Rows();
+  const TdxRtfTableRow* previous = rows.size() >= 2 ? rows[rows.size() - 2] : nullptr;
+  const auto count = static_cast<int64_t>(cells.size());
+  std::vector<int64_t> rights;
+  rights.reserve(cells.size());
+  if (previous != nullptr && !previous->Cells().empty()) {
+    const std::vector<TdxRtfTableCell*>& above = previous->Cells();
+    int64_t left = previous->FLeft;
+    for (const TdxRtfTableCell* cell : above) {
+      if (static_cast<int64_t>(rights.size()) == count) break;
+      rights.push_back(cell->FRight);
+    }
+    const int64_t last = above.back()->FRight;
+    if (above.size() > 1) left = above[above.size() - 2]->FRight;
+    const int64_t width = std::max<int64_t>(last - left, 1);
+    while (static_cast<int64_t>(rights.size()) < count) rights.push_back(rights.back() + width);
+  } else {
+    const int64_t left = FCurrentRow->FLeft;
+    const int64_t width = std::max<int64_t>(FTextWidth, 0);
+    for (int64_t i = 1; i <= count; ++i) rights.push_back(left + std::max<int64_t>(width * i / count, i));
+  }
+  for (size_t i = 0; i < cells.size(); ++i) cells[i]->FRight = platform::SaturateToInt32(rights[i]);
 }

@@ -244,8 +244,10 @@ class TdxRtfTableReader {
   void OnEndParagraph(int32_t AParagraphIndex, const TdxRtfParagraphFormattingInfo& AFormatting);
   void OnEndCell(int32_t AParagraphIndex, const TdxRtfParagraphFormattingInfo& AFormatting);
   void OnEndNestedCell(int32_t AParagraphIndex, const TdxRtfParagraphFormattingInfo& AFormatting);
-  void OnEndRow();
-  void OnEndNestedRow();
+  // A row mark with no cell before it is no row. ATextWidth (twips) is what a row without any
+  // "cellx" shares among its cells when its table has no row before it to take widths from.
+  void OnEndRow(int32_t ATextWidth);
+  void OnEndNestedRow(int32_t ATextWidth);
   void OnTableRowDefaults();
   void OnStartNestedTableProperties();
   void OnCellxProperty(int32_t AValue);
@@ -280,6 +282,7 @@ class TdxRtfTableReader {
   bool IsCurrentRowValid() const;
   void AssignRowProperties();
   void AssignCellProperties();
+  void AssignBoundariesWithoutCellx();
 
   TdxRtfTableProperties* NewTableProperties();
   TdxRtfTableRowProperties* NewRowProperties();
@@ -293,6 +296,7 @@ class TdxRtfTableReader {
   std::vector<TdxRtfTableCellProperties*> FCellPropertiesCollection;
   TdxRtfBorderValue* FProcessedBorder = nullptr;
   bool FIsNestedTablePropertiesReading = false;
+  int32_t FTextWidth = 0;  // of the row being finished
   TdxRtfTable* FCurrentTable = nullptr;
   TdxRtfTableRow* FCurrentRow = nullptr;
   TdxRtfTableCell* FCurrentCell = nullptr;

@@ -195,6 +195,13 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"slow-fields-open-across-5000-table-rows.docx", TFormat::OpenXml, "", true, "", false},
       {"slow-html-nested-tables-200-rowspan-65535-min.html", TFormat::Html},
       {"slow-html-reader-20000-links.html", TFormat::Html, "", true, "", false},
+      // RTF that other readers open and ours refused: a row mark with no cell before it, cells
+      // without boundaries, a continued vertical merge whose column changed width; and our RTF of
+      // a DOC table whose merged column changes width, which our reader refused.
+      {"rtf-reader-refuses-row-without-cells.rtf", TFormat::Rtf},
+      {"rtf-reader-refuses-row-cells-without-cellx.rtf", TFormat::Rtf},
+      {"rtf-reader-refuses-vmerge-continuation-other-width.rtf", TFormat::Rtf},
+      {"rtf-writer-unreadable-vmerge-width-changes-1byte.doc", TFormat::Doc},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =
@@ -257,6 +264,41 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       }
     }
   }
+}
+
+// Each table row of the main text as its cells' text, column span and vertical merge.
+std::string CellsOutline(TdxDocumentModel& AModel) {
+  TdxPieceTable& main = Main(AModel);
+  std::string result;
+  const TdxTableCollection& tables = *main.Tables();
+  for (int32_t t = 0; t < tables.Count(); ++t)
+    for (const TdxTableRow* row : *tables.GetTable(t)->Rows()) {
+      result += "[";
+      for (const TdxTableCell* cell : *row->Cells()) {
+        result += " ";
+        for (int32_t p = cell->StartParagraphIndex(); p <= cell->EndParagraphIndex(); ++p) {
+          const TdxParagraph& paragraph = *main.Paragraphs()->GetItem(p);
+          for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+            result += platform::ToUtf8(main.GetRunText(r));
+        }
+        result += "/" + std::to_string(cell->ColumnSpan()) + "/" +
+                  std::to_string(static_cast<int>(cell->VerticalMerging()));
+      }
+      result += " ]";
+    }
+  return result;
+}
+
+// A DOC table whose vertically merged column changes width from one row to the next: our RTF of
+// it reads back with the same cells, spans and merges.
+TEST_F(HostileDocumentsTest, OurRtfOfAMergedColumnThatChangesWidthReadsBackWithItsCells) {
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, ReadFixture("rtf-writer-unreadable-vmerge-width-changes-1byte.doc"), TFormat::Doc);
+  const std::string cells = CellsOutline(*model);
+  ASSERT_NE(cells.find("/2/1 "), std::string::npos) << cells;  // a merge continued over two columns
+  std::unique_ptr<TdxDocumentModel> again = NewDocument();
+  Load(*again, Save(*model, TFormat::Rtf), TFormat::Rtf);
+  EXPECT_EQ(CellsOutline(*again), cells);
 }
 
 // What a clipboard holds: one format's bytes.

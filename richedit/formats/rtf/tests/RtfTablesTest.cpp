@@ -326,7 +326,7 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   reader.RowProperties().FLeft = -108;
   reader.OnCellxProperty(1000);
   reader.OnEndCell(0, inTable);
-  reader.OnEndRow();
+  reader.OnEndRow(9000);
   ASSERT_EQ(reader.Tables().size(), 1u);
   TdxRtfTableConverter converter;
   converter.Prepare(reader.Tables(), 2, false);
@@ -440,13 +440,83 @@ TEST_F(RtfTablesTest, NestedTablesLieInTheirCells) {
 }
 
 TEST_F(RtfTablesTest, TablesThatCannotBeBuiltFailTheLoadAndKeepTheDocument) {
-  ExpectInvalid("{\\rtf1\\trowd\\intbl a\\cell\\row b}");
-  ExpectInvalid("{\\rtf1 a\\row b}");
   ExpectInvalid("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\nestrow b}");
-  // A continued vertical merge must sit under exactly one cell of the row above.
-  ExpectInvalid(
-      "{\\rtf1\\trowd\\cellx2000\\intbl a\\cell\\row"
-      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row d}");
+}
+
+// Each row as its cells' text, span, vertical merge ("v" continues, "^" starts) and the width of
+// the grid columns it covers, in twips.
+std::string RowsOutline(TdxDocumentModel& AModel) {
+  std::string result;
+  const TdxTableCollection& tables = *Main(AModel).Tables();
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    TdxTable& table = *tables[t];
+    for (TdxTableRow* row : *table.Rows()) {
+      result += "[";
+      for (TdxTableCell* cell : *row->Cells()) {
+        const TdxMergingState merging = cell->VerticalMerging();
+        result += " " + CellText(*cell) +
+                  (merging == TdxMergingState::Continue  ? "v"
+                   : merging == TdxMergingState::Restart ? "^"
+                                                         : "") +
+                  "/" + std::to_string(cell->ColumnSpan()) + ":" +
+                  std::to_string(AModel.UnitConverter()->ModelUnitsToTwips(cell->PreferredWidth().Value()));
+      }
+      result += " ]";
+    }
+  }
+  return result;
+}
+
+// Rows other readers open: a row mark with no cell before it is no row, cells without "cellx"
+// take their widths from the row above or share the text width, and a continued vertical merge
+// is kept whatever the widths of its cell and the one above.
+TEST_F(RtfTablesTest, RowsWithoutBoundariesOrWithMovedMergesAreRead) {
+  const struct {
+    const char* Rtf;
+    const char* Text;  // the paragraphs, each ended by "|"
+    const char* Rows;
+  } cases[] = {
+      {"{\\rtf1 a\\row b}", "ab|", ""},
+      {"{\\rtf1\\pard before\\par \\trowd\\row\\pard after\\par}", "before|after|", ""},
+      {"{\\rtf1\\pard x\\par\\pard\\intbl\\itap2 y\\nestrow\\pard z\\par}", "x|yz|", ""},
+      // The default page of 12,240 twips less two margins of 1,800.
+      {"{\\rtf1\\trowd\\intbl a\\cell\\row b}", "a|b|", "[ a/1:8640 ]"},
+      {"{\\rtf1\\pard before\\par \\trowd\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
+       "before|a|b|after|", "[ a/1:4320 b/1:4320 ]"},
+      {"{\\rtf1\\paperw10000\\margl1000\\margr1000\\trowd\\trleft500\\intbl a\\cell b\\cell c\\cell\\row d}",
+       "a|b|c|d|", "[ a/1:2666 b/1:2667 c/1:2667 ]"},
+      // The row above lends its boundaries, its last width going on past its end.
+      {"{\\rtf1\\trowd\\cellx1000\\cellx3000\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\intbl c\\cell d\\cell e\\cell\\row f}",
+       "a|b|c|d|e|f|", "[ a/1:1000 b/1:2000 ][ c/1:1000 d/1:2000 e/1:2000 ]"},
+      // A continuation under a wider cell, and one under two cells.
+      {"{\\rtf1\\trowd\\clvmgf\\cellx3000\\cellx6000\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\clvmrg\\cellx2000\\cellx5000\\intbl \\cell c\\cell\\row d}",
+       "a|b||c|d|", "[ a^/2:3000 b/2:3000 ][ v/1:2000 c/2:3000 ]"},
+      {"{\\rtf1\\trowd\\cellx2000\\intbl a\\cell\\row"
+       "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row d}",
+       "a|b|c|d|", "[ a/2:2000 ][ bv/1:1000 c/1:1000 ]"},
+      // Nothing above the first column of the continuation: it is kept, for the model to join
+      // with the first cell of the row above that starts at or after it.
+      {"{\\rtf1\\trowd\\trleft1000\\cellx2000\\intbl a\\cell\\row"
+       "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row d}",
+       "a|b|c|d|", "[ a/1:1000 ][ bv/1:1000 c/1:1000 ]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    Load(c.Rtf);
+    std::string text;
+    for (int32_t p = 0; p < Main(FModel).Paragraphs()->Count(); ++p)
+      text += ParagraphText(Main(FModel), p) + "|";
+    EXPECT_EQ(text, c.Text);
+    EXPECT_EQ(RowsOutline(FModel), c.Rows);
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+    // What is read is written so that it reads back alike.
+    const std::string written = TablesWrite(FModel);
+    TdxDocumentModel again;
+    TablesRead(again, written);
+    EXPECT_EQ(RowsOutline(again), c.Rows) << written;
+  }
 }
 
 // A row definition and a row mark with no cell between them (with or without boundaries) are a

@@ -15,8 +15,9 @@
 // paragraphs (their own HTML read again), references to one footnote, rows of exact heights;
 // DOCVARIABLE fields of a variable of one 10,000-letter word in footnotes and in one header
 // paragraph, HYPERLINK fields whose results run on to the end from each paragraph or each cell of
-// a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows, and
-// HTML paragraphs of one link each.
+// a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows,
+// HTML paragraphs of one link each, and RTF groups nested under a long font name or inside a
+// bookmark name.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -54,6 +55,10 @@
 //   before (past the nesting limit each table's span ran to the end of the deepest table, which
 //   grew a column per table). HtmlLinks 2,000 / 20,000: load 0.15 / 1.58 s, print 0.09 / 1.16 s,
 //   slowest reload 0.19 / 1.98 s; 20,000 took 20.2 / 17.9 s to load and print before.
+// - RtfGroupsUnderALongFontName 20,000 (225 KB) and RtfGroupsInABookmarkName 300,000 (590 KB):
+//   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
+//   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
+//   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -397,6 +402,27 @@ const TCase HtmlLinks{TFormat::Html, [](int64_t ACount) {
                           html += "<p><a href=\"x" + Num(i) + "\">p</a></p>";
                         return Bytes(html + "</body></html>");
                       }};
+// RTF groups that each save the reader's state or copy their destination: ACount nested groups
+// that toggle bold under a font of 3 x ACount letters (each saved state copied the name), and
+// ACount empty groups opened inside a bookmark name of 4,096 letters (each copied the name read so
+// far). Both once held the square of what they hold; the groups now share what they do not change.
+const TCase RtfGroupsUnderALongFontName{
+    TFormat::Rtf, [](int64_t ACount) {
+      std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 " +
+                        std::string(static_cast<size_t>(3 * ACount), 'F') + ";}}\n\\pard ";
+      for (int64_t i = 0; i < ACount; ++i) rtf += i % 2 == 0 ? "{\\f1\\b " : "{\\f1\\b0 ";
+      rtf += "x" + std::string(static_cast<size_t>(ACount), '}');
+      return Bytes(rtf + "\\par}");
+    }};
+const TCase RtfGroupsInABookmarkName{TFormat::Rtf, [](int64_t ACount) {
+                                       std::string rtf =
+                                           "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard x\\par "
+                                           "{\\*\\bkmkstart " +
+                                           std::string(4096, 'a');
+                                       rtf += std::string(static_cast<size_t>(ACount), '{') +
+                                              std::string(static_cast<size_t>(ACount) + 1, '}');
+                                       return Bytes(rtf + "\\pard y\\par}");
+                                     }};
 
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
@@ -413,6 +439,10 @@ void BM_ResultsOpenAcrossParagraphs(benchmark::State& AState) {
 void BM_ResultsOpenAcrossTableRows(benchmark::State& AState) { Measure(AState, ResultsOpenAcrossTableRows); }
 void BM_NestedTablesRowSpan(benchmark::State& AState) { Measure(AState, NestedTablesRowSpan); }
 void BM_HtmlLinks(benchmark::State& AState) { Measure(AState, HtmlLinks); }
+void BM_RtfGroupsUnderALongFontName(benchmark::State& AState) {
+  Measure(AState, RtfGroupsUnderALongFontName);
+}
+void BM_RtfGroupsInABookmarkName(benchmark::State& AState) { Measure(AState, RtfGroupsInABookmarkName); }
 
 }  // namespace
 
@@ -430,5 +460,7 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossParagraphs)->Arg(2000)->Arg(20000
 OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossTableRows)->Arg(500)->Arg(5000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlLinks)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsUnderALongFontName)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsInABookmarkName)->Arg(30000)->Arg(300000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -361,7 +361,9 @@ void TdxRtfCollectedContent::AppendText(TdxRtfInputPosition& APosition, const St
 
 void TdxRtfCollectedContent::AppendChar(TdxRtfInputPosition& APosition, Char ACh) {
   TdxCharacterFormattingInfo& formatting = APosition.CharacterFormatting();
-  const String saved = formatting.FontName();
+  // Restored from a copy that shares the run font's name, so that the saved states keep sharing it.
+  TdxCharacterFormattingInfo saved;
+  saved.CopyFrom(formatting);
   const CharClass kind = ClassOf(ACh);
   if (APosition.UseDoubleByteCharactersFontName() && kind == CharClass::DoubleByte)
     formatting.SetFontName(APosition.DoubleByteCharactersFontName());
@@ -371,7 +373,7 @@ void TdxRtfCollectedContent::AppendChar(TdxRtfInputPosition& APosition, Char ACh
     formatting.SetFontName(APosition.HighAnsiCharactersFontName());
   AppendRun(Intern(formatting), APosition.CharacterOptions(), String(1, ACh),
             APosition.CharacterStyleIndex());
-  formatting.SetFontName(saved);
+  formatting.CopyFrom(saved);
 }
 
 void TdxRtfCollectedContent::ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph,
@@ -387,10 +389,11 @@ void TdxRtfCollectedContent::ApplyParagraphFormatting(TdxRtfCollectedParagraph& 
   TdxCharacterFormattingInfo& formatting = APosition.CharacterFormatting();
   // The mark takes the low-ANSI font when one is in force.
   if (APosition.UseLowAnsiCharactersFontName()) {
-    const String saved = formatting.FontName();
+    TdxCharacterFormattingInfo saved;
+    saved.CopyFrom(formatting);
     formatting.SetFontName(APosition.LowAnsiCharactersFontName());
     AParagraph.FMarkFormatting = Intern(formatting);
-    formatting.SetFontName(saved);
+    formatting.CopyFrom(saved);
   } else {
     AParagraph.FMarkFormatting = Intern(formatting);
   }
@@ -811,3 +814,5 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
                              pasteFromIE);
       });
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxDefaultDestination, TdxObjectDestination>());

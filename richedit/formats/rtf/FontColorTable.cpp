@@ -56,6 +56,10 @@ TdxFontTableDestination::TdxFontTableDestination(TdxRtfImporter* AImporter, bool
       FFontInfo(std::make_unique<TdxRtfFontInfo>()),
       FNestedState(ANestedState) {}
 
+size_t TdxFontTableDestination::OwnedBytes() const {
+  return sizeof(TdxRtfFontInfo) + StringBytes(FFontInfo->Name()) + StringBytes(FFamilyFontName);
+}
+
 std::unique_ptr<TdxRichEditRtfDestinationBase> TdxFontTableDestination::CreateClone() {
   return std::make_unique<TdxFontTableDestination>(Importer(), true);
 }
@@ -162,3 +166,5 @@ void TdxColorTableDestination::ProcessCharCore(Char ACh) {
   }
   FWasColor = false;
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxFontTableDestination, TdxColorTableDestination>());

@@ -66,6 +66,7 @@ class TdxFontTableDestination : public TdxRichEditRtfDestinationBase {
  protected:
   void ProcessCharCore(Char ACh) override;
   bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+  size_t OwnedBytes() const override;
 
  private:
   void AddFontInfo();

@@ -198,3 +198,5 @@ int TdxRtfSharedHandlers::HexDigitValue(Char ACh) {
   if (ACh >= u'A' && ACh <= u'F') return ACh - u'A' + 10;
   return -1;
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxSkipDestination>());

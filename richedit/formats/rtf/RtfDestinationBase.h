@@ -72,6 +72,12 @@ class TdxRichEditRtfDestinationBase {
   // Skip destinations keep the remainder of an ignorable group out of the document.
   virtual bool IsSkipDestination() const { return false; }
 
+  // What the reader counts for the destination of an open group: the object itself (no
+  // destination class is larger than ObjectBytes, as the files defining them check) and what it
+  // alone holds beyond it, not what it shares with the groups around it.
+  static constexpr size_t ObjectBytes = 128;
+  size_t HeldBytes() const { return ObjectBytes + OwnedBytes(); }
+
   // The tables every destination falls back to.
   static const TdxKeywordTranslatorTable& DefaultKeywordHT();
   static const TdxControlCharTranslatorTable& DefaultControlCharHT();
@@ -87,6 +93,11 @@ class TdxRichEditRtfDestinationBase {
   virtual void BeforeNestedGroupFinishedCore(TdxRichEditRtfDestinationBase*) {}
   virtual const TdxControlCharTranslatorTable* GetControlCharHT() const { return nullptr; }
   virtual const TdxKeywordTranslatorTable* GetKeywordHT() const { return nullptr; }
+  // The bytes of what the destination keeps for itself alone (text, data), beyond its object.
+  virtual size_t OwnedBytes() const { return 0; }
+  // The bytes a string holds on the heap.
+  static size_t StringBytes(const String& AText) { return AText.capacity() * sizeof(Char); }
+  static size_t StringBytes(const std::string& AText) { return AText.capacity(); }
 
  private:
   TdxRtfImporter* FImporter;  // not owned
@@ -105,6 +116,13 @@ class TdxSkipDestination : public TdxRichEditRtfDestinationBase {
   void ProcessControlCharCore(Char) override {}
   bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
 };
+
+// Whether the objects of the given destination classes fit what the reader counts for one; each
+// file that defines destinations checks its own.
+template <class... TDestinations>
+constexpr bool FitsRtfDestinationObjectBytes() {
+  return ((sizeof(TDestinations) <= TdxRichEditRtfDestinationBase::ObjectBytes) && ...);
+}
 
 // Handlers shared by the text destinations' tables.
 struct TdxRtfSharedHandlers {

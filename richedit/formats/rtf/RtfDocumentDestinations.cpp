@@ -106,13 +106,28 @@ std::unique_ptr<TdxRichEditRtfDestinationBase> TdxStringValueDestination::Create
   return result;
 }
 
+const String& TdxStringValueDestination::Text() const {
+  static const String empty;
+  return FValue ? *FValue : empty;
+}
+
 String TdxStringValueDestination::Value() const {
-  const size_t semicolon = FValue.find(u';');
-  return semicolon == String::npos ? FValue : FValue.substr(0, semicolon);
+  const String& text = Text();
+  const size_t semicolon = text.find(u';');
+  return semicolon == String::npos ? text : text.substr(0, semicolon);
 }
 
 void TdxStringValueDestination::ProcessCharCore(Char ACh) {
-  if (FValue.size() < MaxValueLength) FValue.push_back(ACh);
+  if (Text().size() >= MaxValueLength) return;
+  if (!FValue)
+    FValue = std::make_shared<String>();
+  else if (FValue.use_count() > 1)
+    FValue = std::make_shared<String>(*FValue);  // the group around this one keeps its own text
+  FValue->push_back(ACh);
+}
+
+size_t TdxStringValueDestination::OwnedBytes() const {
+  return FValue && FValue.use_count() == 1 ? sizeof(String) + StringBytes(*FValue) : 0;
 }
 
 const TdxKeywordTranslatorTable* TdxStringValueDestination::GetKeywordHT() const {
@@ -135,10 +150,11 @@ const TdxControlCharTranslatorTable* TdxStringValueDestination::GetControlCharHT
 }
 
 std::unique_ptr<TdxStringValueDestination> TdxBookmarkDestinationBase::CreateEmptyClone() {
-  return std::make_unique<TdxBookmarkDestinationBase>(Importer(), FContent, FStart);
+  return std::make_unique<TdxBookmarkDestinationBase>(Importer(), FContent, FStart, /*ANested=*/true);
 }
 
 void TdxBookmarkDestinationBase::AfterPopRtfState() {
+  if (FNested) return;
   const String name = platform::Trim(Value());
   if (name.empty()) return;
   TdxImportBookmarkInfo& info = FContent->Bookmarks().GetOrAdd(name);
@@ -150,7 +166,7 @@ void TdxBookmarkDestinationBase::AfterPopRtfState() {
 }
 
 std::unique_ptr<TdxStringValueDestination> TdxRangePermissionDestinationBase::CreateEmptyClone() {
-  return std::make_unique<TdxRangePermissionDestinationBase>(Importer(), FContent, FStart);
+  return std::make_unique<TdxRangePermissionDestinationBase>(Importer(), FContent, FStart, /*ANested=*/true);
 }
 
 int32_t TdxRangePermissionDestinationBase::GetPermissionNumber(const String& AKey) {
@@ -175,6 +191,7 @@ String TdxRangePermissionDestinationBase::GetGroupName(const String& AKey) {
 }
 
 void TdxRangePermissionDestinationBase::AfterPopRtfState() {
+  if (FNested) return;
   const String key = platform::Trim(Value());
   if (key.size() != 16) return;
   TdxImportRangePermissionInfo* info = FContent->RangePermissions().Find(key);
@@ -190,11 +207,12 @@ void TdxRangePermissionDestinationBase::AfterPopRtfState() {
 }
 
 std::unique_ptr<TdxStringValueDestination> TdxUserTableDestination::CreateEmptyClone() {
-  return std::make_unique<TdxUserTableDestination>(Importer());
+  return std::make_unique<TdxUserTableDestination>(Importer(), /*ATable=*/false);
 }
 
 void TdxUserTableDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) {
   TdxStringValueDestination::NestedGroupFinished(ADestination);
+  if (!FTable) return;
   if (auto* nested = dynamic_cast<TdxUserTableDestination*>(ADestination))
     Importer()->DocumentProperties().FUserNames.push_back(platform::Trim(nested->Value()));
 }
@@ -236,3 +254,8 @@ int32_t TdxRtfPermissionGroups::NumberOf(const String& AName) {
     if (AName == GroupNames[i]) return First + static_cast<int32_t>(i);
   return 0;
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxInfoDestination, TdxLegacyPasswordHashDestination,
+                                            TdxPasswordHashDestination, TdxBookmarkDestinationBase,
+                                            TdxRangePermissionDestinationBase, TdxUserTableDestination,
+                                            TdxDocumentVariableDestination>());

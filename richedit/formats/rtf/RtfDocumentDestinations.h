@@ -22,7 +22,7 @@ class TdxInfoDestination : public TdxRichEditRtfDestinationBase {
 
 // Collects the bytes a group gives as pairs of hexadecimal digits; blanks and other characters
 // are skipped. A nested group continues with a copy of what was read so far, so the bytes kept
-// are bounded: each open group holds its own copy.
+// are bounded: each open group holds its own copy, which the reader counts.
 class TdxHexStreamDestination : public TdxRichEditRtfDestinationBase {
  public:
   static constexpr size_t MaxByteCount = 4096;
@@ -32,6 +32,7 @@ class TdxHexStreamDestination : public TdxRichEditRtfDestinationBase {
  protected:
   void ProcessCharCore(Char ACh) override;
   void CopyStateTo(TdxHexStreamDestination& AClone) const;
+  size_t OwnedBytes() const override { return FBytes.capacity(); }
 
  private:
   std::vector<uint8_t> FBytes;
@@ -63,9 +64,10 @@ class TdxStringValueDestination : public TdxRichEditRtfDestinationBase {
   using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   String Value() const;
-  const String& Text() const { return FValue; }
+  const String& Text() const;
   // A string-value destination holds at most this many characters and drops the rest of a
-  // longer group: each open nested group holds its own copy.
+  // longer group. A nested group reads on from the text of the group around it, which it shares
+  // until it adds a character of its own: groups that add nothing copy nothing.
   static constexpr size_t MaxValueLength = 4096;
 
  protected:
@@ -73,18 +75,24 @@ class TdxStringValueDestination : public TdxRichEditRtfDestinationBase {
   void ProcessCharCore(Char ACh) override;
   const TdxKeywordTranslatorTable* GetKeywordHT() const override;
   const TdxControlCharTranslatorTable* GetControlCharHT() const override;
+  // The text once no other group shares it.
+  size_t OwnedBytes() const override;
 
  private:
-  String FValue;
+  std::shared_ptr<String> FValue;  // none while empty
 };
 
 // Bookmark and range-permission boundaries record the log position of the piece table being
-// read: that of the body destination that opened them.
+// read: that of the body destination that opened them. Only the group the keyword opened names
+// one: a group nested in the name names nothing of its own (each would keep a copy of the name).
 class TdxBookmarkDestinationBase : public TdxStringValueDestination {
  public:
   TdxBookmarkDestinationBase(TdxRtfImporter* AImporter, std::shared_ptr<TdxRtfCollectedContent> AContent,
-                             bool AStart)
-      : TdxStringValueDestination(AImporter), FContent(std::move(AContent)), FStart(AStart) {}
+                             bool AStart, bool ANested = false)
+      : TdxStringValueDestination(AImporter),
+        FContent(std::move(AContent)),
+        FStart(AStart),
+        FNested(ANested) {}
   void AfterPopRtfState() override;
 
  protected:
@@ -93,13 +101,18 @@ class TdxBookmarkDestinationBase : public TdxStringValueDestination {
  private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
   bool FStart;
+  bool FNested;
 };
 
 class TdxRangePermissionDestinationBase : public TdxStringValueDestination {
  public:
   TdxRangePermissionDestinationBase(TdxRtfImporter* AImporter,
-                                    std::shared_ptr<TdxRtfCollectedContent> AContent, bool AStart)
-      : TdxStringValueDestination(AImporter), FContent(std::move(AContent)), FStart(AStart) {}
+                                    std::shared_ptr<TdxRtfCollectedContent> AContent, bool AStart,
+                                    bool ANested = false)
+      : TdxStringValueDestination(AImporter),
+        FContent(std::move(AContent)),
+        FStart(AStart),
+        FNested(ANested) {}
   void AfterPopRtfState() override;
   // The user or group number of a 16-character identifier: its first two hexadecimal bytes, low
   // byte first; INT32_MIN when they are not hexadecimal.
@@ -113,16 +126,22 @@ class TdxRangePermissionDestinationBase : public TdxStringValueDestination {
  private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
   bool FStart;
+  bool FNested;
 };
 
-// "protusertbl": each nested group gives one user name, empty ones included.
+// "protusertbl": each group in it gives one user name, empty ones included; a group nested in a
+// name gives none.
 class TdxUserTableDestination : public TdxStringValueDestination {
  public:
-  using TdxStringValueDestination::TdxStringValueDestination;
+  explicit TdxUserTableDestination(TdxRtfImporter* AImporter, bool ATable = true)
+      : TdxStringValueDestination(AImporter), FTable(ATable) {}
   void NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) override;
 
  protected:
   std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+
+ private:
+  bool FTable;
 };
 
 // docvar: a document variable as two nested groups, the name and the value. Both are taken

@@ -196,3 +196,7 @@ void TdxCodeFieldHyperlinksDisabledDestination::ProcessTextCore(const String& AT
 std::unique_ptr<TdxFieldSubDestination> TdxResultFieldDestination::CreateInstance() {
   return std::make_unique<TdxResultFieldDestination>(Importer(), SharedContent());
 }
+
+static_assert(
+    FitsRtfDestinationObjectBytes<TdxFieldDestination, TdxCodeFieldDestination,
+                                  TdxCodeFieldHyperlinksDisabledDestination, TdxResultFieldDestination>());

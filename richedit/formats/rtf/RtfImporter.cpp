@@ -26,6 +26,24 @@ int32_t HexDigitValue(uint8_t AByte) {
   if (AByte >= 'A' && AByte <= 'Z') return AByte - 'A' + 10;
   return 0;
 }
+
+// The same name again keeps the copy the saved states share.
+void AssignFontName(TdxRtfSharedFontName& ATarget, const String& AName) {
+  if (AName.empty())
+    ATarget.reset();
+  else if (!ATarget || *ATarget != AName)
+    ATarget = std::make_shared<const String>(AName);
+}
+
+bool SameFontName(const TdxRtfSharedFontName& A, const TdxRtfSharedFontName& B) {
+  return A == B || (A && B && *A == *B);
+}
+
+// A name the state holds for itself: not the one of the state before it.
+size_t OwnFontNameBytes(const TdxRtfSharedFontName& AName, const TdxRtfSharedFontName* APrevious) {
+  if (!AName || (APrevious != nullptr && *APrevious == AName)) return 0;
+  return sizeof(String) + AName->capacity() * sizeof(Char);
+}
 }  // namespace
 
 // --- decoder -------------------------------------------------------------------------------
@@ -141,9 +159,14 @@ void TdxRtfInputPosition::ResetUseAssociatedProperties() {
 }
 
 void TdxRtfInputPosition::RecalcUseAssociatedProperties() {
-  FUseDoubleByteCharactersFontName = !FDoubleByteCharactersFontName.empty();
-  FUseLowAnsiCharactersFontName = !FLowAnsiCharactersFontName.empty();
-  FUseHighAnsiCharactersFontName = !FHighAnsiCharactersFontName.empty();
+  FUseDoubleByteCharactersFontName = FDoubleByteCharactersFontName != nullptr;
+  FUseLowAnsiCharactersFontName = FLowAnsiCharactersFontName != nullptr;
+  FUseHighAnsiCharactersFontName = FHighAnsiCharactersFontName != nullptr;
+}
+
+const String& TdxRtfInputPosition::NameOf(const TdxRtfSharedFontName& AName) {
+  static const String empty;
+  return AName ? *AName : empty;
 }
 
 void TdxRtfInputPosition::SelectFont(const String& AName) {
@@ -153,13 +176,13 @@ void TdxRtfInputPosition::SelectFont(const String& AName) {
       ResetUseAssociatedProperties();
       return;
     case TdxRtfFontType::DoubleByteCharactersFont:
-      FDoubleByteCharactersFontName = AName;
+      AssignFontName(FDoubleByteCharactersFontName, AName);
       break;
     case TdxRtfFontType::LowAnsiCharactersFont:
-      FLowAnsiCharactersFontName = AName;
+      AssignFontName(FLowAnsiCharactersFontName, AName);
       break;
     case TdxRtfFontType::HighAnsiCharactersFont:
-      FHighAnsiCharactersFontName = AName;
+      AssignFontName(FHighAnsiCharactersFontName, AName);
       break;
   }
   RecalcUseAssociatedProperties();
@@ -202,7 +225,8 @@ bool TdxRtfInputPosition::IsState(const TdxRtfInputPositionState& AState) const 
          FRtfFormattingInfo->ParentStyleIndex() == info.ParentStyleIndex() &&
          FRtfFormattingInfo->UnicodeCharacterByteCount() == info.UnicodeCharacterByteCount() &&
          FCharacterFormatting.Equals(AState.FCharacterFormatting) &&
-         FCharacterFormatting.FontName() == AState.FCharacterFormatting.FontName() &&
+         (FCharacterFormatting.SharesFontNameWith(AState.FCharacterFormatting) ||
+          FCharacterFormatting.FontNameRef() == AState.FCharacterFormatting.FontNameRef()) &&
          FCharacterOptions == AState.FCharacterOptions &&
          FCharacterStyleIndex == AState.FCharacterStyleIndex && FParagraphFormattingInfo == paragraph &&
          FParagraphFormattingInfo.FRtfTableStyleIndexForRowOrCell ==
@@ -214,9 +238,9 @@ bool TdxRtfInputPosition::IsState(const TdxRtfInputPositionState& AState) const 
          FParagraphFormattingInfo.FNestingLevel == paragraph.FNestingLevel &&
          FParagraphFrameFormattingInfo == AState.FParagraphFrameFormattingInfo &&
          FFontType == AState.FFontType &&
-         FDoubleByteCharactersFontName == AState.FDoubleByteCharactersFontName &&
-         FLowAnsiCharactersFontName == AState.FLowAnsiCharactersFontName &&
-         FHighAnsiCharactersFontName == AState.FHighAnsiCharactersFontName &&
+         SameFontName(FDoubleByteCharactersFontName, AState.FDoubleByteCharactersFontName) &&
+         SameFontName(FLowAnsiCharactersFontName, AState.FLowAnsiCharactersFontName) &&
+         SameFontName(FHighAnsiCharactersFontName, AState.FHighAnsiCharactersFontName) &&
          FOldList.FLevelInfo == list.FLevelInfo &&
          FOldList.FCurrentOldSimpleList == list.FCurrentOldSimpleList &&
          FOldList.FCurrentOldSimpleListIndex == list.FCurrentOldSimpleListIndex &&
@@ -237,6 +261,23 @@ void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
   FHighAnsiCharactersFontName = AState.FHighAnsiCharactersFontName;
   FOldList = AState.FOldList;
   RecalcUseAssociatedProperties();
+}
+
+size_t TdxRtfInputPositionState::HeldBytes(const TdxRtfInputPositionState* APrevious) const {
+  // The state, the control block that shares it, the formatting info with its decoder (whose
+  // buffer stays empty: text is decoded in the position's own), the tab stops.
+  size_t result = sizeof(TdxRtfInputPositionState) + 32 + sizeof(TdxRtfFormattingInfo) + 32 +
+                  sizeof(TdxCodePageCharacterDecoder) +
+                  static_cast<size_t>(FParagraphFormattingInfo.FTabs.Count()) * sizeof(TdxTabInfo);
+  if (APrevious == nullptr || !FCharacterFormatting.SharesFontNameWith(APrevious->FCharacterFormatting))
+    result += sizeof(String) + FCharacterFormatting.FontNameRef().capacity() * sizeof(Char);
+  result += OwnFontNameBytes(FDoubleByteCharactersFontName,
+                             APrevious ? &APrevious->FDoubleByteCharactersFontName : nullptr);
+  result += OwnFontNameBytes(FLowAnsiCharactersFontName,
+                             APrevious ? &APrevious->FLowAnsiCharactersFontName : nullptr);
+  result += OwnFontNameBytes(FHighAnsiCharactersFontName,
+                             APrevious ? &APrevious->FHighAnsiCharactersFontName : nullptr);
+  return result;
 }
 
 // --- importer -------------------------------------------------------------------------------
@@ -547,20 +588,21 @@ void TdxRtfImporter::ParseBinChar(uint8_t AByte) {
 }
 
 void TdxRtfImporter::PushRtfState() {
-  // Each open group holds a destination and the state to go back to, which it shares with the
-  // group around it when nothing changed in between: the memory the open groups hold is bounded,
-  // not their depth, so nested groups cost little and any depth our writer writes reads.
+  // Each open group holds the destination of the group around it and the state to go back to,
+  // which it shares with that group when nothing changed in between; what either holds (a font
+  // name, the text of a bookmark name read so far) is counted at its size unless the groups
+  // around share it. The memory the open groups hold is bounded, not their depth, so nested
+  // groups cost little and any depth our writer writes reads.
   StateItem item;
-  item.FBytes = sizeof(StateItem) + sizeof(TdxFieldDestination);
-  if (!FStates.empty() && FStates.back().FInputPositionState &&
-      FPosition->IsState(*FStates.back().FInputPositionState)) {
+  const TdxRtfInputPositionState* previous =
+      FStates.empty() ? nullptr : FStates.back().FInputPositionState.get();  // none for the outermost
+  item.FBytes = sizeof(StateItem) + FDestination->HeldBytes();
+  if (previous != nullptr && FPosition->IsState(*previous)) {
     item.FInputPositionState = FStates.back().FInputPositionState;
   } else {
-    item.FInputPositionState = FPosition->GetState();
-    item.FBytes += sizeof(TdxRtfInputPositionState) + sizeof(TdxRtfFormattingInfo) +
-                   sizeof(TdxCodePageCharacterDecoder) +
-                   static_cast<size_t>(item.FInputPositionState->FParagraphFormattingInfo.FTabs.Count()) *
-                       sizeof(TdxTabInfo);
+    std::unique_ptr<TdxRtfInputPositionState> state = FPosition->GetState();
+    item.FBytes += state->HeldBytes(previous);
+    item.FInputPositionState = std::move(state);
   }
   if (FGroupStackBytes + item.FBytes > MaxGroupStackBytes) ThrowInvalidRtfFile();
   FGroupStackBytes += item.FBytes;

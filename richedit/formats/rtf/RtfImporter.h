@@ -148,7 +148,13 @@ struct TdxRtfParagraphFrameInfo {
   bool operator==(const TdxRtfParagraphFrameInfo&) const = default;
 };
 
-// The formatting snapshot saved when a group opens.
+// A font name as the reading state keeps it: shared by the position and the states saved from
+// it until one of them takes another name; none for the empty name.
+using TdxRtfSharedFontName = std::shared_ptr<const String>;
+
+// The formatting snapshot saved when a group opens. The font names are shared with the position
+// it was taken from (and the run font's through the character formatting), so that nested groups
+// that change something else keep a long name once.
 struct TdxRtfInputPositionState {
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
   TdxCharacterFormattingInfo FCharacterFormatting;
@@ -157,10 +163,15 @@ struct TdxRtfInputPositionState {
   TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
   std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;
   TdxRtfFontType FFontType = TdxRtfFontType::Undefined;
-  String FDoubleByteCharactersFontName;
-  String FLowAnsiCharactersFontName;
-  String FHighAnsiCharactersFontName;
+  TdxRtfSharedFontName FDoubleByteCharactersFontName;
+  TdxRtfSharedFontName FLowAnsiCharactersFontName;
+  TdxRtfSharedFontName FHighAnsiCharactersFontName;
   TdxRtfOldListGroupState FOldList;
+
+  // The bytes the state holds beyond what it shares with APrevious (the state saved by the group
+  // around it; none for the first): its objects, its tab stops and the font names it does not
+  // share with APrevious.
+  size_t HeldBytes(const TdxRtfInputPositionState* APrevious) const;
 };
 
 // The reader's current formatting: the keywords change it, and text, paragraph marks and
@@ -195,9 +206,9 @@ class TdxRtfInputPosition {
 
   TdxRtfFontType FontType() const { return FFontType; }
   void SetFontType(TdxRtfFontType AValue) { FFontType = AValue; }
-  const String& DoubleByteCharactersFontName() const { return FDoubleByteCharactersFontName; }
-  const String& LowAnsiCharactersFontName() const { return FLowAnsiCharactersFontName; }
-  const String& HighAnsiCharactersFontName() const { return FHighAnsiCharactersFontName; }
+  const String& DoubleByteCharactersFontName() const { return NameOf(FDoubleByteCharactersFontName); }
+  const String& LowAnsiCharactersFontName() const { return NameOf(FLowAnsiCharactersFontName); }
+  const String& HighAnsiCharactersFontName() const { return NameOf(FHighAnsiCharactersFontName); }
   bool UseDoubleByteCharactersFontName() const { return FUseDoubleByteCharactersFontName; }
   bool UseLowAnsiCharactersFontName() const { return FUseLowAnsiCharactersFontName; }
   bool UseHighAnsiCharactersFontName() const { return FUseHighAnsiCharactersFontName; }
@@ -221,6 +232,7 @@ class TdxRtfInputPosition {
 
  private:
   void RecalcUseAssociatedProperties();
+  static const String& NameOf(const TdxRtfSharedFontName& AName);
 
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
   TdxCharacterFormattingInfo FCharacterFormatting;
@@ -229,9 +241,9 @@ class TdxRtfInputPosition {
   TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
   std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;
   TdxRtfFontType FFontType = TdxRtfFontType::Undefined;
-  String FDoubleByteCharactersFontName;
-  String FLowAnsiCharactersFontName;
-  String FHighAnsiCharactersFontName;
+  TdxRtfSharedFontName FDoubleByteCharactersFontName;
+  TdxRtfSharedFontName FLowAnsiCharactersFontName;
+  TdxRtfSharedFontName FHighAnsiCharactersFontName;
   bool FUseDoubleByteCharactersFontName = false;
   bool FUseLowAnsiCharactersFontName = false;
   bool FUseHighAnsiCharactersFontName = false;
@@ -272,10 +284,13 @@ enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };
 // data, Unicode characters and code pages, and the group stack of destinations.
 //
 // Everything the file controls is bounded: the groups open at once by the memory they hold
-// (MaxGroupStackBytes, which no file our writer makes comes near: a group that changes nothing
-// saves the state of the group around it again, so a level of nested fields costs some hundred
-// bytes), a control word keeps at most MaxKeywordLength letters, a parameter is clamped to 32
-// bits, and binary data longer than what is left of the input fails at once.
+// (MaxGroupStackBytes, which no file our writer makes comes near). Each open group counts its
+// saved state and the destination it suspends at what they hold beyond what they share with the
+// group around them: a group that changes nothing saves the state of the group around it again,
+// saved states share their font names and nested groups the text of a name they add nothing to,
+// so a level of nested fields costs some hundred bytes, while groups that each copy a long text
+// reach the bound. A control word keeps at most MaxKeywordLength letters, a parameter is clamped
+// to 32 bits, and binary data longer than what is left of the input fails at once.
 class TdxRtfImporter : public TdxDocumentModelImporter {
  public:
   static constexpr size_t MaxGroupStackBytes = size_t{64} << 20;

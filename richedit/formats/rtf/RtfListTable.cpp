@@ -707,3 +707,9 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
   FListTable.clear();
   FListOverrideTable.clear();
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxListTableDestination, TdxListOverrideTableDestination,
+                                            TdxListLevelDestination, TdxListLevelTextDestination,
+                                            TdxListLevelNumbersDestination, TdxListNameDestination,
+                                            TdxListStyleNameDestination, TdxListOverrideLevelDestination,
+                                            rtf_list_table::TdxListPictureDestination>());

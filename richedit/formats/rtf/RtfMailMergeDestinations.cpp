@@ -185,3 +185,6 @@ void TdxRtfMailMergeKeywords::Export(TdxRtfBuilder& ABuilder, const TdxMailMerge
   }
   ABuilder.CloseGroup();
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxRtfMailMergeDestination, TdxStringPropertyBaseDestination,
+                                            TdxFieldMapDataDestination>());

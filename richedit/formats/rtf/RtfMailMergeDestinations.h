@@ -36,6 +36,7 @@ class TdxStringPropertyBaseDestination : public TdxRichEditRtfDestinationBase {
   void ProcessCharCore(Char ACh) override;
   const TdxControlCharTranslatorTable* GetControlCharHT() const override;
   const TdxKeywordTranslatorTable* GetKeywordHT() const override { return nullptr; }
+  size_t OwnedBytes() const override { return StringBytes(FValue); }
 
  private:
   std::shared_ptr<TPropertyModifier> FModifier;

@@ -564,3 +564,7 @@ void TdxDestinationOldParagraphNumbering::ContinueSimpleList(int32_t AList) {
   lists.FNumberingLists.push_back(std::move(list));
   lists.FNumberingListToOldListLevelInfo[static_cast<int32_t>(lists.FNumberingLists.size()) - 1] = info;
 }
+
+static_assert(
+    FitsRtfDestinationObjectBytes<TdxDestinationOldParagraphNumbering, TdxDestinationOldSectionNumberingLevel,
+                                  TdxTextBeforeDestination, TdxTextAfterDestination>());

@@ -383,3 +383,6 @@ const TdxKeywordTranslatorTable* TdxPictureHolderDestination::GetKeywordHT() con
   }();
   return &table;
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxPictureDestination, TdxPictureHolderDestination,
+                                            TdxDxImageUriDestination>());

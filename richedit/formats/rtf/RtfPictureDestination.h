@@ -118,6 +118,8 @@ class TdxDxImageUriDestination : public TdxRichEditRtfDestinationBase {
   // Only Unicode characters and escaped characters: an address is text and nothing else.
   bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
   void ProcessControlCharCore(Char ACh) override;
+  // Each nested group reads on from a copy of the address so far.
+  size_t OwnedBytes() const override { return StringBytes(FText); }
 
  private:
   std::shared_ptr<TdxPictureDestinationInfo> FInfo;

@@ -107,6 +107,7 @@ class TdxShapeTextCollectorDestination : public TdxRichEditRtfDestinationBase {
   }
   void ProcessCharCore(Char ACh) override { Append(String(1, ACh)); }
   void ProcessTextCore(const String& AText) override { Append(AText); }
+  size_t OwnedBytes() const override { return StringBytes(FText); }
 
  private:
   void Append(const String& AText) {
@@ -205,6 +206,8 @@ class TdxShapePropertyDestination : public TdxRichEditRtfDestinationBase {
     return true;
   }
   void ProcessControlCharCore(Char) override {}
+  // Each nested group starts with a copy of the name.
+  size_t OwnedBytes() const override { return StringBytes(FPropertyName); }
 
  private:
   std::shared_ptr<TdxRtfFloatingObjectImportInfo> FInfo;
@@ -851,3 +854,8 @@ void TdxRtfShapeKeywords::BackgroundKeywordHandler(TdxRtfImporter& AImporter, in
   }
   AImporter.SetDestination(std::make_unique<TdxPageBackgroundDestination>(&AImporter));
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxShapeInstanceDestination, TdxShapeDestination,
+                                            TdxPageBackgroundDestination, TdxShapeTextCollectorDestination,
+                                            TdxShapePropertyNameDestination, TdxShapePropertyPIBDestination,
+                                            TdxShapePropertyDestination, TdxShapeTextDestination>());

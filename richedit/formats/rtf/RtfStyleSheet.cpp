@@ -298,3 +298,7 @@ void TdxDestinationTableStyle::BeforePopRtfState() {
   if (!(FTableReader->CellProperties() == TdxRtfTableCellProperties()))
     record.FCell = std::make_shared<const TdxRtfTableCellProperties>(FTableReader->CellProperties());
 }
+
+static_assert(
+    FitsRtfDestinationObjectBytes<TdxDefaultParagraphPropertiesDestination, TdxStyleSheetDestination,
+                                  TdxDestinationCharacterStyle, TdxDestinationTableStyle>());

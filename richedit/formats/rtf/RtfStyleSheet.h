@@ -46,6 +46,7 @@ class TdxStyleSheetDestination : public TdxRichEditRtfDestinationBase {
   void ProcessCharCore(Char ACh) override;
   void ProcessTextCore(const String& AText) override;
   const TdxKeywordTranslatorTable* GetKeywordHT() const override;
+  size_t OwnedBytes() const override { return StringBytes(FStyleName); }
 
  private:
   int32_t FGroupLevel;

@@ -648,3 +648,5 @@ void AppendTableKeywords(TdxKeywordTranslatorTable& ATable) {
 void AppendTablePropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
   AppendTablePropertiesKeywordsCore(ATable);
 }
+
+static_assert(FitsRtfDestinationObjectBytes<TdxRtfSkipNestedTableDestination>());

@@ -1,5 +1,7 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 
+#include <cstring>
+
 #include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
 #include "platform/text/Case.h"
@@ -102,14 +104,30 @@ bool TdxCharacterFormattingInfo::Equals(const TdxCloneable& AObj) const {
   return FPackedValues == other->FPackedValues && FForeColor == other->FForeColor &&
          FBackColor == other->FBackColor && FUnderlineColor == other->FUnderlineColor &&
          FStrikeoutColor == other->FStrikeoutColor &&
-         (FFontName == other->FFontName || platform::text::AnsiSameText(FFontName, other->FFontName));
+         (FFontName == other->FFontName || FontNameRef() == other->FontNameRef() ||
+          platform::text::AnsiSameText(FontNameRef(), other->FontNameRef()));
+}
+
+const String& TdxCharacterFormattingInfo::FontNameRef() const {
+  static const String empty;
+  return FFontName ? *FFontName : empty;
+}
+
+void TdxCharacterFormattingInfo::SetFontName(const String& AValue) {
+  // The same name again keeps the copy the formatting shares. Compared as bytes: a reader sets the
+  // name of every font selection, and a name may be long.
+  if (AValue.empty())
+    FFontName.reset();
+  else if (!FFontName || FFontName->size() != AValue.size() ||
+           std::memcmp(FFontName->data(), AValue.data(), AValue.size() * sizeof(Char)) != 0)
+    FFontName = std::make_shared<const String>(AValue);
 }
 
 // The font name is hashed case-folded, the form the equality test compares, so names equal under
 // Equals always hash alike (upper-casing alone would split "ß" from "ss").
 int32_t TdxCharacterFormattingInfo::GetHashCode() const {
-  const uint32_t hash =
-      (FForeColor << 8) ^ FPackedValues ^ (FBackColor << 8) ^ ElfHash(platform::text::FoldCase(FFontName));
+  const uint32_t hash = (FForeColor << 8) ^ FPackedValues ^ (FBackColor << 8) ^
+                        ElfHash(platform::text::FoldCase(FontNameRef()));
   return static_cast<int32_t>(hash);
 }
 

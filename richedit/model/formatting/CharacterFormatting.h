@@ -165,7 +165,9 @@ class TdxCharacterFormattingInfo : public TdxCloneableIUnknownObject, public Idx
   bool FontBold() const override { return GetFlag(9); }
   TdxAlphaColor ForeColor() const override { return FForeColor; }
   bool FontItalic() const override { return GetFlag(10); }
-  String FontName() const override { return FFontName; }
+  String FontName() const override { return FontNameRef(); }
+  // The font name without a copy.
+  const String& FontNameRef() const;
   TdxRichEditUnderlineType FontUnderlineType() const override {
     return static_cast<TdxRichEditUnderlineType>(FPackedValues & 0x1F);
   }
@@ -189,7 +191,13 @@ class TdxCharacterFormattingInfo : public TdxCloneableIUnknownObject, public Idx
   void SetFontBold(bool AValue) override { SetFlag(9, AValue); }
   void SetForeColor(TdxAlphaColor AValue) override { FForeColor = AValue; }
   void SetFontItalic(bool AValue) override { SetFlag(10, AValue); }
-  void SetFontName(const String& AValue) override { FFontName = AValue; }
+  void SetFontName(const String& AValue) override;
+  // Copies of a formatting share one font name until one of them is given another (the same name
+  // again keeps it): a reader that saves its formatting for every nested group keeps a long name
+  // once, and can tell which copies hold a name of their own.
+  bool SharesFontNameWith(const TdxCharacterFormattingInfo& AOther) const {
+    return FFontName == AOther.FFontName;
+  }
   void SetFontUnderlineType(TdxRichEditUnderlineType AValue) override {
     SetBits(0, 0x1F, static_cast<uint32_t>(AValue));
   }
@@ -218,7 +226,7 @@ class TdxCharacterFormattingInfo : public TdxCloneableIUnknownObject, public Idx
   TdxAlphaColor FForeColor = 0;
   TdxAlphaColor FStrikeoutColor = 0;
   TdxAlphaColor FUnderlineColor = 0;
-  String FFontName;
+  std::shared_ptr<const String> FFontName;  // none for the empty name
 };
 
 // Which character properties a formatting object sets itself.

@@ -202,6 +202,11 @@ TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAg
       {"rtf-reader-refuses-row-cells-without-cellx.rtf", TFormat::Rtf},
       {"rtf-reader-refuses-vmerge-continuation-other-width.rtf", TFormat::Rtf},
       {"rtf-writer-unreadable-vmerge-width-changes-1byte.doc", TFormat::Doc},
+      // Groups that each copied what they hold: 20,000 nested groups toggling bold under a font of
+      // 60,000 letters, and 300,000 groups opened inside a bookmark name (gigabytes from 230 KB
+      // and 604 KB).
+      {"memory-rtf-groups-copy-long-font-name-20000.rtf", TFormat::Rtf},
+      {"memory-rtf-groups-in-bookmark-name-300000.rtf", TFormat::Rtf},
   };
   // The open document: text, a table, a header.
   const std::string openRtf =

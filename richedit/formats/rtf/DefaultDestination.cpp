@@ -251,6 +251,51 @@ CharClass ClassOf(Char ACh) {
   return CharClass::DoubleByte;
 }
 
+// A paragraph's spacing, line spacing and indents that equal what it inherits (from its style,
+// list level, table style or the document's defaults) are not its own: writers put them on every
+// paragraph for readers that take nothing from styles (ours does too), and the paragraph goes on
+// following its style. Run once lists and tables are in place, which take part in what it inherits.
+// A list item keeps the indents it gives itself: writers give every item its level's, and the
+// indent commands move an item's own indents with its list's.
+void DropInheritedParagraphLayout(TdxDocumentModel& AModel) {
+  using TOption = TdxRichEditUsedParagraphFormattingOption;
+  const auto bit = [](TOption AOption) {
+    return TdxUsedParagraphFormattingOptions{1} << static_cast<int>(AOption);
+  };
+  const TdxUsedParagraphFormattingOptions indents =
+      bit(TOption::UseLeftIndent) | bit(TOption::UseRightIndent) | bit(TOption::UseFirstLineIndent);
+  const TdxUsedParagraphFormattingOptions spacing =
+      bit(TOption::UseLineSpacing) | bit(TOption::UseSpacingBefore) | bit(TOption::UseSpacingAfter);
+  for (TdxCustomPieceTable* custom : AModel.GetPieceTables(false)) {
+    auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(custom);
+    if (pieceTable == nullptr) continue;
+    const TdxSimpleParagraphCollection& paragraphs = *pieceTable->Paragraphs();
+    for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+      TdxSimpleParagraph& paragraph = *paragraphs.GetItem(i);
+      TdxParagraphProperties& properties = *paragraph.ParagraphProperties();
+      const TdxParagraphFormattingBase& own = properties.Info();
+      const TdxUsedParagraphFormattingOptions used =
+          own.Options().Value() & (paragraph.IsInList() ? spacing : spacing | indents);
+      if (used == 0) continue;
+      const std::unique_ptr<TdxMergedParagraphProperties> parent =
+          paragraph.GetParentMergedParagraphProperties();
+      const TdxParagraphFormattingInfo& inherited = parent->Info();
+      TdxUsedParagraphFormattingOptions drop = 0;
+      const auto same = [&](TOption AOption, bool AEqual) {
+        if ((used & bit(AOption)) != 0 && AEqual) drop |= bit(AOption);
+      };
+      same(TOption::UseLeftIndent, own.LeftIndent() == inherited.LeftIndent());
+      same(TOption::UseRightIndent, own.RightIndent() == inherited.RightIndent());
+      same(TOption::UseFirstLineIndent, own.FirstLineIndentType() == inherited.FirstLineIndentType() &&
+                                            own.FirstLineIndent() == inherited.FirstLineIndent());
+      same(TOption::UseLineSpacing, own.LineSpacingType() == inherited.LineSpacingType() &&
+                                        own.LineSpacing() == inherited.LineSpacing());
+      same(TOption::UseSpacingBefore, own.SpacingBefore() == inherited.SpacingBefore());
+      same(TOption::UseSpacingAfter, own.SpacingAfter() == inherited.SpacingAfter());
+      if (drop != 0) properties.ResetUse(drop);
+    }
+  }
+}
 }  // namespace
 
 // --- collected content ----------------------------------------------------------------------
@@ -807,6 +852,7 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
             model->Variables()->Add(name, platform::Variant(value));
         }
         model->MailMergeProperties()->CopyStoredSettingsFrom(*properties.FMailMerge);
+        DropInheritedParagraphLayout(*model);
         filled = true;
       },
       [&] {

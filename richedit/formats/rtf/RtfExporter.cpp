@@ -771,6 +771,7 @@ void TdxRtfExporter::ExportParagraphStart(TdxParagraph& AParagraph) {
   }
   ExportParagraphFrame(AParagraph);
   ExportOwnParagraphProperties(AParagraph);
+  ExportInheritedParagraphLayout(AParagraph);
   ExportTabs(*AParagraph.GetTabs());
 }
 
@@ -1311,6 +1312,32 @@ void TdxRtfExporter::ExportOwnParagraphProperties(const TdxSimpleParagraph& APar
     ExportLineSpacing(own.LineSpacingType(), own.LineSpacing(), true);
   if (use.GetValue(TOption::UseSpacingBefore)) FContent.WriteCommand("\\sb", Twips(own.SpacingBefore()));
   if (use.GetValue(TOption::UseSpacingAfter)) FContent.WriteCommand("\\sa", Twips(own.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportInheritedParagraphLayout(TdxSimpleParagraph& AParagraph) {
+  using TOption = TdxRichEditUsedParagraphFormattingOption;
+  const TdxParagraphFormattingOptions& own = AParagraph.ParagraphProperties()->Info().Options();
+  const TdxParagraphFormattingInfo& shown = AParagraph.MergedParagraphFormatting();
+  if (!own.GetValue(TOption::UseFirstLineIndent) && shown.FirstLineIndent() != 0) {
+    if (shown.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Indented)
+      FContent.WriteCommand("\\fi", Twips(shown.FirstLineIndent()));
+    else if (shown.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging)
+      FContent.WriteCommand("\\fi", -Twips(shown.FirstLineIndent()));
+  }
+  if (!own.GetValue(TOption::UseLeftIndent) && shown.LeftIndent() != 0) {
+    FContent.WriteCommand("\\li", Twips(shown.LeftIndent()));
+    FContent.WriteCommand("\\lin", Twips(shown.LeftIndent()));
+  }
+  if (!own.GetValue(TOption::UseRightIndent) && shown.RightIndent() != 0) {
+    FContent.WriteCommand("\\ri", Twips(shown.RightIndent()));
+    FContent.WriteCommand("\\rin", Twips(shown.RightIndent()));
+  }
+  if (!own.GetValue(TOption::UseLineSpacing))
+    ExportLineSpacing(shown.LineSpacingType(), shown.LineSpacing(), false);
+  if (!own.GetValue(TOption::UseSpacingBefore) && shown.SpacingBefore() != 0)
+    FContent.WriteCommand("\\sb", Twips(shown.SpacingBefore()));
+  if (!own.GetValue(TOption::UseSpacingAfter) && shown.SpacingAfter() != 0)
+    FContent.WriteCommand("\\sa", Twips(shown.SpacingAfter()));
 }
 
 void TdxRtfExporter::ExportParagraphFrame(const TdxSimpleParagraph& AParagraph) {

@@ -236,6 +236,12 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // (and a border or shading it takes away, a body-text level it gives a heading) is written
   // only where what it inherits has it on.
   void ExportOwnParagraphProperties(const TdxSimpleParagraph& AParagraph);
+  // The spacing, line spacing and indents the paragraph shows without setting them (from its
+  // style, list level, table style or the document's defaults), where they differ from what a
+  // paragraph starts with at "\pard": other readers take no spacing or indent from a paragraph's
+  // style (or read no style sheet), and would move its lines and its pages. Our reader takes a
+  // value equal to the inherited one as inherited again.
+  void ExportInheritedParagraphLayout(TdxSimpleParagraph& AParagraph);
   // "sl" and "slmult" for a line spacing; single spacing writes "sl0" only with AWriteSingle.
   void ExportLineSpacing(TdxRichEditParagraphLineSpacing AType, float ASpacing, bool AWriteSingle);
   // "\pard" and everything the paragraph sets: what ExportParagraph opens it with, and what a

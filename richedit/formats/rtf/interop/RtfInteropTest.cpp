@@ -13,7 +13,10 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/OfficeInterop.h"
+#include "platform/testing/PdfTools.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -187,4 +190,30 @@ TEST_F(RtfInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesR
   EXPECT_NE(described.find("picture wrap=2"), std::string::npos) << described;
   EXPECT_TRUE(floatingextras::OutlinesMatch(floatingextras::PictureOutline(reopened),
                                             floatingextras::CutCornerOutline(), 216));
+}
+
+// A letter of two pages (a letterhead table, a first-page header of its own, lists, a table)
+// whose paragraphs take their spacing from the document's defaults: LibreOffice lays our RTF of
+// it on the two pages it lays the letter itself on, so that the second page's header shows. It
+// starts each paragraph at "\pard" with no spacing, whatever the style gives, and laid our RTF on
+// one page while paragraphs carried only what they set themselves.
+TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfATwoPageLetterOnTwoPages) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's tools are not installed";
+  InitializeOpenXmlFormat();
+  TScratch scratch("rtf-interop-letter");
+  const fs::path letter = fs::path(RTF_INTEROP_DATA) / "letter-two-pages.docx";
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  {
+    const std::string docx = ReadFile(letter);
+    platform::MemoryStream stream(std::vector<uint8_t>(docx.begin(), docx.end()));
+    LoadDocument(model, stream, TdxRichEditDocumentFormat::OpenXml);
+  }
+  WriteFile(scratch.Folder / "ours.rtf", TdxRtfExporter(&model, nullptr).ExportToBytes());
+  fs::copy_file(letter, scratch.Folder / "theirs.docx");
+  for (const char* name : {"theirs.docx", "ours.rtf"})
+    ASSERT_TRUE(Convert(scratch, scratch.Folder / name, "pdf", scratch.Folder / "pdf")) << name;
+  EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "theirs.pdf"), 2);
+  EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours.pdf"), 2);
 }

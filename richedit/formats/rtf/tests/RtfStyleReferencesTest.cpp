@@ -425,7 +425,8 @@ TEST_F(RtfStyleReferencesTest, OnlyTheParagraphPropertiesTheFileSetsAreTheParagr
   const TCase cases[] = {
       {"\\pard\\s1 centred", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
       {"\\pard\\s1\\ql left", "align 0* li 720 sb 240 sa 0 line 1 keepn 1"},
-      {"\\pard\\s1\\li0\\sb0\\sa0\\sl0\\keepn0 zeros", "align 2 li 0* sb 0* sa 0* line 0* keepn 0*"},
+      // Spacing after of 0 is what Centred gives: set to the inherited value, it stays inherited.
+      {"\\pard\\s1\\li0\\sb0\\sa0\\sl0\\keepn0 zeros", "align 2 li 0* sb 0* sa 0 line 0* keepn 0*"},
       {"\\pard\\s1{\\ql\\sa480 group}", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
       {"\\pard\\s1\\qr\\pard\\s1 reset", "align 2 li 720 sb 240 sa 0 line 1 keepn 1"},
       {"\\pard\\qj\\sa60 normal", "align 3* li 0 sb 0 sa 60* line 0 keepn 0"},
@@ -532,12 +533,14 @@ TEST_F(RtfStyleReferencesTest, AWrittenCopyKeepsWhichPropertiesAreTheTextsOwn) {
   TdxDocumentModel copy;
   RefsRead(copy, written);
   EXPECT_EQ(describe(copy), expected) << written;
-  // The styled paragraph says nothing of its own: no alignment, no bold, no spacing.
+  // The styled paragraph says nothing of its own (no alignment, no bold); it carries the spacing
+  // its style gives, for readers that take none from styles, and is read back as inheriting it.
   const size_t styled = written.find("styled");
   ASSERT_NE(styled, std::string::npos);
   const std::string before =
       written.substr(written.rfind("\\pard", styled), styled - written.rfind("\\pard", styled));
-  for (const char* keyword : {"\\q", "\\b", "\\sb", "\\sa"})
+  for (const char* keyword : {"\\q", "\\b", "\\sa"})
     EXPECT_EQ(before.find(keyword), std::string::npos) << keyword << " in " << before;
+  EXPECT_NE(before.find("\\sb240"), std::string::npos) << before;
 }
 }  // namespace

@@ -511,8 +511,54 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
   tabs.Add(TdxTabInfo(Units(2880), A::Right, L::None, true));  // deleted: cancels a stop, is none
   FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(tabs);
   BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
-  EXPECT_NE(Write(FModel).find("\\plain\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
+  EXPECT_NE(
+      Write(FModel).find("\\plain\\sl276\\slmult1\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"),
+      std::string::npos)
       << Write(FModel);
+}
+
+// Another reader starts each paragraph at "\\pard" with no spacing or indents, whatever its style
+// gives (a letter of two pages came out on one): each paragraph carries the spacing, line spacing
+// and indents it shows, and our reader takes those equal to its style's as its style's again.
+TEST_F(RtfWriterTest, ParagraphsCarryTheSpacingAndIndentsTheyInherit) {
+  // A style describes itself whole: Indented has single lines and no spacing after.
+  Read(FModel,
+       "{\\rtf1{\\stylesheet{\\sl276\\slmult1\\sa200 Normal;}{\\s1\\sbasedon0\\li720\\fi-360\\ri240\\sb120 "
+       "Indented;}}\\pard a\\par\\pard\\s1 b\\par\\pard\\s1\\sa100\\li0 c\\par\\pard\\sl276\\slmult1\\sa200 "
+       "d\\par}");
+  const std::string written = Write(FModel);
+  // Each paragraph's keywords, from its "\\pard" to its text.
+  std::vector<std::string> paragraphs;
+  for (size_t at = written.find("\\pard"); at != std::string::npos; at = written.find("\\pard", at + 1))
+    paragraphs.push_back(written.substr(at, written.find('{', at) - at));
+  ASSERT_EQ(paragraphs.size(), 4u) << written;
+  EXPECT_EQ(paragraphs[0], "\\pard\\plain\\sl276\\slmult1\\sa200");
+  EXPECT_EQ(paragraphs[1], "\\pard\\plain\\s1\\fi-360\\li720\\lin720\\ri240\\rin240\\sb120");
+  EXPECT_EQ(paragraphs[2], "\\pard\\plain\\s1\\li0\\lin0\\sa100\\fi-360\\ri240\\rin240\\sb120");
+  EXPECT_EQ(paragraphs[3], paragraphs[0]);
+
+  TdxDocumentModel again;
+  Read(again, written);
+  using TOption = TdxRichEditUsedParagraphFormattingOption;
+  const struct {
+    int32_t LeftIndent;  // twips, what the paragraph shows
+    int32_t SpacingAfter;
+    bool OwnLeftIndent;  // what it sets itself
+    bool OwnSpacingAfter;
+  } expected[] = {
+      {0, 200, false, false}, {720, 0, false, false}, {0, 100, true, true}, {0, 200, false, false}};
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    TdxSimpleParagraph& paragraph = *again.MainPieceTable()->Paragraphs()->GetItem(i);
+    const TdxParagraphFormattingOptions& own = paragraph.ParagraphProperties()->Info().Options();
+    EXPECT_EQ(again.UnitConverter()->ModelUnitsToTwips(paragraph.LeftIndent()), expected[i].LeftIndent);
+    EXPECT_EQ(again.UnitConverter()->ModelUnitsToTwips(paragraph.MergedParagraphFormatting().SpacingAfter()),
+              expected[i].SpacingAfter);
+    EXPECT_EQ(own.GetValue(TOption::UseLeftIndent), expected[i].OwnLeftIndent);
+    EXPECT_EQ(own.GetValue(TOption::UseSpacingAfter), expected[i].OwnSpacingAfter);
+    EXPECT_FALSE(own.GetValue(TOption::UseLineSpacing));
+    EXPECT_FALSE(own.GetValue(TOption::UseSpacingBefore));
+  }
 }
 
 TEST_F(RtfWriterTest, TabStopKeywordsAreReadPerParagraph) {
@@ -869,8 +915,13 @@ TEST_F(RtfRoundTripTest, ModelToModelRoundTrip) {
   Read(copy, rtf);
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
   EXPECT_EQ(copy.DocumentProperties()->PageBackColor(), 0xFF223344u);
-  // Writing the copy again gives the same text: nothing drifts on a second trip.
-  EXPECT_EQ(Write(copy, nullptr, true), rtf);
+  // Nothing drifts on later trips: the copy written and read again gives the copy's text (the
+  // first read takes a paragraph's values equal to its style's as its style's).
+  const std::string again = Write(copy, nullptr, true);
+  TdxDocumentModel second;
+  Read(second, again);
+  EXPECT_EQ(Flatten(second), Flatten(FModel));
+  EXPECT_EQ(Write(second, nullptr, true), again);
 }
 
 // The same file cut inside and at the edges of every group and control word loads or fails with

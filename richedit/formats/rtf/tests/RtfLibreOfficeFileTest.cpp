@@ -9,6 +9,8 @@
 
 #include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/FootNote.h"
 
 namespace {
@@ -64,5 +66,63 @@ TEST_F(RtfLibreOfficeFileTest, ItsPictureAndFootnoteAreWrittenAsItShowsThem) {
   for (TdxDocumentModel* document : {&model, &back}) {
     ASSERT_EQ(document->FootNotes()->Count(), 1);
     EXPECT_EQ(document->FootNotes()->GetItem(0)->PieceTable()->Paragraphs()->Count(), 1);
+  }
+}
+
+// LibreOffice's two sections, each with a header and a footer of its own: each section's header
+// and footer paragraphs keep the properties their groups give (style, alignment, widow control,
+// hyphenation), as the file has them and with the second section's set right and centred as its
+// first section's are, and keep them through our RTF.
+TEST_F(RtfLibreOfficeFileTest, EachSectionsOwnHeaderAndFooterKeepTheirParagraphs) {
+  using T = TdxRichEditHeaderFooterType;
+  using A = TdxRichEditParagraphAlignment;
+  const std::string theirs = ReadFixture("two-sections-landscape-own-headers.rtf");
+  ASSERT_FALSE(theirs.empty());
+  // The second section's groups with the alignment of the first's, as LibreOffice writes a
+  // section's own aligned header and footer.
+  std::string aligned = theirs;
+  const size_t second = aligned.find("\\sect\\sectd");
+  ASSERT_NE(second, std::string::npos);
+  for (const auto& [group, keyword] : {std::pair<const char*, const char*>{"{\\header\\pard", "\\qr"},
+                                       std::pair<const char*, const char*>{"{\\footer\\pard", "\\qc"}}) {
+    const size_t start = aligned.find(group, second);
+    ASSERT_NE(start, std::string::npos) << group;
+    aligned.insert(aligned.find("{\\loch", start), keyword);
+  }
+  const struct {
+    const char* What;
+    const std::string& Rtf;
+    A SecondHeader;
+    A SecondFooter;
+  } cases[] = {{"as LibreOffice saved it", theirs, A::Left, A::Left},
+               {"second section aligned", aligned, A::Right, A::Center}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TdxDocumentModel model;
+    Load(model, c.Rtf);
+    TdxDocumentModel back;
+    Load(back, Write(model));
+    for (TdxDocumentModel* document : {&model, &back}) {
+      SCOPED_TRACE(document == &model ? "read" : "read back");
+      ASSERT_EQ(document->Sections()->Count(), 2);
+      for (int32_t s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        TdxSection& section = *document->GetSection(s);
+        EXPECT_FALSE(section.Headers()->IsLinkedToPrevious(T::Odd));
+        const struct {
+          TdxSectionHeaderFooterBase* Part;
+          A Alignment;
+        } parts[] = {{section.Headers()->GetObject(T::Odd), s == 0 ? A::Right : c.SecondHeader},
+                     {section.Footers()->GetObject(T::Odd), s == 0 ? A::Center : c.SecondFooter}};
+        for (const auto& part : parts) {
+          ASSERT_NE(part.Part, nullptr);
+          TdxSimpleParagraph& paragraph =
+              *static_cast<TdxSimplePieceTable*>(part.Part->PieceTable())->Paragraphs()->GetItem(0);
+          EXPECT_EQ(paragraph.MergedParagraphFormatting().Alignment(), part.Alignment);
+          EXPECT_FALSE(paragraph.MergedParagraphFormatting().WidowOrphanControl());
+          EXPECT_TRUE(paragraph.MergedParagraphFormatting().SuppressHyphenation());
+        }
+      }
+    }
   }
 }

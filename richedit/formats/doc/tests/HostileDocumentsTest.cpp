@@ -4,8 +4,10 @@
 // when a writer's walk went back or wrote a row again for each nested table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,9 @@ struct THostileInput {
   bool LayOutAgain = true;
 };
 
+// A failing input is named by its file.
+void PrintTo(const THostileInput& AInput, std::ostream* AOut) { *AOut << AInput.File; }
+
 // What a file holds: a package's parts inflated, any other file as it is. A writer's file is
 // weighed against it, so that a small package of repetitive parts may give a large file.
 int64_t HeldBytes(const THostileBytes& AFile) {
@@ -131,145 +136,156 @@ int64_t HeldBytes(const THostileBytes& AFile) {
   return result;
 }
 
-TEST_F(HostileDocumentsTest, EachLoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
-  const THostileInput inputs[] = {
-      {"ubsan-rtf-docvar-vtable-of-docx-class.rtf", TFormat::Rtf},
-      {"asan-doc-uaf-table-cells-freed-by-importer-1byte-small.doc", TFormat::Doc},
-      {"asan-doc-uaf-table-cells-freed-by-importer-1byte.doc", TFormat::Doc},
-      {"doc-writer-nested-table-itap-huge-rowindex.rtf", TFormat::Rtf},
-      {"doc-writer-nested-table-level-skipped.rtf", TFormat::Rtf},
-      {"doc-writer-nested-table-outer-cell-open.rtf", TFormat::Rtf},
-      {"doc-writer-section-break-in-second-cell.rtf", TFormat::Rtf},
-      {"doc-writer-unreadable-nested-row-open-cell.rtf", TFormat::Rtf},
-      {"ubsan-doc-writer-cellpadding-huge.html", TFormat::Html},
-      {"hang-docx-writer-html-note-anchor-in-broken-cell.html", TFormat::Html, "", false},
-      {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
-      {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
-      {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
-      // Tables whose cells a reader freed while the model still listed them, or that a writer
-      // wrote in a form no reader takes.
-      {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
-      {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
-      {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
-      {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
-      // More nested fields than groups our RTF reader took (two groups a field).
-      {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
-      // More variables, or a longer name, than a DOC file counts: lost without a word once.
-      {"doc-writer-drops-variables-past-32767.docx", TFormat::OpenXml, "", true,
-       "The document has more variables than a DOC file can hold (32,767): the document was not saved in "
-       "this format."},
-      {"doc-writer-cuts-variable-name-past-32767.docx", TFormat::OpenXml, "", true,
-       "A document variable's name is longer than a DOC file can hold (32,767 characters): the document was "
-       "not saved in this format."},
-      // Values at the ends of their ranges: a border width of a billion eighths of a point, a
-      // cell padding past 32 bits under a cell's top border, a floating span's border of 2^32 px,
-      // a list starting at -2^31, a list item indented by -2^31 twips, a cell's left padding of
-      // 2^31 - 1 twips in a table the DOC writer indents by it.
-      {"ubsan-docx-paragraph-border-size-huge.docx", TFormat::OpenXml},
-      {"ubsan-layout-cell-top-border-plus-huge-cellpadding.html", TFormat::Html},
-      {"ubsan-html-writer-frame-span-border-huge.html", TFormat::Html},
-      {"ubsan-list-start-at-int-min.rtf", TFormat::Rtf},
-      {"ubsan-html-writer-list-indent-int-min.rtf", TFormat::Rtf},
-      {"ubsan-doc-writer-cell-left-padding-huge.rtf", TFormat::Rtf},
-      // Inputs whose work once grew faster than what they hold (their growth is measured in
-      // bench/hostile_input_bench): 2,000 fields left open over as many paragraphs, 1,000
-      // DOCVARIABLE fields of one 10,000-character variable, 20,000 references to one footnote,
-      // 10,000 rows of exact heights, and a variable of 80,000 lines that a field shows.
-      {"slow-layout-fields-open-across-2000-paragraphs.docx", TFormat::OpenXml},
-      {"slow-layout-docvariable-amplified-1000-fields.rtf", TFormat::Rtf},
-      {"hang-docx-footnote-refs-20k.docx", TFormat::OpenXml, "", true, "", false},
-      {"hang-doc-reload-own-10k-row-heights.docx", TFormat::OpenXml, "", true, "", false},
-      {"slow-reload-own-html-docvar-80k-lines.docx", TFormat::OpenXml, "", true,
-       "A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
-       "saved in this format."},
-      // More inputs whose work grew with the square of what they hold (their growth is measured in
-      // the benchmark): DOCVARIABLE fields in each of 100 footnotes and 200 in one paragraph of a
-      // header, a HYPERLINK field begun in each of thousands of paragraphs or table rows and left
-      // open to the end, tables nested 200 deep whose cells span 65,535 rows, and 20,000 links.
-      // The four of megabytes take about three minutes together in the sanitizer build, even with
-      // what each writer's file loads as left unlaid out.
-      {"docvariable-bound-per-note-100-footnotes.rtf", TFormat::Rtf},
-      {"docvariable-bound-header-200-fields-21-pages.rtf", TFormat::Rtf},
-      {"slow-fields-8000-hyperlinks-open-across-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
-      {"slow-fields-begin-in-each-of-20000-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
-      {"slow-fields-open-across-5000-table-rows.docx", TFormat::OpenXml, "", true, "", false},
-      {"slow-html-nested-tables-200-rowspan-65535-min.html", TFormat::Html},
-      {"slow-html-reader-20000-links.html", TFormat::Html, "", true, "", false},
-      // RTF that other readers open and ours refused: a row mark with no cell before it, cells
-      // without boundaries, a continued vertical merge whose column changed width; and our RTF of
-      // a DOC table whose merged column changes width, which our reader refused.
-      {"rtf-reader-refuses-row-without-cells.rtf", TFormat::Rtf},
-      {"rtf-reader-refuses-row-cells-without-cellx.rtf", TFormat::Rtf},
-      {"rtf-reader-refuses-vmerge-continuation-other-width.rtf", TFormat::Rtf},
-      {"rtf-writer-unreadable-vmerge-width-changes-1byte.doc", TFormat::Doc},
-      // Groups that each copied what they hold: 20,000 nested groups toggling bold under a font of
-      // 60,000 letters, and 300,000 groups opened inside a bookmark name (gigabytes from 230 KB
-      // and 604 KB).
-      {"memory-rtf-groups-copy-long-font-name-20000.rtf", TFormat::Rtf},
-      {"memory-rtf-groups-in-bookmark-name-300000.rtf", TFormat::Rtf},
-  };
+const THostileInput HostileInputs[] = {
+    {"ubsan-rtf-docvar-vtable-of-docx-class.rtf", TFormat::Rtf},
+    {"asan-doc-uaf-table-cells-freed-by-importer-1byte-small.doc", TFormat::Doc},
+    {"asan-doc-uaf-table-cells-freed-by-importer-1byte.doc", TFormat::Doc},
+    {"doc-writer-nested-table-itap-huge-rowindex.rtf", TFormat::Rtf},
+    {"doc-writer-nested-table-level-skipped.rtf", TFormat::Rtf},
+    {"doc-writer-nested-table-outer-cell-open.rtf", TFormat::Rtf},
+    {"doc-writer-section-break-in-second-cell.rtf", TFormat::Rtf},
+    {"doc-writer-unreadable-nested-row-open-cell.rtf", TFormat::Rtf},
+    {"ubsan-doc-writer-cellpadding-huge.html", TFormat::Html},
+    {"hang-docx-writer-html-note-anchor-in-broken-cell.html", TFormat::Html, "", false},
+    {"hang-docx-writer-html-note-anchor-table-min.html", TFormat::Html, "", false},
+    {"hang-docx-writer-html-positioned-table-notes.html", TFormat::Html, "", false},
+    {"rtf-writer-quadratic-nested-table-in-each-of-300-cells.rtf", TFormat::Rtf},
+    // Tables whose cells a reader freed while the model still listed them, or that a writer
+    // wrote in a form no reader takes.
+    {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
+    {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
+    {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
+    {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
+    // More nested fields than groups our RTF reader took (two groups a field).
+    {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
+    // More variables, or a longer name, than a DOC file counts: lost without a word once.
+    {"doc-writer-drops-variables-past-32767.docx", TFormat::OpenXml, "", true,
+     "The document has more variables than a DOC file can hold (32,767): the document was not saved in "
+     "this format."},
+    {"doc-writer-cuts-variable-name-past-32767.docx", TFormat::OpenXml, "", true,
+     "A document variable's name is longer than a DOC file can hold (32,767 characters): the document was "
+     "not saved in this format."},
+    // Values at the ends of their ranges: a border width of a billion eighths of a point, a
+    // cell padding past 32 bits under a cell's top border, a floating span's border of 2^32 px,
+    // a list starting at -2^31, a list item indented by -2^31 twips, a cell's left padding of
+    // 2^31 - 1 twips in a table the DOC writer indents by it.
+    {"ubsan-docx-paragraph-border-size-huge.docx", TFormat::OpenXml},
+    {"ubsan-layout-cell-top-border-plus-huge-cellpadding.html", TFormat::Html},
+    {"ubsan-html-writer-frame-span-border-huge.html", TFormat::Html},
+    {"ubsan-list-start-at-int-min.rtf", TFormat::Rtf},
+    {"ubsan-html-writer-list-indent-int-min.rtf", TFormat::Rtf},
+    {"ubsan-doc-writer-cell-left-padding-huge.rtf", TFormat::Rtf},
+    // Inputs whose work once grew faster than what they hold (their growth is measured in
+    // bench/hostile_input_bench): 2,000 fields left open over as many paragraphs, 1,000
+    // DOCVARIABLE fields of one 10,000-character variable, 20,000 references to one footnote,
+    // 10,000 rows of exact heights, and a variable of 80,000 lines that a field shows.
+    {"slow-layout-fields-open-across-2000-paragraphs.docx", TFormat::OpenXml},
+    {"slow-layout-docvariable-amplified-1000-fields.rtf", TFormat::Rtf},
+    {"hang-docx-footnote-refs-20k.docx", TFormat::OpenXml, "", true, "", false},
+    {"hang-doc-reload-own-10k-row-heights.docx", TFormat::OpenXml, "", true, "", false},
+    {"slow-reload-own-html-docvar-80k-lines.docx", TFormat::OpenXml, "", true,
+     "A document variable is longer than a DOC file can hold (65,535 characters): the document was not "
+     "saved in this format."},
+    // More inputs whose work grew with the square of what they hold (their growth is measured in
+    // the benchmark): DOCVARIABLE fields in each of 100 footnotes and 200 in one paragraph of a
+    // header, a HYPERLINK field begun in each of thousands of paragraphs or table rows and left
+    // open to the end, tables nested 200 deep whose cells span 65,535 rows, and 20,000 links.
+    // The four of megabytes take about three minutes together in the sanitizer build, even with
+    // what each writer's file loads as left unlaid out.
+    {"docvariable-bound-per-note-100-footnotes.rtf", TFormat::Rtf},
+    {"docvariable-bound-header-200-fields-21-pages.rtf", TFormat::Rtf},
+    {"slow-fields-8000-hyperlinks-open-across-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
+    {"slow-fields-begin-in-each-of-20000-paragraphs.docx", TFormat::OpenXml, "", true, "", false},
+    {"slow-fields-open-across-5000-table-rows.docx", TFormat::OpenXml, "", true, "", false},
+    {"slow-html-nested-tables-200-rowspan-65535-min.html", TFormat::Html},
+    {"slow-html-reader-20000-links.html", TFormat::Html, "", true, "", false},
+    // RTF that other readers open and ours refused: a row mark with no cell before it, cells
+    // without boundaries, a continued vertical merge whose column changed width; and our RTF of
+    // a DOC table whose merged column changes width, which our reader refused.
+    {"rtf-reader-refuses-row-without-cells.rtf", TFormat::Rtf},
+    {"rtf-reader-refuses-row-cells-without-cellx.rtf", TFormat::Rtf},
+    {"rtf-reader-refuses-vmerge-continuation-other-width.rtf", TFormat::Rtf},
+    {"rtf-writer-unreadable-vmerge-width-changes-1byte.doc", TFormat::Doc},
+    // Groups that each copied what they hold: 20,000 nested groups toggling bold under a font of
+    // 60,000 letters, and 300,000 groups opened inside a bookmark name (gigabytes from 230 KB
+    // and 604 KB).
+    {"memory-rtf-groups-copy-long-font-name-20000.rtf", TFormat::Rtf},
+    {"memory-rtf-groups-in-bookmark-name-300000.rtf", TFormat::Rtf},
+};
+
+// Each input is a test of its own, so that the test binary's shards share them out.
+class HostileDocumentTest : public HostileDocumentsTest,
+                            public ::testing::WithParamInterface<THostileInput> {};
+
+TEST_P(HostileDocumentTest, LoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) {
+  const THostileInput& input = GetParam();
   // The open document: text, a table, a header.
   const std::string openRtf =
       "{\\rtf1{\\header Head\\par}Kept text\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell "
       "b\\cell\\row "
       "\\pard after\\par}";
   const THostileBytes opened(openRtf.begin(), openRtf.end());
-  for (const THostileInput& input : inputs) {
-    SCOPED_TRACE(input.File);
-    std::unique_ptr<TdxDocumentModel> model = NewDocument();
-    Load(*model, opened, TFormat::Rtf);
-    const std::string before = Outline(*model);
-    const THostileBytes file = ReadFixture(input.File);
-    if (*input.Refusal != 0) {
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, opened, TFormat::Rtf);
+  const std::string before = Outline(*model);
+  const THostileBytes file = ReadFixture(input.File);
+  if (*input.Refusal != 0) {
+    try {
+      Load(*model, file, input.Format);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(platform::ToUtf8(e.Message()), input.Refusal);
+    }
+    EXPECT_EQ(Outline(*model), before);
+    return;
+  }
+  try {
+    Load(*model, file, input.Format);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return;
+  }
+  EXPECT_GE(LayOutLoadedDocument(*model), 1);
+  const int32_t cells = CellCount(*model);
+  const int64_t held = HeldBytes(file);
+  for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::unique_ptr<TdxDocumentModel> again = NewDocument();
+    if (format == TFormat::Doc && *input.DocRefusal != 0) {
       try {
-        Load(*model, file, input.Format);
-        ADD_FAILURE() << "loaded";
+        Save(*model, format);
+        ADD_FAILURE() << "saved";
       } catch (const platform::Exception& e) {
-        EXPECT_EQ(platform::ToUtf8(e.Message()), input.Refusal);
+        EXPECT_EQ(platform::ToUtf8(e.Message()), input.DocRefusal);
       }
-      EXPECT_EQ(Outline(*model), before);
       continue;
     }
     try {
-      Load(*model, file, input.Format);
+      const THostileBytes saved = Save(*model, format);
+      // What a writer makes grows with what the file holds: a row written again for each of its
+      // nested tables made megabytes of a 32 KB file.
+      EXPECT_LE(static_cast<int64_t>(saved.size()), 64 * held + 256 * 1024);
+      Load(*again, saved, format);
     } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
+      ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
       continue;
     }
-    EXPECT_GE(LayOutLoadedDocument(*model), 1);
-    const int32_t cells = CellCount(*model);
-    const int64_t held = HeldBytes(file);
-    for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
-      SCOPED_TRACE(static_cast<int>(format));
-      std::unique_ptr<TdxDocumentModel> again = NewDocument();
-      if (format == TFormat::Doc && *input.DocRefusal != 0) {
-        try {
-          Save(*model, format);
-          ADD_FAILURE() << "saved";
-        } catch (const platform::Exception& e) {
-          EXPECT_EQ(platform::ToUtf8(e.Message()), input.DocRefusal);
-        }
-        continue;
-      }
-      try {
-        const THostileBytes saved = Save(*model, format);
-        // What a writer makes grows with what the file holds: a row written again for each of its
-        // nested tables made megabytes of a 32 KB file.
-        EXPECT_LE(static_cast<int64_t>(saved.size()), 64 * held + 256 * 1024);
-        Load(*again, saved, format);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << e.what() << " reading back " << Outline(*model);
-        continue;
-      }
-      if (input.LayOutAgain) {
-        EXPECT_GE(LayOutLoadedDocument(*again), 1);
-      }
-      if (input.CellsSurvive && format != TFormat::Html) {
-        EXPECT_EQ(CellCount(*again), cells);
-      }
+    if (input.LayOutAgain) {
+      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+    }
+    if (input.CellsSurvive && format != TFormat::Html) {
+      EXPECT_EQ(CellCount(*again), cells);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentTest, ::testing::ValuesIn(HostileInputs),
+                         [](const ::testing::TestParamInfo<THostileInput>& AInfo) {
+                           std::string name = AInfo.param.File;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 // Each table row of the main text as its cells' text, column span and vertical merge.
 std::string CellsOutline(TdxDocumentModel& AModel) {

@@ -72,6 +72,32 @@ inline TdxRulerSectionProperties RulerCopyOfSection(TdxSection& ASection) {
   return result;
 }
 
+// Registers the editing commands and starts a real inner control over AModel that measures every
+// character ACharWidth wide and draws into AWindow: the control of the tests of a laid-out page.
+inline std::unique_ptr<TdxInnerRichEditControl> StartFixedWidthControl(TdxCommandsOwnerDouble& AOwner,
+                                                                       TdxDocumentModel& AModel,
+                                                                       TdxRichEditControlDouble& AWindow,
+                                                                       int32_t ACharWidth) {
+  TdxControlCommandRegistry::Clear();
+  RegisterRichEditCommands();
+  auto control = std::make_unique<TdxInnerRichEditControl>(&AOwner, &AModel);
+  control->SetMeasurerProviderFactory(FixedWidthMeasurers(ACharWidth));
+  control->BeginInitialize();
+  control->EndInitialize();
+  AWindow.Inner = control.get();
+  AWindow.Model = &AModel;
+  return control;
+}
+
+// Stops the control StartFixedWidthControl started.
+inline void StopFixedWidthControl(std::unique_ptr<TdxInnerRichEditControl>& AControl,
+                                  TdxRichEditControlDouble& AWindow) {
+  AWindow.Inner = nullptr;
+  AWindow.Model = nullptr;
+  AControl.reset();
+  TdxControlCommandRegistry::Clear();
+}
+
 // A real inner control with the editing commands registered, its document set from text or RTF.
 class TdxCommandsTest : public ::testing::Test {
  protected:

@@ -62,25 +62,14 @@ class TdxFloatingObjectClickTest : public TdxTwipLayoutFixture {
     p.SetOffset(TPoint{4000, 1440});
     p.SetTextWrapType(TdxFloatingObjectTextWrapType::None);
     PlainParagraphs();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 6000, 6000});
     Control->SetActiveView(&View);
     Control->BeginDocumentRendering();
     Control->EndDocumentRendering();
     Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
   }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
+  void TearDown() override { StopFixedWidthControl(Control, Window); }
   // A point of the first page, in its layout units.
   TPoint OnPage(const TPoint& ALogical) {
     Control->BeginDocumentRendering();

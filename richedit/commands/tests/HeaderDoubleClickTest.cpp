@@ -62,25 +62,14 @@ class TdxHeaderDoubleClickTest : public TdxTwipLayoutFixture {
     Footer = AddPart(*section.Footers(), u"page foot");
     Main().InsertPlainText(0, u"first paragraph of the body\rsecond paragraph");
     PlainParagraphs();
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 3000, 3000});
     Control->SetActiveView(&View);
     Control->BeginDocumentRendering();
     Control->EndDocumentRendering();
     Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
   }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
+  void TearDown() override { StopFixedWidthControl(Control, Window); }
   template <typename TCollection>
   static TdxPieceTable* AddPart(TCollection& ACollection, const String& AText) {
     ACollection.Add(TdxRichEditHeaderFooterType::Odd);

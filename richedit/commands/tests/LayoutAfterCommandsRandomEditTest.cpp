@@ -38,22 +38,12 @@ class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
     RegisterRtfPasteImporter();
     RegisterRtfClipboardExporter();
     TdxDataObjectFormats::SetClipboard(&Clipboard);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     AddDocumentFormatServices(Model);
     View.SetBounds(TRect{0, 0, 400, 300});
   }
   void TearDown() override {
-    Window.Inner = nullptr;
-    Window.Model = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    StopFixedWidthControl(Control, Window);
     TdxDataObjectFormats::SetClipboard(nullptr);
   }
 

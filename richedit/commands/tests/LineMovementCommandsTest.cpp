@@ -58,21 +58,10 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
     SetPage(1000, 1000);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 400, 300});
   }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
+  void TearDown() override { StopFixedWidthControl(Control, Window); }
 
   void Show(const String& AText) {
     Main().InsertPlainText(0, AText);

@@ -103,21 +103,12 @@ class TdxMouseGesturesTest : private TdxMouseGestureFormats, public TdxTwipLayou
     TdxTestPageMargins margins;
     margins.Left = 200;
     SetPage(1200, 1000, margins);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 3000, 3000});
   }
   void TearDown() override {
     SetKeyStateProvider(nullptr);
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    StopFixedWidthControl(Control, Window);
   }
 
   void Show(const String& AText) {

@@ -45,21 +45,12 @@ class TdxScreenMovementThroughTablesTest : public TdxTwipLayoutFixture {
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
     SetPage(1000, 1000);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 1100, 300});
   }
   void TearDown() override {
     View.SetScrollControllers(nullptr, nullptr);
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    StopFixedWidthControl(Control, Window);
   }
 
   void Show() {

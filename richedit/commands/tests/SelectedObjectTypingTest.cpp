@@ -27,8 +27,6 @@ class TdxSelectedObjectTypingTest : public TdxTwipLayoutFixture {
   void SetUp() override {
     TdxTwipLayoutFixture::SetUp();
     SetPage(3000, 3000);
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
     Main().InsertPlainText(0, u"Before\rAfter");
     const int32_t after = 7;
     Box = floatingextras::AddTextBox(Model, after, u"box text", TPoint{1440, 1440});
@@ -41,19 +39,10 @@ class TdxSelectedObjectTypingTest : public TdxTwipLayoutFixture {
     shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
     shape->Shape()->SetFillColor(0xFF3050A0u);
     PlainParagraphs();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     Model.History()->Clear();
   }
-  void TearDown() override {
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
-  }
+  void TearDown() override { StopFixedWidthControl(Control, Window); }
   static int32_t AnchorOf(TdxSelectedKind AKind) { return 7 + static_cast<int32_t>(AKind); }
   void Select(TdxSelectedKind AKind) {
     Model.SetActivePieceTable(&Main(), nullptr);

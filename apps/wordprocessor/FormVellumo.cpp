@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrintDialog>
@@ -211,6 +212,7 @@ void TFormVellumo::InstallDialogs() {
   };
   OnPrintDialog = [this](QPrinter& APrinter) {
     QPrintDialog dialog(&APrinter, this);
+    dxVellumoOfferPrintFile(dialog, PdfFileProposal());
     return dialog.exec() == QDialog::Accepted;
   };
   OnPrintPreview = [](TdxReportPreviewDialog& ADialog) { ADialog.exec(); };
@@ -296,6 +298,14 @@ void TFormVellumo::CreateEditor(QWidget& AClient) {
       OfferUserGroups();
     });
     FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
+    // A file dropped on the editor (from a file manager) is opened by the editor without the
+    // window: the window follows once the load is over and the file's name is set (the editor
+    // names the document after announcing it), else the title, the recent list, the backups and
+    // the file the print dialog offers would still speak of the document before.
+    const auto loaded = inner->DocumentLoaded.Subscribe([this] {
+      if (!FLoading) QTimer::singleShot(0, this, [this] { AdoptEditorsDocument(); });
+    });
+    FSubscriptions.push_back([inner, loaded] { inner->DocumentLoaded.Unsubscribe(loaded); });
   }
   // The document's programming interface measures in centimetres; the native document outlives
   // every New and Open, so this holds for each document the window shows.
@@ -690,6 +700,14 @@ int dxVellumoZoomSliderPosition(float AZoom) {
   return static_cast<int>(std::lround(position));
 }
 
+bool dxVellumoOfferPrintFile(QPrintDialog& ADialog, const QString& AFile) {
+  // The toolkit's own dialog names that box "filename"; a dialog of another make has none.
+  auto* box = ADialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (box == nullptr) return false;
+  if (QFileInfo(AFile).isAbsolute()) box->setText(AFile);
+  return true;
+}
+
 float dxVellumoZoomOfSliderPosition(int APosition) {
   const double half = kZoomSliderSteps / 2.0;
   const double position = std::clamp(static_cast<double>(APosition), 0.0, 2.0 * half);
@@ -838,14 +856,14 @@ TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
 
 }  // namespace
 
-bool TFormVellumo::ExportToPdf() {
-  // Offered beside the document, under its name.
+QString TFormVellumo::PdfFileProposal() const {
+  if (fCurrentFilePath.empty()) return FDocumentName + QStringLiteral(".pdf");
   const QFileInfo current(dxToQString(fCurrentFilePath));
-  const QString initial =
-      fCurrentFilePath.empty()
-          ? FDocumentName + QStringLiteral(".pdf")
-          : current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".pdf"));
-  const QString path = OnChooseExportFile ? OnChooseExportFile(initial) : QString();
+  return current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+bool TFormVellumo::ExportToPdf() {
+  const QString path = OnChooseExportFile ? OnChooseExportFile(PdfFileProposal()) : QString();
   if (path.isEmpty()) return false;
   std::vector<uint8_t> bytes;
   if (!FFlow.Run([&] { bytes = FRichEdit->ExportToPdf(); }, VellumoText(sVellumoExportFailed))) return false;
@@ -924,6 +942,19 @@ void TFormVellumo::DocumentLoaded(const String& APath) {
   if (APath.empty()) return;
   FRecentDocumentsController->Add(APath);
   SetCurrentFilePath(APath);
+}
+
+void TFormVellumo::AdoptEditorsDocument() {
+  TdxDocumentModel* model = FRichEdit != nullptr ? FRichEdit->DocumentModel() : nullptr;
+  if (model == nullptr || FLoading) return;
+  const String path = TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().CurrentFileName();
+  if (path.empty() || path == fCurrentFilePath) return;
+  // The document that was open is gone without being saved, as after Open.
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  FRecoveredDocument = false;
+  DocumentLoaded(path);
+  UpdateActions();
 }
 
 bool TFormVellumo::NewDocument() {

@@ -1,0 +1,179 @@
+// The word processor end to end on printing, under the Russian locale: the print dialog offers a
+// PDF file named after the document, beside it, however the document got its name (saved under
+// a name of its own, saved again under another, opened from the recent list) and whichever way
+// the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print) (see
+// VellumoGuiTestSupport.h).
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+class TVellumoGuiPrintTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  void SetUp() override {
+    TVellumoGuiRussianLocaleTest::SetUp();
+    if (IsSkipped()) return;
+    Home = Scratch.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(Home));
+    Documents = Scratch.filePath(QStringLiteral("Документы"));
+    ASSERT_TRUE(QDir().mkpath(Documents));
+  }
+
+  // Every PDF file under the scratch folder (the home folder and the documents' folder).
+  QStringList PdfFiles() const {
+    QStringList files;
+    QDirIterator it(Scratch.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+  }
+
+  // The print dialog that AAsk opens is taken as it comes (with no printer on the display's
+  // machine it offers a PDF file): the file written, once it reads as a PDF; empty when no dialog
+  // came up or nothing was printed (the test has failed then).
+  QString PrintToOfferedFile(const std::function<void()>& AAsk) {
+    const QStringList before = PdfFiles();
+    AAsk();
+    const QStringList dialogs = WaitForWindows(QStringLiteral("^(Print|Печать)$"), 30000);
+    EXPECT_FALSE(dialogs.isEmpty()) << "no print dialog came up";
+    if (dialogs.isEmpty()) return {};
+    SaveShot(WindowShot(Geometry(dialogs.first())), "vellumo-print-offered.png");
+    Key(dialogs.first(), {QStringLiteral("Return")});
+    QString written;
+    WaitUntil(
+        [&] {
+          for (const QString& file : PdfFiles())
+            if (!before.contains(file) && pdftools::PageCount(file.toStdString()) > 0) written = file;
+          return !written.isEmpty();
+        },
+        30000, 100);
+    EXPECT_FALSE(written.isEmpty()) << "nothing was printed";
+    return written;
+  }
+
+  // Ctrl+S or F12 on the window, and APath typed into the file dialog that comes up; the window's
+  // title names the file once it is saved (call it under ASSERT_NO_FATAL_FAILURE).
+  void SaveAs(QProcess& AProgram, const QString& AWindow, const QString& AKey, const QString& APath) {
+    const QStringList before = ProcessWindows(AProgram.processId());
+    Key(AWindow, {AKey});
+    const QString dialog = WaitForWindowBeyond(AProgram.processId(), before, 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << AKey.toStdString() << " opened no file dialog";
+    Focus(dialog);
+    WaitForSettledScreen();
+    Type(dialog, APath);
+    Key(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitForWindowGone(dialog, AProgram.processId())) << "the file dialog stayed open";
+    QString title = QFileInfo(APath).fileName();
+    title.replace(QLatin1Char('.'), QStringLiteral("\\."));
+    ASSERT_TRUE(WaitForTitle(AWindow, QLatin1Char('^') + title + QStringLiteral(" - Scrivora$")))
+        << "the window is \"" << WindowName(AWindow).toStdString() << "\"";
+  }
+
+  // The place of a backstage button (by its caption) in the program's window, and the File
+  // button's, from the same window made here.
+  std::pair<QPoint, QPoint> BackstageButton(const QSize& AWindowSize, const QString& ACaption) {
+    return BackstagePlaces(AWindowSize, [&](TFormVellumo& AForm) {
+      for (QPushButton* button : AForm.BackstageView().findChildren<QPushButton*>())
+        if (button->text() == ACaption && button->isVisible())
+          return button->mapTo(&AForm, button->rect().center());
+      return QPoint(-1, -1);
+    });
+  }
+
+  QString Documents;
+};
+
+// A new document saved under a Cyrillic name, then printed with Ctrl+P; saved again under another
+// name with F12 and printed from the print preview's own Print: each time the dialog offers the
+// document's own name with .pdf, in the document's folder.
+TEST_F(TVellumoGuiPrintTest, ThePrintDialogOffersTheSavedDocumentsNameBesideIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WaitForPaintedWindow(bounds).isNull());
+  Type(window, QStringLiteral("Годовой отчёт"));
+
+  const QString first = QDir(Documents).filePath(QStringLiteral("Отчёт за год.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, window, QStringLiteral("ctrl+s"), first));
+  const QString printed = PrintToOfferedFile([&] { Key(window, {QStringLiteral("ctrl+p")}); });
+  EXPECT_EQ(printed.toStdString(),
+            QDir(Documents).filePath(QStringLiteral("Отчёт за год.pdf")).toStdString());
+  if (!printed.isEmpty()) {
+    EXPECT_NE(pdftools::PageText(printed.toStdString()).find("Годовой отчёт"), std::string::npos)
+        << pdftools::PageText(printed.toStdString());
+  }
+
+  const QString second = QDir(Documents).filePath(QStringLiteral("Смета.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, window, QStringLiteral("F12"), second));
+  const auto [fileButton, previewButton] =
+      BackstageButton(bounds.size(), QStringLiteral("Предварительный просмотр"));
+  ASSERT_GE(previewButton.x(), 0) << "the backstage view has no Print Preview button";
+  Click(window, fileButton);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, previewButton);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+  // The preview's Print is on Ctrl+P too, as its tool button's tip says.
+  const QString fromPreview = PrintToOfferedFile([&] { Key(previews.first(), {QStringLiteral("ctrl+p")}); });
+  EXPECT_EQ(fromPreview.toStdString(), QDir(Documents).filePath(QStringLiteral("Смета.pdf")).toStdString());
+  Key(previews.first(), {QStringLiteral("Escape")});
+  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+  QuitSaved(window, program);
+}
+
+// A document opened from the backstage view's recent list and printed with its Print button: the
+// dialog offers the document's name beside it.
+TEST_F(TVellumoGuiPrintTest, ADocumentOpenedFromTheRecentListPrintsUnderItsName) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Протокол.docx"));
+  {
+    TdxRichEditControl control;
+    static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable())
+        ->InsertText(0, u"Протокол собрания");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  {
+    // Opened once, so that the recent list names it.
+    TShownDocument shown;
+    ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+    QuitSaved(shown.Window, *Programs.back());
+  }
+  const QString recentList = Scratch.filePath(QStringLiteral("config/Stelvane/VRecentDocuments.ini"));
+  ASSERT_TRUE(QDir().mkpath(Scratch.filePath(QStringLiteral("layout-config/Stelvane"))));
+  QFile::remove(Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini")));
+  ASSERT_TRUE(QFile::copy(recentList,
+                          Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini"))));
+
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  const QImage empty = WaitForPaintedWindow(bounds);
+  ASSERT_FALSE(empty.isNull());
+  const auto [fileButton, entry] = BackstagePlaces(bounds.size(), [&](TFormVellumo& AForm) {
+    TdxRibbonGalleryGroup& recent = AForm.RecentDocumentsGallery();
+    if (!recent.isVisible() || recent.ItemCount() == 0) return QPoint(-1, -1);
+    return recent.viewport()->mapTo(&AForm, recent.visualItemRect(recent.item(0)).center());
+  });
+  ASSERT_GE(entry.x(), 0) << "the backstage view shows no recent document";
+  Click(window, fileButton);
+  ASSERT_FALSE(WaitForWindowShot(bounds, [&](const QImage& AShot) { return AShot != empty; }).isNull());
+  Click(window, entry);
+  ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^Протокол\\.docx - Scrivora$")))
+      << "the window is \"" << WindowName(window).toStdString() << "\"";
+  const QImage opened = WaitForPaintedWindow(bounds);
+  const auto [fileAgain, printButton] = BackstageButton(bounds.size(), QStringLiteral("Печать"));
+  ASSERT_GE(printButton.x(), 0) << "the backstage view has no Print button";
+  const QString printed = PrintToOfferedFile([&] {
+    Click(window, fileAgain);
+    WaitForWindowShot(bounds, [&](const QImage& AShot) { return AShot != opened; });
+    Click(window, printButton);
+  });
+  EXPECT_EQ(printed.toStdString(), QDir(Documents).filePath(QStringLiteral("Протокол.pdf")).toStdString());
+  QuitSaved(window, program);
+}
+
+}  // namespace

@@ -841,8 +841,10 @@ bool TFormVellumo::PrintDocument(bool AQuick) {
 namespace {
 
 // The document's printed pages as the preview shows them: the report link that lays the document
-// out for print stays with the preview, which shows its report.
-TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
+// out for print stays with the preview, which shows its report. ACaretPage: the printed page that
+// holds the caret.
+TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel, int32_t AScreenCaretPage,
+                                             int32_t& ACaretPage) {
   auto link = std::make_shared<TdxRichEditDocumentReportLink>();
   link->Build(ADocumentModel);
   TdxReportPreviewSource source;
@@ -850,6 +852,13 @@ TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
     source.Pages.push_back(link->PrinterPage(i));
   source.Report = link->Report();
   source.ReportDpi = link->DocumentDpi();
+  // The main text's caret is found among the printed pages' text; in a header, a note or a text box
+  // it stands on the page the screen shows it on, the same page of the print (both are laid out
+  // alike).
+  const auto* selection = ADocumentModel.Selection();
+  ACaretPage = ADocumentModel.ActivePieceTable() == ADocumentModel.MainPieceTable() && selection != nullptr
+                   ? link->PageIndexOfLogPosition(selection->End())
+                   : std::max(0, AScreenCaretPage);
   source.Owner = std::move(link);
   return source;
 }
@@ -885,7 +894,11 @@ void TFormVellumo::ShowPrintPreview() {
   TdxReportPreviewDialog dialog(this);
   dialog.setWindowTitle(VellumoText(sVellumoActionPrintPreview));
   TdxReportPreviewWidget& preview = dialog.Preview();
-  preview.SetSource(DocumentPreviewSource(*FRichEdit->DocumentModel()));
+  int32_t caretPage = 0;
+  preview.SetSource(
+      DocumentPreviewSource(*FRichEdit->DocumentModel(), FStatusPanels->CaretPage(), caretPage));
+  // The preview opens where the user is, as the status bar's page tells it.
+  preview.SetCurrentPage(caretPage);
   preview.OnPrint = [this] { PrintDocument(false); };
   if (OnPrintPreview) OnPrintPreview(dialog);
 }

@@ -8,11 +8,13 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RulerOwner.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -21,6 +23,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -216,21 +219,42 @@ TVellumoStatusPanels::~TVellumoStatusPanels() {
     inner->DocumentModelReplaced.Unsubscribe(FReplacedToken);
 }
 
+int32_t TVellumoStatusPanels::CaretPage() const {
+  const TdxRulerCaretPlace place = FOwner.CaretPlace();
+  if (place.Resolved) return place.PageIndex;
+  // In a header, a footer or a text box the ruler's look-up, which starts from the first page,
+  // finds no page on the screen; the view's own caret knows the page whose part is edited.
+  TdxInnerRichEditControl* inner = FEditor.InnerControl();
+  TdxRichEditView* view = FEditor.ActiveView();
+  if (inner == nullptr || view == nullptr || view->DocumentLayout() == nullptr) return -1;
+  int32_t page = -1;
+  inner->BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        TdxCaretPosition* caret = view->CaretPosition();
+        if (caret != nullptr && caret->Update(TdxLayoutDetailsLevel::Page) &&
+            caret->PageViewInfo() != nullptr)
+          page = caret->PageViewInfo()->Index();
+      },
+      [&] { inner->EndDocumentRendering(); });
+  return page;
+}
+
 void TVellumoStatusPanels::Refresh() {
   TdxDocumentModel* model = FEditor.DocumentModel();
   TdxInnerRichEditControl* inner = FEditor.InnerControl();
   TdxRichEditView* view = FEditor.ActiveView();
   if (model == nullptr || inner == nullptr || view == nullptr) return;
   // The caret's page, and the pages laid out so far, read under the formatter's baton.
-  const TdxRulerCaretPlace place = FOwner.CaretPlace();
+  const int32_t caretPage = CaretPage();
   int32_t pages = 0;
   if (view->DocumentLayout() != nullptr) {
     inner->BeginDocumentRendering();
     pages = view->DocumentLayout()->Pages().Count();
     inner->EndDocumentRendering();
   }
-  if (place.Resolved && pages > 0) {
-    const int32_t page = std::clamp(place.PageIndex + 1, 1, pages);
+  if (caretPage >= 0 && pages > 0) {
+    const int32_t page = std::clamp(caretPage + 1, 1, pages);
     const QString text = StatusText(sVellumoStatusPage, {page, pages});
     if (FPage->text() != text) FPage->setText(text);
   }

@@ -79,6 +79,9 @@ class TVellumoStatusPanels {
   QLabel& LanguagePanel() const { return *FLanguage; }
   void SetContentChanged() { FContentChanged = true; }
   void Refresh();
+  // The page (0-based) the caret is on as the screen shows it, in the main text or in the header,
+  // footer or text box being edited; -1 while the layout does not tell.
+  int32_t CaretPage() const;
 
  private:
   TdxRichEditControl& FEditor;

@@ -1,9 +1,16 @@
 // The word processor end to end on printing, under the Russian locale: the print dialog offers a
 // PDF file named after the document, beside it, however the document got its name (saved under
 // a name of its own, saved again under another, opened from the recent list) and whichever way
-// the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print) (see
-// VellumoGuiTestSupport.h).
+// the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print); and a
+// report of several pages with tables and a header, whose print preview shows as many pages as
+// the status bar counts and opens at the caret's page (see VellumoGuiTestSupport.h).
+#include <QSpinBox>
+#include <QToolBar>
+
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "platform/printing/qt/ReportPreview.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/view/RichEditPrinter.h"
 
 using namespace vellumo_gui;
 
@@ -173,6 +180,135 @@ TEST_F(TVellumoGuiPrintTest, ADocumentOpenedFromTheRecentListPrintsUnderItsName)
     Click(window, printButton);
   });
   EXPECT_EQ(printed.toStdString(), QDir(Documents).filePath(QStringLiteral("Протокол.pdf")).toStdString());
+  QuitSaved(window, program);
+}
+
+// A report as users write them: a header, paragraphs of 5 to 64 words in the new document's
+// spacing, a table after every seventh paragraph, and each seventh paragraph starting a page (the
+// screen, which lays out in 1/300 inch, and print, in twips, break its pages alike).
+QString WriteReport(const QString& APath) {
+  static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
+                                          u"на",       u"и",       u"в",       u"показатели",
+                                          u"компании", u"report",  u"sales",   u"выручка"};
+  uint32_t state = 2;
+  const auto next = [&](uint32_t AModulus) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % AModulus;
+  };
+  TdxRichEditControl writer;
+  TdxDocumentModel& model = *writer.DocumentModel();
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  std::vector<int32_t> chapters;  // the paragraphs that start a page
+  for (int32_t p = 0; p < 40; ++p) {
+    if (p > 0) main.InsertParagraph(main.DocumentEndLogPosition());
+    if (p % 7 == 0 && p > 0) chapters.push_back(main.Paragraphs()->Count() - 1);
+    String text;
+    for (uint32_t w = 0, count = 5 + next(60); w < count; ++w)
+      text += (w > 0 ? u" " : u"") + String(words[next(12)]);
+    main.InsertText(main.DocumentEndLogPosition(), text);
+    if (p % 7 == 6) {
+      main.InsertParagraph(main.DocumentEndLogPosition());
+      main.InsertTable(main.DocumentEndLogPosition(), 3, 3, 3000);
+    }
+  }
+  // Once the text is written: a paragraph made by splitting another takes its properties.
+  for (const int32_t index : chapters)
+    main.Paragraphs()->GetItem(index)->ParagraphProperties()->SetPageBreakBefore(true);
+  TdxSection& section = *model.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, u"Годовой отчёт компании");
+  writer.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+  return APath;
+}
+
+// The report opened, the caret sent to its end with Ctrl+End: the status bar names the last page
+// of as many as print, the preview opens at that page of that many, and its Print writes them.
+TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaretsPage) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = WriteReport(QDir(Documents).filePath(QStringLiteral("Годовой отчёт.docx")));
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  const auto& [window, bounds, opened] = shown;
+  QProcess& program = *Programs.back();
+  Key(window, {QStringLiteral("ctrl+End")});
+
+  // The quick-access bar's Print Preview, and Print in the preview: the pages that print.
+  QPoint previewItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
+      if (button->text() == QStringLiteral("Предварительный просмотр"))
+        previewItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
+  Click(window, previewItem);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+  const QRect previewBounds = Geometry(previews.first());
+  const QString printed = PrintToOfferedFile([&] { Key(previews.first(), {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const int pages = pdftools::PageCount(printed.toStdString());
+  ASSERT_GE(pages, 4);
+  EXPECT_NE(pdftools::PageText(printed.toStdString(), pages).find("Годовой отчёт компании"),
+            std::string::npos)
+      << "the last printed page has no header";
+
+  // The preview's page box and page count, as the same preview made here shows page N of N.
+  QImage box, count;
+  QPoint boxAt, countAt;
+  {
+    TdxReportPreviewDialog dialog;
+    dialog.resize(previewBounds.size());
+    TdxRichEditControl reader;
+    reader.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+    auto link = std::make_shared<TdxRichEditDocumentReportLink>();
+    link->Build(*reader.DocumentModel());
+    TdxReportPreviewSource source;
+    for (int32_t i = 0; i < static_cast<int32_t>(link->PageInfos().size()); ++i)
+      source.Pages.push_back(link->PrinterPage(i));
+    source.Report = link->Report();
+    source.ReportDpi = link->DocumentDpi();
+    source.Owner = link;
+    dialog.Preview().SetSource(std::move(source));
+    ASSERT_EQ(dialog.Preview().PageCount(), pages) << "the preview made here pages otherwise";
+    dialog.Preview().SetCurrentPage(pages - 1);
+    dialog.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QSpinBox& spin = dialog.Preview().PageBox();
+    box = spin.grab().toImage();
+    boxAt = spin.mapTo(&dialog, QPoint(0, 0));
+    for (QLabel* label : dialog.Preview().ToolBar().findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().isEmpty()) {
+        count =
+            label
+                ->grab(QRect(QPoint(0, 0), QSize(label->fontMetrics().horizontalAdvance(label->text()) + 8,
+                                                 label->height())))
+                .toImage();
+        countAt = label->mapTo(&dialog, QPoint(0, 0));
+      }
+  }
+  ASSERT_FALSE(box.isNull() || count.isNull());
+  const QImage previewShot = WindowShot(previewBounds.intersected(QRect(0, 0, 1280, 800)));
+  SaveShot(previewShot, "vellumo-preview-last-page.png");
+  EXPECT_LE(PictureMismatch(previewShot, count, countAt.y()), 3)
+      << "the preview does not count " << pages << " pages";
+  EXPECT_LE(PictureMismatch(previewShot, box, boxAt.y()), 3) << "the preview does not open at page " << pages;
+  Key(previews.first(), {QStringLiteral("Escape")});
+  ASSERT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+
+  // The status bar: the caret's page, the last, of as many as print.
+  const auto pictures =
+      PanelPictures(bounds.size(), {QStringLiteral("Страница %1 из %1").arg(pages), QString(), QString()});
+  bool held = false;
+  const QImage status = WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        return PictureMismatch(AShot, pictures.front().Image, pictures.front().Place.top()) <= 3;
+      },
+      &held);
+  SaveShot(status, "vellumo-status-last-page.png");
+  EXPECT_TRUE(held) << "the status bar does not show page " << pages << " of " << pages;
   QuitSaved(window, program);
 }
 

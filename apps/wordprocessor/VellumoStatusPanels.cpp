@@ -19,9 +19,11 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
@@ -98,18 +100,42 @@ uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition) {
 }
 
 String dxVellumoVisibleText(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition, int32_t ALength) {
-  String text = APieceTable.GetPlainText(ALogPosition, ALength);
-  const int32_t end = ALogPosition + static_cast<int32_t>(text.size());
+  // One character for each position of the range, so that a field's code is blanked where it
+  // stands: a run whose plain text is shorter than the run (a picture, a field result's end mark,
+  // which have none) stands as spaces. Read as the plain text alone, each such run moved the codes
+  // after it a character on, and the codes' first letters ("SE" of "SEQ Figure" in a picture's
+  // second caption) spoke for the text.
+  const int32_t start = std::max(ALogPosition, 0);
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(ALogPosition) + std::max(ALength, 0), APieceTable.DocumentEndLogPosition() + 1));
+  String text;
+  if (end <= start) return text;
+  text.reserve(static_cast<size_t>(end - start));
+  const TdxDocumentModelPosition position = TdxDocumentModelPosition::LogPositionToModelPosition(
+      const_cast<TdxSimplePieceTable*>(&APieceTable), start);
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  int32_t runStart = position.RunStartLogPosition();
+  for (int32_t i = position.RunIndex(); i < runs.Count() && runStart < end; ++i) {
+    const int32_t length = runs.GetItem(i)->Length();
+    const int32_t from = std::max(start - runStart, 0);
+    const int32_t to = std::min(end - runStart, length);
+    const String part = APieceTable.GetPlainText(runStart + from, to - from);
+    if (static_cast<int32_t>(part.size()) == to - from)
+      text += part;
+    else
+      text.append(static_cast<size_t>(to - from), u' ');
+    runStart += length;
+  }
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i) {
     const TdxField& field = *fields[i];
     // The code runs from the code's start mark to its end mark, both included.
     const int32_t codeStart = APieceTable.GetRunLogPosition(field.Code().Start());
     const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End()) + 1;
-    if (codeEnd <= ALogPosition) continue;
+    if (codeEnd <= start) continue;
     if (codeStart >= end) break;
-    for (int32_t at = std::max(codeStart, ALogPosition); at < std::min(codeEnd, end); ++at)
-      text[static_cast<size_t>(at - ALogPosition)] = u' ';
+    for (int32_t at = std::max(codeStart, start); at < std::min(codeEnd, end); ++at)
+      text[static_cast<size_t>(at - start)] = u' ';
   }
   return text;
 }

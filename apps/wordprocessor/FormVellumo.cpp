@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrintDialog>
@@ -211,6 +212,7 @@ void TFormVellumo::InstallDialogs() {
   };
   OnPrintDialog = [this](QPrinter& APrinter) {
     QPrintDialog dialog(&APrinter, this);
+    dxVellumoOfferPrintFile(dialog, PdfFileProposal());
     return dialog.exec() == QDialog::Accepted;
   };
   OnPrintPreview = [](TdxReportPreviewDialog& ADialog) { ADialog.exec(); };
@@ -296,6 +298,14 @@ void TFormVellumo::CreateEditor(QWidget& AClient) {
       OfferUserGroups();
     });
     FSubscriptions.push_back([inner, token] { inner->DocumentModelReplaced.Unsubscribe(token); });
+    // A file dropped on the editor (from a file manager) is opened by the editor without the
+    // window: the window follows once the load is over and the file's name is set (the editor
+    // names the document after announcing it), else the title, the recent list, the backups and
+    // the file the print dialog offers would still speak of the document before.
+    const auto loaded = inner->DocumentLoaded.Subscribe([this] {
+      if (!FLoading) QTimer::singleShot(0, this, [this] { AdoptEditorsDocument(); });
+    });
+    FSubscriptions.push_back([inner, loaded] { inner->DocumentLoaded.Unsubscribe(loaded); });
   }
   // The document's programming interface measures in centimetres; the native document outlives
   // every New and Open, so this holds for each document the window shows.
@@ -690,6 +700,14 @@ int dxVellumoZoomSliderPosition(float AZoom) {
   return static_cast<int>(std::lround(position));
 }
 
+bool dxVellumoOfferPrintFile(QPrintDialog& ADialog, const QString& AFile) {
+  // The toolkit's own dialog names that box "filename"; a dialog of another make has none.
+  auto* box = ADialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (box == nullptr) return false;
+  if (QFileInfo(AFile).isAbsolute()) box->setText(AFile);
+  return true;
+}
+
 float dxVellumoZoomOfSliderPosition(int APosition) {
   const double half = kZoomSliderSteps / 2.0;
   const double position = std::clamp(static_cast<double>(APosition), 0.0, 2.0 * half);
@@ -823,8 +841,10 @@ bool TFormVellumo::PrintDocument(bool AQuick) {
 namespace {
 
 // The document's printed pages as the preview shows them: the report link that lays the document
-// out for print stays with the preview, which shows its report.
-TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
+// out for print stays with the preview, which shows its report. ACaretPage: the printed page that
+// holds the caret.
+TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel, int32_t AScreenCaretPage,
+                                             int32_t& ACaretPage) {
   auto link = std::make_shared<TdxRichEditDocumentReportLink>();
   link->Build(ADocumentModel);
   TdxReportPreviewSource source;
@@ -832,20 +852,27 @@ TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel) {
     source.Pages.push_back(link->PrinterPage(i));
   source.Report = link->Report();
   source.ReportDpi = link->DocumentDpi();
+  // The main text's caret is found among the printed pages' text; in a header, a note or a text box
+  // it stands on the page the screen shows it on, the same page of the print (both are laid out
+  // alike).
+  const auto* selection = ADocumentModel.Selection();
+  ACaretPage = ADocumentModel.ActivePieceTable() == ADocumentModel.MainPieceTable() && selection != nullptr
+                   ? link->PageIndexOfLogPosition(selection->End())
+                   : std::max(0, AScreenCaretPage);
   source.Owner = std::move(link);
   return source;
 }
 
 }  // namespace
 
-bool TFormVellumo::ExportToPdf() {
-  // Offered beside the document, under its name.
+QString TFormVellumo::PdfFileProposal() const {
+  if (fCurrentFilePath.empty()) return FDocumentName + QStringLiteral(".pdf");
   const QFileInfo current(dxToQString(fCurrentFilePath));
-  const QString initial =
-      fCurrentFilePath.empty()
-          ? FDocumentName + QStringLiteral(".pdf")
-          : current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".pdf"));
-  const QString path = OnChooseExportFile ? OnChooseExportFile(initial) : QString();
+  return current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+bool TFormVellumo::ExportToPdf() {
+  const QString path = OnChooseExportFile ? OnChooseExportFile(PdfFileProposal()) : QString();
   if (path.isEmpty()) return false;
   std::vector<uint8_t> bytes;
   if (!FFlow.Run([&] { bytes = FRichEdit->ExportToPdf(); }, VellumoText(sVellumoExportFailed))) return false;
@@ -867,7 +894,11 @@ void TFormVellumo::ShowPrintPreview() {
   TdxReportPreviewDialog dialog(this);
   dialog.setWindowTitle(VellumoText(sVellumoActionPrintPreview));
   TdxReportPreviewWidget& preview = dialog.Preview();
-  preview.SetSource(DocumentPreviewSource(*FRichEdit->DocumentModel()));
+  int32_t caretPage = 0;
+  preview.SetSource(
+      DocumentPreviewSource(*FRichEdit->DocumentModel(), FStatusPanels->CaretPage(), caretPage));
+  // The preview opens where the user is, as the status bar's page tells it.
+  preview.SetCurrentPage(caretPage);
   preview.OnPrint = [this] { PrintDocument(false); };
   if (OnPrintPreview) OnPrintPreview(dialog);
 }
@@ -924,6 +955,19 @@ void TFormVellumo::DocumentLoaded(const String& APath) {
   if (APath.empty()) return;
   FRecentDocumentsController->Add(APath);
   SetCurrentFilePath(APath);
+}
+
+void TFormVellumo::AdoptEditorsDocument() {
+  TdxDocumentModel* model = FRichEdit != nullptr ? FRichEdit->DocumentModel() : nullptr;
+  if (model == nullptr || FLoading) return;
+  const String path = TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().CurrentFileName();
+  if (path.empty() || path == fCurrentFilePath) return;
+  // The document that was open is gone without being saved, as after Open.
+  FlushChangeCount();
+  FAutoSave->CloseDocUnsaved();
+  FRecoveredDocument = false;
+  DocumentLoaded(path);
+  UpdateActions();
 }
 
 bool TFormVellumo::NewDocument() {

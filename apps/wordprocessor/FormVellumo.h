@@ -18,6 +18,7 @@
 
 class TVellumoProgressIndicator;
 class QLabel;
+class QPrintDialog;
 class QPrinter;
 class TdxReportPreviewDialog;
 class QSlider;
@@ -90,6 +91,12 @@ class TVellumoColorGallery : public QToolButton {
 // The zoom slider's position of a zoom (1 = 100 %) and back.
 int dxVellumoZoomSliderPosition(float AZoom);
 float dxVellumoZoomOfSliderPosition(int APosition);
+
+// Puts AFile in the print dialog's box of the file it prints to when "Print to File (PDF)" is
+// chosen (the only choice on a machine without printers). The dialog would offer the document's
+// name in the folder the program was started from; a name without a folder (a document never
+// saved) is left to it. False when the dialog has no such box.
+bool dxVellumoOfferPrintFile(QPrintDialog& ADialog, const QString& AFile);
 
 // Which contextual tabs the selection calls for.
 struct TVellumoContextTabs {
@@ -201,6 +208,9 @@ class TFormVellumo : public QMainWindow {
   TdxBasicAction& ExportToPdfAction() const { return *FExportToPdfAction; }
   bool ExportToPdf();
   std::function<QString(const QString& AInitialPath)> OnChooseExportFile;
+  // The PDF file Export to PDF and the print dialog offer: the document's name with .pdf, beside
+  // the document; a document never saved has only its name ("Новый документ.pdf").
+  QString PdfFileProposal() const;
   QPushButton& ExportToPdfButton() const { return *FExportToPdfButton; }
 
   // The file of the open document; empty for a new one and for one recovered from a backup.
@@ -340,6 +350,9 @@ class TFormVellumo : public QMainWindow {
   String RecentDocumentsFile() const;
   String ConfigFile() const;
   void DocumentLoaded(const String& APath);
+  // A document the editor opened by itself (a file dropped on it from a file manager) becomes the
+  // window's as one it opens: its name, the recent list, the backups.
+  void AdoptEditorsDocument();
   // The quick styles of a new document: body text and three heading levels.
   void AddQuickStyles();
   // One edit reaches the window as one or more content notifications within one turn of the

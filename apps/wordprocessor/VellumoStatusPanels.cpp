@@ -8,19 +8,24 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/RulerOwner.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -95,18 +100,42 @@ uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition) {
 }
 
 String dxVellumoVisibleText(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition, int32_t ALength) {
-  String text = APieceTable.GetPlainText(ALogPosition, ALength);
-  const int32_t end = ALogPosition + static_cast<int32_t>(text.size());
+  // One character for each position of the range, so that a field's code is blanked where it
+  // stands: a run whose plain text is shorter than the run (a picture, a field result's end mark,
+  // which have none) stands as spaces. Read as the plain text alone, each such run moved the codes
+  // after it a character on, and the codes' first letters ("SE" of "SEQ Figure" in a picture's
+  // second caption) spoke for the text.
+  const int32_t start = std::max(ALogPosition, 0);
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(ALogPosition) + std::max(ALength, 0), APieceTable.DocumentEndLogPosition() + 1));
+  String text;
+  if (end <= start) return text;
+  text.reserve(static_cast<size_t>(end - start));
+  const TdxDocumentModelPosition position = TdxDocumentModelPosition::LogPositionToModelPosition(
+      const_cast<TdxSimplePieceTable*>(&APieceTable), start);
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  int32_t runStart = position.RunStartLogPosition();
+  for (int32_t i = position.RunIndex(); i < runs.Count() && runStart < end; ++i) {
+    const int32_t length = runs.GetItem(i)->Length();
+    const int32_t from = std::max(start - runStart, 0);
+    const int32_t to = std::min(end - runStart, length);
+    const String part = APieceTable.GetPlainText(runStart + from, to - from);
+    if (static_cast<int32_t>(part.size()) == to - from)
+      text += part;
+    else
+      text.append(static_cast<size_t>(to - from), u' ');
+    runStart += length;
+  }
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i) {
     const TdxField& field = *fields[i];
     // The code runs from the code's start mark to its end mark, both included.
     const int32_t codeStart = APieceTable.GetRunLogPosition(field.Code().Start());
     const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End()) + 1;
-    if (codeEnd <= ALogPosition) continue;
+    if (codeEnd <= start) continue;
     if (codeStart >= end) break;
-    for (int32_t at = std::max(codeStart, ALogPosition); at < std::min(codeEnd, end); ++at)
-      text[static_cast<size_t>(at - ALogPosition)] = u' ';
+    for (int32_t at = std::max(codeStart, start); at < std::min(codeEnd, end); ++at)
+      text[static_cast<size_t>(at - start)] = u' ';
   }
   return text;
 }
@@ -216,21 +245,42 @@ TVellumoStatusPanels::~TVellumoStatusPanels() {
     inner->DocumentModelReplaced.Unsubscribe(FReplacedToken);
 }
 
+int32_t TVellumoStatusPanels::CaretPage() const {
+  const TdxRulerCaretPlace place = FOwner.CaretPlace();
+  if (place.Resolved) return place.PageIndex;
+  // In a header, a footer or a text box the ruler's look-up, which starts from the first page,
+  // finds no page on the screen; the view's own caret knows the page whose part is edited.
+  TdxInnerRichEditControl* inner = FEditor.InnerControl();
+  TdxRichEditView* view = FEditor.ActiveView();
+  if (inner == nullptr || view == nullptr || view->DocumentLayout() == nullptr) return -1;
+  int32_t page = -1;
+  inner->BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        TdxCaretPosition* caret = view->CaretPosition();
+        if (caret != nullptr && caret->Update(TdxLayoutDetailsLevel::Page) &&
+            caret->PageViewInfo() != nullptr)
+          page = caret->PageViewInfo()->Index();
+      },
+      [&] { inner->EndDocumentRendering(); });
+  return page;
+}
+
 void TVellumoStatusPanels::Refresh() {
   TdxDocumentModel* model = FEditor.DocumentModel();
   TdxInnerRichEditControl* inner = FEditor.InnerControl();
   TdxRichEditView* view = FEditor.ActiveView();
   if (model == nullptr || inner == nullptr || view == nullptr) return;
   // The caret's page, and the pages laid out so far, read under the formatter's baton.
-  const TdxRulerCaretPlace place = FOwner.CaretPlace();
+  const int32_t caretPage = CaretPage();
   int32_t pages = 0;
   if (view->DocumentLayout() != nullptr) {
     inner->BeginDocumentRendering();
     pages = view->DocumentLayout()->Pages().Count();
     inner->EndDocumentRendering();
   }
-  if (place.Resolved && pages > 0) {
-    const int32_t page = std::clamp(place.PageIndex + 1, 1, pages);
+  if (caretPage >= 0 && pages > 0) {
+    const int32_t page = std::clamp(caretPage + 1, 1, pages);
     const QString text = StatusText(sVellumoStatusPage, {page, pages});
     if (FPage->text() != text) FPage->setText(text);
   }

@@ -25,7 +25,8 @@ int64_t dxVellumoCountWords(StringView AText);
 uint32_t dxVellumoTextLanguage(StringView AText, int32_t APosition);
 // The text of ALength characters at ALogPosition of a piece table as a reader sees it: the codes
 // of its fields (PAGE, NUMPAGES, HYPERLINK "https://...") blanked out, their results kept, so that
-// a field's code never speaks for the language of the text around it. As long as the range.
+// a field's code never speaks for the language of the text around it. One character a position of
+// the range (clipped to the text), a picture or a mark without text as a space.
 String dxVellumoVisibleText(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition, int32_t ALength);
 // Whether a text holds a letter of any script.
 bool dxVellumoHasLetter(StringView AText);
@@ -79,6 +80,9 @@ class TVellumoStatusPanels {
   QLabel& LanguagePanel() const { return *FLanguage; }
   void SetContentChanged() { FContentChanged = true; }
   void Refresh();
+  // The page (0-based) the caret is on as the screen shows it, in the main text or in the header,
+  // footer or text box being edited; -1 while the layout does not tell.
+  int32_t CaretPage() const;
 
  private:
   TdxRichEditControl& FEditor;

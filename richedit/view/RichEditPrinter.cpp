@@ -138,9 +138,23 @@ void TdxRichEditPrinter::Finalize() {
 TdxRichEditDocumentReportLink::TdxRichEditDocumentReportLink() = default;
 TdxRichEditDocumentReportLink::~TdxRichEditDocumentReportLink() = default;
 
+namespace {
+
+// The main text's start on each page of a layout; -1 for a page without main text.
+std::vector<int32_t> PageStarts(TdxDocumentLayout& ALayout, TdxCustomPieceTable* AMainPieceTable) {
+  std::vector<int32_t> starts;
+  TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    starts.push_back(pages[i]->IsEmpty() ? -1 : pages[i]->GetFirstPosition(AMainPieceTable).LogPosition());
+  return starts;
+}
+
+}  // namespace
+
 void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
   FReport.reset();
   FPageInfos.clear();
+  FPageStarts.clear();
   FDocumentPageCount = 0;
   FDocumentDpi = 0;
   auto report =
@@ -151,10 +165,13 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
         printer.Initialize();
         printer.CreateArea(*report);
         report->SetProgress(100);
-        if (const TdxPrintedDocumentLayout* layout = printer.Layout(); layout != nullptr && layout->Layout)
+        if (const TdxPrintedDocumentLayout* layout = printer.Layout(); layout != nullptr && layout->Layout) {
           for (int32_t i = 0; i < layout->Layout->Pages().Count(); ++i)
             FPageInfos.push_back(TdxRichEditControlReportLinkPageInfo::Create(*layout->Layout->Pages()[i],
                                                                               printer.DocumentDpi()));
+          // The copy holds the whole main text from its start: its positions are the document's.
+          FPageStarts = PageStarts(*layout->Layout, printer.ExportDocumentModel()->MainPieceTable());
+        }
         FDocumentPageCount = printer.PageCount();
         FDocumentDpi = printer.DocumentDpi();
       },
@@ -165,6 +182,7 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentModel& ADocumentModel) {
 void TdxRichEditDocumentReportLink::Build(TdxDocumentLayout& ALayout) {
   FReport.reset();
   FPageInfos.clear();
+  FPageStarts.clear();
   FDocumentPageCount = 0;
   FDocumentDpi = 0;
   auto* model = dynamic_cast<TdxDocumentModel*>(ALayout.DocumentModel());
@@ -176,9 +194,22 @@ void TdxRichEditDocumentReportLink::Build(TdxDocumentLayout& ALayout) {
   report->SetProgress(100);
   for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)
     FPageInfos.push_back(TdxRichEditControlReportLinkPageInfo::Create(*ALayout.Pages()[i], dpi));
+  FPageStarts = PageStarts(ALayout, model->MainPieceTable());
   FDocumentPageCount = std::max(1, ALayout.Pages().Count());
   FDocumentDpi = dpi;
   FReport = std::move(report);
+}
+
+int32_t TdxRichEditDocumentReportLink::PageIndexOfLogPosition(int32_t ALogPosition) const {
+  // The starts grow page by page; a page without main text holds none of it.
+  int32_t page = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(FPageStarts.size()); ++i) {
+    const int32_t start = FPageStarts[static_cast<size_t>(i)];
+    if (start < 0) continue;
+    if (start > ALogPosition) break;
+    page = i;
+  }
+  return page;
 }
 
 TdxPrinterPage TdxRichEditDocumentReportLink::PrinterPage(int32_t AIndex, TdxPrinterPageUnits AUnits) const {

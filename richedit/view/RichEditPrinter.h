@@ -113,6 +113,10 @@ class TdxRichEditDocumentReportLink {
   const std::vector<TdxRichEditControlReportLinkPageInfo>& PageInfos() const { return FPageInfos; }
   int32_t DocumentPageCount() const { return FDocumentPageCount; }
   int32_t DocumentDpi() const { return FDocumentDpi; }
+  // The printed page (0-based) that holds a position of the main text: the last page whose main
+  // text starts at or before it (a page without main text, one of floating objects alone, holds
+  // none). 0 before a build.
+  int32_t PageIndexOfLogPosition(int32_t ALogPosition) const;
   // The paper setting of page AIndex in the unit; an index outside the pages raises the
   // out-of-range error.
   TdxPrinterPage PrinterPage(int32_t AIndex,
@@ -121,6 +125,8 @@ class TdxRichEditDocumentReportLink {
  private:
   std::unique_ptr<TdxPrintingReport> FReport;
   std::vector<TdxRichEditControlReportLinkPageInfo> FPageInfos;
+  // Where each page's main text starts; -1 for a page without any.
+  std::vector<int32_t> FPageStarts;
   int32_t FDocumentPageCount = 0;
   int32_t FDocumentDpi = 0;
 };

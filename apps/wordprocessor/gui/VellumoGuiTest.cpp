@@ -911,7 +911,7 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
 }
 
 // Ctrl+P and Enter in the print dialog print the document (with no printer on the display's
-// machine, to the PDF file the dialog offers: the pages hold the document's words); the
+// machine, to the PDF file the dialog offers beside the document: the pages hold its words); the
 // quick-access bar's Print Preview shows the page with its text; printing changes nothing, so
 // closing asks nothing.
 TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
@@ -931,7 +931,7 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   QString pdf;
   WaitUntil(
       [&] {
-        QDirIterator it(Home, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Scratch.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
         if (it.hasNext()) {
           const QString found = it.next();
           if (pdftools::PageCount(found.toStdString()) > 0) pdf = found;
@@ -940,8 +940,8 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
       },
       30000, 100);
   ASSERT_FALSE(pdf.isEmpty()) << "nothing was printed";
-  EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("print.pdf"))
-      << "the job is not named after the document";
+  EXPECT_EQ(pdf, Scratch.filePath(QStringLiteral("print.pdf")))
+      << "the file is not offered beside the document";
   EXPECT_EQ(pdftools::PageCount(pdf.toStdString()), 1);
   EXPECT_NE(pdftools::PageText(pdf.toStdString()).find(kFirstWords), std::string::npos)
       << pdftools::PageText(pdf.toStdString());

@@ -15,6 +15,7 @@
 #include "apps/wordprocessor/VellumoStatusPanels.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -23,6 +24,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ TEST(TVellumoStatusPanels, FieldCodesAreNoTextOfTheLanguage) {
   const int32_t end = table.DocumentEndLogPosition();
   const String plain = table.GetPlainText(0, end);
   const String visible = dxVellumoVisibleText(table, 0, end);
-  ASSERT_EQ(visible.size(), plain.size());
+  ASSERT_EQ(visible.size(), static_cast<size_t>(end)) << "one character a position";
   EXPECT_EQ(visible.find(u"PAGE"), String::npos) << QString::fromStdU16String(visible).toStdString();
   EXPECT_NE(visible.find(u"Страница"), String::npos);
   EXPECT_NE(visible.find(u"1"), String::npos) << "the results stay";
@@ -95,6 +97,99 @@ TEST(TVellumoStatusPanels, FieldCodesAreNoTextOfTheLanguage) {
   // A part of the range, starting inside a code.
   const String part = dxVellumoVisibleText(table, at(u"NUMPAGES") + 2, 6);
   EXPECT_FALSE(dxVellumoHasLetter(part)) << QString::fromStdU16String(part).toStdString();
+}
+
+// Figures and their captions, "Рисунок 1" and on, each a label and a SEQ field after a picture:
+// the picture and each result's end mark are positions without plain text, and the codes stay
+// blanked where they stand however many come before. Read as plain text, every one moved the
+// blanking a character on, and from the second caption on the code's "SE" spoke for the caption.
+TEST(TVellumoStatusPanels, CaptionsAfterPicturesReadInTheirLabelsLanguage) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  const std::unique_ptr<TdxOfficeImage> picture = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(4, 2, 0xFF102030u), platform::PictureKind::Png));
+  ASSERT_NE(picture, nullptr);
+  std::vector<int32_t> ends;  // each caption's end, where the caret stands after it is inserted
+  for (int32_t n = 1; n <= 4; ++n) {
+    if (n > 1) table.InsertParagraph(table.DocumentEndLogPosition());
+    ASSERT_NE(table.InsertInlinePicture(table.DocumentEndLogPosition(), *picture), nullptr);
+    table.InsertParagraph(table.DocumentEndLogPosition());
+    const String code = u"SEQ Figure \\* ARABIC";
+    table.InsertText(table.DocumentEndLogPosition(), u"Рисунок " + code + String(1, Char(u'0' + n)));
+    const int32_t codeAt = table.DocumentEndLogPosition() - static_cast<int32_t>(code.size()) - 1;
+    table.CreateFieldWithResult(codeAt, codeAt + static_cast<int32_t>(code.size()), 1);
+    ends.push_back(table.DocumentEndLogPosition());
+  }
+  const int32_t end = table.DocumentEndLogPosition();
+  const String visible = dxVellumoVisibleText(table, 0, end);
+  ASSERT_EQ(visible.size(), static_cast<size_t>(end));
+  EXPECT_EQ(visible.find_first_of(u"SEQFigureARABIC"), String::npos)
+      << QString::fromStdU16String(visible).toStdString();
+  for (const Char digit : {u'1', u'2', u'3', u'4'})
+    EXPECT_NE(visible.find(digit), String::npos) << "the result " << char(digit) << " stays";
+  for (const int32_t at : ends) {
+    SCOPED_TRACE(at);
+    // As the panel reads it: the reach around the caret, which starts after a picture or a field.
+    for (const int32_t from : {0, std::max(0, at - 12), std::max(0, at - 30)}) {
+      const String around = dxVellumoVisibleText(table, from, end - from);
+      ASSERT_EQ(around.size(), static_cast<size_t>(end - from));
+      EXPECT_EQ(around, visible.substr(static_cast<size_t>(from))) << from;
+      EXPECT_EQ(dxVellumoTextLanguage(around, at - from), 1049u) << from;
+    }
+  }
+  EXPECT_EQ(dxVellumoVisibleText(table, end - 2, 100).size(), 3u) << "clipped at the final paragraph mark";
+  EXPECT_TRUE(dxVellumoVisibleText(table, end + 5, 3).empty());
+}
+
+// The same through the window: Вставка > Название for each of three pictures, the caret after
+// each new "Рисунок N" and on words typed after it.
+TEST(TVellumoStatusPanels, TheWindowsFigureCaptionsAreRussian) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  std::unique_ptr<TFormVellumo> form = MakeTestForm(scratch);
+  form->Prepare({});
+  TdxRichEditControl& editor = form->RichEdit();
+  editor.setFocus();
+  const auto settle = [&] {
+    editor.FlushPendingTextInput();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    form->StatusPanels().Refresh();
+  };
+  // Key events with their text, as a Russian keyboard gives them.
+  const auto type = [&](const QString& AText) {
+    for (const QChar ch : AText) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&editor, &release);
+    }
+    settle();
+  };
+  const std::unique_ptr<TdxOfficeImage> picture = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(40, 20, 0xFF102030u), platform::PictureKind::Png));
+  ASSERT_NE(picture, nullptr);
+  TdxDocumentModel& model = *editor.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  for (int32_t n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    type(QStringLiteral("Схема узла ") + QString::number(n));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    settle();
+    main.InsertInlinePicture(model.Selection()->End(), *picture);
+    QTest::keyClick(&editor, Qt::Key_End);
+    settle();
+    editor.InnerControl()->CreateCommand(TdxRichEditCommandId::InsertFigureCaption)->Execute();
+    settle();
+    ASSERT_NE(QString::fromStdU16String(main.GetPlainText(0, main.DocumentEndLogPosition()))
+                  .indexOf(QStringLiteral("Рисунок ")),
+              -1);
+    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), "русский") << "after the caption";
+    type(QStringLiteral(" 2024"));
+    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), "русский") << "after its digits";
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    settle();
+  }
 }
 
 // A footer of the page number alone has no letter: the document's language is shown.

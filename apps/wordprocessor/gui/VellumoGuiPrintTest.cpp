@@ -1,0 +1,315 @@
+// The word processor end to end on printing, under the Russian locale: the print dialog offers a
+// PDF file named after the document, beside it, however the document got its name (saved under
+// a name of its own, saved again under another, opened from the recent list) and whichever way
+// the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print); and a
+// report of several pages with tables and a header, whose print preview shows as many pages as
+// the status bar counts and opens at the caret's page (see VellumoGuiTestSupport.h).
+#include <QSpinBox>
+#include <QToolBar>
+
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "platform/printing/qt/ReportPreview.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/view/RichEditPrinter.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+class TVellumoGuiPrintTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  void SetUp() override {
+    TVellumoGuiRussianLocaleTest::SetUp();
+    if (IsSkipped()) return;
+    Home = Scratch.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(Home));
+    Documents = Scratch.filePath(QStringLiteral("Документы"));
+    ASSERT_TRUE(QDir().mkpath(Documents));
+  }
+
+  // Every PDF file under the scratch folder (the home folder and the documents' folder).
+  QStringList PdfFiles() const {
+    QStringList files;
+    QDirIterator it(Scratch.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+  }
+
+  // The print dialog that AAsk opens is taken as it comes (with no printer on the display's
+  // machine it offers a PDF file): the file written, once it reads as a PDF; empty when no dialog
+  // came up or nothing was printed (the test has failed then).
+  QString PrintToOfferedFile(const std::function<void()>& AAsk) {
+    const QStringList before = PdfFiles();
+    AAsk();
+    const QStringList dialogs = WaitForWindows(QStringLiteral("^(Print|Печать)$"), 30000);
+    EXPECT_FALSE(dialogs.isEmpty()) << "no print dialog came up";
+    if (dialogs.isEmpty()) return {};
+    SaveShot(WindowShot(Geometry(dialogs.first())), "vellumo-print-offered.png");
+    Key(dialogs.first(), {QStringLiteral("Return")});
+    QString written;
+    WaitUntil(
+        [&] {
+          for (const QString& file : PdfFiles())
+            if (!before.contains(file) && pdftools::PageCount(file.toStdString()) > 0) written = file;
+          return !written.isEmpty();
+        },
+        30000, 100);
+    EXPECT_FALSE(written.isEmpty()) << "nothing was printed";
+    return written;
+  }
+
+  // Ctrl+S or F12 on the window, and APath typed into the file dialog that comes up; the window's
+  // title names the file once it is saved (call it under ASSERT_NO_FATAL_FAILURE).
+  void SaveAs(QProcess& AProgram, const QString& AWindow, const QString& AKey, const QString& APath) {
+    const QStringList before = ProcessWindows(AProgram.processId());
+    Key(AWindow, {AKey});
+    const QString dialog = WaitForWindowBeyond(AProgram.processId(), before, 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << AKey.toStdString() << " opened no file dialog";
+    Focus(dialog);
+    WaitForSettledScreen();
+    Type(dialog, APath);
+    Key(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitForWindowGone(dialog, AProgram.processId())) << "the file dialog stayed open";
+    QString title = QFileInfo(APath).fileName();
+    title.replace(QLatin1Char('.'), QStringLiteral("\\."));
+    ASSERT_TRUE(WaitForTitle(AWindow, QLatin1Char('^') + title + QStringLiteral(" - Scrivora$")))
+        << "the window is \"" << WindowName(AWindow).toStdString() << "\"";
+  }
+
+  // The place of a backstage button (by its caption) in the program's window, and the File
+  // button's, from the same window made here.
+  std::pair<QPoint, QPoint> BackstageButton(const QSize& AWindowSize, const QString& ACaption) {
+    return BackstagePlaces(AWindowSize, [&](TFormVellumo& AForm) {
+      for (QPushButton* button : AForm.BackstageView().findChildren<QPushButton*>())
+        if (button->text() == ACaption && button->isVisible())
+          return button->mapTo(&AForm, button->rect().center());
+      return QPoint(-1, -1);
+    });
+  }
+
+  QString Documents;
+};
+
+// A new document saved under a Cyrillic name, then printed with Ctrl+P; saved again under another
+// name with F12 and printed from the print preview's own Print: each time the dialog offers the
+// document's own name with .pdf, in the document's folder.
+TEST_F(TVellumoGuiPrintTest, ThePrintDialogOffersTheSavedDocumentsNameBesideIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  ASSERT_FALSE(WaitForPaintedWindow(bounds).isNull());
+  Type(window, QStringLiteral("Годовой отчёт"));
+
+  const QString first = QDir(Documents).filePath(QStringLiteral("Отчёт за год.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, window, QStringLiteral("ctrl+s"), first));
+  const QString printed = PrintToOfferedFile([&] { Key(window, {QStringLiteral("ctrl+p")}); });
+  EXPECT_EQ(printed.toStdString(),
+            QDir(Documents).filePath(QStringLiteral("Отчёт за год.pdf")).toStdString());
+  if (!printed.isEmpty()) {
+    EXPECT_NE(pdftools::PageText(printed.toStdString()).find("Годовой отчёт"), std::string::npos)
+        << pdftools::PageText(printed.toStdString());
+  }
+
+  const QString second = QDir(Documents).filePath(QStringLiteral("Смета.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, window, QStringLiteral("F12"), second));
+  const auto [fileButton, previewButton] =
+      BackstageButton(bounds.size(), QStringLiteral("Предварительный просмотр"));
+  ASSERT_GE(previewButton.x(), 0) << "the backstage view has no Print Preview button";
+  Click(window, fileButton);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  Click(window, previewButton);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+  // The preview's Print is on Ctrl+P too, as its tool button's tip says.
+  const QString fromPreview = PrintToOfferedFile([&] { Key(previews.first(), {QStringLiteral("ctrl+p")}); });
+  EXPECT_EQ(fromPreview.toStdString(), QDir(Documents).filePath(QStringLiteral("Смета.pdf")).toStdString());
+  Key(previews.first(), {QStringLiteral("Escape")});
+  EXPECT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+  QuitSaved(window, program);
+}
+
+// A document opened from the backstage view's recent list and printed with its Print button: the
+// dialog offers the document's name beside it.
+TEST_F(TVellumoGuiPrintTest, ADocumentOpenedFromTheRecentListPrintsUnderItsName) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Протокол.docx"));
+  {
+    TdxRichEditControl control;
+    static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable())
+        ->InsertText(0, u"Протокол собрания");
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  {
+    // Opened once, so that the recent list names it.
+    TShownDocument shown;
+    ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+    QuitSaved(shown.Window, *Programs.back());
+  }
+  const QString recentList = Scratch.filePath(QStringLiteral("config/Stelvane/VRecentDocuments.ini"));
+  ASSERT_TRUE(QDir().mkpath(Scratch.filePath(QStringLiteral("layout-config/Stelvane"))));
+  QFile::remove(Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini")));
+  ASSERT_TRUE(QFile::copy(recentList,
+                          Scratch.filePath(QStringLiteral("layout-config/Stelvane/VRecentDocuments.ini"))));
+
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  const QImage empty = WaitForPaintedWindow(bounds);
+  ASSERT_FALSE(empty.isNull());
+  const auto [fileButton, entry] = BackstagePlaces(bounds.size(), [&](TFormVellumo& AForm) {
+    TdxRibbonGalleryGroup& recent = AForm.RecentDocumentsGallery();
+    if (!recent.isVisible() || recent.ItemCount() == 0) return QPoint(-1, -1);
+    return recent.viewport()->mapTo(&AForm, recent.visualItemRect(recent.item(0)).center());
+  });
+  ASSERT_GE(entry.x(), 0) << "the backstage view shows no recent document";
+  Click(window, fileButton);
+  ASSERT_FALSE(WaitForWindowShot(bounds, [&](const QImage& AShot) { return AShot != empty; }).isNull());
+  Click(window, entry);
+  ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^Протокол\\.docx - Scrivora$")))
+      << "the window is \"" << WindowName(window).toStdString() << "\"";
+  const QImage opened = WaitForPaintedWindow(bounds);
+  const auto [fileAgain, printButton] = BackstageButton(bounds.size(), QStringLiteral("Печать"));
+  ASSERT_GE(printButton.x(), 0) << "the backstage view has no Print button";
+  const QString printed = PrintToOfferedFile([&] {
+    Click(window, fileAgain);
+    WaitForWindowShot(bounds, [&](const QImage& AShot) { return AShot != opened; });
+    Click(window, printButton);
+  });
+  EXPECT_EQ(printed.toStdString(), QDir(Documents).filePath(QStringLiteral("Протокол.pdf")).toStdString());
+  QuitSaved(window, program);
+}
+
+// A report as users write them: a header, paragraphs of 5 to 64 words in the new document's
+// spacing, a table after every seventh paragraph, and each seventh paragraph starting a page (the
+// screen, which lays out in 1/300 inch, and print, in twips, break its pages alike).
+QString WriteReport(const QString& APath) {
+  static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
+                                          u"на",       u"и",       u"в",       u"показатели",
+                                          u"компании", u"report",  u"sales",   u"выручка"};
+  uint32_t state = 2;
+  const auto next = [&](uint32_t AModulus) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % AModulus;
+  };
+  TdxRichEditControl writer;
+  TdxDocumentModel& model = *writer.DocumentModel();
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  std::vector<int32_t> chapters;  // the paragraphs that start a page
+  for (int32_t p = 0; p < 40; ++p) {
+    if (p > 0) main.InsertParagraph(main.DocumentEndLogPosition());
+    if (p % 7 == 0 && p > 0) chapters.push_back(main.Paragraphs()->Count() - 1);
+    String text;
+    for (uint32_t w = 0, count = 5 + next(60); w < count; ++w)
+      text += (w > 0 ? u" " : u"") + String(words[next(12)]);
+    main.InsertText(main.DocumentEndLogPosition(), text);
+    if (p % 7 == 6) {
+      main.InsertParagraph(main.DocumentEndLogPosition());
+      main.InsertTable(main.DocumentEndLogPosition(), 3, 3, 3000);
+    }
+  }
+  // Once the text is written: a paragraph made by splitting another takes its properties.
+  for (const int32_t index : chapters)
+    main.Paragraphs()->GetItem(index)->ParagraphProperties()->SetPageBreakBefore(true);
+  TdxSection& section = *model.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, u"Годовой отчёт компании");
+  writer.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+  return APath;
+}
+
+// The report opened, the caret sent to its end with Ctrl+End: the status bar names the last page
+// of as many as print, the preview opens at that page of that many, and its Print writes them.
+TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaretsPage) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = WriteReport(QDir(Documents).filePath(QStringLiteral("Годовой отчёт.docx")));
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  const auto& [window, bounds, opened] = shown;
+  QProcess& program = *Programs.back();
+  Key(window, {QStringLiteral("ctrl+End")});
+
+  // The quick-access bar's Print Preview, and Print in the preview: the pages that print.
+  QPoint previewItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
+      if (button->text() == QStringLiteral("Предварительный просмотр"))
+        previewItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
+  Click(window, previewItem);
+  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+  const QRect previewBounds = Geometry(previews.first());
+  const QString printed = PrintToOfferedFile([&] { Key(previews.first(), {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const int pages = pdftools::PageCount(printed.toStdString());
+  ASSERT_GE(pages, 4);
+  EXPECT_NE(pdftools::PageText(printed.toStdString(), pages).find("Годовой отчёт компании"),
+            std::string::npos)
+      << "the last printed page has no header";
+
+  // The preview's page box and page count, as the same preview made here shows page N of N.
+  QImage box, count;
+  QPoint boxAt, countAt;
+  {
+    TdxReportPreviewDialog dialog;
+    dialog.resize(previewBounds.size());
+    TdxRichEditControl reader;
+    reader.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+    auto link = std::make_shared<TdxRichEditDocumentReportLink>();
+    link->Build(*reader.DocumentModel());
+    TdxReportPreviewSource source;
+    for (int32_t i = 0; i < static_cast<int32_t>(link->PageInfos().size()); ++i)
+      source.Pages.push_back(link->PrinterPage(i));
+    source.Report = link->Report();
+    source.ReportDpi = link->DocumentDpi();
+    source.Owner = link;
+    dialog.Preview().SetSource(std::move(source));
+    ASSERT_EQ(dialog.Preview().PageCount(), pages) << "the preview made here pages otherwise";
+    dialog.Preview().SetCurrentPage(pages - 1);
+    dialog.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QSpinBox& spin = dialog.Preview().PageBox();
+    box = spin.grab().toImage();
+    boxAt = spin.mapTo(&dialog, QPoint(0, 0));
+    for (QLabel* label : dialog.Preview().ToolBar().findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().isEmpty()) {
+        count =
+            label
+                ->grab(QRect(QPoint(0, 0), QSize(label->fontMetrics().horizontalAdvance(label->text()) + 8,
+                                                 label->height())))
+                .toImage();
+        countAt = label->mapTo(&dialog, QPoint(0, 0));
+      }
+  }
+  ASSERT_FALSE(box.isNull() || count.isNull());
+  const QImage previewShot = WindowShot(previewBounds.intersected(QRect(0, 0, 1280, 800)));
+  SaveShot(previewShot, "vellumo-preview-last-page.png");
+  EXPECT_LE(PictureMismatch(previewShot, count, countAt.y()), 3)
+      << "the preview does not count " << pages << " pages";
+  EXPECT_LE(PictureMismatch(previewShot, box, boxAt.y()), 3) << "the preview does not open at page " << pages;
+  Key(previews.first(), {QStringLiteral("Escape")});
+  ASSERT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+
+  // The status bar: the caret's page, the last, of as many as print.
+  const auto pictures =
+      PanelPictures(bounds.size(), {QStringLiteral("Страница %1 из %1").arg(pages), QString(), QString()});
+  bool held = false;
+  const QImage status = WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        return PictureMismatch(AShot, pictures.front().Image, pictures.front().Place.top()) <= 3;
+      },
+      &held);
+  SaveShot(status, "vellumo-status-last-page.png");
+  EXPECT_TRUE(held) << "the status bar does not show page " << pages << " of " << pages;
+  QuitSaved(window, program);
+}
+
+}  // namespace

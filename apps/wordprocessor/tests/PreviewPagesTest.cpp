@@ -1,0 +1,192 @@
+// The print preview opens at the printed page that holds the caret: in the main text, in a
+// table and in a header; where the screen's pages break as the printed ones (chapters that each
+// start a page), at the page the status bar names, of as many pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/wordprocessor/FormVellumo.h"
+#include "apps/wordprocessor/VellumoStatusPanels.h"
+#include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/printing/qt/ReportPreview.h"
+#include "richedit/control/InnerRichEditControl.h"
+#include "richedit/control/qt/RichEditControl.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/view/BackgroundFormatter.h"
+
+namespace {
+
+const ::testing::Environment* const PreviewApplication =
+    ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
+
+// A report as users write them: a header, paragraphs of 5 to 64 words in the new document's
+// spacing, and a table of three by three after every seventh paragraph; the words come from a
+// fixed list in an order the seed gives. With AChapters, each seventh paragraph starts a page and
+// none of the chapters fills one.
+void WriteReport(const QString& APath, int32_t AParagraphs, uint32_t ASeed, bool AChapters = false) {
+  static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
+                                          u"на",       u"и",       u"в",       u"показатели",
+                                          u"компании", u"report",  u"sales",   u"выручка"};
+  uint32_t state = ASeed;
+  const auto next = [&](uint32_t AModulus) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % AModulus;
+  };
+  TdxRichEditControl writer;
+  TdxDocumentModel& model = *writer.DocumentModel();
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  std::vector<int32_t> chapters;  // the paragraphs that start a page
+  for (int32_t p = 0; p < AParagraphs; ++p) {
+    if (p > 0) main.InsertParagraph(main.DocumentEndLogPosition());
+    if (AChapters && p % 7 == 0 && p > 0) chapters.push_back(main.Paragraphs()->Count() - 1);
+    String text;
+    for (uint32_t w = 0, count = 5 + next(60); w < count; ++w)
+      text += (w > 0 ? u" " : u"") + String(words[next(12)]);
+    main.InsertText(main.DocumentEndLogPosition(), text);
+    if (p % 7 == 6) {
+      main.InsertParagraph(main.DocumentEndLogPosition());
+      main.InsertTable(main.DocumentEndLogPosition(), 3, 3, 3000);
+    }
+  }
+  // Once the text is written: a paragraph made by splitting another takes its properties.
+  for (const int32_t index : chapters)
+    main.Paragraphs()->GetItem(index)->ParagraphProperties()->SetPageBreakBefore(true);
+  TdxSection& section = *model.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, u"Годовой отчёт компании");
+  writer.SaveDocument(dxFromQString(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+class TPreviewPagesTest : public ::testing::Test {
+ protected:
+  void Open(const QString& APath) {
+    Form = MakeTestForm(Scratch);
+    Form->Prepare({APath});
+    Settle();
+  }
+  void Settle() {
+    Form->RichEdit().InnerControl()->Formatter()->WaitForPrimaryLayoutComplete();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    Form->StatusPanels().Refresh();
+  }
+  void Select(int32_t APosition) {
+    TdxDocumentModel& model = *Form->RichEdit().DocumentModel();
+    model.BeginUpdate();
+    model.Selection()->SetStart(APosition);
+    model.Selection()->SetEnd(APosition);
+    model.EndUpdate();
+    // A step right and back, as keys move the caret: the view brings the caret's page on the
+    // screen, where the status bar reads it.
+    QTest::keyClick(&Form->RichEdit(), Qt::Key_Right);
+    QTest::keyClick(&Form->RichEdit(), Qt::Key_Left);
+    Settle();
+  }
+  // The preview as the window opens it: its page count and the page it shows (1-based).
+  std::pair<int32_t, int32_t> Preview() {
+    std::pair<int32_t, int32_t> shown{-1, -1};
+    Form->OnPrintPreview = [&](TdxReportPreviewDialog& ADialog) {
+      shown = {ADialog.Preview().PageCount(), ADialog.Preview().CurrentPage() + 1};
+    };
+    Form->ShowPrintPreview();
+    return shown;
+  }
+  std::string StatusPage() const { return Form->StatusPanels().PagePanel().text().toStdString(); }
+  static std::string PageText(int32_t APage, int32_t APages) {
+    return "Страница " + std::to_string(APage) + " из " + std::to_string(APages);
+  }
+  TdxPieceTable& Body() const {
+    return *static_cast<TdxPieceTable*>(Form->RichEdit().DocumentModel()->MainPieceTable());
+  }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormVellumo> Form;
+};
+
+// Long reports, whose printed pages (laid out in twips) can break a line or two before the
+// screen's: the preview opens at page 1 with the caret at the start, at the last printed page
+// with the caret at the end, and in the middle and in a table's cell at the printed page that
+// holds the caret, the status bar's page or, where the print broke earlier, the one after it.
+TEST_F(TPreviewPagesTest, ThePreviewOpensAtThePrintedPageThatHoldsTheCaret) {
+  struct TCase {
+    int32_t Paragraphs;
+    uint32_t Seed;
+  };
+  for (const TCase& c : {TCase{40, 2}, TCase{80, 2}, TCase{120, 3}}) {
+    SCOPED_TRACE(std::to_string(c.Paragraphs) + " paragraphs, seed " + std::to_string(c.Seed));
+    const QString path = Scratch.filePath(QStringLiteral("report.docx"));
+    WriteReport(path, c.Paragraphs, c.Seed);
+    Open(path);
+    const auto [printed, first] = Preview();
+    ASSERT_GT(printed, c.Paragraphs / 12);
+    EXPECT_EQ(first, 1);
+    const TdxParagraphCollection& paragraphs = *Body().Paragraphs();
+    int32_t cell = -1;
+    for (int32_t i = paragraphs.Count() / 2; i < paragraphs.Count() && cell < 0; ++i)
+      if (paragraphs.GetItem(i)->GetCell() != nullptr) cell = paragraphs.GetItem(i)->LogPosition();
+    ASSERT_GE(cell, 0);
+    for (const int32_t at : {paragraphs.GetItem(paragraphs.Count() * 3 / 5)->LogPosition() + 3, cell}) {
+      SCOPED_TRACE(at);
+      Select(at);
+      const int32_t screenPage = Form->StatusPanels().CaretPage() + 1;
+      ASSERT_GT(screenPage, 1);
+      const auto [pages, page] = Preview();
+      EXPECT_EQ(pages, printed);
+      EXPECT_GE(page, screenPage);
+      EXPECT_LE(page, screenPage + 1);
+    }
+    Select(Body().DocumentEndLogPosition());
+    EXPECT_EQ(Preview(), std::make_pair(printed, printed));
+    Form.reset();
+  }
+}
+
+// Chapters that each start a page: the screen's pages are the printed ones, and the preview
+// counts the status bar's pages and opens at the page it names, at each chapter, in a table and
+// in the header of the last page.
+TEST_F(TPreviewPagesTest, ThePreviewOpensAtTheStatusBarsPageOfAsManyPages) {
+  const QString path = Scratch.filePath(QStringLiteral("chapters.docx"));
+  WriteReport(path, 42, 5, true);
+  Open(path);
+  const auto [pages, first] = Preview();
+  ASSERT_EQ(pages, 6);
+  EXPECT_EQ(StatusPage(), PageText(1, pages));
+  EXPECT_EQ(first, 1);
+  const TdxParagraphCollection& paragraphs = *Body().Paragraphs();
+  std::vector<int32_t> places;
+  for (int32_t i = 1; i < paragraphs.Count(); ++i) {
+    const TdxParagraph& paragraph = *paragraphs.GetItem(i);
+    if (paragraph.ParagraphProperties()->PageBreakBefore()) places.push_back(paragraph.LogPosition() + 4);
+    if (paragraph.GetCell() != nullptr && places.size() == 3) places.push_back(paragraph.LogPosition());
+  }
+  places.push_back(Body().DocumentEndLogPosition());
+  ASSERT_GE(places.size(), 6u);
+  for (const int32_t at : places) {
+    SCOPED_TRACE(at);
+    Select(at);
+    const std::string status = StatusPage();
+    const auto [shownPages, page] = Preview();
+    EXPECT_EQ(PageText(page, shownPages), status);
+  }
+  ASSERT_EQ(StatusPage(), PageText(pages, pages));
+  Form->RichEdit().InnerControl()->CreateCommand(TdxRichEditCommandId::EditPageHeader)->Execute();
+  Settle();
+  ASSERT_NE(Form->RichEdit().DocumentModel()->ActivePieceTable(),
+            Form->RichEdit().DocumentModel()->MainPieceTable());
+  EXPECT_EQ(StatusPage(), PageText(pages, pages));
+  EXPECT_EQ(Preview(), std::make_pair(pages, pages));
+}
+
+}  // namespace

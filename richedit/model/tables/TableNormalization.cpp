@@ -366,7 +366,7 @@ void TdxTable::InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavi
   // Neither the columns' width nor the place's given (a table the API or a reader adds without
   // widths): the columns share the width the text has there, as other word processors lay such a
   // table out, and never come out one letter wide.
-  const int32_t outer = AOuterColumnWidth > 0 ? AOuterColumnWidth : TextWidthAround(*this);
+  const int32_t outer = IsCellWidthDefined(AOuterColumnWidth) ? AOuterColumnWidth : TextWidthAround(*this);
   int32_t width = GetTableWidth(outer, AMatchHorizontalTableIndentsToTextEdge);
   if (AMatchHorizontalTableIndentsToTextEdge) width = converter.ToLayoutUnits(width);
   const std::vector<int32_t> widths = DistributeWidthsToAllColumns(width, FindTotalColumnsCountInTable());

@@ -42,6 +42,10 @@ TdxPrevNextPageCommandBase::CreateEnsureCaretVisibleVerticallyCommand() const {
 }
 
 int32_t TdxPrevNextPageCommandBase::ChangePosition(const TdxDocumentModelPosition& APosition) {
+  // The pages are the main text's: in a header, a footer or a text box the next or previous page
+  // has nothing further of that story, whose end or start the caret goes to.
+  if (TdxPieceTable* pieceTable = PieceTable(); pieceTable != nullptr && !pieceTable->IsMain())
+    return MovesDown() ? DocumentEnd() : 0;
   TdxCaretPosition* caret = CaretPosition();
   TdxRichEditView* view = ActiveView();
   if (!caret || !view || !view->DocumentLayout() || !caret->Position().IsValid(TdxLayoutDetailsLevel::Page) ||
@@ -79,6 +83,9 @@ int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhy
     request.Accuracy = view->DefaultHitTestPageAccuracy();
     const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, false);
     if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return -1;
+    // Beside a text box the hit falls to the story under the point (the main text, a header):
+    // its characters are no positions of the story the caret is in.
+    if (hit->PieceTable() != pieceTable) return -1;
     return hit->Character()->GetFirstPosition(pieceTable).LogPosition();
   };
   const int32_t found = hitTest(APhysicalPoint);
@@ -146,9 +153,15 @@ void TdxPrevNextScreenCommandBase::ChangeSelection(TdxSelection& ASelection) {
   }
   view->ScrollVertically(adapter.Value());
   const int32_t target = PositionAtPhysicalPoint(point);
-  // Nothing under the point (the pages there are still being laid out): the view has scrolled,
-  // the caret stays.
-  if (target < 0) return;
+  if (target < 0) {
+    // A header, a footer or a text box the screen has left: the caret goes to that story's end
+    // (or start), as a screen move that has nowhere further to go in it.
+    TdxPieceTable* pieceTable = PieceTable();
+    if (pieceTable != nullptr && !pieceTable->IsMain()) TdxMovementCommandBase::ChangeSelection(ASelection);
+    // Nothing of the main text under the point (its pages are still being laid out): the view
+    // has scrolled, the caret stays.
+    return;
+  }
   // The last screen scrolls by less than a screen and may leave the caret's line where it was:
   // the caret then goes on to the document's end (or start), as a screen move always moves it.
   if (MovesDown() ? target <= ASelection.End() : target >= ASelection.End()) {

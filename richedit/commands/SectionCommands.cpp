@@ -16,10 +16,10 @@
 
 TdxSection* GetActiveSectionBySelectionEnd(const TdxDocumentModel& ADocumentModel) {
   const TdxSimplePieceTable* active = ADocumentModel.ActivePieceTable();
-  if (active != nullptr && active->ContentType() != nullptr && active->ContentType()->IsHeaderFooter())
-    return ADocumentModel.GetActiveSection();
-  if (ADocumentModel.Selection() == nullptr || ADocumentModel.Sections()->Count() == 0) return nullptr;
-  const int32_t index = ADocumentModel.FindSectionIndex(ADocumentModel.Selection()->End());
+  if (active == nullptr || ADocumentModel.Selection() == nullptr || ADocumentModel.Sections()->Count() == 0)
+    return nullptr;
+  // A header's or a text box's positions are no main text positions: the story knows its section.
+  const int32_t index = ADocumentModel.FindSectionIndexInStory(*active, ADocumentModel.Selection()->End());
   return index < 0 || index >= ADocumentModel.Sections()->Count() ? nullptr
                                                                   : ADocumentModel.GetSection(index);
 }

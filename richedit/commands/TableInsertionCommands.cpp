@@ -179,8 +179,12 @@ int32_t TdxInsertTableCoreCommand::CalculateOuterColumnWidth() {
   }
   // Without a view the section of the selection's end tells the width of its text columns: the
   // first column of a section with columns of their own, else the space between the margins
-  // shared by the equal columns.
-  const int32_t index = model->FindSectionIndex(std::clamp(DocumentSelection()->End(), 0, DocumentEnd()));
+  // shared by the equal columns. A header's or a text box's section is the one its story
+  // belongs to.
+  TdxPieceTable* story = GetActivePieceTable();
+  if (story == nullptr) return 0;
+  const int32_t index =
+      model->FindSectionIndexInStory(*story, std::clamp(DocumentSelection()->End(), 0, DocumentEnd()));
   if (index < 0 || index >= model->Sections()->Count()) return 0;
   const TdxSection* section = model->GetSection(index);
   const int32_t text = section->Page()->Width() - section->Margins()->Left() - section->Margins()->Right();

@@ -10,6 +10,7 @@
 #include "platform/text/CharClass.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -35,6 +36,56 @@ uint32_t KeyboardTickCount() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
+}
+
+// A selected floating object and typing
+
+namespace {
+
+// The anchor run of the selected floating object; none when no floating object is selected.
+const TdxFloatingObjectAnchorRun* SelectedAnchor(const TdxDocumentModel& AModel) {
+  const auto* selection = dynamic_cast<const TdxSelection*>(AModel.Selection());
+  if (selection == nullptr || !selection->IsFloatingObjectSelected()) return nullptr;
+  auto* table = static_cast<TdxPieceTable*>(selection->PieceTable());
+  const TdxDocumentModelPosition at =
+      TdxDocumentModelPosition::LogPositionToModelPosition(table, selection->NormalizedStart());
+  return dynamic_cast<const TdxFloatingObjectAnchorRun*>(table->Runs()->GetItem(at.RunIndex()));
+}
+
+}  // namespace
+
+TdxTextBoxContentType* SelectedTextBoxStory(const TdxDocumentModel& AModel) {
+  const TdxFloatingObjectAnchorRun* anchor = SelectedAnchor(AModel);
+  const auto* box =
+      anchor ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()) : nullptr;
+  return box ? box->StoryTextBox() : nullptr;
+}
+
+bool IsSelectedObjectClosedToText(const TdxDocumentModel& AModel) {
+  return SelectedAnchor(AModel) != nullptr && SelectedTextBoxStory(AModel) == nullptr;
+}
+
+bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable) {
+  if (SelectedAnchor(AModel) == nullptr) return true;
+  // A selected picture, shape or text box (its handles shown) is no text to type over: what is
+  // typed goes after a text box's text, where a user who starts typing at a selected box wants
+  // it, and nowhere for a picture or a shape. Delete and Backspace still remove the object.
+  TdxTextBoxContentType* story = SelectedTextBoxStory(AModel);
+  auto* text = story ? static_cast<TdxPieceTable*>(story->PieceTable()) : nullptr;
+  if (!text || !AEditable) return false;
+  // A box of a header stays edited in the section its header was opened in.
+  AModel.SetActivePieceTable(text, AModel.GetActiveSection());
+  const int32_t end = text->DocumentEndLogPosition();
+  AModel.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        auto* caret = static_cast<TdxSelection*>(AModel.Selection());
+        caret->ClearMultiSelection();
+        caret->SetStart(end);
+        caret->SetEnd(end);
+      },
+      [&AModel] { AModel.EndUpdate(); });
+  return true;
 }
 
 // TdxRichEditKeyboardCustomHandler
@@ -166,33 +217,7 @@ bool TdxRichEditKeyboardDefaultHandler::TypesText(TdxRichEditCommandId AId) {
 bool TdxRichEditKeyboardDefaultHandler::PrepareSelectionForTyping() {
   TdxInnerRichEditControl* inner = Controller() ? Controller()->InnerControl() : nullptr;
   TdxDocumentModel* model = inner ? inner->DocumentModel() : nullptr;
-  auto* selection = model ? static_cast<TdxSelection*>(model->Selection()) : nullptr;
-  if (!selection || !selection->IsFloatingObjectSelected()) return true;
-  // A selected picture, shape or text box (its handles shown) is no text to type over: what is
-  // typed goes after a text box's text, where a user who starts typing at a selected box wants
-  // it, and nowhere for a picture or a shape. Delete and Backspace still remove the object.
-  auto* table = static_cast<TdxPieceTable*>(selection->PieceTable());
-  const TdxDocumentModelPosition at =
-      TdxDocumentModelPosition::LogPositionToModelPosition(table, selection->NormalizedStart());
-  const auto* anchor = dynamic_cast<const TdxFloatingObjectAnchorRun*>(table->Runs()->GetItem(at.RunIndex()));
-  const auto* box =
-      anchor ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(anchor->Content()) : nullptr;
-  // A box of a chain takes the text at the end of the story the chain shows.
-  TdxTextBoxContentType* story = box ? box->StoryTextBox() : nullptr;
-  auto* text = story ? static_cast<TdxPieceTable*>(story->PieceTable()) : nullptr;
-  if (!text || !inner->IsEditable()) return false;
-  model->SetActivePieceTable(text, nullptr);
-  const int32_t end = text->DocumentEndLogPosition();
-  model->BeginUpdate();
-  platform::TryFinally(
-      [&] {
-        auto* caret = static_cast<TdxSelection*>(model->Selection());
-        caret->ClearMultiSelection();
-        caret->SetStart(end);
-        caret->SetEnd(end);
-      },
-      [model] { model->EndUpdate(); });
-  return true;
+  return model == nullptr || ::PrepareSelectionForTyping(*model, inner->IsEditable());
 }
 
 std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardDefaultHandler::GetKeyHandlerByShortCut(

@@ -11,8 +11,22 @@
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/RichEditEventArgs.h"
 
+class TdxDocumentModel;
 class TdxInnerRichEditControl;
 class TdxRichEditKeyboardController;
+class TdxTextBoxContentType;
+
+// The text box whose story takes what is typed or inserted while its box is selected (its handles
+// shown): for a box of a chain the chain's story. None when no floating object is selected, or
+// when the selected one is a picture or a shape.
+TdxTextBoxContentType* SelectedTextBoxStory(const TdxDocumentModel& AModel);
+// Whether a picture or a shape (a floating object other than a text box) is selected: no text to
+// type or insert over.
+bool IsSelectedObjectClosedToText(const TdxDocumentModel& AModel);
+// Before text goes in at the selection: with a text box selected, its story becomes the part
+// edited, the caret at its end; false (nothing takes the text) for a selected picture or shape,
+// or for a box when AEditable is false. True, changing nothing, when no object is selected.
+bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable);
 
 // Milliseconds of a monotonic clock; tests replace it to type at a chosen pace.
 using TdxTickCountProvider = std::function<uint32_t()>;
@@ -99,8 +113,7 @@ class TdxRichEditKeyboardDefaultHandler : public TdxRichEditKeyboardCustomHandle
   void InsertPiece(const String& AText);
   // The shortcuts that put text at the selection, as typing does (Enter, Tab, the symbols).
   static bool TypesText(TdxRichEditCommandId AId);
-  // Before typed text goes in: with a floating object selected, a text box's text is made the
-  // part edited with the caret at its end; false (nothing to type into) for a picture or a shape.
+  // PrepareSelectionForTyping for this handler's control.
   bool PrepareSelectionForTyping();
 
   int32_t FBeginProcessMultipleKeyPressCount = 0;

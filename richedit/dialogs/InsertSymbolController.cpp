@@ -2,6 +2,7 @@
 
 #include "platform/core/FormatSettings.h"
 #include "richedit/commands/InsertCommands.h"
+#include "richedit/control/KeyboardHandler.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
@@ -11,6 +12,9 @@
 bool InsertSymbol(IdxRichEditControl& AControl, const TdxSymbolProperties& ASymbol) {
   TdxDocumentModel* model = AControl.DocumentModel();
   if (model == nullptr || AControl.ReadOnly()) return false;
+  // A selected text box takes the symbol at the end of its text, as it takes a typed letter; a
+  // selected picture or shape takes none.
+  if (!PrepareSelectionForTyping(*model, /*AEditable=*/true)) return false;
   TdxInsertTextCoreCommand insert(&AControl, String(1, ASymbol.UnicodeChar));
   if (!insert.CanExecute()) return false;
   // One model update is one history transaction: the character and its font are one undo step.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "platform/core/Math.h"
@@ -24,9 +25,13 @@
 
 namespace {
 
-bool IsHeaderFooterActive(const TdxDocumentModel& AModel) {
+// With the caret in a header, a footer or a text box, the one section that story belongs to (-1
+// for none); nothing in the main text, whose selection names its sections itself.
+std::optional<int32_t> StorySectionIndex(const TdxDocumentModel& AModel) {
   const TdxSimplePieceTable* active = AModel.ActivePieceTable();
-  return active != nullptr && active->ContentType() != nullptr && active->ContentType()->IsHeaderFooter();
+  if (active == nullptr || active->IsMain()) return std::nullopt;
+  const TdxSimpleSelection* selection = AModel.Selection();
+  return AModel.FindSectionIndexInStory(*active, selection ? selection->End() : 0);
 }
 
 TdxSectionPageGeometry GeometryOf(const TdxSection& ASection) {
@@ -66,9 +71,8 @@ std::vector<int32_t> TdxShowSectionFormCommandBase::SelectedSectionIndices() con
   std::vector<int32_t> result;
   const TdxDocumentModel* model = GetDocumentModel();
   if (model == nullptr || model->Sections()->Count() == 0) return result;
-  if (IsHeaderFooterActive(*model)) {
-    const int32_t index = model->GetActiveSectionIndex();
-    if (index >= 0 && index < model->Sections()->Count()) result.push_back(index);
+  if (const std::optional<int32_t> story = StorySectionIndex(*model)) {
+    if (*story >= 0 && *story < model->Sections()->Count()) result.push_back(*story);
     return result;
   }
   std::set<int32_t> indices;
@@ -91,8 +95,9 @@ TdxSectionApplyTypes TdxShowSectionFormCommandBase::ApplyTypesOfSelection() cons
   const int32_t count = model ? model->Sections()->Count() : 0;
   int32_t first = 0;
   int32_t last = 0;
-  if (model != nullptr && IsHeaderFooterActive(*model)) {
-    first = last = model->GetActiveSectionIndex();
+  const std::optional<int32_t> story = model ? StorySectionIndex(*model) : std::nullopt;
+  if (story) {
+    first = last = *story;
   } else if (model != nullptr) {
     const std::vector<TdxSelectionItem*> items = GetSelectionItems();
     if (!items.empty()) {

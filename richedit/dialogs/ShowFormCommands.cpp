@@ -7,6 +7,7 @@
 #include "richedit/commands/FindReplaceCommands.h"
 #include "richedit/commands/HyperlinkCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/control/KeyboardHandler.h"
 #include "richedit/dialogs/DialogTexts.h"
 #include "richedit/dialogs/FloatingObjectLayoutFormController.h"
 #include "richedit/dialogs/ListFormCommands.h"
@@ -175,7 +176,10 @@ IdxCommandUIStatePtr TdxShowSymbolFormCommand::CreateDefaultCommandUIState() {
 }
 
 void TdxShowSymbolFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
-  AState.SetEnabled(IsContentEditable() && CanEditSelection());
+  // A selected picture or shape has no text for a symbol to go into (a selected text box has).
+  const TdxDocumentModel* model = GetDocumentModel();
+  AState.SetEnabled(IsContentEditable() && CanEditSelection() && model != nullptr &&
+                    !IsSelectedObjectClosedToText(*model));
   AState.SetVisible(true);
 }
 

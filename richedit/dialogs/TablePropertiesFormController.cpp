@@ -33,12 +33,10 @@ int32_t FirstColumnWidth(const TdxTableCell& ACell) {
   TdxPieceTable* table = ACell.PieceTable();
   auto* model = table ? static_cast<TdxDocumentModel*>(table->DocumentModel()) : nullptr;
   if (model == nullptr || model->Sections()->Count() == 0) return 0;
-  int32_t index = model->GetActiveSectionIndex();
-  if (table->IsMain()) {
-    const int32_t position = table->Paragraphs()->GetItem(ACell.StartParagraphIndex())->LogPosition();
-    index = model->FindSectionIndex(position);
-  }
-  index = std::clamp(index, 0, model->Sections()->Count() - 1);
+  // A header's cell stands in the section the header is edited in, a text box's in its anchor's.
+  const int32_t position = table->Paragraphs()->GetItem(ACell.StartParagraphIndex())->LogPosition();
+  const int32_t index =
+      std::clamp(model->FindSectionIndexInStory(*table, position), 0, model->Sections()->Count() - 1);
   const TdxSection& section = *model->GetSection(index);
   const int32_t text = section.Page()->Width() - section.Margins()->Left() - section.Margins()->Right();
   const TdxSectionColumns& columns = *section.Columns();

@@ -209,8 +209,11 @@ void TdxRichEditCommand::ApplyDocumentProtectionToSelectedSections(IdxCommandUIS
     AState.SetEnabled(false);
     return;
   }
+  // No section holds the selection (a note's text): its own story's permissions decide.
   const TdxSelectionItem* first = selection->First();
-  AState.SetEnabled(mainPieceTable->CanEditRange(first->NormalizedStart(), first->NormalizedEnd()));
+  const auto* story = static_cast<const TdxPieceTable*>(first->PieceTable());
+  AState.SetEnabled(story != nullptr &&
+                    story->CanEditRange(first->NormalizedStart(), first->NormalizedEnd()));
 }
 
 void TdxRichEditCommand::ApplyDocumentProtectionToTable(IdxCommandUIState& AState,
@@ -249,9 +252,12 @@ std::vector<std::unique_ptr<TdxSelectionItem>> TdxRichEditCommand::ExtendSelecti
 std::unique_ptr<TdxSelectionItem> TdxRichEditCommand::ExtendSelectionToSections() const {
   TdxDocumentModel* model = GetDocumentModel();
   const TdxSelection* selection = CommandSelection(model);
-  if (selection == nullptr) return nullptr;
-  const int32_t first = model->FindSectionIndex(selection->NormalizedStart());
-  const int32_t last = model->FindSectionIndex(selection->NormalizedEnd());
+  if (selection == nullptr || selection->PieceTable() == nullptr) return nullptr;
+  // A header's, a footer's or a text box's positions are no positions of the main text: they
+  // belong to the section that shows the header, or to the box's anchor's.
+  const auto& story = *static_cast<const TdxSimplePieceTable*>(selection->PieceTable());
+  const int32_t first = model->FindSectionIndexInStory(story, selection->NormalizedStart());
+  const int32_t last = model->FindSectionIndexInStory(story, selection->NormalizedEnd());
   if (first < 0 || last < 0) return nullptr;
   TdxSimplePieceTable* main = model->MainPieceTable();
   auto result = std::make_unique<TdxSelectionItem>(main);

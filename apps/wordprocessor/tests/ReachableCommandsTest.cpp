@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoGalleries.h"
@@ -570,22 +569,9 @@ class TEveryCommandTest : public TReachableCommandsTest {
     EXPECT_TRUE(Form->isVisible()) << "the window went";
     platform::MemoryStream saved;
     EXPECT_NO_THROW(Editor().InnerControl()->SaveDocument(saved, TdxRichEditDocumentFormat::OpenXml));
-    if (KnownToRaise(AWhat) && !Caught.isEmpty()) {
-      std::cout << AWhat.toStdString() << " with the selection " << Place
-                << " raised, as known: " << Caught.join(u" | ").toStdString() << std::endl;
-      Caught.clear();
-    }
     EXPECT_TRUE(Caught.isEmpty()) << "it raised: " << Caught.join(u" | ").toStdString();
     Caught.clear();
     ++Ran;
-  }
-
-  // Page Down and Shift+Page Down in a text box hit-test the main text of the page under the
-  // point, and raise: their fix belongs with the screen movement commands. Take a row out once it
-  // stops raising (the run says so on the standard output while it still does).
-  bool KnownToRaise(const QString& AWhat) const {
-    return std::string_view(Place) == "in the text box" &&
-           (AWhat == QStringLiteral("PgDown") || AWhat == QStringLiteral("Shift+PgDown"));
   }
 
   // Every item of the ribbon and the backstage view, every shortcut of the window and every key of

@@ -8,10 +8,13 @@
 #include "platform/ui/Clipboard.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/testing/CommandTestSupport.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 
 namespace {
 
@@ -102,6 +105,55 @@ TEST_F(TdxClipboardCommandsTest, ACopyEndingWithParagraphMarksPastesThemBack) {
     Run(Id::PasteSelection);
     EXPECT_EQ(Text(), String(c.PastedAtEnd));
   }
+}
+
+// A selected floating object (its handles shown) is no text to paste over: what is pasted goes
+// beside it, after its anchor, the object stays where it was, and one undo takes the paste back.
+TEST_F(TdxClipboardCommandsTest, PasteAtASelectedFloatingObjectGoesBesideItAndKeepsIt) {
+  struct TOffer {
+    const char* Name;
+    const char* Rtf;  // none: plain text alone
+    const char16_t* Pasted;
+  };
+  const TOffer offers[] = {{"plain text", nullptr, u"plain"},
+                           {"two paragraphs of RTF", "{\\rtf1 one\\par two}", u"one\rtwo"}};
+  const char* const names[] = {"the text box", "the picture", "the shape"};
+  for (const TOffer& offer : offers)
+    for (int32_t kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(testing::Message() << offer.Name << " at " << names[kind]);
+      // "Before", then a text box, a picture and a rectangle anchored at the start of "After".
+      Control->SetText(u"Before\rAfter");
+      TdxTextBoxFloatingObjectContent* box =
+          floatingextras::AddTextBox(Model(), 7, u"boxed", TPoint{1440, 1440});
+      TdxFloatingObjectAnchorRun* picture = Body().InsertFloatingObjectAnchor(8);
+      picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+          picture, *floatingextras::Picture(8, 0xFF2060A0u)));
+      picture->FloatingObjectProperties()->SetActualSize(TSize{720, 720});
+      TdxFloatingObjectAnchorRun* shape = Body().InsertFloatingObjectAnchor(9);
+      shape->FloatingObjectProperties()->SetActualSize(TSize{720, 360});
+      shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
+      Model().History()->Clear();
+      Clipboard.Open();
+      Clipboard.SetText(u"plain");
+      if (offer.Rtf) Clipboard.SetData("text/rtf", Bytes(offer.Rtf));
+      Clipboard.Close();
+      const auto bodyText = [&] { return Body().GetPlainText(0, Body().DocumentEndLogPosition()); };
+      const String before = bodyText();
+      Select(7 + kind, 8 + kind);
+      ASSERT_TRUE(Selection().IsFloatingObjectSelected());
+      Run(Id::PasteSelection);
+      const std::vector<TdxFloatingObjectAnchorRun*> anchors = GetFloatingObjectAnchorRuns(Body());
+      ASSERT_EQ(anchors.size(), 3u) << "an object was pasted over";
+      // The pasted text right after the selected object's anchor.
+      String expected = before;
+      expected.insert(static_cast<size_t>(8 + kind), offer.Pasted);
+      EXPECT_EQ(bodyText(), expected);
+      EXPECT_EQ(floatingextras::Utf8Text(*box), "boxed");
+      EXPECT_EQ(Model().ActivePieceTable(), &Body());
+      Model().History()->Undo();
+      EXPECT_EQ(bodyText(), before);
+      EXPECT_FALSE(Model().History()->CanUndo()) << "the paste took more than one step";
+    }
 }
 
 TEST_F(TdxClipboardCommandsTest, AMoveDragIsOneUndoStepAndOntoItselfIsDisabled) {

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "richedit/commands/TableInsertionCommands.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
@@ -109,6 +112,53 @@ TEST_F(TdxTableInsertionCommandsTest, TheWidthIsSharedFromLeftToRightWithTheRema
     inner.Execute();
     ASSERT_EQ(Body().Tables()->Count(), 1);
     EXPECT_EQ(RowWidths(*TableAt(0)->FirstRow()), c.Expected);
+  }
+}
+
+// Without a view a new table is as wide as its section's text: in a header or a text box that is
+// the section the header shows in or the box is anchored in, here the wide landscape second one,
+// not the section that the story's own positions would fall in were they the main text's.
+TEST_F(TdxTableInsertionCommandsTest, ATableInAHeaderOrATextBoxIsAsWideAsItsSectionsText) {
+  const char16_t* const twoSections =
+      u"{\\rtf1\\paperw12240\\paperh15840\\margl1800\\margr1800 one\\par\\sect"
+      u"\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240{\\header\\pard head\\par}two "
+      u"{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt\\pard box\\par}}}\\par}";
+  const auto tableWidth = [&](TdxPieceTable& AStory) {
+    EXPECT_EQ(AStory.Tables()->Count(), 1);
+    if (AStory.Tables()->Count() != 1) return 0;
+    int32_t sum = 0;
+    for (const int32_t width : RowWidths(*AStory.Tables()->GetTable(0)->FirstRow())) sum += width;
+    return sum;
+  };
+  // The widths a table of each section's body takes.
+  int32_t bodyWidths[2] = {0, 0};
+  for (int32_t section : {0, 1}) {
+    Load(twoSections);
+    const int32_t at = section == 0 ? 0 : Body().DocumentEndLogPosition();
+    Select(at, at);
+    TdxInsertTableCommand(&Window).InsertTableWithSize(1, 2);
+    bodyWidths[section] = tableWidth(Body());
+  }
+  ASSERT_GT(bodyWidths[1], bodyWidths[0]) << "the landscape section is no wider";
+  for (const bool header : {true, false}) {
+    SCOPED_TRACE(header ? "in the header" : "in the text box");
+    Load(twoSections);
+    ASSERT_EQ(Model().Sections()->Count(), 2);
+    TdxSection* second = Model().GetSection(1);
+    TdxPieceTable* story = nullptr;
+    if (header) {
+      story = static_cast<TdxPieceTable*>(
+          second->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+    } else {
+      for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(Body()))
+        if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+          story = static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+    }
+    ASSERT_NE(story, nullptr);
+    Model().SetActivePieceTable(story, header ? second : nullptr);
+    Select(0, 0);
+    TdxInsertTableCommand(&Window).InsertTableWithSize(1, 2);
+    EXPECT_EQ(tableWidth(*story), bodyWidths[1]);
   }
 }
 

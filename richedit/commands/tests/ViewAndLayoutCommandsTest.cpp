@@ -18,8 +18,10 @@
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/testing/CommandTestSupport.h"
@@ -228,6 +230,43 @@ TEST_F(TdxLayoutCommandsTest, OrientationTurnsTheSectionsOfTheSelectionAndIsChec
               Command(id == Id::SetPortraitPageOrientation ? Id::SetLandscapePageOrientation
                                                            : Id::SetPortraitPageOrientation)
                   ->GetMenuCaption());
+  }
+}
+
+// With the caret in a header or a text box, the page layout presets change the section the
+// header shows in or the box is anchored in, here the third: never the section the story's own
+// positions fall in were they the main text's (the first).
+TEST_F(TdxLayoutCommandsTest, PresetsInAHeaderOrATextBoxChangeTheSectionThatShowsIt) {
+  for (const bool header : {true, false}) {
+    SCOPED_TRACE(header ? "in the header" : "in the text box");
+    Control->SetRtfText(
+        u"{\\rtf1 first\\par\\sect second\\par\\sect{\\header\\pard head\\par}third "
+        u"{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt\\pard boxed\\par}}}"
+        u"\\par}");
+    ASSERT_EQ(Model().Sections()->Count(), 3);
+    TdxSection* third = &SectionAt(2);
+    TdxPieceTable* story = nullptr;
+    if (header) {
+      if (TdxSectionHeader* part = third->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd))
+        story = static_cast<TdxPieceTable*>(part->PieceTable());
+    } else {
+      for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(Body()))
+        if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+          story = static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+    }
+    ASSERT_NE(story, nullptr);
+    Model().SetActivePieceTable(story, header ? third : nullptr);
+    Select(1, 1);
+    RunAsOneStep([&] { Run(Id::SetLandscapePageOrientation); });
+    RunAsOneStep([&] { Run(Id::SetSectionTwoColumns); });
+    RunAsOneStep([&] { Run(Id::SetSectionLineNumberingContinuous); });
+    for (int32_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(SectionAt(i).Page()->Landscape(), i == 2);
+      EXPECT_EQ(SectionAt(i).Columns()->ColumnCount(), i == 2 ? 2 : 1);
+      EXPECT_EQ(SectionAt(i).LineNumbering()->Step() > 0, i == 2);
+    }
+    EXPECT_EQ(Model().ActivePieceTable(), story) << "the caret left its story";
   }
 }
 

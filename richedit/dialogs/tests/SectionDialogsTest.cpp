@@ -9,9 +9,13 @@
 #include "richedit/dialogs/SectionFormControllers.h"
 #include "richedit/dialogs/ShowFormCommands.h"
 #include "richedit/dialogs/tests/DialogTestSupport.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/DocumentDump.h"
 
@@ -480,6 +484,76 @@ TEST_F(TdxSectionDialogCommandsTest, LineNumbersShowTheLastSectionAndReachEveryO
   Model().History()->Undo();
   Run<TdxShowLineNumberingFormCommand>();
   EXPECT_EQ(shownStep, 2);
+}
+
+// With the caret in a header or a text box the dialogs show and change the section the header
+// shows in or the box is anchored in (the landscape second one with line numbers), not the one
+// the story's own positions would fall in were they the main text's (the first).
+TEST_F(TdxSectionDialogCommandsTest, DialogsInAHeaderOrATextBoxReachTheSectionThatShowsIt) {
+  for (const bool header : {true, false}) {
+    SCOPED_TRACE(header ? "in the header" : "in the text box");
+    Control->SetRtfText(
+        u"{\\rtf1\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440"
+        u"\\sectd aa\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\linemod2\\linestarts5"
+        u"{\\header\\pard head\\par}bb "
+        u"{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt\\pard boxed\\par}}}"
+        u"\\sect\\sectd cc\\par}");
+    ASSERT_EQ(Model().Sections()->Count(), 3);
+    TdxSection* second = Model().GetSection(1);
+    TdxPieceTable* story = nullptr;
+    if (header) {
+      if (TdxSectionHeader* part = second->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd))
+        story = static_cast<TdxPieceTable*>(part->PieceTable());
+    } else {
+      auto& main = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+      for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main))
+        if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+          story = static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+    }
+    ASSERT_NE(story, nullptr);
+    Model().SetActivePieceTable(story, header ? second : nullptr);
+    Select(1, 1);
+    Model().History()->Clear();
+
+    std::optional<bool> landscape;
+    size_t selectedSections = 0;
+    TdxSectionPropertiesApplyType applyType = TdxSectionPropertiesApplyType::WholeDocument;
+    SectionDialogHandlers().PageSetup = [&](TdxPageSetupFormControllerParameters& AParameters) {
+      landscape = AParameters.PageSetupInfo->Landscape;
+      applyType = AParameters.PageSetupInfo->ApplyType;
+      selectedSections = AParameters.SelectedSections.size();
+      TdxPageSetupFormController controller(AParameters);
+      controller.Info().LeftMargin = 720;
+      controller.ApplyChanges();
+      return true;
+    };
+    RunAsOneUndoStep<TdxShowPageSetupFormCommand>();
+    EXPECT_EQ(landscape, std::optional<bool>(true));
+    EXPECT_EQ(applyType, TdxSectionPropertiesApplyType::CurrentSection);
+    EXPECT_EQ(selectedSections, 1u);
+    int32_t shownWidth = 0;
+    SectionDialogHandlers().ColumnsSetup = [&](TdxColumnsSetupFormControllerParameters& AParameters) {
+      shownWidth = AParameters.ColumnsInfo->PageWidth;
+      TdxColumnsSetupFormController controller(AParameters);
+      controller.ColumnCountChanged(2);
+      controller.ApplyChanges();
+      return true;
+    };
+    RunAsOneUndoStep<TdxShowColumnsSetupFormCommand>();
+    EXPECT_EQ(shownWidth, 15840 - 720 - 1800);
+    int32_t shownStep = -1;
+    SectionDialogHandlers().LineNumbering = [&](TdxLineNumberingFormControllerParameters& AParameters) {
+      shownStep = AParameters.LineNumberingInfo->Step();
+      return false;
+    };
+    Run<TdxShowLineNumberingFormCommand>();
+    EXPECT_EQ(shownStep, 2);
+    for (int32_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Model().GetSection(i)->Margins()->Left(), i == 1 ? 720 : 1800);
+      EXPECT_EQ(Model().GetSection(i)->Columns()->ColumnCount(), i == 1 ? 2 : 1);
+    }
+  }
 }
 
 TEST_F(TdxSectionDialogCommandsTest, CommandsAreInTheTableAndThePageSetupRole) {

@@ -16,9 +16,11 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TabFormattingInfoModifier.h"
 #include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/DocumentDump.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 #include "richedit/testing/TableTestSupport.h"
 
 namespace {
@@ -286,6 +288,84 @@ TEST_F(TdxShowFormCommandsTest, SymbolOpensAndInsertsInEveryStoryAtItsStartToo) 
     Model().History()->Undo();
     EXPECT_EQ(c.Story->GetPlainText(0, c.Story->DocumentEndLogPosition()), before);
     EXPECT_EQ(Dump(), document);
+  }
+}
+
+// A document set as plain text, the caret where SetText leaves it (at the start) or at either end:
+// the dialog opens on the text's font and the symbol goes in there.
+TEST_F(TdxShowFormCommandsTest, SymbolOpensAndInsertsRightAfterTheTextIsSet) {
+  Window.EditSymbol = [](TdxRichEditInsertSymbolController& AController) {
+    AController.UnicodeChar = u'\u00A7';
+  };
+  struct TCase {
+    const char16_t* Text;
+    int32_t At;  // -1: where SetText left the caret
+    const char16_t* After;
+  };
+  const TCase cases[] = {{u"", -1, u"\u00A7"},
+                         {u"plain text", -1, u"\u00A7plain text"},
+                         {u"plain text", 10, u"plain text\u00A7"},
+                         {u"two\rparagraphs", 4, u"two\r\n\u00A7paragraphs"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(String(c.Text)) + " at " + std::to_string(c.At));
+    Control->SetText(c.Text);
+    if (c.At >= 0) Select(c.At, c.At);
+    const int32_t shows = Window.Shows;
+    ASSERT_NO_THROW(Run<TdxShowSymbolFormCommand>());
+    EXPECT_EQ(Window.Shows, shows + 1) << "the dialog did not open";
+    EXPECT_FALSE(Window.ShownSymbol.FontName.empty());
+    EXPECT_EQ(Control->Text(), c.After);
+  }
+}
+
+// A selected text box (its handles shown) takes the symbol at the end of its text, as it takes a
+// typed letter; a selected picture or shape is no place for one: Symbol is off there and the
+// object, and the rest of the document, stay as they were.
+TEST_F(TdxShowFormCommandsTest, SymbolGoesIntoASelectedTextBoxAndIsOffAtAPictureOrShape) {
+  Window.EditSymbol = [](TdxRichEditInsertSymbolController& AController) {
+    AController.UnicodeChar = u'\u00A7';
+  };
+  TdxPieceTable& body = *static_cast<TdxPieceTable*>(Model().MainPieceTable());
+  for (const int32_t anchor : {0, 1, 2}) {
+    SCOPED_TRACE(anchor == 0 ? "the text box" : anchor == 1 ? "the picture" : "the shape");
+    // "Before", then a text box, a picture and a rectangle anchored at the start of "After".
+    Control->SetText(u"Before\rAfter");
+    floatingextras::AddTextBox(Model(), 7, u"boxed", TPoint{1440, 1440});
+    TdxFloatingObjectAnchorRun* picture = body.InsertFloatingObjectAnchor(8);
+    picture->SetContent(
+        std::make_unique<TdxPictureFloatingObjectContent>(picture, *floatingextras::Picture(8, 0xFF2060A0u)));
+    picture->FloatingObjectProperties()->SetActualSize(TSize{720, 720});
+    TdxFloatingObjectAnchorRun* shape = body.InsertFloatingObjectAnchor(9);
+    shape->FloatingObjectProperties()->SetActualSize(TSize{720, 360});
+    shape->Shape()->SetGeometry(TdxShapeGeometryType::Rectangle);
+    Model().History()->Clear();
+    Model().SetActivePieceTable(&body);
+    const std::vector<TdxFloatingObjectAnchorRun*> anchors = GetFloatingObjectAnchorRuns(body);
+    ASSERT_EQ(anchors.size(), 3u);
+    auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[0]->Content());
+    ASSERT_NE(box, nullptr);
+    auto* boxText = static_cast<TdxPieceTable*>(box->TextBox()->PieceTable());
+    ASSERT_EQ(dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[1]->Content()), nullptr);
+    Select(7 + anchor, 8 + anchor);
+    ASSERT_TRUE(static_cast<TdxSelection*>(Model().Selection())->IsFloatingObjectSelected());
+    const std::string before = Dump();
+    const String bodyText = body.GetPlainText(0, body.DocumentEndLogPosition());
+    const int32_t shows = Window.Shows;
+    if (anchor == 0) {
+      RunAsOneUndoStep<TdxShowSymbolFormCommand>();
+      EXPECT_EQ(Window.Shows, shows + 1);
+      EXPECT_EQ(boxText->GetPlainText(0, boxText->DocumentEndLogPosition()), u"boxed\u00A7");
+      EXPECT_EQ(Model().ActivePieceTable(), boxText) << "the box's text is edited from here on";
+    } else {
+      TdxShowSymbolFormCommand command(&Window);
+      EXPECT_FALSE(command.CanExecute());
+      // Were it asked anyway (the dialog already open), nothing goes in.
+      EXPECT_FALSE(InsertSymbol(Window, TdxSymbolProperties(u'\u00A7', u"")));
+      EXPECT_EQ(Dump(), before);
+      EXPECT_EQ(Window.Shows, shows);
+    }
+    EXPECT_EQ(GetFloatingObjectAnchorRuns(body).size(), 3u) << "an object went";
+    EXPECT_EQ(body.GetPlainText(0, body.DocumentEndLogPosition()), bodyText);
   }
 }
 

@@ -399,6 +399,38 @@ int32_t TdxDocumentModel::FindSectionIndex(int32_t ALogPosition, bool) const {
   return index >= Sections()->Count() ? Sections()->Count() - 1 : -1;
 }
 
+int32_t TdxDocumentModel::FindSectionIndexInStory(const TdxSimplePieceTable& APieceTable,
+                                                  int32_t ALogPosition) const {
+  const TdxSimplePieceTable* story = &APieceTable;
+  int32_t position = ALogPosition;
+  // A text box's anchor stands in another story (the main text or a header), never in its own
+  // text; the bound only guards against a broken model.
+  for (int32_t depth = 0; depth < 64; ++depth) {
+    if (story->IsMain()) return FindSectionIndex(position);
+    const TdxContentTypeBase* content = story->ContentType();
+    if (content == nullptr) return -1;
+    if (content->IsHeaderFooter()) {
+      // A part linked to several sections is edited in the one the user opened it in; a text box
+      // of that part is edited there too.
+      const auto* part = static_cast<const TdxSectionHeaderFooterBase*>(content);
+      if (TdxSection* active = FActiveSectionIndex < Sections()->Count() ? GetActiveSection() : nullptr)
+        for (const TdxRichEditHeaderFooterType type :
+             {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+              TdxRichEditHeaderFooterType::Even})
+          if (part->GetContainer(*active).GetObjectCore(type) == part) return FActiveSectionIndex;
+      const int32_t index = part->GetSectionIndex();
+      return index >= 0 && index < Sections()->Count() ? index : -1;
+    }
+    const auto* textBox = content->IsTextBox() ? static_cast<const TdxTextBoxContentType*>(content) : nullptr;
+    const TdxFloatingObjectAnchorRun* anchor = textBox ? textBox->AnchorRun() : nullptr;
+    const TdxSimplePieceTable* anchorStory = anchor ? anchor->SimplePieceTable() : nullptr;
+    if (anchorStory == nullptr || anchorStory == story) return -1;
+    position = anchorStory->GetRunLogPosition(anchor);
+    story = anchorStory;
+  }
+  return -1;
+}
+
 int32_t TdxDocumentModel::LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const {
   int32_t index = -1;
   SearchSections(

@@ -353,6 +353,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   int32_t GetActiveSectionIndex() const { return FActiveSectionIndex; }
 
   int32_t FindSectionIndex(int32_t ALogPosition, bool AStrictSearch = false) const;
+  // The section a position of any story belongs to: in the main text the section holding it
+  // (as FindSectionIndex); in a header or footer the section it is being edited in, else the
+  // first section that shows it; in a text box its anchor's section. -1 for a story no section
+  // holds (a note, a box the document no longer holds).
+  int32_t FindSectionIndexInStory(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) const;
   // One history transaction that calls the modifier for every section that the range touches,
   // in order. A negative start or a length below 1 raises the invalid-value error.
   void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,

@@ -93,6 +93,13 @@ void TdxTextBoxContentType::ApplyChanges(TdxDocumentModelChangeType AChangeType,
   FAnchorRun->PieceTable()->ApplyChanges(AChangeType, first, last);
 }
 
+void TdxTextBoxContentType::ApplySectionFormatting(int32_t, int32_t,
+                                                   TdxSectionPropertyModifierBase& AModifier) {
+  TdxCustomPieceTable* anchorStory = FAnchorRun ? FAnchorRun->PieceTable() : nullptr;
+  if (anchorStory == nullptr || anchorStory == PieceTable()) return;
+  anchorStory->ApplySectionFormatting(anchorStory->GetRunLogPosition(FAnchorRun), 1, AModifier);
+}
+
 void TdxTextBoxContentType::ApplyChangesCore(const TdxDocumentModelChangeActions& AActions,
                                              int32_t AStartRunIndex, int32_t AEndRunIndex) {
   if (FAnchorRun == nullptr) {

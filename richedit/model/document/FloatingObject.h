@@ -67,6 +67,10 @@ class TdxTextBoxContentType : public TdxContentTypeBase {
                     int32_t AEndRunIndex) override;
   void ApplyChangesCore(const TdxDocumentModelChangeActions& AActions, int32_t AStartRunIndex,
                         int32_t AEndRunIndex) override;
+  // The box's positions name no section: page setup made in the box goes to its anchor's section
+  // (through a header's part when the anchor stands in one); a box no anchor holds changes none.
+  void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                              TdxSectionPropertyModifierBase& AModifier) override;
 
  private:
   TdxFloatingObjectAnchorRun* FAnchorRun = nullptr;  // not owned

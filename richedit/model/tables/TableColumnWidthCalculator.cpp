@@ -38,7 +38,9 @@ int32_t TdxTableColumnWidthCalculator::CalculateColumnWidth() const {
   const TdxPieceTable& pieceTable = *FTable->PieceTable();
   const int32_t start = std::max(0, FTable->StartParagraphIndex());
   const int32_t position = pieceTable.Paragraphs()->GetItem(start)->LogPosition();
-  const TdxSection& section = *model.GetSection(std::max(0, model.FindSectionIndex(position)));
+  // (A table of a header or a text box takes the section its story belongs to.)
+  const TdxSection& section =
+      *model.GetSection(std::max(0, model.FindSectionIndexInStory(pieceTable, position)));
   // The page's client width, then the first of the section's text columns within it.
   const int64_t client =
       static_cast<int64_t>(section.Page()->Width()) - section.Margins()->Left() - section.Margins()->Right();

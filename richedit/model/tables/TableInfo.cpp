@@ -88,7 +88,7 @@ int32_t TdxTableInfo::GetSectionWidth() const {
   const int32_t position =
       paragraphIndex < 0 ? 0 : pieceTable.Paragraphs()->GetItem(paragraphIndex)->LogPosition();
   const TdxSection& section =
-      *FDocumentModel->GetSection(std::max(0, FDocumentModel->FindSectionIndex(position)));
+      *FDocumentModel->GetSection(std::max(0, FDocumentModel->FindSectionIndexInStory(pieceTable, position)));
   const int64_t width =
       static_cast<int64_t>(section.Page()->Width()) - section.Margins()->Left() - section.Margins()->Right();
   return platform::SaturateToInt32(width);

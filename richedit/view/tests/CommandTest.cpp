@@ -8,9 +8,12 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/FloatingExtrasTestSupport.h"
 #include "richedit/view/Command.h"
 
 namespace {
@@ -283,6 +286,55 @@ TEST_F(TdxCommandTest, ProtectedSectionCheckCoversWholeSections) {
     ACommand.ApplyDocumentProtectionToSelectedSections(AState);
   });
   EXPECT_FALSE(state->Enabled());
+}
+
+// A header's and a text box's positions are their own story's: the sections a command in them
+// reaches are the section the header is edited in and the one holding the box's anchor, whatever
+// main text positions their own happen to equal.
+TEST_F(TdxCommandTest, ASectionCheckInAHeaderOrATextBoxTakesTheSectionThatShowsIt) {
+  Main().InsertPlainText(0, u"one\rtwo and more");
+  Model.InsertSection(4);  // sections: "one\r" + break, then "two and more"
+  const int32_t end = Main().DocumentEndLogPosition();
+  TdxTextBoxFloatingObjectContent* firstBox = floatingextras::AddTextBox(Model, 1, u"first box", {0, 0});
+  TdxTextBoxFloatingObjectContent* secondBox = floatingextras::AddTextBox(Model, 8, u"second box", {0, 0});
+  TdxSection& second = *Model.GetSection(1);
+  second.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      second.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header->InsertPlainText(0, u"heading of the second section");
+  Permit(0, 6);  // the first section (with its box's anchor) is open, the second not
+  Protect();
+  const int32_t secondStart = Model.GetSection(1)->FirstParagraphIndex();
+  const int32_t secondFrom = Main().Paragraphs()->GetItem(secondStart)->LogPosition();
+  struct Case {
+    const char* Name;
+    TdxPieceTable* Story;
+    TdxSection* Section;  // the section the story is opened in
+    int32_t From;         // the sections reached
+    int32_t To;
+    bool Enabled;
+  };
+  const Case cases[] = {
+      {"the first box", static_cast<TdxPieceTable*>(firstBox->TextBox()->PieceTable()), nullptr, 0,
+       secondFrom, true},
+      {"the second box", static_cast<TdxPieceTable*>(secondBox->TextBox()->PieceTable()), nullptr, secondFrom,
+       end + 3, false},
+      {"the second section's header", header, &second, secondFrom, end + 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.SetActivePieceTable(c.Story, c.Section);
+    Select(1, 3);  // positions of the first section, were they the main text's
+    const std::unique_ptr<TdxSelectionItem> sections = Command.ExtendSelectionToSections();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->PieceTable(), Model.MainPieceTable());
+    EXPECT_EQ(sections->NormalizedStart(), c.From);
+    EXPECT_EQ(sections->NormalizedEnd(), c.To);
+    const IdxCommandUIStatePtr state = StateOf([](TProbeCommand& ACommand, IdxCommandUIState& AState) {
+      ACommand.ApplyDocumentProtectionToSelectedSections(AState);
+    });
+    EXPECT_EQ(state->Enabled(), c.Enabled);
+  }
 }
 
 TEST_F(TdxCommandTest, TableCheckCoversTheWholeTable) {

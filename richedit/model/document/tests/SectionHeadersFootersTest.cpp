@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
@@ -274,6 +275,59 @@ TEST_F(TdxSectionHeadersFootersTest, PageSetupMadeInAHeaderReachesItsSection) {
   EXPECT_FALSE(Model.GetSection(2)->Page()->Landscape());
   Model.Undo();
   EXPECT_FALSE(Model.GetSection(1)->Page()->Landscape());
+}
+
+// A text box's anchor in the main text, or in a header, tells the box's section; a header linked
+// to several sections belongs to the one it is being edited in.
+TEST_F(TdxSectionHeadersFootersTest, EveryStoryFindsTheSectionItBelongsTo) {
+  Headers(1).Add(E::Odd);
+  Headers(2).LinkToPrevious(E::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(Headers(1).GetObject(E::Odd)->PieceTable());
+  header.InsertText(0, u"head");
+  // Boxes anchored at "c" (section 2) and in the header; a box of the history, anchored nowhere.
+  const auto addBox = [&](TdxPieceTable& AStory, int32_t APosition) {
+    TdxFloatingObjectAnchorRun* anchor = AStory.InsertFloatingObjectAnchor(APosition);
+    auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+        anchor, std::make_unique<TdxTextBoxContentType>(&Model));
+    TdxPieceTable* text = content->TextBox()->PieceTable();
+    text->InsertText(0, u"boxed text");
+    anchor->SetContent(std::move(content));
+    return text;
+  };
+  TdxPieceTable* mainBox = addBox(Table(), 4);
+  TdxPieceTable* headerBox = addBox(header, 2);
+  TdxTextBoxContentType loose(&Model);
+  struct TCase {
+    const char* Name;
+    const TdxSimplePieceTable* Story;
+    int32_t Position;
+    TdxSection* Edited;  // the section the header is being edited in, if any
+    int32_t Section;
+  };
+  const TCase cases[] = {
+      {"the main text's first section", &Table(), 0, nullptr, 0},
+      {"the main text's last section", &Table(), 5, nullptr, 2},
+      {"a box anchored in the last section", mainBox, 0, nullptr, 2},
+      {"the header, not edited", &header, 1, nullptr, 1},
+      {"the header edited in the last section", &header, 1, Model.GetSection(2), 2},
+      {"the header's box, edited in the last section", headerBox, 3, Model.GetSection(2), 2},
+      {"the header's box, not edited", headerBox, 3, nullptr, 1},
+      {"a box anchored nowhere", loose.PieceTable(), 0, nullptr, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.SetActivePieceTable(c.Edited ? &header : Model.MainPieceTable(), c.Edited);
+    EXPECT_EQ(Model.FindSectionIndexInStory(*c.Story, c.Position), c.Section);
+  }
+  Model.SetActivePieceTable(Model.MainPieceTable());
+  // Page setup made in a box goes to its anchor's section.
+  TdxSectionPageOrientationLandscapeModifier landscape(true);
+  mainBox->ApplySectionFormatting(0, 1, landscape);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Model.GetSection(i)->Page()->Landscape(), i == 2) << i;
+  Model.Undo();
+  EXPECT_FALSE(Model.GetSection(2)->Page()->Landscape());
+  loose.PieceTable()->ApplySectionFormatting(0, 1, landscape);  // nothing to turn
+  for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(Model.GetSection(i)->Page()->Landscape()) << i;
 }
 
 TEST_F(TdxSectionHeadersFootersTest, ContentCopiedBetweenDocumentsKeepsTheLinks) {

@@ -8,7 +8,10 @@
 #include "platform/testing/RandomEditRun.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableColumnWidthCalculator.h"
@@ -124,6 +127,57 @@ TEST_F(TdxTableNormalizationTest, FirstWidthsOfANewTable) {
   EXPECT_NEAR(widths[0] + widths[1] + widths[2], 9000, 3);  // the outer width, through layout units
   table->InitializeColumnWidths(TdxTable::TdxTableAutoFitBehaviorType::AutoFitToContents, 0, 0, false);
   EXPECT_EQ(Cell(table, 0, 0)->PreferredWidth().Type(), TdxWidthUnitType::Auto);
+}
+
+// A table inserted with fixed columns but neither their width nor the place's given (as the API's
+// and a reader's tables come) shares the width its text has there: the section's text column, or
+// the cell around a nested table. Never columns one letter wide, which swelled a report's pages.
+TEST_F(TdxTableNormalizationTest, ATableWithoutWidthsSharesTheWidthOfItsText) {
+  TdxSection& section = *Model.GetSection(0);
+  const int32_t text = section.Page()->Width() - section.Margins()->Left() - section.Margins()->Right();
+  struct TCase {
+    const char* Name;
+    int32_t Columns;  // the section's equal text columns
+    int32_t Outer;    // the width the caller gives for the place
+    bool Nested;      // in a cell 3000 wide
+    int32_t Expected;
+  };
+  const TCase cases[] = {
+      {"the section's text", 1, TdxPieceTable::UnsetColumnWidth, false, text},
+      {"no width for the place either", 1, 0, false, text},
+      {"the first of two text columns", 2, TdxPieceTable::UnsetColumnWidth, false, (text - 720) / 2},
+      {"a cell with a width of its own", 1, TdxPieceTable::UnsetColumnWidth, true, 3000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    FillParagraphs(model, 12);
+    TdxSectionColumns& columns = *model.GetSection(0)->Columns();
+    columns.SetColumnCount(c.Columns);
+    columns.SetSpace(720);
+    auto& pieces = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    int32_t at = pieces.Paragraphs()->GetItem(2)->LogPosition();
+    if (c.Nested) {
+      TdxTable* outer = pieces.InsertTable(at, 1, 1, 3000);
+      ASSERT_NE(outer, nullptr);
+      at = pieces.Paragraphs()->GetItem(outer->FirstRow()->FirstCell()->StartParagraphIndex())->LogPosition();
+    }
+    TdxTable* table = pieces.InsertTable(at, 2, 3, TdxTable::TdxTableAutoFitBehaviorType::FixedColumnWidth, 0,
+                                         c.Outer, /*AForceVisible=*/false,
+                                         /*AMatchHorizontalTableIndentsToTextEdge=*/false);
+    ASSERT_NE(table, nullptr);
+    for (TdxTableRow* row : *table->Rows()) {
+      int64_t sum = 0;
+      for (TdxTableCell* cell : *row->Cells()) {
+        EXPECT_EQ(cell->PreferredWidth().Type(), TdxWidthUnitType::ModelUnits);
+        EXPECT_NEAR(cell->PreferredWidth().Value(), c.Expected / 3, 300) << "a column is not a third";
+        sum += cell->PreferredWidth().Value();
+      }
+      // The columns span the text, and the cells' own margins besides.
+      EXPECT_GE(sum, c.Expected - 3);
+      EXPECT_LE(sum, c.Expected + 600);
+    }
+  }
 }
 
 TEST_F(TdxTableNormalizationTest, KnownWidthsRebuildTheGrid) {

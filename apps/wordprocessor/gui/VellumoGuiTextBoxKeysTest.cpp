@@ -1,0 +1,192 @@
+// The word processor end to end on the keys that act at a text box, under the Russian locale and
+// the desktop's clipboard: Page Down and Shift+Page Down with the caret in a text box's text, and
+// Paste with a text box or a picture selected (its handles shown). See VellumoGuiTestSupport.h.
+#include <QDateTime>
+#include <optional>
+#include <string>
+
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+const QColor kKeysBoxFill(255, 236, 150);
+const QColor kKeysPictureColour(0x20, 0x60, 0xA0);
+
+// A letter of three pages: a yellow text box holding "box text" and a blue picture floating in
+// front of the first page's text, anchored in the first paragraph, apart from each other.
+void WriteKeysLetter(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  String text;
+  for (int32_t i = 1; i <= 90; ++i) {
+    if (i > 1) text += u"\r\n";
+    text += u"Абзац " + platform::FromUtf8(std::to_string(i)) +
+            u" письма, которое занимает несколько страниц и читается страница за страницей.";
+  }
+  control.InnerControl()->SetText(text);
+  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
+  const auto inches = [&](double AInches) {
+    return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
+  };
+  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
+      model, main, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
+  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
+  boxRun->Shape()->SetFillColor(0xFF000000u | (kKeysBoxFill.red() << 16) | (kKeysBoxFill.green() << 8) |
+                                kKeysBoxFill.blue());
+  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
+      main, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
+                   platform::Bitmap::Filled(16, 16, 0xFF000000u | kKeysPictureColour.rgb()),
+                   platform::PictureKind::Png))));
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The saved document's first paragraph, its floating objects and the text of its text box.
+struct TKeysSavedLetter {
+  String First;
+  size_t Objects = 0;
+  String BoxText;
+  int32_t Paragraphs = 0;
+};
+
+class TVellumoGuiTextBoxKeysTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  // The letter shown, and the places of its box and its picture below the ribbon.
+  void ShowLetter(TShownDocument& AShown, QRect& ABox, QRect& APicture) {
+    File = Scratch.filePath(QStringLiteral("letter.docx"));
+    WriteKeysLetter(File);
+    ASSERT_NO_FATAL_FAILURE(Show(File, AShown));
+    // The objects' colours are looked for below the ribbon only (it has blues of its own).
+    const QRect page(0, AShown.Opened.height() / 5, AShown.Opened.width(), AShown.Opened.height() * 4 / 5);
+    ABox = ColourBounds(AShown.Opened, page, kKeysBoxFill, 24);
+    APicture = ColourBounds(AShown.Opened, page, kKeysPictureColour, 24);
+    ASSERT_GT(ABox.width(), 20) << "the text box is not on the screen";
+    ASSERT_GT(APicture.width(), 20) << "the picture is not on the screen";
+  }
+
+  // Ctrl+S, then the saved letter as read back once the file has changed.
+  std::optional<TKeysSavedLetter> SaveAndRead(const QString& AWindow) {
+    const QDateTime before = QFileInfo(File).lastModified();
+    Key(AWindow, {QStringLiteral("ctrl+s")});
+    std::optional<TKeysSavedLetter> saved;
+    WaitUntil(
+        [&] {
+          if (QFileInfo(File).lastModified() == before) return false;
+          saved = Read();
+          return saved.has_value();
+        },
+        20000, 100);
+    return saved;
+  }
+
+  std::optional<TKeysSavedLetter> Read() const {
+    try {
+      TdxRichEditControl control;
+      control.LoadDocument(FromQ(File), TdxRichEditDocumentFormat::OpenXml);
+      auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
+      TKeysSavedLetter saved;
+      const TdxParagraph& first = *main.Paragraphs()->GetItem(0);
+      saved.First = main.GetPlainText(first.LogPosition(), first.Length() - 1);
+      saved.Paragraphs = main.Paragraphs()->Count();
+      for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main)) {
+        ++saved.Objects;
+        if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+          saved.BoxText = StoryText(*box->TextBox()->PieceTable());
+      }
+      return saved;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  QString File;
+};
+
+}  // namespace
+
+// A letter typed at the selected box puts the caret at the end of its text; Page Down, Shift+Page
+// Down and Page Down again there bring up no message, the caret stays in the box at its text's end,
+// and letters typed then end the box's text in the saved file, the letter's body as it was.
+TEST_F(TVellumoGuiTextBoxKeysTest, PageDownInATextBoxGoesToTheEndOfItsText) {
+  TShownDocument started;
+  QRect box, picture;
+  ASSERT_NO_FATAL_FAILURE(ShowLetter(started, box, picture));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // A press on the box selects it (its handles shown); a letter typed then goes to the end of its
+  // text and leaves the caret there.
+  Click(window, box.topLeft() + QPoint(box.width() / 4, box.height() * 3 / 4));
+  WaitForSettledScreen();
+  Type(window, QStringLiteral("Y"));
+  WaitForSettledScreen();
+  const QStringList windows = ProcessWindows(program.processId());
+  Key(window, {QStringLiteral("Page_Down")});
+  WaitForSettledScreen();
+  Key(window, {QStringLiteral("shift+Page_Down")});
+  WaitForSettledScreen();
+  Key(window, {QStringLiteral("Page_Down")});
+  WaitForSettledScreen();
+  EXPECT_TRUE(WaitForWindowBeyond(program.processId(), windows, 1500).isEmpty())
+      << "a window came up: " << WindowNames(program.processId()).join(u',').toStdString();
+  Type(window, QStringLiteral("ZZ"));
+  SaveShot(WindowShot(started.Bounds), "vellumo-page-down-in-a-text-box.png");
+  const std::optional<TKeysSavedLetter> saved = SaveAndRead(window);
+  ASSERT_TRUE(saved.has_value()) << "the document was not saved";
+  EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box textYZZ");
+  EXPECT_EQ(saved->Objects, 2u);
+  EXPECT_EQ(saved->Paragraphs, 90);
+  EXPECT_EQ(platform::ToUtf8(saved->First),
+            platform::ToUtf8(String(u"\b\bАбзац 1 письма, которое занимает несколько страниц и читается "
+                                    u"страница за страницей.")));
+  QuitSaved(window, program);
+}
+
+// Another program's text on the clipboard; a click on the box's corner selects the box (its
+// handles shown), Ctrl+V pastes the text beside it, after its anchor; the same at the picture. The
+// saved file keeps both objects, the box's text as it was, each paste right after its object's
+// anchor.
+TEST_F(TVellumoGuiTextBoxKeysTest, PasteAtASelectedObjectGoesBesideItAndKeepsIt) {
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xclip.isEmpty()) GTEST_SKIP() << "the clipboard test needs xclip (./build.sh deps installs it)";
+  TShownDocument started;
+  QRect box, picture;
+  ASSERT_NO_FATAL_FAILURE(ShowLetter(started, box, picture));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  const QString offer = Scratch.filePath(QStringLiteral("offer.txt"));
+  {
+    QFile out(offer);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("Вставка").toUtf8());
+  }
+  ASSERT_TRUE(
+      Run(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"), offer}))
+      << "xclip could not take the clipboard";
+  QImage shot = started.Opened;
+  for (const QRect& area : {box, picture}) {
+    // Near the object's top left corner, clear of the box's words: a press there selects it.
+    Click(window, area.topLeft() + QPoint(area.width() / 4, area.height() * 3 / 4));
+    bool selected = false;
+    shot = WaitForChange(started.Bounds, shot, area.adjusted(-12, -12, 12, 12), &selected);
+    EXPECT_TRUE(selected) << "the click showed no handles";
+    Key(window, {QStringLiteral("ctrl+v")});
+    WaitForSettledScreen();
+    shot = WindowShot(started.Bounds);
+  }
+  SaveShot(shot, "vellumo-paste-at-selected-objects.png");
+  const std::optional<TKeysSavedLetter> saved = SaveAndRead(window);
+  ASSERT_TRUE(saved.has_value()) << "the document was not saved";
+  EXPECT_EQ(saved->Objects, 2u) << "an object was pasted over";
+  EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box text");
+  EXPECT_EQ(platform::ToUtf8(saved->First),
+            platform::ToUtf8(String(u"\bВставка\bВставкаАбзац 1 письма, которое занимает несколько страниц и "
+                                    u"читается страница за страницей.")));
+  QuitSaved(window, program);
+}

@@ -53,14 +53,7 @@ class TdxStoryScreenMovementTest : public TdxTwipLayoutFixture {
     Box = floatingextras::AddTextBox(Model, 2, u"one\rtwo\rthree", TPoint{100, 300});
     PlainParagraphs();
     PlainParagraphs(*BoxText());
-    TdxControlCommandRegistry::Clear();
-    RegisterRichEditCommands();
-    Control = std::make_unique<TdxInnerRichEditControl>(&Owner, &Model);
-    Control->SetMeasurerProviderFactory(FixedWidthMeasurers(Fonts->Fixed().CharWidth));
-    Control->BeginInitialize();
-    Control->EndInitialize();
-    Window.Inner = Control.get();
-    Window.Model = &Model;
+    Control = StartFixedWidthControl(Owner, Model, Window, Fonts->Fixed().CharWidth);
     View.SetBounds(TRect{0, 0, 1100, 4000});
     Control->SetActiveView(&View);
     Control->BeginDocumentRendering();
@@ -82,9 +75,7 @@ class TdxStoryScreenMovementTest : public TdxTwipLayoutFixture {
   }
   void TearDown() override {
     View.SetScrollControllers(nullptr, nullptr);
-    Window.Inner = nullptr;
-    Control.reset();
-    TdxControlCommandRegistry::Clear();
+    StopFixedWidthControl(Control, Window);
   }
   template <typename TCollection>
   static TdxPieceTable* AddPart(TCollection& ACollection, const String& AText) {

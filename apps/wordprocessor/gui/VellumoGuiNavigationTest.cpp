@@ -236,8 +236,6 @@ TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheHeaderOpensItAndOneOnTheBodyC
 
 namespace {
 
-const QColor kBoxFill(255, 236, 150);
-const QColor kPictureColour(0x20, 0x60, 0xA0);
 const QColor kShapeFill(0x30, 0xA0, 0x50);
 
 // Two paragraphs, and floating in front of the text a yellow text box holding "box text", a blue
@@ -253,20 +251,7 @@ void WriteObjects(const QString& APath) {
   const auto inches = [&](double AInches) {
     return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
   };
-  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
-      model, main, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
-  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
-  boxRun->Shape()->SetFillColor(0xFF000000u | (kBoxFill.red() << 16) | (kBoxFill.green() << 8) |
-                                kBoxFill.blue());
-  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
-  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
-      main, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
-      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
-  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
-      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
-                   platform::Bitmap::Filled(16, 16, 0xFF000000u | kPictureColour.rgb()),
-                   platform::PictureKind::Png))));
-  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  InsertSelectableBoxAndPicture(model, main);
   TdxFloatingObjectAnchorRun* shape = InsertSquareWrappedPicture(
       main, 2, TSize{inches(1.5), inches(0.7)}, inches(1.5), inches(4),
       TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
@@ -318,8 +303,8 @@ TEST_F(TVellumoGuiNavigationTest, LettersTypedAtASelectedObjectKeepTheObject) {
     QColor Colour;
     QString Typed;
   };
-  const std::vector<TObject> objects = {{"text box", kBoxFill, QStringLiteral("QQ")},
-                                        {"picture", kPictureColour, QStringLiteral("WW")},
+  const std::vector<TObject> objects = {{"text box", SelectedBoxFill, QStringLiteral("QQ")},
+                                        {"picture", SelectedPictureColour, QStringLiteral("WW")},
                                         {"shape", kShapeFill, QStringLiteral("EE")}};
   QImage shot = started.Opened;
   // The objects' colours are looked for below the ribbon only (it has blues of its own).

@@ -266,6 +266,32 @@ inline std::vector<QRect> RedMarks(const QImage& AImage, const QRect& AWithin) {
   return words;
 }
 
+// The floating objects of the selected-object tests, which find them on the screen by their
+// colours: a text box "box text" 2 by 0.8 inches at (1.5, 2.5) inches, filled with
+// SelectedBoxFill and anchored at 0, and a picture of SelectedPictureColour 1 inch square at
+// (4.5, 2.5) inches of the page, anchored at 1; neither is wrapped round.
+const QColor SelectedBoxFill(255, 236, 150);
+const QColor SelectedPictureColour(0x20, 0x60, 0xA0);
+inline void InsertSelectableBoxAndPicture(TdxDocumentModel& AModel, TdxPieceTable& AMain) {
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  const auto inches = [&](double AInches) {
+    return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
+  };
+  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
+      AModel, AMain, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
+  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
+  boxRun->Shape()->SetFillColor(0xFF000000u | SelectedBoxFill.rgb());
+  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
+      AMain, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
+      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
+      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
+                   platform::Bitmap::Filled(16, 16, 0xFF000000u | SelectedPictureColour.rgb()),
+                   platform::PictureKind::Png))));
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+}
+
 // A part of a saved DOCX package (word/document.xml, word/settings.xml...); empty while the file
 // does not read as a package or has no such part (the program may still be writing it).
 inline QByteArray ReadPackagePart(const QString& APath, const QString& APart) {

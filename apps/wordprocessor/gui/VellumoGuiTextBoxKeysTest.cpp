@@ -11,9 +11,6 @@ using namespace vellumo_gui;
 
 namespace {
 
-const QColor kKeysBoxFill(255, 236, 150);
-const QColor kKeysPictureColour(0x20, 0x60, 0xA0);
-
 // A letter of three pages: a yellow text box holding "box text" and a blue picture floating in
 // front of the first page's text, anchored in the first paragraph, apart from each other.
 void WriteKeysLetter(const QString& APath) {
@@ -27,24 +24,7 @@ void WriteKeysLetter(const QString& APath) {
             u" письма, которое занимает несколько страниц и читается страница за страницей.";
   }
   control.InnerControl()->SetText(text);
-  const TdxDocumentModelUnitConverter& units = *model.UnitConverter();
-  const auto inches = [&](double AInches) {
-    return units.TwipsToModelUnits(static_cast<int32_t>(AInches * 1440));
-  };
-  TdxTextBoxFloatingObjectContent* box = InsertSquareWrappedTextBox(
-      model, main, 0, TSize{inches(2), inches(0.8)}, u"box text", inches(1.5), inches(2.5));
-  auto* boxRun = static_cast<TdxFloatingObjectAnchorRun*>(box->Run());
-  boxRun->Shape()->SetFillColor(0xFF000000u | (kKeysBoxFill.red() << 16) | (kKeysBoxFill.green() << 8) |
-                                kKeysBoxFill.blue());
-  boxRun->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
-  TdxFloatingObjectAnchorRun* picture = InsertSquareWrappedPicture(
-      main, 1, TSize{inches(1), inches(1)}, inches(4.5), inches(2.5),
-      TdxRichEditShapeRelativeVerticalPosition::Page, TdxRichEditShapeRelativeHorizontalPosition::Page);
-  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(
-      picture, *TdxOfficeImage::CreateImage(platform::EncodeBitmap(
-                   platform::Bitmap::Filled(16, 16, 0xFF000000u | kKeysPictureColour.rgb()),
-                   platform::PictureKind::Png))));
-  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  InsertSelectableBoxAndPicture(model, main);
   control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
 }
 
@@ -65,8 +45,8 @@ class TVellumoGuiTextBoxKeysTest : public TVellumoGuiRussianLocaleTest {
     ASSERT_NO_FATAL_FAILURE(Show(File, AShown));
     // The objects' colours are looked for below the ribbon only (it has blues of its own).
     const QRect page(0, AShown.Opened.height() / 5, AShown.Opened.width(), AShown.Opened.height() * 4 / 5);
-    ABox = ColourBounds(AShown.Opened, page, kKeysBoxFill, 24);
-    APicture = ColourBounds(AShown.Opened, page, kKeysPictureColour, 24);
+    ABox = ColourBounds(AShown.Opened, page, SelectedBoxFill, 24);
+    APicture = ColourBounds(AShown.Opened, page, SelectedPictureColour, 24);
     ASSERT_GT(ABox.width(), 20) << "the text box is not on the screen";
     ASSERT_GT(APicture.width(), 20) << "the picture is not on the screen";
   }

@@ -6,7 +6,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -91,9 +93,22 @@ void TdxRichEditView::SetDocumentLayout(TdxDocumentLayout* AValue) {
   ResetPages(TdxPageGenerationStrategyType::RunningHeight);
   FDocumentLayout = AValue;
   FPageViewInfos.SetDocumentLayout(AValue);
-  // A concrete view's own generator is made once the layout (and so its pages) is known.
-  const int32_t horizontalGap = FPageViewInfoGenerator->HorizontalPageGap();
-  const int32_t verticalGap = FPageViewInfoGenerator->VerticalPageGap();
+  // A concrete view's own generator is made once the layout (and so its pages) is known. The gaps
+  // between pages are layout units of the layout they were set for: a layout in another unit
+  // gets them at the same length on the screen (the default 60 is in 1/300 inch).
+  int32_t horizontalGap = FPageViewInfoGenerator->HorizontalPageGap();
+  int32_t verticalGap = FPageViewInfoGenerator->VerticalPageGap();
+  if (AValue != nullptr && AValue->DocumentModel() != nullptr) {
+    const double dpi = LayoutUnitDpi(*AValue->DocumentModel());
+    if (dpi > 0 && dpi != FPageGapLayoutDpi) {
+      const auto convert = [&](int32_t AGap) {
+        return static_cast<int32_t>(platform::RoundHalfEven(AGap * dpi / FPageGapLayoutDpi));
+      };
+      horizontalGap = convert(horizontalGap);
+      verticalGap = convert(verticalGap);
+      FPageGapLayoutDpi = dpi;
+    }
+  }
   FPageViewInfoGenerator = CreatePageViewInfoGenerator();
   FPageViewInfoGenerator->SetHorizontalPageGap(horizontalGap);
   FPageViewInfoGenerator->SetVerticalPageGap(verticalGap);

@@ -276,6 +276,7 @@ class TdxRichEditView {
   TRect FBounds;
   TdxRichEditViewPageViewInfoCollection FPageViewInfos{nullptr};
   std::unique_ptr<TdxPageViewInfoGenerator> FPageViewInfoGenerator;
+  double FPageGapLayoutDpi = 300;  // the resolution of the generator's page gaps' layout units
   bool FPageViewInfoGenerationComplete = false;
   bool FPageViewInfoGenerationIsAboutToComplete = false;
   int32_t FOldFirstPageIndex = -1;

@@ -600,7 +600,11 @@ TdxScreenOptimizedGraphicsDocumentLayoutExporter::TdxScreenOptimizedGraphicsDocu
     color = options->UnderlineColor() | 0xFF000000u;
     FErrorUnderlineIsLine = options->UnderlineStyle() == TdxSpellCheckerUnderlineStyle::usLine;
   }
-  FErrorWavyLinePen = APainter->GetPen(color);
+  // The wave is drawn with a pen of 1/300 inch, as thin as the screen has always drawn it: a pen
+  // of one layout unit is a fifteenth of a pixel in twips, too faint to be seen.
+  const TdxDocumentLayoutUnitConverter* converter = ADocumentModel->LayoutUnitConverter();
+  const float penWidth = converter != nullptr ? std::max(1.0f, converter->Dpi() / 300.0f) : 1.0f;
+  FErrorWavyLinePen = APainter->GetPen(color, penWidth);
 }
 
 TdxScreenOptimizedGraphicsDocumentLayoutExporter::~TdxScreenOptimizedGraphicsDocumentLayoutExporter() {

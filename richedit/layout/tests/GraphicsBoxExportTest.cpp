@@ -170,6 +170,27 @@ TEST_F(TdxGraphicsBoxExportTest, MisspelledWordsAreUnderlinedWithARedWave) {
   EXPECT_TRUE(Only(Paint(), "DrawLines").empty());
 }
 
+// Laid out in twips a layout unit is a fifteenth of a screen pixel: the wave's pen stays 1/300
+// inch wide (a pen of one unit draws nothing one sees), and the wave still turns under the word.
+TEST_F(TdxGraphicsBoxExportTest, AMisspelledWordsWaveIsAsThickInTwipsAsInDocuments) {
+  for (const TdxDocumentLayoutUnit unit : {TdxDocumentLayoutUnit::Document, TdxDocumentLayoutUnit::Twip}) {
+    SCOPED_TRACE(static_cast<int>(unit));
+    Model.SetLayoutUnit(unit);
+    // A word of 30 characters, wide enough for the wave to turn at two pixels a step in either unit.
+    InsertRuns({u"ab", u" ", u"abcdefghijklmnopqrstuvwxyzabcd"});
+    Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
+    Main().SpellCheckerManager()->CreateMisspelledInterval(
+        TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
+        TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 33), TdxSpellingError::seMisspelling);
+    Painter.LineWidths.clear();
+    const TCalls wave = Only(Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(), "DrawLines");
+    ASSERT_EQ(wave.size(), 1u);
+    ASSERT_EQ(Painter.LineWidths.size(), 1u);
+    EXPECT_FLOAT_EQ(Painter.LineWidths.back(), Model.LayoutUnitConverter()->Dpi() / 300.0f);
+    ASSERT_GE(Painter.Polylines.back().size(), 3u);
+  }
+}
+
 // The squiggles take the colour and style of the registered spell checker's check-as-you-type
 // options: a straight line for the line style.
 TEST_F(TdxGraphicsBoxExportTest, SquigglesFollowTheRegisteredSpellChecker) {

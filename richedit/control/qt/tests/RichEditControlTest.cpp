@@ -528,6 +528,29 @@ TEST_F(TdxRichEditControlTest, AnotherLayoutUnitShowsTheSamePagesAtTheSameSize) 
   EXPECT_EQ(pages(), before);
 }
 
+// The gaps between the pages are layout units: laid out in twips (and back) the pages stand as
+// far apart on the screen as before, not a fifth as far.
+TEST_F(TdxRichEditControlTest, AnotherLayoutUnitKeepsTheGapsBetweenThePages) {
+  Window->resize(1100, 700);
+  Control->InnerControl()->SetText(u"a page");
+  const auto gaps = [&] {
+    Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+    const TdxRichEditView& view = *Control->ActiveView();
+    const float scale = view.ScaleFactor();
+    return std::make_pair(view.PageViewInfoGenerator().HorizontalPageGap() * scale,
+                          view.PageViewInfoGenerator().VerticalPageGap() * scale);
+  };
+  const auto before = gaps();
+  ASSERT_GT(before.first, 10.0f);
+  for (const TdxDocumentLayoutUnit unit : {TdxDocumentLayoutUnit::Twip, TdxDocumentLayoutUnit::Document}) {
+    SCOPED_TRACE(static_cast<int>(unit));
+    Control->SetLayoutUnit(unit);
+    const auto after = gaps();
+    EXPECT_NEAR(after.first, before.first, 0.5f);
+    EXPECT_NEAR(after.second, before.second, 0.5f);
+  }
+}
+
 TEST_F(TdxRichEditControlTest, TheVerticalBarShowsTheDocumentsHeightAtEveryZoom) {
   Window->resize(1100, 700);
   String text;

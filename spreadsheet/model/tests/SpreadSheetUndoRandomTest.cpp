@@ -44,6 +44,7 @@ struct TSnapshot {
   std::string ColumnGroups;
   int32_t DefaultRowHeight = 0;
   int32_t DefaultColumnWidth = 0;
+  bool Protected = false;
 
   bool operator==(const TSnapshot&) const = default;
 };
@@ -94,6 +95,7 @@ TSnapshot TakeSnapshot(TdxSpreadSheetTableView& ASheet) {
   result.ColumnGroups = platform::ToUtf8(GroupsText(ASheet.Columns().Groups().Root()));
   result.DefaultRowHeight = ASheet.Rows().DefaultSize();
   result.DefaultColumnWidth = ASheet.Columns().DefaultSize();
+  result.Protected = ASheet.OptionsProtection().Protected();
   return result;
 }
 
@@ -116,6 +118,9 @@ std::string Difference(const TSnapshot& A, const TSnapshot& B) {
     result = "row groups " + A.RowGroups + " against " + B.RowGroups;
   if (result.empty() && A.ColumnGroups != B.ColumnGroups)
     result = "column groups " + A.ColumnGroups + " against " + B.ColumnGroups;
+  if (result.empty() && A.Protected != B.Protected)
+    result = std::string("protection ") + (A.Protected ? "on" : "off") + " against " +
+             (B.Protected ? "on" : "off");
   if (result.empty() && !(A == B)) result = "default sizes";
   return result;
 }
@@ -165,7 +170,7 @@ class TEditor {
   TEditor(TdxSpreadSheetTableView& ASheet, uint32_t ASeed) : FSheet(ASheet), FRandom(ASeed) {}
 
   void Edit() {
-    switch (Next(18)) {
+    switch (Next(19)) {
       case 0:
       case 1:
         CellAt()->SetAsFloat(static_cast<double>(Next(2000)) / 4 - 100);
@@ -251,6 +256,10 @@ class TEditor {
             .SetStyle(static_cast<TdxSpreadSheetCellBorderStyle>(Next(4)));
         break;
       }
+      case 18:
+        // Protection on or off is a step of its own.
+        FSheet.OptionsProtection().SetProtected(!FSheet.OptionsProtection().Protected());
+        break;
       case 16: {
         // A column moved with its cells to a free place.
         TdxSpreadSheetTableColumn* column = FSheet.Columns().GetItem(Column());

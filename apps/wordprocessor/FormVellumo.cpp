@@ -838,13 +838,8 @@ bool TFormVellumo::PrintDocument(bool AQuick) {
   return true;
 }
 
-namespace {
-
-// The document's printed pages as the preview shows them: the report link that lays the document
-// out for print stays with the preview, which shows its report. ACaretPage: the printed page that
-// holds the caret.
-TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel, int32_t AScreenCaretPage,
-                                             int32_t& ACaretPage) {
+TdxReportPreviewSource dxVellumoPreviewSource(TdxDocumentModel& ADocumentModel, int32_t AScreenCaretPage,
+                                              int32_t& ACaretPage) {
   auto link = std::make_shared<TdxRichEditDocumentReportLink>();
   link->Build(ADocumentModel);
   TdxReportPreviewSource source;
@@ -862,8 +857,6 @@ TdxReportPreviewSource DocumentPreviewSource(TdxDocumentModel& ADocumentModel, i
   source.Owner = std::move(link);
   return source;
 }
-
-}  // namespace
 
 QString TFormVellumo::PdfFileProposal() const {
   if (fCurrentFilePath.empty()) return FDocumentName + QStringLiteral(".pdf");
@@ -896,7 +889,7 @@ void TFormVellumo::ShowPrintPreview() {
   TdxReportPreviewWidget& preview = dialog.Preview();
   int32_t caretPage = 0;
   preview.SetSource(
-      DocumentPreviewSource(*FRichEdit->DocumentModel(), FStatusPanels->CaretPage(), caretPage));
+      dxVellumoPreviewSource(*FRichEdit->DocumentModel(), FStatusPanels->CaretPage(), caretPage));
   // The preview opens where the user is, as the status bar's page tells it.
   preview.SetCurrentPage(caretPage);
   preview.OnPrint = [this] { PrintDocument(false); };

@@ -98,6 +98,14 @@ float dxVellumoZoomOfSliderPosition(int APosition);
 // saved) is left to it. False when the dialog has no such box.
 bool dxVellumoOfferPrintFile(QPrintDialog& ADialog, const QString& AFile);
 
+// The document's printed pages as the preview shows them: the report link that lays the document
+// out for print stays with the preview, which shows its report. ACaretPage: the printed page that
+// holds the caret (in a header, a note or a text box, AScreenCaretPage, the page the screen shows
+// it on).
+struct TdxReportPreviewSource;
+TdxReportPreviewSource dxVellumoPreviewSource(TdxDocumentModel& ADocumentModel, int32_t AScreenCaretPage,
+                                              int32_t& ACaretPage);
+
 // Which contextual tabs the selection calls for.
 struct TVellumoContextTabs {
   bool Tables = false;

@@ -23,6 +23,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/SectionColumns.h"
@@ -96,6 +97,27 @@ inline void StopFixedWidthControl(std::unique_ptr<TdxInnerRichEditControl>& ACon
   AWindow.Model = nullptr;
   AControl.reset();
   TdxControlCommandRegistry::Clear();
+}
+
+// Runs the command the navigation shortcuts give a key with modifiers, as the keyboard would.
+inline void PressNavigationKey(TdxInnerRichEditControl& AControl, uint16_t AKey, TShiftState AShift = {}) {
+  for (const TdxKeyboardTableRow& row :
+       TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
+    if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
+      if (auto command = AControl.CreateCommand(row.Class.Id)) command->Execute();
+      return;
+    }
+  ADD_FAILURE() << "no shortcut for key " << AKey;
+}
+
+// The odd pages' header or footer added to a section's ACollection, holding AText.
+template <typename TCollection>
+TdxPieceTable* AddOddHeaderFooter(TCollection& ACollection, const String& AText) {
+  ACollection.Add(TdxRichEditHeaderFooterType::Odd);
+  auto* table =
+      static_cast<TdxPieceTable*>(ACollection.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  table->InsertPlainText(0, AText);
+  return table;
 }
 
 // A real inner control with the editing commands registered, its document set from text or RTF.

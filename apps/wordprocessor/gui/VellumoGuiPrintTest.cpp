@@ -10,6 +10,7 @@
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "platform/printing/qt/ReportPreview.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/testing/ReportDocument.h"
 #include "richedit/view/RichEditPrinter.h"
 
 using namespace vellumo_gui;
@@ -183,41 +184,10 @@ TEST_F(TVellumoGuiPrintTest, ADocumentOpenedFromTheRecentListPrintsUnderItsName)
   QuitSaved(window, program);
 }
 
-// A report as users write them: a header, paragraphs of 5 to 64 words in the new document's
-// spacing, a table after every seventh paragraph, and each seventh paragraph starting a page (the
-// screen, which lays out in 1/300 inch, and print, in twips, break its pages alike).
+// The report of chapters that each start a page (see FillReport), saved as DOCX.
 QString WriteReport(const QString& APath) {
-  static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
-                                          u"на",       u"и",       u"в",       u"показатели",
-                                          u"компании", u"report",  u"sales",   u"выручка"};
-  uint32_t state = 2;
-  const auto next = [&](uint32_t AModulus) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % AModulus;
-  };
   TdxRichEditControl writer;
-  TdxDocumentModel& model = *writer.DocumentModel();
-  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
-  std::vector<int32_t> chapters;  // the paragraphs that start a page
-  for (int32_t p = 0; p < 40; ++p) {
-    if (p > 0) main.InsertParagraph(main.DocumentEndLogPosition());
-    if (p % 7 == 0 && p > 0) chapters.push_back(main.Paragraphs()->Count() - 1);
-    String text;
-    for (uint32_t w = 0, count = 5 + next(60); w < count; ++w)
-      text += (w > 0 ? u" " : u"") + String(words[next(12)]);
-    main.InsertText(main.DocumentEndLogPosition(), text);
-    if (p % 7 == 6) {
-      main.InsertParagraph(main.DocumentEndLogPosition());
-      main.InsertTable(main.DocumentEndLogPosition(), 3, 3, 3000);
-    }
-  }
-  // Once the text is written: a paragraph made by splitting another takes its properties.
-  for (const int32_t index : chapters)
-    main.Paragraphs()->GetItem(index)->ParagraphProperties()->SetPageBreakBefore(true);
-  TdxSection& section = *model.GetSection(0);
-  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
-  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
-      ->InsertText(0, u"Годовой отчёт компании");
+  FillReport(*writer.DocumentModel(), 40, 2, true);
   writer.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
   return APath;
 }
@@ -262,15 +232,8 @@ TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaret
     dialog.resize(previewBounds.size());
     TdxRichEditControl reader;
     reader.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
-    auto link = std::make_shared<TdxRichEditDocumentReportLink>();
-    link->Build(*reader.DocumentModel());
-    TdxReportPreviewSource source;
-    for (int32_t i = 0; i < static_cast<int32_t>(link->PageInfos().size()); ++i)
-      source.Pages.push_back(link->PrinterPage(i));
-    source.Report = link->Report();
-    source.ReportDpi = link->DocumentDpi();
-    source.Owner = link;
-    dialog.Preview().SetSource(std::move(source));
+    int32_t caretPage = 0;
+    dialog.Preview().SetSource(dxVellumoPreviewSource(*reader.DocumentModel(), 0, caretPage));
     ASSERT_EQ(dialog.Preview().PageCount(), pages) << "the preview made here pages otherwise";
     dialog.Preview().SetCurrentPage(pages - 1);
     dialog.show();

@@ -24,6 +24,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/testing/ReportDocument.h"
 #include "richedit/view/BackgroundFormatter.h"
 
 namespace {
@@ -31,42 +32,10 @@ namespace {
 const ::testing::Environment* const PreviewApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
-// A report as users write them: a header, paragraphs of 5 to 64 words in the new document's
-// spacing, and a table of three by three after every seventh paragraph; the words come from a
-// fixed list in an order the seed gives. With AChapters, each seventh paragraph starts a page and
-// none of the chapters fills one.
+// The report FillReport writes, saved as DOCX.
 void WriteReport(const QString& APath, int32_t AParagraphs, uint32_t ASeed, bool AChapters = false) {
-  static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
-                                          u"на",       u"и",       u"в",       u"показатели",
-                                          u"компании", u"report",  u"sales",   u"выручка"};
-  uint32_t state = ASeed;
-  const auto next = [&](uint32_t AModulus) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % AModulus;
-  };
   TdxRichEditControl writer;
-  TdxDocumentModel& model = *writer.DocumentModel();
-  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
-  std::vector<int32_t> chapters;  // the paragraphs that start a page
-  for (int32_t p = 0; p < AParagraphs; ++p) {
-    if (p > 0) main.InsertParagraph(main.DocumentEndLogPosition());
-    if (AChapters && p % 7 == 0 && p > 0) chapters.push_back(main.Paragraphs()->Count() - 1);
-    String text;
-    for (uint32_t w = 0, count = 5 + next(60); w < count; ++w)
-      text += (w > 0 ? u" " : u"") + String(words[next(12)]);
-    main.InsertText(main.DocumentEndLogPosition(), text);
-    if (p % 7 == 6) {
-      main.InsertParagraph(main.DocumentEndLogPosition());
-      main.InsertTable(main.DocumentEndLogPosition(), 3, 3, 3000);
-    }
-  }
-  // Once the text is written: a paragraph made by splitting another takes its properties.
-  for (const int32_t index : chapters)
-    main.Paragraphs()->GetItem(index)->ParagraphProperties()->SetPageBreakBefore(true);
-  TdxSection& section = *model.GetSection(0);
-  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
-  static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
-      ->InsertText(0, u"Годовой отчёт компании");
+  FillReport(*writer.DocumentModel(), AParagraphs, ASeed, AChapters);
   writer.SaveDocument(dxFromQString(APath), TdxRichEditDocumentFormat::OpenXml);
 }
 

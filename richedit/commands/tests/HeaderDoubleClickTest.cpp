@@ -72,10 +72,7 @@ class TdxHeaderDoubleClickTest : public TdxTwipLayoutFixture {
   void TearDown() override { StopFixedWidthControl(Control, Window); }
   template <typename TCollection>
   static TdxPieceTable* AddPart(TCollection& ACollection, const String& AText) {
-    ACollection.Add(TdxRichEditHeaderFooterType::Odd);
-    auto* table =
-        static_cast<TdxPieceTable*>(ACollection.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
-    table->InsertPlainText(0, AText);
+    TdxPieceTable* table = AddOddHeaderFooter(ACollection, AText);
     PlainParagraphs(*table);
     return table;
   }

@@ -81,15 +81,7 @@ class TdxLineMovementCommandsTest : public TdxTwipLayoutFixture {
     Press(APosition > 0 ? VkRight : VkHome);
     ASSERT_EQ(Selection().End(), APosition);
   }
-  void Press(uint16_t AKey, TShiftState AShift = {}) {
-    for (const TdxKeyboardTableRow& row :
-         TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
-      if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
-        if (auto command = Control->CreateCommand(row.Class.Id)) command->Execute();
-        return;
-      }
-    ADD_FAILURE() << "no shortcut for key " << AKey;
-  }
+  void Press(uint16_t AKey, TShiftState AShift = {}) { PressNavigationKey(*Control, AKey, AShift); }
   // The first log position of the rows of a page's first column, in order.
   std::vector<int32_t> RowStarts(int32_t APageIndex) {
     TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();

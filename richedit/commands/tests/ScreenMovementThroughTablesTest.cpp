@@ -68,15 +68,7 @@ class TdxScreenMovementThroughTablesTest : public TdxTwipLayoutFixture {
     Control->EndDocumentRendering();
   }
   TdxSelection& Selection() { return *static_cast<TdxSelection*>(Model.Selection()); }
-  void Press(uint16_t AKey, TShiftState AShift = {}) {
-    for (const TdxKeyboardTableRow& row :
-         TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
-      if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
-        if (auto command = Control->CreateCommand(row.Class.Id)) command->Execute();
-        return;
-      }
-    ADD_FAILURE() << "no shortcut for key " << AKey;
-  }
+  void Press(uint16_t AKey, TShiftState AShift = {}) { PressNavigationKey(*Control, AKey, AShift); }
   // The index of the layout page whose rows hold the caret; -1 when none does.
   int32_t CaretPage() {
     Control->BeginDocumentRendering();

@@ -79,10 +79,7 @@ class TdxStoryScreenMovementTest : public TdxTwipLayoutFixture {
   }
   template <typename TCollection>
   static TdxPieceTable* AddPart(TCollection& ACollection, const String& AText) {
-    ACollection.Add(TdxRichEditHeaderFooterType::Odd);
-    auto* table =
-        static_cast<TdxPieceTable*>(ACollection.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
-    table->InsertPlainText(0, AText);
+    TdxPieceTable* table = AddOddHeaderFooter(ACollection, AText);
     PlainParagraphs(*table);
     return table;
   }
@@ -97,15 +94,7 @@ class TdxStoryScreenMovementTest : public TdxTwipLayoutFixture {
     Selection().SetStart(APosition);
     Selection().SetEnd(APosition);
   }
-  void Press(uint16_t AKey, TShiftState AShift) {
-    for (const TdxKeyboardTableRow& row :
-         TdxControlCommandRegistry::KeyboardTable(TdxKeyboardTableKind::Navigation))
-      if (!row.ByChar && row.Key == AKey && row.Shift == AShift) {
-        if (auto command = Control->CreateCommand(row.Class.Id)) command->Execute();
-        return;
-      }
-    ADD_FAILURE() << "no shortcut for key " << AKey;
-  }
+  void Press(uint16_t AKey, TShiftState AShift = {}) { PressNavigationKey(*Control, AKey, AShift); }
   void ScrollToTop() {
     Control->BeginDocumentRendering();
     View.ScrollVertically(0);

@@ -280,6 +280,10 @@ void TFormVellumo::CreateWidgets() {
 
 void TFormVellumo::CreateEditor(QWidget& AClient) {
   FRichEdit = new TdxRichEditControl(&AClient);
+  // The screen lays out in the unit printing, PDF and the preview use, so that its lines and
+  // page breaks, and the status bar's page count, are the printed ones; the unit carries over to
+  // every document the editor opens.
+  FRichEdit->SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
   // The editor's warnings and the failures of its commands show as the window's other messages.
   FRichEdit->OnShowMessage = [this](const String& AText, bool AError) {
     Message(dxToQString(AText), AError ? QMessageBox::Critical : QMessageBox::Warning);

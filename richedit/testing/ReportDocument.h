@@ -15,8 +15,7 @@
 // Writes into AModel's empty main text a header, AParagraphs paragraphs of 5 to 64 words in the
 // document's spacing, and a table of three by three after every seventh paragraph; the words come
 // from a fixed list in an order ASeed gives. With AChapters, each seventh paragraph starts a page
-// and none of the chapters fills one (the screen, which lays out in 1/300 inch, and print, in
-// twips, break such pages alike).
+// and none of the chapters fills one (so that any two layouts break such pages alike).
 inline void FillReport(TdxDocumentModel& AModel, int32_t AParagraphs, uint32_t ASeed, bool AChapters) {
   static const char16_t* const words[] = {u"отчёт",    u"квартал", u"продажи", u"рост",
                                           u"на",       u"и",       u"в",       u"показатели",

@@ -72,6 +72,7 @@ TEST_F(TVellumoGuiTest, ARulerDragOfATableBorderWidensTheColumnOnThePageAndInThe
   // The markers and the editor's area, placed as the same window made here lays them out (the
   // caret starts in the first cell, as in the program).
   std::vector<QRect> borders;  // the table's left edge, then the row's cell borders
+  std::vector<int> marks;      // where the ruler's marks are, which a drag snaps to
   QRect leftIndent, rightIndent, editorArea;
   {
     const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
@@ -89,6 +90,10 @@ TEST_F(TVellumoGuiTest, ARulerDragOfATableBorderWidensTheColumnOnThePageAndInThe
         borders.push_back(place(zone->DisplayBounds()));
       if (dynamic_cast<TdxLeftIndentHotZone*>(zone.get())) leftIndent = place(zone->DisplayBounds());
       if (dynamic_cast<TdxRightIndentHotZone*>(zone.get())) rightIndent = place(zone->DisplayBounds());
+    }
+    for (const auto& mark : ruler->HorizontalRuler().ViewInfo()->RulerTickmarks()) {
+      const TRectF& at = mark->DisplayBounds();
+      marks.push_back(ruler->mapTo(laidOut.get(), QPoint(static_cast<int>((at.Left + at.Right) / 2), 0)).x());
     }
     TdxRichEditControl& editor = laidOut->RichEdit();
     editorArea = QRect(editor.mapTo(laidOut.get(), QPoint(0, 0)), editor.size());
@@ -114,18 +119,28 @@ TEST_F(TVellumoGuiTest, ARulerDragOfATableBorderWidensTheColumnOnThePageAndInThe
     EXPECT_GE(StripePixels(opened, borders[i]), 8) << "no table marker drawn at border " << i;
   const QRect page(editorArea.left(), editorArea.top(), editorArea.width(), editorArea.height());
   const int oldX = borders[1].center().x();
-  const int newX = oldX + 48;
+  // About half an inch to the right, onto the ruler's mark there (a quarter centimetre apart): a
+  // drag snaps to the marks, so the border lands on it wherever the mouse let go between two.
+  ASSERT_FALSE(marks.empty());
+  const int newX = *std::min_element(marks.begin(), marks.end(), [&](int A, int B) {
+    return std::abs(A - oldX - 48) < std::abs(B - oldX - 48);
+  });
+  ASSERT_NEAR(newX, oldX + 48, 6) << "no ruler mark near half an inch to the right";
   ASSERT_GT(LinePixels(opened, page, oldX), 20) << "the page shows no border line under the marker";
   ASSERT_LT(LinePixels(opened, page, newX), 8);
 
-  // Half an inch to the right: the first column widens, the second narrows, the third stays.
-  Drag(window, borders[1].center(), borders[1].center() + QPoint(48, 0), 12);
-  const QImage dragged =
-      WaitForWindowShot(bounds, [&](const QImage& AShot) { return LinePixels(AShot, page, newX) > 20; });
+  // The first column widens, the second narrows, the third stays.
+  Drag(window, borders[1].center(), QPoint(newX, borders[1].center().y()), 12);
+  // Until the drop is laid out: while the button is still down, a dotted guide shows at newX over
+  // the border line still at oldX.
+  const QImage dragged = WaitForWindowShot(bounds, [&](const QImage& AShot) {
+    return LinePixels(AShot, page, newX) > 20 && LinePixels(AShot, page, oldX) < 8;
+  });
   SaveShot(dragged, "vellumo-ruler-table-dragged.png");
   EXPECT_GT(LinePixels(dragged, page, newX), 20) << "the border line did not move on the page";
   EXPECT_LT(LinePixels(dragged, page, oldX), 8) << "the border line stayed on the page";
-  EXPECT_GE(StripePixels(dragged, borders[1].translated(48, 0)), 8) << "the marker did not move with it";
+  EXPECT_GE(StripePixels(dragged, borders[1].translated(newX - oldX, 0)), 8)
+      << "the marker did not move with it";
   Key(window, {QStringLiteral("ctrl+s")});
   const auto savedWidths = [&](const std::vector<int>& AExpected, int ATolerance, QString& AXml) {
     return WaitUntil(
@@ -144,8 +159,9 @@ TEST_F(TVellumoGuiTest, ARulerDragOfATableBorderWidensTheColumnOnThePageAndInThe
         20000, 100);
   };
   QString xml;
-  // Half an inch is 720 twips, give or take the ruler's steps.
-  EXPECT_TRUE(savedWidths({kColumn + 720, kColumn - 720, kColumn}, 120, xml))
+  // 15 twips a pixel at 96 pixels an inch, give or take a pixel.
+  const int moved = (newX - oldX) * 15;
+  EXPECT_TRUE(savedWidths({kColumn + moved, kColumn - moved, kColumn}, 20, xml))
       << "the saved grid and cells: " << xml.mid(xml.indexOf(QStringLiteral("<w:tbl>")), 1500).toStdString();
 
   // One undo puts every width back.

@@ -140,9 +140,13 @@ TLandscapePage FindLandscapePage(const QImage& AShot) {
   // The page is 3 inches tall, its top and bottom margins 0.6 inch each: a fifth of its height.
   const int margin = result.Page.height() / 5;
   const QRect inside = result.Page.adjusted(2, 0, -2, 0);
-  result.Header = InkBounds(AShot, QRect(inside.left(), inside.top(), inside.width(), margin - 2));
-  result.Footer =
-      InkBounds(AShot, QRect(inside.left(), inside.bottom() - margin + 3, inside.width(), margin - 2));
+  // The header and footer are drawn dimmed while the body is edited: a grey whose smoothed edges
+  // lie around mid-grey, so ink is whatever is not the page's white.
+  constexpr int kDimmedInk = 224;
+  result.Header =
+      InkBounds(AShot, QRect(inside.left(), inside.top(), inside.width(), margin - 2), kDimmedInk);
+  result.Footer = InkBounds(
+      AShot, QRect(inside.left(), inside.bottom() - margin + 3, inside.width(), margin - 2), kDimmedInk);
   return result;
 }
 

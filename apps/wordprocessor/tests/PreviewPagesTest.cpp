@@ -1,6 +1,6 @@
 // The print preview opens at the printed page that holds the caret: in the main text, in a
-// table and in a header; where the screen's pages break as the printed ones (chapters that each
-// start a page), at the page the status bar names, of as many pages.
+// table and in a header. The screen lays out in the printed unit, so its pages break where the
+// printed ones do: the preview counts the status bar's pages and opens at the page it names.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -84,11 +84,11 @@ class TPreviewPagesTest : public ::testing::Test {
   std::unique_ptr<TFormVellumo> Form;
 };
 
-// Long reports, whose printed pages (laid out in twips) can break a line or two before the
-// screen's: the preview opens at page 1 with the caret at the start, at the last printed page
-// with the caret at the end, and in the middle and in a table's cell at the printed page that
-// holds the caret, the status bar's page or, where the print broke earlier, the one after it.
-TEST_F(TPreviewPagesTest, ThePreviewOpensAtThePrintedPageThatHoldsTheCaret) {
+// Long reports of tables, where a screen laid out in another unit than print would add up its
+// rounding to a page more or less over 40, 80 and 120 paragraphs: the status bar counts the
+// printed pages, and the preview opens at the page it names with the caret at the start, in the
+// middle, in a table's cell and at the end.
+TEST_F(TPreviewPagesTest, TheStatusBarCountsThePrintedPagesOfALongReport) {
   struct TCase {
     int32_t Paragraphs;
     uint32_t Seed;
@@ -101,23 +101,23 @@ TEST_F(TPreviewPagesTest, ThePreviewOpensAtThePrintedPageThatHoldsTheCaret) {
     const auto [printed, first] = Preview();
     ASSERT_GT(printed, c.Paragraphs / 12);
     EXPECT_EQ(first, 1);
+    EXPECT_EQ(StatusPage(), PageText(1, printed));
     const TdxParagraphCollection& paragraphs = *Body().Paragraphs();
     int32_t cell = -1;
     for (int32_t i = paragraphs.Count() / 2; i < paragraphs.Count() && cell < 0; ++i)
       if (paragraphs.GetItem(i)->GetCell() != nullptr) cell = paragraphs.GetItem(i)->LogPosition();
     ASSERT_GE(cell, 0);
-    for (const int32_t at : {paragraphs.GetItem(paragraphs.Count() * 3 / 5)->LogPosition() + 3, cell}) {
+    for (const int32_t at : {paragraphs.GetItem(paragraphs.Count() * 3 / 5)->LogPosition() + 3, cell,
+                             Body().DocumentEndLogPosition()}) {
       SCOPED_TRACE(at);
       Select(at);
-      const int32_t screenPage = Form->StatusPanels().CaretPage() + 1;
-      ASSERT_GT(screenPage, 1);
+      ASSERT_GT(Form->StatusPanels().CaretPage(), 0);
+      const std::string status = StatusPage();
       const auto [pages, page] = Preview();
       EXPECT_EQ(pages, printed);
-      EXPECT_GE(page, screenPage);
-      EXPECT_LE(page, screenPage + 1);
+      EXPECT_EQ(PageText(page, pages), status);
     }
-    Select(Body().DocumentEndLogPosition());
-    EXPECT_EQ(Preview(), std::make_pair(printed, printed));
+    EXPECT_EQ(StatusPage(), PageText(printed, printed));
     Form.reset();
   }
 }

@@ -7,8 +7,14 @@
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/PageController.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -521,6 +527,35 @@ TdxTableCellColumnController* TdxTableViewInfoManager::CellColumnController() co
   return dynamic_cast<TdxTableCellColumnController*>(FColumnController.Get());
 }
 
+namespace {
+
+// The boxes a table's widths measure its cells' content by: a paragraph's box collection as the
+// layout keeps it, cut and measured first when it is not valid (the layout then finds it valid and
+// keeps it). Without them every cell would measure empty and a table that takes its widths from
+// its content would shrink to its cell margins.
+TdxParagraphBoxesSource ParagraphBoxesMeasuredOnDemand(TdxPieceTable& APieceTable) {
+  auto formatter = std::make_shared<std::unique_ptr<TdxParagraphCharacterFormatter>>();
+  return [&APieceTable, formatter](int32_t AIndex,
+                                   TdxBoxMeasurer* AMeasurer) -> const TdxSimpleParagraphBoxCollection* {
+    if (!AMeasurer || AIndex < 0 || AIndex >= APieceTable.Paragraphs()->Count()) return nullptr;
+    TdxParagraph* paragraph = APieceTable.Paragraphs()->GetItem(AIndex);
+    TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
+    if (boxes.IsValid()) return &boxes;
+    boxes.Clear();
+    auto iterator = std::make_unique<TdxParagraphCharacterIterator>(paragraph, &APieceTable,
+                                                                    APieceTable.VisibleTextFilter());
+    if (paragraph->LastRunIndex() >= iterator->RunIndex()) {
+      if (!*formatter || (*formatter)->Measurer() != AMeasurer)
+        *formatter = std::make_unique<TdxParagraphCharacterFormatter>(&APieceTable, AMeasurer);
+      (*formatter)->Format(std::move(iterator));
+    }
+    boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+    return &boxes;
+  };
+}
+
+}  // namespace
+
 TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const TdxTextArea& ATableTextArea,
                                                          int32_t& AMaxRight, bool AFirstContentInParentCell,
                                                          int32_t ARightCellMargin, int32_t ALeftOffset) {
@@ -531,7 +566,7 @@ TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const
     baseWidth = maxWidth;
   AMaxRight = baseWidth;
   TdxTableWidthsCalculator widths(ATable->PieceTable(), FRowsController->ColumnController()->Measurer(),
-                                  maxWidth);
+                                  maxWidth, ParagraphBoxesMeasuredOnDemand(*ATable->PieceTable()));
   widths.SetNestedTableWidthsCache(&TopLevelTableViewInfoManager()->FNestedTableWidths);
   std::unique_ptr<TdxTableGridCalculator> calculator =
       FRowsController->CreateTableGridCalculator(ATable->DocumentModel(), &widths, maxWidth);

@@ -141,6 +141,29 @@ TEST_F(TdxTableFlowTest, CellsLayOutSideBySideAndTheTextAfterTheTableStartsAtIts
   EXPECT_EQ(viewInfos[0]->Cells().Count(), 4);
 }
 
+// A table that gives no widths (as HTML pages and many files leave them) takes the widths of its
+// columns from its content: each as wide as its longest line, the merged cell's column too.
+TEST_F(TdxTableFlowTest, ATableWithoutWidthsTakesItsColumnsWidthsFromItsContent) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"abc", u"abcdefgh", u"a", u"ab cd", u"merged", u"x", u"", u"y", u"after"});
+  TdxTable* table = MakeTable(0, 4, 2);
+  table->SetTableLayout(TdxRichEditTableLayoutType::Autofit);
+  table->TableProperties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+  table->TableProperties()->PreferredWidth()->SetValue(0);
+  table->ForEachCell([](TdxTableCell* ACell) {
+    ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+    ACell->Properties()->PreferredWidth()->SetValue(0);
+  });
+  Cell(table, 2, 0)->SetVerticalMerging(TdxMergingState::Restart);
+  Cell(table, 3, 0)->SetVerticalMerging(TdxMergingState::Continue);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 1);
+  // Characters are 10 wide: the first column holds "merged" (60), the second "abcdefgh" (80).
+  EXPECT_EQ(PageRows(run->Layout, 0),
+            "row (0,0,60,20) | row (60,0,140,20) | row (0,20,60,40) | row (60,20,140,40) | row "
+            "(0,40,60,60) | row (60,40,140,60) | row (60,60,140,80) | row (0,80,1000,100)");
+}
+
 TEST_F(TdxTableFlowTest, RowHeightsMinimumAndExactHoldWhateverTheContent) {
   SetPage(1000, 10000);
   SetParagraphs({u"a", String(40, u'b'), u"after"});

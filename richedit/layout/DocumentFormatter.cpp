@@ -9,6 +9,7 @@
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -406,9 +407,16 @@ int32_t TdxDocumentFormatter::FormatToEnd(const std::function<bool()>& AEnough) 
   const int64_t bound = 4 * (static_cast<int64_t>(PieceTable()->DocumentEndLogPosition()) +
                              PieceTable()->Paragraphs()->Count()) +
                         64;
+  // The text a table's rollbacks take back is laid out again, as many calls once more (a page
+  // break inside a cell merged down the rows restarts at the merge's first row), up to four times
+  // the bound.
+  const TdxTablesController* tables = FController->RowsController()->TablesController();
+  const int64_t relaidBefore = tables ? tables->RelaidLength() : 0;
   int32_t calls = 0;
   while (FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish) {
-    if (++calls > bound) TdxRichEditExceptions::RaiseInternalError();
+    if (++calls > bound &&
+        calls > bound + std::min(4 * ((tables ? tables->RelaidLength() : 0) - relaidBefore), 4 * bound))
+      TdxRichEditExceptions::RaiseInternalError();
     if (AEnough && AEnough()) break;
   }
   return calls + 1;

@@ -455,13 +455,21 @@ void TdxTablesController::LeaveCurrentTableCore() {
 int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {
   auto* top = dynamic_cast<TdxTablesControllerTableState*>(State());
   const bool firstInColumn = top && top->IsFirstTableRowViewInfoInColumn();
+  const TdxParagraph* from = FRowsController ? FRowsController->Paragraph() : nullptr;
   bool innermost = true;
   for (;;) {
     TdxTablesControllerStateBase* state = State();
     const size_t depth = FStates.size();
     const int32_t result =
         state->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(firstInColumn, innermost);
-    if (result >= 0) return result;
+    if (result >= 0) {
+      if (from && result < from->Index()) {
+        const TdxParagraph& to = *from->PieceTableFull()->Paragraphs()->GetItem(result);
+        FRelaidLength +=
+            static_cast<int64_t>(from->LogPosition()) - to.LogPosition() + from->Index() - result;
+      }
+      return result;
+    }
     // A nested table restarts with its enclosing one: that state is asked in turn.
     if (FStates.size() >= depth) TdxRichEditExceptions::RaiseInternalError();
     innermost = false;

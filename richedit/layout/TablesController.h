@@ -258,6 +258,9 @@ class TdxTablesController {
   void ReturnToPrevState();
   // The paragraph from which formatting restarts when the first row of a cell does not fit.
   int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
+  // How much text (characters and paragraphs) the rollbacks so far took back to lay out again: a
+  // page break inside a cell merged down the rows restarts at the merge's first row.
+  int64_t RelaidLength() const { return FRelaidLength; }
   int32_t TableStateCount() const { return static_cast<int32_t>(FStates.size()) - 1; }
   // Whether a state of the stack lays ATable out.
   bool IsTableBeingLaidOut(const TdxTable* ATable) const;
@@ -282,6 +285,7 @@ class TdxTablesController {
   TdxTablesControllerStateBaseStack FStates;
   std::map<const TdxTable*, std::vector<TdxBreakPair>> FTableBreaks;  // sorted by view info index
   std::map<int32_t, int32_t> FInfinityHeights;
+  int64_t FRelaidLength = 0;
 };
 
 // The simple view's tables: rows aligned in the view never move left of it, and the table parts

@@ -224,6 +224,31 @@ TEST_F(TdxTableFlowTest, ACellSpanningThreeRowsWhoseMiddleRowCrossesTwoPagesHasT
   EXPECT_FALSE(merged[2]->IsEndOnNextTableViewInfo());
 }
 
+// A cell merged down 220 rows over 44 pages: each page break inside the merge lays the rows out
+// again from the merge's first one, more rows in all than the text's length allows a layout that
+// goes wrong; the layout counts that work apart and ends, a row of the merge's neighbours on each
+// page's five lines.
+TEST_F(TdxTableFlowTest, ACellMergedDownOverManyPagesIsLaidOutToTheEnd) {
+  constexpr int32_t kRows = 220;
+  std::vector<String> texts;
+  for (int32_t r = 0; r < kRows; ++r) {
+    texts.push_back(r == 0 ? u"m" : u"");
+    texts.push_back(u"r");
+  }
+  texts.push_back(u"after");
+  SetParagraphs(texts);
+  TdxTable* table = MakeTable(0, kRows, 2);
+  Cell(table, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
+  for (int32_t r = 1; r < kRows; ++r) Cell(table, r, 0)->SetVerticalMerging(TdxMergingState::Continue);
+  std::unique_ptr<TdxFormattingRun> run;
+  ASSERT_NO_THROW(run = FormatFresh());
+  ASSERT_EQ(run->Layout.Pages().Count(), kRows / 5 + 1);
+  EXPECT_EQ(PageRows(run->Layout, kRows / 5 - 1),
+            "row (100,0,200,20) | row (100,20,200,40) | row (100,40,200,60) | row (100,60,200,80) | row "
+            "(100,80,200,100)");
+  EXPECT_EQ(PageRows(run->Layout, kRows / 5), "row (0,0,1000,20)");
+}
+
 TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPage) {
   // Five body rows fill the first page; the table's first text row cannot follow them.
   SetParagraphs({u"1", u"2", u"3", u"4", u"5", String(15, u't'), u"after"});

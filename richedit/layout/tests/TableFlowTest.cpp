@@ -332,8 +332,11 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
     }
     return result;
   };
+  // Fixed cells, and cells that take their widths from their content (which each edit changes).
+  for (const bool contentWidths : {false, true})
   for (uint32_t seed : {5u, 13u, 31u}) {
     SCOPED_TRACE(seed);
+    SCOPED_TRACE(contentWidths ? "content widths" : "fixed widths");
     std::mt19937 random(seed);
     const auto pick = [&](int32_t ALow, int32_t AHigh) {
       return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
@@ -341,7 +344,14 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
     std::vector<String> texts;
     for (int32_t p = 0; p < 14; ++p) texts.push_back(String(static_cast<size_t>(pick(1, 25)), u'a' + p % 6));
     SetParagraphs(texts);
-    MakeTable(4, 3, 2);
+    TdxTable* table = MakeTable(4, 3, 2);
+    if (contentWidths) {
+      table->SetTableLayout(TdxRichEditTableLayoutType::Autofit);
+      table->ForEachCell([](TdxTableCell* ACell) {
+        ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+        ACell->Properties()->PreferredWidth()->SetValue(0);
+      });
+    }
     std::unique_ptr<TdxFormattingRun> run = FormatFresh();
     int32_t kept = 0;
     for (int32_t step = 0; step < 25; ++step) {

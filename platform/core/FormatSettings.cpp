@@ -441,6 +441,7 @@ FormatSettings MakeInvariant() {
   s.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                       u"July",    u"August",   u"September", u"October", u"November", u"December"};
   s.GenitiveMonthNames = s.LongMonthNames;
+  s.GenitiveShortMonthNames = s.ShortMonthNames;
   s.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   s.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
   return s;
@@ -636,6 +637,10 @@ FormatSettings FromIcuLocale(const char* AName, uint32_t AId) {
         dateSymbols.getMonths(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
     for (int32_t i = 0; i < 12 && i < count; ++i)
       s.ShortMonthNames[static_cast<size_t>(i)] = FromIcu(names[i]);
+    names = dateSymbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+    for (int32_t i = 0; i < 12; ++i)
+      s.GenitiveShortMonthNames[static_cast<size_t>(i)] =
+          i < count ? FromIcu(names[i]) : s.ShortMonthNames[static_cast<size_t>(i)];
     // ICU's weekday arrays are indexed by UCAL_SUNDAY (1) .. UCAL_SATURDAY (7); slot 0 is empty.
     names = dateSymbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
     for (int32_t i = 1; i <= 7 && i < count; ++i)

@@ -31,6 +31,9 @@ struct FormatSettings {
   // The long names as a date after its day number spells them (Russian "31 декабря"); equal to
   // LongMonthNames in languages that have no such form.
   std::array<String, 12> GenitiveMonthNames;
+  // The short names as a date after its day number spells them (Russian "8 мая", where the month
+  // alone reads "май"); equal to ShortMonthNames in languages that have no such form.
+  std::array<String, 12> GenitiveShortMonthNames;
   std::array<String, 7> ShortDayNames;  // Sunday first
   std::array<String, 7> LongDayNames;
   uint32_t LocaleId = 0x007F;  // LCID; 0x007F is the invariant locale

@@ -840,12 +840,19 @@ TdxDateTimeSystemDateTimeNumberFormat::TdxDateTimeSystemDateTimeNumberFormat()
 
 TdxDateTimeSystemDateTimeNumberFormat::~TdxDateTimeSystemDateTimeNumberFormat() = default;
 
+String TdxDateTimeSystemDateTimeNumberFormat::FormatCodeOfTemplate(const String& ATemplate) const {
+  return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(ATemplate, 0);
+}
+
+String TdxDateTimeSystemShortDateTimeNumberFormat::FormatCodeOfTemplate(const String& ATemplate) const {
+  return TdxDateTimeSystemShortDateNumberFormat::FormatCodeOfTemplate(ATemplate) + u" h:mm";
+}
+
 void TdxDateTimeSystemDateTimeNumberFormat::UpdateFormatter(const platform::FormatSettings& ASettings) const {
   const String& pattern = GetFormatTemplate(ASettings);
   if (FHasFormatter && pattern == FFormatTemplate) return;
   FFormatTemplate = pattern;
-  FFormatter = TdxNumberFormatParser::Parse(
-      TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(pattern, 0), -1);
+  FFormatter = TdxNumberFormatParser::Parse(FormatCodeOfTemplate(pattern), -1);
   if (!FFormatter) FFormatter = std::make_unique<TdxGeneralNumberFormat>();
   FHasFormatter = true;
 }

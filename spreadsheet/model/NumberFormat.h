@@ -248,6 +248,8 @@ class TdxDateTimeSystemDateTimeNumberFormat : public TdxDateTimeNumberFormatBase
 
  protected:
   virtual const String& GetFormatTemplate(const platform::FormatSettings& ASettings) const = 0;
+  // The format code the locale's pattern stands for.
+  virtual String FormatCodeOfTemplate(const String& ATemplate) const;
   void UpdateFormatter(const platform::FormatSettings& ASettings) const;
 
   mutable std::unique_ptr<TdxNumberFormat> FFormatter;
@@ -274,6 +276,13 @@ class TdxDateTimeSystemShortDateNumberFormat : public TdxDateTimeSystemDateTimeN
   const String& GetFormatTemplate(const platform::FormatSettings& ASettings) const override {
     return ASettings.ShortDateFormat;
   }
+};
+
+// The built-in date and time: the locale's short date, then hours and minutes on the 24-hour
+// clock ("01.05.2027 18:00", "5/1/2027 18:00"), as the file formats define it.
+class TdxDateTimeSystemShortDateTimeNumberFormat : public TdxDateTimeSystemShortDateNumberFormat {
+ protected:
+  String FormatCodeOfTemplate(const String& ATemplate) const override;
 };
 
 // Decimal digits of a number: value = 0.D1D2D3... x 10^Exponent, no leading or trailing zeros.

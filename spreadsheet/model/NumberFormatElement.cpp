@@ -1,5 +1,6 @@
 #include "spreadsheet/model/NumberFormatElement.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/core/DateTime.h"
@@ -277,21 +278,27 @@ void TdxNumberFormatElementMonth::FormatDate(
     AValue -= 1;  // the nonexistent 29 February belongs to February
   const int32_t month = dxNumberFormatDecodeDate(std::max(AValue, 2.0)).Month;
   const auto& data = AFormatSettings.Data;
+  const size_t index = static_cast<size_t>(month - 1);
+  // Settings filled by hand may leave the forms after a day empty: the names alone serve then.
+  auto name = [&](const std::array<String, 12>& AAlone,
+                  const std::array<String, 12>& AAfterDay) -> const String& {
+    return FWithDayNumber && !AAfterDay[index].empty() ? AAfterDay[index] : AAlone[index];
+  };
   switch (FCount) {
     case 1:
     case 2:
       AppendPadded(AResult, month, FCount);
       break;
     case 3:
-      AResult.Append(data.ShortMonthNames[month - 1]);
+      AResult.Append(name(data.ShortMonthNames, data.GenitiveShortMonthNames));
       break;
     case 5: {
-      const String& name = data.LongMonthNames[month - 1];
-      if (!name.empty()) AResult.Append(name[0]);
+      const String& initial = data.LongMonthNames[index];
+      if (!initial.empty()) AResult.Append(initial[0]);
       break;
     }
     default:
-      AResult.Append(data.LongMonthNames[month - 1]);
+      AResult.Append(name(data.LongMonthNames, data.GenitiveMonthNames));
       break;
   }
 }

@@ -334,10 +334,17 @@ class TdxNumberFormatElementMonth : public TdxNumberFormatElementDateBase {
  public:
   using TdxNumberFormatElementDateBase::TdxNumberFormatElementDateBase;
   TdxNumberFormatDesignator Designator() const override { return dxNumberFormatDesignator::Month; }
+  // True when the section also shows the day's number: a name then takes the form a date spells
+  // after its day ("8 марта"); a month without a day keeps the form it has alone ("март 2027").
+  bool WithDayNumber() const { return FWithDayNumber; }
+  void SetWithDayNumber(bool AValue) { FWithDayNumber = AValue; }
 
  protected:
   void FormatDate(double AValue, TdxNumberFormatResult& AResult,
                   const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
+
+ private:
+  bool FWithDayNumber = false;
 };
 
 class TdxNumberFormatElementYear : public TdxNumberFormatElementDateBase {

@@ -171,6 +171,7 @@ TdxNumberFormatParser::TdxNumberFormatParser() : FLocalizer(&TdxNumberFormatLoca
 std::unique_ptr<TdxNumberFormat> TdxNumberFormatParser::Parse(const String& ACode, int32_t AId) {
   if (ACode.empty()) return std::make_unique<TdxGeneralNumberFormat>();
   if (AId == 14) return std::make_unique<TdxDateTimeSystemShortDateNumberFormat>();
+  if (AId == 22) return std::make_unique<TdxDateTimeSystemShortDateTimeNumberFormat>();
   // Codes are a few dozen characters; an enormous one from a file is not worth the scans.
   constexpr size_t kMaxCodeLength = 4096;
   if (ACode.size() > kMaxCodeLength) return nullptr;
@@ -689,6 +690,16 @@ void TdxNumberFormatParser::FinishDateTimeSection() {
   const TdxNumberFormatElementDisplayLocale* locale = nullptr;
   for (int32_t i = 0; i < FElements.Count() && !locale; ++i)
     locale = dynamic_cast<const TdxNumberFormatElementDisplayLocale*>(FElements.Items(i));
+  // Languages with cases write a month after the day's number in another case than alone ("8
+  // марта 2027", "март 2027"), wherever the day stands in the section; a weekday is no day number.
+  bool dayNumber = false;
+  for (int32_t i = 0; i < FElements.Count() && !dayNumber; ++i)
+    if (const auto* day = dynamic_cast<const TdxNumberFormatElementDay*>(FElements.Items(i)))
+      dayNumber = day->Count() <= 2;
+  if (dayNumber)
+    for (int32_t i = 0; i < FElements.Count(); ++i)
+      if (auto* month = dynamic_cast<TdxNumberFormatElementMonth*>(FElements.Items(i)))
+        month->SetWithDayNumber(true);
   const int32_t localeId = locale ? locale->LocaleId() : -1;
   if (localeId == dxNumberFormatSystemLongDateLocaleId)
     FPart = std::make_unique<TdxDateTimeSystemLongDateNumberFormat>();

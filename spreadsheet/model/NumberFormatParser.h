@@ -51,7 +51,8 @@ class TdxNumberFormatParser {
   TdxNumberFormatParser();
 
   // A new format owned by the caller, or nullptr when the code is invalid. AId 14 is the
-  // predefined short date, which follows the locale whatever the code says.
+  // predefined short date and AId 22 the predefined date and time: both follow the locale
+  // whatever the code says (a file stores them as "m/d/yy" and "m/d/yy h:mm").
   static std::unique_ptr<TdxNumberFormat> Parse(const String& ACode, int32_t AId);
 
  private:

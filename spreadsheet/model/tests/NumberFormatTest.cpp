@@ -49,8 +49,12 @@ platform::FormatSettings RussianData() {
   data.ShortDateFormat = u"dd.MM.yyyy";
   data.LongMonthNames = {u"январь", u"февраль", u"март",     u"апрель",  u"май",    u"июнь",
                          u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
+  data.GenitiveMonthNames = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
+                             u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
   data.ShortMonthNames = {u"янв", u"фев", u"мар", u"апр", u"май", u"июн",
                           u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"};
+  data.GenitiveShortMonthNames = {u"янв", u"фев", u"мар", u"апр", u"мая", u"июн",
+                                  u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"};
   data.LongDayNames = {u"воскресенье", u"понедельник", u"вторник", u"среда",
                        u"четверг",     u"пятница",     u"суббота"};
   data.ShortDayNames = {u"Вс", u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб"};
@@ -314,7 +318,8 @@ TEST(TdxSpreadSheetNumberFormat, RussianSeparatorsAndNames) {
           {u"General", 123456789012.0, u"1,23457E+11"},
           {u"0.00E+00", 1234.5, u"1,23E+03"},
           {u"dd/mm/yyyy", 45000.0, u"15.03.2023"},
-          {u"d mmmm yyyy", 45000.0, u"15 март 2023"},
+          {u"d mmmm yyyy", 45000.0, u"15 марта 2023"},
+          {u"mmmm yyyy", 45000.0, u"март 2023"},
           {u"dddd", 45000.0, u"среда"},
           {u"hh:mm:ss.00", 0.5 + 0.25 * kSecond, u"12:00:00,25"},
       },
@@ -598,7 +603,7 @@ TEST(TdxSpreadSheetNumberFormat, LocaleItemNamesTheLanguageOfADate) {
   // 0x419: Russian month names whatever the caller's settings are.
   const String text = Show(u"[$-419]d mmmm yyyy", 45000.0);
   EXPECT_EQ(Utf8(text),
-            Utf8(u"15 " + platform::FormatSettings::ForLocale(1049).LongMonthNames[2] + u" 2023"));
+            Utf8(u"15 " + platform::FormatSettings::ForLocale(1049).GenitiveMonthNames[2] + u" 2023"));
   EXPECT_NE(Utf8(text), "15 March 2023");
 }
 
@@ -606,7 +611,7 @@ TEST(TdxSpreadSheetDisplayFormatConverter, QuotedLiteralsOfLocalePatterns) {
   const String code =
       TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(u"dddd, d MMMM yyyy 'г'.", 0);
   EXPECT_EQ(Utf8(code), "dddd, d MMMM yyyy \"г\".");
-  EXPECT_EQ(Utf8(Show(code, 45000.0, Russian())), "среда, 15 март 2023 г.");
+  EXPECT_EQ(Utf8(Show(code, 45000.0, Russian())), "среда, 15 марта 2023 г.");
 }
 
 TEST(TdxSpreadSheetNumberFormat, ArbitraryCodesNeverBreakFormatting) {

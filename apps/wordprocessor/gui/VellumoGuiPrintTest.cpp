@@ -184,10 +184,12 @@ TEST_F(TVellumoGuiPrintTest, ADocumentOpenedFromTheRecentListPrintsUnderItsName)
   QuitSaved(window, program);
 }
 
-// The report of chapters that each start a page (see FillReport), saved as DOCX.
+// The long report of tables with no page breaks of its own (see FillReport), saved as DOCX: the
+// screen breaks its pages where print does only when it lays its lines out in the printed unit
+// (in 1/300 inch it counts eight pages against nine printed).
 QString WriteReport(const QString& APath) {
   TdxRichEditControl writer;
-  FillReport(*writer.DocumentModel(), 40, 2, true);
+  FillReport(*writer.DocumentModel(), 80, 2, false);
   writer.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
   return APath;
 }

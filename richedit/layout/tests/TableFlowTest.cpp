@@ -333,8 +333,12 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
     return result;
   };
   // Fixed cells, and cells that take their widths from their content (which each edit changes).
-  for (const bool contentWidths : {false, true})
-  for (uint32_t seed : {5u, 13u, 31u}) {
+  struct TCase {
+    bool ContentWidths;
+    uint32_t Seed;
+  };
+  for (const auto [contentWidths, seed] : {TCase{false, 5}, TCase{false, 13}, TCase{false, 31},
+                                           TCase{true, 5}, TCase{true, 13}, TCase{true, 31}}) {
     SCOPED_TRACE(seed);
     SCOPED_TRACE(contentWidths ? "content widths" : "fixed widths");
     std::mt19937 random(seed);

@@ -1,8 +1,10 @@
 // The word processor end to end on an HTML page's table, under the Russian locale: a table that
 // gives no widths, as web pages and mails write them, opens with its columns as wide as their
-// text (each cell's text on one line), a cell spanning two rows among them (see
-// VellumoGuiTestSupport.h).
+// text (each cell's text on one line), a cell spanning two rows among them, and a column widens
+// for a word typed into it (see VellumoGuiTestSupport.h).
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 
@@ -22,7 +24,7 @@ constexpr char kPage[] =
 
 }  // namespace
 
-TEST_F(TVellumoGuiHtmlTablesTest, ATableWithoutWidthsOpensWithColumnsAsWideAsTheirText) {
+TEST_F(TVellumoGuiHtmlTablesTest, ATableWithoutWidthsTakesItsColumnsWidthsFromItsTextAsTyped) {
   const QString file = Scratch.filePath(QStringLiteral("отчёт.html"));
   {
     QFile out(file);
@@ -49,6 +51,29 @@ TEST_F(TVellumoGuiHtmlTablesTest, ATableWithoutWidthsOpensWithColumnsAsWideAsThe
   ASSERT_FALSE(ink.isEmpty()) << "the page shows nothing";
   EXPECT_GT(ink.width(), 150) << "the table and its paragraphs stand " << ink.width() << " pixels wide";
   EXPECT_LT(ink.height(), 220) << "the table and its paragraphs stand " << ink.height() << " pixels high";
-  Key(shown.Window, {QStringLiteral("ctrl+q")});
-  EXPECT_TRUE(program.waitForFinished(20000)) << "opening the page left the document modified";
+
+  // A long word typed at the start of the first cell widens its column: the table grows by about
+  // the word's width instead of wrapping it letter by letter in the column it had.
+  Key(shown.Window, {QStringLiteral("ctrl+Home"), QStringLiteral("Down")});
+  Type(shown.Window, QStringLiteral("Среднегодовой "));
+  bool widened = false;
+  const QImage typed = WaitForWindowShot(
+      shown.Bounds, [&](const QImage& AShot) { return InkBounds(AShot, page).width() > ink.width() + 60; },
+      &widened);
+  SaveShot(typed, "vellumo-html-table-typed.png");
+  EXPECT_TRUE(widened) << "the column did not widen for the typed word: " << InkBounds(typed, page).width()
+                       << " pixels against " << ink.width();
+  EXPECT_LT(InkBounds(typed, page).height(), 240) << "the typed word wraps in its cell";
+  // Saved with Ctrl+S as HTML, the page holds the word in the table's first cell.
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(shown.Window, {QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo(file).lastModified() != before; }, 20000, 100))
+      << "the page was not saved";
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(saved.readAll());
+  const qsizetype cell = html.indexOf(QStringLiteral("<td"));
+  EXPECT_GT(cell, 0) << "the saved page has no table";
+  EXPECT_GT(html.indexOf(QStringLiteral("Среднегодовой Показатель")), cell) << html.toStdString();
+  QuitSaved(shown.Window, program);
 }

@@ -84,9 +84,11 @@ class TdxTableFlowTest : public TdxLayoutFixture {
   TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
     return ATable->Rows()->Items(ARow)->Cells()->Items(ACell);
   }
+  // A layout from scratch: no paragraph's boxes and no table's grid kept from an earlier one.
   std::unique_ptr<TdxFormattingRun> FormatFresh() {
     for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
       Paragraph(i)->BoxCollection().InvalidateBoxes();
+    Main().Tables()->ForEach([](TdxTable* ATable) { ATable->ResetCachedLayoutInfo(); });
     auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
     run->Formatter.FormatToEnd();
     return run;
@@ -377,6 +379,8 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
           TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
       const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
           &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+      // As the model and the control's change handler do after an edit.
+      Main().ResetParagraphs(first.ParagraphIndex(), last.ParagraphIndex());
       for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
         Paragraph(p)->BoxCollection().InvalidateBoxes();
       TdxDocumentModelPosition from = first;

@@ -172,6 +172,9 @@ void TdxPieceTable::Clear() {
 void TdxPieceTable::ResetParagraphs(int32_t AFrom, int32_t ATo) {
   TdxSimplePieceTable::ResetParagraphs(AFrom, ATo);
   FCalculatorCache->Clear();
+  // The tables holding the paragraphs size their columns again: their content may have changed
+  // the widths it needs.
+  if (FMyTables && AFrom <= ATo) FMyTables->ResetCachedTableLayoutInfo(AFrom, ATo);
 }
 
 void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) {

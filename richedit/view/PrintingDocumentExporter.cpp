@@ -572,7 +572,8 @@ void TdxPrintingDocumentExporter::ExportTableCell(TdxTableCellViewInfo* ACell) {
       FContainerCell->AddDataItem(std::move(brick));
     }
   }
-  ACell->InnerTables().ExportBackground(*this);
+  // The tables in the cell, each with the tables nested in its own cells.
+  for (TdxTableViewInfo* table : ACell->InnerTables()) table->ExportBackground(*this);
 }
 
 void TdxPrintingDocumentExporter::ExportTableRow(TdxTableRowViewInfoBase* ARow) {

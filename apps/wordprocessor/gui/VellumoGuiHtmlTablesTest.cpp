@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "platform/testing/PdfTools.h"
 
 using namespace vellumo_gui;
 
@@ -76,4 +77,47 @@ TEST_F(TVellumoGuiHtmlTablesTest, ATableWithoutWidthsTakesItsColumnsWidthsFromIt
   EXPECT_GT(cell, 0) << "the saved page has no table";
   EXPECT_GT(html.indexOf(QStringLiteral("Среднегодовой Показатель")), cell) << html.toStdString();
   QuitSaved(shown.Window, program);
+}
+
+// A mail's layout: a table of fixed width holding the invoice's table, whose heading cell spans
+// the row in a colour. The heading's colour shows behind its text, on the screen and in the PDF
+// exported from the backstage view.
+TEST_F(TVellumoGuiHtmlTablesTest, ACellOfATableInsideAnotherShowsItsColour) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  constexpr char kMail[] =
+      "<html><head><meta charset=\"utf-8\"></head><body>"
+      "<table width=\"600\" border=\"0\"><tr><td>"
+      "<table width=\"100%\" border=\"1\"><tr><td colspan=\"2\" bgcolor=\"#ffcc00\">Счёт № 42</td></tr>"
+      "<tr><td>Поставщик</td><td>ООО «Ромашка»</td></tr></table>"
+      "</td></tr></table><p>Спасибо за заказ.</p></body></html>";
+  const QString file = Scratch.filePath(QStringLiteral("счёт.html"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kMail, static_cast<qint64>(sizeof(kMail) - 1));
+  }
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  QProcess& program = *Programs.back();
+  SaveShot(shown.Opened, "vellumo-html-nested-colour.png");
+  const QColor amber(0xff, 0xcc, 0x00);
+  // The heading cell is some 590 pixels wide and 20 high: thousands of its colour's pixels.
+  EXPECT_GT(PixelsNear(shown.Opened, PageInterior(shown.Opened), amber), 3000)
+      << "the nested table's cell shows no colour";
+
+  const QString pdf = Scratch.filePath(QStringLiteral("счёт.pdf"));
+  ASSERT_NO_FATAL_FAILURE(ExportToPdfFromBackstage(program, shown.Window, shown.Bounds, pdf));
+  ASSERT_TRUE(WaitForFile(
+      pdf, [&](const QString&) { return pdftools::PageCount(pdf.toStdString()) == 1; }, 30000))
+      << "no PDF was written";
+  // The page in colour at the screen's resolution.
+  const QString page = Scratch.filePath(QStringLiteral("printed-page"));
+  pdftools::RunCommand("pdftoppm -png -singlefile -r 96 -f 1 -l 1 " + pdftools::Quoted(pdf.toStdString()) +
+                       " " + pdftools::Quoted(page.toStdString()));
+  const QImage printed(page + QStringLiteral(".png"));
+  ASSERT_FALSE(printed.isNull()) << "the PDF's page did not render";
+  EXPECT_GT(PixelsNear(printed, printed.rect(), amber), 3000)
+      << "the PDF prints the nested cell without its colour";
+  Key(shown.Window, {QStringLiteral("ctrl+q")});
+  EXPECT_TRUE(program.waitForFinished(20000)) << "exporting left the document modified";
 }

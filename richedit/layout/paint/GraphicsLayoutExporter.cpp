@@ -536,7 +536,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* AC
     const TdxAlphaColor color = ACell->Cell()->GetActualBackgroundColor();
     if (color != 0) FPainter->FillRectangle(color, GetDrawingBounds(ACell->GetBackgroundBounds()));
   }
-  ACell->InnerTables().ExportBackground(*this);
+  // The tables in the cell, each with the tables nested in its own cells.
+  for (TdxTableViewInfo* table : ACell->InnerTables()) table->ExportBackground(*this);
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportTableRow(TdxTableRowViewInfoBase* ARow) {

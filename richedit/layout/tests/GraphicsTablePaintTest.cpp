@@ -113,3 +113,42 @@ TEST_F(TdxGraphicsTablePaintTest, WithTheWholePageVisibleEveryCellIsPainted) {
   for (const char* text : {"DrawString:aaaaaaaaa", "DrawString:bbbbbbbbb", "DrawString:b", "DrawString:d"})
     EXPECT_TRUE(Has(operations, text)) << text << ": " << operations;
 }
+
+// Tables nested two deep in a cell: each level's cell backgrounds are painted, the outer cell's
+// first, then the tables inside it, a level at a time.
+TEST_F(TdxGraphicsTablePaintTest, TheCellsOfNestedTablesPaintTheirBackgrounds) {
+  Main().InsertPlainText(0, u"o\rdeep\rmiddle\rafter");
+  // The innermost table of one cell over "deep"; the middle one's cell holds it and "middle";
+  // the outer one's cell holds both.
+  TdxTable* deep = Main().ConvertParagraphsToTable(1, 1, 1);
+  auto* middle = new TdxTable(&Main(), nullptr, 1, 1);
+  Main().TableCellsManager()->InitializeTableCell(middle->FirstRow()->FirstCell(), 1, 2);
+  Main().Tables()->Add(middle);
+  auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+  Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 2);
+  Main().Tables()->Add(outer);
+  ASSERT_EQ(middle->NestedLevel(), 1);
+  ASSERT_EQ(deep->NestedLevel(), 2);
+  MakeCellsPlain(outer, 300);
+  MakeCellsPlain(middle, 200);
+  MakeCellsPlain(deep, 100);
+  PlainParagraphs();
+  constexpr TdxAlphaColor Red = 0xFFFF0000;
+  Cell(outer, 0, 0)->Properties()->SetBackgroundColor(Red);
+  Cell(middle, 0, 0)->Properties()->SetBackgroundColor(Green);
+  Cell(deep, 0, 0)->Properties()->SetBackgroundColor(Blue);
+  const std::string operations = Paint({});
+  platform::testing::RecordedPaint red, green, blue;
+  ASSERT_TRUE(Filled(Red, &red)) << operations;
+  ASSERT_TRUE(Filled(Green, &green)) << "the nested table's cell is not painted: " << operations;
+  ASSERT_TRUE(Filled(Blue, &blue)) << "the table nested two deep is not painted: " << operations;
+  EXPECT_EQ(red.Right - red.Left, 300);
+  EXPECT_EQ(green.Right - green.Left, 200);
+  EXPECT_EQ(blue.Right - blue.Left, 100);
+  // Outer first: a cell's background never covers the tables inside it.
+  std::vector<TdxAlphaColor> order;
+  for (const auto& call : Painter.Recorder.Calls())
+    if (call.Operation == "FillRectangle" && (call.Color == Red || call.Color == Green || call.Color == Blue))
+      order.push_back(call.Color);
+  EXPECT_EQ(order, (std::vector<TdxAlphaColor>{Red, Green, Blue}));
+}

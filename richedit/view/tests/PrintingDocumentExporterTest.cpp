@@ -148,6 +148,28 @@ TEST_F(PrintingDocumentExporterTest, CellTextGoesIntoClippedCellsAtTheCellsPlace
   }
 }
 
+// A cell of a table nested in another prints its background over the outer cell's.
+TEST_F(PrintingDocumentExporterTest, TheCellOfANestedTablePrintsItsBackground) {
+  SetText(u"inner\router text\rafter");
+  TdxTable* inner = Main().ConvertParagraphsToTable(0, 1, 1);
+  auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+  Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 1);
+  Main().Tables()->Add(outer);
+  ASSERT_EQ(inner->NestedLevel(), 1);
+  MakeCellsPlain(outer, 1440);
+  MakeCellsPlain(inner, 720);
+  PlainParagraphs();
+  outer->FirstRow()->FirstCell()->Properties()->SetBackgroundColor(0xFF00FF00);
+  inner->FirstRow()->FirstCell()->Properties()->SetBackgroundColor(0xFF0000FF);
+  TdxPrintingReport report;
+  Print(report);
+  const std::string drawn = Drawn(report);
+  std::vector<uint32_t> fills;
+  for (const auto& call : Canvas.Recorder.Calls())
+    if (call.Operation == "FillRectangle") fills.push_back(call.Color);
+  EXPECT_EQ(fills, (std::vector<uint32_t>{0xFF00FF00u, 0xFF0000FFu})) << drawn;
+}
+
 TEST_F(PrintingDocumentExporterTest, PrintingHasNoPainter) {
   TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
   EXPECT_THROW_MESSAGE(exporter.Painter(), platform::NotImplementedException, u"Painter");

@@ -56,29 +56,13 @@ std::unique_ptr<TdxParagraphBoxIterator> TdxBeginParagraphFormatting::CreatePara
 bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
   TdxParagraph* paragraph = Paragraph();
   TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
-  bool result;
   if (boxes.IsValid() && !FIsHeaderFooter) {
-    result = boxes.Count() > 0;
-  } else {
-    // Headers and footers show page numbers, which change from page to page: measured anew.
-    TdxPieceTable* table = Formatter()->PieceTable();
-    auto iterator =
-        std::make_unique<TdxParagraphCharacterIterator>(paragraph, table, table->VisibleTextFilter());
-    if (paragraph->LastRunIndex() < iterator->RunIndex()) {
-      boxes.Clear();
-      result = false;
-    } else {
-      TdxBoxMeasurer* measurer = Formatter()->GetMeasurer();
-      if (!FCharacterFormatter || FCharacterFormatter->PieceTable() != table ||
-          FCharacterFormatter->Measurer() != measurer)
-        FCharacterFormatter = std::make_unique<TdxParagraphCharacterFormatter>(table, measurer);
-      FCharacterFormatter->SetMeasuredParagraphs(Formatter()->Controller()->MeasuredParagraphs());
-      FCharacterFormatter->Format(std::move(iterator));
-      result = true;
-    }
+    boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+    return boxes.Count() > 0;
   }
-  boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-  return result;
+  // Headers and footers show page numbers, which change from page to page: measured anew.
+  return MeasureParagraphBoxes(*paragraph, *Formatter()->PieceTable(), Formatter()->GetMeasurer(),
+                               FCharacterFormatter, Formatter()->Controller()->MeasuredParagraphs());
 }
 
 TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {

@@ -701,3 +701,22 @@ void TdxParagraphCharacterFormatter::RememberMeasurement() {
   }
   FMeasuredParagraphs->Remember(std::move(record));
 }
+
+bool MeasureParagraphBoxes(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer* AMeasurer,
+                           std::unique_ptr<TdxParagraphCharacterFormatter>& AFormatter,
+                           TdxMeasuredParagraphs* AMeasured) {
+  TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  auto iterator = std::make_unique<TdxParagraphCharacterIterator>(&AParagraph, &APieceTable,
+                                                                  APieceTable.VisibleTextFilter());
+  const bool shown = AParagraph.LastRunIndex() >= iterator->RunIndex();
+  if (!shown) {
+    boxes.Clear();
+  } else {
+    if (!AFormatter || AFormatter->PieceTable() != &APieceTable || AFormatter->Measurer() != AMeasurer)
+      AFormatter = std::make_unique<TdxParagraphCharacterFormatter>(&APieceTable, AMeasurer);
+    AFormatter->SetMeasuredParagraphs(AMeasured);
+    AFormatter->Format(std::move(iterator));
+  }
+  boxes.SetParagraphStartRunIndex(AParagraph.FirstRunIndex());
+  return shown;
+}

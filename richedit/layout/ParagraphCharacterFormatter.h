@@ -199,3 +199,11 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   // once (within its length), instead of growing a step at a time.
   int32_t FLastParagraphBoxCount = 0;
 };
+
+// Cuts AParagraph's visible text into measured boxes in its box collection through AFormatter,
+// which is made anew for another piece table or measurer and remembers its paragraphs in
+// AMeasured (none measures each whole); false, the boxes cleared, when none of its text shows.
+// The collection's first run is the paragraph's either way.
+bool MeasureParagraphBoxes(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer* AMeasurer,
+                           std::unique_ptr<TdxParagraphCharacterFormatter>& AFormatter,
+                           TdxMeasuredParagraphs* AMeasured);

@@ -8,13 +8,11 @@
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
-#include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
-#include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -538,19 +536,10 @@ TdxParagraphBoxesSource ParagraphBoxesMeasuredOnDemand(TdxPieceTable& APieceTabl
   return [&APieceTable, formatter](int32_t AIndex,
                                    TdxBoxMeasurer* AMeasurer) -> const TdxSimpleParagraphBoxCollection* {
     if (!AMeasurer || AIndex < 0 || AIndex >= APieceTable.Paragraphs()->Count()) return nullptr;
-    TdxParagraph* paragraph = APieceTable.Paragraphs()->GetItem(AIndex);
-    TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
-    if (boxes.IsValid()) return &boxes;
-    boxes.Clear();
-    auto iterator = std::make_unique<TdxParagraphCharacterIterator>(paragraph, &APieceTable,
-                                                                    APieceTable.VisibleTextFilter());
-    if (paragraph->LastRunIndex() >= iterator->RunIndex()) {
-      if (!*formatter || (*formatter)->Measurer() != AMeasurer)
-        *formatter = std::make_unique<TdxParagraphCharacterFormatter>(&APieceTable, AMeasurer);
-      (*formatter)->Format(std::move(iterator));
-    }
-    boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-    return &boxes;
+    TdxParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(AIndex);
+    if (!paragraph.BoxCollection().IsValid())
+      MeasureParagraphBoxes(paragraph, APieceTable, AMeasurer, *formatter, nullptr);
+    return &paragraph.BoxCollection();
   };
 }
 

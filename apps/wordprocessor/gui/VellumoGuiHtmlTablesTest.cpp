@@ -13,7 +13,18 @@ using namespace vellumo_gui;
 
 namespace {
 
-using TVellumoGuiHtmlTablesTest = TVellumoGuiRussianLocaleTest;
+class TVellumoGuiHtmlTablesTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  // An HTML page written into the scratch folder under AName; its path.
+  template <size_t N>
+  QString WritePage(const QString& AName, const char (&APage)[N]) {
+    const QString file = Scratch.filePath(AName);
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(APage, static_cast<qint64>(N - 1));
+    return file;
+  }
+};
 
 constexpr char kPage[] =
     "<html><head><meta charset=\"utf-8\"></head><body><p>До таблицы</p>"
@@ -26,12 +37,7 @@ constexpr char kPage[] =
 }  // namespace
 
 TEST_F(TVellumoGuiHtmlTablesTest, ATableWithoutWidthsTakesItsColumnsWidthsFromItsTextAsTyped) {
-  const QString file = Scratch.filePath(QStringLiteral("отчёт.html"));
-  {
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kPage, static_cast<qint64>(sizeof(kPage) - 1));
-  }
+  const QString file = WritePage(QStringLiteral("отчёт.html"), kPage);
   TShownDocument shown;
   ASSERT_NO_FATAL_FAILURE(Show(file, shown));
   QProcess& program = *Programs.back();
@@ -90,12 +96,7 @@ TEST_F(TVellumoGuiHtmlTablesTest, ACellOfATableInsideAnotherShowsItsColour) {
       "<table width=\"100%\" border=\"1\"><tr><td colspan=\"2\" bgcolor=\"#ffcc00\">Счёт № 42</td></tr>"
       "<tr><td>Поставщик</td><td>ООО «Ромашка»</td></tr></table>"
       "</td></tr></table><p>Спасибо за заказ.</p></body></html>";
-  const QString file = Scratch.filePath(QStringLiteral("счёт.html"));
-  {
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kMail, static_cast<qint64>(sizeof(kMail) - 1));
-  }
+  const QString file = WritePage(QStringLiteral("счёт.html"), kMail);
   TShownDocument shown;
   ASSERT_NO_FATAL_FAILURE(Show(file, shown));
   QProcess& program = *Programs.back();

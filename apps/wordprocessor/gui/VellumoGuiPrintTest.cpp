@@ -206,19 +206,10 @@ TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaret
   Key(window, {QStringLiteral("ctrl+End")});
 
   // The quick-access bar's Print Preview, and Print in the preview: the pages that print.
-  QPoint previewItem(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
-      if (button->text() == QStringLiteral("Предварительный просмотр"))
-        previewItem = button->mapTo(laidOut.get(), button->rect().center());
-  }
-  ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
-  Click(window, previewItem);
-  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
-  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
-  const QRect previewBounds = Geometry(previews.first());
-  const QString printed = PrintToOfferedFile([&] { Key(previews.first(), {QStringLiteral("ctrl+p")}); });
+  QString preview;
+  ASSERT_NO_FATAL_FAILURE(OpenPreviewFromQuickAccess(window, bounds, preview));
+  const QRect previewBounds = Geometry(preview);
+  const QString printed = PrintToOfferedFile([&] { Key(preview, {QStringLiteral("ctrl+p")}); });
   ASSERT_FALSE(printed.isEmpty());
   const int pages = pdftools::PageCount(printed.toStdString());
   ASSERT_GE(pages, 4);
@@ -259,7 +250,7 @@ TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaret
   EXPECT_LE(PictureMismatch(previewShot, count, countAt.y()), 3)
       << "the preview does not count " << pages << " pages";
   EXPECT_LE(PictureMismatch(previewShot, box, boxAt.y()), 3) << "the preview does not open at page " << pages;
-  Key(previews.first(), {QStringLiteral("Escape")});
+  Key(preview, {QStringLiteral("Escape")});
   ASSERT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
 
   // The status bar: the caret's page, the last, of as many as print.

@@ -946,19 +946,10 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   EXPECT_NE(pdftools::PageText(pdf.toStdString()).find(kFirstWords), std::string::npos)
       << pdftools::PageText(pdf.toStdString());
 
-  // The quick-access bar's Print Preview, placed as the same window made here lays it out.
-  QPoint previewItem(-1, -1);
-  {
-    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
-    for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
-      if (button->text() == QStringLiteral("Предварительный просмотр"))
-        previewItem = button->mapTo(laidOut.get(), button->rect().center());
-  }
-  ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
-  Click(window, previewItem);
-  const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
-  ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
-  const QRect previewBounds = Geometry(previews.first());
+  // The quick-access bar's Print Preview.
+  QString preview;
+  ASSERT_NO_FATAL_FAILURE(OpenPreviewFromQuickAccess(window, bounds, preview));
+  const QRect previewBounds = Geometry(preview);
   EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(previewBounds)) << "the preview does not fit the screen";
   const QImage shown = WindowShot(previewBounds.intersected(QRect(0, 0, 1280, 800)));
   ASSERT_FALSE(shown.isNull());
@@ -967,7 +958,7 @@ TEST_F(TVellumoGuiTest, CtrlPPrintsTheDocumentAndThePreviewShowsItsPage) {
   const QRect page = PageInterior(shown);
   EXPECT_GT(page.width(), shown.width() / 4) << "the preview shows no page";
   EXPECT_GT(InkCount(shown, page, 160), 10) << "the previewed page shows no text";
-  Key(previews.first(), {QStringLiteral("Escape")});
+  Key(preview, {QStringLiteral("Escape")});
   EXPECT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
   Key(window, {QStringLiteral("ctrl+q")});
   EXPECT_TRUE(program.waitForFinished(20000)) << "printing left the document modified";

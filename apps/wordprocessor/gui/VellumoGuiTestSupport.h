@@ -513,6 +513,24 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     return {fileButton, AFind(*laidOut)};
   }
 
+  // Clicks the quick-access bar's Print Preview, placed as the same window made here lays it out,
+  // and gives the preview window that opens; the test fails when the item or the window is missing
+  // (call it under ASSERT_NO_FATAL_FAILURE).
+  void OpenPreviewFromQuickAccess(const QString& AWindow, const QRect& ABounds, QString& APreview) {
+    QPoint previewItem(-1, -1);
+    {
+      const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(ABounds.size());
+      for (QToolButton* button : laidOut->Ribbon().QuickAccessItems())
+        if (button->text() == QStringLiteral("Предварительный просмотр"))
+          previewItem = button->mapTo(laidOut.get(), button->rect().center());
+    }
+    ASSERT_GE(previewItem.x(), 0) << "the quick-access bar has no Print Preview";
+    Click(AWindow, previewItem);
+    const QStringList previews = WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 30000);
+    ASSERT_FALSE(previews.isEmpty()) << "no preview window opened";
+    APreview = previews.first();
+  }
+
   // File, then Export to PDF in the backstage view, and APdf typed into the file dialog it opens;
   // the test fails when the button or the dialog is missing (call it under
   // ASSERT_NO_FATAL_FAILURE). The caller waits for the file.

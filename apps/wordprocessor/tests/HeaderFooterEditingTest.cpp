@@ -25,16 +25,6 @@ const ::testing::Environment* const HeaderFooterApplication =
 
 class THeaderFooterEditingTest : public TVellumoWindowTest {
  protected:
-  void Type(const QString& AText) {
-    for (const QChar ch : AText) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &release);
-    }
-    Editor().FlushPendingTextInput();
-    Settle();
-  }
   void Press(int AKey) {
     QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
     QCoreApplication::sendEvent(&Editor(), &press);

@@ -44,17 +44,6 @@ class TPrintFileOfferTest : public TVellumoWindowTest {
     return name;
   }
   QString Folder() const { return Scratch.filePath(QStringLiteral("Документы")); }
-  // Keys as the window system delivers them, flushed into the document.
-  void Type(const QString& AText) {
-    for (const QChar ch : AText) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &release);
-    }
-    Editor().FlushPendingTextInput();
-    Settle();
-  }
 };
 
 // Each way a document gets its name, then what the window offers to print it to.

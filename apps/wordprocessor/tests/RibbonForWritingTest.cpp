@@ -53,16 +53,6 @@ class TRibbonForWritingTest : public TVellumoWindowTest {
     Form->UpdateActions();
     Settle();
   }
-  void Type(const QString& AText) {
-    for (const QChar ch : AText) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&Editor(), &release);
-    }
-    Editor().FlushPendingTextInput();
-    Settle();
-  }
   void Select(int32_t AStart, int32_t AEnd) {
     auto& selection = *static_cast<TdxSelection*>(Model().Selection());
     Model().BeginUpdate();

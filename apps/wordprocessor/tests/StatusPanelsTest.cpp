@@ -31,6 +31,39 @@ namespace {
 const ::testing::Environment* const StatusApplication =
     ::testing::AddGlobalTestEnvironment(new TVellumoApplicationEnvironment);
 
+// The window with its editor focused, as the status bar's tests drive it: typed text flushed,
+// the posted events run and the panels refreshed after each step.
+struct TStatusWindow {
+  TStatusWindow() : Form(MakeTestForm(Scratch)) {
+    Form->Prepare({});
+    Editor().setFocus();
+  }
+  TdxRichEditControl& Editor() const { return Form->RichEdit(); }
+  void Settle() {
+    Editor().FlushPendingTextInput();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    Form->StatusPanels().Refresh();
+  }
+  // Key events with their text, as a Russian keyboard gives them.
+  void Type(const QString& AText) {
+    for (const QChar ch : AText) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&Editor(), &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&Editor(), &release);
+    }
+    Settle();
+  }
+  void Run(TdxRichEditCommandId AId) {
+    Editor().InnerControl()->CreateCommand(AId)->Execute();
+    Settle();
+  }
+  std::string Language() const { return Form->StatusPanels().LanguagePanel().text().toStdString(); }
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TFormVellumo> Form;
+};
+
 TEST(TVellumoStatusPanels, CountsRunsWithALetterOrDigitAsWords) {
   struct TCase {
     const char16_t* Text;
@@ -144,27 +177,9 @@ TEST(TVellumoStatusPanels, CaptionsAfterPicturesReadInTheirLabelsLanguage) {
 // The same through the window: Вставка > Название for each of three pictures, the caret after
 // each new "Рисунок N" and on words typed after it.
 TEST(TVellumoStatusPanels, TheWindowsFigureCaptionsAreRussian) {
-  QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  std::unique_ptr<TFormVellumo> form = MakeTestForm(scratch);
-  form->Prepare({});
-  TdxRichEditControl& editor = form->RichEdit();
-  editor.setFocus();
-  const auto settle = [&] {
-    editor.FlushPendingTextInput();
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    form->StatusPanels().Refresh();
-  };
-  // Key events with their text, as a Russian keyboard gives them.
-  const auto type = [&](const QString& AText) {
-    for (const QChar ch : AText) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&editor, &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-      QCoreApplication::sendEvent(&editor, &release);
-    }
-    settle();
-  };
+  TStatusWindow window;
+  ASSERT_TRUE(window.Scratch.isValid());
+  TdxRichEditControl& editor = window.Editor();
   const std::unique_ptr<TdxOfficeImage> picture = TdxOfficeImage::CreateImage(
       platform::EncodeBitmap(platform::Bitmap::Filled(40, 20, 0xFF102030u), platform::PictureKind::Png));
   ASSERT_NE(picture, nullptr);
@@ -172,23 +187,22 @@ TEST(TVellumoStatusPanels, TheWindowsFigureCaptionsAreRussian) {
   auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   for (int32_t n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
-    type(QStringLiteral("Схема узла ") + QString::number(n));
+    window.Type(QStringLiteral("Схема узла ") + QString::number(n));
     QTest::keyClick(&editor, Qt::Key_Return);
-    settle();
+    window.Settle();
     main.InsertInlinePicture(model.Selection()->End(), *picture);
     QTest::keyClick(&editor, Qt::Key_End);
-    settle();
-    editor.InnerControl()->CreateCommand(TdxRichEditCommandId::InsertFigureCaption)->Execute();
-    settle();
+    window.Settle();
+    window.Run(TdxRichEditCommandId::InsertFigureCaption);
     ASSERT_NE(QString::fromStdU16String(main.GetPlainText(0, main.DocumentEndLogPosition()))
                   .indexOf(QStringLiteral("Рисунок ")),
               -1);
-    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), "русский") << "after the caption";
-    type(QStringLiteral(" 2024"));
-    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), "русский") << "after its digits";
+    EXPECT_EQ(window.Language(), "русский") << "after the caption";
+    window.Type(QStringLiteral(" 2024"));
+    EXPECT_EQ(window.Language(), "русский") << "after its digits";
     QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&editor, Qt::Key_Return);
-    settle();
+    window.Settle();
   }
 }
 
@@ -206,39 +220,17 @@ TEST(TVellumoStatusPanels, AFooterShowsTheLanguageOfItsTextOrOfTheDocument) {
         TCase{"numbers alone in an English document", QStringLiteral("Report"), QString(),
               "английский (США)"}}) {
     SCOPED_TRACE(c.Name);
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    std::unique_ptr<TFormVellumo> form = MakeTestForm(scratch);
-    form->Prepare({});
-    TdxRichEditControl& editor = form->RichEdit();
-    editor.setFocus();
-    const auto settle = [&] {
-      editor.FlushPendingTextInput();
-      for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-      form->StatusPanels().Refresh();
-    };
-    const auto run = [&](TdxRichEditCommandId AId) {
-      editor.InnerControl()->CreateCommand(AId)->Execute();
-      settle();
-    };
-    // Key events with their text, as a Russian keyboard gives them.
-    const auto type = [&](const QString& AText) {
-      for (const QChar ch : AText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(&editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(&editor, &release);
-      }
-      settle();
-    };
-    type(c.Body);
-    run(TdxRichEditCommandId::EditPageFooter);
-    type(c.Before);
-    run(TdxRichEditCommandId::InsertPageNumberField);
-    type(QStringLiteral(" / "));
-    run(TdxRichEditCommandId::InsertPageCountField);
-    ASSERT_TRUE(editor.DocumentModel()->ActivePieceTable() != editor.DocumentModel()->MainPieceTable());
-    EXPECT_EQ(form->StatusPanels().LanguagePanel().text().toStdString(), c.Language);
+    TStatusWindow window;
+    ASSERT_TRUE(window.Scratch.isValid());
+    window.Type(c.Body);
+    window.Run(TdxRichEditCommandId::EditPageFooter);
+    window.Type(c.Before);
+    window.Run(TdxRichEditCommandId::InsertPageNumberField);
+    window.Type(QStringLiteral(" / "));
+    window.Run(TdxRichEditCommandId::InsertPageCountField);
+    const TdxDocumentModel& model = *window.Editor().DocumentModel();
+    ASSERT_TRUE(model.ActivePieceTable() != model.MainPieceTable());
+    EXPECT_EQ(window.Language(), c.Language);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <functional>
@@ -112,6 +113,17 @@ class TVellumoWindowTest : public ::testing::Test {
   // A few turns of the event loop: what the window posted to itself has run.
   static void Settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  // Keys with their text, as the window system delivers them, flushed into the document.
+  void Type(const QString& AText) {
+    for (const QChar ch : AText) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&Editor(), &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(&Editor(), &release);
+    }
+    Editor().FlushPendingTextInput();
+    Settle();
   }
 
   QTemporaryDir Scratch;

@@ -9,6 +9,9 @@
 // BM_TableWithoutGrid: N cells in rows of 10 and no widths anywhere, so every column is sized
 // from its content. Each prints the microseconds per item of the load and of the layout from
 // scratch (the two sizes of each show the ratio), the tables and cells read and the pages.
+// BM_EditInATableWithoutGrid: the layout after one character typed into such a table (Release:
+// 20 us per cell at 10k cells, 25 at 100k, against 31 and 37 for the first layout: an edit sums
+// every cell's kept widths again, and measures only its own paragraph).
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +135,57 @@ void BM_TableWithoutGrid(benchmark::State& AState) {
   LoadAndLayOut(AState, TablePage(cells, AState.range(1), ""), cells);
 }
 BENCHMARK(BM_TableWithoutGrid)->Args({10000, 10})->Args({100000, 10})->Unit(benchmark::kMillisecond);
+
+// One character typed into a middle cell of a table of N cells without widths, then the table
+// laid out again, each iteration: the edit drops the table's grid, so every cell's content widths
+// are summed again from its kept boxes (only the edited paragraph is measured anew). Prints the
+// microseconds of the layout after the edit per cell.
+void BM_EditInATableWithoutGrid(benchmark::State& AState) {
+  const int64_t cells = AState.range(0);
+  platform::EnsureGuiApplication();
+  InitializeDocumentFormats();
+  InitializeHtmlFormat();
+  TdxRichEditControlCompatibility::SetDefaultFontSize(12);
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  const double dpi = LayoutUnitDpi(model);
+  model.SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
+  TdxMeasuringGraphics graphics(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+  const std::string page = TablePage(cells, 10, "");
+  platform::MemoryStream stream(std::vector<uint8_t>(page.begin(), page.end()));
+  if (!LoadDocument(model, stream, TdxRichEditDocumentFormat::Html)) {
+    AState.SkipWithError("the page did not load");
+    return;
+  }
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  TdxScreenBoxMeasurer measurer(&model, &graphics);
+  measurer.SetPieceTable(&main);
+  const auto layOut = [&] {
+    TdxDocumentLayout layout(&model, std::make_shared<TdxSingleBoxMeasurerProvider>(&measurer));
+    TdxPrintLayoutViewDocumentFormattingController controller(&layout, &main);
+    TdxDocumentFormatter formatter(&controller);
+    formatter.FormatToEnd();
+    return layout.Pages().Count();
+  };
+  layOut();  // every paragraph's boxes measured and kept
+  const int32_t edited = main.Paragraphs()->Count() / 2;
+  double seconds = 0;
+  int32_t pages = 0;
+  for (auto _ : AState) {
+    main.InsertText(main.Paragraphs()->GetItem(edited)->LogPosition(), u"1");
+    main.ResetParagraphs(edited, edited);
+    main.Paragraphs()->GetItem(edited)->BoxCollection().InvalidateBoxes();
+    const auto start = std::chrono::steady_clock::now();
+    pages = layOut();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  AState.counters["layout_us_per_item"] =
+      seconds * 1e6 / static_cast<double>(AState.iterations()) / static_cast<double>(cells);
+  AState.counters["pages"] = pages;
+  FinalizeHtmlFormat();
+  FinalizeDocumentFormats();
+}
+BENCHMARK(BM_EditInATableWithoutGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "spreadsheet/model/CellValueUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
@@ -269,6 +271,40 @@ bool TryGroupedTextToNumber(const String& AText, const platform::FormatSettings&
   return platform::TryStrToFloat(plain, AValue, ASettings);
 }
 
+namespace {
+
+// A percentage's value: its digits read again with the exponent two lower, so that the value is the
+// double nearest to what was typed ("1,86%" is 0.0186; the parsed 1.86 divided by 100 is
+// 0.018600000000000002). AText is a number the settings' parser took, with ADecimal its separator;
+// group separators and blanks between its digits are skipped.
+double HundredthOf(const String& AText, Char ADecimal, double ANumber) {
+  std::string digits;
+  int32_t exponent = -2;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const Char c = AText[i];
+    if (IsDigit(c) || c == u'-') {
+      digits += static_cast<char>(c);
+    } else if (c == ADecimal) {
+      digits += '.';
+    } else if (c == u'e' || c == u'E') {
+      int32_t typed = 0;
+      String rest = AText.substr(i + 1);
+      if (!rest.empty() && rest.front() == u'+') rest.erase(0, 1);
+      if (!platform::TryStrToInt(platform::Trim(rest), typed) || typed < -100000 || typed > 100000)
+        return ANumber / 100;
+      exponent += typed;
+      break;
+    }
+  }
+  digits += "e" + std::to_string(exponent);
+  double result = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
+  if (error != std::errc() || end != digits.data() + digits.size()) return ANumber / 100;
+  return result;
+}
+
+}  // namespace
+
 bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
                             double& AValue, int32_t& ADecimals) {
   String text = platform::Trim(AText);
@@ -286,14 +322,16 @@ bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomForma
   const platform::FormatSettings& own = AFormatSettings.Data;
   const platform::FormatSettings& process = platform::FormatSettings::Default();
   double number = 0;
+  Char separator = own.DecimalSeparator;
   if (platform::TryStrToFloat(text, number, own) || TryGroupedTextToNumber(text, own, number))
-    ADecimals = decimalsAfter(own.DecimalSeparator);
+    separator = own.DecimalSeparator;
   else if (platform::TryStrToFloat(text, number, process))
-    ADecimals = decimalsAfter(process.DecimalSeparator);
+    separator = process.DecimalSeparator;
   else
     return false;
   if (!std::isfinite(number)) return false;
-  AValue = number / 100;
+  ADecimals = decimalsAfter(separator);
+  AValue = HundredthOf(text, separator, number);
   return true;
 }
 

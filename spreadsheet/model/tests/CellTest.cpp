@@ -101,10 +101,24 @@ TEST_F(TdxSpreadSheetCellTest, PercentagesAreFractionsUnderEitherDecimalSeparato
     int32_t FormatCodeID;
   };
   const TCase russian[] = {
-      {u"7,5%", 0.075, 10}, {u"12%", 0.12, 9},   {u"-3,25 %", -0.0325, 10},
-      {u" 100% ", 1, 9},    {u"1 000%", 10, 9},  {u"0,5%", 0.005, 10},
-      {u"%", NAN, 0},       {u"5%%", NAN, 0},    {u"%5", NAN, 0},
-      {u"abc%", NAN, 0},    {u"7,5,1%", NAN, 0}, {u"1e%", NAN, 0},
+      {u"7,5%", 0.075, 10},
+      {u"12%", 0.12, 9},
+      {u"-3,25 %", -0.0325, 10},
+      {u" 100% ", 1, 9},
+      {u"1 000%", 10, 9},
+      {u"0,5%", 0.005, 10},
+      {u"%", NAN, 0},
+      {u"5%%", NAN, 0},
+      {u"%5", NAN, 0},
+      {u"abc%", NAN, 0},
+      {u"7,5,1%", NAN, 0},
+      {u"1e%", NAN, 0},
+      // The double nearest to what was typed, not the parsed digits divided by 100.
+      {u"1,86%", 0.0186, 10},
+      {u"33,3%", 0.333, 10},
+      {u"-0,07%", -0.0007, 10},
+      {u"1 234,56%", 12.3456, 10},
+      {u"1,86e1%", 0.186, 10},
   };
   const TCase english[] = {
       {u"7.5%", 0.075, 10}, {u"12%", 0.12, 9}, {u"1,000%", 10, 9}, {u"7,5%", NAN, 0}, {u"50 %", 0.5, 9},
@@ -119,7 +133,7 @@ TEST_F(TdxSpreadSheetCellTest, PercentagesAreFractionsUnderEitherDecimalSeparato
         EXPECT_EQ(cell->DataType(), DT::cdtString);
       } else {
         ASSERT_EQ(cell->DataType(), DT::cdtFloat);
-        EXPECT_DOUBLE_EQ(cell->AsFloat(), c.Value);
+        EXPECT_EQ(cell->AsFloat(), c.Value);
       }
       EXPECT_EQ(cell->StyleHandle()->DataFormat()->FormatCodeID(), c.FormatCodeID);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
@@ -601,15 +602,28 @@ bool TdxSpreadSheetCell::SetTypedNumber(const String& AText,
     SetAsFloat(grouped);
     return true;
   }
+  // A General cell takes the format that shows the value as it was typed.
+  const auto showAsTyped = [this](auto AFormat) {
+    if (StyleHandle()->DataFormat()->FormatCodeID() != 0) return;
+    const bool hadFacade = IsStyleFacade();
+    if constexpr (std::is_integral_v<decltype(AFormat)>)
+      Style().DataFormat().SetFormatCodeID(AFormat);
+    else
+      Style().DataFormat().SetFormatCode(AFormat);
+    if (!hadFacade) ReleaseStyleObject();
+  };
   double percent = 0;
   int32_t decimals = 0;
-  if (!TryPercentTextToNumber(AText, ASettings, percent, decimals) || !std::isfinite(percent)) return false;
-  SetAsFloat(percent);
-  if (StyleHandle()->DataFormat()->FormatCodeID() == 0) {
-    const bool hadFacade = IsStyleFacade();
-    Style().DataFormat().SetFormatCodeID(decimals > 0 ? 10 : 9);
-    if (!hadFacade) ReleaseStyleObject();
+  if (TryPercentTextToNumber(AText, ASettings, percent, decimals) && std::isfinite(percent)) {
+    SetAsFloat(percent);
+    showAsTyped(decimals > 0 ? 10 : 9);
+    return true;
   }
+  double number = 0;
+  String format;
+  if (!TrySpecialTextToNumber(AText, ASettings, number, format) || !std::isfinite(number)) return false;
+  SetAsFloat(number);
+  if (!format.empty()) showAsTyped(format);
   return true;
 }
 

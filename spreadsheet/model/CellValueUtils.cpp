@@ -141,6 +141,71 @@ bool TryReadTime(StringView AText, size_t APos, double& AValue, const platform::
   return true;
 }
 
+// The month a word names: a month's name in any of its forms, its abbreviation with or without
+// its dot, or the first three letters or more of a name ("фев", "февр", "февраля", "Feb"); 0 for
+// none.
+int32_t MonthByName(StringView AWord, const platform::FormatSettings& ASettings) {
+  if (AWord.size() < 3) return 0;
+  const String word = platform::text::FoldCase(AWord);
+  const auto names = {&ASettings.LongMonthNames, &ASettings.GenitiveMonthNames, &ASettings.ShortMonthNames,
+                      &ASettings.GenitiveShortMonthNames};
+  for (const std::array<String, 12>* forms : names)
+    for (size_t m = 0; m < 12; ++m) {
+      String name = platform::text::FoldCase((*forms)[m]);
+      if (!name.empty() && name.back() == u'.') name.pop_back();
+      if (name.size() >= word.size() && name.compare(0, word.size(), word) == 0)
+        return static_cast<int32_t>(m) + 1;
+    }
+  return 0;
+}
+
+bool IsWordLetter(Char C) {
+  return !IsDigit(C) && C != u' ' && C != u'.' && C != u'-' && C != u',' && C != u'/';
+}
+
+// A date whose month is named: "1 февраля 2027", "3 мар 27", "1 фев", "5-Feb-2027", from the text's
+// start; AEnd is where it ends. Without a year it is the current year's.
+bool TryReadNamedMonthDate(StringView AText, size_t& AEnd, double& AValue,
+                           const platform::FormatSettings& ASettings) {
+  size_t pos = 0;
+  int32_t day = 0, digits = 0;
+  if (!ReadNumber(AText, pos, day, digits) || digits > 2) return false;
+  const auto skipSeparators = [&] {
+    const size_t start = pos;
+    while (pos < AText.size() && (AText[pos] == u' ' || AText[pos] == u'-' || AText[pos] == u'\u00A0')) ++pos;
+    return pos > start;
+  };
+  if (!skipSeparators()) return false;
+  const size_t wordStart = pos;
+  while (pos < AText.size() && IsWordLetter(AText[pos])) ++pos;
+  const int32_t month = MonthByName(AText.substr(wordStart, pos - wordStart), ASettings);
+  if (month == 0) return false;
+  if (pos < AText.size() && AText[pos] == u'.') ++pos;
+  int32_t year = CurrentYear();
+  const size_t afterMonth = pos;
+  int32_t typed = 0;
+  if (skipSeparators() && ReadNumber(AText, pos, typed, digits) && (digits == 2 || digits == 4) &&
+      (pos == AText.size() || AText[pos] == u' '))
+    year = digits == 2 ? typed + (typed < 30 ? 2000 : 1900) : typed;
+  else
+    pos = afterMonth;  // no year: what follows is a time or nothing
+  AEnd = pos;
+  return dxTryEncodeDate(year, month, day, AValue);
+}
+
+// A date in the international order, "2027-02-01", from the text's start.
+bool TryReadIsoDate(StringView AText, size_t& AEnd, double& AValue) {
+  size_t pos = 0;
+  int32_t parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
+  for (int32_t i = 0; i < 3; ++i) {
+    if (i > 0 && (pos >= AText.size() || AText[pos++] != u'-')) return false;
+    if (!ReadNumber(AText, pos, parts[i], digits[i])) return false;
+  }
+  if (digits[0] != 4 || digits[1] > 2 || digits[2] > 2) return false;
+  AEnd = pos;
+  return dxTryEncodeDate(parts[0], parts[1], parts[2], AValue);
+}
+
 }  // namespace
 
 bool dxTryEncodeDate(int32_t AYear, int32_t AMonth, int32_t ADay, double& AValue) {
@@ -166,6 +231,16 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
   double time = 0;
   if (TryReadTime(view, 0, time, ASettings)) {
     AValue = time;
+    return true;
+  }
+  // A date that names its month, or in the international order: neither reads as anything else,
+  // so a year is not needed.
+  size_t end = 0;
+  double named = 0;
+  if (TryReadNamedMonthDate(view, end, named, ASettings) || TryReadIsoDate(view, end, named)) {
+    time = 0;
+    if (end < view.size() && (view[end] != u' ' || !TryReadTime(view, end, time, ASettings))) return false;
+    AValue = named + time;
     return true;
   }
   // A date: two or three numbers separated by the date separator, in the short-date order.
@@ -333,6 +408,82 @@ bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomForma
   ADecimals = decimalsAfter(separator);
   AValue = HundredthOf(text, separator, number);
   return true;
+}
+
+namespace {
+
+bool TryParenthesizedNegative(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                              double& AValue) {
+  if (AText.size() < 3 || AText.front() != u'(' || AText.back() != u')') return false;
+  const String inner = platform::Trim(StringView(AText).substr(1, AText.size() - 2));
+  if (inner.empty() || !IsDigit(inner.front())) return false;  // "(-5)", "(+5)", "( )"
+  double number = 0;
+  if (!TryReadFloat(inner, number, AFormatSettings) &&
+      !TryGroupedTextToNumber(inner, AFormatSettings.Data, number))
+    return false;
+  AValue = -number;
+  return true;
+}
+
+bool TryDuration(const String& AText, const platform::FormatSettings& ASettings, double& AValue,
+                 String& AFormatCode) {
+  size_t pos = 0;
+  int32_t parts[3] = {0, 0, 0};
+  int32_t digits = 0, count = 0;
+  while (count < 3) {
+    if (!ReadNumber(AText, pos, parts[count], digits)) return false;
+    if (count > 0 && digits != 2) return false;  // minutes and seconds are written with two digits
+    ++count;
+    if (pos < AText.size() && AText[pos] == ASettings.TimeSeparator) {
+      ++pos;
+      continue;
+    }
+    break;
+  }
+  if (pos != AText.size() || count < 2 || parts[0] < 24 || parts[1] > 59 || parts[2] > 59) return false;
+  AValue = (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+  AFormatCode = count == 3 ? u"[h]:mm:ss" : u"[h]:mm";
+  return true;
+}
+
+bool TryFraction(const String& AText, double& AValue, String& AFormatCode) {
+  const String text = platform::Trim(AText);
+  size_t pos = 0;
+  const bool negative = !text.empty() && text.front() == u'-';
+  if (negative) ++pos;
+  int32_t first = 0, firstDigits = 0;
+  if (!ReadNumber(text, pos, first, firstDigits)) return false;
+  int32_t whole = 0, numerator = first;
+  if (pos < text.size() && text[pos] == u' ') {
+    SkipBlanks(text, pos);
+    whole = first;
+    int32_t digits = 0;
+    if (!ReadNumber(text, pos, numerator, digits)) return false;
+  } else if (AText.empty() || AText.front() != u' ' || negative) {
+    return false;  // "1/2" is a date where one is read, else text
+  }
+  int32_t denominator = 0, denominatorDigits = 0;
+  if (pos >= text.size() || text[pos] != u'/') return false;
+  ++pos;
+  if (!ReadNumber(text, pos, denominator, denominatorDigits) || pos != text.size() || denominator == 0)
+    return false;
+  AValue = whole + static_cast<double>(numerator) / denominator;
+  if (negative) AValue = -AValue;
+  const String places(static_cast<size_t>(std::min(denominatorDigits, 5)), u'?');
+  AFormatCode = u"# " + places + u"/" + places;
+  return true;
+}
+
+}  // namespace
+
+bool TrySpecialTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, String& AFormatCode) {
+  AFormatCode.clear();
+  const String text = platform::Trim(AText);
+  if (text.empty()) return false;
+  return TryParenthesizedNegative(text, AFormatSettings, AValue) ||
+         TryDuration(text, AFormatSettings.Data, AValue, AFormatCode) ||
+         TryFraction(AText, AValue, AFormatCode);
 }
 
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,

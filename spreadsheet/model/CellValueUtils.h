@@ -37,6 +37,16 @@ bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomForma
                             double& AValue, int32_t& ADecimals);
 bool TryCurrencyTextToNumber(const String& AText, double& AValue,
                              const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
+// Numbers that typing and CSV files write in forms of their own, each with the format that shows
+// it so (empty: the cell's format stays):
+// - a negative number in parentheses, "(100,34)" or "(1 234,50)": -100.34;
+// - a duration of a day or more, "25:30" or "36:00:15" (hours past 23; under a day it is a time):
+//   the fraction of days, shown "[h]:mm" or "[h]:mm:ss";
+// - a fraction with its whole part, "2 1/3", "-1 1/2", "0 3/4", or without one where the text
+//   starts with a blank ("  1/2", as a fraction format writes a value under one): shown "# ?/?"
+//   with as many places as the denominator has digits. A lone "1/2" is left to the date reader.
+bool TrySpecialTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                            double& AValue, String& AFormatCode);
 void RemoveThousandSeparators(String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 // A date and/or time in the order of the settings' short date format; retries with "/" or "-"
 // as date separator when the settings' separator is "-", "." or "/". Without AYearRequired a day

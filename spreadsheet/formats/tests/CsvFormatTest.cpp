@@ -453,6 +453,43 @@ TEST(CsvWriteTest, QuotedNumbersReadBackAsNumbersUnlessQuotedValuesAreText) {
   EXPECT_EQ(CsvDescribe(asText.ActiveSheetAsTable()), "A1=t:1,234.50\nB1=n:-7\n");
 }
 
+// Our own CSV of numbers shown in forms of their own (a duration past a day, a negative in
+// parentheses, fractions with and without a whole part) reads back as the same numbers under a
+// Russian desktop, so that a SUM over them still counts them.
+TEST(CsvWriteTest, DurationsParenthesesAndFractionsReadBackAsNumbers) {
+  CsvSettingsGuard guard;
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  struct TCase {
+    double Value;
+    const Char* Format;
+  };
+  const TCase cases[] = {
+      {25.5 / 24, u"[h]:mm"},
+      {(100 * 3600 + 15) / 86400.0, u"[h]:mm:ss"},
+      {-100.34, u"#,##0.00;(#,##0.00)"},
+      {2 + 1.0 / 3, u"# ?/?"},
+      {0.5, u"# ?/?"},
+      {-1.75, u"# ?/?"},
+  };
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TdxSpreadSheetCell* cell = view->CreateCell(static_cast<int32_t>(i), 0);
+    cell->SetAsFloat(cases[i].Value);
+    cell->Style().DataFormat().SetFormatCode(cases[i].Format);
+  }
+  const std::string saved = CsvSave(book);
+  TdxSpreadSheet back;
+  TdxSpreadSheetTableView* read = CsvLoad(back, CsvBytes(saved));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(saved);
+    const TdxSpreadSheetCell* cell = read->GetCell(static_cast<int32_t>(i), 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtFloat) << i;
+    EXPECT_NEAR(const_cast<TdxSpreadSheetCell*>(cell)->AsFloat(), cases[i].Value, 1e-6) << i;
+  }
+}
+
 TEST(CsvWriteTest, EncodingsAndCharactersTheCodePageLacks) {
   CsvSettingsGuard guard;
   TdxSpreadSheet book;

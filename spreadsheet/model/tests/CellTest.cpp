@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/testing/FormatSettingsScope.h"
@@ -152,6 +153,71 @@ TEST_F(TdxSpreadSheetCellTest, PercentagesAreFractionsUnderEitherDecimalSeparato
   formatted->Style().DataFormat().SetFormatCodeID(49);
   formatted->SetText(u"12%");
   EXPECT_EQ(formatted->DataType(), DT::cdtString);
+}
+
+// Numbers and dates in the forms a Russian desktop types and its CSV files hold: durations of a day
+// and more, negatives in parentheses, fractions, and dates that name their month or come in the
+// international order. Each is a number shown as it was written; a typed "1/2" stays a date (a CSV
+// file's "  1/2", read where a date needs its year, is a fraction: CsvFormatTest).
+TEST_F(TdxSpreadSheetCellTest, DurationsParenthesesFractionsAndNamedMonthsAreNumbers) {
+  Sheet.Settings.Data = platform::FormatSettings::ForLocale(1049);
+  // The dates as the short form types them.
+  const auto typedDate = [this](const Char* AText) {
+    TdxSpreadSheetCell* cell = Sheet.Cell(5, 5);
+    cell->SetText(AText);
+    EXPECT_EQ(cell->DataType(), DT::cdtDateTime);
+    return cell->AsDateTime();
+  };
+  const double feb1 = typedDate(u"01.02.2027");
+  const int64_t year = platform::CivilFromDateTime(platform::LocalNow()).Year;
+  const double thisYearsFeb1 = typedDate(platform::FromUtf8("01.02." + std::to_string(year)).c_str());
+  struct TCase {
+    const Char* Text;
+    DT Type;
+    double Value;
+    const char* Shown;  // "": not checked
+  };
+  const TCase cases[] = {
+      {u"25:30", DT::cdtFloat, 25.5 / 24, "25:30"},
+      {u"100:00:15", DT::cdtFloat, (100 * 3600 + 15) / 86400.0, "100:00:15"},
+      {u"(100,34)", DT::cdtFloat, -100.34, "-100,34"},
+      {u"(1 234,50)", DT::cdtFloat, -1234.5, ""},
+      {u"2 1/3", DT::cdtFloat, 2 + 1.0 / 3, "2 1/3"},
+      {u"-1 1/2", DT::cdtFloat, -1.5, "-1 1/2"},
+      {u"0 3/16", DT::cdtFloat, 3.0 / 16, "3/16"},
+      {u"1 февраля 2027", DT::cdtDateTime, feb1, ""},
+      {u"1 фев 2027", DT::cdtDateTime, feb1, ""},
+      {u"3 мар 27", DT::cdtDateTime, feb1 + 30, ""},
+      {u"2027-02-01", DT::cdtDateTime, feb1, ""},
+      {u"2027-02-01 10:30", DT::cdtDateTime, feb1 + 10.5 / 24, ""},
+      {u"1 фев", DT::cdtDateTime, thisYearsFeb1, ""},
+      // Not numbers: text in parentheses, a time of day, a word that is no month, an hour of 60
+      // minutes, a fraction over zero.
+      {u"(примечание)", DT::cdtString, 0, ""},
+      {u"23:59", DT::cdtDateTime, (23 * 60 + 59) / 1440.0, ""},
+      {u"12 декабристов", DT::cdtString, 0, ""},
+      {u"25:60", DT::cdtString, 0, ""},
+      {u"2 1/0", DT::cdtString, 0, ""},
+      {u"2027-13-01", DT::cdtString, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    TdxSpreadSheetCell* cell = Sheet.Cell(3, 3);
+    cell->Style().DataFormat().SetFormatCodeID(0);
+    cell->SetText(c.Text);
+    ASSERT_EQ(cell->DataType(), c.Type);
+    if (c.Type == DT::cdtFloat) {
+      EXPECT_NEAR(cell->AsFloat(), c.Value, 1e-12);
+    } else if (c.Type == DT::cdtDateTime) {
+      EXPECT_NEAR(cell->AsDateTime(), c.Value, 1e-9);
+    }
+    if (*c.Shown != 0) {
+      EXPECT_EQ(platform::ToUtf8(platform::Trim(cell->DisplayText())), c.Shown);
+    }
+  }
+  // Typed alone, "1/2" is the first of February, as before.
+  A1->SetText(u"1/2");
+  EXPECT_EQ(A1->DataType(), DT::cdtDateTime);
 }
 
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {

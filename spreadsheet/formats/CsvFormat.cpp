@@ -378,6 +378,8 @@ void TdxSpreadSheetCSVReaderParser::DoRowEnd() {
 namespace {
 
 constexpr size_t kCsvPieceSize = size_t{1} << 20;
+// What the reader looks at to tell a file of ";" from one of ",".
+constexpr int64_t kCsvSampleSize = int64_t{64} << 10;
 
 // The bytes at the end of APiece that begin a UTF-8 sequence it does not complete; the next
 // piece completes them.
@@ -424,6 +426,49 @@ void ForEachCsvPiece(platform::Stream& AStream, int32_t ACodePage,
               buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.begin());
     carried = tail;
   }
+}
+
+// Whether a text read with "," between its values is one of ";" (as a desktop whose decimal
+// separator is the comma writes them): every line of the sample holds the same number of ";",
+// at least one, and every "," stands between two digits, as in "-12 345,67;100 000,00". Quoted
+// sections are skipped; the sample's last line counts only when the text ends with it.
+bool LooksSemicolonSeparated(StringView AText, Char AQuote, bool ATextEnds) {
+  int32_t semicolons = 0;
+  int32_t lineSemicolons = 0;
+  bool lineHasText = false;
+  bool quoted = false;
+  bool any = false;
+  const auto lineEnds = [&] {
+    if (!lineHasText) return true;  // empty lines say nothing
+    if (lineSemicolons == 0 || (any && lineSemicolons != semicolons)) return false;
+    semicolons = lineSemicolons;
+    any = true;
+    lineSemicolons = 0;
+    lineHasText = false;
+    return true;
+  };
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const Char c = AText[i];
+    if (c == AQuote) {
+      quoted = !quoted;
+      lineHasText = true;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == u'\r' || c == u'\n') {
+      if (!lineEnds()) return false;
+      continue;
+    }
+    lineHasText = true;
+    if (c == u';') {
+      ++lineSemicolons;
+    } else if (c == u',') {
+      const auto digit = [](Char D) { return D >= u'0' && D <= u'9'; };
+      if (i == 0 || i + 1 >= AText.size() || !digit(AText[i - 1]) || !digit(AText[i + 1])) return false;
+    }
+  }
+  if (ATextEnds && !quoted && !lineEnds()) return false;
+  return any;
 }
 
 }  // namespace
@@ -476,9 +521,21 @@ void TdxSpreadSheetCSVReader::ReadData() {
   dxSpreadSheetUpdate(*SpreadSheet(), [&] {
     TdxSpreadSheetTableView* view = AddTableView(String());
     TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
-    TdxSpreadSheetCSVReaderParser parser(view, progress);
-    // The characters of the text, as far as its bytes tell before it is decoded.
     const bool utf16 = codePage == platform::text::CP_UTF16LE || codePage == platform::text::CP_UTF16BE;
+    TdxSpreadSheetCSVReaderParser parser(view, progress);
+    if (parser.Settings().ValueSeparator() == u',' && parser.Settings().Quote() != u';') {
+      stream.SetPosition(bodyStart);
+      std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(left - mark.Length, kCsvSampleSize)));
+      head.resize(static_cast<size_t>(
+          std::max<int64_t>(0, stream.Read(head.data(), static_cast<int64_t>(head.size())))));
+      const bool ends = static_cast<int64_t>(head.size()) >= left - mark.Length;
+      if (codePage == platform::text::CP_UTF8) head.resize(head.size() - IncompleteUtf8Tail(head));
+      if (utf16) head.resize(head.size() & ~size_t{1});
+      if (!wholeText && LooksSemicolonSeparated(platform::text::BytesToString(codePage, head),
+                                                parser.Settings().Quote(), ends))
+        parser.Settings().SetValueSeparator(u';');
+    }
+    // The characters of the text, as far as its bytes tell before it is decoded.
     progress.BeginStage((left - mark.Length) / (utf16 ? 2 : 1));
     platform::TryFinally(
         [&] {

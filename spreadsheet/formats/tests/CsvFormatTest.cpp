@@ -200,6 +200,34 @@ TEST(CsvReadTest, DotDecimalNumbersAndDatesWithoutAYearUnderEitherLocale) {
   EXPECT_EQ(CsvRead("18.07.\"1.5\""), "A1=n:18\nB1=n:7\nC1=t:1.5\n");
 }
 
+// A file of ";" between its values and decimal commas in its numbers, as a Russian bank writes
+// it, reads by its ";" though the settings say ",": no number is cut in two. Where a "," stands
+// anywhere but between digits, or the lines hold different numbers of ";", the file is one of ",".
+TEST(CsvReadTest, SemicolonFilesWithDecimalCommasKeepTheirNumbersWhole) {
+  CsvSettingsGuard guard;
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  const struct {
+    const char* File;
+    const char* Cells;
+  } cases[] = {
+      {"\"Счёт\";Сумма;Остаток\r\n\"40817\";-12 345,67;100 000,00\r\n",
+       "A1=t:Счёт\nB1=t:Сумма\nC1=t:Остаток\nA2=n:40817\nB2=n:-12345.67\nC2=n:100000\n"},
+      {"a;1,5\n\nb;2\n", "A1=t:a\nB1=n:1.5\nA3=t:b\nB3=n:2\n"},
+      {"\"x;y,z\";3\n", "A1=t:x;y,z\nB1=n:3\n"},
+      // Files of ",": a comma after a letter, ";" in some lines only, no ";" at all.
+      {"a;b,c\n", "A1=t:a;b\nB1=t:c\n"},
+      {"1,5\n2;3\n", "A1=n:1\nB1=n:5\nA2=t:2;3\n"},
+      {"1,2\n", "A1=n:1\nB1=n:2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(CsvRead(c.File), c.Cells);
+  }
+  // A separator the user chose is kept.
+  dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'\t');
+  EXPECT_EQ(CsvRead("a;1,5\n"), "A1=t:a;1,5\n");
+}
+
 TEST(CsvReadTest, EncodingsByMarkOrContent) {
   CsvSettingsGuard guard;
   EXPECT_EQ(CsvRead(CsvBom8 + "\xC3\xA9,\xD0\xB6"), "A1=t:\xC3\xA9\nB1=t:\xD0\xB6\n");

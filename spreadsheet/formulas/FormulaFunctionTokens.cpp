@@ -1,5 +1,7 @@
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 
+#include <string_view>
+
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -392,6 +394,24 @@ bool TdxSpreadSheetFormulaFunctionToken::IsArrayParameter(int32_t AIndex) {
          kind == TdxSpreadSheetFunctionParamKind::fpkNonRequiredArray;
 }
 
+bool TdxSpreadSheetFormulaFunctionToken::ReadsAreaElementwise(int32_t AIndex) {
+  if (FInformation == nullptr || !FInformation->ParamInfo) return false;
+  // These look at the reference (its rows, columns, cells' formulas, first cell) whatever the
+  // context.
+  static const std::u16string_view kReferenceReaders[] = {u"ROW",         u"COLUMN", u"ISREF", u"N",
+                                                          u"T",           u"CELL",   u"AREAS", u"ISFORMULA",
+                                                          u"FORMULATEXT", u"SHEET",  u"SHEETS"};
+  for (const std::u16string_view name : kReferenceReaders)
+    if (FInformation->Name == name) return false;
+  int32_t count = 0;
+  TdxSpreadSheetFunctionParamKindInfo kinds;
+  FInformation->ParamInfo(count, kinds);
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(kinds.size())) return false;
+  const TdxSpreadSheetFunctionParamKind kind = kinds[static_cast<size_t>(AIndex)];
+  return kind == TdxSpreadSheetFunctionParamKind::fpkValue ||
+         kind == TdxSpreadSheetFunctionParamKind::fpkNonRequiredValue;
+}
+
 bool dxSpreadSheetEvaluatesAsArray(const TdxSpreadSheetFormulaToken* AToken) {
   if (AToken == nullptr) return false;
   if (AToken->Owner() != nullptr && AToken->Owner()->IsArrayFormula()) return true;
@@ -494,10 +514,13 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     TdxSpreadSheetFormulaToken* Array = nullptr;
   };
   std::vector<TArgument> arguments;
-  // An area standing alone is read element by element only in an array formula: inside an
-  // array argument of an ordinary one, a parameter may want the reference itself (ROW, OFFSET);
-  // what an expression over the area computes is an array there, and is read element by element.
+  // An area standing alone is read element by element in an array formula, and inside an array
+  // argument of an ordinary one (SUMPRODUCT(WEEKDAY(C1:C3;2))) where the parameter takes values:
+  // a parameter that wants the reference itself (ROW, ISREF) or one of a sum's further ranges
+  // keeps it. What an expression over the area computes is an array there, and is read element by
+  // element.
   const bool isArrayFormula = FOwner != nullptr && FOwner->IsArrayFormula();
+  const bool arrayContext = dxSpreadSheetEvaluatesAsArray(this);
   int32_t rows = 1, columns = 1;
   EC errorCode = EC::ecNone;
   int32_t index = 0;
@@ -505,9 +528,10 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     TArgument argument{child, nullptr, nullptr};
     if (IsSingleValueParameter(index) && child->FirstChild() != nullptr) {
       TdxSpreadSheetFormulaToken* first = child->FirstChild();
+      const bool readsArea = isArrayFormula || (arrayContext && ReadsAreaElementwise(index));
       auto isArrayLike = [&](TdxSpreadSheetFormulaToken* AToken) {
         return dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AToken) != nullptr ||
-               (isArrayFormula && dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr);
+               (readsArea && dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr);
       };
       if (first->Next() == nullptr && isArrayLike(first)) {
         argument.Array = first;

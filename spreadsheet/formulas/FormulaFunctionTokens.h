@@ -115,6 +115,10 @@ class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
  private:
   // Whether the argument at AIndex takes a single value.
   bool IsSingleValueParameter(int32_t AIndex);
+  // Whether an area given alone for the argument at AIndex is read cell by cell where arrays are
+  // due: a value parameter the function declares (not one widened to the arguments written, as a
+  // sum's further ranges), of a function that reads values rather than the reference itself.
+  bool ReadsAreaElementwise(int32_t AIndex);
   bool NeedsElementwiseEvaluation();
   void EvaluateElementwise(TdxSpreadSheetFormulaResult& AResult);
   void CallProcedure(TdxSpreadSheetFormulaResult& AResult, const TdxSpreadSheetFormulaToken* AParams);

@@ -182,13 +182,9 @@ bool ConditionalStep(const Variant& AValue, bool, EC& AErrorCode, TdxSpreadSheet
                      const TdxSpreadSheetCellPositionInfo* AInfo) {
   auto& data = *static_cast<TConditionalData*>(AData);
   ++data.CellsSeen;
-  if (AErrorCode != EC::ecNone) {
-    if (data.CountOnly) {
-      data.ErrorCode = AErrorCode;
-      return false;
-    }
-    AErrorCode = EC::ecNone;  // the sums test an error cell by its value and go on
-  }
+  // An error cell is tested by its value and the walk goes on: it matches a criterion that names
+  // its error, and no other, as text does.
+  AErrorCode = EC::ecNone;
   const int32_t row = AInfo != nullptr ? AInfo->Row : 0;
   const int32_t column = AInfo != nullptr ? AInfo->Column : 0;
   const Variant value = UpperCasedText(AValue);

@@ -294,7 +294,9 @@ void fnSumProduct(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
           product *= value.ToDouble();
         } else {
           product = 0;
-          if (!(value.Type() == VariantType::Boolean && argument.IsArrayConstant)) numeric = false;
+          // A blank cell is a zero; text, and a logical value of a range, make the product none.
+          const bool blank = value.IsEmpty() || value.IsNull();
+          if (!blank && !(value.Type() == VariantType::Boolean && argument.IsArrayConstant)) numeric = false;
         }
       }
       total += product;

@@ -565,6 +565,57 @@ TEST(TdxSpreadSheetFormula, OperatorsOverRangesInAnArrayArgumentWorkElementByEle
   EXPECT_DOUBLE_EQ(book.Number(u"D3"), 60);
 }
 
+// A function of one value given an area where an array is due (an argument of SUMPRODUCT, and so
+// a comparison or product inside it) is applied to each cell, as other spreadsheets compute it;
+// a sum's further ranges keep the area. Blank cells
+// are zeros to SUMPRODUCT, and criteria functions pass over error cells as over text.
+TEST(TdxSpreadSheetFormula, FunctionsOfOneValueOverAnAreaInAnArrayArgumentWorkCellByCell) {
+  TFormulaTestBook book;
+  const char16_t* const cells[][2] = {{u"A1", u"1"},
+                                      {u"A2", u"2"},
+                                      {u"A3", u"3"},
+                                      {u"B1", u"4"},
+                                      {u"B2", u"x"},
+                                      {u"B3", u"6"},
+                                      {u"C1", u"=DATE(2027,1,1)"},
+                                      {u"C2", u"=DATE(2027,1,2)"},
+                                      {u"C3", u"=DATE(2027,1,3)"},
+                                      {u"H1", u"=1/0"},
+                                      {u"H2", u"5"},
+                                      {u"H3", u"30"},
+                                      {u"I1", u"=#REF!"},
+                                      {u"I2", u"5"},
+                                      {u"I3", u"7"}};
+  for (const auto& cell : cells) book.Set(cell[0], cell[1]);
+  const struct {
+    const char16_t* Text;
+    double Number;
+  } cases[] = {
+      {u"=SUMPRODUCT(WEEKDAY(C1:C3,2))", 18},  // Friday, Saturday, Sunday
+      {u"=SUMPRODUCT((WEEKDAY(C1:C3,2)>5)*1,A1:A3)", 5},
+      {u"=SUMPRODUCT(DAY(C1:C3)*A1:A3)", 14},
+      {u"=SUMPRODUCT(YEAR(C1:C3))", 6081},
+      {u"=SUMPRODUCT(ABS(A1:A3))", 6},
+      {u"=SUMPRODUCT(LEN(B1:B3))", 3},
+      {u"=SUMPRODUCT(--ISNUMBER(B1:B3))", 2},
+      {u"=SUMPRODUCT(E1:E3)", 0},
+      {u"=SUMPRODUCT(E1:E3,A1:A3)", 0},
+      {u"=SUMPRODUCT(SUM(A1:A3,B1:B3))", 16},
+      {u"=COUNTIF(H1:H3,\">20\")", 1},
+      {u"=COUNTIF(I1:I3,\">0\")", 2},
+      {u"=COUNTIFS(H1:H3,\">1\",A1:A3,\">1\")", 2},
+      {u"=SUMIF(I1:I3,\">0\")", 12},
+      // Outside an array argument an area given for one value is still the cell in the row.
+      {u"=WEEKDAY(C1:C3,2)+0", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    book.Set(u"Z1", c.Text);
+    ASSERT_EQ(book.Error(u"Z1"), EC::ecNone);
+    EXPECT_DOUBLE_EQ(book.Number(u"Z1"), c.Number);
+  }
+}
+
 TEST(TdxSpreadSheetFormulaController, CircularReferenceWarnsOnce) {
   TFormulaTestBook book;
   book.Set(u"A1", u"=A1+1");

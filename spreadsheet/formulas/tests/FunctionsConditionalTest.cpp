@@ -42,7 +42,9 @@ TEST(TdxConditionalFunctions, CountIfCriteria) {
       {u"=COUNTIF(A1:A8,\"<>5\")", "7"},
       {u"=COUNTIF(D1:D3,\"5\")", "2"},  // the number and the formula's text result
       {u"=COUNTIF(D1:D3,5)", "2"},
-      {u"=COUNTIF(E1:E3,\">0\")", "#DIV/0!"},
+      {u"=COUNTIF(E1:E3,\">0\")", "2"},  // an error cell matches no number, as text does not
+      {u"=COUNTIF(E1:E3,\"<>4\")", "2"},
+      {u"=COUNTIF(E1:E3,\"#DIV/0!\")", "1"},  // but it matches its own error
       {u"=COUNTIF(B1:B8,\">\"&4)", "4"},
       {u"=COUNTIF(B1:B8,\"<3\")", "2"},
       {u"=COUNTIF(Z1:Z10,\"\")", "10"},  // blank cells beyond the used part

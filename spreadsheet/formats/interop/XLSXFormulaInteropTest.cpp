@@ -501,6 +501,19 @@ const char* const kFormulas[] = {
     "DSTDEVP(J1:L5,\"Score\",N1:N2)",
     "DVAR(J1:L5,\"Score\",N1:N2)",
     "DVARP(J1:L5,\"Score\",N1:N2)",
+    // functions of one value over areas where arrays are due; criteria over error cells
+    "SUMPRODUCT(WEEKDAY(H1:H3,2))",
+    "SUMPRODUCT((WEEKDAY(H1:H6,2)>5)*1,E1:E6)",
+    "SUMPRODUCT(DAY(H1:H6)*E1:E6)",
+    "SUMPRODUCT(LEN(G1:G6))",
+    "SUMPRODUCT(--ISNUMBER(R1:R3))",
+    "SUMPRODUCT(Z1:Z3)",
+    "SUMPRODUCT(Z1:Z3,E1:E3)",
+    "COUNTIF(R1:R3,\">20\")",
+    "COUNTIF(S1:S3,\">0\")",
+    "COUNTIF(R1:R3,\"#DIV/0!\")",
+    "COUNTIFS(R1:R3,\">1\",E1:E3,\">0\")",
+    "SUMIF(S1:S3,\">0\")",
 };
 
 // Where this engine still differs from LibreOffice and from the file format's meaning: faults of
@@ -562,6 +575,13 @@ void FillData(TdxSpreadSheet& ABook) {
   ABook.DefinedNames().Add(u"DataE", u"=" + view->Caption() + u"!$E$1:$E$6");
   ABook.DefinedNames().Add(u"Rate", u"=0.5");
   TdxSpreadSheetFormulaParser parser(&ABook);
+  // Error cells among numbers: =1/0, 5, 30 and #REF!, 5, 7.
+  if (!parser.ParseFormula(u"=1/0", view->CreateCell(0, 17))) ADD_FAILURE() << "=1/0";
+  view->CreateCell(1, 17)->SetAsFloat(5);
+  view->CreateCell(2, 17)->SetAsFloat(30);
+  view->CreateCell(0, 18)->SetAsError(TdxSpreadSheetFormulaErrorCode::ecRefErr);
+  view->CreateCell(1, 18)->SetAsFloat(5);
+  view->CreateCell(2, 18)->SetAsFloat(7);
   for (int32_t row = 0; row < kArrayRow; ++row) {
     view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(kFormulas[row]));
     if (!parser.ParseFormula(u"=" + platform::FromUtf8(kFormulas[row]), view->CreateCell(row, 1)))

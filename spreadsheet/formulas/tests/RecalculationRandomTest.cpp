@@ -352,7 +352,7 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
         } else {
           const int32_t top = pick(row), bottom = top + pick(row - top);
           const int32_t left = pick(kMixedColumns), right = left + pick(kMixedColumns - left);
-          switch (pick(4)) {
+          switch (pick(6)) {
             case 0:
               text = u"=" + name(top, left) + u"*2+Other!" + name(pick(kMixedRows), pick(kMixedColumns));
               break;
@@ -361,6 +361,13 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
               break;
             case 2:
               text = u"=COUNT(" + name(top, left) + u":" + name(bottom, right) + u")+" + name(bottom, left);
+              break;
+            case 3:  // a function of one value over an area, cell by cell
+              text = u"=SUM(" + name(top, left) + u":" + name(bottom, right) + u")+SUMPRODUCT(ABS(" +
+                     name(top, left) + u":" + name(bottom, right) + u"))";
+              break;
+            case 4:  // criteria over cells that may hold errors
+              text = u"=COUNTIF(" + name(top, left) + u":" + name(bottom, right) + u",\">0\")";
               break;
             default:
               text = u"=SUM(Other!" + name(top, left) + u":" + name(bottom, right) + u")-" + name(top, right);

@@ -502,7 +502,9 @@ bool IsSummaryRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea, int32_t A
     TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
     if (formula == nullptr) continue;
     const TRowsRead read = RowsReadAbove(ASheet, *formula, AArea.Top, ARow);
-    const bool overTheValues = read.First == AArea.Top && read.Last > read.First;
+    // From the first row, or from the one under it, which is a header's place.
+    const bool overTheValues =
+        (read.First == AArea.Top || read.First == AArea.Top + 1) && read.Last > read.First;
     const bool overTheSummaries = ASummaryTop < ARow && read.First >= ASummaryTop && read.Last >= read.First;
     if (!overTheValues && !overTheSummaries) return false;
   }
@@ -526,28 +528,131 @@ int32_t FirstSummaryRow(TdxSpreadSheetTableView& ASheet, const TRect& AArea) {
   return summaryTop;
 }
 
+// What a cell holds, as a header is told from the values under it.
+enum class TCellKind : uint8_t { None, Text, Number, Date, Logical, Error };
+
+TCellKind KindOf(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  if (cell == nullptr || cell->IsEmpty()) return TCellKind::None;
+  switch (cell->ValueDataType()) {
+    case TdxSpreadSheetCellDataType::cdtString:
+      return TCellKind::Text;
+    case TdxSpreadSheetCellDataType::cdtBoolean:
+      return TCellKind::Logical;
+    case TdxSpreadSheetCellDataType::cdtError:
+      return TCellKind::Error;
+    case TdxSpreadSheetCellDataType::cdtBlank:
+      return TCellKind::None;
+    default:
+      break;
+  }
+  TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();
+  const bool date = cell->DataType() == TdxSpreadSheetCellDataType::cdtDateTime ||
+                    (style != nullptr && style->DataFormat() != nullptr && style->DataFormat()->IsDateTime());
+  return date ? TCellKind::Date : TCellKind::Number;
+}
+
+// Whether two cells look alike: the same font, fill and borders (the handles are shared).
+bool LookAlike(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AOtherRow, int32_t AColumn) {
+  TdxSpreadSheetCell* a = ASheet.GetCell(ARow, AColumn);
+  TdxSpreadSheetCell* b = ASheet.GetCell(AOtherRow, AColumn);
+  TdxSpreadSheetCellStyleHandle* x = a != nullptr ? a->StyleHandle() : nullptr;
+  TdxSpreadSheetCellStyleHandle* y = b != nullptr ? b->StyleHandle() : nullptr;
+  if (x == y) return true;
+  if (x == nullptr || y == nullptr) return false;
+  return x->Font() == y->Font() && x->Brush() == y->Brush() && x->Borders() == y->Borders();
+}
+
+// How sure it is that the first row of a table names its columns.
+enum class THeaderGuess : uint8_t { Data, Header, Unsure };
+
+// The first row of ARegion is a header when its cells differ in kind from the values under them
+// (text over numbers, dates or numbers over text) in at least as many columns as they agree, when
+// it looks unlike the rows under it (another font, fill or border) while those look alike, or
+// when it is a run of years over other numbers; where it differs in fewer columns than it agrees,
+// the guess is unsure. ASummaries is the first summary row, which takes no part.
+THeaderGuess GuessHeader(TdxSpreadSheetTableView& ASheet, const TRect& ARegion, int32_t ASummaries) {
+  const int32_t top = ARegion.Top;
+  const int32_t last = std::min(ASummaries - 1, top + 50);
+  if (last <= top) return THeaderGuess::Data;
+  int32_t differ = 0, agree = 0;
+  bool topAllText = true, secondAllText = true, anyTop = false;
+  for (int32_t column = ARegion.Left; column <= ARegion.Right; ++column) {
+    const TCellKind head = KindOf(ASheet, top, column);
+    const TCellKind second = KindOf(ASheet, top + 1, column);
+    if (head != TCellKind::None && head != TCellKind::Text) topAllText = false;
+    if (second != TCellKind::None && second != TCellKind::Text) secondAllText = false;
+    if (head == TCellKind::None) continue;
+    anyTop = true;
+    bool same = false, other = false;
+    for (int32_t row = top + 1; row <= last; ++row) {
+      const TCellKind kind = KindOf(ASheet, row, column);
+      if (kind == TCellKind::None || kind == TCellKind::Error) continue;
+      (kind == head ? same : other) = true;
+    }
+    if (other && !same)
+      ++differ;
+    else if (same)
+      ++agree;
+  }
+  if (!anyTop) return THeaderGuess::Data;
+  // Only texts over a row that is not: a row of column names.
+  if (topAllText && !secondAllText) return THeaderGuess::Header;
+  if (differ > 0 && differ >= agree) return THeaderGuess::Header;
+  // The look: the first row unlike the second, which is like the third (or is the last).
+  bool unlike = false, alike = true;
+  for (int32_t column = ARegion.Left; column <= ARegion.Right; ++column) {
+    if (!LookAlike(ASheet, top, top + 1, column)) unlike = true;
+    if (top + 2 <= last && !LookAlike(ASheet, top + 1, top + 2, column)) alike = false;
+  }
+  if (unlike && alike) return THeaderGuess::Header;
+  // A run of years, each one more than the one before, over numbers that are no such run.
+  const auto yearsIn = [&](int32_t ARow) {
+    int32_t years = 0;
+    double previous = 0;
+    for (int32_t column = ARegion.Left; column <= ARegion.Right; ++column) {
+      TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
+      if (cell == nullptr || KindOf(ASheet, ARow, column) != TCellKind::Number) continue;
+      const double value = cell->AsFloat();
+      if (value != std::floor(value) || value < 1900 || value > 2100 || (years > 0 && value != previous + 1))
+        return 0;
+      previous = value;
+      ++years;
+    }
+    return years;
+  };
+  if (yearsIn(top) >= 2 && yearsIn(top + 1) < 2) return THeaderGuess::Header;
+  return differ > 0 ? THeaderGuess::Unsure : THeaderGuess::Data;
+}
+
 // The rows of a table that a sort reorders: without a title merged across its top, the row of
 // column names above the values, and the summary rows under them, all of which stay where they
-// are. Raises the nothing-to-sort error when no two rows are left.
-TRect RowsToSort(TdxSpreadSheetTableView& ASheet, TRect ARegion) {
+// are. An unsure header is asked about through ATarget (with nobody to ask, it stays). Raises the
+// nothing-to-sort error when no two rows are left; false when the user cancels.
+bool RowsToSort(TdxSpreadSheetTableView& ASheet, TRect& ARegion, TdxSpreadSheetActionTarget* ATarget) {
   const auto mergedIn = [&](int32_t ARow) {
     std::vector<TdxSpreadSheetMergedCell*> merged;
     ASheet.MergedCells().Extract(TRect{ARegion.Left, ARow, ARegion.Right, ARow}, merged);
     return !merged.empty();
   };
-  // Only texts (at least one): a row of column names, not one of values.
-  const auto onlyTexts = [&](int32_t ARow) {
-    bool any = false;
-    for (int32_t column = ARegion.Left; column <= ARegion.Right; ++column) {
-      TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, column);
-      if (cell == nullptr || cell->IsEmpty()) continue;
-      if (cell->ValueDataType() != TdxSpreadSheetCellDataType::cdtString) return false;
-      any = true;
-    }
-    return any;
-  };
   while (ARegion.Top < ARegion.Bottom && mergedIn(ARegion.Top)) ++ARegion.Top;
-  if (ARegion.Top < ARegion.Bottom && onlyTexts(ARegion.Top) && !onlyTexts(ARegion.Top + 1)) ++ARegion.Top;
+  if (ARegion.Top < ARegion.Bottom) {
+    // The summaries are found before the header is, so that a total takes no part in the guess;
+    // a total that reads the values from the row under the header counts as one too.
+    const THeaderGuess guess = GuessHeader(ASheet, ARegion, FirstSummaryRow(ASheet, ARegion));
+    bool header = guess == THeaderGuess::Header;
+    if (guess == THeaderGuess::Unsure) {
+      const int32_t choice =
+          ATarget == nullptr ? 0
+                             : ATarget->Choose(platform::GetResourceString(sdxSpreadSheetSortWarningCaption),
+                                               platform::GetResourceString(sdxSpreadSheetSortHeaderQuestion),
+                                               {platform::GetResourceString(sdxSpreadSheetSortHeaderKeep),
+                                                platform::GetResourceString(sdxSpreadSheetSortHeaderSort)});
+      if (choice < 0) return false;
+      header = choice == 0;
+    }
+    if (header) ++ARegion.Top;
+  }
   if (ARegion.Top < ARegion.Bottom) {
     // Two rows of values at least, or the summaries are sorted with them as rows of their own.
     const int32_t summaries = FirstSummaryRow(ASheet, ARegion);
@@ -555,7 +660,7 @@ TRect RowsToSort(TdxSpreadSheetTableView& ASheet, TRect ARegion) {
   }
   if (ARegion.Top >= ARegion.Bottom)
     throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortNeedsRange));
-  return ARegion;
+  return true;
 }
 
 }  // namespace
@@ -574,7 +679,8 @@ void TdxSpreadSheetCustomSortAction::Sort(bool AAscending) {
   if (selection.Count() == 1 && area == first) {
     const TRect region = dxSpreadSheetCurrentRegion(sheet, area);
     if (region == area) throw EdxSpreadSheetError(platform::GetResourceString(sdxSpreadSheetSortNeedsRange));
-    grown = RowsToSort(sheet, region);
+    grown = region;
+    if (!RowsToSort(sheet, grown, SpreadSheetTarget())) return;
     key = selection.FocusedColumn();
   } else if (selection.Count() == 1 && area.Left == area.Right && area.Top < area.Bottom) {
     const TRect region = dxSpreadSheetCurrentRegion(sheet, area);
@@ -588,7 +694,10 @@ void TdxSpreadSheetCustomSortAction::Sort(bool AAscending) {
                                {platform::GetResourceString(sdxSpreadSheetSortWarningExpand),
                                 platform::GetResourceString(sdxSpreadSheetSortWarningSelectionOnly)});
       if (choice < 0) return;
-      if (choice == 0) grown = RowsToSort(sheet, region);
+      if (choice == 0) {
+        grown = region;
+        if (!RowsToSort(sheet, grown, target)) return;
+      }
     }
   }
   if (grown != area) {

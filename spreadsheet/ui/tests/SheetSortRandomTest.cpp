@@ -1,11 +1,11 @@
 // Random tables sorted from one cell, between random edits, undo and redo. Each table has a row of
-// names, rows of values (a name, a number, sometimes a second number and a formula of the row's
-// own cells beside it), perhaps a row computed from the one above it, and a few summary rows under them
-// (SUM, COUNT, MAX or the rows added one by one over the values, an average of two summaries, each
-// named or not). After every sort the name row and the summary rows stand where they were with
-// the same texts, and the other rows are the rows that were there, ordered as a stable sort of
-// their key values orders them; after every step each formula shows what a workbook rebuilt from
-// the cells' texts calculates afresh, and every undo step shows the state it had.
+// names (texts, or years or dates over the numbers), rows of values (a name, a number, sometimes a second
+// number and a formula of the row's own cells beside it), perhaps a row computed from the one above it, and a
+// few summary rows under them (SUM, COUNT, MAX or the rows added one by one over the values, an average of
+// two summaries, each named or not). After every sort the name row and the summary rows stand where they were
+// with the same texts, and the other rows are the rows that were there, ordered as a stable sort of their key
+// values orders them; after every step each formula shows what a workbook rebuilt from the cells' texts
+// calculates afresh, and every undo step shows the state it had.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,17 @@ class TSheetSortRandomTest : public ::testing::Test {
     const char16_t* names[kColumns] = {u"Имя", u"Сумма", u"Цена", u"Итог строки"};
     for (int32_t column = 0; column < kColumns; ++column)
       Sheet().CreateCell(0, column)->SetAsString(names[column]);
+    // The numbers' columns named by texts, by a run of years or by dates.
+    const int32_t head = Pick(0, 2);
+    for (int32_t column = 1; column <= 2 && head > 0; ++column) {
+      TdxSpreadSheetCell* cell = Sheet().CreateCell(0, column);
+      if (head == 1) {
+        cell->SetAsFloat(2024 + column);
+      } else {
+        cell->SetAsDateTime(46388 + column);
+        cell->Style().DataFormat().SetFormatCodeID(14);
+      }
+    }
     FValues = Pick(2, 8);
     const bool computed = Pick(0, 2) == 0;  // the last row of values computed from the one above
     for (int32_t i = 0; i < FValues; ++i) {
@@ -105,7 +116,11 @@ class TSheetSortRandomTest : public ::testing::Test {
     }
     const String values = A1(1, 1) + u":" + A1(FValues, 1);
     FSummaries = Pick(0, 3);
-    std::string made = std::to_string(FValues) + " rows of values" + (computed ? " (the last computed)" : "");
+    std::string made = std::to_string(FValues) + " rows of values" +
+                       (computed ? " (the last computed)" : "") +
+                       (head == 1   ? ", years over the numbers"
+                        : head == 2 ? ", dates over the numbers"
+                                    : "");
     for (int32_t i = 0; i < FSummaries; ++i) {
       const int32_t row = 1 + FValues + i;
       String formula;

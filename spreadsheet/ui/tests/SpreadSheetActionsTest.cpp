@@ -409,6 +409,111 @@ TEST_F(TActionsTest, ASortOverMergedCellsIsRefusedAndMovesNothing) {
   EXPECT_EQ(Text(3, 0), u"c");
 }
 
+// A one-cell sort tells a header row from a row of values by what its cells hold against the
+// values under them, and by its look: names over numbers, dates over day codes (a timesheet), a
+// run of years over amounts with a total under them, a bold row of numbers all stay on top; a
+// first row like the others is sorted with them. Where the row differs in kind in fewer columns
+// than it agrees, the sort asks (and a cancel moves nothing).
+TEST_F(TActionsTest, OneCellSortTellsAHeaderRowFromTheValues) {
+  dxSpreadSheetFormulaEngineInitialize();
+  enum class THead { Texts, Dates, Years, Numbers, BoldNumbers, TextsAndOneDate };
+  struct TCase {
+    const char* Name;
+    THead Head;
+    bool Codes;      // the values are text codes ("Я", "В") rather than amounts
+    bool Total;      // a SUM row under the values
+    int32_t Answer;  // to the question, if one is asked: 0 a header, 1 a row of values, -1 cancel
+    bool Asked;
+    bool Kept;  // the first row stays on top
+  };
+  const TCase cases[] = {
+      {"names over amounts", THead::Texts, false, false, 0, false, true},
+      {"dates over day codes", THead::Dates, true, false, 0, false, true},
+      {"years over amounts and a total", THead::Years, false, true, 0, false, true},
+      {"numbers over numbers", THead::Numbers, false, false, 0, false, false},
+      {"a bold row of numbers", THead::BoldNumbers, false, false, 0, false, true},
+      {"two texts and a date over texts and amounts: asked, a header", THead::TextsAndOneDate, false, false,
+       0, true, true},
+      {"asked, a row of values", THead::TextsAndOneDate, false, false, 1, true, false},
+      {"asked, cancelled: nothing moves", THead::TextsAndOneDate, false, false, -1, true, true},
+  };
+  struct TAskingTarget : TdxSpreadSheetActionTarget {
+    using TdxSpreadSheetActionTarget::TdxSpreadSheetActionTarget;
+    int32_t Choose(const String&, const String& AText, const std::vector<String>&) override {
+      Asked.push_back(AText);
+      return Answer;
+    }
+    std::vector<String> Asked;
+    int32_t Answer = 0;
+  };
+  const char16_t* const codes[] = {u"Я", u"В", u"Б", u"О"};
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Sheet().ClearCells(TRect{0, 0, 8, 20});
+    // Row 1: the head; rows 2 to 5: a name in A and three values in B:D, the first row's B the
+    // largest so that a sort moves it down; row 6: a total.
+    Put(0, 0, u"ФИО");
+    for (int32_t column = 1; column <= 3; ++column) {
+      TdxSpreadSheetCell* cell = Sheet().CreateCell(0, column);
+      switch (test.Head) {
+        case THead::Texts:
+          cell->SetAsString(u"Месяц " + platform::IntToStr(column));
+          break;
+        case THead::Dates:
+          cell->SetAsDateTime(46388 + column);  // 01.01.2027 ...
+          cell->Style().DataFormat().SetFormatCodeID(14);
+          break;
+        case THead::Years:
+          cell->SetAsFloat(2023 + column);
+          break;
+        case THead::Numbers:
+        case THead::BoldNumbers:
+          cell->SetAsFloat(900 + column);
+          if (test.Head == THead::BoldNumbers) cell->Style().Font().SetStyle({TFontStyle::fsBold});
+          break;
+        case THead::TextsAndOneDate:
+          if (column == 3) {
+            cell->SetAsDateTime(46389);
+            cell->Style().DataFormat().SetFormatCodeID(14);
+          } else {
+            cell->SetAsString(u"Поле " + platform::IntToStr(column));
+          }
+          break;
+      }
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+      Put(1 + i, 0, u"p" + platform::IntToStr(i));
+      for (int32_t column = 1; column <= 3; ++column) {
+        TdxSpreadSheetCell* cell = Sheet().CreateCell(1 + i, column);
+        if (test.Codes || (test.Head == THead::TextsAndOneDate && column < 3))
+          cell->SetAsString(codes[(i + column) % 4]);
+        else
+          cell->SetAsFloat((i * 7 + column * 3) % 10);
+      }
+    }
+    if (test.Total) {
+      Put(5, 0, u"Итого");
+      for (const char16_t* column : {u"B", u"C", u"D"})
+        Sheet()
+            .CreateCell(5, column[0] - u'A')
+            ->SetText(u"=SUM(" + String(column) + u"2:" + String(column) + u"5)", true);
+    }
+    Book.History().Clear();
+    TAskingTarget target{Book};
+    target.Answer = test.Answer;
+    Select({1, 2, 1, 2}, 1, 2);
+    TdxSpreadSheetSortAscending up;
+    ASSERT_TRUE(up.Execute(&target));
+    EXPECT_EQ(target.Asked.size(), test.Asked ? 1u : 0u);
+    EXPECT_EQ(Text(0, 0) == u"ФИО", test.Kept);
+    EXPECT_EQ(Book.History().UndoActionCount(), test.Answer < 0 ? 0 : 1);
+    if (test.Total) {
+      EXPECT_EQ(Text(5, 0), u"Итого");
+      EXPECT_EQ(Sheet().GetCell(5, 1)->AsFormula()->AsText(), u"=SUM(B2:B5)");
+    }
+  }
+}
+
 // A table as a household budget has it: a title merged across A1:D1, the column names in row 2,
 // six rows of items (a plan, a fact and their difference by formula) and a "Всего" row of SUMs.
 class TSortTableTest : public TActionsTest {

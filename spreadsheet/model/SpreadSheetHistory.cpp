@@ -196,7 +196,8 @@ void TdxSpreadSheetHistory::BeginAction(TdxSpreadSheetHistoryActionClass AAction
     FPendingAction = AActionClass(this);
     FCurrentAction = FPendingAction.get();
   }
-  ClearRedo();
+  // The redo steps go when the action records a change (EndAction), not here: a bracket that
+  // changes nothing (an edit committed as it was, a dialog closed without a change) keeps them.
 }
 
 void TdxSpreadSheetHistory::EndAction(bool ACanceled) {
@@ -204,8 +205,14 @@ void TdxSpreadSheetHistory::EndAction(bool ACanceled) {
   if (--FActionLockCount != 0) return;
   std::unique_ptr<TdxSpreadSheetHistoryAction> action = std::move(FPendingAction);
   FCurrentAction = nullptr;
-  if (!action) return;
-  if (action->Count() == 0 || ACanceled) return;  // freed here
+  if (!action || action->Count() == 0) return;
+  // What the action changed, kept or not, leaves the redo steps nothing to redo onto.
+  const bool hadRedo = !FRedoActions.empty();
+  ClearRedo();
+  if (ACanceled) {
+    if (hadRedo) Changed();
+    return;  // freed here
+  }
   action->Compact();
   FUndoActions.push_back(std::move(action));
   Trim();

@@ -67,6 +67,42 @@ TEST_F(TdxHistoryFixture, CancelledOrEmptyActionsAreDropped) {
   EXPECT_EQ(History.UndoActionCount(), 0);
 }
 
+// The redo steps stay through brackets that record nothing (an edit committed unchanged, a dialog
+// closed, a save), nested or not, and go with the first bracket or command that changes anything,
+// kept or cancelled.
+TEST_F(TdxHistoryFixture, RedoStepsOutliveBracketsThatRecordNothing) {
+  for (const char16_t* name : {u"a", u"b", u"c"}) {
+    History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+    Add(name);
+    History.EndAction();
+  }
+  History.Undo(3);
+  ASSERT_EQ(History.RedoActionCount(), 3);
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryFormatCellAction>);
+  History.EndAction();
+  History.EndAction();
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryAction>);
+  History.EndAction(true);
+  EXPECT_EQ(History.RedoActionCount(), 3);
+  History.Redo(2);
+  EXPECT_EQ(History.RedoActionCount(), 1);
+  // A change in a cancelled bracket: nothing to redo onto.
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryAction>);
+  Add(u"d");
+  History.EndAction(true);
+  EXPECT_EQ(History.RedoActionCount(), 0);
+  EXPECT_EQ(History.UndoActionCount(), 2);
+  // And a kept one.
+  History.Undo(1);
+  History.BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryAction>);
+  Add(u"e");
+  EXPECT_EQ(History.RedoActionCount(), 1);  // still there while the bracket is open
+  History.EndAction();
+  EXPECT_EQ(History.RedoActionCount(), 0);
+  EXPECT_EQ(History.UndoActionCount(), 2);
+}
+
 TEST_F(TdxHistoryFixture, CommandsOutsideBracketsMergeOnlyWhenCompatible) {
   Add(u"a1", 1);
   Add(u"a2", 1);

@@ -39,6 +39,8 @@ class TdxSpreadSheetCellStyleEditDialogCustomController {
   // Reports every style to edit; AEnumDefaultStyles also reports what empty positions show.
   virtual void EnumCellStyles(const TdxSpreadSheetCellStyleEnumProcRef& AProc, bool AEnumDefaultStyles) = 0;
   virtual void FormatFocusedCellValue(const String& AFormatCode, TdxSpreadSheetNumberFormatResult& AResult);
+  // The settings the edited cells show their values by; none where the styles belong to no sheet.
+  virtual const TdxSpreadSheetFormatSettings* ShownFormatSettings() { return nullptr; }
   virtual bool HasMultipleCellsAreaAtHorz() { return false; }
   virtual bool HasMultipleCellsAreaAtVert() { return false; }
   virtual bool CanMergeAreas() { return false; }
@@ -86,6 +88,7 @@ class TdxSpreadSheetFormatCellsDialogController : public TdxSpreadSheetCellStyle
   TdxSpreadSheetCellStyles& GetCellStyles() override;
   void EnumCellStyles(const TdxSpreadSheetCellStyleEnumProcRef& AProc, bool AEnumDefaultStyles) override;
   void FormatFocusedCellValue(const String& AFormatCode, TdxSpreadSheetNumberFormatResult& AResult) override;
+  const TdxSpreadSheetFormatSettings* ShownFormatSettings() override { return &FSheet.GetFormatSettings(); }
   bool HasMultipleCellsAreaAtHorz() override;
   bool HasMultipleCellsAreaAtVert() override;
   bool CanMergeAreas() override;

@@ -198,9 +198,29 @@ void TdxSpreadSheetCellStyleEditDialogState::LoadFormatCode(const String& ACode,
 
 // --- the Number page -----------------------------------------------------------------------------
 
+namespace {
+
+// Whether times are told by the twelve-hour clock where the settings come from: their short time
+// shows a half of the day ("h:mm AM/PM", "h:mm tt").
+bool TwelveHourClock(const platform::FormatSettings& ASettings) {
+  return ASettings.ShortTimeFormat.find_first_of(u"aAt") != String::npos;
+}
+
+// The moment date and time templates show: 14 March 2012, 13:30:55.
+constexpr double kTemplateSampleMoment = 40982 + (13 * 3600 + 30 * 60 + 55) / 86400.0;
+
+}  // namespace
+
 void TdxSpreadSheetCellStyleEditDialogState::SelectCategory(int32_t ACategory) {
   FCategory = ACategory < 0 || ACategory > kCustom ? -1 : ACategory;
   FTemplates = FHelper.NumberFormatTemplates(FCategory);
+  // Under a twenty-four-hour clock the times of a half day come last.
+  const TdxSpreadSheetFormatSettings* settings = FController->ShownFormatSettings();
+  if (FCategory == kTime && settings != nullptr && !TwelveHourClock(settings->Data))
+    std::stable_partition(FTemplates.begin(), FTemplates.end(), [&](int32_t AID) {
+      const TdxSpreadSheetFormatHandle* format = FHelper.PredefinedFormats().GetFormatHandleByID(AID);
+      return format == nullptr || format->FormatCode().find(u"AM/PM") == String::npos;
+    });
   FTemplateIndex = -1;
   if (!FTemplates.empty()) SelectTemplate(0);
   RebuildCode();
@@ -211,6 +231,21 @@ String TdxSpreadSheetCellStyleEditDialogState::TemplateDisplayCode(int32_t AInde
   const TdxSpreadSheetFormatHandle* format =
       FHelper.PredefinedFormats().GetFormatHandleByID(FTemplates[static_cast<size_t>(AIndex)]);
   return format != nullptr ? FHelper.FormatCodeToDisplayFormatCode(*format) : String();
+}
+
+String TdxSpreadSheetCellStyleEditDialogState::TemplateText(int32_t AIndex) {
+  const String code = TemplateDisplayCode(AIndex);
+  const TdxSpreadSheetFormatSettings* settings = FController->ShownFormatSettings();
+  if ((FCategory != kDate && FCategory != kTime) || settings == nullptr || code.empty()) return code;
+  const int32_t id = FTemplates[static_cast<size_t>(AIndex)];
+  const TdxSpreadSheetFormatHandle* format = FHelper.PredefinedFormats().GetFormatHandleByID(id);
+  TdxSpreadSheetNumberFormatResult sample;
+  const TdxSpreadSheetNumberFormat formatter(format->FormatCode(), id);
+  formatter.Format(platform::Variant(kTemplateSampleMoment), TdxSpreadSheetCellDataType::cdtFloat, sample,
+                   *settings);
+  if (sample.Text.empty() || sample.IsError) return code;
+  // A format that follows the regional settings keeps its mark.
+  return code.front() == u'*' ? u"*" + sample.Text : sample.Text;
 }
 
 void TdxSpreadSheetCellStyleEditDialogState::SelectTemplate(int32_t AIndex) {

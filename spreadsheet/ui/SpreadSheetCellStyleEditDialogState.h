@@ -38,6 +38,9 @@ class TdxSpreadSheetCellStyleEditDialogState {
   int32_t TemplateIndex() const { return FTemplateIndex; }
   void SelectTemplate(int32_t AIndex);
   String TemplateDisplayCode(int32_t AIndex);
+  // What the templates list shows for a template: a date or time as the sample moment it
+  // formats by the sheet's settings ("*14.03.2012", "13:30"), any other as its code.
+  String TemplateText(int32_t AIndex);
   int32_t DecimalPlaces() const { return FDecimalPlaces; }
   void SetDecimalPlaces(int32_t AValue);
   bool UseThousandSeparator() const { return FUseThousandSeparator; }

@@ -758,7 +758,7 @@ void TdxSpreadSheetCellStyleEditDialogForm::ShowNumberPage() {
   if (category < 0) lbCategory->clearSelection();
   lbNumberFormatTemplates->clear();
   for (int32_t i = 0; i < static_cast<int32_t>(s.Templates().size()); ++i)
-    lbNumberFormatTemplates->addItem(dxSpreadSheetDialogString(s.TemplateDisplayCode(i)));
+    lbNumberFormatTemplates->addItem(dxSpreadSheetDialogString(s.TemplateText(i)));
   lbNumberFormatTemplates->setCurrentRow(s.TemplateIndex());
   lbNumberFormatTemplates->setVisible(category == 2 || category == 3 || category == 4 || category == 5 ||
                                       category == 7 || category == 10);

@@ -150,6 +150,35 @@ TEST_F(TCellStyleDialogTest, TheNumberPageOpensOnTheCategoryOfTheCode) {
   EXPECT_EQ(Style(0, 0).DataFormat().FormatCodeID(), 40);  // opening writes nothing
 }
 
+// The date and time templates show a sample moment as the sheet's settings write it: under a
+// Russian sheet "*14.03.2012" and "13:30", its twenty-four-hour times first; under an English one
+// the half-day times keep their place.
+TEST_F(TCellStyleDialogTest, DateAndTimeTemplatesShowTheSampleByTheSheetsSettings) {
+  const auto texts = [&](int32_t ACategory) {
+    auto state = Open();
+    state->SelectCategory(ACategory);
+    std::vector<std::string> result;
+    for (int32_t i = 0; i < static_cast<int32_t>(state->Templates().size()); ++i)
+      result.push_back(platform::ToUtf8(state->TemplateText(i)));
+    return result;
+  };
+  Book.FormatSettings().SetLocaleID(1049);
+  const std::vector<std::string> times = texts(5), dates = texts(4);
+  ASSERT_GE(times.size(), 3u);
+  EXPECT_EQ(times[0], "13:30");
+  EXPECT_EQ(times[1], "13:30:55");
+  EXPECT_EQ(
+      times.back().find("13:30:55") == std::string::npos && times.back().find("1:30:55") != std::string::npos,
+      true)
+      << times.back();
+  ASSERT_FALSE(dates.empty());
+  EXPECT_EQ(dates[0], "*14.03.2012");
+  for (const std::string& date : dates) EXPECT_EQ(date.find("/"), std::string::npos) << date;
+  Book.FormatSettings().SetLocaleID(1033);
+  EXPECT_EQ(texts(5)[0], "1:30 PM");
+  EXPECT_EQ(texts(4)[0], "*3/14/2012");
+}
+
 TEST_F(TCellStyleDialogTest, TheNumberPageBuildsCodesAndShowsTheSample) {
   Sheet().CreateCell(0, 0)->SetAsFloat(1234.5);
   Select(TRect{0, 0, 0, 0});

@@ -194,6 +194,10 @@ void TdxReportCellString::Measure(platform::Canvas& ACanvas, const std::vector<T
   }
 }
 
+TRect TdxReportCellString::InkBounds() const {
+  return !FText.empty() || !Transparent() ? Bounds() : TRect{0, 0, 0, 0};
+}
+
 TRect TdxReportCellString::TextBounds(const TRect& ABounds) const {
   return {ABounds.Left + TextMargin, ABounds.Top + TextMargin / 2, ABounds.Right - TextMargin,
           ABounds.Bottom - TextMargin / 2};
@@ -462,7 +466,36 @@ void TAbstractdxGridReportLink::Paginate() {
     }
     return r;
   };
+  // Which pages have anything to print in their part of the grid: a print area wider or taller
+  // than its values gives no blank sheets of paper for its empty columns and rows. The strips
+  // run left to right and top to bottom, so each place finds its strips by a binary search.
+  std::vector<bool> inked(colStrips.size() * rowStrips.size(), false);
+  std::vector<TRect> colSpans, rowSpans;
+  for (const auto& strip : colStrips) colSpans.push_back(stripRect(strip, {-1, -1}));
+  for (const auto& strip : rowStrips) rowSpans.push_back(stripRect({-1, -1}, strip));
+  const auto overlapping = [](const std::vector<TRect>& ASpans, int32_t AFrom, int32_t ATo, bool AColumns,
+                              const auto& AEach) {
+    auto at = std::partition_point(ASpans.begin(), ASpans.end(), [&](const TRect& ASpan) {
+      return (AColumns ? ASpan.Right : ASpan.Bottom) <= AFrom;
+    });
+    for (; at != ASpans.end() && (AColumns ? at->Left : at->Top) < ATo; ++at)
+      AEach(static_cast<size_t>(at - ASpans.begin()));
+  };
+  const auto markInk = [&](const TRect& AInk) {
+    if (AInk.Right <= AInk.Left || AInk.Bottom <= AInk.Top) return;
+    overlapping(rowSpans, AInk.Top, AInk.Bottom, false, [&](size_t ARow) {
+      overlapping(colSpans, AInk.Left, AInk.Right, true,
+                  [&](size_t AColumn) { inked[ARow * colStrips.size() + AColumn] = true; });
+    });
+  };
+  for (int32_t row = 0; row < cells.RowCount(); ++row)
+    for (const auto& cell : cells.Row(row).Cells) markInk(cell->InkBounds());
+  for (const auto& overlay : cells.Overlays()) markInk(overlay->Bounds());
+  const bool anyInk = std::find(inked.begin(), inked.end(), true) != inked.end();
   auto addPage = [&](size_t AColStrip, size_t ARowStrip) {
+    // An empty grid still prints its first page.
+    const bool first = AColStrip == 0 && ARowStrip == 0;
+    if (!inked[ARowStrip * colStrips.size() + AColStrip] && !(first && !anyInk)) return;
     TdxGridReportPageInfo info;
     info.ColStrip = static_cast<int32_t>(AColStrip);
     info.RowStrip = static_cast<int32_t>(ARowStrip);

@@ -95,6 +95,10 @@ class TdxReportCellString : public TdxReportCell {
   // Where the text may be drawn: the cell less its margin; descendants widen it for overflow.
   virtual TRect TextBounds(const TRect& ABounds) const;
   static constexpr int32_t TextMargin = 2;
+  // Where the cell puts something on paper besides grid lines (its text, its fill), in grid
+  // coordinates; an empty rectangle when it puts nothing. A page with no such place in its part
+  // of the grid is not printed.
+  virtual TRect InkBounds() const;
 
  protected:
   void DrawContent(const TdxReportDrawContext& AContext, const TRect& ABounds) const override;

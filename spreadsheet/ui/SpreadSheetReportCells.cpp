@@ -41,6 +41,18 @@ TRect TdxReportCellBaseSSString::TextBounds(const TRect& ABounds) const {
   return r;
 }
 
+TRect TdxReportCellBaseSSString::InkBounds() const {
+  TRect ink = TdxReportCellString::InkBounds();
+  const bool more = !FDataBar.IsEmpty() || IconIndex >= 0 || FContentBkColor != dxPSWindowColor;
+  if (more) ink = Bounds();
+  // Overflowing text prints over its neighbours.
+  if (!Text().empty()) {
+    if (TextExtentLeft != 0) ink.Left = std::min(ink.Left, TextExtentLeft);
+    if (TextExtentRight != 0) ink.Right = std::max(ink.Right, TextExtentRight);
+  }
+  return ink;
+}
+
 void TdxReportCellBaseSSString::DrawBackground(const TdxReportDrawContext& AContext,
                                                const TRect& ABounds) const {
   platform::Canvas& canvas = *AContext.Canvas;
@@ -118,6 +130,12 @@ void TdxReportCellSSString::SetBorderSub(TdxCellSide ASide, TdxPSCellBorderEnd A
   const size_t shift = SideIndex(ASide) * 4 + static_cast<size_t>(AEnd) * 2;
   const uint32_t value = static_cast<uint32_t>(std::clamp(AValue, 0, 3));
   FBorderSubs = (FBorderSubs & ~(3u << shift)) | (value << shift);
+}
+
+TRect TdxReportCellSSString::InkBounds() const {
+  for (const TBorder& border : FBorders)
+    if (border.Pattern != nullptr) return Bounds();
+  return TdxReportCellBaseSSString::InkBounds();
 }
 
 int32_t TdxReportCellSSString::GetBorderEdgeSalient(TdxCellSide ASide,

@@ -39,6 +39,8 @@ class TdxReportCellBaseSSString : public TdxReportCellString {
   int32_t TextExtentRight = 0;
 
   TRect TextBounds(const TRect& ABounds) const override;
+  // Its text reaching over the neighbours it overflows into, its fill, its data bar and icon.
+  TRect InkBounds() const override;
 
  protected:
   void DrawBackground(const TdxReportDrawContext& AContext, const TRect& ABounds) const override;
@@ -72,6 +74,8 @@ class TdxReportCellSSString : public TdxReportCellBaseSSString {
   TdxAlphaColor BordersBkColor() const { return Transparent() ? dxPSWindowColor : Color(); }
   // In line widths, from the side's pattern (0 without a border).
   int32_t GetBorderEdgeSalient(TdxCellSide ASide, TdxPSCellBorderSalientType AType) const;
+  // And its borders.
+  TRect InkBounds() const override;
 
   int32_t RealCol = 0, RealRow = 0;
   bool ClipContent = false;

@@ -456,6 +456,36 @@ TEST_F(TReportLinkTest, PrintAreaTitlesAndBreaksPageTheSheet) {
   for (const TdxGridReportPageInfo& info : Link.PageInfos()) EXPECT_EQ(info.ColStrip, 0);
 }
 
+// A print area wider and taller than its values prints no blank sheets for its empty columns and
+// rows; a page that only a long text runs into, a filled or bordered empty cell, or an object
+// still prints; an area with nothing in it prints its first page.
+TEST_F(TReportLinkTest, APrintAreaPrintsNoBlankPagesForItsEmptyColumnsAndRows) {
+  for (int32_t r = 0; r < 10; ++r)
+    for (int32_t c = 0; c < 3; ++c) Put(r, c, u"x");
+  Source().Area().SetRect({0, 0, 25, 300});
+  const auto pages = [&] {
+    auto report = Build();
+    EXPECT_EQ(report->Pages().size(), Link.PageInfos().size());
+    return Link.PageInfos().size();
+  };
+  EXPECT_EQ(pages(), 1u);
+  // A cell of the area far to the right: its page, and none of the empty ones between.
+  Put(5, 20, u"far");
+  EXPECT_EQ(pages(), 2u);
+  Sheet().ClearCells(TRect{20, 5, 20, 5});
+  // A fill far below.
+  Sheet().CreateCell(250, 1)->Style().Brush().SetBackgroundColor(0x00FFFF);
+  EXPECT_EQ(pages(), 2u);
+  Sheet().ClearCells(TRect{0, 250, 5, 250});
+  EXPECT_EQ(pages(), 1u);
+  // A long text that runs into the next page's columns prints that page too.
+  Put(3, 2, String(400, u'w'));
+  EXPECT_GE(pages(), 2u);
+  // Nothing at all: one page.
+  Sheet().ClearCells(TRect{0, 0, 25, 300});
+  EXPECT_EQ(pages(), 1u);
+}
+
 // The texts page APage draws, in drawing order.
 std::vector<std::string> PageTexts(const TdxPrintingReport& AReport, int32_t APage) {
   TdxRecordingCanvas canvas;

@@ -4,6 +4,8 @@
 // - native / text: N rows of 10 cells (numbers, a text, a formula) copied in the program's own
 //   chunked format, or as tab-separated text, alone to the in-memory clipboard, then pasted into a
 //   fresh workbook;
+// - copy: N rows of 10 cells copied as Ctrl+C does, every format at once, then the text (made on
+//   request) read after an edit;
 // - fill: a series of two numbers filled down over N cells;
 // - fill column: one column filled over N rows, down from the top cell or up from the bottom one,
 //   with a number (copied), a series of two numbers, or a formula, as the program does it (undo
@@ -87,6 +89,47 @@ void BM_CopyPasteText(benchmark::State& AState) {
   CopyPasteInFormat(AState, TdxSpreadSheetTextClipboardFormat::Instance(), "text");
 }
 BENCHMARK(BM_CopyPasteText)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Args: the rows of 10 cells (numbers, a text, a formula) copied as a copy does it, every format
+// at once, to a fresh in-memory clipboard. Printed: the copy, then the text read after an edit
+// (made then, from what the copy took), in processor time of the thread, with the peak resident
+// size.
+void BM_CopyThenReadTextAfterAnEdit(benchmark::State& AState) {
+  const int32_t rows = static_cast<int32_t>(AState.range(0));
+  dxSpreadSheetFormulaEngineInitialize();
+  for (auto _ : AState) {
+    platform::MemoryClipboard clipboard;
+    TdxSpreadSheetTableViewClipboardHelper::SetClipboard(&clipboard);
+    TdxSpreadSheet source;
+    TdxSpreadSheetTableView& sheet = *source.ActiveSheetAsTable();
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < 10; ++c) {
+        TdxSpreadSheetCell* cell = sheet.CreateCell(r, c);
+        if (c == 9)
+          cell->SetText(u"=A" + platform::FromUtf8(std::to_string(r + 1)) + u"*2", true);
+        else if (c == 8)
+          cell->SetAsString(u"item");
+        else
+          cell->SetAsFloat(r * 10.0 + c);
+      }
+    sheet.Selection().Add(cxRect(0, 0, 9, rows - 1), false);
+    const double t0 = ThreadSeconds();
+    TdxSpreadSheetTableViewClipboardHelper::Copy(&sheet);
+    const double t1 = ThreadSeconds();
+    sheet.CreateCell(0, 0)->SetAsFloat(-1);
+    const size_t length = clipboard.Text().size();
+    const double t2 = ThreadSeconds();
+    std::printf("copy rows %d x 10: copy %.3f s, text after an edit %.3f s (%zu characters), peak %.0f MB\n",
+                rows, t1 - t0, t2 - t1, length, PeakRssMB());
+    TdxSpreadSheetTableViewClipboardHelper::SetClipboard(nullptr);
+  }
+}
+BENCHMARK(BM_CopyThenReadTextAfterAnEdit)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_FillDown(benchmark::State& AState) {
   const int32_t cells = static_cast<int32_t>(AState.range(0));

@@ -34,6 +34,7 @@
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SheetViewTexts.h"
 #include "spreadsheet/view/SpreadSheetAutoFill.h"
+#include "spreadsheet/view/SpreadSheetClipboardSnapshot.h"
 #include "spreadsheet/view/SpreadSheetControl.h"
 #include "spreadsheet/view/SpreadSheetImageClipboardFormat.h"
 #include "spreadsheet/view/SpreadSheetNativeClipboardFormats.h"
@@ -106,35 +107,14 @@ class TBoundedClipboardStream : public platform::MemoryStream {
   String FFormat;
 };
 
-// The cells a copy offered in formats made on request: made from the sheet itself while the
-// workbook lives and no data of it changed since the copy, else from the copy's own XML
-// Spreadsheet document (the cells' values, formats and styles as they were), pasted into a
-// workbook of its own at the copied place.
-struct TCopiedCells {
-  TdxCustomSpreadSheet* Book;  // not owned; read only while LifeToken holds
-  std::weak_ptr<const void> LifeToken;
-  uint64_t Serial;
-  String ViewGUID;
-  TRect Area;
-  TdxSpreadSheetClipboardCopyMode Mode;
-  uint32_t LocaleID;
-  TdxSpreadSheetClipboardDataRef Snapshot;  // the XML Spreadsheet data of the copy
-
-  platform::ClipboardBytes Make(const TdxSpreadSheetCustomClipboardFormat& AFormat) const {
-    TdxSpreadSheetTableView* view = nullptr;
-    if (!LifeToken.expired() && Book->DataChangeSerial() == Serial) view = Book->GetSheetByGUID(ViewGUID);
-    std::unique_ptr<TdxSpreadSheet> copy;
-    if (view == nullptr) {
-      if (!Snapshot) return {};
-      copy = std::make_unique<TdxSpreadSheet>();
-      copy->FormatSettings().SetLocaleID(LocaleID);
-      view = copy->ActiveSheetAsTable();
-      Snapshot->Paste(view, TPoint{Area.Left, Area.Top}, dxSpreadSheetDefaultPasteOptions());
-    }
-    TdxSpreadSheetClipboardDataRef data = AFormat.Build(Area, nullptr, view, Mode);
-    return data ? AFormat.SaveToBytes(*data) : platform::ClipboardBytes();
-  }
-};
+// The bytes of a format made on request, from the copy's snapshot: the workbook is never read
+// again, so neither an edit (of values, names, styles, sizes or settings) nor its close changes
+// what another program gets.
+platform::ClipboardBytes MakeFromSnapshot(const TdxSpreadSheetClipboardSnapshot& ASnapshot,
+                                          const TdxSpreadSheetCustomClipboardFormat& AFormat) {
+  TdxSpreadSheetClipboardDataRef data = AFormat.BuildFromSnapshot(ASnapshot);
+  return data ? AFormat.SaveToBytes(*data) : platform::ClipboardBytes();
+}
 
 // The CSV writer limited to one area of one sheet.
 class TdxSpreadSheetTextClipboardFormatDataWriter : public TdxSpreadSheetCSVWriter {
@@ -153,12 +133,12 @@ class TdxSpreadSheetTextClipboardFormatDataWriter : public TdxSpreadSheetCSVWrit
 
 class TdxSpreadSheetHTMLClipboardFormatDataWriter : public TdxSpreadSheetHTMLFormatWriter {
  public:
+  // AArea's right and bottom limited to AUsedArea's.
   TdxSpreadSheetHTMLClipboardFormatDataWriter(TdxSpreadSheetTableView* AView, const TRect& AArea,
-                                              platform::Stream& AStream)
+                                              const TRect& AUsedArea, platform::Stream& AStream)
       : TdxSpreadSheetHTMLFormatWriter(AView->SpreadSheet(), AStream), FArea(AArea), FView(AView) {
-    const TRect& used = AView->Dimensions();
-    FArea.Right = std::min(FArea.Right, used.Right);
-    FArea.Bottom = std::min(FArea.Bottom, used.Bottom);
+    FArea.Right = std::min(FArea.Right, AUsedArea.Right);
+    FArea.Bottom = std::min(FArea.Bottom, AUsedArea.Bottom);
   }
 
  protected:
@@ -504,6 +484,11 @@ TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::LoadFromStre
   return nullptr;
 }
 
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetCustomClipboardFormat::BuildFromSnapshot(
+    const TdxSpreadSheetClipboardSnapshot& ASnapshot) const {
+  return Build(ASnapshot.Area(), nullptr, ASnapshot.View(), ASnapshot.Mode());
+}
+
 void TdxSpreadSheetCustomClipboardFormat::SaveToClipboard(platform::Clipboard& AClipboard,
                                                           const IdxSpreadSheetClipboardData& AData) const {
   std::vector<uint8_t> bytes = SaveToBytes(AData);
@@ -648,8 +633,13 @@ String TdxSpreadSheetTextClipboardFormat::SaveToString(const IdxSpreadSheetClipb
 // HTML
 
 void TdxSpreadSheetHTMLClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView) {
+  Copy(AArea, AView, AView->Dimensions());
+}
+
+void TdxSpreadSheetHTMLClipboardFormatData::Copy(const TRect& AArea, TdxSpreadSheetTableView* AView,
+                                                 const TRect& AUsedArea) {
   TBoundedClipboardStream stream(platform::GetResourceString(sdxClipboardFormatHTML));
-  TdxSpreadSheetHTMLClipboardFormatDataWriter writer(AView, AArea, stream);
+  TdxSpreadSheetHTMLClipboardFormatDataWriter writer(AView, AArea, AUsedArea, stream);
   writer.WriteData();
   FDocument = std::move(stream.Data());
 }
@@ -671,6 +661,14 @@ TdxSpreadSheetClipboardDataRef TdxSpreadSheetHTMLClipboardFormat::Build(
   if (AContainer != nullptr || !dxSpreadSheetIsValidArea(AArea)) return nullptr;
   auto data = std::make_shared<TdxSpreadSheetHTMLClipboardFormatData>();
   data->Copy(AArea, AView);
+  return data;
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetHTMLClipboardFormat::BuildFromSnapshot(
+    const TdxSpreadSheetClipboardSnapshot& ASnapshot) const {
+  if (!dxSpreadSheetIsValidArea(ASnapshot.Area())) return nullptr;
+  auto data = std::make_shared<TdxSpreadSheetHTMLClipboardFormatData>();
+  data->Copy(ASnapshot.Area(), ASnapshot.View(), ASnapshot.UsedArea());
   return data;
 }
 
@@ -1027,25 +1025,23 @@ void TdxSpreadSheetTableViewClipboardHelper::CopyDataToClipboard(TdxSpreadSheetT
   platform::Clipboard& clipboard = Clipboard();
   const TRect area = AView->Selection().Area();
   TdxSpreadSheetContainer* container = AView->Selection().FocusedContainer();
-  TdxCustomSpreadSheet* book = AView->SpreadSheet();
-  auto copied = std::make_shared<TCopiedCells>(TCopiedCells{book, book->LifeToken(), book->DataChangeSerial(),
-                                                            AView->GUID(), area, ACopyMode,
-                                                            book->FormatSettings().GetLocaleID(), nullptr});
+  // What the formats made on request read of the copied cells, taken now: they are made from it
+  // whenever a program asks, whatever the workbook became by then.
+  std::shared_ptr<const TdxSpreadSheetClipboardSnapshot> snapshot;
+  if (container == nullptr && dxSpreadSheetIsValidArea(area))
+    snapshot = std::make_shared<const TdxSpreadSheetClipboardSnapshot>(AView, area, ACopyMode);
   TClipboardOpenScope scope(clipboard);
   EnumFormats([&](const TdxSpreadSheetCustomClipboardFormat& AFormat) {
     // A format whose data grows with the copied area is made when a program asks for it: a copy
-    // of a whole sheet costs nothing until then.
+    // of a whole sheet costs its cells, not its text, until then.
     if (AFormat.IsMadeOnRequest() && container == nullptr) {
-      if (dxSpreadSheetIsValidArea(area))
+      if (snapshot)
         clipboard.SetLazyData(AFormat.GetFormatID(),
-                              [copied, format = &AFormat] { return copied->Make(*format); });
+                              [snapshot, format = &AFormat] { return MakeFromSnapshot(*snapshot, *format); });
       return;
     }
-    if (TdxSpreadSheetClipboardDataRef data = AFormat.Build(area, container, AView, ACopyMode)) {
+    if (TdxSpreadSheetClipboardDataRef data = AFormat.Build(area, container, AView, ACopyMode))
       AFormat.SaveToClipboard(clipboard, *data);
-      if (dynamic_cast<const TdxSpreadSheetXMLSSClipboardData*>(data.get()) != nullptr)
-        copied->Snapshot = data;
-    }
   });
   GLastStamp = NewStamp();
   clipboard.SetData(CClipboardStampType, GLastStamp);

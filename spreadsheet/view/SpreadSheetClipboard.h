@@ -18,6 +18,7 @@ class MimeSource;
 }  // namespace platform
 
 class TdxCustomSpreadSheet;
+class TdxSpreadSheetClipboardSnapshot;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetTableView;
 
@@ -74,9 +75,14 @@ class TdxSpreadSheetCustomClipboardFormat {
   // The bytes the clipboard carries of AData under GetFormatID (SaveToStream's, by default).
   virtual std::vector<uint8_t> SaveToBytes(const IdxSpreadSheetClipboardData& AData) const;
   // Whether a copy offers the format without making its data: the data is made when a program
-  // reads the format, from the copied cells as they were at the copy. The formats whose size
-  // follows the copied area's rather than its cells' (text, HTML) are made so.
+  // reads the format, from the copy's snapshot (BuildFromSnapshot), whatever the workbook became
+  // since. The formats whose size follows the copied area's rather than its cells' (text, HTML)
+  // are made so.
   virtual bool IsMadeOnRequest() const { return false; }
+  // The data of a copy made from what its snapshot took of the copied cells: Build's over the
+  // snapshot's sheet, by default.
+  virtual TdxSpreadSheetClipboardDataRef BuildFromSnapshot(
+      const TdxSpreadSheetClipboardSnapshot& ASnapshot) const;
 };
 
 // Tab-separated text of the cells as they are shown, for other programs.
@@ -132,6 +138,9 @@ class TdxSpreadSheetHTMLClipboardFormatData : public TdxSpreadSheetCustomClipboa
       : TdxSpreadSheetCustomClipboardData(TdxSpreadSheetClipboardCopyMode::ccmNone, {}) {}
   // The document of AArea of AView, its right and bottom limited to the sheet's used range.
   void Copy(const TRect& AArea, TdxSpreadSheetTableView* AView);
+  // The same limited to AUsedArea, the used range the copied sheet had (a snapshot holds only
+  // part of the sheet, so its own used range is smaller).
+  void Copy(const TRect& AArea, TdxSpreadSheetTableView* AView, const TRect& AUsedArea);
   // HTML is never pasted: raises EdxSpreadSheetError.
   void Paste(TdxSpreadSheetTableView* AView, const TPoint& ADestPoint,
              const TdxSpreadSheetClipboardPasteOptions& AOptions) override;
@@ -156,6 +165,9 @@ class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   // EndFragment that plus the document's, each as ten digits), then the document.
   void SaveToStream(platform::Stream& AStream, const IdxSpreadSheetClipboardData& AData) const override;
   bool IsMadeOnRequest() const override { return true; }
+  // The table limited to the used range of the source sheet at the copy.
+  TdxSpreadSheetClipboardDataRef BuildFromSnapshot(
+      const TdxSpreadSheetClipboardSnapshot& ASnapshot) const override;
 };
 
 // The selection kept around a paste or a fill: its areas (each grown to at least the pasted

@@ -56,6 +56,12 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
       {"huge-code-subtotal-function.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
       {"huge-code-aggregate-options.xml", XMLSS(), nullptr, 0, 1, "#VALUE!", false},
       {"cells-at-a1-and-xfd1048576.xlsx", xlsxtest::XLSX(), nullptr, 1048575, 16383, "2", false},
+      // A date of the 1904 date system, and a formula that reads a defined name: what a copy of
+      // them gives other programs is checked by the sheet view's clipboard tests.
+      {"sheet-clipboard-text-after-edit-1904-dates-4-years-early.xlsx", xlsxtest::XLSX(), nullptr, 0, 0,
+       "45000", false},
+      {"sheet-clipboard-text-after-edit-shows-name-error.xlsx", xlsxtest::XLSX(), nullptr, 1, 1, "119",
+       false},
   };
   const String circular = platform::GetResourceString(sdxErrorCircularMessage);
   for (const auto& test : cases) {

@@ -60,14 +60,12 @@
 //   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
 //   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
-// - HeaderFloatingObject 10 / 100 fields (2 / 11 pages): print 0.024 / 0.64 s; the fixture of 200
+// - HeaderFloatingObject 10 / 100 fields (2 / 11 pages): print 0.020 / 0.093 s; the fixture of 200
 //   fields on 21 pages printed in 52.8 s before (an object in a header let its rows run past the
-//   area, whole, on each page), 2.7 s after (docconvert). The header's paragraph holds the anchor
-//   and is still measured anew on each page: the pages and the header grow together here, so the
-//   print grows with the square of the size.
-//   HeaderLongParagraph 20,000 / 200,000 words (5 / 41 pages): print 0.015 / 0.092 s; the fixture
-//   of a million characters on 200 pages printed in 8.3 s before (the paragraph measured again for
-//   each page), 0.20 s after.
+//   area, whole, on each page), 0.24 s after (docconvert), and 2.7 s while the anchor's paragraph
+//   was still measured for each page (0.024 / 0.64 s here). HeaderLongParagraph 20,000 / 200,000
+//   words (5 / 41 pages): print 0.014 / 0.092 s; the fixture of a million characters on 200 pages
+//   printed in 8.3 s before (the paragraph measured again for each page), 0.19 s after.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

@@ -622,8 +622,10 @@ bool TdxHeaderFooterMeasurements::CollectRunKeys(TdxParagraph& AParagraph, TdxPi
     TdxRunBase* run = runs.GetItem(i);
     const std::type_info& type = typeid(*run);
     const bool visible = filter.IsRunVisible(i);
-    // A hidden run makes no box, whatever it is (the code of a field whose result shows).
-    const bool text = type == typeid(TdxTextRun) || (i == last && type == typeid(TdxParagraphRun));
+    // A hidden run makes no box, whatever it is (the code of a field whose result shows). An
+    // anchor's box is placed anew on each page from the object's properties (ForgetPlacedObjects).
+    const bool text = type == typeid(TdxTextRun) || type == typeid(TdxFloatingObjectAnchorRun) ||
+                      (i == last && type == typeid(TdxParagraphRun));
     if (visible && !text) return false;
     int32_t formatting = -1;
     if (text) {
@@ -652,6 +654,19 @@ bool TdxHeaderFooterMeasurements::Unchanged(TdxParagraph& AParagraph, TdxPieceTa
       boxes.InnerCollection().First() != record->FirstBox.Get())
     return false;
   if (!CollectRunKeys(AParagraph, APieceTable, FKeys) || FKeys != record->Runs) return false;
+  // The anchors come to the next page as the measurement made them: the object placed on the page
+  // before stays there, and this page's layout places one of its own.
+  for (const int32_t index : record->Anchors) {
+    auto* anchor = platform::FastCast<TdxFloatingObjectAnchorBox>(boxes.InnerCollection().Items(index));
+    if (!anchor) return false;
+    anchor->SetBounds(TRect{});
+    anchor->SetActualBounds(TRect{});
+    anchor->SetShapeBounds(TRect{});
+    anchor->SetContentBounds(TRect{});
+    anchor->SetActualSizeBounds(TRect{});
+    anchor->SetFloatingObjectRun(nullptr);
+    anchor->SetFloatingObjectBox(nullptr);
+  }
   ++FKeptCount;
   return true;
 }
@@ -679,6 +694,10 @@ void TdxHeaderFooterMeasurements::Remember(TdxParagraph& AParagraph, TdxPieceTab
   record->Runs = FKeys;
   record->FirstBox = TdxRefPtr<TdxBox>(boxes.InnerCollection().First());
   record->BoxCount = boxes.Count();
+  record->Anchors.clear();
+  for (int32_t i = 0; i < boxes.Count(); ++i)
+    if (platform::FastCast<TdxFloatingObjectAnchorBox>(boxes.InnerCollection().Items(i)))
+      record->Anchors.push_back(i);
 }
 
 bool TdxParagraphCharacterFormatter::FormatChangedRuns(const TdxMeasuredParagraphs::TRecord& AOld) {

@@ -164,10 +164,11 @@ class TdxMeasuredParagraphs {
 // whose runs are as its last measurement found them (where their text lies in the piece table's
 // text buffer, which only grows; their merged formatting; whether they show), with the same
 // measurer, that still holds that measurement's boxes keeps them. Only a paragraph whose boxes
-// depend on its text and formatting alone is kept: every run that shows is plain text (no field
-// result computed for the page, no object, no anchor), it is in no list, and its mark shows. The
-// rows of each page take copies of the kept boxes (TdxHeaderFooterRowsController), so the boxes
-// stay as measured.
+// depend on its text and formatting alone is kept: every run that shows is plain text or an
+// object's anchor (no field result computed for the page, no inline object), it is in no list,
+// and its mark shows. The rows of each page take copies of the kept boxes
+// (TdxHeaderFooterRowsController), so the boxes stay as measured; the anchors' boxes, which the
+// rows controller gives the object it places, are put back as measured for each page.
 class TdxHeaderFooterMeasurements {
  public:
   TdxHeaderFooterMeasurements();
@@ -195,6 +196,7 @@ class TdxHeaderFooterMeasurements {
     // first, and as many boxes, shows that nothing measured it since.
     TdxRefPtr<TdxBox> FirstBox;
     int32_t BoxCount = 0;
+    std::vector<int32_t> Anchors;  // the indices of the anchors' boxes
   };
   // The runs of the paragraph as a record names them; false when its boxes may depend on more.
   static bool CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,

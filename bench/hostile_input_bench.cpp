@@ -16,8 +16,9 @@
 // DOCVARIABLE fields of a variable of one 10,000-letter word in footnotes and in one header
 // paragraph, HYPERLINK fields whose results run on to the end from each paragraph or each cell of
 // a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows,
-// HTML paragraphs of one link each, and RTF groups nested under a long font name or inside a
-// bookmark name.
+// HTML paragraphs of one link each, RTF groups nested under a long font name or inside a
+// bookmark name, and a header laid out on each page (a rectangle beside DOCVARIABLE fields, one
+// long paragraph of words).
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -59,6 +60,12 @@
 //   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
 //   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
+// - HeaderFloatingObject 10 / 100 fields (2 / 11 pages): print 0.020 / 0.093 s; the fixture of 200
+//   fields on 21 pages printed in 52.8 s before (an object in a header let its rows run past the
+//   area, whole, on each page), 0.24 s after (docconvert), and 2.7 s while the anchor's paragraph
+//   was still measured for each page (0.024 / 0.64 s here). HeaderLongParagraph 20,000 / 200,000
+//   words (5 / 41 pages): print 0.014 / 0.092 s; the fixture of a million characters on 200 pages
+//   printed in 8.3 s before (the paragraph measured again for each page), 0.19 s after.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -359,6 +366,30 @@ const TCase DocVariableInHeader{TFormat::Rtf, [](int64_t ACount) {
                                   return Bytes(rtf + "\\par}");
                                 }};
 
+// A header laid out on every page, at sizes that grow the header and the pages together: a
+// rectangle beside ACount DOCVARIABLE fields of the long variable in the header's one paragraph,
+// over ACount / 10 + 1 pages; and one paragraph of ACount words in the header over ACount / 5,000
+// pages.
+const TCase HeaderFloatingObject{TFormat::Rtf, [](int64_t ACount) {
+                                   std::string rtf =
+                                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + LongVariable() +
+                                       "{\\header\\pard {\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+                                       "\\shpright500\\shpbottom500\\shpwr3\\shpfhdr1{\\sp{\\sn "
+                                       "shapeType}{\\sv 1}}}}";
+                                   for (int64_t i = 0; i < ACount; ++i) rtf += DocVariableField();
+                                   rtf += "\\par}\\pard ";
+                                   for (int64_t p = 0; p < ACount / 10; ++p) rtf += "page\\page ";
+                                   return Bytes(rtf + "\\par}");
+                                 }};
+const TCase HeaderLongParagraph{TFormat::Rtf, [](int64_t ACount) {
+                                  std::string rtf =
+                                      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header\\pard ";
+                                  for (int64_t i = 0; i < ACount; ++i) rtf += "word ";
+                                  rtf += "\\par}\\pard ";
+                                  for (int64_t p = 0; p < ACount / 5000; ++p) rtf += "p\\page ";
+                                  return Bytes(rtf + "end\\par}");
+                                }};
+
 // Every paragraph (or each cell of a table's rows, two a row) begins a HYPERLINK field whose
 // result runs on to the end, where all of them end: each field's result holds every one after it.
 std::string OpenHyperlink() {
@@ -443,6 +474,8 @@ void BM_RtfGroupsUnderALongFontName(benchmark::State& AState) {
   Measure(AState, RtfGroupsUnderALongFontName);
 }
 void BM_RtfGroupsInABookmarkName(benchmark::State& AState) { Measure(AState, RtfGroupsInABookmarkName); }
+void BM_HeaderFloatingObject(benchmark::State& AState) { Measure(AState, HeaderFloatingObject); }
+void BM_HeaderLongParagraph(benchmark::State& AState) { Measure(AState, HeaderLongParagraph); }
 
 }  // namespace
 
@@ -462,5 +495,7 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlLinks)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsInABookmarkName)->Arg(30000)->Arg(300000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderFloatingObject)->Arg(10)->Arg(100);
+OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderLongParagraph)->Arg(20000)->Arg(200000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

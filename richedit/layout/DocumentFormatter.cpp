@@ -60,9 +60,16 @@ bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
     boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
     return boxes.Count() > 0;
   }
-  // Headers and footers show page numbers, which change from page to page: measured anew.
-  return MeasureParagraphBoxes(*paragraph, *Formatter()->PieceTable(), Formatter()->GetMeasurer(),
-                               FCharacterFormatter, Formatter()->Controller()->MeasuredParagraphs());
+  // Headers and footers show page numbers, which change from page to page: measured anew, unless
+  // the paragraph's boxes depend on nothing that changes (TdxHeaderFooterMeasurements).
+  TdxPieceTable& table = *Formatter()->PieceTable();
+  TdxBoxMeasurer* measurer = Formatter()->GetMeasurer();
+  TdxHeaderFooterMeasurements* kept = FIsHeaderFooter ? Formatter()->HeaderFooterMeasurements() : nullptr;
+  if (kept && kept->Unchanged(*paragraph, table, measurer)) return true;
+  const bool shown = MeasureParagraphBoxes(*paragraph, table, measurer, FCharacterFormatter,
+                                           Formatter()->Controller()->MeasuredParagraphs());
+  if (kept) kept->Remember(*paragraph, table, measurer);
+  return shown;
 }
 
 TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {

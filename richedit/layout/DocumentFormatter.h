@@ -14,6 +14,7 @@ class TdxBoxMeasurer;
 class TdxDocumentFormatter;
 class TdxDocumentFormattingController;
 class TdxDocumentModel;
+class TdxHeaderFooterMeasurements;
 class TdxParagraph;
 class TdxParagraphBoxIterator;
 class TdxPieceTable;
@@ -182,6 +183,12 @@ class TdxDocumentFormatter {
   // Runs FormatNextRow until the piece table is laid out, or until AEnough (when given) answers
   // true after a call; answers the number of calls.
   int32_t FormatToEnd(const std::function<bool()>& AEnough = nullptr);
+  // Where a header's or footer's paragraphs keep their measured boxes from one page to the next;
+  // nil measures each anew.
+  TdxHeaderFooterMeasurements* HeaderFooterMeasurements() const { return FHeaderFooterMeasurements; }
+  void SetHeaderFooterMeasurements(TdxHeaderFooterMeasurements* AValue) {
+    FHeaderFooterMeasurements = AValue;
+  }
 
  protected:
   virtual void CreateStates();
@@ -202,4 +209,5 @@ class TdxDocumentFormatter {
   std::unique_ptr<TdxParagraphBoxFormatter> FParagraphFormatter;
   TdxDocumentFormatterState* FState = nullptr;  // not owned: one of FStates
   std::array<std::unique_ptr<TdxDocumentFormatterState>, 7> FStates;
+  TdxHeaderFooterMeasurements* FHeaderFooterMeasurements = nullptr;  // not owned
 };

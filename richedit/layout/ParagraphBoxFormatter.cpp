@@ -985,8 +985,10 @@ void TdxParagraphBoxFormatter::FinishRow() {
   TdxParagraph* paragraph = Iterator()->Paragraph();
   const bool plain = !PieceTable()->GetParagraphTableCell(paragraph->Index()) &&
                      !HasActualParagraphFrameProperties(paragraph);
-  if ((finished && finished->Bounds().Bottom >= FMaxHeight && plain) ||
-      FRowsController->ForceFormattingComplete())
+  const bool reached = (finished && finished->Bounds().Bottom >= FMaxHeight && plain) ||
+                       FRowsController->ForceFormattingComplete();
+  if (reached &&
+      (FCompleteAfterRunIndex < 0 || Iterator()->GetCurrentPosition().RunIndex > FCompleteAfterRunIndex))
     FForceFormattingComplete = true;
 }
 

@@ -299,6 +299,11 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   // paragraph's end. A header or footer shows nothing below its area, and one paragraph of it may
   // hold thousands of rows.
   void SetReturnWhenComplete(bool AValue) { FReturnWhenComplete = AValue; }
+  // The formatting does not complete while the row after the one reaching MaxHeight starts at or
+  // before this run: the rows past MaxHeight go on being laid out (and cut from the area) until the
+  // last object anchored in a header or footer has met the rows controller, which places it on
+  // the page wherever its anchor stands. -1: no such run.
+  void SetCompleteAfterRunIndex(int32_t AValue) { FCompleteAfterRunIndex = AValue; }
   TdxPage* PageNumberSource() const { return FPageNumberSource; }
   void SetPageNumberSource(TdxPage* AValue) { FPageNumberSource = AValue; }
   // The counters that number note references; none takes those of the layout being built. A
@@ -382,6 +387,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   int32_t FMaxHeight = INT32_MAX;
   bool FForceFormattingComplete = false;
   bool FReturnWhenComplete = false;
+  int32_t FCompleteAfterRunIndex = -1;
   TdxPage* FPageNumberSource = nullptr;  // not owned
   TdxCounters* FNoteCounters = nullptr;  // not owned
   mutable TdxRunLogPositionMemo FNoteReferencePositions;

@@ -603,6 +603,103 @@ bool TdxMeasuredParagraphs::Unchanged(TdxParagraph* AParagraph, TdxPieceTable* A
   return CollectRunKeys(*AParagraph, *APieceTable, keys) && keys == record->Runs;
 }
 
+// The measurements kept for headers and footers.
+
+TdxHeaderFooterMeasurements::TdxHeaderFooterMeasurements() = default;
+TdxHeaderFooterMeasurements::~TdxHeaderFooterMeasurements() = default;
+
+bool TdxHeaderFooterMeasurements::CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                                 std::vector<TdxMeasuredParagraphs::TRunKey>& AKeys) {
+  AKeys.clear();
+  if (AParagraph.IsInList()) return false;
+  TdxRunCollection& runs = *APieceTable.Runs();
+  TdxVisibleTextFilterBase& filter = *APieceTable.VisibleTextFilter();
+  const int32_t first = AParagraph.FirstRunIndex();
+  const int32_t last = AParagraph.LastRunIndex();
+  if (first < 0 || last < first || last >= runs.Count() || !filter.IsRunVisible(last)) return false;
+  AKeys.reserve(static_cast<size_t>(last - first + 1));
+  for (int32_t i = first; i <= last; ++i) {
+    TdxRunBase* run = runs.GetItem(i);
+    const std::type_info& type = typeid(*run);
+    const bool visible = filter.IsRunVisible(i);
+    // A hidden run makes no box, whatever it is (the code of a field whose result shows). An
+    // anchor's box is placed anew on each page from the object's properties (ForgetPlacedObjects).
+    const bool text = type == typeid(TdxTextRun) || type == typeid(TdxFloatingObjectAnchorRun) ||
+                      (i == last && type == typeid(TdxParagraphRun));
+    if (visible && !text) return false;
+    int32_t formatting = -1;
+    if (text) {
+      auto* textRun = static_cast<TdxTextRunBase*>(run);
+      textRun->MergedCharacterFormatting();
+      formatting = textRun->MergedCharacterFormattingCacheIndex();
+    }
+    AKeys.push_back({&type, run->StartIndex(), run->Length(), formatting, visible});
+  }
+  return true;
+}
+
+TdxHeaderFooterMeasurements::TRecord* TdxHeaderFooterMeasurements::Find(TdxParagraph& AParagraph) {
+  for (TRecord& record : FRecords)
+    if (record.Paragraph == &AParagraph) return &record;
+  return nullptr;
+}
+
+bool TdxHeaderFooterMeasurements::Unchanged(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                            TdxBoxMeasurer* AMeasurer) {
+  const TRecord* record = Find(AParagraph);
+  if (!record || record->PieceTable != &APieceTable || record->Measurer != AMeasurer) return false;
+  const TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  if (!boxes.IsValid() || boxes.ParagraphStartRunIndex() != AParagraph.FirstRunIndex() ||
+      record->FirstRunIndex != AParagraph.FirstRunIndex() || boxes.Count() != record->BoxCount ||
+      boxes.InnerCollection().First() != record->FirstBox.Get())
+    return false;
+  if (!CollectRunKeys(AParagraph, APieceTable, FKeys) || FKeys != record->Runs) return false;
+  // The anchors come to the next page as the measurement made them: the object placed on the page
+  // before stays there, and this page's layout places one of its own.
+  for (const int32_t index : record->Anchors) {
+    auto* anchor = platform::FastCast<TdxFloatingObjectAnchorBox>(boxes.InnerCollection().Items(index));
+    if (!anchor) return false;
+    anchor->SetBounds(TRect{});
+    anchor->SetActualBounds(TRect{});
+    anchor->SetShapeBounds(TRect{});
+    anchor->SetContentBounds(TRect{});
+    anchor->SetActualSizeBounds(TRect{});
+    anchor->SetFloatingObjectRun(nullptr);
+    anchor->SetFloatingObjectBox(nullptr);
+  }
+  ++FKeptCount;
+  return true;
+}
+
+void TdxHeaderFooterMeasurements::Remember(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                                           TdxBoxMeasurer* AMeasurer) {
+  TRecord* record = Find(AParagraph);
+  const TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  if (boxes.Count() == 0 || !CollectRunKeys(AParagraph, APieceTable, FKeys)) {
+    if (record) *record = TRecord();
+    return;
+  }
+  if (!record) {
+    if (FRecords.size() < Capacity) {
+      record = &FRecords.emplace_back();
+    } else {
+      record = &FRecords[FNext];
+      FNext = (FNext + 1) % Capacity;
+    }
+  }
+  record->Paragraph = &AParagraph;
+  record->PieceTable = &APieceTable;
+  record->Measurer = AMeasurer;
+  record->FirstRunIndex = AParagraph.FirstRunIndex();
+  record->Runs = FKeys;
+  record->FirstBox = TdxRefPtr<TdxBox>(boxes.InnerCollection().First());
+  record->BoxCount = boxes.Count();
+  record->Anchors.clear();
+  for (int32_t i = 0; i < boxes.Count(); ++i)
+    if (platform::FastCast<TdxFloatingObjectAnchorBox>(boxes.InnerCollection().Items(i)))
+      record->Anchors.push_back(i);
+}
+
 bool TdxParagraphCharacterFormatter::FormatChangedRuns(const TdxMeasuredParagraphs::TRecord& AOld) {
   using TRunKey = TdxMeasuredParagraphs::TRunKey;
   const std::vector<TRunKey>& now = FRunKeys;

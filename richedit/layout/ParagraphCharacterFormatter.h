@@ -158,6 +158,60 @@ class TdxMeasuredParagraphs {
   int32_t FKeptCount = 0;
 };
 
+// The measured boxes of the paragraphs of headers and footers, kept from one page to the next. A
+// header is laid out anew on every page it is on (its page numbers change); its paragraphs were
+// measured anew too, and one long paragraph cost its whole measurement on every page. A paragraph
+// whose runs are as its last measurement found them (where their text lies in the piece table's
+// text buffer, which only grows; their merged formatting; whether they show), with the same
+// measurer, that still holds that measurement's boxes keeps them. Only a paragraph whose boxes
+// depend on its text and formatting alone is kept: every run that shows is plain text or an
+// object's anchor (no field result computed for the page, no inline object), it is in no list,
+// and its mark shows. The rows of each page take copies of the kept boxes
+// (TdxHeaderFooterRowsController), so the boxes stay as measured; the anchors' boxes, which the
+// rows controller gives the object it places, are put back as measured for each page.
+class TdxHeaderFooterMeasurements {
+ public:
+  TdxHeaderFooterMeasurements();
+  ~TdxHeaderFooterMeasurements();
+  TdxHeaderFooterMeasurements(const TdxHeaderFooterMeasurements&) = delete;
+  TdxHeaderFooterMeasurements& operator=(const TdxHeaderFooterMeasurements&) = delete;
+
+  // Whether the paragraph's boxes are those of its last measurement and nothing they depend on
+  // changed since: laid out again, it needs no measuring.
+  bool Unchanged(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer* AMeasurer);
+  // The paragraph has just been measured: its boxes are kept for the next page when they depend
+  // on nothing but its text and formatting.
+  void Remember(TdxParagraph& AParagraph, TdxPieceTable& APieceTable, TdxBoxMeasurer* AMeasurer);
+  // How many layouts of a paragraph took its kept boxes; for tests.
+  int32_t KeptCount() const { return FKeptCount; }
+
+ private:
+  struct TRecord {
+    TdxParagraph* Paragraph = nullptr;  // compared only
+    TdxPieceTable* PieceTable = nullptr;
+    TdxBoxMeasurer* Measurer = nullptr;
+    int32_t FirstRunIndex = 0;
+    std::vector<TdxMeasuredParagraphs::TRunKey> Runs;
+    // Held, so that no later box takes its address: the paragraph still holding this very box
+    // first, and as many boxes, shows that nothing measured it since.
+    TdxRefPtr<TdxBox> FirstBox;
+    int32_t BoxCount = 0;
+    std::vector<int32_t> Anchors;  // the indices of the anchors' boxes
+  };
+  // The runs of the paragraph as a record names them; false when its boxes may depend on more.
+  static bool CollectRunKeys(TdxParagraph& AParagraph, TdxPieceTable& APieceTable,
+                             std::vector<TdxMeasuredParagraphs::TRunKey>& AKeys);
+  TRecord* Find(TdxParagraph& AParagraph);
+
+  // A header and a footer of a few paragraphs each, of each kind a section may have: more than
+  // these are measured anew, as they all were.
+  static constexpr size_t Capacity = 32;
+  std::vector<TRecord> FRecords;
+  size_t FNext = 0;
+  int32_t FKeptCount = 0;
+  std::vector<TdxMeasuredParagraphs::TRunKey> FKeys;  // scratch, to spare an allocation a paragraph
+};
+
 // The first pass over a paragraph: its visible characters cut into measured boxes (words, runs
 // of spaces, tabs, dashes, breaks, inline objects, anchors, separators, layout-dependent field
 // results, the mark) in the paragraph's box collection, with the list number when the paragraph

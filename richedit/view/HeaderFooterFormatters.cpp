@@ -132,6 +132,14 @@ int32_t ZOrder(const TdxFloatingObjectBox& ABox) {
   return run ? run->FloatingObjectProperties()->ZOrder() : 0;
 }
 
+// The run of the last object anchored in the piece table, or -1.
+int32_t LastAnchorRunIndex(const TdxPieceTable& APieceTable) {
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  for (int32_t i = runs.Count() - 1; i >= 0; --i)
+    if (dynamic_cast<const TdxFloatingObjectAnchorRun*>(runs.GetItem(i))) return i;
+  return -1;
+}
+
 // Taller than any page: the content is laid out without a limit, then cut where it crosses the
 // area's real bottom.
 constexpr int32_t UnboundedAreaHeight = 0x1FFFFFFF;
@@ -197,6 +205,15 @@ std::unique_ptr<TdxRowsController> TdxHeaderFooterDocumentFormattingController::
                                                               rules.MatchHorizontalTableIndentsToTextEdge());
   rules.ApplyTableRules(*rows);
   return rows;
+}
+
+TdxBox* TdxHeaderFooterRowsController::GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
+  TdxBox* box = TdxRowsController::GetBox(ABoxType, ABoxInfo);
+  if (box != ABoxInfo.Box) return box;  // made for the row
+  TdxRefPtr<TdxBox> copy(box->CloneBox());
+  if (!copy) return box;
+  FCopies.push_back(copy);
+  return copy.Get();
 }
 
 void TdxHeaderFooterDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
@@ -276,17 +293,19 @@ int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AMod
   first->SetClientBounds(FPage->ClientBounds());
   TdxDocumentFormatter formatter(&controller);
   formatter.ParagraphFormatter()->SetPageNumberSource(FPage);
+  formatter.SetHeaderFooterMeasurements(FMeasurements);
   // The area shows its rows down to the first that ends below its bottom (ContentBottomWithin):
   // what follows is laid out for nothing, on every page the header or footer is on, so the
   // formatting ends with the row that reaches the bottom, in the middle of a paragraph as well
   // (DOCVARIABLE fields made a header of a million characters in one paragraph, laid out whole
-  // for each of 21 pages). An object floating in the piece table may stand anywhere on the page
-  // whatever its anchor: then all of it is laid out.
+  // for each of 21 pages). An object floating in the piece table stands on the page wherever its
+  // anchor is, below the area too: the rows go on, cut from the area, until the last anchor has
+  // been met, and end with the next row.
   TdxParagraphBoxFormatter& paragraphs = *formatter.ParagraphFormatter();
-  const bool cut = GetFloatingObjectAnchorRuns(*pieceTable).empty();
-  paragraphs.SetMaxHeight(cut ? AShownBottom : ABounds.Bottom);
-  paragraphs.SetReturnWhenComplete(cut);
-  formatter.FormatToEnd([&] { return cut && paragraphs.ForceFormattingComplete(); });
+  paragraphs.SetMaxHeight(AShownBottom);
+  paragraphs.SetReturnWhenComplete(true);
+  paragraphs.SetCompleteAfterRunIndex(detail_header_footer::LastAnchorRunIndex(*pieceTable));
+  formatter.FormatToEnd([&] { return paragraphs.ForceFormattingComplete(); });
   // The objects floating in the header or footer belong to the real page, beside the body's:
   // the exporters and hit tests find them there by their piece table. Those of an earlier
   // layout of the same area give way.

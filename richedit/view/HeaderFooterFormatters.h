@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/ColumnController.h"
@@ -13,6 +14,7 @@
 
 class TdxContentTypeBase;
 class TdxDocumentLayout;
+class TdxHeaderFooterMeasurements;
 class TdxHeaderFooterPageAreaBase;
 class TdxPage;
 class TdxPieceTable;
@@ -96,13 +98,20 @@ class TdxHeaderFooterColumnController : public TdxColumnController {
 };
 
 // Header and footer rows never restart a page for a floating object and carry no line numbers.
+// They hold copies of their paragraphs' boxes: the paragraphs' own stay as measured for the
+// layout of the same header on the next page (TdxHeaderFooterMeasurements), where this page's
+// rows would otherwise see their boxes moved.
 class TdxHeaderFooterRowsController : public TdxRowsController {
  public:
   using TdxRowsController::TdxRowsController;
+  TdxBox* GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) override;
 
  protected:
   void CreateLineNumberBoxes(TdxSection*, TdxPage*) override {}
   bool CanRestartDueFloatingObject() override { return false; }
+
+ private:
+  std::vector<TdxRefPtr<TdxBox>> FCopies;  // until the rows that show them hold them
 };
 
 // The formatting controller of one header or footer run on one page.
@@ -148,6 +157,9 @@ class TdxPageHeaderFooterFormatterBase {
 
   void Format(bool AFirstPageOfSection);
   void ApplyExistingAreaBounds();
+  // Where the header's or footer's paragraphs keep their measured boxes from page to page (owned
+  // by the main layout's page controller); nil measures them anew for each page.
+  void SetMeasurements(TdxHeaderFooterMeasurements* AValue) { FMeasurements = AValue; }
   // The bottom of the content as far as the area holds it: a row that crosses the area's bottom
   // counts whole.
   static int32_t ContentBottomWithin(TdxHeaderFooterPageAreaBase& AArea, int32_t AContentBottom);
@@ -163,8 +175,8 @@ class TdxPageHeaderFooterFormatterBase {
   virtual TRect CalculatePageClientBounds(const TdxHeaderFooterPageAreaBase& AArea) const = 0;
   virtual TRect AdjustAreaBounds(const TRect& ABounds) const { return ABounds; }
   // Runs the header or footer piece table into the area; answers the bottom of its last row. The
-  // rows past the one that crosses AShownBottom are cut from the area: unless an object floats in
-  // the piece table, they are not laid out.
+  // rows past the one that crosses AShownBottom are cut from the area, and laid out only as far as
+  // the last object anchored in the piece table.
   virtual int32_t FormatContent(TdxContentTypeBase* AModelObject, TdxHeaderFooterPageAreaBase* AArea,
                                 const TRect& ABounds, int32_t AShownBottom);
   int32_t ToLayoutUnits(int32_t AModelUnits) const;
@@ -173,7 +185,8 @@ class TdxPageHeaderFooterFormatterBase {
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPage* FPage;                      // not owned
   int32_t FSectionIndex;
-  TdxSection* FSection;  // not owned
+  TdxSection* FSection;                                  // not owned
+  TdxHeaderFooterMeasurements* FMeasurements = nullptr;  // not owned
 };
 
 class TdxPageHeaderFormatter : public TdxPageHeaderFooterFormatterBase {

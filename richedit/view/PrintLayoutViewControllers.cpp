@@ -8,7 +8,8 @@
 #include "richedit/view/ViewLayoutOptions.h"
 
 TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)
-    : TdxPageController(ADocumentLayout) {
+    : TdxPageController(ADocumentLayout),
+      FHeaderFooterMeasurements(std::make_unique<TdxHeaderFooterMeasurements>()) {
   Initialize();
 }
 
@@ -22,11 +23,15 @@ std::unique_ptr<TdxPageBoundsCalculator> TdxPrintLayoutViewPageController::Creat
 }
 
 void TdxPrintLayoutViewPageController::FormatPageHeader(TdxPage* APage, bool AFirstPageOfSection) {
-  TdxPageHeaderFormatter(DocumentLayout(), CurrentSectionIndex(), APage).Format(AFirstPageOfSection);
+  TdxPageHeaderFormatter formatter(DocumentLayout(), CurrentSectionIndex(), APage);
+  formatter.SetMeasurements(FHeaderFooterMeasurements.get());
+  formatter.Format(AFirstPageOfSection);
 }
 
 void TdxPrintLayoutViewPageController::FormatPageFooter(TdxPage* APage, bool AFirstPageOfSection) {
-  TdxPageFooterFormatter(DocumentLayout(), CurrentSectionIndex(), APage).Format(AFirstPageOfSection);
+  TdxPageFooterFormatter formatter(DocumentLayout(), CurrentSectionIndex(), APage);
+  formatter.SetMeasurements(FHeaderFooterMeasurements.get());
+  formatter.Format(AFirstPageOfSection);
 }
 
 void TdxPrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(TdxPage* APage) {

@@ -7,6 +7,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
 
 // The pages of the print layout: real page size and margins, and on each page the header and
 // footer of its section, which move the text area's top and bottom in when they need the room.
@@ -23,6 +24,10 @@ class TdxPrintLayoutViewPageController : public TdxPageController {
   void FormatPageFooter(TdxPage* APage, bool AFirstPageOfSection) override;
   void ApplyExistingHeaderAreaBounds(TdxPage* APage) override;
   void ApplyExistingFooterAreaBounds(TdxPage* APage) override;
+
+ private:
+  // The headers' and footers' measured paragraphs, kept from page to page.
+  std::unique_ptr<TdxHeaderFooterMeasurements> FHeaderFooterMeasurements;
 };
 
 class TdxPrintLayoutViewDefaultPageAreaControllerState : public TdxDefaultPageAreaControllerState {

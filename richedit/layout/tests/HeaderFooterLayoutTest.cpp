@@ -25,6 +25,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 #include "richedit/view/ViewLayoutOptions.h"
@@ -267,6 +268,161 @@ TEST_F(TdxHeaderFooterLayoutTest, RowsPastTheAreaOfALongParagraphAreNotLaidOut) 
     // the paragraph (a few measures a row, and the body's one row a page).
     if (text.find(u' ') == String::npos) {
       EXPECT_LT(Measurer->MeasuredTexts, 40 * pages);
+    }
+  }
+}
+
+// A header of a PAGE field and one word far longer than its area, with a picture anchored before
+// the field or after the word. The rows stop with the one that reaches the area's bottom once the
+// anchor has been met (an object in the header had its whole text laid out on every page), and
+// the object stands on every page wherever it is anchored.
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderWithAFloatingObjectStopsAtItsAreaOncePastTheAnchor) {
+  Body(20);
+  const TdxPageFieldResultFormatting number(std::nullopt, {});
+  for (const bool anchorFirst : {true, false}) {
+    SCOPED_TRACE(anchorFirst ? "anchored first" : "anchored last");
+    TdxPieceTable& header = Header(E::Odd, u"");
+    header.DeleteContent(0, header.DocumentEndLogPosition(), false);
+    Header(E::Odd, u" " + String(2000, u'h'));
+    InUpdate([&] { header.InsertLayoutDependentTextRun(0, 0, &number); });
+    const int32_t at = anchorFirst ? 0 : header.DocumentEndLogPosition();
+    InsertSquareWrappedPicture(header, at, TSize{20, 20}, 0, 0,
+                               TdxRichEditShapeRelativeVerticalPosition::Page,
+                               TdxRichEditShapeRelativeHorizontalPosition::Page)
+        ->FloatingObjectProperties()
+        ->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+    PlainParagraphs(header);
+    Measurer->MeasuredTexts = 0;
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const int32_t pages = run->Layout.Pages().Count();
+    ASSERT_GE(pages, 3);
+    for (int32_t p = 0; p < pages; ++p) {
+      SCOPED_TRACE(p);
+      const TdxPage& page = *run->Layout.Pages()[p];
+      const std::vector<std::string> rows =
+          LayoutDumpLines(DumpPageArea(*page.Header(), {TdxLayoutDumpDetail::RowText}), {"row"});
+      ASSERT_EQ(rows.size(), 10u);
+      EXPECT_EQ(rows.front(), "row \"" + std::to_string(p + 1) + " \"");
+      int32_t objects = 0;
+      for (const TdxPageFloatingObjectList* list :
+           {&page.BackgroundFloatingObjects(), &page.FloatingObjects(), &page.ForegroundFloatingObjects()})
+        for (const TdxFloatingObjectBox* box : *list)
+          if (box && box->PieceTable() == &header) ++objects;
+      EXPECT_EQ(objects, 1);
+    }
+    // Anchored first, the word is measured for the ten rows of each area, not for its 200 rows.
+    if (anchorFirst) {
+      EXPECT_LT(Measurer->MeasuredTexts, 40 * pages);
+    }
+  }
+}
+
+// A header's long paragraph of words, with a picture anchored in it, and a footer's short one are
+// measured once, for the first page, and each later page lays their boxes out again: every page
+// shows the same rows with the same boxes, and a picture of its own at the same place, where a
+// layout of one page, measured from scratch, shows them, each box within its row (the footer's
+// rows move up to its bottom on each page).
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderParagraphIsMeasuredOnceAndLaidOutAlikeOnEveryPage) {
+  String words;
+  for (int32_t i = 0; i < 400; ++i) words += u"hhhh ";
+  TdxPieceTable& header = Header(E::Odd, words);
+  Footer(E::Odd, words.substr(0, 50));
+  InsertSquareWrappedPicture(header, 0, TSize{20, 20}, 30, 5,
+                             TdxRichEditShapeRelativeVerticalPosition::Paragraph,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page)
+      ->FloatingObjectProperties()
+      ->SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  PlainParagraphs(header);
+  const auto objects = [&](const TdxPage& APage) {
+    std::vector<const TdxFloatingObjectBox*> result;
+    for (const TdxPageFloatingObjectList* list :
+         {&APage.BackgroundFloatingObjects(), &APage.FloatingObjects(), &APage.ForegroundFloatingObjects()})
+      for (const TdxFloatingObjectBox* box : *list)
+        if (box && box->PieceTable() == &header) result.push_back(box);
+    return result;
+  };
+  const TdxLayoutDumpDetails details{TdxLayoutDumpDetail::AreaBounds, TdxLayoutDumpDetail::RowBounds,
+                                     TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::Boxes,
+                                     TdxLayoutDumpDetail::BoxBounds};
+  const auto areas = [&](const TdxPage& APage) {
+    return DumpPageArea(*APage.Header(), details) + DumpPageArea(*APage.Footer(), details);
+  };
+  Body(1);
+  std::string alone;
+  TRect object;
+  {
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_EQ(run->Layout.Pages().Count(), 1);
+    alone = areas(*run->Layout.Pages()[0]);
+    ASSERT_EQ(objects(*run->Layout.Pages()[0]).size(), 1u);
+    object = objects(*run->Layout.Pages()[0])[0]->Bounds();
+  }
+  Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+  Body(12);  // four rows a page between the header and the footer
+  Measurer->TextMeasures = 0;
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const int32_t pages = run->Layout.Pages().Count();
+  ASSERT_EQ(pages, 3);
+  // Each paragraph's words are measured in one bracket: the body's paragraphs, the header's and
+  // the footer's once (they were for each page).
+  EXPECT_EQ(Measurer->TextMeasures, Main().Paragraphs()->Count() + 2);
+  TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
+  for (int32_t p = 0; p < pages; ++p) {
+    SCOPED_TRACE(p);
+    const TdxPage& page = *run->Layout.Pages()[p];
+    EXPECT_EQ(areas(page), alone);
+    // The picture anchored in the kept paragraph: one of each page's own, where it stands alone.
+    const std::vector<const TdxFloatingObjectBox*> placed = objects(page);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->Bounds(), object);
+    for (int32_t q = 0; q < p; ++q) EXPECT_NE(objects(*run->Layout.Pages()[q])[0], placed[0]) << q;
+    for (const TdxPageArea* area :
+         {static_cast<const TdxPageArea*>(page.Header()), static_cast<const TdxPageArea*>(page.Footer())}) {
+      const TdxRowCollection& rows = area->Columns().First()->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r)
+        for (int32_t b = 0; b < rows[r]->Boxes().Count(); ++b) {
+          const TRect box = rows[r]->Boxes()[b]->Bounds();
+          EXPECT_TRUE(box.Top >= rows[r]->Bounds().Top && box.Bottom <= rows[r]->Bounds().Bottom)
+              << "row " << r << " box " << b;
+        }
+    }
+  }
+}
+
+// The header of two sections with other left margins, measured once: each page shows its rows at
+// its own margin, with their boxes in them (the rows of the first page held the very boxes that the
+// second page's layout moved to its margin).
+TEST_F(TdxHeaderFooterLayoutTest, AKeptHeaderParagraphShowsItsBoxesAtEachPagesOwnMargin) {
+  Body(4);
+  Header(E::Odd, u"hhhh hhhh hhhh hhhh");
+  Model.InsertSection(Paragraph(1)->EndLogPosition());
+  PlainParagraphs();
+  ASSERT_EQ(Model.Sections()->Count(), 2);
+  TdxSection* second = Model.GetSection(1);
+  second->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::NextPage);
+  second->Margins()->SetLeft(30);
+  Measurer->TextMeasures = 0;
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  EXPECT_EQ(Measurer->TextMeasures, Main().Paragraphs()->Count() + 1);
+  TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
+  for (int32_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    const TdxPageArea& header = *run->Layout.Pages()[p]->Header();
+    EXPECT_EQ(AreaRows(&header), p == 0 ? "row \"hhhh hhhh \" | row \"hhhh hhhh\""
+                                        : "row \"hhhh \" | row \"hhhh \" | row \"hhhh \" | row \"hhhh\"");
+    const TdxRowCollection& rows = header.Columns().First()->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      const TRect row = rows[r]->Bounds();
+      EXPECT_EQ(row.Left, p == 0 ? 0 : 30);
+      ASSERT_FALSE(rows[r]->Boxes().Empty());
+      EXPECT_EQ(rows[r]->Boxes().First()->Bounds().Left, row.Left) << "row " << r;
+      for (int32_t b = 0; b < rows[r]->Boxes().Count(); ++b) {
+        const TRect box = rows[r]->Boxes()[b]->Bounds();
+        EXPECT_TRUE(box.Left >= row.Left && box.Right <= row.Right && box.Top >= row.Top &&
+                    box.Bottom <= row.Bottom)
+            << "row " << r << " box " << b;
+      }
     }
   }
 }

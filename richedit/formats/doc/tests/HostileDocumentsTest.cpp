@@ -211,6 +211,11 @@ const THostileInput HostileInputs[] = {
     // and 604 KB).
     {"memory-rtf-groups-copy-long-font-name-20000.rtf", TFormat::Rtf},
     {"memory-rtf-groups-in-bookmark-name-300000.rtf", TFormat::Rtf},
+    // A header laid out whole on every page: one holding a rectangle beside 200 DOCVARIABLE
+    // fields in its paragraph (an object in a header let it run past its area), and one of a
+    // paragraph of a million characters over 200 pages (measured again for each page).
+    {"slow-header-floating-object-docvariable-200-fields-21-pages.rtf", TFormat::Rtf},
+    {"slow-header-text-paragraph-1000000-chars-200-pages.rtf", TFormat::Rtf, "", true, "", false},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

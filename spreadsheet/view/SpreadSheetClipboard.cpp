@@ -17,6 +17,7 @@
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/FormatTexts.h"
+#include "spreadsheet/formats/HtmlTableText.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/model/Cell.h"
@@ -670,6 +671,18 @@ TdxSpreadSheetClipboardDataRef TdxSpreadSheetHTMLClipboardFormat::BuildFromSnaps
   auto data = std::make_shared<TdxSpreadSheetHTMLClipboardFormatData>();
   data->Copy(ASnapshot.Area(), ASnapshot.View(), ASnapshot.UsedArea());
   return data;
+}
+
+bool TdxSpreadSheetHTMLClipboardFormat::CanLoadFromClipboard(const platform::MimeSource& AClipboard) const {
+  return AClipboard.HasFormat(GetFormatID());
+}
+
+TdxSpreadSheetClipboardDataRef TdxSpreadSheetHTMLClipboardFormat::LoadFromClipboard(
+    const platform::MimeSource& AClipboard) const {
+  const platform::ClipboardBytes html = AClipboard.Data(GetFormatID());
+  const String text = dxHtmlToTabbedText(std::span<const uint8_t>(html.data(), html.size()));
+  if (text.empty()) return nullptr;
+  return TdxSpreadSheetTextClipboardFormat::Instance().LoadFromString(text);
 }
 
 String TdxSpreadSheetHTMLClipboardFormat::GetDescription() const {

@@ -131,7 +131,8 @@ class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   virtual String SaveToString(const IdxSpreadSheetClipboardData& AData) const;
 };
 
-// The cells as an HTML table, for programs that take rich data; written only.
+// The cells as an HTML table, for programs that take rich data; what is pasted from another
+// program's HTML is read as text (TdxSpreadSheetHTMLClipboardFormat::LoadFromClipboard).
 class TdxSpreadSheetHTMLClipboardFormatData : public TdxSpreadSheetCustomClipboardData {
  public:
   TdxSpreadSheetHTMLClipboardFormatData()
@@ -158,7 +159,10 @@ class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFo
   TdxSpreadSheetClipboardDataRef Build(const TRect& AArea, TdxSpreadSheetContainer* AContainer,
                                        TdxSpreadSheetTableView* AView,
                                        TdxSpreadSheetClipboardCopyMode AMode) const override;
-  bool CanLoadFromClipboard(const platform::MimeSource& /*AClipboard*/) const override { return false; }
+  // Another program's HTML (a table copied from a browser) pastes as its cells' text, read as
+  // typing reads it; a clipboard with plain text pastes that instead.
+  bool CanLoadFromClipboard(const platform::MimeSource& AClipboard) const override;
+  TdxSpreadSheetClipboardDataRef LoadFromClipboard(const platform::MimeSource& AClipboard) const override;
   String GetDescription() const override;
   std::string GetFormatID() const override { return "text/html"; }
   // The description header (its StartHTML / StartFragment the header's own length, EndHTML /

@@ -249,6 +249,50 @@ TEST_F(SheetClipboardTest, PercentagesPastedFromAnotherProgramAreNumbersAsTypedO
   }
 }
 
+// A table copied from a browser offers only HTML: it pastes as a table of its cells, each read
+// as typing reads it (a Russian amount a number), spans leaving their covered cells empty, one
+// undo step; HTML with plain text beside it pastes the text.
+TEST_F(SheetClipboardTest, ABrowsersTableOfferedOnlyAsHtmlPastesAsItsCells) {
+  const TdxDefaultFormatSettingsScope russian(platform::FormatSettings::ForLocale(1049));
+  TdxSpreadSheet book;
+  book.OptionsBehavior().SetHistory(true);
+  TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+  const std::string html =
+      "<html><head><title>Курсы</title><style>td{color:red}</style></head><body><p>Заголовок</p>"
+      "<table><tr><th>Дата</th><th colspan=2>Сумма</th></tr>"
+      "<tr><td rowspan=2>01.02.2027</td><td>-12&nbsp;345,67</td><td>a&amp;b</td></tr>"
+      "<tr><td>100 000,00</td><td>x<br>y</td></tr></table></body></html>";
+  Clipboard.SetData("text/html", platform::ClipboardBytes(html.begin(), html.end()));
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(1, 1, 1, 1), false);
+  ASSERT_TRUE(Helper::CanPaste(dxSpreadSheetDefaultPasteOptions()));
+  Helper::PasteFromClipboard(&sheet);
+  const auto text = [&](int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = sheet.GetCell(ARow, AColumn);
+    return cell == nullptr ? std::string("<none>") : platform::ToUtf8(cell->AsString());
+  };
+  EXPECT_EQ(text(1, 1), "Дата");
+  EXPECT_EQ(text(1, 2), "Сумма");
+  EXPECT_EQ(text(1, 3), "<none>");
+  EXPECT_EQ(sheet.GetCell(2, 1)->DataType(), TdxSpreadSheetCellDataType::cdtDateTime);
+  EXPECT_DOUBLE_EQ(sheet.GetCell(2, 2)->AsFloat(), -12345.67);
+  EXPECT_EQ(text(2, 3), "a&b");
+  EXPECT_EQ(text(3, 1), "<none>");  // under the row span
+  EXPECT_DOUBLE_EQ(sheet.GetCell(3, 2)->AsFloat(), 100000);
+  EXPECT_EQ(text(3, 3), "x\ny");
+  EXPECT_EQ(text(0, 1), "<none>");  // the text outside the table stays out
+  EXPECT_EQ(book.History().UndoActionCount(), 1);
+  // Beside plain text, the text is what pastes.
+  Clipboard.Open();
+  Clipboard.SetText(u"plain");
+  Clipboard.SetData("text/html", platform::ClipboardBytes(html.begin(), html.end()));
+  Clipboard.Close();
+  sheet.Selection().Clear();
+  sheet.Selection().Add(cxRect(6, 6, 6, 6), false);
+  Helper::PasteFromClipboard(&sheet);
+  EXPECT_EQ(text(6, 6), "plain");
+}
+
 TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {
   Set(0, 0, u"1");
   Set(0, 1, u"2");

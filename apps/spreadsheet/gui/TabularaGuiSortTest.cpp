@@ -97,5 +97,59 @@ TEST_F(TTabularaSortGuiTest, AOneCellSortKeepsBothSummaryRowsUnderTheValues) {
   EXPECT_EQ(count, kRows);
 }
 
+// A month's timesheet as a Russian user keeps it: "ФИО" and the days 01.01.2027 ... 31.01.2027 in
+// row 1, a person a row under it with a day code ("Я", "В", "Б") for each day. Sorted from A5 with
+// Данные > По возрастанию, the people go by their names and the row of dates stays on top, in the
+// saved file too.
+TEST_F(TTabularaSortGuiTest, AOneCellSortKeepsATimesheetsRowOfDatesOnTop) {
+  const char16_t* people[] = {u"Яковлев", u"Борисова", u"Петров", u"Алексеева", u"Иванов", u"Сидорова"};
+  const char16_t* codes[] = {u"Я", u"В", u"Б"};
+  constexpr int32_t kDays = 31;
+  const QString file = WriteBook(QStringLiteral("табель.xlsx"), [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    sheet.CreateCell(0, 0)->SetAsString(u"ФИО");
+    for (int32_t day = 0; day < kDays; ++day) {
+      TdxSpreadSheetCell* cell = sheet.CreateCell(0, 1 + day);
+      cell->SetAsDateTime(46388 + day);  // 01.01.2027 ...
+      cell->Style().DataFormat().SetFormatCodeID(14);
+    }
+    for (int32_t i = 0; i < 6; ++i) {
+      sheet.CreateCell(1 + i, 0)->SetAsString(people[i]);
+      for (int32_t day = 0; day < kDays; ++day)
+        sheet.CreateCell(1 + i, 1 + day)->SetAsString(codes[(i + day) % 3]);
+    }
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  const int kDataTab = 5;
+  TFormTabulara& layout = LayoutOf(window, file, kDataTab);
+  const QString data = ToQ(platform::GetResourceString(sTabularaTabData));
+  const QPoint ascending =
+      RibbonItemCentre(layout, data, ToQ(platform::GetResourceString(sTabularaGroupSortAndFilter)),
+                       CaptionOf<TdxSpreadSheetSortAscending>(layout));
+  Click(window, CellRect(layout, 4, 0).center());  // A5
+  Click(window, RibbonTabCentre(layout, data));
+  WaitForSettledScreen();
+  Click(window, ascending);
+  WaitForSettledScreen();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  std::vector<String> names;
+  bool datesOnTop = false;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    names.clear();
+    for (int32_t row = 0; row <= 6; ++row) {
+      TdxSpreadSheetCell* cell = sheet.GetCell(row, 0);
+      names.push_back(cell != nullptr ? cell->AsString() : String());
+    }
+    TdxSpreadSheetCell* first = sheet.GetCell(0, 1);
+    datesOnTop = first != nullptr && first->IsNumericValue() && first->AsVariant().ToDouble() == 46388;
+    return names[1] != u"Яковлев";
+  })) << "the sorted timesheet was not saved";
+  EXPECT_EQ(names, (std::vector<String>{u"ФИО", u"Алексеева", u"Борисова", u"Иванов", u"Петров", u"Сидорова",
+                                        u"Яковлев"}));
+  EXPECT_TRUE(datesOnTop) << "the row of dates left the top";
+}
+
 }  // namespace
 }  // namespace tabulara_gui

@@ -65,6 +65,7 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
   void WriteDocumentHeader() override;
   void WriteDocumentFooter() override;
+  String GetFormatDescription() const override;
   virtual void WriteDefaultStyles();
   // Takes the position in the page where the collected rules go.
   void MarkStylesPosition();
@@ -101,6 +102,10 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   TdxSpreadSheetHTMLFormatWriter& Writer() const { return *FWriter; }
 
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  // Neighbouring blank positions of one class (outside merged areas and without a link) as one
+  // cell spanning their columns: a row of a cell in its first column and one in its last costs
+  // two cells and a span, not 16,384 cells.
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
   void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow) override;
   virtual void PrepareContainers() {}
   virtual void PrepareHyperlinks();

@@ -245,6 +245,16 @@ void TdxSpreadSheetXMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32_
 
 // Format
 
+void TdxSpreadSheetXMLFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
+                                                             int32_t ALastColumn) {
+  TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(ARowIndex, AFirstColumn, ALastColumn);
+}
+
+String TdxSpreadSheetXMLFormatWriter::GetFormatDescription() const {
+  RegisterSpreadSheetFormatTexts();
+  return platform::GetResourceString(sdxXMLFormatDescription);
+}
+
 String TdxSpreadSheetXMLFormat::GetDescription() const {
   RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXMLFormatDescription);

@@ -8,7 +8,8 @@
 //
 // BM_FarRightCell: a sheet of 1,000 and 10,000 rows, each with a cell in the last column (and A1
 // filled), written to the same stream: a row's blanks cost its cells, so the time and the bytes
-// should grow with the rows alone (HTML spans the blanks; CSV and TXT write every separator).
+// should grow with the rows alone (HTML spans the blanks, also when every column has a width of
+// its own; CSV and TXT write every separator).
 // With SHEET_TEXT_EXPORT_FILE=path, BM_File saves that workbook as HTML, TXT, CSV and XLSX
 // through SaveToFile into the temporary folder, as the program saves, bound and all (`refused` is
 // 1 when the text writer refused the save as too large).
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "bench/LiveHeap.h"
 #include "bench/SizeOnlyStream.h"
@@ -113,13 +115,16 @@ void BM_XmlSpreadsheet(benchmark::State& AState) {
   Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>());
 }
 
-TdxSpreadSheet& FarRightBook(int32_t ARows) {
-  static std::map<int32_t, std::unique_ptr<TdxSpreadSheet>> books;
-  std::unique_ptr<TdxSpreadSheet>& book = books[ARows];
+TdxSpreadSheet& FarRightBook(int32_t ARows, bool AColumnWidths) {
+  static std::map<std::pair<int32_t, bool>, std::unique_ptr<TdxSpreadSheet>> books;
+  std::unique_ptr<TdxSpreadSheet>& book = books[{ARows, AColumnWidths}];
   if (book) return *book;
   book = std::make_unique<TdxSpreadSheet>();
   dxSpreadSheetUpdate(*book, [&] {
     TdxSpreadSheetTableView* view = book->ActiveSheetAsTable();
+    if (AColumnWidths)
+      for (int32_t column = 0; column <= dxSpreadSheetMaxColumnIndex; ++column)
+        view->Columns().CreateItem(column)->SetSize(70);
     view->CreateCell(0, 0)->SetAsFloat(1);
     for (int32_t row = 0; row < ARows; ++row)
       view->CreateCell(row, dxSpreadSheetMaxColumnIndex)->SetAsFloat(row + 1);
@@ -127,10 +132,11 @@ TdxSpreadSheet& FarRightBook(int32_t ARows) {
   return *book;
 }
 
-void FarRightCell(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+void FarRightCell(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat,
+                  bool AColumnWidths = false) {
   dxSpreadSheetRegisterTextFormats();
   const auto rows = static_cast<int32_t>(AState.range(0));
-  TdxSpreadSheet& book = FarRightBook(rows);
+  TdxSpreadSheet& book = FarRightBook(rows, AColumnWidths);
   int64_t bytes = 0;
   int64_t peak = 0;
   for (auto _ : AState) {
@@ -151,6 +157,10 @@ void FarRightCell(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AF
 
 void BM_FarRightCellHtml(benchmark::State& AState) {
   FarRightCell(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>());
+}
+// Every column given a width: 16,384 column items of one style.
+void BM_FarRightCellHtmlColumnWidths(benchmark::State& AState) {
+  FarRightCell(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), true);
 }
 void BM_FarRightCellTxt(benchmark::State& AState) {
   FarRightCell(AState, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
@@ -207,6 +217,7 @@ EXPORT_MEMORY_BENCH(BM_XmlSpreadsheet);
   BENCHMARK(NAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 FAR_RIGHT_BENCH(BM_FarRightCellHtml);
+FAR_RIGHT_BENCH(BM_FarRightCellHtmlColumnWidths);
 FAR_RIGHT_BENCH(BM_FarRightCellTxt);
 FAR_RIGHT_BENCH(BM_FarRightCellCsv);
 

@@ -594,19 +594,44 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32
   w.WriteLine();
 }
 
+const std::vector<int32_t>& TdxSpreadSheetHTMLFormatTableViewWriter::ColumnStyleChanges() {
+  if (FColumnStyleChangesKnown) return FColumnStyleChanges;
+  FColumnStyleChangesKnown = true;
+  TdxSpreadSheetCellStyleHandle* plain = SpreadSheet()->CellStyles().DefaultStyle();
+  int64_t previous = -1;
+  TdxSpreadSheetCellStyleHandle* previousStyle = plain;
+  for (TdxSpreadSheetTableItem* column : View()->Columns().ExistingItemsIn(0, dxSpreadSheetMaxColumnIndex)) {
+    const int64_t index = column->Index();
+    // Columns without items between two items are plain.
+    if (index > previous + 1 && previousStyle != plain) {
+      FColumnStyleChanges.push_back(static_cast<int32_t>(previous + 1));
+      previousStyle = plain;
+    }
+    if (column->StyleHandle() != previousStyle) FColumnStyleChanges.push_back(static_cast<int32_t>(index));
+    previous = index;
+    previousStyle = column->StyleHandle();
+  }
+  if (previous < dxSpreadSheetMaxColumnIndex && previousStyle != plain)
+    FColumnStyleChanges.push_back(static_cast<int32_t>(previous + 1));
+  return FColumnStyleChanges;
+}
+
 void TdxSpreadSheetHTMLFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
                                                               int32_t ALastColumn) {
-  // The columns whose class may differ from the others': a column with an item (its own style) and
-  // the one before it (its right neighbour), one above a cell of the next row (its lower
-  // neighbour), a merged area, a link, and the run's ends. The positions between two of them share
-  // their own, right and lower styles, so the class is found once per stretch.
+  // The columns whose class may differ from the others': a column whose style differs from the
+  // one before it (its own style) and that one (its right neighbour), one above a cell of the
+  // next row (its lower neighbour), a merged area, a link, and the run's ends. The positions
+  // between two of them share their own, right and lower styles, so the class is found once per
+  // stretch.
   std::vector<int32_t> marks{AFirstColumn, ALastColumn};
   auto mark = [&](int64_t AColumn) {
     if (AColumn >= AFirstColumn && AColumn <= ALastColumn) marks.push_back(static_cast<int32_t>(AColumn));
   };
-  for (TdxSpreadSheetTableItem* column : View()->Columns().ExistingItemsIn(AFirstColumn, ALastColumn + 1)) {
-    mark(int64_t{column->Index()} - 1);
-    mark(column->Index());
+  const std::vector<int32_t>& changes = ColumnStyleChanges();
+  for (auto it = std::lower_bound(changes.begin(), changes.end(), AFirstColumn);
+       it != changes.end() && *it <= int64_t{ALastColumn} + 1; ++it) {
+    mark(int64_t{*it} - 1);
+    mark(*it);
   }
   if (const TdxSpreadSheetTableRows::TRowEntry* next = NextRow()) {
     int32_t low = 0;

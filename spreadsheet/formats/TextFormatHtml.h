@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core/CountedHandle.h"
 #include "platform/core/Stream.h"
@@ -125,6 +126,8 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   void WriteCellContent(TdxSpreadSheetCell* ACell, TdxSpreadSheetHyperlink* AHyperlink);
   void WriteFormattedText(const TdxSpreadSheetFormattedSharedString& AString);
   String WrapInHyperlink(TdxSpreadSheetHyperlink* AHyperlink, const String& AText) const;
+  // The columns whose style differs from the column before them, in order; found once a write.
+  const std::vector<int32_t>& ColumnStyleChanges();
 
   int32_t FCurrentRowSize = 0;
 
@@ -144,6 +147,8 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
     String Name;
   };
   std::map<TClassKey, TClassEntry> FClassCache;
+  std::vector<int32_t> FColumnStyleChanges;
+  bool FColumnStyleChangesKnown = false;
 };
 
 // ".html" and, as its descendant, ".htm": for saving only.

@@ -108,6 +108,9 @@ TEST(TdxSpreadSheetHTMLFormatWriter, BlankPositionsThatLookAlikeAreOneSpan) {
   TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
   view->Columns().CreateItem(2)->Style().Brush().SetBackgroundColor(0xCCCCCC);
   view->Columns().CreateItem(6)->SetSize(100);
+  view->Columns().CreateItem(7)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  view->Columns().CreateItem(8)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  for (int32_t column = 20; column < 40; ++column) view->Columns().CreateItem(column)->SetSize(90);
   view->CreateCell(0, 0)->SetAsString(u"a");
   view->CreateCell(0, 9)->SetAsFloat(1);
   view->CreateCell(1, 1)
@@ -134,9 +137,10 @@ TEST(TdxSpreadSheetHTMLFormatWriter, BlankPositionsThatLookAlikeAreOneSpan) {
   EXPECT_EQ(grid[4].size(), size_t{dxSpreadSheetMaxColumnIndex} + 1);
   EXPECT_NE(page.find("<a href=\"https://example.com/\""), std::string::npos);
   EXPECT_NE(page.find("colspan=\"2\" rowspan=\"2\""), std::string::npos);
-  // The last row: A5, B5, C5 of its column's style, D5 to XFC5 as one span, XFD5.
+  // The last row: A5; B5, whose right neighbour is filled; C5 of its column's fill; D5 to F5; G5
+  // beside a fill; H5 and I5 of one fill as one span; J5 to XFC5 however wide, and XFD5.
   const size_t lastRow = page.rfind("<tr ");
-  EXPECT_EQ(HtmlCount(page.substr(lastRow), "<td "), 5u) << page.substr(lastRow);
+  EXPECT_EQ(HtmlCount(page.substr(lastRow), "<td "), 8u) << page.substr(lastRow);
   EXPECT_LT(HtmlCells(page).size(), size_t{40});
   EXPECT_GT(HtmlCells(expected).size(), size_t{dxSpreadSheetMaxColumnIndex});
 }

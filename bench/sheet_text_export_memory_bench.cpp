@@ -10,9 +10,9 @@
 // filled), written to the same stream: a row's blanks cost its cells, so the time and the bytes
 // should grow with the rows alone (HTML spans the blanks, also when every column has a width of
 // its own; CSV and TXT write every separator).
-// With SHEET_TEXT_EXPORT_FILE=path, BM_File saves that workbook as HTML, TXT, CSV and XLSX
-// through SaveToFile into the temporary folder, as the program saves, bound and all (`refused` is
-// 1 when the text writer refused the save as too large).
+// With SHEET_TEXT_EXPORT_FILE=path, BM_File saves that workbook as HTML, TXT, CSV, the XML
+// document and XLSX through SaveToFile into the temporary folder, as the program saves, bound and
+// all (`refused` is 1 when the text writer refused the save as too large).
 
 #include <benchmark/benchmark.h>
 
@@ -223,7 +223,7 @@ FAR_RIGHT_BENCH(BM_FarRightCellCsv);
 
 int main(int argc, char** argv) {
   if (std::getenv("SHEET_TEXT_EXPORT_FILE") != nullptr)
-    for (const char* extension : {"html", "txt", "csv", "xlsx"})
+    for (const char* extension : {"html", "txt", "csv", "xml", "xlsx"})
       benchmark::RegisterBenchmark((std::string("BM_File/") + extension).c_str(), BM_File, extension)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);

@@ -166,9 +166,9 @@ TEST(TextFormatWriterTest, TextExportsKeepNoDisplayValueInTheCellsTheyWrite) {
 }
 
 // A save to a file whose text would be larger than the bound is refused with a message in the
-// interface's language; the file saved before and the workbook stay as they were. CSV and TXT know
-// their least size from the positions before they write, so nothing reaches the file; a write to
-// a stream of the caller's has no bound.
+// interface's language; the file saved before and the workbook stay as they were. CSV, TXT and
+// the XML document know their least size from the positions before they write, so nothing
+// reaches the file; a write to a stream of the caller's has no bound.
 TEST(TextFormatWriterTest, SaveToFileLargerThanTheBoundIsRefused) {
   dxSpreadSheetRegisterTextFormats();
   dxSpreadSheetCSVFormatDefaultSettings().Reset();
@@ -190,7 +190,7 @@ TEST(TextFormatWriterTest, SaveToFileLargerThanTheBoundIsRefused) {
   } cases[] = {{dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), true, true},     // 480 KB of separators
                {dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(), true, true},     // 1.9 MB of blanks
                {dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), false, false},  // 360 KB, its columns
-               {dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), true, false}};
+               {dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.Format->GetExt()));
     const std::filesystem::path target = folder / ("saved" + platform::ToUtf8(c.Format->GetExt()));
@@ -215,8 +215,8 @@ TEST(TextFormatWriterTest, SaveToFileLargerThanTheBoundIsRefused) {
     EXPECT_EQ(book.Modified(), modified);
     std::filesystem::remove(target);
 
-    // The writer on a stream, as for a file: the early refusals write no more than the byte-order
-    // mark.
+    // The writer on a stream, as for a file: an early refusal writes no more than the document's
+    // head (a byte-order mark, the XML prolog), where a late one has handed blocks of 64 KB over.
     platform::MemoryStream stream;
     std::unique_ptr<TdxSpreadSheetCustomWriter> writer = c.Format->CreateWriter(&book, stream);
     writer->SetTargetFileName(platform::FromUtf8(target.string()));
@@ -224,7 +224,7 @@ TEST(TextFormatWriterTest, SaveToFileLargerThanTheBoundIsRefused) {
       EXPECT_THROW(writer->WriteData(), EdxSpreadSheetError);
       EXPECT_LE(stream.Size(), 450 << 10);
       if (c.Early) {
-        EXPECT_LE(stream.Size(), 3);
+        EXPECT_LT(stream.Size(), 1024);
       }
     }
     platform::MemoryStream unbounded;

@@ -47,9 +47,10 @@ std::string FileText(const std::filesystem::path& AFile) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Saves the workbook as CSV, TXT, HTML and XLSX over a file that is there already, as the program
-// saves: each is written and reads back with A1 and the far cell, or is refused by the text
-// writers' bound with its message, the file and the workbook as they were.
+// Saves the workbook as CSV, TXT, HTML, the XML document and XLSX over a file that is there
+// already, as the program saves: each is written and reads back with A1 and the far cell (HTML:
+// shows it), or is refused by the text writers' bound with its message, the file and the workbook
+// as they were.
 void SaveToFilesWithinTheBound(TdxSpreadSheet& ABook, int32_t ARow, int32_t AColumn, const char* AShows) {
   dxSpreadSheetRegisterTextFormats();
   dxSpreadSheetRegisterXLSXFormats();
@@ -61,7 +62,8 @@ void SaveToFilesWithinTheBound(TdxSpreadSheet& ABook, int32_t ARow, int32_t ACol
   const std::string kept = "the file saved before";
   for (const TdxSpreadSheetCustomFormat* format :
        {dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
-        dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), xlsxtest::XLSX()}) {
+        dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(),
+        xlsxtest::XLSX()}) {
     SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
     const std::filesystem::path target = folder / ("saved" + xlstest::Utf8(format->GetExt()));
     std::ofstream(target, std::ios::binary) << kept;
@@ -73,12 +75,16 @@ void SaveToFilesWithinTheBound(TdxSpreadSheet& ABook, int32_t ARow, int32_t ACol
       EXPECT_EQ(e.Message(), platform::Format(platform::GetResourceString(sdxErrorTextFileTooLarge),
                                               {format->GetDescription(), 512}));
       EXPECT_EQ(FileText(target), kept);
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a temporary is left";
+      // No temporary is left (the XML document's style sheet goes beside it, complete, either way).
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(entry.path() == target || entry.path().extension() == ".xsl") << entry.path();
     }
     EXPECT_EQ(sheettest::DescribeWorkbook(ABook), before);
     if (refused) {
-      // Only a text without a short form for its blanks is refused: 16,383 blanks a row as TXT.
-      EXPECT_EQ(format, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
+      // Only a text without a short form for its blanks is refused: 16,383 blanks a row as TXT
+      // (655 MB), as cell elements of the XML document (more than 6 GB).
+      EXPECT_TRUE(format == dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>() ||
+                  format == dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
       std::filesystem::remove(target);
       continue;
     }

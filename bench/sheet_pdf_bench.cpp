@@ -13,19 +13,27 @@
 // PDF's bytes) and peak_rss_mb (the process's peak, the two sizes run in one process in order).
 // The heap is read before and after, not sampled while it runs: a sampling thread asking the
 // allocator for its totals takes the allocator's lock and slowed the rendering it measured.
+//
+// With SHEET_PDF_FILE=path, BM_ExportFileToPdf prints that workbook (XLSX, ODS or CSV) the same
+// way, with the same figures, or says that the print link refused it and why.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/LiveHeap.h"
 #include "bench/PeakResidentSize.h"
+#include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
 #include "platform/printing/qt/ReportPdf.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -64,11 +72,7 @@ void FillBook(TdxSpreadSheet& ABook, int32_t ARows) {
   options.Source().SetGridLines(TdxDefaultBoolean::bTrue);
 }
 
-void BM_ExportSheetToPdf(benchmark::State& AState) {
-  platform::EnsureGuiApplication();
-  const auto rows = static_cast<int32_t>(AState.range(0));
-  TdxSpreadSheet book;
-  FillBook(book, rows);
+void ExportToPdf(benchmark::State& AState, TdxSpreadSheet& book, int32_t rows) {
   double build = 0, render = 0;
   int64_t reportHeap = 0;
   size_t pages = 0, bytes = 0;
@@ -77,7 +81,17 @@ void BM_ExportSheetToPdf(benchmark::State& AState) {
     const auto t0 = std::chrono::steady_clock::now();
     TdxSpreadSheetDocumentBasedReportLink link(&book);
     std::vector<TdxPrinterPage> sheets;
-    std::unique_ptr<TdxPrintingReport> report = link.CreateReport(sheets);
+    std::unique_ptr<TdxPrintingReport> report;
+    try {
+      report = link.CreateReport(sheets);
+    } catch (const platform::Exception& e) {
+      // Refused by the print link, saying why: the figures are those of the refusal.
+      AState.counters["refused"] = 1;
+      AState.SetLabel(platform::ToUtf8(e.Message()));
+      std::printf("rows=%d refused in %.1f ms: %s\n", rows, Ms(t0, std::chrono::steady_clock::now()),
+                  platform::ToUtf8(e.Message()).c_str());
+      continue;
+    }
     const auto t1 = std::chrono::steady_clock::now();
     reportHeap = gLiveBytes.load() - heapBefore;
     const std::vector<uint8_t> pdf = ReportToPdf(*report, sheets, TAbstractdxGridReportLink::ReportDpi);
@@ -102,7 +116,35 @@ void BM_ExportSheetToPdf(benchmark::State& AState) {
       static_cast<double>(bytes) / mb, PeakRssMB());
 }
 
+void BM_ExportSheetToPdf(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  TdxSpreadSheet book;
+  FillBook(book, rows);
+  ExportToPdf(AState, book, rows);
+}
+
+void BM_ExportFileToPdf(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  book.LoadFromFile(platform::FromUtf8(std::getenv("SHEET_PDF_FILE")));
+  ExportToPdf(AState, book, book.ActiveSheetAsTable()->Dimensions().Bottom + 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportSheetToPdf)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  if (std::getenv("SHEET_PDF_FILE") != nullptr)
+    benchmark::RegisterBenchmark("BM_ExportFileToPdf", BM_ExportFileToPdf)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

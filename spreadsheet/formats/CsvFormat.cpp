@@ -574,6 +574,8 @@ TdxSpreadSheetCSVWriter::TdxSpreadSheetCSVWriter(TdxCustomSpreadSheet* ASpreadSh
   FSettings.Assign(dxSpreadSheetCSVFormatDefaultSettings());
 }
 
+String TdxSpreadSheetCSVWriter::GetFormatDescription() const { return CsvText(sdxCSVFormatDescription); }
+
 std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> TdxSpreadSheetCSVWriter::CreateTableViewWriter(
     TdxSpreadSheetTableView* AView, const TRect& AArea) {
   return std::make_unique<TdxSpreadSheetCSVTableViewWriter>(this, AView, AArea);
@@ -596,6 +598,20 @@ void TdxSpreadSheetCSVTableViewWriter::WriteCell(int32_t ARowIndex, int32_t ACol
         platform::Format(CsvText(sdxErrorCSVCannotEncodeCell),
                          {dxSpreadSheetColumnName(AColumnIndex) + platform::Format(u"%d", {ARowIndex + 1})}));
   StreamWriter().Write(text);
+}
+
+void TdxSpreadSheetCSVTableViewWriter::WriteBlankCells(int32_t /*ARowIndex*/, int32_t AFirstColumn,
+                                                       int32_t ALastColumn) {
+  const int32_t first = std::max(AFirstColumn, Area().Left + 1);
+  if (first <= ALastColumn)
+    StreamWriter().Write(FSettings.ValueSeparator(), int64_t{ALastColumn} - first + 1);
+}
+
+int64_t TdxSpreadSheetCSVTableViewWriter::LeastSize(int64_t APositions, int64_t ARows) const {
+  const Char separator = FSettings.ValueSeparator();
+  const auto width = static_cast<int64_t>(
+      platform::text::StringToBytes(StreamWriter().CodePage(), StringView(&separator, 1)).size());
+  return (APositions - ARows) * width;
 }
 
 String TdxSpreadSheetCSVTableViewWriter::GetCellValue(TdxSpreadSheetCell* ACell) {

@@ -186,6 +186,7 @@ class TdxSpreadSheetCSVWriter : public TdxSpreadSheetCustomTextFormatWriter {
  protected:
   std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
+  String GetFormatDescription() const override;
 
  private:
   TdxSpreadSheetCSVFormatSettings FSettings;
@@ -198,6 +199,10 @@ class TdxSpreadSheetCSVTableViewWriter : public TdxSpreadSheetCustomTextFormatTa
 
  protected:
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  // Their separators, written in one go.
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
+  // A separator between every two positions of a row.
+  int64_t LeastSize(int64_t APositions, int64_t ARows) const override;
   virtual String GetCellValue(TdxSpreadSheetCell* ACell);
 
   const TdxSpreadSheetCSVFormatSettings& Settings() const { return FSettings; }

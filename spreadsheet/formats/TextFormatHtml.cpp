@@ -218,6 +218,7 @@ void TdxSpreadSheetHTMLFormatWriter::InsertStreamData() {
   platform::Stream& page = Stream();
   const auto length = static_cast<int64_t>(rules.size());
   const int64_t end = page.Size();
+  CheckSize(end + length);
   // The tail moves towards the end block by block from its last byte, so that no block
   // overwrites bytes that have not moved yet.
   std::vector<uint8_t> block(
@@ -281,6 +282,10 @@ void TdxSpreadSheetHTMLFormatWriter::WriteDocumentHeader() {
   w.WriteLine();
   w.Write(u"<body>");
   w.WriteLine();
+}
+
+String TdxSpreadSheetHTMLFormatWriter::GetFormatDescription() const {
+  return HtmlText(sdxHTMLFormatDescription);
 }
 
 void TdxSpreadSheetHTMLFormatWriter::WriteDefaultStyles() {
@@ -587,6 +592,100 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32
   }
   w.Write(u"</td>");
   w.WriteLine();
+}
+
+const std::vector<int32_t>& TdxSpreadSheetHTMLFormatTableViewWriter::ColumnStyleChanges() {
+  if (FColumnStyleChangesKnown) return FColumnStyleChanges;
+  FColumnStyleChangesKnown = true;
+  TdxSpreadSheetCellStyleHandle* plain = SpreadSheet()->CellStyles().DefaultStyle();
+  int64_t previous = -1;
+  TdxSpreadSheetCellStyleHandle* previousStyle = plain;
+  for (TdxSpreadSheetTableItem* column : View()->Columns().ExistingItemsIn(0, dxSpreadSheetMaxColumnIndex)) {
+    const int64_t index = column->Index();
+    // Columns without items between two items are plain.
+    if (index > previous + 1 && previousStyle != plain) {
+      FColumnStyleChanges.push_back(static_cast<int32_t>(previous + 1));
+      previousStyle = plain;
+    }
+    if (column->StyleHandle() != previousStyle) FColumnStyleChanges.push_back(static_cast<int32_t>(index));
+    previous = index;
+    previousStyle = column->StyleHandle();
+  }
+  if (previous < dxSpreadSheetMaxColumnIndex && previousStyle != plain)
+    FColumnStyleChanges.push_back(static_cast<int32_t>(previous + 1));
+  return FColumnStyleChanges;
+}
+
+void TdxSpreadSheetHTMLFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
+                                                              int32_t ALastColumn) {
+  // The columns whose class may differ from the others': a column whose style differs from the
+  // one before it (its own style) and that one (its right neighbour), one above a cell of the
+  // next row (its lower neighbour), a merged area, a link, and the run's ends. The positions
+  // between two of them share their own, right and lower styles, so the class is found once per
+  // stretch.
+  std::vector<int32_t> marks{AFirstColumn, ALastColumn};
+  auto mark = [&](int64_t AColumn) {
+    if (AColumn >= AFirstColumn && AColumn <= ALastColumn) marks.push_back(static_cast<int32_t>(AColumn));
+  };
+  const std::vector<int32_t>& changes = ColumnStyleChanges();
+  for (auto it = std::lower_bound(changes.begin(), changes.end(), AFirstColumn);
+       it != changes.end() && *it <= int64_t{ALastColumn} + 1; ++it) {
+    mark(int64_t{*it} - 1);
+    mark(*it);
+  }
+  if (const TdxSpreadSheetTableRows::TRowEntry* next = NextRow()) {
+    int32_t low = 0;
+    int32_t high = next->CellCount();
+    while (low < high) {
+      const int32_t middle = low + (high - low) / 2;
+      if (next->Cell(middle)->ColumnIndex() < AFirstColumn)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    for (int32_t i = low; i < next->CellCount() && next->Cell(i)->ColumnIndex() <= ALastColumn; ++i)
+      mark(next->Cell(i)->ColumnIndex());
+  }
+  const TRect run = cxRect(AFirstColumn, ARowIndex, ALastColumn, ARowIndex);
+  View()->MergedCells().EnumCells(run, [&](TdxSpreadSheetMergedCell* ACell) { mark(ACell->Area().Left); });
+  for (auto it = FHyperlinkCells.lower_bound({ARowIndex, AFirstColumn});
+       it != FHyperlinkCells.end() && it->first.first == ARowIndex && it->first.second <= ALastColumn; ++it)
+    mark(it->first.second);
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+
+  TdxSpreadSheetStreamWriter& w = StreamWriter();
+  String spanClass;
+  int64_t span = 0;
+  auto endSpan = [&] {
+    if (span == 0) return;
+    w.Write(u"<td class=\"" + spanClass + u"\"");
+    if (span > 1) w.Write(u" colspan=\"" + platform::IntToStr(span) + u"\"");
+    w.Write(u"></td>");
+    w.WriteLine();
+    span = 0;
+  };
+  int32_t column = AFirstColumn;
+  while (column <= ALastColumn) {
+    // A marked column stands alone; the last column is always marked.
+    const auto at = std::lower_bound(marks.begin(), marks.end(), column);
+    const int32_t stretchEnd = *at == column ? column : *at - 1;
+    bool covered = false;
+    TdxSpreadSheetMergedCell* merged = FindMergedCell(ARowIndex, column, covered);
+    if (merged != nullptr || FindHyperlink(ARowIndex, column) != nullptr) {
+      endSpan();
+      if (!covered) WriteCell(ARowIndex, column, nullptr);
+      column =
+          merged != nullptr ? std::min(std::max(merged->Area().Right, column), ALastColumn) + 1 : column + 1;
+      continue;
+    }
+    const String className = GetCellClassName(ARowIndex, column, nullptr);
+    if (span > 0 && className != spanClass) endSpan();
+    spanClass = className;
+    span += int64_t{stretchEnd} - column + 1;
+    column = stretchEnd + 1;
+  }
+  endSpan();
 }
 
 void TdxSpreadSheetHTMLFormatTableViewWriter::WriteCellContent(TdxSpreadSheetCell* ACell,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core/CountedHandle.h"
 #include "platform/core/Stream.h"
@@ -65,6 +66,7 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
   void WriteDocumentHeader() override;
   void WriteDocumentFooter() override;
+  String GetFormatDescription() const override;
   virtual void WriteDefaultStyles();
   // Takes the position in the page where the collected rules go.
   void MarkStylesPosition();
@@ -101,6 +103,10 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   TdxSpreadSheetHTMLFormatWriter& Writer() const { return *FWriter; }
 
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  // Neighbouring blank positions of one class (outside merged areas and without a link) as one
+  // cell spanning their columns: a row of a cell in its first column and one in its last costs
+  // two cells and a span, not 16,384 cells.
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
   void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow) override;
   virtual void PrepareContainers() {}
   virtual void PrepareHyperlinks();
@@ -120,6 +126,8 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   void WriteCellContent(TdxSpreadSheetCell* ACell, TdxSpreadSheetHyperlink* AHyperlink);
   void WriteFormattedText(const TdxSpreadSheetFormattedSharedString& AString);
   String WrapInHyperlink(TdxSpreadSheetHyperlink* AHyperlink, const String& AText) const;
+  // The columns whose style differs from the column before them, in order; found once a write.
+  const std::vector<int32_t>& ColumnStyleChanges();
 
   int32_t FCurrentRowSize = 0;
 
@@ -139,6 +147,8 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
     String Name;
   };
   std::map<TClassKey, TClassEntry> FClassCache;
+  std::vector<int32_t> FColumnStyleChanges;
+  bool FColumnStyleChangesKnown = false;
 };
 
 // ".html" and, as its descendant, ".htm": for saving only.

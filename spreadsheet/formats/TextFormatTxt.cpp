@@ -31,6 +31,11 @@ std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> TdxSpreadSheetTXT
   return std::make_unique<TdxSpreadSheetTXTTableViewWriter>(this, AView, AArea);
 }
 
+String TdxSpreadSheetTXTWriter::GetFormatDescription() const {
+  RegisterSpreadSheetFormatTexts();
+  return platform::GetResourceString(sdxTXTFormatDescription);
+}
+
 TdxSpreadSheetTXTTableViewWriter::TdxSpreadSheetTXTTableViewWriter(TdxSpreadSheetTXTWriter* AOwner,
                                                                    TdxSpreadSheetTableView* AView,
                                                                    const TRect& AArea)
@@ -79,6 +84,32 @@ void TdxSpreadSheetTXTTableViewWriter::CalculateColumnWidths() {
   }
 }
 
+void TdxSpreadSheetTXTTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
+                                                       int32_t ALastColumn) {
+  if (!FSettings.Separator.empty() || !FSettings.BeginString.empty() || !FSettings.EndString.empty()) {
+    TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(ARowIndex, AFirstColumn, ALastColumn);
+    return;
+  }
+  int64_t blanks = 0;
+  for (int32_t column = AFirstColumn; column <= ALastColumn; ++column) {
+    const int32_t width = column >= 0 && static_cast<size_t>(column) < FColumnWidths.size()
+                              ? FColumnWidths[static_cast<size_t>(column)]
+                              : 0;
+    blanks += int64_t{width} + CColumnGap;
+  }
+  StreamWriter().Write(u' ', blanks);
+}
+
+int64_t TdxSpreadSheetTXTTableViewWriter::LeastSize(int64_t APositions, int64_t ARows) const {
+  const int32_t codePage = StreamWriter().CodePage();
+  auto bytes = [&](const String& AText) {
+    return static_cast<int64_t>(platform::text::StringToBytes(codePage, AText).size());
+  };
+  const int64_t around = bytes(FSettings.BeginString + FSettings.EndString);
+  if (FSettings.Separator.empty()) return APositions * (around + bytes(String(CColumnGap, u' ')));
+  return APositions * around + (APositions - ARows) * bytes(FSettings.Separator);
+}
+
 void TdxSpreadSheetTXTTableViewWriter::WriteCell(int32_t /*ARowIndex*/, int32_t AColumnIndex,
                                                  TdxSpreadSheetCell* ACell) {
   TdxSpreadSheetStreamWriter& writer = StreamWriter();
@@ -95,7 +126,7 @@ void TdxSpreadSheetTXTTableViewWriter::WriteCell(int32_t /*ARowIndex*/, int32_t 
     const int32_t width = AColumnIndex >= 0 && static_cast<size_t>(AColumnIndex) < FColumnWidths.size()
                               ? FColumnWidths[static_cast<size_t>(AColumnIndex)]
                               : 0;
-    writer.Write(String(static_cast<size_t>(std::max(width - length, 0) + CColumnGap), u' '));
+    writer.Write(u' ', int64_t{std::max(width - length, 0)} + CColumnGap);
   }
 }
 

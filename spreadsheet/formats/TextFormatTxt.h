@@ -30,6 +30,7 @@ class TdxSpreadSheetTXTWriter : public TdxSpreadSheetCustomTextFormatWriter {
  protected:
   std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
+  String GetFormatDescription() const override;
 };
 
 class TdxSpreadSheetTXTTableViewWriter : public TdxSpreadSheetCustomTextFormatTableViewWriter {
@@ -44,6 +45,11 @@ class TdxSpreadSheetTXTTableViewWriter : public TdxSpreadSheetCustomTextFormatTa
  protected:
   virtual void CalculateColumnWidths();
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  // Padded columns without strings around them: the blanks of the whole run in one go.
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
+  // The strings around every position and the separator between them, or the gap after every
+  // column when the columns are padded.
+  int64_t LeastSize(int64_t APositions, int64_t ARows) const override;
 
  private:
   TdxSpreadSheetTXTFormatSettings FSettings;

@@ -1,12 +1,15 @@
 #include "spreadsheet/formats/TextFormatWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
+#include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/Locale.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -16,6 +19,10 @@
 namespace {
 
 constexpr size_t CFlushSize = 64 * 1024;
+
+// The clipboard's bound on a copy's text: far below what a desktop's memory and disk hold, far
+// above any sheet a person saves as text on purpose.
+int64_t GMaxTextFileSize = int64_t{512} << 20;
 
 bool IsUnicodeCodePage(int32_t ACodePage) {
   return ACodePage == platform::text::CP_UTF8 || ACodePage == platform::text::CP_UTF16LE ||
@@ -86,11 +93,50 @@ void TdxSpreadSheetStreamWriter::Write(StringView AText) {
   if (FBuffer.size() >= CFlushSize) Flush();
 }
 
+void TdxSpreadSheetStreamWriter::Write(Char AChar, int64_t ACount) {
+  if (ACount <= 0) return;
+  uint8_t unit[8] = {static_cast<uint8_t>(AChar), 0};
+  size_t width = 0;
+  if (AChar < 0x80 && FAsciiLayout == TAsciiLayout::OneByte) {
+    width = 1;
+  } else if (AChar < 0x80 && FAsciiLayout == TAsciiLayout::TwoBytesLE) {
+    width = 2;
+  } else {
+    const StringView text(&AChar, 1);
+    if (!CanEncode(text))
+      throw EdxSpreadSheetError(u"The text holds characters that its encoding cannot represent");
+    const std::vector<uint8_t> bytes = platform::text::StringToBytes(FCodePage, text);
+    width = std::min(bytes.size(), sizeof(unit));
+    std::copy_n(bytes.begin(), width, unit);
+  }
+  if (width == 0) return;
+  while (ACount > 0) {
+    const size_t at = FBuffer.size();
+    const int64_t room = at < CFlushSize ? static_cast<int64_t>((CFlushSize - at) / width) : 0;
+    const int64_t count = std::clamp<int64_t>(room, 1, ACount);
+    FBuffer.resize(at + static_cast<size_t>(count) * width);
+    uint8_t* out = FBuffer.data() + at;
+    if (width == 1)
+      std::memset(out, unit[0], static_cast<size_t>(count));
+    else
+      for (int64_t i = 0; i < count; ++i, out += width) std::memcpy(out, unit, width);
+    ACount -= count;
+    if (FBuffer.size() >= CFlushSize) Flush();
+  }
+}
+
+void TdxSpreadSheetStreamWriter::SetMaxSize(int64_t AMaxSize, String ATooLargeMessage) {
+  FMaxSize = AMaxSize;
+  FTooLargeMessage = std::move(ATooLargeMessage);
+}
+
 void TdxSpreadSheetStreamWriter::Flush() {
   if (FBuffer.empty()) return;
   const auto size = static_cast<int64_t>(FBuffer.size());
+  if (size > FMaxSize - FHandedOver) throw EdxSpreadSheetError(FTooLargeMessage);
   if (FStream.Write(FBuffer.data(), size) != size)
     throw EdxSpreadSheetError(u"The text could not be written");
+  FHandedOver += size;
   FBuffer.clear();
 }
 
@@ -100,6 +146,27 @@ TdxSpreadSheetCustomTextFormatWriter::TdxSpreadSheetCustomTextFormatWriter(TdxCu
 
 int32_t TdxSpreadSheetCustomTextFormatWriter::Encoding() const { return dxSpreadSheetLegacyTextCodePage(); }
 
+int64_t TdxSpreadSheetCustomTextFormatWriter::MaxFileSize() { return GMaxTextFileSize; }
+
+void TdxSpreadSheetCustomTextFormatWriter::SetMaxFileSize(int64_t AValue) {
+  GMaxTextFileSize = std::max<int64_t>(AValue, 1);
+}
+
+int64_t TdxSpreadSheetCustomTextFormatWriter::MaxSize() const {
+  return TargetFileName().empty() ? INT64_MAX : MaxFileSize();
+}
+
+String TdxSpreadSheetCustomTextFormatWriter::TooLargeMessage() const {
+  RegisterSpreadSheetFormatTexts();
+  return platform::Format(
+      platform::GetResourceString(sdxErrorTextFileTooLarge),
+      {GetFormatDescription(), static_cast<int32_t>(std::max<int64_t>(MaxSize() >> 20, 1))});
+}
+
+void TdxSpreadSheetCustomTextFormatWriter::CheckSize(int64_t ASize) const {
+  if (ASize > MaxSize()) throw EdxSpreadSheetError(TooLargeMessage());
+}
+
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper>
 TdxSpreadSheetCustomTextFormatWriter::CreateProgressHelper() {
   return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, 1);
@@ -107,6 +174,7 @@ TdxSpreadSheetCustomTextFormatWriter::CreateProgressHelper() {
 
 void TdxSpreadSheetCustomTextFormatWriter::WriteData() {
   FStreamWriter = std::make_unique<TdxSpreadSheetStreamWriter>(Stream(), FWriteEncodingPreamble, Encoding());
+  if (MaxSize() != INT64_MAX) FStreamWriter->SetMaxSize(MaxSize(), TooLargeMessage());
   platform::TryFinally(
       [this] {
         WriteDocumentHeader();
@@ -136,11 +204,13 @@ TdxSpreadSheetCustomTextFormatTableViewWriter::TdxSpreadSheetCustomTextFormatTab
     : TdxSpreadSheetCustomFilerSubTask(AOwner),
       FView(AView),
       FArea(AArea),
+      FTextWriter(AOwner),
       FStreamWriter(AOwner->StreamWriter()) {}
 
 void TdxSpreadSheetCustomTextFormatTableViewWriter::Execute() {
   FMemorySavingMode = SpreadSheet()->State().Contains(TdxSpreadSheetState::sssExporting);
   if (!dxSpreadSheetIsValidArea(FArea)) return;
+  if (FTextWriter->MaxSize() != INT64_MAX) CheckLeastSize();
   TdxSpreadSheetTableRows& rows = FView->Rows();
   TdxSpreadSheetCustomFilerProgressHelper& progress = FOwner->ProgressHelper();
   progress.BeginStage(rows.Count());
@@ -158,11 +228,41 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::Execute() {
           if (index < FArea.Top) continue;
           if (index > FArea.Bottom) break;
           while (current < index) writeRow(current++, nullptr);
+          FNextRow.reset();
+          if (i + 1 < rows.Count() && rows.EntryAt(i + 1).Index() == index + 1)
+            FNextRow = rows.EntryAt(i + 1);
           writeRow(current++, &row);
           progress.NextTask();
         }
       },
-      [&] { progress.EndStage(); });
+      [&] {
+        FNextRow.reset();
+        progress.EndStage();
+      });
+}
+
+void TdxSpreadSheetCustomTextFormatTableViewWriter::CheckLeastSize() const {
+  const TdxSpreadSheetTableRows& rows = FView->Rows();
+  int64_t positions = 0;
+  int64_t filledRows = 0;
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
+    if (row.Index() < FArea.Top) continue;
+    if (row.Index() > FArea.Bottom) break;
+    int32_t last = FArea.Left - 1;
+    for (int32_t c = row.CellCount() - 1; c >= 0; --c) {
+      const int32_t column = row.Cell(c)->ColumnIndex();
+      if (column <= FArea.Right) {
+        last = column;
+        break;
+      }
+    }
+    if (FEnumBlankCellsInTheEndOfLine) last = FArea.Right;
+    if (last < FArea.Left) continue;
+    positions += int64_t{last} - FArea.Left + 1;
+    ++filledRows;
+  }
+  FTextWriter->CheckSize(FStreamWriter->Size() + LeastSize(positions, filledRows));
 }
 
 void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
@@ -174,7 +274,8 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
       const int32_t column = cell->ColumnIndex();
       if (column < FArea.Left) continue;
       if (column > FArea.Right) break;
-      while (current < column) WriteCell(ARowIndex, current++, nullptr);
+      if (current < column) WriteBlankCells(ARowIndex, current, column - 1);
+      current = column;
       WriteCell(ARowIndex, current++, cell);
       if (FMemorySavingMode) {
         cell->ReleaseDisplayValue();
@@ -182,6 +283,11 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
       }
     }
   }
-  if (FEnumBlankCellsInTheEndOfLine)
-    while (current <= FArea.Right) WriteCell(ARowIndex, current++, nullptr);
+  if (FEnumBlankCellsInTheEndOfLine && current <= FArea.Right)
+    WriteBlankCells(ARowIndex, current, FArea.Right);
+}
+
+void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
+                                                                    int32_t ALastColumn) {
+  for (int32_t column = AFirstColumn; column <= ALastColumn; ++column) WriteCell(ARowIndex, column, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "spreadsheet/formats/TextFormatXml.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Stream.h"
@@ -244,6 +245,29 @@ void TdxSpreadSheetXMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32_
 }
 
 // Format
+
+void TdxSpreadSheetXMLFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,
+                                                             int32_t ALastColumn) {
+  TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(ARowIndex, AFirstColumn, ALastColumn);
+}
+
+int64_t TdxSpreadSheetXMLFormatTableViewWriter::LeastSize(int64_t APositions, int64_t /*ARows*/) const {
+  int64_t covered = 0;
+  View()->MergedCells().EnumCells([&](TdxSpreadSheetMergedCell* ACell) {
+    const TRect& area = ACell->Area();
+    covered += (int64_t{area.Right} - area.Left + 1) * (int64_t{area.Bottom} - area.Top + 1) - 1;
+  });
+  const auto element =
+      static_cast<int64_t>(platform::text::StringToBytes(StreamWriter().CodePage(),
+                                                         u"<CELL StyleClass=\"\" Width=\"\"></CELL>\r\n")
+                               .size());
+  return std::max<int64_t>(APositions - covered, 0) * element;
+}
+
+String TdxSpreadSheetXMLFormatWriter::GetFormatDescription() const {
+  RegisterSpreadSheetFormatTexts();
+  return platform::GetResourceString(sdxXMLFormatDescription);
+}
 
 String TdxSpreadSheetXMLFormat::GetDescription() const {
   RegisterSpreadSheetFormatTexts();

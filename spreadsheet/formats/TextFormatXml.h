@@ -30,6 +30,7 @@ class TdxSpreadSheetXMLFormatWriter : public TdxSpreadSheetHTMLFormatWriter {
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
   void WriteDocumentHeader() override;
   void WriteDocumentFooter() override;
+  String GetFormatDescription() const override;
 };
 
 class TdxSpreadSheetXMLFormatTableViewWriter : public TdxSpreadSheetHTMLFormatTableViewWriter {
@@ -38,6 +39,10 @@ class TdxSpreadSheetXMLFormatTableViewWriter : public TdxSpreadSheetHTMLFormatTa
 
  protected:
   void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  // Every position is a cell of its own, with its column's width: no spans.
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
+  // A cell element for every position but those merged areas cover.
+  int64_t LeastSize(int64_t APositions, int64_t ARows) const override;
   void WriteRowFooter() override;
   void WriteRowHeader() override;
   void WriteTableFooter() override;

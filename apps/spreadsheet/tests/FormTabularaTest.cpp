@@ -416,6 +416,36 @@ TEST_F(TFormTabularaTest, SaveOfAReadOnlyFormatGoesToSaveAs) {
 // A file of one sheet's values (CSV, text, a web page) keeps only part of the workbook: the
 // format says so once, a modified workbook stays modified after the save, and closing asks; Yes
 // then saves the whole workbook through Save As, not to that file again.
+// A sheet whose text would be larger than a saved file may take (a cell in the last column of
+// 10,000 rows as TXT: 655 MB of blanks) is refused before anything is written, saying why: the file
+// that was there stays, no temporary is left, and the workbook stays open, modified, unsaved.
+TEST_F(TFormTabularaTest, ATextTooLargeForAFileIsRefusedAndTheWorkbookKept) {
+  Edit(u"1");
+  Form->SpreadSheet().BeginUpdate();
+  for (int32_t row = 0; row < 10000; ++row)
+    Sheet().CreateCell(row, dxSpreadSheetMaxColumnIndex)->SetAsFloat(row);
+  Form->SpreadSheet().EndUpdate();
+  ChosenFile = Scratch.filePath(QStringLiteral("wide.txt"));
+  {
+    QFile old(ChosenFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+  }
+  Messages.clear();
+  EXPECT_FALSE(Form->SaveDocumentAs());
+  ASSERT_EQ(Messages.size(), 2);  // the note that one sheet is saved, then why the save failed
+  EXPECT_TRUE(
+      Messages[1].contains(QStringLiteral("Лист в формате «Текстовый документ» занял бы больше 512 МБ")))
+      << Messages[1].toStdString();
+  QFile kept(ChosenFile);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+  EXPECT_EQ(QDir(Scratch.path()).entryList({QStringLiteral("*wide*")}, QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_TRUE(Form->Modified());
+  EXPECT_TRUE(Form->CurrentFilePath().empty());
+  EXPECT_EQ(Sheet().GetCell(9999, dxSpreadSheetMaxColumnIndex)->AsFloat(), 9999);
+}
+
 TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndKeepTheWorkbookModified) {
   Form->SpreadSheet().AddSheet(u"Second");
   Form->SpreadSheet().SetActiveSheetIndex(0);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
 
 namespace {
 
@@ -39,7 +42,108 @@ std::vector<std::string> HtmlCells(const std::string& APage) {
   return cells;
 }
 
+// The page as written position by position, every blank position a cell of its own.
+class TPositionByPositionTableViewWriter : public TdxSpreadSheetHTMLFormatTableViewWriter {
+ public:
+  using TdxSpreadSheetHTMLFormatTableViewWriter::TdxSpreadSheetHTMLFormatTableViewWriter;
+
+ protected:
+  void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override {
+    TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(ARowIndex, AFirstColumn, ALastColumn);
+  }
+};
+
+class TPositionByPositionHtmlWriter : public TdxSpreadSheetHTMLFormatWriter {
+ public:
+  using TdxSpreadSheetHTMLFormatWriter::TdxSpreadSheetHTMLFormatWriter;
+
+ protected:
+  std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
+      TdxSpreadSheetTableView* AView, const TRect& AArea) override {
+    return std::make_unique<TPositionByPositionTableViewWriter>(this, AView, AArea);
+  }
+};
+
+// A page's table as a grid: for each row, one entry per column a td covers (its colspan), made of
+// its class's rule and the rest of the td; so that two pages whose cells look alike compare equal
+// whatever their classes are numbered and however their blanks are spanned.
+std::vector<std::vector<std::string>> HtmlGrid(const std::string& APage) {
+  std::map<std::string, std::string> rules;
+  for (size_t at = APage.find("\r\n.CellStyle_"); at != std::string::npos;
+       at = APage.find("\r\n.CellStyle_", at + 1)) {
+    const size_t name = at + 3;
+    const size_t body = APage.find("\r\n{", name);
+    rules[APage.substr(name, body - name)] = APage.substr(body, APage.find("\r\n}", body) - body);
+  }
+  std::vector<std::vector<std::string>> grid;
+  for (size_t row = APage.find("<tr "); row != std::string::npos; row = APage.find("<tr ", row + 1)) {
+    grid.emplace_back();
+    const size_t end = APage.find("</tr>", row);
+    for (size_t at = APage.find("<td class=\"", row); at < end; at = APage.find("<td class=\"", at + 1)) {
+      const size_t name = at + 11;
+      std::string rest =
+          APage.substr(APage.find('"', name) + 1, APage.find("</td>", at) - APage.find('"', name) - 1);
+      int64_t span = 1;
+      const std::string colspan = " colspan=\"";
+      if (rest.rfind(colspan, 0) == 0) {
+        span = std::stoll(rest.substr(colspan.size()));
+        rest.erase(0, rest.find('"', colspan.size()) + 1);
+      }
+      const std::string entry = rules[APage.substr(name, APage.find('"', name) - name)] + "|" + rest;
+      grid.back().insert(grid.back().end(), static_cast<size_t>(span), entry);
+    }
+  }
+  return grid;
+}
+
 }  // namespace
+
+// Blank positions next to each other are one cell spanning their columns wherever they look alike:
+// the page shows what a cell per position shows, and a row of a cell in its first column and one
+// in its last is three cells. Columns and rows with styles, the borders of a neighbour below,
+// merged areas and a link on a blank position keep their own cells.
+TEST(TdxSpreadSheetHTMLFormatWriter, BlankPositionsThatLookAlikeAreOneSpan) {
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->Columns().CreateItem(2)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  view->Columns().CreateItem(6)->SetSize(100);
+  view->Columns().CreateItem(7)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  view->Columns().CreateItem(8)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  for (int32_t column = 20; column < 40; ++column) view->Columns().CreateItem(column)->SetSize(90);
+  view->CreateCell(0, 0)->SetAsString(u"a");
+  view->CreateCell(0, 9)->SetAsFloat(1);
+  view->CreateCell(1, 1)
+      ->Style()
+      .GetBorder(TcxBorder::bTop)
+      .SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  view->CreateCell(1, 9)->SetAsFloat(2);
+  view->CreateCell(2, 0)->SetAsFloat(3);
+  view->CreateCell(2, 9)->SetAsFloat(4);
+  view->MergedCells().Add(u"D3:E4");
+  view->Hyperlinks().Add(2, 7)->SetValue(u"https://example.com/");
+  view->Rows().CreateItem(3)->Style().Font().SetStyle(platform::Set<TFontStyle, 8>{TFontStyle::fsBold});
+  view->CreateCell(3, 9)->SetAsFloat(5);
+  view->CreateCell(4, 0)->SetAsFloat(6);
+  view->CreateCell(4, dxSpreadSheetMaxColumnIndex)->SetAsFloat(7);
+
+  const std::string page = HtmlPage(book);
+  platform::MemoryStream reference;
+  TPositionByPositionHtmlWriter(&book, reference).WriteData();
+  const std::string expected(reference.Data().begin(), reference.Data().end());
+  const std::vector<std::vector<std::string>> grid = HtmlGrid(page);
+  EXPECT_EQ(grid, HtmlGrid(expected));
+  ASSERT_EQ(grid.size(), 5u);
+  EXPECT_EQ(grid[4].size(), size_t{dxSpreadSheetMaxColumnIndex} + 1);
+  EXPECT_NE(page.find("<a href=\"https://example.com/\""), std::string::npos);
+  EXPECT_NE(page.find("colspan=\"2\" rowspan=\"2\""), std::string::npos);
+  // The last row: A5; B5, whose right neighbour is filled; C5 of its column's fill; D5 to F5; G5
+  // beside a fill; H5 and I5 of one fill as one span; J5 to XFC5 however wide, and XFD5.
+  const size_t lastRow = page.rfind("<tr ");
+  EXPECT_EQ(HtmlCount(page.substr(lastRow), "<td "), 8u) << page.substr(lastRow);
+  EXPECT_LT(HtmlCells(page).size(), size_t{40});
+  EXPECT_GT(HtmlCells(expected).size(), size_t{dxSpreadSheetMaxColumnIndex});
+}
 
 // The table has a column per column of the used range and a row per row; a row ends with its last
 // cell, as in CSV, so that a cell in the sheet's last column costs its row, not every blank of the
@@ -54,7 +158,9 @@ TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeAndRowsEndWithTheirL
             0u);
   EXPECT_EQ(HtmlCount(page, "<col width="), 3u);
   EXPECT_EQ(HtmlCount(page, "<tr height="), 3u);
-  EXPECT_EQ(HtmlCells(page).size(), 4u);  // A1; none in row 2; A3, B3 blank and C3
+  // A1; none in row 2; A3 and B3 blank, as one cell spanning their columns, and C3.
+  ASSERT_EQ(HtmlCells(page).size(), 3u);
+  EXPECT_NE(HtmlCells(page)[1].find(" colspan=\"2\""), std::string::npos) << HtmlCells(page)[1];
   EXPECT_EQ(page.substr(page.size() - 18), "</body>\r\n</html>\r\n");
   // The collected rules sit inside the style element of the head, before the table.
   const size_t rule = page.find(".CellStyle_0\r\n{\r\n");
@@ -63,7 +169,7 @@ TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeAndRowsEndWithTheirL
   EXPECT_LT(rule, page.find("--></style>"));
   // A General-aligned number is right-aligned in its cell; a text is not.
   const std::vector<std::string> cells = HtmlCells(page);
-  EXPECT_NE(cells[3].find("style=\"text-align: right;\""), std::string::npos) << cells[3];
+  EXPECT_NE(cells[2].find("style=\"text-align: right;\""), std::string::npos) << cells[2];
   EXPECT_EQ(cells[0].find("text-align"), std::string::npos) << cells[0];
   // Equal styles share a class.
   EXPECT_EQ(HtmlCount(page, ".CellStyle_"), HtmlCount(page, "\r\n}\r\n") - HtmlCount(page, ".Font_"));
@@ -104,11 +210,12 @@ TEST(TdxSpreadSheetHTMLFormatWriter, MergedAreasBecomeSpans) {
   view->CreateCell(3, 2)->SetAsString(u"end");
   view->MergedCells().Add(u"A1:B3");
   const std::vector<std::string> cells = HtmlCells(HtmlPage(book));
-  // A1 over A1:B3, nothing more in rows 2 and 3, and A4 to C4.
-  ASSERT_EQ(cells.size(), 4u);
+  // A1 over A1:B3, nothing more in rows 2 and 3, A4 and B4 blank as one span, and C4.
+  ASSERT_EQ(cells.size(), 3u);
   EXPECT_NE(cells[0].find("colspan=\"2\" rowspan=\"3\""), std::string::npos) << cells[0];
   EXPECT_EQ(cells[0].find("max-height"), std::string::npos) << cells[0];
-  EXPECT_NE(cells[3].find("max-height: 20px; "), std::string::npos) << cells[3];
+  EXPECT_NE(cells[1].find("colspan=\"2\"></td>"), std::string::npos) << cells[1];
+  EXPECT_NE(cells[2].find("max-height: 20px; "), std::string::npos) << cells[2];
 }
 
 TEST(TdxSpreadSheetHTMLFormatWriter, StylesBordersAndRichText) {

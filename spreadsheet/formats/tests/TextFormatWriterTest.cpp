@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Format.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/formats/TextFormatXml.h"
@@ -155,4 +163,74 @@ TEST(TextFormatWriterTest, TextExportsKeepNoDisplayValueInTheCellsTheyWrite) {
     EXPECT_TRUE(shown->HasDisplayValue());
     EXPECT_EQ(shown->DisplayText(), shownText);
   }
+}
+
+// A save to a file whose text would be larger than the bound is refused with a message in the
+// interface's language; the file saved before and the workbook stay as they were. CSV, TXT and
+// the XML document know their least size from the positions before they write, so nothing
+// reaches the file; a write to a stream of the caller's has no bound.
+TEST(TextFormatWriterTest, SaveToFileLargerThanTheBoundIsRefused) {
+  dxSpreadSheetRegisterTextFormats();
+  dxSpreadSheetCSVFormatDefaultSettings().Reset();
+  const int64_t bound = TdxSpreadSheetCustomTextFormatWriter::MaxFileSize();
+  TdxSpreadSheetCustomTextFormatWriter::SetMaxFileSize(450 << 10);
+  const TdxLocaleScope russian(1049);
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsFloat(1);
+  for (int32_t row = 0; row < 30; ++row) view->CreateCell(row, dxSpreadSheetMaxColumnIndex)->SetAsFloat(row);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("text-bound-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const bool modified = book.Modified();
+  const struct {
+    const TdxSpreadSheetCustomFormat* Format;
+    bool Refused;
+    bool Early;  // refused before anything is written
+  } cases[] = {{dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), true, true},     // 480 KB of separators
+               {dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(), true, true},     // 1.9 MB of blanks
+               {dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), false, false},  // 360 KB, its columns
+               {dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(), true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Format->GetExt()));
+    const std::filesystem::path target = folder / ("saved" + platform::ToUtf8(c.Format->GetExt()));
+    std::ofstream(target, std::ios::binary) << "saved before";
+    const String message = platform::Format(platform::GetResourceString(sdxErrorTextFileTooLarge),
+                                            {c.Format->GetDescription(), 1});
+    EXPECT_NE(platform::ToUtf8(message).find("МБ"), std::string::npos);
+    try {
+      book.SaveToFile(platform::FromUtf8(target.string()));
+      EXPECT_FALSE(c.Refused);
+    } catch (const EdxSpreadSheetError& e) {
+      EXPECT_TRUE(c.Refused);
+      EXPECT_EQ(platform::ToUtf8(e.Message()), platform::ToUtf8(message));
+    }
+    std::ifstream in(target, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text == "saved before", c.Refused);
+    // No temporary is left; the XML document's style sheet goes beside it, complete, either way.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_TRUE(entry.path() == target || entry.path().extension() == ".xsl") << entry.path();
+    EXPECT_EQ(view->GetCell(29, dxSpreadSheetMaxColumnIndex)->AsFloat(), 29);
+    EXPECT_EQ(book.Modified(), modified);
+    std::filesystem::remove(target);
+
+    // The writer on a stream, as for a file: an early refusal writes no more than the document's
+    // head (a byte-order mark, the XML prolog), where a late one has handed blocks of 64 KB over.
+    platform::MemoryStream stream;
+    std::unique_ptr<TdxSpreadSheetCustomWriter> writer = c.Format->CreateWriter(&book, stream);
+    writer->SetTargetFileName(platform::FromUtf8(target.string()));
+    if (c.Refused) {
+      EXPECT_THROW(writer->WriteData(), EdxSpreadSheetError);
+      EXPECT_LE(stream.Size(), 450 << 10);
+      if (c.Early) {
+        EXPECT_LT(stream.Size(), 1024);
+      }
+    }
+    platform::MemoryStream unbounded;
+    EXPECT_NO_THROW(book.SaveToStream(unbounded, c.Format));
+    EXPECT_EQ(unbounded.Size() > (450 << 10), c.Refused);
+  }
+  std::filesystem::remove_all(folder);
+  TdxSpreadSheetCustomTextFormatWriter::SetMaxFileSize(bound);
 }

@@ -104,7 +104,7 @@ TEST_F(TSheetLazyClipboardTest, AWholeSheetCopyMakesItsTextAndHtmlOnlyWhenRead) 
     EXPECT_LT(html.size(), size_t{64} << 20);
     size_t cells = 0;
     for (size_t at = html.find("<td"); at != std::string::npos; at = html.find("<td", at + 3)) ++cells;
-    EXPECT_EQ(cells, size_t{16384} + 1);  // A1, and the last row's blanks up to XFD and its cell
+    EXPECT_EQ(cells, 3u);  // A1, and the last row's blanks up to XFD as one span and its cell
   }
 }
 

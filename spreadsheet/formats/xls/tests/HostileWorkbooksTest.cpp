@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/core/Format.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/formats/TextFormatXml.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -37,6 +42,73 @@ std::string Shown(TdxCustomSpreadSheet& ABook, int32_t ARow, int32_t AColumn) {
   return xlstest::Utf8(cell->AsVariant().ToString());
 }
 
+std::string FileText(const std::filesystem::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Saves the workbook as CSV, TXT, HTML, the XML document and XLSX over a file that is there
+// already, as the program saves: each is written and reads back with A1 and the far cell (HTML:
+// shows it), or is refused by the text writers' bound with its message, the file and the workbook
+// as they were.
+void SaveToFilesWithinTheBound(TdxSpreadSheet& ABook, int32_t ARow, int32_t AColumn, const char* AShows) {
+  dxSpreadSheetRegisterTextFormats();
+  dxSpreadSheetRegisterXLSXFormats();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hostile-workbook-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string before = sheettest::DescribeWorkbook(ABook);
+  const std::string kept = "the file saved before";
+  for (const TdxSpreadSheetCustomFormat* format :
+       {dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
+        dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>(),
+        xlsxtest::XLSX()}) {
+    SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
+    const std::filesystem::path target = folder / ("saved" + xlstest::Utf8(format->GetExt()));
+    std::ofstream(target, std::ios::binary) << kept;
+    bool refused = false;
+    try {
+      ABook.SaveToFile(platform::FromUtf8(target.string()));
+    } catch (const EdxSpreadSheetError& e) {
+      refused = true;
+      EXPECT_EQ(e.Message(), platform::Format(platform::GetResourceString(sdxErrorTextFileTooLarge),
+                                              {format->GetDescription(), 512}));
+      EXPECT_EQ(FileText(target), kept);
+      // No temporary is left (the XML document's style sheet goes beside it, complete, either way).
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(entry.path() == target || entry.path().extension() == ".xsl") << entry.path();
+    }
+    EXPECT_EQ(sheettest::DescribeWorkbook(ABook), before);
+    if (refused) {
+      // Only a text without a short form for its blanks is refused: 16,383 blanks a row as TXT
+      // (655 MB), as cell elements of the XML document (more than 6 GB).
+      EXPECT_TRUE(format == dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>() ||
+                  format == dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+      std::filesystem::remove(target);
+      continue;
+    }
+    if (format == dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>()) {
+      const std::string page = FileText(target);
+      EXPECT_LT(page.size(), size_t{8} << 20);
+      // The far cell comes last, and every row's blanks are one span.
+      EXPECT_EQ(page.rfind("<nobr>"), page.find(std::string("<nobr>") + AShows + "</nobr>"));
+      size_t spans = 0;
+      for (size_t at = page.find(" colspan=\""); at != std::string::npos;
+           at = page.find(" colspan=\"", at + 1))
+        ++spans;
+      EXPECT_EQ(spans, size_t(ARow) + 1);
+    } else {
+      TdxSpreadSheet again;
+      ASSERT_NO_THROW(again.LoadFromFile(platform::FromUtf8(target.string())));
+      EXPECT_EQ(Shown(again, 0, 0), "1");
+      EXPECT_EQ(Shown(again, ARow, AColumn), AShows);
+    }
+    std::filesystem::remove(target);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
@@ -49,6 +121,9 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
     int32_t Row, Column;   // a formula cell of the file
     const char* Shows;     // what it shows once loaded
     bool CircularWarning;  // among the warnings shown after the load
+    // A1 and a cell in the last column of many rows: the text formats go to files (SaveToFile),
+    // where their size is bounded, each within the bound or refused.
+    bool TextsToFiles = false;
   } cases[] = {
       {"circular-reference.xlsx", xlsxtest::XLSX(), nullptr, 0, 0, "0", true},
       {"stream-cut-at-96.xls", xlstest::XLS(), "Document is corrupted", 0, 0, nullptr, false},
@@ -62,6 +137,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
        "45000", false},
       {"sheet-clipboard-text-after-edit-shows-name-error.xlsx", xlsxtest::XLSX(), nullptr, 1, 1, "119",
        false},
+      // Blanks without a short form in CSV and TXT: 16,383 a row, 10,000 rows.
+      {"far-right-cell-in-10000-rows.xlsx", xlsxtest::XLSX(), nullptr, 9999, 16383, "10000", false, true},
   };
   const String circular = platform::GetResourceString(sdxErrorCircularMessage);
   for (const auto& test : cases) {
@@ -90,9 +167,14 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
     TdxSpreadSheetTableView* sheet = xlstest::Sheet(book);
     const int64_t rows = int64_t{sheet->Dimensions().Bottom} + 1;
     const int64_t columns = int64_t{sheet->Dimensions().Right} + 1;
-    for (const TdxSpreadSheetCustomFormat* format :
-         {dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
-          dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()}) {
+    std::vector<const TdxSpreadSheetCustomFormat*> texts{
+        dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
+        dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()};
+    if (test.TextsToFiles) {
+      SaveToFilesWithinTheBound(book, test.Row, test.Column, test.Shows);
+      texts.clear();
+    }
+    for (const TdxSpreadSheetCustomFormat* format : texts) {
       SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
       platform::MemoryStream text;
       ASSERT_NO_THROW(book.SaveToStream(text, format));

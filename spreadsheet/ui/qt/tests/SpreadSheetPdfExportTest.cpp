@@ -11,6 +11,10 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/printing/PrintingTexts.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
@@ -238,3 +242,51 @@ TEST(dxSpreadSheetShowPrintPreview, ShowsTheSheetsPagesAndPrintsFromItsButton) {
 }
 
 }  // namespace
+
+// The hostile workbooks of the file formats' tests, read where those tests keep them, exported to
+// PDF as the program exports them: each gives a PDF or the print link's message, the file that was
+// there kept.
+TEST(dxSpreadSheetExportToPdf, HostileWorkbooksPrintOrSayWhyNot) {
+  dxSpreadSheetRegisterXLSXFormats();
+  const struct {
+    const char* File;
+    bool Prints;
+  } cases[] = {
+      {"circular-reference.xlsx", true},
+      {"huge-code-weekday-return-type.xml", true},
+      {"cells-at-a1-and-xfd1048576.xlsx", false},    // the used range: every column of every row
+      {"far-right-cell-in-10000-rows.xlsx", false},  // every column of 10,000 rows
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(u"hostile.pdf"_qs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    QFile data(u"../../../formats/xls/tests/data/"_qs + QString::fromUtf8(c.File));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray bytes = data.readAll();
+    platform::MemoryStream stream;
+    stream.Write(bytes.constData(), bytes.size());
+    stream.Seek(0, platform::SeekOrigin::Begin);
+    TdxSpreadSheet book;
+    if (QString::fromUtf8(c.File).endsWith(u".xml"_qs))
+      book.LoadFromStream(stream, dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>());
+    else
+      book.LoadFromStream(stream);
+    {
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    try {
+      dxSpreadSheetExportToPdf(book, file.toStdU16String());
+      EXPECT_TRUE(c.Prints);
+    } catch (const platform::Exception& e) {
+      EXPECT_FALSE(c.Prints);
+      EXPECT_EQ(e.Message(), platform::GetResourceString(sdxPrintingRangeTooLarge));
+    }
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().startsWith("%PDF"), c.Prints);
+  }
+}

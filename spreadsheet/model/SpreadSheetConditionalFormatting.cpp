@@ -1016,7 +1016,7 @@ TdxSpreadSheetConditionalFormatting::DoRuleRemoved(TdxSpreadSheetCustomCondition
   return rule;
 }
 
-void TdxSpreadSheetConditionalFormatting::SplitAreas(const TRect& AArea) {
+void TdxSpreadSheetConditionalFormatting::SplitAreas(const TRect& AArea, int32_t AGrowingShift) {
   if (FView != nullptr && FView->IsUndoRedoInProgress()) return;
   for (int32_t r = RuleCount() - 1; r >= 0; --r) {
     TdxSpreadSheetCustomConditionalFormattingRule* rule = Rules(r);
@@ -1026,6 +1026,10 @@ void TdxSpreadSheetConditionalFormatting::SplitAreas(const TRect& AArea) {
       const TRect g = areas[k];
       TRect i;
       if (AreaInside(g, AArea) || !dxSpreadSheetIntersects(g, AArea, i)) continue;
+      // Cells inserted inside the area: its part before the insert stays joined to what moves.
+      if (AGrowingShift == 1 && g.Top < AArea.Top) i.Top = g.Top;
+      if (AGrowingShift == 2 && g.Left < AArea.Left) i.Left = g.Left;
+      if (i == g) continue;
       changed = true;
       areas[k] = i;
       for (const TRect& part :

@@ -399,8 +399,10 @@ class TdxSpreadSheetConditionalFormatting : public TdxSpreadSheetCustomCondition
 
   // Areas that cross the border of AArea are cut along it: the part inside stays in its slot,
   // the parts outside are appended (left, right, above, below). Nothing while the history
-  // replays an action.
-  void SplitAreas(const TRect& AArea);
+  // replays an action. AGrowingShift names the way cells inserted at AArea's near edge push
+  // it (0 none, 1 down, 2 right): an area reaching over that edge stays whole there, so that
+  // the shift grows it over the inserted cells.
+  void SplitAreas(const TRect& AArea, int32_t AGrowingShift = 0);
   // The areas meeting AMovableArea follow a shift of its content by (ADeltaX, ADeltaY); with
   // AKeepStart (a delete) a near edge on the region's own edge stays. A rule left without areas
   // goes.

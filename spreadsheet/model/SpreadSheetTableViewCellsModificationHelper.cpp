@@ -873,7 +873,7 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
   // Cell shifts cut the rules' areas at the border of what moves first; whole rows and columns
   // never cut them.
   if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
-    rules.SplitAreas(FMovableArea);
+    rules.SplitAreas(FMovableArea, !insert ? 0 : FIsHorizontalShifting ? 2 : 1);
   rules.ShiftAreas(FMovableArea, dx, dy, !insert);
   AdjustPrintOptions(FView, FMovableArea, dx, dy, !insert);
   switch (FModification) {

@@ -390,10 +390,19 @@ TEST(TdxSpreadSheetTableViewCellsModificationHelper, ConditionalFormattingAreasF
   EXPECT_EQ(RuleAreas(rules), "B1:D10 ");
   book.Book.History().Undo(1);
 
-  // Cells pushed down in column B cut both rules' areas along the column.
+  // Cells pushed down in column B cut both rules' areas along the column; the cells inserted
+  // inside an area join it, as rows inserted inside it do.
   rules.Rules(0)->SetAreas({SheetArea(u"A1:C5")});
   dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"B2:B3"), CM::cmShiftCellsVertically);
-  EXPECT_EQ(RuleAreas(rules), "B4:B7 A1:A5 C1:C5 B1  | B4:B12 C1:C10 B1 ");
+  EXPECT_EQ(RuleAreas(rules), "B1:B7 A1:A5 C1:C5  | B1:B12 C1:C10 ");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(RuleAreas(rules), "A1:C5  | B1:C10 ");
+  // At an area's first row they push it down, and beside it they join nothing.
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"A1:C1"), CM::cmShiftCellsVertically);
+  EXPECT_EQ(RuleAreas(rules), "A2:C6  | B2:C11 ");
+  book.Book.History().Undo(1);
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"C3:D4"), CM::cmShiftCellsHorizontally);
+  EXPECT_EQ(RuleAreas(rules), "A3:E4 A1:C2 A5:C5  | B3:E4 B1:C2 B5:C10 ");
   book.Book.History().Undo(1);
   EXPECT_EQ(RuleAreas(rules), "A1:C5  | B1:C10 ");
 }

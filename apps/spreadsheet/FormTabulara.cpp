@@ -517,27 +517,36 @@ TAction& Find(const TdxActionList& AList) {
 }
 
 // Escape in a value box of the ribbon, or Return on a value not finished (empty): the typing is
-// given up and the keyboard goes back to the sheet, as it does after a value is applied.
+// given up and the keyboard goes back to the sheet, as it does after a value is applied. The keys
+// are watched on the box and on its text field both: a click on the box can leave the focus on the
+// box itself, which hands the keys it does not take to its field past the field's filters.
 class TValueBoxKeys : public QObject {
  public:
-  TValueBoxKeys(QLineEdit& AEdit, std::function<void()> ARevert, std::function<void()> AToSheet)
-      : QObject(&AEdit), FRevert(std::move(ARevert)), FToSheet(std::move(AToSheet)) {
-    AEdit.installEventFilter(this);
+  TValueBoxKeys(QComboBox& ABox, std::function<void()> ARevert, std::function<void()> AToSheet)
+      : QObject(&ABox), FEdit(*ABox.lineEdit()), FRevert(std::move(ARevert)), FToSheet(std::move(AToSheet)) {
+    ABox.installEventFilter(this);
+    FEdit.installEventFilter(this);
   }
 
  protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    if (AEvent->type() != QEvent::KeyPress) return false;
-    auto* edit = static_cast<QLineEdit*>(AWatched);
+  bool eventFilter(QObject* /*AWatched*/, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::ShortcutOverride) return false;
     const int key = static_cast<QKeyEvent*>(AEvent)->key();
-    const bool unfinished = (key == Qt::Key_Return || key == Qt::Key_Enter) && !edit->hasAcceptableInput();
+    const bool unfinished = (key == Qt::Key_Return || key == Qt::Key_Enter) && !FEdit.hasAcceptableInput();
     if (key != Qt::Key_Escape && !unfinished) return false;
+    // The window's shortcuts see a key before the box does: claiming the key here keeps an
+    // Escape of theirs (a cut's marquee, a window's cancel) from taking it.
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+      AEvent->accept();
+      return true;
+    }
     FRevert();
     FToSheet();
     return true;
   }
 
  private:
+  QLineEdit& FEdit;
   std::function<void()> FRevert;
   std::function<void()> FToSheet;
 };
@@ -571,8 +580,7 @@ void TFormTabulara::BindValueBox(QComboBox& ABox, TdxSpreadSheetValueAction& AAc
       ABox.setCurrentText(AToText(AAction.GetValue()));
     };
     connect(ABox.lineEdit(), &QLineEdit::editingFinished, this, showValue);
-    new TValueBoxKeys(*ABox.lineEdit(), showValue,
-                      [this] { FSpreadSheetWidget->setFocus(Qt::OtherFocusReason); });
+    new TValueBoxKeys(ABox, showValue, [this] { FSpreadSheetWidget->setFocus(Qt::OtherFocusReason); });
   }
   AAction.OnChange.Subscribe([&ABox](TdxBasicAction& AChanged) { ABox.setEnabled(AChanged.Enabled()); });
   connect(&ABox, &QComboBox::textActivated, this, [this, &AAction, AToValue](const QString& AText) {

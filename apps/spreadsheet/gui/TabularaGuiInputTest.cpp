@@ -1,8 +1,10 @@
 // What a user of the Russian locale feeds the program, end to end: a CSV exported with dot
 // decimals sums to its amounts, a sort from one cell of a table keeps the totals row and goes by
 // the active column, and a percentage typed with a decimal comma is a number.
+#include <QComboBox>
 #include <QFile>
 #include <QFont>
+#include <QFontComboBox>
 #include <QFontMetrics>
 
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
@@ -193,6 +195,57 @@ TEST_F(TTabularaInputGuiTest, APercentageTypedWithADecimalCommaIsANumber) {
   EXPECT_DOUBLE_EQ(a2Value, 0.12);
   EXPECT_DOUBLE_EQ(a3Value, 0.27);
   EXPECT_TRUE(percentFormats);
+}
+
+// A size typed into the ribbon's font size box and given up with Escape, then the font name box
+// the same way: each time the keyboard goes back to the sheet, so that the letters typed next go
+// into the active cell, whose font stays as it was.
+TEST_F(TTabularaInputGuiTest, EscapeInTheFontBoxesGivesTheKeyboardBackToTheSheet) {
+  const QString file = WriteBook(QStringLiteral("escape.xlsx"),
+                                 [](TdxSpreadSheet& ABook) { ABook.ActiveSheetAsTable()->CreateCell(5, 5); });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  QComboBox* size = nullptr;
+  QFontComboBox* name = layout.Ribbon().findChild<QFontComboBox*>();
+  for (QComboBox* box : layout.Ribbon().findChildren<QComboBox*>())
+    if (box->isEditable() && box->findText(QStringLiteral("72")) >= 0) size = box;
+  ASSERT_NE(size, nullptr);
+  ASSERT_NE(name, nullptr);
+  const auto centre = [&](QWidget* ABox) { return ABox->mapTo(&layout, ABox->rect().center()); };
+  Click(window, CellRect(layout, 0, 0).center());  // A1
+  Click(window, centre(size));
+  Key(window.Id, {QStringLiteral("ctrl+a")});
+  Type(window.Id, QStringLiteral("30"));
+  SaveShot(Shot(window), QStringLiteral("tabulara-escape-typed.png"));
+  Key(window.Id, {QStringLiteral("Escape")});
+  Type(window.Id, QStringLiteral("abc"));
+  SaveShot(Shot(window), QStringLiteral("tabulara-escape-abc.png"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Click(window, centre(name));
+  Key(window.Id, {QStringLiteral("ctrl+a")});
+  Type(window.Id, QStringLiteral("Courier"));
+  Key(window.Id, {QStringLiteral("Escape")});
+  Type(window.Id, QStringLiteral("xyz"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  String a1, a2;
+  int32_t a1Size = 0;
+  String a2Font;
+  EXPECT_TRUE(WaitForSaved(file, [&](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    TdxSpreadSheetCell* first = sheet.GetCell(0, 0);
+    TdxSpreadSheetCell* second = sheet.GetCell(1, 0);
+    a1 = first != nullptr ? first->AsString() : String();
+    a2 = second != nullptr ? second->AsString() : String();
+    a1Size = first != nullptr ? first->Style().Font().Size() : 0;
+    a2Font = second != nullptr ? second->Style().Font().Name() : String();
+    return !a1.empty();
+  })) << "nothing typed reached the sheet";
+  EXPECT_EQ(ToQ(a1).toStdString(), "abc");
+  EXPECT_EQ(ToQ(a2).toStdString(), "xyz");
+  EXPECT_NE(a1Size, 30);
+  EXPECT_EQ(ToQ(a2Font).indexOf(QStringLiteral("Courier")), -1);
 }
 
 }  // namespace

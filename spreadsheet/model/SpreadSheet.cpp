@@ -984,7 +984,12 @@ void TdxCustomSpreadSheet::InternalSaveToStream(platform::Stream& AStream,
 void TdxCustomSpreadSheet::SaveWithFormatSettings(platform::Stream& AStream,
                                                   const TdxSpreadSheetCustomFormat* AFormat,
                                                   const TdxSpreadSheetProgressEvent& AProgress) {
-  for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+  // The cells and items the writers need not see are freed first, a step the history records so
+  // that undo finds the sheet as it left it. Recorded, it is a new undo step that takes the redo
+  // steps away: while there are any, the sheet is written as it stands (the writers pass over
+  // what holds nothing), so that Save As after a run of undos keeps them.
+  if (History().RedoActionCount() == 0)
+    for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
   WithFormatSettings(AFormat, [&] {
     std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
     writer->OnProgress = AProgress;

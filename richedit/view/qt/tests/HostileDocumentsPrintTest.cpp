@@ -4,8 +4,12 @@
 // hostile documents test of the DOC folder loads, lays out and writes (its tests/data).
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -131,8 +135,7 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"ubsan-layout-line-spacing-huge.docx"},
 };
 
-// Each input is a test of its own, so that the test binary's shards share them out.
-class HostileDocumentPrintTest : public ::testing::TestWithParam<THostilePrintInput> {
+class HostileDocumentsPrintTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::EnsureGuiApplication();
@@ -150,31 +153,41 @@ class HostileDocumentPrintTest : public ::testing::TestWithParam<THostilePrintIn
     platform::ReleaseGuiApplication();
   }
 
+  // A server set up as the conversion tool sets one up (the screen's font cache, fields and a
+  // print layout of its own), the file loaded; its model is the one the load made.
+  static TdxDocumentModel& Load(TdxInternalRichEditDocumentServer& AServer, const std::string& AFile) {
+    TdxDocumentModel& model = *AServer.DocumentModel();
+    model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
+    AddDocumentFormatServices(model);
+    AddFieldServices(model);
+    AddLayoutServices(model, PrintMeasurer);
+    AServer.LoadDocument(platform::FromUtf8(AFile));
+    // A load gives the server a model of its own, with the services of the one before.
+    return *AServer.DocumentModel();
+  }
+
   officeinterop::TScratch Scratch{"hostileprint"};
 };
+
+// Each input is a test of its own, so that the test binary's shards share them out.
+class HostileDocumentPrintTest : public HostileDocumentsPrintTest,
+                                 public ::testing::WithParamInterface<THostilePrintInput> {};
 
 TEST_P(HostileDocumentPrintTest, PrintsToPdfAndSavesAsTextDocxAndRtf) {
   const std::string file = std::string(HOSTILE_TEST_DATA) + "/" + GetParam().File;
   ASSERT_TRUE(fs::exists(file)) << file;
-  // The conversion tool's server: the screen's font cache, fields and a print layout of its own.
   TdxInternalRichEditDocumentServer server;
-  TdxDocumentModel& model = *server.DocumentModel();
-  model.SetFontCache(std::make_shared<TdxScreenFontCache>(LayoutUnitDpi(model)));
-  AddDocumentFormatServices(model);
-  AddFieldServices(model);
-  AddLayoutServices(model, PrintMeasurer);
+  TdxDocumentModel* loaded = nullptr;
   try {
-    server.LoadDocument(platform::FromUtf8(file));
+    loaded = &Load(server, file);
   } catch (const std::exception& e) {
     FAIL() << "loading: " << e.what();
   }
-  // A load gives the server a model of its own, with the services of the one before.
-  TdxDocumentModel& loaded = *server.DocumentModel();
   // The print route of the server's backend (ExportDocumentToPdf): the report of the document's
   // print layout, a sheet for each of its pages, drawn into the PDF writer and finished.
   try {
     TdxRichEditDocumentReportLink link;
-    link.Build(loaded);
+    link.Build(*loaded);
     ASSERT_NE(link.Report(), nullptr);
     const size_t pages = link.Report()->Pages().size();
     EXPECT_GT(pages, 0u);
@@ -210,5 +223,44 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// A letter of 2,000 and one of 3,300 points on a sheet of 44 inches, the largest a section takes,
+// in sizes past what the text engine measures (its ascent turns negative past 16,384 pixels) and
+// draws (past 65,535 it gives a font of empty boxes): each prints where the layout sets it, as
+// large as its face makes it. Its box, from the face's outline of H (82 to 641 thousandths of an
+// em across, 688 above the baseline) and ascent (905), half an inch in from the sheet's corner.
+TEST_F(HostileDocumentsPrintTest, LettersOfThousandsOfPointsPrintWhereTheyStand) {
+  if (!pdftools::HavePdfTools() || std::system("command -v pdftocairo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdfinfo and pdftocairo (poppler-utils) are not installed";
+  for (const int points : {2000, 3300}) {
+    SCOPED_TRACE(points);
+    TdxInternalRichEditDocumentServer server;
+    Load(server, std::string(HOSTILE_TEST_DATA) + "/print-docx-letter-" + std::to_string(points) +
+                     "pt-on-44in-sheet.docx");
+    const fs::path pdf = Scratch.Folder / "letter.pdf";
+    server.ExportToPdf(platform::FromUtf8(pdf.string()));
+    EXPECT_EQ(pdftools::Words(pdftools::PageText(pdf, 1)), std::vector<std::string>{"H"});
+    // At 6 pixels an inch, drawn by poppler's cairo backend (its own rasteriser leaves out any
+    // text larger than about 1,450 points).
+    const fs::path picture = Scratch.Folder / "letter";
+    pdftools::RunCommand("pdftocairo -png -gray -singlefile -r 6 " + pdftools::Quoted(pdf) + " " +
+                         pdftools::Quoted(picture) + " 2>/dev/null");
+    const QImage image(QString::fromStdString(picture.string() + ".png"));
+    ASSERT_EQ(image.width(), 264);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    const double em = points / 72.0 * 6;  // pixels
+    const double baseline = 3 + 0.905 * em;
+    EXPECT_NEAR(left, 3 + 0.082 * em, 3);
+    EXPECT_NEAR(right, 3 + 0.641 * em, 3);
+    EXPECT_NEAR(top, baseline - 0.688 * em, 3);
+    EXPECT_NEAR(bottom, baseline, 3);
+  }
+}
 
 }  // namespace hostileprint

@@ -68,6 +68,12 @@ QImage DeviceAt(double ADpi) {
 
 }  // namespace
 
+// The largest size in pixels a font is measured at. The text engine's ascent and descent stop
+// at 16,384 pixels (larger ones come back negative) and past 65,535 it gives a font of empty
+// boxes; larger text is measured at this size and its measures scaled up, which the outlines,
+// measured without hinting, allow.
+constexpr double kMaxMeasuredPixelSize = 8192;
+
 struct Font::Impl {
   Impl(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi)
       : Family(AFamily),
@@ -76,25 +82,28 @@ struct Font::Impl {
         Symbol(IsSymbolFontFamily(AFamily)),
         Device(DeviceAt(ADpi)),
         QtFont(ToQString(ResolveFontFamily(AFamily))) {
-    QtFont.setPointSizeF(APointSize > 0 ? APointSize : 1);
+    const double points = APointSize > 0 ? APointSize : 1;
+    const double pixels = points * ADpi / 72.0;
+    if (pixels > kMaxMeasuredPixelSize && std::isfinite(pixels)) Scale = pixels / kMaxMeasuredPixelSize;
+    QtFont.setPointSizeF(points / Scale);
     QtFont.setBold(ABold);
     QtFont.setItalic(AItalic);
     // Layout wants the outlines' own widths at any size, not widths snapped to screen pixels.
     QtFont.setHintingPreference(QFont::PreferNoHinting);
     QtFont.setKerning(true);
     Measures = std::make_unique<QFontMetricsF>(QtFont, &Device);
-    Metrics.Ascent = Measures->ascent();
-    Metrics.Descent = Measures->descent();
-    Metrics.Leading = Measures->leading();
-    Metrics.LineSpacing = Measures->lineSpacing();
+    Metrics.Ascent = Measures->ascent() * Scale;
+    Metrics.Descent = Measures->descent() * Scale;
+    Metrics.Leading = Measures->leading() * Scale;
+    Metrics.LineSpacing = Measures->lineSpacing() * Scale;
     // The em in pixels at the device's resolution, as the other measures are.
     const double ems = LineHeightInEms(QtFont);
-    Metrics.LineHeight = ems > 0 ? ems * QtFont.pointSizeF() * ADpi / 72.0
+    Metrics.LineHeight = ems > 0 ? ems * QtFont.pointSizeF() * Scale * ADpi / 72.0
                                  : Metrics.Ascent + Metrics.Descent + std::max(0.0, Metrics.Leading);
-    Metrics.UnderlinePosition = Measures->underlinePos();
-    Metrics.LineWidth = Measures->lineWidth();
-    Metrics.StrikeoutPosition = Measures->strikeOutPos();
-    Metrics.AverageCharWidth = Measures->averageCharWidth();
+    Metrics.UnderlinePosition = Measures->underlinePos() * Scale;
+    Metrics.LineWidth = Measures->lineWidth() * Scale;
+    Metrics.StrikeoutPosition = Measures->strikeOutPos() * Scale;
+    Metrics.AverageCharWidth = Measures->averageCharWidth() * Scale;
   }
 
   String Family;
@@ -105,6 +114,8 @@ struct Font::Impl {
   QFont QtFont;
   std::unique_ptr<QFontMetricsF> Measures;
   FontMetrics Metrics;
+  // The measures' factor: 1, or what a font larger than the engine measures is of QtFont.
+  double Scale = 1;
 
   String Shown(const String& AText) const { return Symbol ? MapSymbolFontText(Family, AText) : AText; }
   // The text as the engine takes it; only a symbol font's text is mapped first (no copy otherwise).
@@ -132,7 +143,7 @@ const FontMetrics& Font::Metrics() const { return FImpl->Metrics; }
 
 double Font::TextWidth(const String& AText) const {
   if (AText.empty()) return 0;
-  return FImpl->Measures->horizontalAdvance(FImpl->ShownQString(AText));
+  return FImpl->Measures->horizontalAdvance(FImpl->ShownQString(AText)) * FImpl->Scale;
 }
 
 namespace {
@@ -195,7 +206,8 @@ std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
     const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const int end = static_cast<int>(i + length);
     const double right = line.isValid() ? line.cursorToX(end) : FImpl->Measures->horizontalAdvance(text, end);
-    for (qsizetype k = i; k < i + length; ++k) result[static_cast<size_t>(k)] = CharacterExtent{left, right};
+    for (qsizetype k = i; k < i + length; ++k)
+      result[static_cast<size_t>(k)] = CharacterExtent{left * FImpl->Scale, right * FImpl->Scale};
     left = right;
     i += length;
   }
@@ -237,8 +249,10 @@ std::shared_ptr<const ShapedText> Font::Shape(const String& AText) const {
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e9);
   layout.endLayout();
-  const double width = line.isValid() ? line.naturalTextWidth() : 0;
-  return std::make_shared<QtShapedText>(layout.glyphRuns(), width);
+  const double width = line.isValid() ? line.naturalTextWidth() * FImpl->Scale : 0;
+  // The glyphs of a font measured scaled are of the smaller font: none are kept, and the text is
+  // drawn by its characters at its own size.
+  return std::make_shared<QtShapedText>(FImpl->Scale == 1 ? layout.glyphRuns() : QList<QGlyphRun>(), width);
 }
 
 bool Font::CanDrawCharacter(char32_t ACharacter) const {

@@ -6,6 +6,7 @@
 
 #include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/Math.h"
 #include "platform/core/String.h"
 
 namespace platform {
@@ -68,19 +69,21 @@ class TdxReportItem {
   virtual ~TdxReportItem() = default;
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue) { FBounds = AValue; }
-  void Offset(int32_t ADX, int32_t ADY) {
-    FBounds = {FBounds.Left + ADX, FBounds.Top + ADY, FBounds.Right + ADX, FBounds.Bottom + ADY};
-  }
+  // Held to the int32 range: a cell's content moves by what a hostile layout gives its cell.
+  void Offset(int32_t ADX, int32_t ADY) { FBounds = Moved(FBounds, ADX, ADY); }
   // Draws at AOrigin (the cell's top-left corner on the canvas).
   virtual void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const = 0;
 
  protected:
-  TRect Placed(const TPoint& AOrigin) const {
-    return {FBounds.Left + AOrigin.X, FBounds.Top + AOrigin.Y, FBounds.Right + AOrigin.X,
-            FBounds.Bottom + AOrigin.Y};
-  }
+  TRect Placed(const TPoint& AOrigin) const { return Moved(FBounds, AOrigin.X, AOrigin.Y); }
 
  private:
+  static TRect Moved(const TRect& ABounds, int32_t ADX, int32_t ADY) {
+    using platform::SaturateToInt32;
+    return {SaturateToInt32(int64_t{ABounds.Left} + ADX), SaturateToInt32(int64_t{ABounds.Top} + ADY),
+            SaturateToInt32(int64_t{ABounds.Right} + ADX), SaturateToInt32(int64_t{ABounds.Bottom} + ADY)};
+  }
+
   TRect FBounds;
 };
 

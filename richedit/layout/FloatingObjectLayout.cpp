@@ -479,11 +479,18 @@ TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameShapeBound
 TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectContentBounds(
     const IdxFloatingObjectLocation&, const TdxShape& AShape, const TRect& AShapeBounds) {
   if (!HasOutline(AShape)) return AShapeBounds;
-  const int32_t outline = ToLayoutUnits(AShape.OutlineWidth());
-  return TRect{SaturateToInt32(static_cast<int64_t>(AShapeBounds.Left) + outline),
-               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Top) + outline),
-               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Right) - outline),
-               SaturateToInt32(static_cast<int64_t>(AShapeBounds.Bottom) - outline)};
+  const int64_t outline = ToLayoutUnits(AShape.OutlineWidth());
+  // An outline wider than half the shape leaves no content: it shrinks to the shape's middle
+  // rather than turn inside out (a left edge past the right one, the text set from there on).
+  const auto inside = [outline](int32_t AStart, int32_t AEnd) {
+    const int64_t start = int64_t{AStart} + outline, end = int64_t{AEnd} - outline;
+    if (start <= end) return std::pair{SaturateToInt32(start), SaturateToInt32(end)};
+    const int32_t middle = SaturateToInt32((int64_t{AStart} + AEnd) / 2);
+    return std::pair{middle, middle};
+  };
+  const auto [left, right] = inside(AShapeBounds.Left, AShapeBounds.Right);
+  const auto [top, bottom] = inside(AShapeBounds.Top, AShapeBounds.Bottom);
+  return TRect{left, top, right, bottom};
 }
 
 TRect TdxFloatingObjectSizeController::CalculateActualAbsoluteFloatingObjectBounds(

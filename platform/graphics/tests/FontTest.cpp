@@ -40,6 +40,28 @@ TEST(Font, WidthsScaleWithSizeResolutionAndWeight) {
   EXPECT_GT(platform::Font(u"Liberation Serif", 12, true, false, 96).TextWidth(text), base);
 }
 
+// Text larger than the text engine measures (its ascent turns negative past 16,384 pixels, and
+// past 65,535 it gives a font of empty boxes) measures as the same text at a tenth of the size,
+// ten times over: at 1,440 dots an inch, 120 and 400 points against 1,200 and 4,000.
+TEST(Font, TextPastTheEnginesSizesMeasuresInProportion) {
+  const String text = u"Hello";
+  for (double points : {1200.0, 4000.0}) {
+    SCOPED_TRACE(points);
+    const platform::Font small(u"Liberation Sans", points / 10, false, false, 1440);
+    const platform::Font large(u"Liberation Sans", points, false, false, 1440);
+    const platform::FontMetrics& a = small.Metrics();
+    const platform::FontMetrics& b = large.Metrics();
+    EXPECT_NEAR(b.Ascent, a.Ascent * 10, a.Ascent * 0.01);
+    EXPECT_NEAR(b.Descent, a.Descent * 10, a.Descent * 0.01);
+    EXPECT_NEAR(b.LineHeight, a.LineHeight * 10, a.LineHeight * 0.01);
+    EXPECT_NEAR(b.LineSpacing, a.LineSpacing * 10, a.LineSpacing * 0.01);
+    const double width = small.TextWidth(text);
+    EXPECT_NEAR(large.TextWidth(text), width * 10, width * 0.01);
+    EXPECT_NEAR(large.Shape(text)->Width(), width * 10, width * 0.01);
+    EXPECT_NEAR(large.CharacterExtents(text).back().Right, width * 10, width * 0.01);
+  }
+}
+
 TEST(Font, CharacterExtentsFollowOneAnotherToTheTextsWidth) {
   platform::Font font(u"Liberation Sans", 10, false, false, 300);
   const String text = u"Wave \U0001F600!";  // a surrogate pair in the middle

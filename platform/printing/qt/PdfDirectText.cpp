@@ -104,8 +104,12 @@ int32_t TPdfDirectText::FaceIndex(const QRawFont& AFont) {
 
 int32_t TPdfDirectText::FaceIndexByName(const QRawFont& AFont) {
   // One face of one file: two files that name the same family and style (another version, a
-  // font of the application's own) differ in their header table's checksum and dates.
+  // font of the application's own) differ in their header table's checksum and dates. A font
+  // with no header is no face of a file (the toolkit's font of empty boxes, which a size past
+  // its engines' gives, has no names either), and is left to the toolkit.
+  if (!AFont.isValid()) return -1;
   const QByteArray head = AFont.fontTable("head");
+  if (head.isEmpty()) return -1;
   std::string key = AFont.familyName().toStdString() + '\n' + AFont.styleName().toStdString() + '\n' +
                     std::to_string(AFont.weight()) + '\n' + std::to_string(static_cast<int>(AFont.style())) +
                     '\n' + std::string(head.constData(), static_cast<size_t>(head.size()));

@@ -36,7 +36,8 @@ class TPdfDirectText {
   const QRawFont& MarkFont();
 
   // The face's index among the record's, registered on first use; -1 for a face whose outlines
-  // cannot be embedded (no TrueType outlines), whose runs the toolkit draws.
+  // cannot be embedded (no TrueType outlines) or a font that is no face of a file (invalid, or
+  // without tables), whose runs the toolkit draws.
   int32_t FaceIndex(const QRawFont& AFont);
   // Whether the face can show every one of the glyphs.
   bool Accepts(int32_t AFace, const QList<quint32>& AGlyphs) const;

@@ -60,7 +60,7 @@ TdxReportTextCache::TFont TdxReportTextCache::Font(const TFontKey& AKey) {
   if (FFonts.size() >= MaxFonts) FFonts.clear();
   TFont font;
   font.Font = QFont(ToQString(platform::ResolveFontFamily(AKey.Name)));
-  font.Font.setPixelSize(std::max(1, AKey.PixelSize));
+  font.Font.setPixelSize(std::clamp(AKey.PixelSize, 1, MaxPixelSize));
   font.Font.setBold(AKey.Bold);
   font.Font.setItalic(AKey.Italic);
   font.RawFont = QRawFont::fromFont(font.Font);
@@ -115,7 +115,7 @@ QRawFont TdxReportTextCache::MissingGlyphFont(const std::u32string& ACharacters,
       missing_glyph_font::BuildFont(std::vector<char32_t>(ACharacters.begin(), ACharacters.end()), family));
   if (font.Id >= 0) {
     QFont face(QString::fromStdString(family));
-    face.setPixelSize(std::max(1, APixelSize));
+    face.setPixelSize(std::clamp(APixelSize, 1, MaxPixelSize));
     face.setStyleStrategy(QFont::NoFontMerging);
     font.RawFont = QRawFont::fromFont(face);
     if (font.RawFont.familyName() != QString::fromStdString(family)) font.RawFont = QRawFont();
@@ -338,28 +338,53 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
   if (ARun.Text == nullptr || ARun.Text->empty()) return;
   // Points to report units: the world units of this canvas.
   const double pixels = ARun.SizeInPoints > 0 ? ARun.SizeInPoints * FReportDpi / 72.0 : 1.0;
-  const TdxReportTextCache::TFontKey key{
-      ARun.FontName, std::max(1, static_cast<int32_t>(std::lround(pixels))), ARun.Bold, ARun.Italic};
-  QPainter& painter = FPrintGraphics.Painter();
   const QPointF topLeft(ABounds.Left, ABounds.Top);
+  if (!(pixels > TdxReportTextCache::MaxPixelSize)) {
+    const TdxReportTextCache::TFontKey key{
+        ARun.FontName, std::max(1, static_cast<int32_t>(std::lround(pixels))), ARun.Bold, ARun.Italic};
+    DrawTextRunAt(ARun, key, 1.0, AColor, topLeft);
+    return;
+  }
+  // Larger text is set at the largest size the cache makes and drawn scaled up from its top left.
+  const double scale = std::isfinite(pixels) ? pixels / TdxReportTextCache::MaxPixelSize : 1.0;
+  const TdxReportTextCache::TFontKey key{ARun.FontName, TdxReportTextCache::MaxPixelSize, ARun.Bold,
+                                         ARun.Italic};
+  QPainter& painter = FPrintGraphics.Painter();
+  painter.save();
+  painter.translate(topLeft);
+  painter.scale(scale, scale);
+  try {
+    DrawTextRunAt(ARun, key, scale, AColor, QPointF());
+  } catch (...) {
+    painter.restore();
+    throw;
+  }
+  painter.restore();
+}
+
+void TdxReportPrintCanvas::DrawTextRunAt(const platform::CanvasTextRun& ARun,
+                                         const TdxReportTextCache::TFontKey& AKey, double AScale,
+                                         uint32_t AColor, const QPointF& ATopLeft) {
+  QPainter& painter = FPrintGraphics.Painter();
   if (ARun.Glyphs != nullptr && ARun.Advances != nullptr && ARun.GlyphCount > 0) {
-    const QRawFont raw = FCache->Font(key).RawFont;
+    const QRawFont raw = FCache->Font(AKey).RawFont;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(static_cast<qsizetype>(ARun.GlyphCount));
     positions.reserve(static_cast<qsizetype>(ARun.GlyphCount));
+    // The advances are the report's units; the painter's are AScale of them.
     double x = 0;
     for (size_t i = 0; i < ARun.GlyphCount; ++i) {
       indexes.push_back(ARun.Glyphs[i]);
-      positions.push_back(QPointF(x, 0));
+      positions.push_back(QPointF(x / AScale, 0));
       x += ARun.Advances[i];
     }
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    const QPointF baseline = topLeft + QPointF(0, raw.ascent());
-    if (RecordRuns(key, {run}, baseline, AColor, *ARun.Text)) return;
+    const QPointF baseline = ATopLeft + QPointF(0, raw.ascent());
+    if (RecordRuns(AKey, {run}, baseline, AColor, *ARun.Text)) return;
     FGroupOpen = false;
     // Only the pen changes; the painter's state is otherwise left as it was.
     const QPen pen = painter.pen();
@@ -367,17 +392,17 @@ void TdxReportPrintCanvas::DrawTextRun(const platform::CanvasTextRun& ARun, uint
     painter.drawGlyphRun(baseline, run);
     painter.setPen(pen);
   } else {
-    const QList<QGlyphRun> runs = FCache->Shaped(key, *ARun.Text);
+    const QList<QGlyphRun> runs = FCache->Shaped(AKey, *ARun.Text);
     // The characters the glyphs show: a symbol font's codes were shaped as those.
-    const bool symbol = FDirectText != nullptr && platform::IsSymbolFontFamily(key.Name);
-    if (RecordRuns(key, runs, topLeft, AColor,
-                   symbol ? platform::MapSymbolFontText(key.Name, *ARun.Text) : *ARun.Text))
+    const bool symbol = FDirectText != nullptr && platform::IsSymbolFontFamily(AKey.Name);
+    if (RecordRuns(AKey, runs, ATopLeft, AColor,
+                   symbol ? platform::MapSymbolFontText(AKey.Name, *ARun.Text) : *ARun.Text))
       return;
     FGroupOpen = false;
     const QPen pen = painter.pen();
     painter.setPen(ToColor(AColor));
-    for (const QGlyphRun& run : runs) painter.drawGlyphRun(topLeft, run);
-    DrawMissingGlyphs(key, *ARun.Text, runs, topLeft);
+    for (const QGlyphRun& run : runs) painter.drawGlyphRun(ATopLeft, run);
+    DrawMissingGlyphs(AKey, *ARun.Text, runs, ATopLeft);
     painter.setPen(pen);
   }
 }

@@ -25,11 +25,14 @@ class QPagedPaintDevice;
 // The fonts and shaped texts of the bricks of one report, kept across its pages: a document
 // repeats a few fonts and many words, and shaping a word again for every brick costs more than
 // drawing it. Bounded: past MaxShapedTexts entries the shaped texts start afresh, past MaxFonts
-// fonts the fonts do (a document may name any number of fonts and sizes).
+// fonts the fonts do (a document may name any number of fonts and sizes). Its fonts are at most
+// MaxPixelSize pixels (a larger key is made at that size): the toolkit's font engines take up to
+// 65535, and answer a larger size with a font of empty boxes that has no face, names or tables.
 class TdxReportTextCache {
  public:
   static constexpr size_t MaxShapedTexts = 16384;
   static constexpr size_t MaxFonts = 512;
+  static constexpr int32_t MaxPixelSize = 16384;
 
   struct TFontKey {
     String Name;
@@ -85,7 +88,8 @@ class TdxReportTextCache {
 
 // The canvas of a printed or exported sheet: text goes out as glyph runs, so that a PDF keeps
 // it as text (searchable, extractable). A run with measured glyphs draws them with their
-// advances; a run without is shaped here, so no text is ever left off the paper.
+// advances; a run without is shaped here, so no text is ever left off the paper. Text larger
+// than the cache's fonts is set in the largest and drawn scaled up.
 class TdxReportPrintCanvas : public platform::QtCanvas {
  public:
   // AReportDpi: the report's units per inch, which font sizes in points are scaled by. ACache:
@@ -137,6 +141,10 @@ class TdxReportPrintCanvas : public platform::QtCanvas {
                          const QList<QGlyphRun>& ARuns, const QPointF& ATopLeft);
   // The runs at AOrigin handed to the record; false, and nothing recorded, where one of them is
   // not in a face it embeds as the painter would draw it, or the colour is not opaque.
+  // The run in the font of AKey with its top left at ATopLeft, the painter's units being AScale
+  // of the report's.
+  void DrawTextRunAt(const platform::CanvasTextRun& ARun, const TdxReportTextCache::TFontKey& AKey,
+                     double AScale, uint32_t AColor, const QPointF& ATopLeft);
   bool RecordRuns(const TdxReportTextCache::TFontKey& AKey, const QList<QGlyphRun>& ARuns,
                   const QPointF& AOrigin, uint32_t AColor, const String& AText);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -117,4 +118,30 @@ TEST(TdxOfficeTextBrick, GlyphWidthsFollowARescaleAndPlainTextClearsThem) {
   brick.SetText(u"abc");
   EXPECT_FALSE(brick.HasText());
   EXPECT_TRUE(brick.GlyphWidths().empty());
+}
+
+namespace {
+
+// An item that shows where it would be drawn.
+class TPlacedItem : public TdxReportItem {
+ public:
+  using TdxReportItem::Placed;
+  void Draw(const TdxReportDrawContext&, const TPoint&) const override {}
+};
+
+}  // namespace
+
+// A cell's content moved by what a hostile layout gives its cell stops at the ends of the range,
+// in the report and where it is drawn.
+TEST(TdxReportItem, ContentMovedPastTheRangeStopsAtItsEnds) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  TdxOfficeBrick cell;
+  auto* item = cell.AddDataItem(std::make_unique<TPlacedItem>());
+  item->SetBounds({1716, -10, 1800, 20});
+  cell.OffsetContent(kMax - 1440, kMin + 5);
+  EXPECT_EQ(item->Bounds(), (TRect{kMax, kMin, kMax, kMin + 25}));
+  item->SetBounds({-100, 10, 100, 20});
+  EXPECT_EQ(item->Placed({kMin + 50, kMax - 15}), (TRect{kMin, kMax - 5, kMin + 150, kMax}));
+  EXPECT_EQ(item->Placed({7, -3}), (TRect{-93, 7, 107, 17}));
 }

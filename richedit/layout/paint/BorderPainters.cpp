@@ -53,8 +53,8 @@ TPointF TdxTableCornerPainter::GetCornerSnappedPoint(IdxPainterWrapper& APainter
   const auto width = static_cast<float>(ACorner.Width());
   const auto height = static_cast<float>(ACorner.Height());
   // Half the size, an odd size rounding the half up, so that a line is centred on its crossing.
-  const float hw = static_cast<float>(ACorner.Width() + ACorner.Width() % 2) / 2;
-  const float hh = static_cast<float>(ACorner.Height() + ACorner.Height() % 2) / 2;
+  const float hw = static_cast<float>(int64_t{ACorner.Width()} + ACorner.Width() % 2) / 2;
+  const float hh = static_cast<float>(int64_t{ACorner.Height()} + ACorner.Height() % 2) / 2;
   using K = TdxCornerViewInfoType;
   TPointF point;
   switch (ACorner.CornerType()) {

@@ -367,6 +367,30 @@ TEST_F(TdxFloatingObjectLayoutTest, AnOutlineGrowsATextBoxInHeightOnlyAndAPictur
   EXPECT_EQ(anchor.ActualSizeBounds(), (TRect{0, 10, 1000, 510}));
 }
 
+// An outline wider than half a text box leaves it no content: the content shrinks to the box's
+// middle rather than turn inside out, where its text would be set from its right edge on (or,
+// for a border of 2^32 pixels, from the end of the range).
+TEST_F(TdxFloatingObjectLayoutTest, AnOutlineWiderThanHalfATextBoxLeavesAnEmptyContentInItsMiddle) {
+  TdxFloatingObjectAnchorRun* run = Main().InsertFloatingObjectAnchor(0);
+  run->FloatingObjectProperties()->SetActualSize(TSize{1000, 500});
+  run->Shape()->SetOutlineColor(0xFF000000);
+  run->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(
+      run, std::make_unique<TdxTextBoxContentType>(&Model)));
+  TdxFloatingObjectAnchorBox anchor;
+  anchor.SetFloatingObjectRun(run);
+  TdxFloatingObjectSizeController controller(&Main());
+  run->Shape()->SetOutlineWidth(600);
+  controller.UpdateFloatingObjectBox(anchor);
+  EXPECT_EQ(anchor.ShapeBounds(), (TRect{0, 0, 1000, 1100}));
+  EXPECT_EQ(anchor.ContentBounds(), (TRect{500, 550, 500, 550}));
+  run->Shape()->SetOutlineWidth(INT32_MAX);
+  controller.UpdateFloatingObjectBox(anchor);
+  const TRect content = anchor.ContentBounds();
+  EXPECT_EQ(content.Left, 500);
+  EXPECT_EQ(content.Right, 500);
+  EXPECT_EQ(content.Top, content.Bottom);
+}
+
 namespace {
 
 // Positions against one page, as the rows controller's page controller would give it.

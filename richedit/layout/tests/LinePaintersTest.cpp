@@ -197,4 +197,23 @@ TEST(TdxTableBorderPainter, VerticalBordersAreCentredOnlyAtNormalAndOuterCorners
   EXPECT_EQ(painter.Recorder.Calls()[0].Left, 100);
 }
 
+// A corner as large as a hostile border makes it (past 32 bits) is placed from the largest
+// size the layout counts: half of it back from a centred crossing, all of it from an end.
+TEST(TdxTableBorderPainter, ACornerPastTheRangeIsPlacedFromItsEnd) {
+  TdxRecordingLayoutPainter painter;
+  TdxTestPainterWrapper wrapper(painter);
+  TdxBorderInfo border;
+  border.SetStyle(TdxBorderLineStyle::Single);
+  TdxSingleLineCornerViewInfo centred(&border, &border, &border, &border, 3e9f, 3e9f,
+                                      TdxCornerViewInfoType::InnerNormal);
+  EXPECT_EQ(centred.Width(), INT32_MAX);
+  EXPECT_EQ(centred.Height(), INT32_MAX);
+  EXPECT_EQ(TdxTableCornerPainter::GetCornerSnappedPoint(wrapper, centred, 0, 0),
+            (TPointF{-1073741824.0f, -1073741824.0f}));
+  TdxSingleLineCornerViewInfo end(&border, &border, &border, &border, 3e9f, 3e9f,
+                                  TdxCornerViewInfoType::InnerBottomRight);
+  EXPECT_EQ(TdxTableCornerPainter::GetCornerSnappedPoint(wrapper, end, 0, 0),
+            (TPointF{-2147483647.0f, -2147483647.0f}));
+}
+
 }  // namespace

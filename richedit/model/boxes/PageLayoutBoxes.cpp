@@ -306,10 +306,11 @@ TRect TdxFloatingObjectBox::GetTextBoxContentBounds() const {
   TRect result;
   result.Left = platform::SaturateToInt32(FContentBounds.Left + left);
   result.Top = platform::SaturateToInt32(FContentBounds.Top + top);
-  result.Right = platform::SaturateToInt32(
-      result.Left + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Width()) - left - right, 4));
-  result.Bottom = platform::SaturateToInt32(
-      result.Top + std::max<int64_t>(static_cast<int64_t>(FContentBounds.Height()) - top - bottom, 1));
+  // The box's own size in 64 bits too: a hostile frame's edges lie at the ends of the range.
+  const int64_t width = int64_t{FContentBounds.Right} - FContentBounds.Left;
+  const int64_t height = int64_t{FContentBounds.Bottom} - FContentBounds.Top;
+  result.Right = platform::SaturateToInt32(result.Left + std::max<int64_t>(width - left - right, 4));
+  result.Bottom = platform::SaturateToInt32(result.Top + std::max<int64_t>(height - top - bottom, 1));
   return result;
 }
 

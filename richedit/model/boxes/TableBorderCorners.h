@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/AlphaColor.h"
+#include "platform/core/Math.h"
 
 class IdxDocumentLayoutExporter;
 class TdxBorderInfo;
@@ -44,8 +45,9 @@ class TdxCornerViewInfoBase {
   void SetWidthF(float AValue) { FWidthF = AValue; }
   float HeightF() const { return FHeightF; }
   void SetHeightF(float AValue) { FHeightF = AValue; }
-  int32_t Width() const { return static_cast<int32_t>(FWidthF); }
-  int32_t Height() const { return static_cast<int32_t>(FHeightF); }
+  // Cut toward zero, held to the int32 range: a border's width comes from the file.
+  int32_t Width() const { return platform::TruncToInt32(FWidthF); }
+  int32_t Height() const { return platform::TruncToInt32(FHeightF); }
   TdxCornerViewInfoType CornerType() const { return FCornerType; }
   void SetCornerType(TdxCornerViewInfoType AValue) { FCornerType = AValue; }
   const TdxCornerPattern& Pattern() const { return FPattern; }

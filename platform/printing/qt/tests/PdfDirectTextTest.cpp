@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -207,4 +209,17 @@ TEST_F(PdfDirectTextTest, AFileWithoutTheMarksRaisesTheError) {
                platform::IOException);
   // With its own file the record finishes.
   EXPECT_NO_THROW(FinishPdfDetails(withMarks, sizes, &record));
+}
+
+// A font that is no face of a file is left to the toolkit, not read: an invalid font, and the
+// font of empty boxes the toolkit gives for a size past its engines' (which has no names).
+TEST_F(PdfDirectTextTest, AFontThatIsNoFaceOfAFileIsLeftToTheToolkit) {
+  TPdfDirectText record;
+  QFont huge("Liberation Sans");
+  huge.setPixelSize(70000);
+  QFont plain("Liberation Sans");
+  plain.setPixelSize(50);
+  EXPECT_EQ(record.FaceIndex(QRawFont()), -1);
+  EXPECT_EQ(record.FaceIndex(QRawFont::fromFont(huge)), -1);
+  EXPECT_EQ(record.FaceIndex(QRawFont::fromFont(plain)), 0);
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
 #include <QPrinter>
 #include <QRawFont>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -257,5 +262,103 @@ TEST_F(ReportPrinterTest, APrinterPrintsOnlyItsRangeOfPages) {
     for (size_t i = 0; i < c.Texts.size(); ++i)
       EXPECT_EQ(pdftools::Words(pdftools::PageText(file, static_cast<int>(i) + 1)),
                 std::vector<std::string>{c.Texts[i]});
+  }
+}
+
+namespace {
+
+// Where a picture of grey pixels has ink (darker than mid grey): its box in pixels, empty where none.
+struct TInkBox {
+  int Left = -1, Top = -1, Right = -1, Bottom = -1;
+  bool Empty() const { return Left < 0; }
+};
+template <typename TGrey>
+TInkBox InkBox(int AWidth, int AHeight, TGrey AGrey) {
+  TInkBox box;
+  for (int y = 0; y < AHeight; ++y)
+    for (int x = 0; x < AWidth; ++x)
+      if (AGrey(x, y) < 128) {
+        if (box.Empty()) box = {x, y, x, y};
+        box.Left = std::min(box.Left, x);
+        box.Right = std::max(box.Right, x);
+        box.Top = std::min(box.Top, y);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+  return box;
+}
+
+}  // namespace
+
+// Text larger than the toolkit's font engines make (they answer with a font of empty boxes) still
+// prints, exported and in the preview: the same letter at 4,000 points stands where, and as large
+// as, five times the letter at 800 points. Shaped and measured runs alike; the PDF keeps the text.
+TEST_F(ReportPrinterTest, TextLargerThanTheFontEnginesMakePrintsScaledUp) {
+  // A document's report: 1440 units to the inch, a sheet of 100 inches square.
+  constexpr int32_t kDpi = 1440;
+  constexpr int32_t kSide = 100 * kDpi;
+  TdxPrinterPage sheet(TdxPrinterPageUnits::Inches);
+  sheet.SetPageSize({100000, 100000});
+  const auto measured = [](double ASizeInPoints) {
+    // The glyph and its advance as the layout measures them, at the report's size.
+    QFont qfont("Liberation Sans");
+    qfont.setPixelSize(1000);
+    const QRawFont raw = QRawFont::fromFont(qfont);
+    const QList<quint32> glyphs = raw.glyphIndexesForString("HH");
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    const double scale = ASizeInPoints * kDpi / 72.0 / 1000.0;
+    return std::make_pair(std::vector<uint16_t>(glyphs.begin(), glyphs.end()),
+                          std::vector<int32_t>{static_cast<int32_t>(std::lround(advances[0].x() * scale)),
+                                               static_cast<int32_t>(std::lround(advances[1].x() * scale))});
+  };
+  for (bool measuredRun : {false, true}) {
+    SCOPED_TRACE(measuredRun ? "measured" : "shaped");
+    TdxPrintingReport report;
+    for (float size : {800.0f, 4000.0f}) {
+      const int32_t font = report.AddFont({u"Liberation Sans", 0xFF000000, size, false, false});
+      TdxOfficeBrick* page = report.AddPage({0, 0, kSide, kSide});
+      TdxOfficeTextBrick* text = AddText(*page, font, u"HH", kDpi);
+      text->SetBounds({kDpi, kDpi, kSide, kSide});
+      if (measuredRun) {
+        const auto [glyphs, widths] = measured(size);
+        text->SetText(u"HH", glyphs.data(), 2, widths.data());
+      }
+    }
+    // At 3 pixels an inch both ways: the preview's picture, and the PDF as poppler draws it.
+    std::vector<TInkBox> boxes;
+    for (int32_t page = 0; page < 2; ++page) {
+      const QImage image = ReportPageImage(report, page, kDpi, 3);
+      boxes.push_back(
+          InkBox(image.width(), image.height(), [&](int x, int y) { return qGray(image.pixel(x, y)); }));
+    }
+    const std::vector<uint8_t> pdf = ReportToPdf(report, {sheet, sheet}, kDpi);
+    // Drawn by poppler's cairo backend: its own rasteriser leaves out any text larger than about
+    // 1,450 points, however the file sets it.
+    if (pdftools::HavePdfTools() && std::system("command -v pdftocairo >/dev/null 2>&1") == 0) {
+      const fs::path file = Save(pdf);
+      for (int page = 1; page <= 2; ++page) {
+        const fs::path picture = Scratch.Folder / ("page" + std::to_string(page));
+        pdftools::RunCommand("pdftocairo -png -gray -singlefile -r 3 -f " + std::to_string(page) + " -l " +
+                             std::to_string(page) + " " + pdftools::Quoted(file) + " " +
+                             pdftools::Quoted(picture) + " 2>/dev/null");
+        const QImage image(QString::fromStdString(picture.string() + ".png"));
+        ASSERT_EQ(image.width(), 300);
+        boxes.push_back(
+            InkBox(image.width(), image.height(), [&](int x, int y) { return qGray(image.pixel(x, y)); }));
+        EXPECT_EQ(pdftools::Words(pdftools::PageText(file, page)), std::vector<std::string>{"HH"});
+      }
+    }
+    for (size_t i = 0; i + 1 < boxes.size(); i += 2) {
+      SCOPED_TRACE(i == 0 ? "preview" : "pdf");
+      const TInkBox& small = boxes[i];
+      const TInkBox& large = boxes[i + 1];
+      ASSERT_FALSE(small.Empty());
+      ASSERT_FALSE(large.Empty());
+      // From the brick's corner, an inch (3 pixels) in: the ink five times as far and as large.
+      EXPECT_NEAR(large.Left - 3, (small.Left - 3) * 5, 6);
+      EXPECT_NEAR(large.Top - 3, (small.Top - 3) * 5, 6);
+      EXPECT_NEAR(large.Right - 3, (small.Right - 3) * 5, 6);
+      EXPECT_NEAR(large.Bottom - 3, (small.Bottom - 3) * 5, 6);
+      EXPECT_GT(large.Right - large.Left, 60);  // two letters, each about 40 inches wide
+    }
   }
 }

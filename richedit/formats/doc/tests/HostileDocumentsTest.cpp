@@ -216,6 +216,17 @@ const THostileInput HostileInputs[] = {
     // paragraph of a million characters over 200 pages (measured again for each page).
     {"slow-header-floating-object-docvariable-200-fields-21-pages.rtf", TFormat::Rtf},
     {"slow-header-text-paragraph-1000000-chars-200-pages.rtf", TFormat::Rtf, "", true, "", false},
+    // What once ended or overflowed the print path: text of 3,500 and 5,000 points (HTML, DOCX,
+    // our own DOCX and our DOC of it), a line spacing at the end of its range, a cell padding
+    // that moved the cell's text past 32 bits (its last row continues a merge alone), a table
+    // border corner of 2^31 units. The hostile documents print test of the views prints them.
+    {"crash-print-pdf-html-font-size-3500pt.html", TFormat::Html},
+    {"crash-print-pdf-docx-font-size-3500pt.docx", TFormat::OpenXml},
+    {"crash-print-pdf-docx-own-copy-font-size-5000pt.docx", TFormat::OpenXml},
+    {"crash-print-pdf-doc-own-copy-font-size-5000pt.doc", TFormat::Doc},
+    {"ubsan-layout-line-spacing-huge.docx", TFormat::OpenXml},
+    {"ubsan-print-rtf-cell-padding-huge-offset-overflow.rtf", TFormat::Rtf, "", false},
+    {"ubsan-print-docx-table-border-corner-height-cast.docx", TFormat::OpenXml},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

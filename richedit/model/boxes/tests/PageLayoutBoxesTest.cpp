@@ -64,6 +64,22 @@ TEST(TdxPageLayoutBoxes, TextBoxContentBoundsKeepAMinimumSize) {
   EXPECT_EQ(inner.Height(), 1);
 }
 
+// A box whose edges lie at the ends of the range (a frame of a hostile border) keeps its inner
+// rectangle in the range: its size, past 32 bits, is taken in 64.
+TEST(TdxPageLayoutBoxes, TextBoxContentBoundsOfABoxAcrossTheRangeStayInIt) {
+  const TRect wide{INT_MIN + 10, INT_MIN + 20, INT_MAX - 10, INT_MAX - 20};
+  TPageBoxesFloating floating(wide);
+  auto textBox = std::make_unique<TdxTextBoxContentType>(&floating.Model);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(floating.Anchor, std::move(textBox));
+  TdxTextBoxProperties& margins = *content->TextBoxProperties();
+  floating.Anchor->SetContent(std::move(content));
+  margins.SetLeftMargin(0);
+  margins.SetRightMargin(0);
+  margins.SetTopMargin(0);
+  margins.SetBottomMargin(0);
+  EXPECT_EQ(floating.Box.GetTextBoxContentBounds(), wide);
+}
+
 TEST(TdxPageLayoutBoxes, FloatingObjectsPlacedByAlignmentStayWhenTheColumnMoves) {
   TPageBoxesFloating floating(TRect{0, 100, 50, 150});
   floating.Box.MoveVertically(10);

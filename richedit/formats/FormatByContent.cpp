@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
@@ -42,14 +44,15 @@ std::string MarkupStart(std::string_view AHead) {
   return result;
 }
 
+// A page's declaration, or one of the tags a page starts with, its name ended there ("<header"
+// or "<bodyx" is no such tag).
 bool IsHtmlStart(const std::string& AStart) {
-  for (const std::string_view tag : {"<!doctype html", "<html", "<head", "<body", "<meta", "<title"})
-    if (AStart.compare(0, tag.size(), tag) == 0) {
-      // The tag's name ends there: "<header" or "<bodyx" is not the tag.
-      const char next = AStart.size() > tag.size() ? AStart[tag.size()] : '\0';
-      if (tag.front() == '<' && tag[1] == '!') return true;
-      if (next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next))) return true;
-    }
+  if (AStart.starts_with("<!doctype html")) return true;
+  for (const std::string_view tag : {"<html", "<head", "<body", "<meta", "<title"}) {
+    if (!AStart.starts_with(tag)) continue;
+    const char next = AStart.size() > tag.size() ? AStart[tag.size()] : '\0';
+    if (next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next))) return true;
+  }
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
@@ -167,6 +168,43 @@ TEST_F(TVellumoFileFlowTest, ARenamedDocumentOpensByItsContent) {
   EXPECT_EQ(Messages[0], QStringLiteral("Не удалось открыть документ \"broken.doc\".\n\n"
                                         "Файл повреждён или не является составным документом (DOC, XLS)."));
   EXPECT_EQ(VellumoDocumentText(*Form->RichEdit().DocumentModel()), u"Renamed words");
+}
+
+// Every refusal of a file that holds no document the program reads is worded in Russian after the
+// line that names the file: the reader's own words, whatever the file's name promised.
+TEST_F(TVellumoFileFlowTest, EveryRefusalOfADamagedFileIsInRussian) {
+  const auto write = [&](const char* AName, const QByteArray& ABytes) {
+    const QString path = Scratch.filePath(QString::fromUtf8(AName));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ABytes);
+    return path;
+  };
+  QByteArray compound(4096, '\0');
+  compound.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+  const QString files[] = {
+      write("noise.doc", QByteArray(4000, 'x')),
+      write("noise.docx", QByteArray(4000, 'x')),
+      write("cut.docx", QByteArray("PK\x03\x04 cut short", 18)),
+      write("broken-compound.doc", compound),
+      write("broken-compound.docx", compound),
+      write("empty.doc", QByteArray()),
+      write("empty.docx", QByteArray()),
+  };
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    Messages.clear();
+    EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(path)));
+    ASSERT_EQ(Messages.size(), 1);
+    const QString head =
+        QStringLiteral("Не удалось открыть документ \"%1\".\n\n").arg(QFileInfo(path).fileName());
+    ASSERT_TRUE(Messages[0].startsWith(head)) << Messages[0].toStdString();
+    // The reason, format names (DOC, DOCX) aside, has no Latin letter.
+    QString reason = Messages[0].mid(head.size());
+    reason.remove(QRegularExpression(QStringLiteral("\\b[A-Z]{3,4}\\b")));
+    EXPECT_TRUE(reason.contains(QRegularExpression(QStringLiteral("[а-я]")))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason.toStdString();
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -1022,7 +1021,7 @@ bool TFormVellumo::OpenRecentDocument(const String& APath) {
   return LoadDocumentFromFile(APath);
 }
 
-bool TFormVellumo::ReplaceDocument(const std::function<void()>& ALoad) {
+bool TFormVellumo::ReplaceDocument(const std::function<void()>& ALoad, const QString& AFailureText) {
   // A reader that fails leaves the control the document it had; so are the backups.
   const bool loaded = FFlow.Run(
       [&] {
@@ -1031,7 +1030,7 @@ bool TFormVellumo::ReplaceDocument(const std::function<void()>& ALoad) {
         ALoad();
       },
       // A document given up at its password prompt did not open, and the window says so.
-      VellumoText(sVellumoLoadFailed), TDocumentFlow::TCancelledPrompt::Reported);
+      AFailureText, TDocumentFlow::TCancelledPrompt::Reported);
   if (!loaded) return false;
   // The document that was open is gone without being saved.
   FlushChangeCount();
@@ -1040,7 +1039,11 @@ bool TFormVellumo::ReplaceDocument(const std::function<void()>& ALoad) {
 }
 
 bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
-  if (!ReplaceDocument([&] { FRichEdit->LoadDocument(APath, TdxRichEditDocumentFormat::Undefined); }))
+  // The message names the file: a refusal of the reader's own (a pipe, a damaged file) may not.
+  const String name = dxFromQString(QFileInfo(dxToQString(APath)).fileName());
+  if (!ReplaceDocument(
+          [&] { FRichEdit->LoadDocument(APath, TdxRichEditDocumentFormat::Undefined); },
+          dxToQString(platform::Format(platform::GetResourceString(sVellumoFileLoadFailed), {name}))))
     return false;
   FRecoveredDocument = false;
   DocumentLoaded(APath);
@@ -1049,14 +1052,20 @@ bool TFormVellumo::LoadDocumentFromFile(const String& APath) {
 }
 
 bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
-  QFile file(APath);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // A backup holds one document: a file larger than the stream's limit is no backup of ours.
-  if (file.size() > platform::MemoryStream::MaxSize) return false;
-  const QByteArray bytes = file.readAll();
-  platform::MemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  // Read as every other file is (nothing that is no regular file is waited for); a backup holds
+  // one document: a file larger than the stream's limit is no backup of ours.
+  platform::MemoryStream stream;
+  try {
+    platform::FileStream file(dxFromQString(APath), platform::FileMode::OpenRead);
+    if (file.Size() > platform::MemoryStream::MaxSize) return false;
+    stream.CopyFrom(file, 0);
+  } catch (const platform::IOException&) {
+    return false;
+  }
+  stream.SetPosition(0);
   if (!ReplaceDocument(
-          [&] { FRichEdit->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml); }))
+          [&] { FRichEdit->InnerControl()->LoadDocument(stream, TdxRichEditDocumentFormat::OpenXml); },
+          VellumoText(sVellumoLoadFailed)))
     return false;
   fCurrentFilePath.clear();
   if (TdxDocumentModel* model = FRichEdit->DocumentModel())

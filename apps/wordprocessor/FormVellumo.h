@@ -370,9 +370,9 @@ class TFormVellumo : public QMainWindow {
   void FlushChangeCount();
   void DocumentSaved(const String& APath);
   bool SaveTo(const String& APath);
-  // Runs a reader that replaces the document (its failure shown, the document kept); true when
-  // it loaded, and then the backups of the document it replaced are gone.
-  bool ReplaceDocument(const std::function<void()>& ALoad);
+  // Runs a reader that replaces the document (its failure shown after AFailureText, the document
+  // kept); true when it loaded, and then the backups of the document it replaced are gone.
+  bool ReplaceDocument(const std::function<void()>& ALoad, const QString& AFailureText);
   std::vector<uint8_t> TakeDocumentImage() const;
   void Message(const QString& AText, QMessageBox::Icon AIcon);
 

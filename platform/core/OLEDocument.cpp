@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/CoreTexts.h"
+#include "platform/core/Localizer.h"
+
 using platform::MemoryStream;
 using platform::SeekOrigin;
 
@@ -49,9 +52,16 @@ bool IsStreamLike(EntryType AType) {
   return AType == EntryType::ET_STREAM || AType == EntryType::ET_PROPERTY || AType == EntryType::ET_LOCKBYTES;
 }
 
+String InvalidOLEDocumentText() {
+  platform::RegisterCoreTexts();
+  return platform::GetResourceString(sCoreInvalidOLEDocument);
+}
+
 }  // namespace
 
-EdxOLEDocument::EdxOLEDocument() : platform::Exception(u"The stream is not valid OLE Document.") {}
+// A file the user opened reaches here when it is damaged or of another kind: the message is the
+// user's to read, in the interface's language.
+EdxOLEDocument::EdxOLEDocument() : platform::Exception(InvalidOLEDocumentText()) {}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -30,6 +30,21 @@ String ErrnoText(int AError) { return FromUtf8(std::strerror(AError)); }
   throw IOException(GetResourceString(AWhat) + u" \"" + AFileName + u"\". " + ErrnoText(AError));
 }
 
+// A path that names a folder, a named pipe, a socket or a device, which no reader or writer of
+// ours may open or replace: the message says which it is.
+[[noreturn]] void ThrowNotAFile(const String& AFileName, mode_t AMode,
+                                const ResourceString& AWhat = sCoreNotAFile) {
+  RegisterCoreTexts();
+  const ResourceString* kind = &sCoreKindDevice;
+  if (S_ISDIR(AMode))
+    kind = &sCoreKindFolder;
+  else if (S_ISFIFO(AMode))
+    kind = &sCoreKindPipe;
+  else if (S_ISSOCK(AMode))
+    kind = &sCoreKindSocket;
+  throw IOException(Format(GetResourceString(AWhat), {AFileName, GetResourceString(*kind)}));
+}
+
 // The POSIX name of a file; a NUL inside would silently cut the name short, so it is refused.
 std::string NativePath(const ResourceString& AWhat, const String& AFileName) {
   if (AFileName.empty() || AFileName.find(u'\0') != String::npos) ThrowFileError(AWhat, AFileName, EINVAL);
@@ -149,16 +164,40 @@ FileStream::FileStream(const String& AFileName, FileMode AMode) : FFileName(AFil
       break;
   }
   const std::string path = NativePath(*what, AFileName);
+  // Opened without blocking, so that a named pipe with no writer (or a device that waits) gives
+  // its handle at once, and checked on that handle, so that nothing put at the path between a
+  // check and the open is read: only a regular file passes.
   do {
-    FHandle = ::open(path.c_str(), flags, 0666);
+    FHandle = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
   } while (FHandle < 0 && errno == EINTR);
-  if (FHandle < 0) ThrowFileError(*what, AFileName, errno);
+  if (FHandle < 0) {
+    // A socket cannot be opened at all, nor a folder for writing: the message says what they are.
+    const int error = errno;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotAFile(AFileName, info.st_mode);
+    ThrowFileError(*what, AFileName, error);
+  }
   struct stat info;
-  if (::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(FHandle, &info) != 0) {
+    const int error = errno;
     ::close(FHandle);
     FHandle = -1;
-    ThrowFileError(*what, AFileName, EISDIR);
+    ThrowFileError(*what, AFileName, error);
   }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(FHandle);
+    FHandle = -1;
+    ThrowNotAFile(AFileName, info.st_mode);
+  }
+  const int status = ::fcntl(FHandle, F_GETFL);
+  if (status >= 0) ::fcntl(FHandle, F_SETFL, status & ~O_NONBLOCK);
+}
+
+void CheckIsFile(const String& AFileName) {
+  struct stat info;
+  if (AFileName.empty() || AFileName.find(u'\0') != String::npos) return;
+  if (::stat(ToUtf8(AFileName).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    ThrowNotAFile(AFileName, info.st_mode);
 }
 
 FileStream::~FileStream() {
@@ -272,6 +311,8 @@ SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
   struct stat existing;
   if (::stat(ToUtf8(FTarget).c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) ThrowFileError(sCoreCannotCreateFile, ATargetFileName, EISDIR);
+    // A named pipe, a socket or a device is never replaced by a file of ours.
+    if (!S_ISREG(existing.st_mode)) ThrowNotAFile(ATargetFileName, existing.st_mode, sCoreNotAFileToWrite);
     // Renaming over a read-only file would succeed (the folder is writable), so it is checked
     // here; the write bits count also for a process that may write anything.
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||

@@ -76,6 +76,12 @@ class FileStream : public Stream {
   String FFileName;
 };
 
+// Raises what FileStream says of a path that names a folder, a named pipe, a socket or a device
+// (IOException naming the file and what it is); returns for a regular file and for a path that
+// names nothing. It asks the file system only (stat) and opens nothing, so it never blocks: for
+// the message of a reader that opened the path its own way and was refused.
+void CheckIsFile(const String& AFileName);
+
 // Writes a file safely: the content goes to a temporary file beside the target, which replaces
 // the target only on Commit(); without Commit (a failure) the target stays as it was. A target
 // that is a symbolic link is followed: the file it names is replaced and the link stays. The

@@ -16,6 +16,7 @@
 #include "richedit/control/InnerRichEditDocumentServer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/FormatByContent.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -250,6 +251,7 @@ void TdxNativeDocument::LoadDocument(const String& AFileName, TdxRichEditDocumen
     stream.CopyFrom(file, 0);
   }
   stream.SetPosition(0);
+  format = dxDocumentFormatByContent(stream, format, AFileName);
   LoadDocument(stream, format, ASourceUri.empty() ? AFileName : ASourceUri);
 }
 

@@ -8,6 +8,7 @@
 #include "richedit/api/NativeSearchResults.h"
 #include "richedit/api/NativeSubDocument.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/FormatByContent.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentProperties.h"
@@ -116,6 +117,7 @@ TdxDocumentRangePtr InsertFile(TdxNativeSubDocument& ADocument, const IdxRichEdi
   TdxRichEditDocumentFormat format = AFormat;
   if (format == TdxRichEditDocumentFormat::Undefined)
     format = AutodetectDocumentFormat(*ADocument.DocumentModel(), AFileName, true);
+  format = dxDocumentFormatByContent(stream, format, AFileName);
   return InsertStream(ADocument, APos, stream, format, AFileName, AInsertOptions, AAppend);
 }
 

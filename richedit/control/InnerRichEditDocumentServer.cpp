@@ -17,6 +17,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/FormatByContent.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
@@ -627,6 +628,7 @@ void TdxInnerRichEditDocumentServer::LoadDocumentFromFile(const String& AFileNam
       memory.CopyFrom(file, 0);
     }
     memory.SetPosition(0);
+    AFormat = dxDocumentFormatByContent(memory, AFormat, AFileName);
     if (FRestrictLinkedContent) RestrictLinkedContent(FolderOf(AFileName));
     LoadDocumentCore(memory, AFormat, AFileName);
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelForExportService.h"
+#include "richedit/formats/FormatByContent.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -126,12 +127,15 @@ void LoadDocumentFromFile(TdxDocumentModel& ADocumentModel, const String& AFileN
   String oldPassword = settings.EncryptionProperties().Password();
   try {
     settings.EncryptionProperties().SetPassword(String());
+    platform::MemoryStream memory;
+    {
+      platform::FileStream file(AFileName, platform::FileMode::OpenRead);
+      memory.CopyFrom(file, 0);
+    }
+    memory.SetPosition(0);
+    AFormat = dxDocumentFormatByContent(memory, AFormat, AFileName);
     saveOptions.SetCurrentFileName(AFileName);
     saveOptions.SetCurrentFormat(AFormat);
-    platform::FileStream file(AFileName, platform::FileMode::OpenRead);
-    platform::MemoryStream memory;
-    memory.CopyFrom(file, 0);
-    memory.SetPosition(0);
     LoadDocument(ADocumentModel, memory, AFormat, std::nullopt, AFileName);
   } catch (...) {
     saveOptions.SetCurrentFileName(oldFileName);

@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/FormatByContent.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
@@ -38,6 +39,7 @@ std::unique_ptr<platform::MemoryStream> ReadPictureFile(const String& AFileName)
           platform::Format(platform::GetResourceString(sdxRichEditExceptionImageFileTooLarge),
                            {static_cast<int32_t>(limit / (1024 * 1024))}));
     case platform::BoundedRead::NotReadable:
+      platform::CheckIsFile(AFileName);  // a folder, a pipe or a device says what it is
       throw EdxRichEditException(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
   }
   return std::make_unique<platform::MemoryStream>(std::move(bytes));
@@ -110,11 +112,14 @@ TResult TdxImportHelper<TFormat, TResult>::ImportFromFileAutodetectFormat(const 
   std::shared_ptr<TImporter> importer = AutodetectImporter(AFileName, AManager, true);
   if (!importer) return TResult{};
   std::unique_ptr<platform::MemoryStream> stream;
-  if constexpr (std::is_same_v<TFormat, TdxOfficeImageFormat>)
+  TFormat format = importer->Format();
+  if constexpr (std::is_same_v<TFormat, TdxOfficeImageFormat>) {
     stream = ReadPictureFile(AFileName);
-  else
+  } else {
     stream = ReadWholeFile(AFileName);
-  return Import(*stream, importer->Format(), std::nullopt, AManager, AFileName);
+    format = dxDocumentFormatByContent(*stream, format, AFileName);
+  }
+  return Import(*stream, format, std::nullopt, AManager, AFileName);
 }
 
 template <typename TFormat, typename TResult>

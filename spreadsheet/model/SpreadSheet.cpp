@@ -821,6 +821,16 @@ bool dxSpreadSheetCanReadFromStream(const TdxSpreadSheetCustomFormat& AFormat, p
   return accepted;
 }
 
+// The first bytes of a ZIP package or of a compound file, which no text file starts with.
+bool dxSpreadSheetHasBinarySignature(platform::MemoryStream& AStream) {
+  static constexpr uint8_t kZip[4] = {'P', 'K', 3, 4};
+  static constexpr uint8_t kCompoundFile[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  const std::vector<uint8_t>& data = AStream.Data();
+  return (data.size() >= sizeof kZip && std::equal(std::begin(kZip), std::end(kZip), data.begin())) ||
+         (data.size() >= sizeof kCompoundFile &&
+          std::equal(std::begin(kCompoundFile), std::end(kCompoundFile), data.begin()));
+}
+
 }  // namespace
 
 void TdxCustomSpreadSheet::LoadFromFile(const String& AFileName) {
@@ -832,9 +842,13 @@ void TdxCustomSpreadSheet::LoadFromFile(const String& AFileName) {
     stream.Data() = file.ReadAll();
   }
   stream.SetPosition(0);
+  // A text format the name gives is trusted, unless the file starts as a package or a compound
+  // file does (a workbook renamed to .csv): then its content decides, as for a format that
+  // rejects it.
   const TdxSpreadSheetCustomFormat* format = nullptr;
   if (dxSpreadSheetFormatsRepository().Find(AFileName, format) &&
-      (!format->CanCheckByContent() || dxSpreadSheetCanReadFromStream(*format, stream))) {
+      (format->CanCheckByContent() ? dxSpreadSheetCanReadFromStream(*format, stream)
+                                   : !dxSpreadSheetHasBinarySignature(stream))) {
     stream.SetPosition(0);
     LoadFromStream(stream, format);
   } else {

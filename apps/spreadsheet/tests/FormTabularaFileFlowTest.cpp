@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include "apps/common/AppFolders.h"
 #include "apps/spreadsheet/FormTabulara.h"
+#include "platform/core/TryFinally.h"
+#include "platform/testing/PipeRelease.h"
+#include "platform/zip/Zip.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -64,6 +75,87 @@ TEST_F(TTabularaFileFlowTest, YesWhoseSaveFailsKeepsTheWorkbookAndTheFile) {
   EXPECT_EQ(Form->SpreadSheet().ActiveSheetAsTable()->GetCell(0, 0)->AsString(), u"kept");
   EXPECT_TRUE(Form->CurrentFilePath().empty());
   EXPECT_EQ(Contents(ChosenFile), QByteArray("what the file held"));
+}
+
+// Whatever is no regular file is refused at once, whether named on the command line, chosen in
+// the open dialog or picked from the recent list, saying which file and what it is; the workbook
+// stays. A pipe's open never waits for a writer.
+TEST_F(TTabularaFileFlowTest, APipeASocketADeviceOrAFolderIsRefusedAtOnceNamingIt) {
+  const QString pipe = Scratch.filePath(QStringLiteral("pipe.xlsx"));
+  ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+  const QString socketPath = Scratch.filePath(QStringLiteral("socket.csv"));
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  const platform::ScopeExit closeListener([&] { ::close(listener); });
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<size_t>(socketPath.toUtf8().size()), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.toUtf8().constData());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const QString folder = Scratch.filePath(QStringLiteral("folder.xls"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  Form->SpreadSheet().ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"kept");
+  Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };  // open without saving
+  const std::pair<QString, QString> cases[] = {{pipe, QStringLiteral("именованный канал")},
+                                               {socketPath, QStringLiteral("сокет")},
+                                               {QStringLiteral("/dev/null"), QStringLiteral("устройство")},
+                                               {folder, QStringLiteral("папка")}};
+  for (const auto& [path, kind] : cases) {
+    SCOPED_TRACE(path.toStdString());
+    const std::pair<const char*, std::function<bool()>> ways[] = {
+        {"command line", [&] { return Form->LoadDocumentFromFile(dxFromQString(path)); }},
+        {"open dialog",
+         [&] {
+           ChosenFile = path;
+           return Form->OpenDocumentWithDialog(String());
+         }},
+        {"recent list", [&] { return Form->OpenRecentDocument(dxFromQString(path)); }},
+    };
+    for (const auto& [way, open] : ways) {
+      SCOPED_TRACE(way);
+      Messages.clear();
+      const TdxPipeRelease release(path.toStdString());
+      EXPECT_FALSE(open());
+      ASSERT_EQ(Messages.size(), 1);
+      EXPECT_EQ(Messages[0], QStringLiteral("Не удалось открыть \"%1\": это %2, а не файл.").arg(path, kind));
+      EXPECT_EQ(Form->SpreadSheet().ActiveSheetAsTable()->GetCell(0, 0)->AsString(), u"kept");
+    }
+  }
+}
+
+// A workbook renamed to another workbook's extension, or to .csv, opens by what it holds; a
+// document's package named as a workbook is refused in Russian, naming the file.
+TEST_F(TTabularaFileFlowTest, ARenamedWorkbookOpensByItsContent) {
+  const QString saved = Scratch.filePath(QStringLiteral("book.xlsx"));
+  {
+    TdxSpreadSheet book;
+    book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"Renamed");
+    book.SaveToFile(dxFromQString(saved));
+  }
+  for (const char* name : {"book-xlsx.csv", "book-xlsx.xls", "book-xlsx.ods"}) {
+    SCOPED_TRACE(name);
+    const QString renamed = Scratch.filePath(QString::fromUtf8(name));
+    ASSERT_TRUE(QFile::copy(saved, renamed));
+    Messages.clear();
+    ASSERT_TRUE(Form->LoadDocumentFromFile(dxFromQString(renamed))) << Messages.join('\n').toStdString();
+    EXPECT_EQ(Form->SpreadSheet().ActiveSheetAsTable()->GetCell(0, 0)->AsString(), u"Renamed");
+  }
+  const QString document = Scratch.filePath(QStringLiteral("letter.xlsx"));
+  {
+    platform::FileStream file(dxFromQString(document), platform::FileMode::Create);
+    platform::ZipWriter package(file);
+    const std::string xml = "<?xml version=\"1.0\"?><w:document/>";
+    package.Add(u"[Content_Types].xml", reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    package.Add(u"word/document.xml", reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    package.Finish();
+  }
+  Messages.clear();
+  EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(document)));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(
+      QStringLiteral("Не удалось открыть файл \"letter.xlsx\".\n\nФайл поврежден или не является книгой.")))
+      << Messages[0].toStdString();
+  EXPECT_EQ(Form->SpreadSheet().ActiveSheetAsTable()->GetCell(0, 0)->AsString(), u"Renamed");
 }
 
 }  // namespace

@@ -614,7 +614,8 @@ TEST_F(TFormVellumoTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {
   broken.close();
   EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(broken.fileName())));
   ASSERT_EQ(Messages.size(), 1);
-  EXPECT_TRUE(Messages.first().startsWith(QStringLiteral("Не удалось открыть документ.")));
+  EXPECT_TRUE(Messages.first().startsWith(QStringLiteral("Не удалось открыть документ \"broken.docx\".")))
+      << Messages.first().toStdString();
   EXPECT_EQ(VellumoDocumentText(Model()), u"kept");
   EXPECT_TRUE(Form->Modified());
 }

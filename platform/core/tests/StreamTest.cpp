@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "platform/core/Stream.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/LocaleScope.h"
+#include "platform/testing/PipeRelease.h"
 #include "platform/testing/TestSupport.h"
 
 using platform::FileMode;
@@ -146,6 +150,53 @@ TEST_F(TempFolder, FileErrorsSpeakTheInterfacesLanguage) {
       EXPECT_GT(AError.Message().size(), c.Start.size());  // the reason follows
     }
   }
+}
+
+// A named pipe, a socket, a device and a folder are refused at once, in the interface's language,
+// naming the path and what it is; a pipe's open never waits for a writer, and a save never
+// replaces any of them.
+TEST_F(TempFolder, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  const std::string fifo = FFolder + "/pipe.docx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = FFolder + "/socket.docx";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  const platform::ScopeExit closeListener([&] { ::close(listener); });
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct TCase {
+    std::string Path;
+    String Kind;
+  };
+  const TCase cases[] = {{fifo, u"именованный канал"},
+                         {socketPath, u"сокет"},
+                         {"/dev/null", u"устройство"},
+                         {FFolder, u"папка"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    const String name = platform::FromUtf8(c.Path);
+    const String message = u"Не удалось открыть \"" + name + u"\": это " + c.Kind + u", а не файл.";
+    for (const FileMode mode : {FileMode::OpenRead, FileMode::OpenReadWrite}) {
+      const TdxPipeRelease release(c.Path);
+      EXPECT_THROW_MESSAGE(FileStream(name, mode), IOException, message);
+    }
+    EXPECT_THROW_MESSAGE(platform::CheckIsFile(name), IOException, message);
+    // Nor is any of them replaced by a saved file (a folder says so in its own words).
+    if (c.Path == FFolder) continue;
+    EXPECT_THROW_MESSAGE(SafeFileWriter writer(name), IOException,
+                         u"Не удалось записать \"" + name + u"\": это " + c.Kind + u", а не файл.");
+    struct stat info;
+    ASSERT_EQ(::stat(c.Path.c_str(), &info), 0);
+    EXPECT_FALSE(S_ISREG(info.st_mode));
+  }
+  // A regular file and a missing one pass the check; their opening says the rest.
+  WriteText("plain.txt", "x");
+  EXPECT_NO_THROW(platform::CheckIsFile(Path("plain.txt")));
+  EXPECT_NO_THROW(platform::CheckIsFile(Path("missing.txt")));
 }
 
 TEST_F(TempFolder, SafeFileWriterReplacesOnlyOnCommit) {

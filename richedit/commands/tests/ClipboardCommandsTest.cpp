@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/testing/PipeRelease.h"
 #include "platform/ui/Clipboard.h"
 #include "richedit/commands/ClipboardCommands.h"
 #include "richedit/model/document/DocumentModelPosition.h"
@@ -219,6 +222,36 @@ TEST_F(TdxClipboardCommandsTest, ADroppedDocumentThatFailsToLoadLeavesTheOpenOne
   std::filesystem::remove(path);
   EXPECT_EQ(Control->RtfText(), before);
   EXPECT_EQ(window.Warnings.size(), 1u);
+}
+
+// A named pipe dropped as a document is refused at once, saying what it is; no open waits for a
+// writer and the open document stays.
+TEST_F(TdxClipboardCommandsTest, ADroppedPipeIsRefusedAtOnceSayingWhatItIs) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("dropped-pipe-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / "pipe.rtf").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Control->SetText(u"keep me");
+  Control->SetModified(false);
+  const String before = Control->RtfText();
+  TdxRichEditControlDouble window;
+  window.Inner = Control.get();
+  window.Model = Control->DocumentModel();
+  TdxPasteLoadDocumentFromFileCommand command(&window);
+  command.SetPasteSource(std::make_shared<TdxFileDropSource>(platform::FromUtf8(pipe)));
+  ASSERT_TRUE(command.CanExecute());
+  {
+    const TdxPipeRelease release(pipe);
+    command.Execute();
+  }
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(Control->RtfText(), before);
+  ASSERT_EQ(window.Warnings.size(), 1u);
+  EXPECT_NE(window.Warnings[0].find(u"Cannot open \"" + platform::FromUtf8(pipe) + u"\": it is a named pipe"),
+            String::npos)
+      << platform::ToUtf8(window.Warnings[0]);
 }
 
 TEST(TdxPasteImageScale, APictureFarLargerThanTheColumnKeepsOnePercent) {

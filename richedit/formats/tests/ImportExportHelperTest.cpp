@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -209,9 +210,24 @@ TEST_F(FormatsTest, APictureFilePastTheSizeLimitIsRefusedWithItsOwnMessage) {
   // Nothing to read is no picture either.
   EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.Name("missing.png"), &pictures),
                        EdxRichEditException, u"The specified image is not valid.");
-  std::filesystem::create_directory(platform::ToUtf8(folder.Name("folder.png")));
-  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.Name("folder.png"), &pictures),
-                       EdxRichEditException, u"The specified image is not valid.");
+}
+
+// A folder or a named pipe chosen as a picture is refused at once, saying what it is.
+TEST_F(FormatsTest, APictureThatIsNoFileIsRefusedSayingWhatItIs) {
+  TTemporaryFolder folder;
+  TdxImageImportHelper helper(&Model());
+  TdxPictureFormatsManagerService pictures;
+  const String inFolder = folder.Name("folder.png");
+  std::filesystem::create_directory(platform::ToUtf8(inFolder));
+  const String pipe = folder.Name("pipe.png");
+  ASSERT_EQ(::mkfifo(platform::ToUtf8(pipe).c_str(), 0600), 0);
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(inFolder, &pictures), platform::IOException,
+                       u"Cannot open \"" + inFolder + u"\": it is a folder, not a file.");
+  UserInterface().FileName = pipe;
+  const auto source = helper.InvokeImportDialog(nullptr, &pictures);
+  ASSERT_NE(source, nullptr);
+  EXPECT_THROW_MESSAGE(source->GetStream(), platform::IOException,
+                       u"Cannot open \"" + pipe + u"\": it is a named pipe, not a file.");
 }
 
 TEST_F(FormatsTest, SavingAsUndefinedIsNotSupported) {

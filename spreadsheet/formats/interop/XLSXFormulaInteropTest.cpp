@@ -812,3 +812,99 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, RangesOfSheetsSumAlikeThereAndBack) {
     }
   }
 }
+
+namespace xlsxformulainterop {
+
+// A month's payroll as a Russian accountant keeps it: a staff sheet (name, department, hourly
+// rate), a timesheet of day codes under a row of the month's dates ("Я" a day worked, "В" a day
+// off, "Б" sick), and on the first sheet, one formula a row, what each person earns: days and
+// hours by COUNTIF, weekend work by SUMPRODUCT over WEEKDAY of the dates, the rate by VLOOKUP, the
+// department by INDEX and MATCH, the pay rounded with a bonus by a defined name, and the
+// departments' totals by SUMIF.
+void FillPayroll(TdxSpreadSheet& ABook, std::vector<std::string>& AFormulas) {
+  auto* payroll = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  payroll->SetCaption(u"Ведомость");
+  auto* staff = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Staff"));
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Tabel"));
+  const char16_t* names[] = {u"Иванов", u"Петрова", u"Сидоров", u"Кузнецова", u"Смирнов", u"Попова"};
+  const char16_t* departments[] = {u"Склад", u"Бухгалтерия", u"Склад", u"Продажи", u"Продажи", u"Склад"};
+  const double rates[] = {350, 420.5, 310, 505.25, 388, 299.9};
+  const char16_t* codes[] = {u"Я", u"В", u"Б"};
+  staff->CreateCell(0, 0)->SetAsString(u"ФИО");
+  staff->CreateCell(0, 1)->SetAsString(u"Отдел");
+  staff->CreateCell(0, 2)->SetAsString(u"Ставка");
+  sheet->CreateCell(0, 0)->SetAsString(u"ФИО");
+  for (int32_t day = 0; day < 31; ++day) {
+    TdxSpreadSheetCell* date = sheet->CreateCell(0, 1 + day);
+    date->SetAsDateTime(46388 + day);  // 01.01.2027 ...
+    date->Style().DataFormat().SetFormatCodeID(14);
+  }
+  for (int32_t i = 0; i < 6; ++i) {
+    staff->CreateCell(1 + i, 0)->SetAsString(names[i]);
+    staff->CreateCell(1 + i, 1)->SetAsString(departments[i]);
+    staff->CreateCell(1 + i, 2)->SetAsFloat(rates[i]);
+    sheet->CreateCell(1 + i, 0)->SetAsString(names[i]);
+    for (int32_t day = 0; day < 31; ++day) {
+      const int32_t code = (day * 7 + i * 3) % 11 == 0 ? 2 : (day + i) % 7 < 5 ? 0 : 1;
+      sheet->CreateCell(1 + i, 1 + day)->SetAsString(codes[code]);
+    }
+  }
+  ABook.DefinedNames().Add(u"Bonus", u"=0.15");
+  AFormulas.clear();
+  for (int32_t i = 0; i < 6; ++i) {
+    const std::string row = std::to_string(2 + i), name = "Tabel!A" + row,
+                      days = "Tabel!B" + row + ":AF" + row;
+    AFormulas.push_back("COUNTIF(" + days + ",\"Я\")");
+    AFormulas.push_back("COUNTIF(" + days + ",\"Я\")*8");
+    AFormulas.push_back("COUNTIF(" + days + ",\"Б\")");
+    AFormulas.push_back("SUMPRODUCT((WEEKDAY(Tabel!$B$1:$AF$1,2)>5)*(" + days + "=\"Я\"))");
+    AFormulas.push_back("VLOOKUP(" + name + ",Staff!$A$2:$C$7,3,FALSE)");
+    AFormulas.push_back("INDEX(Staff!$B$2:$B$7,MATCH(" + name + ",Staff!$A$2:$A$7,0))");
+    AFormulas.push_back("ROUND(COUNTIF(" + days + ",\"Я\")*8*VLOOKUP(" + name +
+                        ",Staff!$A$2:$C$7,3,FALSE)*(1+Bonus),2)");
+  }
+  for (const char* department : {"Склад", "Бухгалтерия", "Продажи"}) {
+    AFormulas.push_back(std::string("SUMIF(Staff!$B$2:$B$7,\"") + department + "\",Staff!$C$2:$C$7)");
+    AFormulas.push_back(std::string("COUNTIF(Staff!$B$2:$B$7,\"") + department + "\")");
+  }
+  AFormulas.push_back("SUMPRODUCT(COUNTIF(Tabel!B2:AF7,\"Я\")*1)");
+  AFormulas.push_back("SUMPRODUCT((Tabel!B2:AF7=\"Б\")*1)");
+  AFormulas.push_back(
+      "ROUND(SUMPRODUCT(Staff!C2:C7,(Staff!B2:B7=\"Склад\")*1)/COUNTIF(Staff!B2:B7,\"Склад\"),2)");
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  for (size_t r = 0; r < AFormulas.size(); ++r) {
+    const int32_t row = static_cast<int32_t>(r);
+    payroll->CreateCell(row, 0)->SetAsString(platform::FromUtf8(AFormulas[r]));
+    if (!parser.ParseFormula(u"=" + platform::FromUtf8(AFormulas[r]), payroll->CreateCell(row, 1)))
+      ADD_FAILURE() << "does not parse here: " << AFormulas[r];
+  }
+  ABook.FormulaController().Calculate();
+}
+
+}  // namespace xlsxformulainterop
+
+// Every value of the payroll, as LibreOffice calculates our package of it.
+TEST(TdxSpreadSheetXLSXFormulaInterop, APayrollCalculatesAsLibreOfficeCalculatesIt) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  dxSpreadSheetFormulaEngineInitialize();
+  dxSpreadSheetRegisterXLSXFormats();
+  TScratch scratch("xlsx-payroll");
+  TdxSpreadSheet book;
+  std::vector<std::string> formulas;
+  FillPayroll(book, formulas);
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  const fs::path ours = scratch.Folder / "payroll.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+                      scratch.Folder / "csv"));
+  const auto rows = ReadCsv(scratch.Folder / "csv" / "payroll.csv");
+  std::string differences;
+  for (size_t row = 0; row < formulas.size(); ++row) {
+    const std::string theirs = row < rows.size() && rows[row].size() > 1 ? rows[row][1] : "(missing)";
+    const std::string mine = OurValue(*view, static_cast<int32_t>(row));
+    if (!SameValue(mine, theirs))
+      differences += formulas[row] + ": ours " + mine + ", theirs " + theirs + "\n";
+  }
+  EXPECT_EQ(differences, "");
+}

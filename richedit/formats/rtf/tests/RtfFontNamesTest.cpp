@@ -40,9 +40,12 @@ TEST_F(RtfFontNamesTest, RunsOfOneEntryShareItsNameAndEntriesDifferingInCaseAreO
   const std::string upper(5000, 'F'), lower(5000, 'f');
   const std::string other = std::string(4999, 'F') + "G";
   std::string body;
-  // Each run selects its font again, alternating with another; the last ones, bold, name the
-  // first entry's font in the other case, directly and as the associated font of a group.
-  for (int i = 0; i < 20; ++i) body += i % 2 == 0 ? "{\\f1 a}" : "{\\f2 b}";
+  // Each run selects its font again, alternating with another, in a size of its own (so that no
+  // two runs share their formatting); the last ones, bold, name the first entry's font in the
+  // other case, directly and as the associated font of a group.
+  for (int i = 0; i < 20; ++i)
+    body +=
+        (i % 2 == 0 ? "{\\f1\\fs" : "{\\f2\\fs") + std::to_string(20 + 2 * i) + (i % 2 == 0 ? " a}" : " b}");
   body += "{\\f3\\b c}{\\loch\\af3\\b0\\i d}";
   TdxDocumentModel model;
   Load(model, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 " + upper + ";}{\\f2 " + other + ";}{\\f3 " +

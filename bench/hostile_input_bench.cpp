@@ -62,9 +62,9 @@
 //   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
 // - Runs under long font names, 2,000 / 20,000 runs under names of 10,000 / 100,000 letters
 //   (RtfRunsOfTwoLongFontNames, RtfBoldRunsUnderALongFontName, HtmlSpansOfTwoLongCssFontNames;
-//   before -> after at 20,000): load 14.8 / 6.1 / about 6 -> 0.05 / 0.04 / 0.23 s, peak heap 3.8 GB
+//   before -> after at 20,000): load 14.8 / 6.1 / 19.1 -> 0.05 / 0.04 / 0.23 s, peak heap 3.8 GB
 //   -> 24 MB (each run's formatting held a copy of its name, and each look-up folded the whole
-//   name), print 9.2 / 10.9 -> 1.4 / 1.5 s, slowest save (HTML) 10.7 / 8.6 -> 0.12 / 0.10 s,
+//   name), print 9.2 / 10.9 / 11.9 -> 1.4 / 1.5 / 1.4 s, slowest save (HTML) 10.7 / 8.6 -> 0.12 / 0.10 s,
 //   slowest reload (our HTML) 16.4 / 13.7 -> 0.24 s. At 2,000 after: load 3 to 30 ms, print 0.03 s,
 //   slowest save 6 ms, slowest reload 25 ms, peak 1.7 to 1.9 MB. Load, reloads and the peak grow
 //   about tenfold; print still grows with the runs times the name (each printed brick's text is

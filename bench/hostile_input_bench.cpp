@@ -17,8 +17,9 @@
 // paragraph, HYPERLINK fields whose results run on to the end from each paragraph or each cell of
 // a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows,
 // HTML paragraphs of one link each, RTF groups nested under a long font name or inside a
-// bookmark name, and a header laid out on each page (a rectangle beside DOCVARIABLE fields, one
-// long paragraph of words).
+// bookmark name, a header laid out on each page (a rectangle beside DOCVARIABLE fields, one
+// long paragraph of words), and runs under long font names (RTF runs alternating two names, or
+// two names that differ only in case, or bold under one name; HTML spans of two CSS classes).
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -66,6 +67,18 @@
 //   was still measured for each page (0.024 / 0.64 s here). HeaderLongParagraph 20,000 / 200,000
 //   words (5 / 41 pages): print 0.014 / 0.092 s; the fixture of a million characters on 200 pages
 //   printed in 8.3 s before (the paragraph measured again for each page), 0.19 s after.
+// - Runs under long font names, 2,000 / 20,000 runs under names of 10,000 / 100,000 letters
+//   (RtfRunsOfTwoLongFontNames, RtfBoldRunsUnderALongFontName, HtmlSpansOfTwoLongCssFontNames;
+//   before -> after at 20,000): load 14.8 / 6.1 / 19.1 -> 0.05 / 0.04 / 0.23 s, peak heap 3.8 GB
+//   -> 24 MB (each run's formatting held a copy of its name, and each look-up folded the whole
+//   name), print 9.2 / 10.9 / 11.9 -> 1.4 / 1.5 / 1.4 s, slowest save (HTML) 10.7 / 8.6 -> 0.12 / 0.10 s,
+//   slowest reload (our HTML) 16.4 / 13.7 -> 0.24 s. At 2,000 after: load 3 to 30 ms, print 0.03 s,
+//   slowest save 6 ms, slowest reload 25 ms, peak 1.7 to 1.9 MB. Load, reloads and the peak grow
+//   about tenfold; print still grows with the runs times the name (each printed brick's text is
+//   looked up by its font's name in the report's text cache), the HTML save with the spans of one
+//   paragraph squared (the writer's controls find their place among their siblings one by one).
+//   RtfRunsOfLongFontNamesDifferingInCase: load 7.9 -> 0.019 s (2,000: 3 ms): its runs are one
+//   formatting, each compared case-folded with the one before.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -455,6 +468,42 @@ const TCase RtfGroupsInABookmarkName{TFormat::Rtf, [](int64_t ACount) {
                                        return Bytes(rtf + "\\pard y\\par}");
                                      }};
 
+// Runs under long font names, the names 5 x ACount letters long (the fixtures' 100,000 at 20,000
+// runs): ACount runs alternating two names that differ in their last letter, ACount runs
+// alternating two names that differ only in case, ACount runs switching bold on and off under one
+// name, and ACount HTML spans of two CSS classes naming long families. Each run's formatting once
+// took a copy of its name, and each look-up folded the whole name to hash it.
+std::string LongFontTable(int64_t ACount) {
+  const auto length = static_cast<size_t>(5 * ACount);
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 " + std::string(length, 'F') + ";}{\\f2 " +
+         std::string(length - 1, 'F') + "G;}{\\f3 " + std::string(length, 'f') + ";}}\n\\pard ";
+}
+TBytes RtfRunsAlternatingFonts(int64_t ACount, const std::string& AOther) {
+  std::string rtf = LongFontTable(ACount);
+  for (int64_t i = 0; i < ACount; ++i) rtf += i % 2 == 0 ? "{\\f1 a}" : "{\\" + AOther + " b}";
+  return Bytes(rtf + "\\par}");
+}
+const TCase RtfRunsOfTwoLongFontNames{TFormat::Rtf,
+                                      [](int64_t ACount) { return RtfRunsAlternatingFonts(ACount, "f2"); }};
+const TCase RtfRunsOfLongFontNamesDifferingInCase{
+    TFormat::Rtf, [](int64_t ACount) { return RtfRunsAlternatingFonts(ACount, "f3"); }};
+const TCase RtfBoldRunsUnderALongFontName{TFormat::Rtf, [](int64_t ACount) {
+                                            std::string rtf = LongFontTable(ACount) + "\\f1 ";
+                                            for (int64_t i = 0; i < ACount; ++i)
+                                              rtf += i % 2 == 0 ? "a\\b " : "b\\b0 ";
+                                            return Bytes(rtf + "\\par}");
+                                          }};
+const TCase HtmlSpansOfTwoLongCssFontNames{
+    TFormat::Html, [](int64_t ACount) {
+      const auto length = static_cast<size_t>(5 * ACount);
+      std::string html = "<html><head><style>.a{font-family:\"" + std::string(length, 'F') +
+                         "\"} .b{font-family:\"" + std::string(length - 1, 'F') +
+                         "G\"}</style></head><body><p>";
+      for (int64_t i = 0; i < ACount; ++i)
+        html += i % 2 == 0 ? "<span class=a>x</span>" : "<span class=b>y</span>";
+      return Bytes(html + "</p></body></html>");
+    }};
+
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
 void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
@@ -476,6 +525,16 @@ void BM_RtfGroupsUnderALongFontName(benchmark::State& AState) {
 void BM_RtfGroupsInABookmarkName(benchmark::State& AState) { Measure(AState, RtfGroupsInABookmarkName); }
 void BM_HeaderFloatingObject(benchmark::State& AState) { Measure(AState, HeaderFloatingObject); }
 void BM_HeaderLongParagraph(benchmark::State& AState) { Measure(AState, HeaderLongParagraph); }
+void BM_RtfRunsOfTwoLongFontNames(benchmark::State& AState) { Measure(AState, RtfRunsOfTwoLongFontNames); }
+void BM_RtfRunsOfLongFontNamesDifferingInCase(benchmark::State& AState) {
+  Measure(AState, RtfRunsOfLongFontNamesDifferingInCase);
+}
+void BM_RtfBoldRunsUnderALongFontName(benchmark::State& AState) {
+  Measure(AState, RtfBoldRunsUnderALongFontName);
+}
+void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
+  Measure(AState, HtmlSpansOfTwoLongCssFontNames);
+}
 
 }  // namespace
 
@@ -497,5 +556,9 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsUnderALongFontName)->Arg(2000)->Arg(20000
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsInABookmarkName)->Arg(30000)->Arg(300000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderFloatingObject)->Arg(10)->Arg(100);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderLongParagraph)->Arg(20000)->Arg(200000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfTwoLongFontNames)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -264,8 +264,19 @@ class TdxTextMeasuringWorkers {
     return *found->second;
   }
 
-  // The batch's texts, a chunk at a time, that nobody claimed before.
+  // The batch's texts, a chunk at a time, that nobody claimed before. Each of the batch's fonts is
+  // looked up once, not once per text: a look-up copies and hashes the font's name, which may be
+  // long. A look-up that starts the fonts afresh forgets the ones found before it.
   void MeasureBatch(TdxMeasureAheadBatch& ABatch, TFonts& AFonts) {
+    std::vector<platform::Font*> found(ABatch.Fonts.size(), nullptr);
+    const auto fontOf = [&](uint32_t AIndex) -> platform::Font& {
+      if (found[AIndex] != nullptr) return *found[AIndex];
+      const size_t before = AFonts.size();
+      platform::Font& font = FontOf(AFonts, ABatch.Dpi, ABatch.Fonts[AIndex]);
+      if (AFonts.size() < before) std::fill(found.begin(), found.end(), nullptr);
+      found[AIndex] = &font;
+      return font;
+    };
     const size_t count = ABatch.Count();
     for (;;) {
       if (ABatch.Cancelled.load(std::memory_order_relaxed)) return;
@@ -275,7 +286,7 @@ class TdxTextMeasuringWorkers {
       for (size_t i = first; i < last; ++i) {
         if (!ABatch.Claim(i)) continue;
         try {
-          platform::Font& font = FontOf(AFonts, ABatch.Dpi, ABatch.Fonts[ABatch.FontIndexes[i]]);
+          platform::Font& font = fontOf(ABatch.FontIndexes[i]);
           String storage;
           ABatch.Widths[i] = font.TextWidth(detail_screen_box_measurer::Measured(ABatch.Texts[i], storage));
           ABatch.Settle(i, TdxMeasureAheadBatch::Measured);
@@ -516,7 +527,8 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   };
   std::vector<TCandidate> candidates;
   candidates.reserve(MeasureAheadTexts);
-  const TdxFontInfo* lastFont = nullptr;
+  // Each font once, however often the runs change between a few: the batch copies its name.
+  std::unordered_map<const TdxFontInfo*, uint32_t> fontIndexes;
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
   int32_t runIndex = AFirstRun;
@@ -526,12 +538,11 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
     const int32_t from = runIndex == AFirstRun ? std::clamp(AFirstOffset, 0, run->Length() - 1) : 0;
     const String text = run->GetText(table->TextBuffer(), from, run->Length() - 1);
     const TdxFontInfo* font = &GetRunFontInfo(table, run);
-    if (font != lastFont) {
-      lastFont = font;
+    const auto [known, added] = fontIndexes.try_emplace(font, static_cast<uint32_t>(batch->Fonts.size()));
+    if (added)
       batch->Fonts.push_back(
           {font->Name(), font->DoubleFontSize(), font->Bold(), font->Italic(), font->Script(), font});
-    }
-    const auto fontIndex = static_cast<uint32_t>(batch->Fonts.size() - 1);
+    const uint32_t fontIndex = known->second;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i < text.size() && !detail_character_formatter::IsWordTerminator(text[i]) && text[i] != 0x000D &&

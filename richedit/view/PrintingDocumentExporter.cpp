@@ -212,6 +212,7 @@ platform::StrikeoutKind TdxPrintingDocumentExporter::ReportStrikeoutKind(TdxRich
 
 void TdxPrintingDocumentExporter::Export(TdxDocumentLayout& ALayout, IdxPrintingReportLink& ALink) {
   FLink = &ALink;
+  FReportFonts.clear();
   auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
   const TdxAlphaColor pageColor = model != nullptr ? model->DocumentProperties()->PageBackColor() : 0;
   if (ALink.IsApplyBackgroundToEntirePage())
@@ -230,6 +231,7 @@ void TdxPrintingDocumentExporter::Export(TdxDocumentLayout& ALayout, IdxPrinting
       [&] {
         FPageCell = FContainerCell = nullptr;
         FLink = nullptr;
+        FReportFonts.clear();
       });
 }
 
@@ -288,9 +290,20 @@ void TdxPrintingDocumentExporter::ExportTextBrick(TdxBox* ABox, const String& AT
   brick->SetColor(color);
   // The report's canvas takes sizes in points and maps them through its own resolution, whatever
   // the layout unit.
-  const double points = font.SizeInPoints();
-  TdxReportFont reportFont{font.Name(), color, static_cast<float>(points), font.Bold(), font.Italic()};
-  brick->SetFontIndex(FLink != nullptr ? FLink->AddFont(reportFont) : -1);
+  int32_t fontIndex = -1;
+  if (FLink != nullptr) {
+    const std::pair<const TdxFontInfo*, TdxAlphaColor> key{&font, color};
+    const auto known = FReportFonts.find(key);
+    if (known != FReportFonts.end()) {
+      fontIndex = known->second;
+    } else {
+      const double points = font.SizeInPoints();
+      fontIndex =
+          FLink->AddFont({font.Name(), color, static_cast<float>(points), font.Bold(), font.Italic()});
+      FReportFonts.emplace(key, fontIndex);
+    }
+  }
+  brick->SetFontIndex(fontIndex);
   FContainerCell->AddDataItem(std::move(brick));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -13,6 +15,7 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/PatternLine.h"
 
+class TdxFontInfo;
 class TdxPrintingDocumentExporter;
 
 // Pattern lines of the screen painters draw nothing while printing: pens and brushes are handed
@@ -207,4 +210,7 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   TRect FPageBounds;
   TPoint FOffset;
   int32_t FOwnLayoutDepth = 0;  // inside a text box's or frame's own layout
+  // The link's font of each layout font and colour met in this export: the link finds a font by
+  // comparing it with each it holds, name and all, and a name may be long.
+  std::map<std::pair<const TdxFontInfo*, TdxAlphaColor>, int32_t> FReportFonts;
 };

@@ -621,6 +621,14 @@ int32_t TdxFontsExportHelper::GetFontIndexByName(const String& AFontName) {
   return static_cast<int32_t>(FFontNames.size() - 1);
 }
 
+int32_t TdxFontsExportHelper::GetFontIndexByName(const TdxSharedFontName& AFontName) {
+  const auto found = FSharedFontIndexes.find(AFontName);
+  if (found != FSharedFontIndexes.end()) return found->second;
+  const int32_t index = GetFontIndexByName(TdxFontName::TextOf(AFontName.get()));
+  FSharedFontIndexes.emplace(AFontName, index);
+  return index;
+}
+
 String TdxFontsExportHelper::GetFontNameByIndex(int32_t AIndex) const {
   return AIndex >= 0 && AIndex < FontsCount() ? FFontNames[static_cast<size_t>(AIndex)] : String();
 }
@@ -845,7 +853,7 @@ void TdxDocStylesExporter::CreateStyleSheet() {
     auto characterGroup = [&](const TdxCharacterProperties& ACharacters) {
       platform::MemoryStream stream;
       TdxDocBinaryWriter writer(stream);
-      const int32_t font = FFonts.GetFontIndexByName(ACharacters.Info().Info()->FontName());
+      const int32_t font = FFonts.GetFontIndexByName(ACharacters.Info().Info()->SharedFontName());
       TdxDocListCharacterPropertiesActions actions(writer, font, ACharacters.Info().Info(),
                                                    ACharacters.Info().Options(),
                                                    DocDefaultDoubleFontSize(FDocumentModel));
@@ -914,7 +922,7 @@ std::vector<uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(Td
     return stream.Data();
   }
   const TdxCharacterProperties& properties = *ARun->CharacterProperties();
-  const int32_t font = FFonts.GetFontIndexByName(ARun->MergedCharacterFormatting().FontName());
+  const int32_t font = FFonts.GetFontIndexByName(ARun->MergedCharacterFormatting().SharedFontName());
   int32_t paragraphStyle = 0;
   if (const auto* paragraph = dynamic_cast<const TdxParagraph*>(ARun->Paragraph()))
     paragraphStyle = GetParagraphStyleIndex(paragraph->ParagraphStyleIndex());

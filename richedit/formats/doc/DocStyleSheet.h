@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
+#include "richedit/model/formatting/FontName.h"
 #include "richedit/model/formatting/StyleBase.h"
 
 class TdxDocumentFileRecords;
@@ -151,12 +152,16 @@ class TdxFontsExportHelper {
  public:
   TdxFontsExportHelper() { GetFontIndexByName(u"Times New Roman"); }
   int32_t GetFontIndexByName(const String& AFontName);
+  // The same for a formatting's shared name, looked up by the name itself after its first use:
+  // the runs of one long name would otherwise compare it with every font, run by run.
+  int32_t GetFontIndexByName(const TdxSharedFontName& AFontName);
   String GetFontNameByIndex(int32_t AIndex) const;
   int32_t FontsCount() const { return static_cast<int32_t>(FFontNames.size()); }
   const std::vector<String>& FontNames() const { return FFontNames; }
 
  private:
   std::vector<String> FFontNames;
+  std::unordered_map<TdxSharedFontName, int32_t> FSharedFontIndexes;  // kept alive by their keys
 };
 
 // Maps the model's styles to a DOC style sheet (15 fixed slots, then the document's own styles)

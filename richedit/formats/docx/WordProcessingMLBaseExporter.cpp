@@ -617,7 +617,7 @@ bool SameCharacterValue(TCharOption AOption, const TdxCharacterFormattingInfo& A
                         const TdxCharacterFormattingInfo& B) {
   switch (AOption) {
     case TCharOption::UseFontName:
-      return A.FontName() == B.FontName();
+      return TdxFontName::SameText(A.SharedFontName().get(), B.SharedFontName().get());
     case TCharOption::UseDoubleFontSize:
       return A.DoubleFontSize() == B.DoubleFontSize();
     case TCharOption::UseFontBold:
@@ -724,7 +724,7 @@ void TdxWordProcessingMLBaseExporter::ExportCharacterPropertyElements(
   const TdxCharacterFormattingOptions& use = AUse;
   if (use.GetValue(TCharOption::UseFontName)) {
     TdxElementScope fonts(*this, "rFonts");
-    const String name = ConvertFontName(AProperties.FontName());
+    const String name = ConvertFontName(AProperties.Info()->FontNameRef());
     WriteMainAttribute("ascii", name);
     WriteMainAttribute(ToUtf8(ConvertName(u"hAnsi")), name);
   }

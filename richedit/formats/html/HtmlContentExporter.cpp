@@ -409,7 +409,7 @@ int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
       if (std::unique_ptr<TdxMergedCharacterProperties> numeration =
               AParagraph.GetNumerationCharacterProperties()) {
         const TdxCharacterFormattingInfo& info = numeration->Info();
-        properties.FontName = info.FontName();
+        properties.FontName = info.SharedFontName();
         properties.Bold = info.FontBold();
         properties.Italic = info.FontItalic();
         properties.DoubleFontSize = info.DoubleFontSize();
@@ -609,7 +609,7 @@ void TdxHtmlContentExporter::ApplyCss(TdxHtmlControl& AControl, TdxCssStyleColle
 TdxHtmlExporterTextProperties TdxHtmlContentExporter::CreateTextProperties(TdxTextRunBase& ARun) {
   const TdxCharacterFormattingInfo& info = ARun.MergedCharacterFormatting();
   TdxHtmlExporterTextProperties properties;
-  properties.FontName = info.FontName();
+  properties.FontName = info.SharedFontName();
   properties.Bold = info.FontBold();
   properties.Italic = info.FontItalic();
   properties.ForeColor = info.ForeColor() == 0 ? 0xFF000000u : info.ForeColor();
@@ -636,11 +636,32 @@ void TdxHtmlContentExporter::AppendText(TdxWebControlBase* AParent, const String
 void TdxHtmlContentExporter::SetTextProperties(TdxHtmlControl& AControl,
                                                const TdxHtmlExporterTextProperties& AProperties,
                                                bool AForce) {
+  const bool plainAnchor =
+      dynamic_cast<TdxHtmlAnchor*>(&AControl) && !AProperties.Underline && !AProperties.Strikeout;
+  const bool inlineStyle = FOptions->CssPropertiesExportType() == TdxCssPropertiesExportType::Inline;
+  const TTextClassKey classKey{AProperties.FontName,
+                               AProperties.Bold,
+                               AProperties.Italic,
+                               AProperties.ForeColor,
+                               AProperties.BackColor,
+                               AProperties.Underline,
+                               AProperties.Strikeout,
+                               AProperties.AllCaps,
+                               AProperties.DoubleFontSize,
+                               AForce,
+                               plainAnchor};
+  if (!inlineStyle) {
+    const auto known = FTextClasses.find(classKey);
+    if (known != FTextClasses.end()) {
+      if (!known->second.empty()) AControl.SetCssClass(known->second);
+      return;
+    }
+  }
   TdxCssStyleCollection style;
-  htmlexport::FillCharacterStyle(AProperties.FontName, TdxGraphicUnit::guPoint, AProperties.Bold,
-                                 AProperties.DoubleFontSize / 2.0f, AProperties.Italic, AProperties.Strikeout,
-                                 AProperties.Underline, AProperties.ForeColor, AProperties.BackColor,
-                                 FOptions->FontUnit() == TdxHtmlFontUnit::Pixel, style);
+  htmlexport::FillCharacterStyle(
+      TdxFontName::TextOf(AProperties.FontName.get()), TdxGraphicUnit::guPoint, AProperties.Bold,
+      AProperties.DoubleFontSize / 2.0f, AProperties.Italic, AProperties.Strikeout, AProperties.Underline,
+      AProperties.ForeColor, AProperties.BackColor, FOptions->FontUnit() == TdxHtmlFontUnit::Pixel, style);
   if (!FOptions->DefaultCharacterPropertiesExportToCss() && !AForce) {
     if (!FDefaultCharacterProperties) {
       // The document's defaults as a run without formatting of its own would show them.
@@ -648,7 +669,7 @@ void TdxHtmlContentExporter::SetTextProperties(TdxHtmlControl& AControl,
           TdxCharacterFormattingInfo::CreateDefaultItem();
       const TdxCharacterFormattingInfo& defaults = *item;
       TdxHtmlExporterTextProperties props;
-      props.FontName = defaults.FontName();
+      props.FontName = defaults.SharedFontName();
       props.Bold = defaults.FontBold();
       props.Italic = defaults.FontItalic();
       props.ForeColor = defaults.ForeColor() == 0 ? 0xFF000000u : defaults.ForeColor();
@@ -659,14 +680,12 @@ void TdxHtmlContentExporter::SetTextProperties(TdxHtmlControl& AControl,
     const TdxHtmlExporterTextProperties& d = *FDefaultCharacterProperties;
     if (AProperties.BackColor == d.BackColor) style.Remove(u"background-color");
     if (AProperties.DoubleFontSize == d.DoubleFontSize) style.Remove(u"font-size");
-    if (AProperties.FontName == d.FontName) style.Remove(u"font-family");
+    if (TdxFontName::SameText(AProperties.FontName.get(), d.FontName.get())) style.Remove(u"font-family");
     if (AProperties.Bold == d.Bold) style.Remove(u"font-weight");
     if (AProperties.Italic == d.Italic) style.Remove(u"font-style");
     if (AProperties.ForeColor == d.ForeColor) style.Remove(u"color");
   }
-  const bool plainAnchor =
-      dynamic_cast<TdxHtmlAnchor*>(&AControl) && !AProperties.Underline && !AProperties.Strikeout;
-  if (FOptions->CssPropertiesExportType() == TdxCssPropertiesExportType::Inline) {
+  if (inlineStyle) {
     if (AProperties.AllCaps) style.Add(u"text-transform", u"uppercase");
     if (plainAnchor) style.Add(u"text-decoration", u"none");
     for (const String& key : style.Keys()) AControl.Style().Add(key, style.GetItem(key));
@@ -675,7 +694,9 @@ void TdxHtmlContentExporter::SetTextProperties(TdxHtmlControl& AControl,
   String text = style.Value();
   if (AProperties.AllCaps) text += u"text-transform:uppercase;";
   if (plainAnchor) text += u"text-decoration: none;";
-  if (!text.empty()) AControl.SetCssClass(FScriptContainer->RegisterCssClass(text));
+  String cssClass = text.empty() ? String() : FScriptContainer->RegisterCssClass(text);
+  if (!cssClass.empty()) AControl.SetCssClass(cssClass);
+  FTextClasses.emplace(classKey, std::move(cssClass));
 }
 
 void TdxHtmlContentExporter::ExportTextCore(const TdxHtmlExporterTextProperties& AProperties,

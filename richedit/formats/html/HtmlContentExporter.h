@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +31,7 @@ class IdxOfficeImageRepository {
 
 // The character formatting of one piece of text; equal pieces share one span.
 struct TdxHtmlExporterTextProperties {
-  String FontName;
+  TdxSharedFontName FontName;  // the formatting's own, not a copy of its text
   bool Bold = false;
   bool Italic = false;
   TdxAlphaColor ForeColor = 0;
@@ -42,9 +44,9 @@ struct TdxHtmlExporterTextProperties {
 
   // The script is not compared: text with a script never merges.
   bool operator==(const TdxHtmlExporterTextProperties& AOther) const {
-    return FontName == AOther.FontName && Bold == AOther.Bold && Italic == AOther.Italic &&
-           ForeColor == AOther.ForeColor && BackColor == AOther.BackColor && Underline == AOther.Underline &&
-           Strikeout == AOther.Strikeout && AllCaps == AOther.AllCaps &&
+    return TdxFontName::SameText(FontName.get(), AOther.FontName.get()) && Bold == AOther.Bold &&
+           Italic == AOther.Italic && ForeColor == AOther.ForeColor && BackColor == AOther.BackColor &&
+           Underline == AOther.Underline && Strikeout == AOther.Strikeout && AllCaps == AOther.AllCaps &&
            DoubleFontSize == AOther.DoubleFontSize;
   }
 };
@@ -191,4 +193,9 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   int32_t FCurrentListLeftIndent = 0;
   int32_t FParentListLeftIndent = 0;
   std::optional<TdxHtmlExporterTextProperties> FDefaultCharacterProperties;
+  // The class of each text formatting met, by its values and its font's shared name: a style is
+  // written out and its text hashed once, not for every run of a long font name.
+  using TTextClassKey = std::tuple<TdxSharedFontName, bool, bool, TdxAlphaColor, TdxAlphaColor, bool, bool,
+                                   bool, int32_t, bool, bool>;
+  std::map<TTextClassKey, String> FTextClasses;
 };

@@ -35,7 +35,8 @@ bool StyleAttributeValueMatches(const String& AConnector, const String& AValue, 
 // Every character property that ASource uses is written into ATarget, with its use flag.
 void StyleMergeCharacter(const TdxCharacterFormattingBase& ASource, TdxCharacterFormattingBase& ATarget) {
   const auto uses = [&ASource](TCharOption AOption) { return ASource.Options().GetValue(AOption); };
-  if (uses(TCharOption::UseFontName)) ATarget.SetFontName(ASource.FontName());
+  // The style's own name, shared by every element it formats.
+  if (uses(TCharOption::UseFontName)) ATarget.SetSharedFontName(ASource.Info()->SharedFontName());
   if (uses(TCharOption::UseDoubleFontSize)) ATarget.SetDoubleFontSize(ASource.DoubleFontSize());
   if (uses(TCharOption::UseFontBold)) ATarget.SetFontBold(ASource.FontBold());
   if (uses(TCharOption::UseFontItalic)) ATarget.SetFontItalic(ASource.FontItalic());

@@ -411,11 +411,11 @@ void TdxRtfCollectedContent::AppendChar(TdxRtfInputPosition& APosition, Char ACh
   saved.CopyFrom(formatting);
   const CharClass kind = ClassOf(ACh);
   if (APosition.UseDoubleByteCharactersFontName() && kind == CharClass::DoubleByte)
-    formatting.SetFontName(APosition.DoubleByteCharactersFontName());
+    formatting.SetSharedFontName(APosition.DoubleByteCharactersFontName());
   else if (APosition.UseLowAnsiCharactersFontName() && kind == CharClass::LowAnsi)
-    formatting.SetFontName(APosition.LowAnsiCharactersFontName());
+    formatting.SetSharedFontName(APosition.LowAnsiCharactersFontName());
   else if (APosition.UseHighAnsiCharactersFontName() && kind == CharClass::HighAnsi)
-    formatting.SetFontName(APosition.HighAnsiCharactersFontName());
+    formatting.SetSharedFontName(APosition.HighAnsiCharactersFontName());
   AppendRun(Intern(formatting), APosition.CharacterOptions(), String(1, ACh),
             APosition.CharacterStyleIndex());
   formatting.CopyFrom(saved);
@@ -436,7 +436,7 @@ void TdxRtfCollectedContent::ApplyParagraphFormatting(TdxRtfCollectedParagraph& 
   if (APosition.UseLowAnsiCharactersFontName()) {
     TdxCharacterFormattingInfo saved;
     saved.CopyFrom(formatting);
-    formatting.SetFontName(APosition.LowAnsiCharactersFontName());
+    formatting.SetSharedFontName(APosition.LowAnsiCharactersFontName());
     AParagraph.FMarkFormatting = Intern(formatting);
     formatting.CopyFrom(saved);
   } else {

@@ -35,11 +35,13 @@ uint32_t TdxRtfColorCollection::GetRtfColorById(int32_t AIndex) const {
 }
 
 TdxRtfFontInfoCollection::TdxRtfFontInfoCollection() {
-  FDefaultRtfFontInfo.SetName(u"Times New Roman");
   FDefaultRtfFontInfo.SetID(INT32_MAX);
+  FDefaultRtfFontInfo.FSharedName = FNames.Get(u"Times New Roman");
 }
 
 void TdxRtfFontInfoCollection::Add(std::unique_ptr<TdxRtfFontInfo> AInfo) {
+  AInfo->FSharedName = FNames.Get(AInfo->FName);
+  String().swap(AInfo->FName);  // the shared name holds the text from now on
   FIndexById[AInfo->ID()] = FItems.size();
   FItems.push_back(std::move(AInfo));
 }
@@ -125,7 +127,7 @@ void TdxFontTableDestination::AfterPopRtfState() {
   TdxRtfImporter& importer = *Importer();
   TdxRtfDocumentProperties& properties = importer.DocumentProperties();
   const TdxRtfFontInfo& info = properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber);
-  importer.Position().SetFontName(info.Name());
+  importer.Position().SetSharedFontName(info.SharedName());
   if (&info != &properties.FFonts.DefaultRtfFontInfo() && info.Charset() >= 0)
     properties.FDefaultCodePage = TdxRtfImporter::CodePageFromCharset(info.Charset());
   importer.SetCodePage(properties.FDefaultCodePage);

@@ -7,6 +7,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/model/formatting/FontName.h"
 
 // One font-table entry.
 class TdxRtfFontInfo {
@@ -15,14 +16,20 @@ class TdxRtfFontInfo {
   void SetCharset(int32_t AValue) { FCharset = AValue; }
   int32_t ID() const { return FID; }
   void SetID(int32_t AValue) { FID = AValue; }
-  const String& Name() const { return FName; }
+  // The name as read; once the entry is in the table, the table's shared name holds it.
+  const String& Name() const { return FSharedName ? FSharedName->Text() : FName; }
   void SetName(const String& AValue) { FName = AValue; }
   String& NameRef() { return FName; }
+  // The name every selection of the font gives its runs; none before the entry is in the table.
+  const TdxSharedFontName& SharedName() const { return FSharedName; }
 
  private:
+  friend class TdxRtfFontInfoCollection;
+
   int32_t FCharset = -1;  // -1: no "fcharset"
   int32_t FID = 0;
   String FName;
+  TdxSharedFontName FSharedName;
 };
 
 class TdxRtfFontInfoCollection {
@@ -40,6 +47,9 @@ class TdxRtfFontInfoCollection {
   // Number -> the last entry of that number; the table is read back after every entry of it.
   std::unordered_map<int32_t, size_t> FIndexById;
   TdxRtfFontInfo FDefaultRtfFontInfo;  // "Times New Roman", number 2147483647, no charset
+  // One name per distinct text, so that entries that repeat a name, or differ from another only in
+  // letter case, give their runs names that compare by identity.
+  TdxFontNameTable FNames;
 };
 
 // Colours by index, alpha in the top byte; 0 is the empty (automatic) colour.

@@ -296,6 +296,15 @@ int32_t TdxRtfExportHelper::GetFontNameIndex(const String& AName) {
   return found->second;
 }
 
+int32_t TdxRtfExportHelper::GetFontNameIndex(const TdxSharedFontName& AName) {
+  if (!AName) return DefaultFontIndex();
+  const auto found = FSharedFontIndexes.find(AName);
+  if (found != FSharedFontIndexes.end()) return found->second;
+  const int32_t index = GetFontNameIndex(AName->Text());
+  FSharedFontIndexes.emplace(AName, index);
+  return index;
+}
+
 TdxAlphaColor TdxRtfExportHelper::BlendColorOverWhite(TdxAlphaColor AColor) {
   const uint32_t alpha = AColor >> 24;
   if (alpha == 255) return AColor;
@@ -1060,7 +1069,7 @@ void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingI
     WriteScript(FContent, AInfo.Script(), false);
     WriteUnderline(FContent, AInfo, false);
   }
-  const int32_t font = FHelper.GetFontNameIndex(AInfo.FontName());
+  const int32_t font = FHelper.GetFontNameIndex(AInfo.SharedFontName());
   if (font != FHelper.DefaultFontIndex()) FContent.WriteCommand("\\f", font);
   if (AInfo.DoubleFontSize() != 24) FContent.WriteCommand("\\fs", AInfo.DoubleFontSize());
 }

@@ -15,6 +15,7 @@
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/model/document/DocumentModelExporter.h"
+#include "richedit/model/formatting/FontName.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
 
@@ -109,6 +110,9 @@ class TdxRtfExportHelper {
   int32_t GetColorIndex(TdxAlphaColor AColor);
   // The default font for an empty name; names compare without regard to case.
   int32_t GetFontNameIndex(const String& AName);
+  // The same for a formatting's shared name, looked up by the name itself after its first use, so
+  // that the runs of one long name do not lower-case it run by run.
+  int32_t GetFontNameIndex(const TdxSharedFontName& AName);
   // An opaque colour unchanged; otherwise the colour composed over white, opaque.
   static TdxAlphaColor BlendColorOverWhite(TdxAlphaColor AColor);
   const std::vector<TdxAlphaColor>& Colors() const { return FColors; }
@@ -127,7 +131,8 @@ class TdxRtfExportHelper {
   std::vector<TdxAlphaColor> FColors;
   std::unordered_map<TdxAlphaColor, int32_t> FColorIndexes;
   std::vector<String> FFontNames;
-  std::unordered_map<String, int32_t> FFontIndexes;  // keyed by the lower-case name
+  std::unordered_map<String, int32_t> FFontIndexes;                   // keyed by the lower-case name
+  std::unordered_map<TdxSharedFontName, int32_t> FSharedFontIndexes;  // kept alive by their keys
 };
 
 // Writes a document as RTF: the header (font table, colour table, style sheet, list table and

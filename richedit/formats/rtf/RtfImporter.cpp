@@ -28,21 +28,18 @@ int32_t HexDigitValue(uint8_t AByte) {
 }
 
 // The same name again keeps the copy the saved states share.
-void AssignFontName(TdxRtfSharedFontName& ATarget, const String& AName) {
-  if (AName.empty())
-    ATarget.reset();
-  else if (!ATarget || *ATarget != AName)
-    ATarget = std::make_shared<const String>(AName);
+void AssignFontName(TdxRtfSharedFontName& ATarget, const TdxSharedFontName& AName) {
+  if (!TdxFontName::HasText(ATarget.get(), TdxFontName::TextOf(AName.get()))) ATarget = AName;
 }
 
 bool SameFontName(const TdxRtfSharedFontName& A, const TdxRtfSharedFontName& B) {
-  return A == B || (A && B && *A == *B);
+  return A == B || (A && B && A->Text() == B->Text());
 }
 
 // A name the state holds for itself: not the one of the state before it.
 size_t OwnFontNameBytes(const TdxRtfSharedFontName& AName, const TdxRtfSharedFontName* APrevious) {
   if (!AName || (APrevious != nullptr && *APrevious == AName)) return 0;
-  return sizeof(String) + AName->capacity() * sizeof(Char);
+  return sizeof(TdxFontName) + AName->Text().capacity() * sizeof(Char);
 }
 }  // namespace
 
@@ -164,15 +161,10 @@ void TdxRtfInputPosition::RecalcUseAssociatedProperties() {
   FUseHighAnsiCharactersFontName = FHighAnsiCharactersFontName != nullptr;
 }
 
-const String& TdxRtfInputPosition::NameOf(const TdxRtfSharedFontName& AName) {
-  static const String empty;
-  return AName ? *AName : empty;
-}
-
-void TdxRtfInputPosition::SelectFont(const String& AName) {
+void TdxRtfInputPosition::SelectFont(const TdxSharedFontName& AName) {
   switch (FFontType) {
     case TdxRtfFontType::Undefined:
-      FCharacterFormatting.SetFontName(AName);
+      FCharacterFormatting.SetSharedFontName(AName);
       ResetUseAssociatedProperties();
       return;
     case TdxRtfFontType::DoubleByteCharactersFont:
@@ -225,8 +217,8 @@ bool TdxRtfInputPosition::IsState(const TdxRtfInputPositionState& AState) const 
          FRtfFormattingInfo->ParentStyleIndex() == info.ParentStyleIndex() &&
          FRtfFormattingInfo->UnicodeCharacterByteCount() == info.UnicodeCharacterByteCount() &&
          FCharacterFormatting.Equals(AState.FCharacterFormatting) &&
-         (FCharacterFormatting.SharesFontNameWith(AState.FCharacterFormatting) ||
-          FCharacterFormatting.FontNameRef() == AState.FCharacterFormatting.FontNameRef()) &&
+         TdxFontName::SameText(FCharacterFormatting.SharedFontName().get(),
+                               AState.FCharacterFormatting.SharedFontName().get()) &&
          FCharacterOptions == AState.FCharacterOptions &&
          FCharacterStyleIndex == AState.FCharacterStyleIndex && FParagraphFormattingInfo == paragraph &&
          FParagraphFormattingInfo.FRtfTableStyleIndexForRowOrCell ==
@@ -361,7 +353,7 @@ int32_t TdxRtfImporter::TwipsToModelUnits(int32_t ATwips) const {
 void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingInfo().SetCodePage(ACodePage); }
 
 void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
-  FPosition->SelectFont(AFontInfo.Name());
+  FPosition->SelectFont(AFontInfo.SharedName());
   // A font without a charset of its own is written in the document's code page ("ansicpg",
   // "pc", "pca", "mac"), not in the machine's.
   SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset())

@@ -150,7 +150,7 @@ struct TdxRtfParagraphFrameInfo {
 
 // A font name as the reading state keeps it: shared by the position and the states saved from
 // it until one of them takes another name; none for the empty name.
-using TdxRtfSharedFontName = std::shared_ptr<const String>;
+using TdxRtfSharedFontName = TdxSharedFontName;
 
 // The formatting snapshot saved when a group opens. The font names are shared with the position
 // it was taken from (and the run font's through the character formatting), so that nested groups
@@ -186,6 +186,9 @@ class TdxRtfInputPosition {
   // The run font name.
   String FontName() const { return FCharacterFormatting.FontName(); }
   void SetFontName(const String& AValue) { FCharacterFormatting.SetFontName(AValue); }
+  void SetSharedFontName(TdxSharedFontName AValue) {
+    FCharacterFormatting.SetSharedFontName(std::move(AValue));
+  }
   TdxCharacterFormattingInfo& CharacterFormatting() { return FCharacterFormatting; }
   // The character properties the text takes as its own. Font, size, colours and proofing are
   // always its own; an on/off property (bold, italic, underline, strikeout, caps, hidden, script)
@@ -206,9 +209,9 @@ class TdxRtfInputPosition {
 
   TdxRtfFontType FontType() const { return FFontType; }
   void SetFontType(TdxRtfFontType AValue) { FFontType = AValue; }
-  const String& DoubleByteCharactersFontName() const { return NameOf(FDoubleByteCharactersFontName); }
-  const String& LowAnsiCharactersFontName() const { return NameOf(FLowAnsiCharactersFontName); }
-  const String& HighAnsiCharactersFontName() const { return NameOf(FHighAnsiCharactersFontName); }
+  const TdxSharedFontName& DoubleByteCharactersFontName() const { return FDoubleByteCharactersFontName; }
+  const TdxSharedFontName& LowAnsiCharactersFontName() const { return FLowAnsiCharactersFontName; }
+  const TdxSharedFontName& HighAnsiCharactersFontName() const { return FHighAnsiCharactersFontName; }
   bool UseDoubleByteCharactersFontName() const { return FUseDoubleByteCharactersFontName; }
   bool UseLowAnsiCharactersFontName() const { return FUseLowAnsiCharactersFontName; }
   bool UseHighAnsiCharactersFontName() const { return FUseHighAnsiCharactersFontName; }
@@ -218,7 +221,7 @@ class TdxRtfInputPosition {
   }
   void ResetUseAssociatedProperties();
   // A font-table entry's name by the current font type (see TdxRtfFontType).
-  void SelectFont(const String& AName);
+  void SelectFont(const TdxSharedFontName& AName);
 
   // The old-style numbering state of the group.
   TdxRtfOldListGroupState& OldList() { return FOldList; }
@@ -232,7 +235,6 @@ class TdxRtfInputPosition {
 
  private:
   void RecalcUseAssociatedProperties();
-  static const String& NameOf(const TdxRtfSharedFontName& AName);
 
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
   TdxCharacterFormattingInfo FCharacterFormatting;

@@ -40,7 +40,7 @@ void PlainHandlerBody(TdxRtfImporter& AImporter) {
   TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
   TdxRtfInputPosition& position = AImporter.Position();
   TChar& chars = position.CharacterFormatting();
-  chars.SetFontName(properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber).Name());
+  chars.SetSharedFontName(properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber).SharedName());
   position.ResetUseAssociatedProperties();
   chars.SetDoubleFontSize(24);
   const std::unique_ptr<TChar> defaults = TChar::CreateDefaultItem();

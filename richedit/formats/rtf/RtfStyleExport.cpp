@@ -194,7 +194,7 @@ void TdxRtfStyleExporter::WriteStyleCharacterProperties(const TdxStyleBase& ASty
   const TdxCharacterFormattingInfo& info = merged->Info();
   FExporter.ExportCharacterProperties(info, true);
   // A style names its font and size even where they are the defaults.
-  if (FExporter.FHelper.GetFontNameIndex(info.FontName()) == FExporter.FHelper.DefaultFontIndex())
+  if (FExporter.FHelper.GetFontNameIndex(info.SharedFontName()) == FExporter.FHelper.DefaultFontIndex())
     FExporter.FContent.WriteCommand("\\f", FExporter.FHelper.DefaultFontIndex());
   if (info.DoubleFontSize() == 24) FExporter.FContent.WriteCommand("\\fs", 24);
 }

@@ -321,7 +321,7 @@ TdxCharacterFormattingOptions RtfDiffCharacterOptions(const TdxCharacterFormatti
   using O = TdxRichEditUsedCharacterFormattingOption;
   TdxCharacterFormattingOptions result;
   auto set = [&](O AOption, bool ADiffers) { result.SetValue(AOption, ADiffers); };
-  set(O::UseFontName, AInfo.FontName() != AParent.FontName());
+  set(O::UseFontName, AInfo.FontNameRef() != AParent.FontNameRef());
   set(O::UseDoubleFontSize, AInfo.DoubleFontSize() != AParent.DoubleFontSize());
   set(O::UseFontBold, AInfo.FontBold() != AParent.FontBold());
   set(O::UseFontItalic, AInfo.FontItalic() != AParent.FontItalic());

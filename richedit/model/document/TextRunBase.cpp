@@ -304,7 +304,9 @@ bool TdxTextRun::MatchFormatting(const TdxCharacterFormattingInfo& AFormatting,
   if (uses(O::UseStrikeoutColor) && info.StrikeoutColor() != AFormatting.StrikeoutColor()) return false;
   if (uses(O::UseScript) && info.Script() != AFormatting.Script()) return false;
   if (uses(O::UseNoProof) && info.NoProof() != AFormatting.NoProof()) return false;
-  if (uses(O::UseFontName) && info.FontName() != AFormatting.FontName()) return false;
+  if (uses(O::UseFontName) &&
+      !TdxFontName::SameText(info.SharedFontName().get(), AFormatting.SharedFontName().get()))
+    return false;
   return true;
 }
 

@@ -23,20 +23,6 @@ TdxDocumentModelChangeActions With(TdxDocumentModelChangeActions ABase,
   return ABase + TdxDocumentModelChangeActions(AExtra);
 }
 
-// ELF hash over the 16-bit units of the text.
-uint32_t ElfHash(StringView AText) {
-  uint32_t h = 0;
-  for (Char c : AText) {
-    h = (h << 4) + static_cast<uint32_t>(c);
-    const uint32_t high = h & 0xF0000000u;
-    if (high != 0) {
-      h ^= high >> 24;
-      h &= ~high;
-    }
-  }
-  return h;
-}
-
 }  // namespace
 
 TdxDocumentModelChangeActions CalculateCharacterFormattingChangeActions(
@@ -104,30 +90,22 @@ bool TdxCharacterFormattingInfo::Equals(const TdxCloneable& AObj) const {
   return FPackedValues == other->FPackedValues && FForeColor == other->FForeColor &&
          FBackColor == other->FBackColor && FUnderlineColor == other->FUnderlineColor &&
          FStrikeoutColor == other->FStrikeoutColor &&
-         (FFontName == other->FFontName || FontNameRef() == other->FontNameRef() ||
-          platform::text::AnsiSameText(FontNameRef(), other->FontNameRef()));
+         TdxFontName::SameFont(FFontName.get(), other->FFontName.get());
 }
 
-const String& TdxCharacterFormattingInfo::FontNameRef() const {
-  static const String empty;
-  return FFontName ? *FFontName : empty;
-}
+const String& TdxCharacterFormattingInfo::FontNameRef() const { return TdxFontName::TextOf(FFontName.get()); }
 
 void TdxCharacterFormattingInfo::SetFontName(const String& AValue) {
-  // The same name again keeps the copy the formatting shares. Compared as bytes: a reader sets the
-  // name of every font selection, and a name may be long.
-  if (AValue.empty())
-    FFontName.reset();
-  else if (!FFontName || FFontName->size() != AValue.size() ||
-           std::memcmp(FFontName->data(), AValue.data(), AValue.size() * sizeof(Char)) != 0)
-    FFontName = std::make_shared<const String>(AValue);
+  // The same name again keeps the one the formatting shares.
+  if (!TdxFontName::HasText(FFontName.get(), AValue)) FFontName = TdxFontName::Create(AValue);
 }
 
 // The font name is hashed case-folded, the form the equality test compares, so names equal under
-// Equals always hash alike (upper-casing alone would split "ß" from "ss").
+// Equals always hash alike (upper-casing alone would split "ß" from "ss"); the name folded itself
+// once, when it was made.
 int32_t TdxCharacterFormattingInfo::GetHashCode() const {
-  const uint32_t hash = (FForeColor << 8) ^ FPackedValues ^ (FBackColor << 8) ^
-                        ElfHash(platform::text::FoldCase(FontNameRef()));
+  const uint32_t hash =
+      (FForeColor << 8) ^ FPackedValues ^ (FBackColor << 8) ^ (FFontName ? FFontName->FoldedHash() : 0u);
   return static_cast<int32_t>(hash);
 }
 
@@ -175,7 +153,6 @@ DX_CHARACTER_BASE_SETTER(DoubleFontSize, int32_t)
 DX_CHARACTER_BASE_SETTER(FontBold, bool)
 DX_CHARACTER_BASE_SETTER(ForeColor, TdxAlphaColor)
 DX_CHARACTER_BASE_SETTER(FontItalic, bool)
-DX_CHARACTER_BASE_SETTER(FontName, const String&)
 DX_CHARACTER_BASE_SETTER(FontUnderlineType, TdxRichEditUnderlineType)
 DX_CHARACTER_BASE_SETTER(FontStrikeoutType, TdxRichEditStrikeoutType)
 DX_CHARACTER_BASE_SETTER(Hidden, bool)
@@ -187,6 +164,26 @@ DX_CHARACTER_BASE_SETTER(UnderlineColor, TdxAlphaColor)
 DX_CHARACTER_BASE_SETTER(UnderlineWordsOnly, bool)
 
 #undef DX_CHARACTER_BASE_SETTER
+
+// The name is compared where it is kept, not through a copy of its text.
+void TdxCharacterFormattingBase::SetFontName(const String& AValue) {
+  if (!IsChangeAllowed()) return;
+  if (TdxFontName::HasText(Info()->SharedFontName().get(), AValue) &&
+      Options().GetValue(TOption::UseFontName))
+    return;
+  MutableInfo()->SetFontName(AValue);
+  MutableOptions().SetValue(TOption::UseFontName, true);
+}
+
+void TdxCharacterFormattingBase::SetSharedFontName(const TdxSharedFontName& AValue) {
+  if (!IsChangeAllowed()) return;
+  const TdxFontName* current = Info()->SharedFontName().get();
+  if ((current == AValue.get() || TdxFontName::HasText(current, TdxFontName::TextOf(AValue.get()))) &&
+      Options().GetValue(TOption::UseFontName))
+    return;
+  MutableInfo()->SetSharedFontName(AValue);
+  MutableOptions().SetValue(TOption::UseFontName, true);
+}
 
 // --- TdxDefaultCharacterFormattingBase -----------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/core/Bits.h"
 #include "platform/core/String.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/model/formatting/FontName.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
 
@@ -192,6 +193,10 @@ class TdxCharacterFormattingInfo : public TdxCloneableIUnknownObject, public Idx
   void SetForeColor(TdxAlphaColor AValue) override { FForeColor = AValue; }
   void SetFontItalic(bool AValue) override { SetFlag(10, AValue); }
   void SetFontName(const String& AValue) override;
+  // The shared name itself: a reader that takes its names from a TdxFontNameTable gives every run
+  // the table's name, so that neither a copy nor a folding of the text is made per run.
+  const TdxSharedFontName& SharedFontName() const { return FFontName; }
+  void SetSharedFontName(TdxSharedFontName AValue) { FFontName = std::move(AValue); }
   // Copies of a formatting share one font name until one of them is given another (the same name
   // again keeps it): a reader that saves its formatting for every nested group keeps a long name
   // once, and can tell which copies hold a name of their own.
@@ -226,7 +231,7 @@ class TdxCharacterFormattingInfo : public TdxCloneableIUnknownObject, public Idx
   TdxAlphaColor FForeColor = 0;
   TdxAlphaColor FStrikeoutColor = 0;
   TdxAlphaColor FUnderlineColor = 0;
-  std::shared_ptr<const String> FFontName;  // none for the empty name
+  TdxSharedFontName FFontName;  // none for the empty name
 };
 
 // Which character properties a formatting object sets itself.
@@ -316,6 +321,8 @@ class TdxCharacterFormattingBase
   void SetForeColor(TdxAlphaColor AValue) override;
   void SetFontItalic(bool AValue) override;
   void SetFontName(const String& AValue) override;
+  // The same for a shared name (see TdxCharacterFormattingInfo::SetSharedFontName).
+  void SetSharedFontName(const TdxSharedFontName& AValue);
   void SetFontUnderlineType(TdxRichEditUnderlineType AValue) override;
   void SetFontStrikeoutType(TdxRichEditStrikeoutType AValue) override;
   void SetHidden(bool AValue) override;

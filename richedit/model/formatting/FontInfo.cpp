@@ -43,6 +43,13 @@ size_t TdxFontCache::TKeyHash::operator()(const TKey& AKey) const {
   return hash * 31 + static_cast<size_t>(AKey.Script);
 }
 
+size_t TdxFontCache::TSharedKeyHash::operator()(const TSharedKey& AKey) const {
+  size_t hash = std::hash<const TdxFontName*>()(AKey.Name.get());
+  hash = hash * 31 + static_cast<size_t>(AKey.DoubleFontSize);
+  hash = hash * 31 + AKey.Style;
+  return hash * 31 + static_cast<size_t>(AKey.Script);
+}
+
 int32_t TdxFontCache::Count() const { return FCount.load(std::memory_order_acquire); }
 
 TdxFontInfo& TdxFontCache::Items(int32_t AIndex) const {
@@ -79,7 +86,21 @@ int32_t TdxFontCache::GetRunFontIndex(TdxRunBase& ARun) {
   auto* textRun = platform::FastCast<TdxTextRunBase>(&ARun);
   if (!textRun) return -1;
   // Kept in the run until its formatting changes: layout and painting ask for every box.
-  const int32_t index = CalculateFontIndexCore(*textRun, textRun->FontName());
+  const TdxCharacterFormattingInfo& formatting = textRun->MergedCharacterFormatting();
+  const uint32_t style =
+      (formatting.FontBold() ? FontStyleBold : 0) | (formatting.FontItalic() ? FontStyleItalic : 0);
+  TSharedKey key{formatting.SharedFontName(), formatting.DoubleFontSize(), style, formatting.Script()};
+  int32_t index = -1;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    const auto found = FSharedIndexes.find(key);
+    if (found != FSharedIndexes.end()) index = found->second;
+  }
+  if (index < 0) {
+    index = CalcFontIndex(formatting.FontNameRef(), key.DoubleFontSize, style, key.Script);
+    std::lock_guard<std::mutex> lock(FLock);
+    FSharedIndexes.emplace(std::move(key), index);
+  }
   ARun.SetFontCacheIndex(index);
   return index;
 }

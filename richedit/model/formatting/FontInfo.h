@@ -155,6 +155,18 @@ class TdxFontCache {
   struct TKeyHash {
     size_t operator()(const TKey& AKey) const;
   };
+  // A run's font by the shared name of its formatting, so that the runs of one long name neither
+  // copy nor hash its text; the key keeps the name alive.
+  struct TSharedKey {
+    TdxSharedFontName Name;
+    int32_t DoubleFontSize;
+    uint32_t Style;
+    TdxCharacterFormattingScript Script;
+    bool operator==(const TSharedKey&) const = default;
+  };
+  struct TSharedKeyHash {
+    size_t operator()(const TSharedKey& AKey) const;
+  };
 
   // The fonts, owned and never removed, in blocks that never move: a reader takes an index
   // without the lock, as the count is published only after the font it admits is stored.
@@ -166,4 +178,5 @@ class TdxFontCache {
   std::array<std::unique_ptr<TBlock>, MaxBlocks> FBlocks;
   std::atomic<int32_t> FCount{0};
   std::unordered_map<TKey, int32_t, TKeyHash> FIndexes;
+  std::unordered_map<TSharedKey, int32_t, TSharedKeyHash> FSharedIndexes;  // under FLock too
 };

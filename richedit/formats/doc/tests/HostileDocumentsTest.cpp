@@ -227,6 +227,14 @@ const THostileInput HostileInputs[] = {
     {"ubsan-layout-line-spacing-huge.docx", TFormat::OpenXml},
     {"ubsan-print-rtf-cell-padding-huge-offset-overflow.rtf", TFormat::Rtf, "", false},
     {"ubsan-print-docx-table-border-corner-height-cast.docx", TFormat::OpenXml},
+    // Runs under long font names (100,000 letters), each run given a copy of the name and folding
+    // it to be hashed and compared: 20,000 runs alternating two names (3.9 GB), two names that
+    // differ only in case, bold switched on and off under one name, and HTML spans of two CSS
+    // classes naming long families.
+    {"memory-rtf-runs-alternate-two-long-font-names-20000.rtf", TFormat::Rtf},
+    {"slow-rtf-runs-long-font-names-differing-in-case-20000.rtf", TFormat::Rtf},
+    {"slow-rtf-bold-runs-one-long-font-name-20000.rtf", TFormat::Rtf},
+    {"slow-html-spans-two-long-css-font-names-20000.html", TFormat::Html},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -463,4 +463,82 @@ TEST_F(HtmlExportRoundTrip, BlocksNeverStandInsideParagraphs) {
   EXPECT_LT(page.find("Boxed"), page.find("first")) << page;
 }
 
+// Runs of one shared font name that differ in one property each: the writer, which keeps the
+// class of each formatting it has met, gives each run its own and the page reads back alike.
+void NameLongFont(TdxCharacterFormattingInfo& AInfo) {
+  static const TdxSharedFontName name = TdxFontName::Create(String(2000, u'F'));
+  AInfo.SetSharedFontName(name);
+}
+
+TEST_F(HtmlExportRoundTrip, RunsOfOneFontNameKeepWhatEachSetsApart) {
+  using TInfo = TdxCharacterFormattingInfo;
+  const struct {
+    const char16_t* Text;
+    TCharSetter Set;
+    bool (*Check)(const TInfo&);
+  } cases[] = {
+      {u"plain", [](TInfo& I) { NameLongFont(I); },
+       [](const TInfo& I) { return !I.FontBold() && !I.FontItalic(); }},
+      {u"under",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetFontUnderlineType(TdxRichEditUnderlineType::Single);
+       },
+       [](const TInfo& I) { return I.FontUnderlineType() != TdxRichEditUnderlineType::None; }},
+      {u"strike",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetFontStrikeoutType(TdxRichEditStrikeoutType::Single);
+       },
+       [](const TInfo& I) { return I.FontStrikeoutType() != TdxRichEditStrikeoutType::None; }},
+      {u"bold",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetFontBold(true);
+       },
+       [](const TInfo& I) { return I.FontBold(); }},
+      {u"italic",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetFontItalic(true);
+       },
+       [](const TInfo& I) { return I.FontItalic(); }},
+      {u"red",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetForeColor(0xFFFF0000);
+       },
+       [](const TInfo& I) { return I.ForeColor() == 0xFFFF0000; }},
+      {u"back",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetBackColor(0xFF00FF00);
+       },
+       [](const TInfo& I) { return I.BackColor() == 0xFF00FF00; }},
+      {u"big",
+       [](TInfo& I) {
+         NameLongFont(I);
+         I.SetDoubleFontSize(40);
+       },
+       [](const TInfo& I) { return I.DoubleFontSize() == 40; }},
+  };
+  std::vector<TRun> runs;
+  for (const auto& c : cases) runs.push_back({String(c.Text) + u" ", c.Set});
+  Build({runs});
+  Load(Page());
+  const TdxSimplePieceTable& table = *FModel->MainPieceTable();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    bool found = false;
+    for (int32_t i = 0; i < table.Runs()->Count() && !found; ++i) {
+      if (table.GetRunText(i).find(c.Text) == String::npos) continue;
+      found = true;
+      const TInfo& info = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(i))->MergedCharacterFormatting();
+      EXPECT_TRUE(c.Check(info));
+      EXPECT_EQ(info.FontNameRef(), String(2000, u'F'));
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 }  // namespace

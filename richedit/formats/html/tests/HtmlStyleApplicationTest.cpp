@@ -137,3 +137,29 @@ TEST_F(HtmlStyleApplicationTest, RulesPastTheCapAreDropped) {
   EXPECT_FALSE(Run("x").FontBold());
   EXPECT_EQ(Run("y").ForeColor(), kStyleRed);
 }
+
+// Every element a class formats shares the class's font name, whatever else it sets: a long
+// family is kept once, not once per span, and names that differ only in case are one font that keeps each
+// class's text.
+TEST_F(HtmlStyleApplicationTest, ElementsOfAClassShareItsFontName) {
+  const std::string upper(5000, 'F'), lower(5000, 'f');
+  const std::string other = std::string(4999, 'F') + "G";
+  std::string page = "<style>.a{font-family:\"" + upper + "\"} .b{font-family:'" + other +
+                     "'} .c{font-family:" + lower + "; font-weight:bold}</style><p>";
+  // Each span in a size of its own, so that no two runs share their formatting.
+  for (int i = 0; i < 10; ++i)
+    page += "<span class=a style='font-size:" + std::to_string(10 + i) + "pt'>x" + std::to_string(i) +
+            "</span><span class=b>y</span>";
+  Load(page + "<span class=c>z</span></p>");
+  const TdxSharedFontName& first = Run("x0").MergedCharacterFormatting().SharedFontName();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(platform::ToUtf8(first->Text()), upper);
+  EXPECT_EQ(platform::ToUtf8(Run("y").MergedCharacterFormatting().FontNameRef()), other);
+  for (int i = 1; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Run("x" + std::to_string(i)).MergedCharacterFormatting().SharedFontName(), first);
+  }
+  const TdxCharacterFormattingInfo& bold = Run("z").MergedCharacterFormatting();
+  EXPECT_EQ(platform::ToUtf8(bold.FontNameRef()), lower);
+  EXPECT_TRUE(TdxFontName::SameFont(bold.SharedFontName().get(), first.get()));
+}

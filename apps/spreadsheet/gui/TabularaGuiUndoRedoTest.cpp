@@ -1,7 +1,11 @@
 // A morning's work undone and redone through a save, as a user of the Russian locale does it: values
-// and a formula typed, a block copied and pasted, a cell cleared, a one-cell sort from the ribbon,
-// then Ctrl+Z to the empty sheet, Ctrl+S, and Ctrl+Y back to the end: the saved file holds every
-// cell of the work again.
+// and a formula typed, another program's table pasted and part of it cut and pasted elsewhere, a
+// block copied and pasted, a cell cleared, a one-cell sort from the ribbon, then Ctrl+Z to the
+// empty sheet, Ctrl+S, and Ctrl+Y back to the end: the saved file holds every cell of the work
+// again.
+#include <QFile>
+#include <QStandardPaths>
+
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -17,6 +21,8 @@ String Content(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
 }
 
 TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xclip.isEmpty()) GTEST_SKIP() << "the test needs xclip (./build.sh deps installs it)";
   ProgramLocale = QStringLiteral("ru_RU.UTF-8");
   const QString file = WriteBook(QStringLiteral("утро.xlsx"), [](TdxSpreadSheet&) {});
   const TProgramWindow window = StartOn(file);
@@ -36,6 +42,21 @@ TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
   Click(window, CellRect(layout, 0, 1).center());
   Type(window.Id, QStringLiteral("Примечание"));
   Key(window.Id, {QStringLiteral("Return")});
+  // Another program's table at F1, and its first column cut and pasted at H4.
+  const QString table = Scratch.filePath(QStringLiteral("table.txt"));
+  {
+    QFile out(table);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("Пн\t5\r\nВт\t12,5%\r\nСр\t1 000,5\r\n").toUtf8());
+  }
+  ASSERT_TRUE(
+      Run(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"), table}));
+  Click(window, CellRect(layout, 0, 5).center());
+  Key(window.Id, {QStringLiteral("ctrl+v")});
+  Click(window, CellRect(layout, 0, 5).center());
+  Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("ctrl+x")});
+  Click(window, CellRect(layout, 3, 7).center());
+  Key(window.Id, {QStringLiteral("ctrl+v")});
   // A2:A4 copied to C2, C3 cleared.
   Click(window, CellRect(layout, 1, 0).center());
   Key(window.Id, {QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("ctrl+c")});
@@ -60,8 +81,8 @@ TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
   const auto read = [&](TdxSpreadSheet& ABook) {
     TSaved saved;
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
-    for (int32_t row = 0; row < 6; ++row)
-      for (int32_t column = 0; column < 4; ++column) saved.Cells.push_back(Content(sheet, row, column));
+    for (int32_t row = 0; row < 8; ++row)
+      for (int32_t column = 0; column < 8; ++column) saved.Cells.push_back(Content(sheet, row, column));
     return saved;
   };
   TSaved done;
@@ -69,6 +90,7 @@ TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
     done = read(ABook);
     return done.Cells[3] == u"Итог";
   })) << "the work was not saved";
+  EXPECT_EQ(ToQ(done.Cells[3 * 8 + 7]).toStdString(), "Пн") << "the cut cells were not pasted";
   // Everything undone (more presses than steps), saved, and redone.
   for (int i = 0; i < 20; ++i) Key(window.Id, {QStringLiteral("ctrl+z")});
   Key(window.Id, {QStringLiteral("ctrl+s")});
@@ -77,7 +99,7 @@ TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
     undone = read(ABook);
     return undone.Cells[3] == u"<none>";
   })) << "the undone sheet was not saved";
-  EXPECT_EQ(undone.Cells, std::vector<String>(24, u"<none>"));
+  EXPECT_EQ(undone.Cells, std::vector<String>(64, u"<none>"));
   for (int i = 0; i < 20; ++i) Key(window.Id, {QStringLiteral("ctrl+y")});
   Key(window.Id, {QStringLiteral("ctrl+s")});
   TSaved redone;

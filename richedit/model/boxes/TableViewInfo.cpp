@@ -570,11 +570,28 @@ TdxTableViewInfo::TdxTableViewInfo(TdxTable* ATable, TdxColumn* ATopLevelColumn,
       FFirstContentInParentCell(AFirstContentInParentCell) {}
 
 TdxTableViewInfo::~TdxTableViewInfo() {
+  // The parts of a table link one another without holding each other: a part dropped with the
+  // cell of an enclosing table that held it (a nested table's first part, when the cell's text
+  // went on to the next column) leaves its neighbours without a link to it.
+  SetPrevTableViewInfo(nullptr);
+  SetNextTableViewInfo(nullptr);
   FHeldColumn.Reset();
   FVerticalBorderPositions.reset();
   FAnchors.reset();
   FRows.reset();
   FCells.reset();
+}
+
+void TdxTableViewInfo::SetPrevTableViewInfo(TdxTableViewInfo* AValue) {
+  if (FPrevTableViewInfo && FPrevTableViewInfo != AValue && FPrevTableViewInfo->FNextTableViewInfo == this)
+    FPrevTableViewInfo->FNextTableViewInfo = nullptr;
+  FPrevTableViewInfo = AValue;
+}
+
+void TdxTableViewInfo::SetNextTableViewInfo(TdxTableViewInfo* AValue) {
+  if (FNextTableViewInfo && FNextTableViewInfo != AValue && FNextTableViewInfo->FPrevTableViewInfo == this)
+    FNextTableViewInfo->FPrevTableViewInfo = nullptr;
+  FNextTableViewInfo = AValue;
 }
 
 const TdxDocumentModelUnitToLayoutUnitConverter& TdxTableViewInfo::Converter() const {

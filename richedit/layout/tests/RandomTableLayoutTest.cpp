@@ -41,9 +41,9 @@
 // horizontal merges, tables nested two deep, cells and paddings of any width up to far wider than
 // the page, rows of exact and least heights up to taller than it, on pages from a few lines to a
 // sheet. Each document is laid out, finally formatted and printed into a report whose pages are
-// drawn on a recording canvas: the layout must end, the text after the table must have its rows,
-// and nothing may fail or read outside what it holds (the sanitizers see to the last). A failure
-// names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
+// drawn on a recording canvas: the layout must end, the text after the table and in its cells must
+// have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last). A
+// failure names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
 
 namespace {
 
@@ -267,13 +267,21 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
       TdxDocumentLayout& layout = run->Layout;
       ASSERT_GE(layout.Pages().Count(), 1);
       EXPECT_TRUE(layout.Pages().Last()->PrimaryFormattingComplete());
-      // The layout goes past the table, however wide or tall its rows: each paragraph outside it
-      // has a row.
+      // The layout goes past the table, however wide or tall its rows, and keeps the text of its
+      // cells: each paragraph outside it has a row, and so has each of a cell of the table that
+      // neither continues a merge (the merge's first cell stands for it) nor holds a table.
       TdxPieceTable& main = document.Main();
       const std::vector<bool> laidOut = ParagraphsWithRows(layout, main.Paragraphs()->Count());
+      const auto holdsTable = [&main](const TdxTableCell* ACell) {
+        bool result = false;
+        main.Tables()->ForEach([&](TdxTable* ATable) { result = result || ATable->ParentCell() == ACell; });
+        return result;
+      };
       for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
         const TdxTableCell* cell = main.GetParagraphTableCell(p);
-        if (cell != nullptr) continue;
+        if (cell != nullptr && (cell->Table()->NestedLevel() > 0 ||
+                                cell->VerticalMerging() == TdxMergingState::Continue || holdsTable(cell)))
+          continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }
       TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());

@@ -723,13 +723,35 @@ void TdxTableViewInfo::BuildAnchorCorners(TdxTableCellVerticalAnchor& AAnchor,
   }
 }
 
+namespace {
+
+// Whether a cell's part holds text rows of the column, or a table.
+bool HoldsContent(const TdxTableCellViewInfo& ACell, const TdxColumn* ATopLevelColumn) {
+  if (!ACell.InnerTables().Empty()) return true;
+  if (ATopLevelColumn == nullptr) return false;
+  const TdxRowCollection& rows = ATopLevelColumn->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r)
+    if (rows.Items(r)->GetCellViewInfo() == &ACell) return true;
+  return false;
+}
+
+}  // namespace
+
 void TdxTableViewInfo::RemoveEmptyCells() {
+  const TdxColumn* topLevelColumn = FColumn ? FColumn->TopLevelColumn() : nullptr;
   for (int32_t i = 0; i < FRows->Count(); ++i) {
     const TdxTableRowViewInfoBase* row = FRows->Items(i);
-    if (row && row->ContainsEmptyCell()) {
-      RemoveRowsFromIndex(i);
-      break;
-    }
+    if (!row || !row->ContainsEmptyCell()) continue;
+    // A cell whose first text row went on to the next column leaves nothing in this part, and its
+    // row goes on there whole; but a cell of the row that starts its text higher (a cell of less
+    // padding beside one of more) may have rows here already, which would be lost with the row.
+    const bool keepsContent =
+        std::any_of(row->Cells().begin(), row->Cells().end(), [&](const TdxTableCellViewInfo* ACell) {
+          return ACell->TopAnchorIndex() == i && !ACell->EmptyCell() && HoldsContent(*ACell, topLevelColumn);
+        });
+    if (keepsContent) continue;
+    RemoveRowsFromIndex(i);
+    break;
   }
   if (FRows->Empty() && FParentTableCellViewInfo) {
     if (FFirstContentInParentCell) FParentTableCellViewInfo->SetEmptyCell(true);

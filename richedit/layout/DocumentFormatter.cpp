@@ -193,7 +193,15 @@ TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
                ? current
                : paragraphs.GetItem(AIndex);
   };
-  while (index < count && !filter.IsRunVisible(paragraphAt(index)->LastRunIndex())) ++index;
+  // A hidden mark joins the next paragraph to this one's rows, but not across the end of a cell:
+  // the mark that ends a cell continuing a merge is hidden, and where the layout lays such a cell
+  // out all the same (a table that begins with it) the text after it is still to come.
+  const auto endsCell = [table](int32_t AIndex) {
+    const TdxTableCell* cell = table->GetParagraphTableCell(AIndex);
+    return cell && cell->EndParagraphIndex() == AIndex;
+  };
+  while (index < count && !filter.IsRunVisible(paragraphAt(index)->LastRunIndex()) && !endsCell(index))
+    ++index;
   while (index + 1 < count) {
     const TdxTableCell* cell = table->GetParagraphTableCell(index + 1);
     if (!cell || cell->VerticalMerging() != TdxMergingState::Continue) break;

@@ -366,8 +366,14 @@ TdxTableCellViewInfo* TdxTableViewInfoManager::AddCellViewInfo(
 void TdxTableViewInfoManager::StartNextCell(TdxTableCell* ACell, const TRect& ABounds,
                                             const TRect& ATextBounds,
                                             const TdxLayoutGridRectangle& AGridBounds) {
-  const int32_t rowIndex = AGridBounds.RowIndex;
-  const int32_t rowSpan = AGridBounds.RowSpan;
+  // A cell that continues a merge spans no rows of its own, and the layout passes over its text;
+  // but where it lays one out all the same (a table or a restart that begins in it, a merge
+  // continued with no first cell above it), the cell takes its own row, as FinishCurrentCell
+  // finishes it: a cell of no rows has no row to go on from when its text reaches a column's end.
+  TdxLayoutGridRectangle grid = AGridBounds;
+  grid.RowSpan = std::max(grid.RowSpan, 1);
+  const int32_t rowIndex = grid.RowIndex;
+  const int32_t rowSpan = grid.RowSpan;
   const int32_t firstIndex = GetTableViewInfoIndexByRowSeparatorStart(rowIndex);
   const int32_t lastIndex = GetTableViewInfoIndexByRowSeparatorEnd(rowIndex + rowSpan);
   if (firstIndex < 0 || lastIndex < firstIndex) TdxRichEditExceptions::RaiseInternalError();
@@ -376,16 +382,14 @@ void TdxTableViewInfoManager::StartNextCell(TdxTableCell* ACell, const TRect& AB
   int32_t bottom = top + rowSpan;
   const int32_t lastAnchor = first->Anchors().Count() - 1;
   if (bottom > lastAnchor && first->NextTableViewInfo()) bottom = lastAnchor;
-  TdxTableCellViewInfo* current =
-      AddCellViewInfo(first, ACell, ABounds, ATextBounds, AGridBounds, top, bottom);
+  TdxTableCellViewInfo* current = AddCellViewInfo(first, ACell, ABounds, ATextBounds, grid, top, bottom);
   for (int32_t i = firstIndex + 1; i < lastIndex; ++i) {
     TdxTableViewInfo* middle = FTableViewInfos.Items(i);
-    AddCellViewInfo(middle, ACell, ABounds, ATextBounds, AGridBounds, 0, middle->Anchors().Count() - 1);
+    AddCellViewInfo(middle, ACell, ABounds, ATextBounds, grid, 0, middle->Anchors().Count() - 1);
   }
   if (lastIndex != firstIndex) {
     TdxTableViewInfo* last = FTableViewInfos.Items(lastIndex);
-    AddCellViewInfo(last, ACell, ABounds, ATextBounds, AGridBounds, 0,
-                    rowIndex + rowSpan - last->TopRowIndex());
+    AddCellViewInfo(last, ACell, ABounds, ATextBounds, grid, 0, rowIndex + rowSpan - last->TopRowIndex());
   }
   SetCurrentTableCellViewInfo(current);
 }
@@ -777,7 +781,9 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
           CellAt(first, FindCellByLeft(first, left + ColumnLeft(existing) - ColumnLeft(old))));
     }
   } else {
+    // The part goes on from the cell's last row: every cell laid out spans one (StartNextCell).
     const int32_t b = current->BottomAnchorIndex();
+    if (b < 1 || b > old->Rows().Count()) TdxRichEditExceptions::RaiseInternalError();
     const int32_t index = FindCellByLeft(old->Rows().Items(b - 1), current->Left());
     const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),

@@ -742,12 +742,15 @@ void TdxTablesControllerTableState::StartNewCell(TdxTableCell* ACell) {
   FCurrentCell = ACell;
   FCurrentRow = ACell->Row();
   const int32_t rowIndex = ACell->RowIndex();
+  const TdxLayoutGridRectangle& grid = GridBounds(ACell);
+  // The part of the table the row starts in becomes current first: a row that no cell above
+  // ended (the cells above it span it, or continue a merge) starts below the last cell of that
+  // part, not where the last cell went on to in a later column.
+  manager.BeforeStartNextCell(ACell, grid);
   if (!manager.GetRowStartAnchor(rowIndex)) CreateCurrentRowSeparator();
   const TdxTableCellVerticalAnchor* anchor = manager.GetRowStartAnchor(rowIndex);
   if (!anchor) TdxRichEditExceptions::RaiseInternalError();
-  const TdxLayoutGridRectangle& grid = GridBounds(ACell);
   TRect bounds = TdxTableCellLayoutRules::CalculateCellBounds(*ACell, grid, *anchor, *FUnitConverter);
-  manager.BeforeStartNextCell(ACell, grid);
   TdxColumn* parentColumn = FCellColumnController->CurrentGeneratedColumn();
   if (!parentColumn) TdxRichEditExceptions::RaiseInternalError();
   const int32_t columnLeft = parentColumn->Bounds().Left;

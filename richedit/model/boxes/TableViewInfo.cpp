@@ -570,11 +570,28 @@ TdxTableViewInfo::TdxTableViewInfo(TdxTable* ATable, TdxColumn* ATopLevelColumn,
       FFirstContentInParentCell(AFirstContentInParentCell) {}
 
 TdxTableViewInfo::~TdxTableViewInfo() {
+  // The parts of a table link one another without holding each other: a part dropped with the
+  // cell of an enclosing table that held it (a nested table's first part, when the cell's text
+  // went on to the next column) leaves its neighbours without a link to it.
+  SetPrevTableViewInfo(nullptr);
+  SetNextTableViewInfo(nullptr);
   FHeldColumn.Reset();
   FVerticalBorderPositions.reset();
   FAnchors.reset();
   FRows.reset();
   FCells.reset();
+}
+
+void TdxTableViewInfo::SetPrevTableViewInfo(TdxTableViewInfo* AValue) {
+  if (FPrevTableViewInfo && FPrevTableViewInfo != AValue && FPrevTableViewInfo->FNextTableViewInfo == this)
+    FPrevTableViewInfo->FNextTableViewInfo = nullptr;
+  FPrevTableViewInfo = AValue;
+}
+
+void TdxTableViewInfo::SetNextTableViewInfo(TdxTableViewInfo* AValue) {
+  if (FNextTableViewInfo && FNextTableViewInfo != AValue && FNextTableViewInfo->FPrevTableViewInfo == this)
+    FNextTableViewInfo->FPrevTableViewInfo = nullptr;
+  FNextTableViewInfo = AValue;
 }
 
 const TdxDocumentModelUnitToLayoutUnitConverter& TdxTableViewInfo::Converter() const {
@@ -706,13 +723,35 @@ void TdxTableViewInfo::BuildAnchorCorners(TdxTableCellVerticalAnchor& AAnchor,
   }
 }
 
+namespace {
+
+// Whether a cell's part holds text rows of the column, or a table.
+bool HoldsContent(const TdxTableCellViewInfo& ACell, const TdxColumn* ATopLevelColumn) {
+  if (!ACell.InnerTables().Empty()) return true;
+  if (ATopLevelColumn == nullptr) return false;
+  const TdxRowCollection& rows = ATopLevelColumn->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r)
+    if (rows.Items(r)->GetCellViewInfo() == &ACell) return true;
+  return false;
+}
+
+}  // namespace
+
 void TdxTableViewInfo::RemoveEmptyCells() {
+  const TdxColumn* topLevelColumn = FColumn ? FColumn->TopLevelColumn() : nullptr;
   for (int32_t i = 0; i < FRows->Count(); ++i) {
     const TdxTableRowViewInfoBase* row = FRows->Items(i);
-    if (row && row->ContainsEmptyCell()) {
-      RemoveRowsFromIndex(i);
-      break;
-    }
+    if (!row || !row->ContainsEmptyCell()) continue;
+    // A cell whose first text row went on to the next column leaves nothing in this part, and its
+    // row goes on there whole; but a cell of the row that starts its text higher (a cell of less
+    // padding beside one of more) may have rows here already, which would be lost with the row.
+    const bool keepsContent =
+        std::any_of(row->Cells().begin(), row->Cells().end(), [&](const TdxTableCellViewInfo* ACell) {
+          return ACell->TopAnchorIndex() == i && !ACell->EmptyCell() && HoldsContent(*ACell, topLevelColumn);
+        });
+    if (keepsContent) continue;
+    RemoveRowsFromIndex(i);
+    break;
   }
   if (FRows->Empty() && FParentTableCellViewInfo) {
     if (FFirstContentInParentCell) FParentTableCellViewInfo->SetEmptyCell(true);

@@ -284,9 +284,11 @@ class TdxTableViewInfo : public TdxReferencedObject {
   int32_t ModelRelativeIndent() const { return FModelRelativeIndent; }
   void SetModelRelativeIndent(int32_t AValue) { FModelRelativeIndent = AValue; }
   TdxTableViewInfo* PrevTableViewInfo() const { return FPrevTableViewInfo; }
-  void SetPrevTableViewInfo(TdxTableViewInfo* AValue) { FPrevTableViewInfo = AValue; }
+  // Unlinking a part on one side unlinks it on the other too, and a part unlinks itself when it
+  // goes: no part keeps a link to one that is gone.
+  void SetPrevTableViewInfo(TdxTableViewInfo* AValue);
   TdxTableViewInfo* NextTableViewInfo() const { return FNextTableViewInfo; }
-  void SetNextTableViewInfo(TdxTableViewInfo* AValue) { FNextTableViewInfo = AValue; }
+  void SetNextTableViewInfo(TdxTableViewInfo* AValue);
   TdxTableCellViewInfo* ParentTableCellViewInfo() const { return FParentTableCellViewInfo; }
   bool FirstContentInParentCell() const { return FFirstContentInParentCell; }
   void* AssociatedFloatingObjectsLayout() const { return FAssociatedFloatingObjectsLayout; }

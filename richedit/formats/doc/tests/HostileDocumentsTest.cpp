@@ -235,6 +235,15 @@ const THostileInput HostileInputs[] = {
     {"slow-rtf-runs-long-font-names-differing-in-case-20000.rtf", TFormat::Rtf},
     {"slow-rtf-bold-runs-one-long-font-name-20000.rtf", TFormat::Rtf},
     {"slow-html-spans-two-long-css-font-names-20000.html", TFormat::Html},
+    // Tables whose layout read the row above the first, or found no cell to go on in, when a
+    // cell's text went on to the next page: merges continued with no first cell above them (some
+    // in rows of nothing else, which the DOCX reader drops), nested rows wider than the page; and
+    // our DOC of one of them.
+    {"asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf", TFormat::Rtf, "", false},
+    {"asan-layout-doc-own-copy-of-merged-rows-nested-row-too-wide.doc", TFormat::Doc, "", false},
+    {"ubsan-layout-rtf-vmerge-first-row-nested-row-too-wide.rtf", TFormat::Rtf},
+    {"asan-layout-rtf-random-table-heap-overflow-index-minus-1.rtf", TFormat::Rtf},
+    {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", false},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/printing/PrintingReport.h"
+#include "platform/testing/RecordingCanvas.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/TextColors.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/testing/FormattingRun.h"
+#include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/testing/RandomDocument.h"
+#include "richedit/testing/TableTestSupport.h"
+#include "richedit/view/PrintingDocumentExporter.h"
+
+// Random tables as files bring them, laid out and printed: vertical merges begun, continued
+// under their first cell or under nothing at all (the first row, a cell of another width),
+// horizontal merges, tables nested two deep, cells and paddings of any width up to far wider than
+// the page, rows of exact and least heights up to taller than it, on pages from a few lines to a
+// sheet. Each document is laid out, finally formatted and printed into a report whose pages are
+// drawn on a recording canvas: the layout must end, the text after the table and in its cells must
+// have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last). A
+// failure names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
+
+namespace {
+
+// The plan of one random table: its grid of cells, each over a range of paragraphs, some
+// holding a nested table followed by the paragraph that ends the cell.
+struct TTablePlan {
+  int32_t Rows = 0;
+  int32_t Cells = 0;
+  std::vector<int32_t> First;  // per cell, row by row
+  std::vector<int32_t> Last;
+  std::vector<std::unique_ptr<TTablePlan>> Nested;
+};
+
+class TRandomTableDocument {
+ public:
+  explicit TRandomTableDocument(uint32_t ASeed) : FRandom(ASeed) {
+    Model.SetFontCache(Fonts);
+    // The print copy's unit, as the printer lays documents out.
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    Measurer = std::make_unique<TdxFixedWidthBoxMeasurer>(&Model, Fonts->Fixed().CharWidth);
+  }
+
+  // The text before the table (or none: the table starts the document), the table, the text
+  // after it; the page and every table's properties.
+  void Build() {
+    if (Chance(2)) FTexts.push_back(u"before");
+    const std::unique_ptr<TTablePlan> plan = PlanTable(0);
+    FTexts.push_back(u"after");
+    String text;
+    for (size_t i = 0; i < FTexts.size(); ++i) text += (i > 0 ? u"\r" : u"") + FTexts[i];
+    Main().InsertPlainText(0, text);
+    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p) {
+      TdxParagraphProperties& properties = *Main().Paragraphs()->GetItem(p)->ParagraphProperties();
+      properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties.SetSpacingBefore(0);
+      properties.SetSpacingAfter(0);
+    }
+    MakeTable(*plan, nullptr);
+    SetPage();
+  }
+
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+
+  std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
+  TdxDocumentModel Model;
+  std::unique_ptr<TdxFixedWidthBoxMeasurer> Measurer;
+
+ private:
+  int32_t Pick(int32_t AMin, int32_t AMax) {
+    return std::uniform_int_distribution<int32_t>(AMin, AMax)(FRandom);
+  }
+  bool Chance(int32_t AOneIn) { return Pick(1, AOneIn) == 1; }
+  // A length in twips from small to far past any page, now and then the end of the range.
+  int32_t Length(int32_t AUsual) {
+    switch (Pick(0, 9)) {
+      case 0:
+        return 0;
+      case 1:
+        return 20000;
+      case 2:
+        return std::numeric_limits<int32_t>::max();
+      default:
+        return Pick(1, AUsual);
+    }
+  }
+
+  String Words() {
+    String result;
+    const int32_t words = Pick(0, 6);
+    for (int32_t w = 0; w < words; ++w) {
+      if (w > 0) result += u' ';
+      // Now and then a word longer than a narrow cell's row.
+      result += String(static_cast<size_t>(Chance(6) ? Pick(20, 60) : Pick(1, 8)), u'a' + w % 26);
+    }
+    return result;
+  }
+
+  std::unique_ptr<TTablePlan> PlanTable(int32_t ADepth) {
+    auto plan = std::make_unique<TTablePlan>();
+    plan->Rows = Pick(1, 4);
+    plan->Cells = Pick(1, 4);
+    for (int32_t c = 0; c < plan->Rows * plan->Cells; ++c) {
+      plan->First.push_back(static_cast<int32_t>(FTexts.size()));
+      std::unique_ptr<TTablePlan> nested;
+      if (ADepth < 2 && Chance(4)) {
+        nested = PlanTable(ADepth + 1);
+        FTexts.push_back(Words());  // the paragraph that ends the cell after its table
+      } else {
+        const int32_t paragraphs = Pick(1, 2);
+        for (int32_t p = 0; p < paragraphs; ++p) FTexts.push_back(Words());
+      }
+      plan->Last.push_back(static_cast<int32_t>(FTexts.size()) - 1);
+      plan->Nested.push_back(std::move(nested));
+    }
+    return plan;
+  }
+
+  void MakeTable(const TTablePlan& APlan, TdxTableCell* AParentCell) {
+    auto* table = new TdxTable(&Main(), AParentCell, APlan.Rows, APlan.Cells);
+    int32_t index = 0;
+    for (TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells()) {
+        Main().TableCellsManager()->InitializeTableCell(cell, APlan.First[static_cast<size_t>(index)],
+                                                        APlan.Last[static_cast<size_t>(index)]);
+        ++index;
+      }
+    Main().Tables()->Add(table);
+    FormatTable(*table);
+    index = 0;
+    for (TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells())
+        if (const TTablePlan* nested = APlan.Nested[static_cast<size_t>(index++)].get())
+          MakeTable(*nested, cell);
+  }
+
+  void FormatTable(TdxTable& ATable) {
+    ATable.SetTableLayout(Chance(2) ? TdxRichEditTableLayoutType::Fixed
+                                    : TdxRichEditTableLayoutType::Autofit);
+    for (TdxTableRow* row : *ATable.Rows()) {
+      if (Chance(4)) {
+        TdxHeightUnit& height = *row->Properties()->Height();
+        height.SetType(Chance(2) ? TdxHeightUnitType::Exact : TdxHeightUnitType::Minimum);
+        height.SetValue(Length(3000));
+      }
+      for (TdxTableCell* cell : *row->Cells()) {
+        // Merges as files give them: a continuation in the first row, or under a cell of another
+        // width, has no first cell above it.
+        switch (Pick(0, 5)) {
+          case 0:
+            cell->SetVerticalMerging(TdxMergingState::Restart);
+            break;
+          case 1:
+          case 2:
+            cell->SetVerticalMerging(TdxMergingState::Continue);
+            break;
+          default:
+            break;
+        }
+        if (Chance(5)) cell->SetColumnSpan(Pick(2, 3));
+        TdxPreferredWidth& width = *cell->Properties()->PreferredWidth();
+        switch (Pick(0, 3)) {
+          case 0:
+            width.SetType(TdxWidthUnitType::Auto);
+            width.SetValue(0);
+            break;
+          case 1:
+            width.SetType(TdxWidthUnitType::FiftiethsOfPercent);
+            width.SetValue(Pick(0, 10000));
+            break;
+          default:
+            width.SetType(TdxWidthUnitType::ModelUnits);
+            width.SetValue(Length(4000));
+            break;
+        }
+        TdxCellMargins& margins = *cell->Properties()->CellMargins();
+        for (TdxMarginUnitBase* margin : {margins.Left(), margins.Right(), margins.Top(), margins.Bottom()}) {
+          if (!Chance(3)) continue;
+          margin->SetType(TdxWidthUnitType::ModelUnits);
+          margin->SetValue(Length(300));
+        }
+        if (Chance(2)) {
+          TdxTableCellBorders& borders = *cell->Properties()->Borders();
+          for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
+                                        static_cast<TdxBorderBase*>(borders.RightBorder()),
+                                        static_cast<TdxBorderBase*>(borders.TopBorder()),
+                                        static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
+            border->SetStyle(TdxBorderLineStyle::Single);
+            border->SetWidth(Pick(1, 60));
+          }
+        }
+      }
+    }
+  }
+
+  // From a page of a few lines, narrower than most tables, to a sheet of paper.
+  void SetPage() {
+    TdxSection& section = *Model.GetSection(0);
+    const int32_t width = Pick(400, 12240);
+    const int32_t height = Pick(300, 15840);
+    section.Page()->SetWidth(width);
+    section.Page()->SetHeight(height);
+    section.Margins()->SetLeft(Pick(0, width / 4));
+    section.Margins()->SetRight(Pick(0, width / 4));
+    section.Margins()->SetTop(Pick(0, height / 4));
+    section.Margins()->SetBottom(Pick(0, height / 4));
+  }
+
+  std::mt19937 FRandom;
+  std::vector<String> FTexts;
+};
+
+// Whether each paragraph has a row on some page: rows of nested cells stand among the rows of
+// their top-level column.
+std::vector<bool> ParagraphsWithRows(TdxDocumentLayout& ALayout, int32_t AParagraphCount) {
+  std::vector<bool> result(static_cast<size_t>(AParagraphCount), false);
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          const int32_t index = rows[r]->Paragraph()->Index();
+          if (index >= 0 && index < AParagraphCount) result[static_cast<size_t>(index)] = true;
+        }
+      }
+    }
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
+  for (const uint32_t seed : randomdocument::Seeds(200)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TRandomTableDocument document(seed);
+    document.Build();
+    ExpectTablesConsistent(document.Main());
+    try {
+      std::unique_ptr<TdxFormattingRun> run =
+          FormatFresh(document.Model, document.Main(), document.Measurer.get());
+      TdxDocumentLayout& layout = run->Layout;
+      ASSERT_GE(layout.Pages().Count(), 1);
+      EXPECT_TRUE(layout.Pages().Last()->PrimaryFormattingComplete());
+      // The layout goes past the table, however wide or tall its rows, and keeps the text of its
+      // cells: each paragraph outside it has a row, and so has each of a cell of the table that
+      // neither continues a merge (the merge's first cell stands for it) nor holds a table.
+      TdxPieceTable& main = document.Main();
+      const std::vector<bool> laidOut = ParagraphsWithRows(layout, main.Paragraphs()->Count());
+      const auto holdsTable = [&main](const TdxTableCell* ACell) {
+        bool result = false;
+        main.Tables()->ForEach([&](TdxTable* ATable) { result = result || ATable->ParentCell() == ACell; });
+        return result;
+      };
+      for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+        const TdxTableCell* cell = main.GetParagraphTableCell(p);
+        if (cell != nullptr && (cell->Table()->NestedLevel() > 0 ||
+                                cell->VerticalMerging() == TdxMergingState::Continue || holdsTable(cell)))
+          continue;
+        EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
+      }
+      TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+      TdxPrintingDocumentExporter exporter(&document.Model, TdxTextColors::Default());
+      TdxPrintingReport report;
+      exporter.Export(layout, report);
+      ASSERT_EQ(static_cast<int32_t>(report.Pages().size()), layout.Pages().Count());
+      EXPECT_EQ(report.Progress(), 100);
+      TdxRecordingCanvas canvas;
+      for (size_t page = 0; page < report.Pages().size(); ++page)
+        report.DrawPage(static_cast<int32_t>(page), canvas);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}

@@ -1,6 +1,8 @@
 #include "richedit/layout/TablesController.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "richedit/layout/BottomTextIndentCalculator.h"
@@ -165,28 +167,36 @@ TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable
       column += cell->ColumnSpan();
     }
   }
-  for (int32_t r = 0; r < rows.Count(); ++r) {
+  // A merge's row span counts the rows below its first cell that hold a continuing cell of the
+  // same columns, without a break. Walked from the last row up, each row's continuing cells carry
+  // how many such rows start at them, so every cell is looked at once.
+  struct TContinued {
+    int32_t ColumnIndex;
+    int32_t ColumnSpan;
+    int32_t Rows;
+  };
+  std::vector<TContinued> below, current;  // by column
+  for (int32_t r = rows.Count() - 1; r >= 0; --r) {
     const TdxTableRow* row = rows.Items(r);
+    current.clear();
+    size_t next = 0;
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       const TdxTableCell* cell = row->Cells()->Items(c);
       TdxLayoutGridRectangle& grid = result[cell];
+      if (cell->VerticalMerging() == TdxMergingState::None) continue;
+      while (next < below.size() && below[next].ColumnIndex < grid.ColumnIndex) ++next;
+      const int32_t rowsBelow = next < below.size() && below[next].ColumnIndex == grid.ColumnIndex &&
+                                        below[next].ColumnSpan == grid.ColumnSpan
+                                    ? below[next].Rows
+                                    : 0;
       if (cell->VerticalMerging() == TdxMergingState::Continue) {
         grid.RowSpan = 0;
+        current.push_back({grid.ColumnIndex, grid.ColumnSpan, rowsBelow + 1});
       } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
-        for (int32_t below = r + 1; below < rows.Count(); ++below) {
-          const TdxTableRow* next = rows.Items(below);
-          bool continues = false;
-          for (int32_t k = 0; k < next->Cells()->Count() && !continues; ++k) {
-            const TdxTableCell* other = next->Cells()->Items(k);
-            const TdxLayoutGridRectangle& otherGrid = result[other];
-            continues = other->VerticalMerging() == TdxMergingState::Continue &&
-                        otherGrid.ColumnIndex == grid.ColumnIndex && otherGrid.ColumnSpan == grid.ColumnSpan;
-          }
-          if (!continues) break;
-          ++grid.RowSpan;
-        }
+        grid.RowSpan = 1 + rowsBelow;
       }
     }
+    std::swap(below, current);
   }
   return result;
 }

@@ -402,6 +402,15 @@ const TCase HtmlLinks{TFormat::Html, [](int64_t ACount) {
                           html += "<p><a href=\"x" + Num(i) + "\">p</a></p>";
                         return Bytes(html + "</body></html>");
                       }};
+// An HTML table of ACount rows, each starting with a cell that spans past the table's end: the
+// next row's cell goes right of the merges from above, so row r holds r covered cells and the
+// table ACount^2 / 2 of them, each merged down to the last row.
+const TCase RowSpanInEveryRow{TFormat::Html, [](int64_t ACount) {
+                                std::string html = "<html><body><table>";
+                                for (int64_t i = 0; i < ACount; ++i)
+                                  html += "<tr><td rowspan=2147483647>a</td><td>b</td></tr>";
+                                return Bytes(html + "</table></body></html>");
+                              }};
 // RTF groups that each save the reader's state or copy their destination: ACount nested groups
 // that toggle bold under a font of 3 x ACount letters (each saved state copied the name), and
 // ACount empty groups opened inside a bookmark name of 4,096 letters (each copied the name read so
@@ -443,6 +452,7 @@ void BM_RtfGroupsUnderALongFontName(benchmark::State& AState) {
   Measure(AState, RtfGroupsUnderALongFontName);
 }
 void BM_RtfGroupsInABookmarkName(benchmark::State& AState) { Measure(AState, RtfGroupsInABookmarkName); }
+void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
 
 }  // namespace
 
@@ -462,5 +472,6 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlLinks)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsInABookmarkName)->Arg(30000)->Arg(300000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

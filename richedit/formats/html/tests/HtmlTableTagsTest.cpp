@@ -251,6 +251,9 @@ TEST_F(HtmlTableTagsTest, ARowSpanInEveryRowMergesDownToTheLastRowOfTheTable) {
         EXPECT_EQ(firsts[static_cast<size_t>(r)][static_cast<size_t>(c)], &Cell(c, c));
       }
     }
+  // A row that does not fit restarts where the first merge reaching it starts: the first row.
+  for (int32_t r = 1; r < 4; ++r)
+    EXPECT_EQ(TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(Cell(r, r + 1), bounds), 0);
   EXPECT_EQ(ParagraphText(Main().Paragraphs()->Count() - 1), "after");
   EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }

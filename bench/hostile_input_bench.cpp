@@ -16,8 +16,8 @@
 // DOCVARIABLE fields of a variable of one 10,000-letter word in footnotes and in one header
 // paragraph, HYPERLINK fields whose results run on to the end from each paragraph or each cell of
 // a table's rows, HTML tables nested in each other's second row whose cells span 65,535 rows,
-// HTML paragraphs of one link each, and RTF groups nested under a long font name or inside a
-// bookmark name.
+// HTML paragraphs of one link each, RTF groups nested under a long font name or inside a
+// bookmark name, and an HTML table whose every row starts with a cell spanning past its end.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -59,6 +59,15 @@
 //   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
 //   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
+// - RowSpanInEveryRow 100 / 1,000 rows: 5,050 / 500,500 covered cells, so a hundred times the
+//   cells for ten times the rows, and a hundred times the cost where it is linear in them: load
+//   0.16 / 11.9 s, the loaded document 8.2 / 764 MB (about 1.5 KB a covered cell), the slowest
+//   save 0.08 / 7.3 s, our RTF and HTML read back 0.10 / 8.9 s and 0.11 / 14 s. Before, 1,000 rows
+//   took 31 s to load (the cell above each covered cell, the merges the writers list, the table
+//   widths and the layout's row spans were each found by a walk over a row or a column), and our
+//   DOCX and DOC of it 172 and 223 s to read back (each row's grid set reset every row after it);
+//   now 18 and 11 s (docconvert). Print 0.16 / 125 s grows faster: each page break inside a merge
+//   lays the rows out again from its first row, and the print copy doubles the heap (2.2 GB peak).
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

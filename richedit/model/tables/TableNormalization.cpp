@@ -124,6 +124,9 @@ void TdxTable::NormalizeTableGrid() {
     lastColumns.push_back(end);
     widest = std::max(widest, end + row->GridAfter());
   }
+  // Each row's grid-after set resets what the rows from it on cached: once, after all of them.
+  BeginDeferredRowResets();
+  const platform::ScopeExit resetRows([this] { EndDeferredRowResets(); });
   for (int32_t i = 0; i < Rows()->Count(); ++i) {
     TdxTableRow* row = Rows()->Items(i);
     const int64_t end = lastColumns[static_cast<size_t>(i)];

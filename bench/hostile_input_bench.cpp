@@ -60,14 +60,15 @@
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
 //   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
 // - RowSpanInEveryRow 100 / 1,000 rows: 5,050 / 500,500 covered cells, so a hundred times the
-//   cells for ten times the rows, and a hundred times the cost where it is linear in them: load
-//   0.16 / 11.9 s, the loaded document 8.2 / 764 MB (about 1.5 KB a covered cell), the slowest
-//   save 0.08 / 7.3 s, our RTF and HTML read back 0.10 / 8.9 s and 0.11 / 14 s. Before, 1,000 rows
-//   took 31 s to load (the cell above each covered cell, the merges the writers list, the table
-//   widths and the layout's row spans were each found by a walk over a row or a column), and our
-//   DOCX and DOC of it 172 and 223 s to read back (each row's grid set reset every row after it);
-//   now 18 and 11 s (docconvert). Print 0.16 / 125 s grows faster: each page break inside a merge
-//   lays the rows out again from its first row, and the print copy doubles the heap (2.2 GB peak).
+//   cells for ten times the rows, and about a hundred times the cost where it is linear in them:
+//   load 0.16 / 12.2 s, the loaded document 8.2 / 763 MB (about 1.5 KB a covered cell), the
+//   slowest save 0.08 / 10.5 s, our DOC, DOCX, RTF and HTML read back 0.18 / 15.9, 0.45 / 36.4,
+//   0.10 / 12.7 and 0.11 / 15.0 s. Before, 1,000 rows took 31 s to load (the cell above each
+//   covered cell, the merges the writers list, the table widths and the layout's row spans were
+//   each found by a walk over a row or a column), and our DOCX and DOC of it 172 and 223 s to
+//   read back (each row's grid set reset every row after it). Print 0.16 / 89 s (125 s before the
+//   rollback's climbs were shared) still grows faster: each page break inside a merge lays the
+//   rows out again from its first row; and the print copy doubles the heap (2.2 GB peak).
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

@@ -19,7 +19,8 @@
 // HTML paragraphs of one link each, RTF groups nested under a long font name or inside a
 // bookmark name, a header laid out on each page (a rectangle beside DOCVARIABLE fields, one
 // long paragraph of words), and runs under long font names (RTF runs alternating two names, or
-// two names that differ only in case, or bold under one name; HTML spans of two CSS classes).
+// two names that differ only in case, or bold under one name; HTML spans of two CSS classes),
+// and an HTML table whose every row starts with a cell spanning past its end.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -79,6 +80,16 @@
 //   paragraph squared (the writer's controls find their place among their siblings one by one).
 //   RtfRunsOfLongFontNamesDifferingInCase: load 7.9 -> 0.019 s (2,000: 3 ms): its runs are one
 //   formatting, each compared case-folded with the one before.
+// - RowSpanInEveryRow 100 / 1,000 rows: 5,050 / 500,500 covered cells, so a hundred times the
+//   cells for ten times the rows, and about a hundred times the cost where it is linear in them:
+//   load 0.16 / 12.2 s, the loaded document 8.2 / 763 MB (about 1.5 KB a covered cell), the
+//   slowest save 0.08 / 10.5 s, our DOC, DOCX, RTF and HTML read back 0.18 / 15.9, 0.45 / 36.4,
+//   0.10 / 12.7 and 0.11 / 15.0 s. Before, 1,000 rows took 31 s to load (the cell above each
+//   covered cell, the merges the writers list, the table widths and the layout's row spans were
+//   each found by a walk over a row or a column), and our DOCX and DOC of it 172 and 223 s to
+//   read back (each row's grid set reset every row after it). Print 0.16 / 89 s (125 s before the
+//   rollback's climbs were shared) still grows faster: each page break inside a merge lays the
+//   rows out again from its first row; and the print copy doubles the heap (2.2 GB peak).
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -446,6 +457,15 @@ const TCase HtmlLinks{TFormat::Html, [](int64_t ACount) {
                           html += "<p><a href=\"x" + Num(i) + "\">p</a></p>";
                         return Bytes(html + "</body></html>");
                       }};
+// An HTML table of ACount rows, each starting with a cell that spans past the table's end: the
+// next row's cell goes right of the merges from above, so row r holds r covered cells and the
+// table ACount^2 / 2 of them, each merged down to the last row.
+const TCase RowSpanInEveryRow{TFormat::Html, [](int64_t ACount) {
+                                std::string html = "<html><body><table>";
+                                for (int64_t i = 0; i < ACount; ++i)
+                                  html += "<tr><td rowspan=2147483647>a</td><td>b</td></tr>";
+                                return Bytes(html + "</table></body></html>");
+                              }};
 // RTF groups that each save the reader's state or copy their destination: ACount nested groups
 // that toggle bold under a font of 3 x ACount letters (each saved state copied the name), and
 // ACount empty groups opened inside a bookmark name of 4,096 letters (each copied the name read so
@@ -535,6 +555,7 @@ void BM_RtfBoldRunsUnderALongFontName(benchmark::State& AState) {
 void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
   Measure(AState, HtmlSpansOfTwoLongCssFontNames);
 }
+void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
 
 }  // namespace
 
@@ -560,5 +581,6 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfTwoLongFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

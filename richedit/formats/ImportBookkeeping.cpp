@@ -190,6 +190,24 @@ TdxImportedTableInfo::TCoveredColumnClimb* TdxImportedTableInfo::CoveredColumnCl
   return &FCoveredColumnClimbs[static_cast<size_t>(AColumn)];
 }
 
+int32_t TdxImportedTableInfo::CellIndexInRow(const TdxTableRow& ARow, int32_t AColumn) {
+  const TdxTableCellCollection& cells = *ARow.Cells();
+  TRowCursor& cursor = FRowCursor;
+  if (cursor.Row != &ARow || cursor.CellCount != cells.Count() || cursor.GridBefore != ARow.GridBefore() ||
+      AColumn < cursor.Column)
+    cursor = {&ARow, cells.Count(), ARow.GridBefore(), AColumn, 0, ARow.GridBefore()};
+  cursor.Column = AColumn;
+  // The walk of GetAbsoluteCellIndexInRow, taken up where it stopped for a column further left:
+  // every step it made then it makes again for this column.
+  while (cursor.Index < cells.Count() && AColumn - cursor.Start > 0) {
+    const int64_t end = cursor.Start + cells.Items(cursor.Index)->ColumnSpan();
+    if (AColumn - end < 0) break;
+    cursor.Start = end;
+    ++cursor.Index;
+  }
+  return cursor.Index;
+}
+
 int32_t TdxImportedRowGrid::GridColumnCount() const {
   int64_t count = GridBefore;
   for (int32_t span : CellColumnSpans) count += span;
@@ -362,7 +380,11 @@ int32_t TdxTablesImportHelper::CreateCoveredCell(int32_t AColumnIndex) {
   const TdxTableCell* pattern = nullptr;
   for (TdxTableRow* above = previous; above != nullptr; above = above->Previous()) {
     if (above->Cells()->Count() == 0) break;
-    const int32_t index = table->GetAbsoluteCellIndexInRow(above, AColumnIndex, false);
+    // The row above through the info's cursor: the covered cells of this row ask it for their
+    // columns left to right. Rows further up are climbed only for a merge the row above did not
+    // continue.
+    const int32_t index = above == previous ? info.CellIndexInRow(*above, AColumnIndex)
+                                            : table->GetAbsoluteCellIndexInRow(above, AColumnIndex, false);
     if (index < 0 || index >= above->Cells()->Count()) break;
     pattern = above->Cells()->Items(index);
     if (pattern->VerticalMerging() == TdxMergingState::Restart) break;

@@ -269,10 +269,24 @@ class TdxImportedTableInfo : public TdxTableInfo {
   };
   // Null for a column past those the collection tracks.
   TCoveredColumnClimb* CoveredColumnClimb(int32_t AColumn);
+  // The index of the row's cell at the grid column, as the table's GetAbsoluteCellIndexInRow
+  // gives it (the cell count for a column past the row's cells). A search of the same row for a
+  // column not left of the previous one goes on from where that one stopped, so the covered cells
+  // of a row, made left to right, look up the row above in one walk over it.
+  int32_t CellIndexInRow(const TdxTableRow& ARow, int32_t AColumn);
 
  private:
+  struct TRowCursor {
+    const TdxTableRow* Row = nullptr;
+    int32_t CellCount = 0;
+    int32_t GridBefore = 0;
+    int32_t Column = 0;  // the column last searched
+    int32_t Index = 0;   // the cell found there
+    int64_t Start = 0;   // that cell's first grid column
+  };
   std::vector<int32_t> FCellsRowSpanCollection;
   std::vector<TCoveredColumnClimb> FCoveredColumnClimbs;
+  TRowCursor FRowCursor;
   int32_t FColumnIndex = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "richedit/layout/TablesController.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "richedit/layout/BottomTextIndentCalculator.h"
@@ -165,28 +167,36 @@ TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable
       column += cell->ColumnSpan();
     }
   }
-  for (int32_t r = 0; r < rows.Count(); ++r) {
+  // A merge's row span counts the rows below its first cell that hold a continuing cell of the
+  // same columns, without a break. Walked from the last row up, each row's continuing cells carry
+  // how many such rows start at them, so every cell is looked at once.
+  struct TContinued {
+    int32_t ColumnIndex;
+    int32_t ColumnSpan;
+    int32_t Rows;
+  };
+  std::vector<TContinued> below, current;  // by column
+  for (int32_t r = rows.Count() - 1; r >= 0; --r) {
     const TdxTableRow* row = rows.Items(r);
+    current.clear();
+    size_t next = 0;
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       const TdxTableCell* cell = row->Cells()->Items(c);
       TdxLayoutGridRectangle& grid = result[cell];
+      if (cell->VerticalMerging() == TdxMergingState::None) continue;
+      while (next < below.size() && below[next].ColumnIndex < grid.ColumnIndex) ++next;
+      const int32_t rowsBelow = next < below.size() && below[next].ColumnIndex == grid.ColumnIndex &&
+                                        below[next].ColumnSpan == grid.ColumnSpan
+                                    ? below[next].Rows
+                                    : 0;
       if (cell->VerticalMerging() == TdxMergingState::Continue) {
         grid.RowSpan = 0;
+        current.push_back({grid.ColumnIndex, grid.ColumnSpan, rowsBelow + 1});
       } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
-        for (int32_t below = r + 1; below < rows.Count(); ++below) {
-          const TdxTableRow* next = rows.Items(below);
-          bool continues = false;
-          for (int32_t k = 0; k < next->Cells()->Count() && !continues; ++k) {
-            const TdxTableCell* other = next->Cells()->Items(k);
-            const TdxLayoutGridRectangle& otherGrid = result[other];
-            continues = other->VerticalMerging() == TdxMergingState::Continue &&
-                        otherGrid.ColumnIndex == grid.ColumnIndex && otherGrid.ColumnSpan == grid.ColumnSpan;
-          }
-          if (!continues) break;
-          ++grid.RowSpan;
-        }
+        grid.RowSpan = 1 + rowsBelow;
       }
     }
+    std::swap(below, current);
   }
   return result;
 }
@@ -332,31 +342,45 @@ int32_t TdxTableCellLayoutRules::GetRowAlignmentOffset(TdxRichEditTableRowAlignm
 int32_t TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(const TdxTableCell& ACurrentCell,
                                                                const TdxTableCellsBounds& ABounds) {
   const TdxTable& table = *ACurrentCell.Table();
-  int32_t result = ACurrentCell.RowIndex();
+  const int32_t currentRow = ACurrentCell.RowIndex();
+  // Where a climb up a cell's columns stops, for every cell of the rows down to the current one,
+  // row by row from the top: at the cell's own row when the row above has no cell at its column,
+  // at the row above when that cell starts no merge, else where that cell's climb stops. One walk
+  // over the rows above, however many merges reach the current row.
+  struct TClimb {
+    int32_t ColumnIndex;
+    int32_t StartRow;
+  };
+  std::vector<std::vector<TClimb>> climbs(static_cast<size_t>(currentRow) + 1);
+  std::vector<std::vector<const TdxTableCell*>> cells(static_cast<size_t>(currentRow) + 1);
+  for (int32_t r = 0; r <= currentRow; ++r) {
+    const TdxTableRow& row = *table.Rows()->Items(r);
+    size_t above = 0;
+    for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
+      const TdxTableCell* cell = row.Cells()->Items(c);
+      const auto grid = ABounds.find(cell);
+      if (grid == ABounds.end()) continue;
+      const int32_t column = grid->second.ColumnIndex;
+      int32_t start = r;
+      if (r > 0) {
+        const std::vector<TClimb>& upper = climbs[static_cast<size_t>(r) - 1];
+        while (above < upper.size() && upper[above].ColumnIndex < column) ++above;
+        if (above < upper.size() && upper[above].ColumnIndex == column)
+          start = cells[static_cast<size_t>(r) - 1][above]->VerticalMerging() == TdxMergingState::Continue
+                      ? upper[above].StartRow
+                      : r - 1;
+      }
+      climbs[static_cast<size_t>(r)].push_back({column, start});
+      cells[static_cast<size_t>(r)].push_back(cell);
+    }
+  }
+  int32_t result = currentRow;
   for (;;) {
     int32_t lowest = result;
-    const TdxTableRow* row = table.Rows()->Items(result);
-    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
-      const TdxTableCell* cell = row->Cells()->Items(c);
-      if (cell == &ACurrentCell || cell->VerticalMerging() != TdxMergingState::Continue) continue;
-      auto grid = ABounds.find(cell);
-      if (grid == ABounds.end()) continue;
-      // Up to the row whose cell at the same columns starts the merge (or the first row).
-      int32_t start = result;
-      while (start > 0) {
-        const TdxTableRow* above = table.Rows()->Items(start - 1);
-        const TdxTableCell* match = nullptr;
-        for (int32_t k = 0; k < above->Cells()->Count() && !match; ++k) {
-          auto candidate = ABounds.find(above->Cells()->Items(k));
-          if (candidate != ABounds.end() && candidate->second.ColumnIndex == grid->second.ColumnIndex)
-            match = above->Cells()->Items(k);
-        }
-        if (!match) break;
-        --start;
-        if (match->VerticalMerging() != TdxMergingState::Continue) break;
-      }
-      lowest = std::min(lowest, start);
-    }
+    const std::vector<const TdxTableCell*>& row = cells[static_cast<size_t>(result)];
+    for (size_t c = 0; c < row.size(); ++c)
+      if (row[c] != &ACurrentCell && row[c]->VerticalMerging() == TdxMergingState::Continue)
+        lowest = std::min(lowest, climbs[static_cast<size_t>(result)][c].StartRow);
     if (lowest == result) return result;
     result = lowest;
   }

@@ -254,6 +254,10 @@ void TdxDocTableLayoutUpdater::ForgetRow(const TdxTableRow& ARow) {
 void TdxDocTableLayoutUpdater::ForgetTable(const TdxTable& ATable) { FTableCellPositions.erase(&ATable); }
 
 void TdxDocTableLayoutUpdater::UpdateLayout(TdxTable& ATable) {
+  // Each row's changes reset what the rows from it on cached: once, after all of them, so that a
+  // table of many rows is not reset once per row.
+  ATable.BeginDeferredRowResets();
+  const platform::ScopeExit resetRows([&ATable] { ATable.EndDeferredRowResets(); });
   const TdxDocumentModelUnitConverter& units = *FDocumentModel.UnitConverter();
   std::vector<int32_t> positions;
   if (auto found = FTableCellPositions.find(&ATable); found != FTableCellPositions.end()) {

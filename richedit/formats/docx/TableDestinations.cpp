@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
@@ -136,8 +137,14 @@ void TdxTableDestination::FinishTable() {
     FTable = nullptr;
     return;
   }
-  FitRowsIntoGrid();
-  if (FTable->TableLayout() == TdxRichEditTableLayoutType::Fixed && !FGrid.empty()) EnsureTableCellsWidth();
+  {
+    // Each row's grid or cell width set resets what the rows from it on cached: once, after all
+    // of them, so that a table of many rows is not reset once per row.
+    FTable->BeginDeferredRowResets();
+    const platform::ScopeExit resetRows([this] { FTable->EndDeferredRowResets(); });
+    FitRowsIntoGrid();
+    if (FTable->TableLayout() == TdxRichEditTableLayoutType::Fixed && !FGrid.empty()) EnsureTableCellsWidth();
+  }
   FTable->Normalize();
   RemoveContinuedRows();
   FTable->NormalizeTableGrid();

@@ -790,6 +790,9 @@ void TdxHtmlImporter::AppendParagraph() {
         PieceTable()->InsertParagraph(*FPosition, FPosition->LogPosition());
         FPosition->SetLogPosition(FPosition->LogPosition() + 1);
         FPosition->SetParagraphIndex(FPosition->ParagraphIndex() + 1);
+        // Between paragraphs no edit of the model is under way: the steps the load recorded need
+        // not wait for its end (a table's covered cells alone make one paragraph each).
+        DocumentModel()->ReleaseSetContentHistoryItems();
       },
       [&] { RestoreFontSize(saved); });
 }

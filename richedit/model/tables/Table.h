@@ -252,6 +252,10 @@ class TdxTable : public TdxCustomTable {
   void NormalizeRowsCore();
   virtual void NormalizeTableCellVerticalMerging();
   virtual TdxTableCell* GetFirstCellInVerticalMergingGroup(TdxTableCell* ATableCell) const;
+  // GetFirstCellInVerticalMergingGroup of every cell, by row and index in the row, found in one
+  // walk down the table: a cell continuing the merge of the cell above at its own start column
+  // takes that cell's answer, so a merge over thousands of rows is not climbed again per row.
+  std::vector<std::vector<TdxTableCell*>> GetFirstCellsInVerticalMergingGroups() const;
   virtual void RemoveInvalidVerticalSpans(bool AFixLastRow);
   void RemoveInvalidVerticalSpansFromTableWithOneRow();
   virtual void RemoveVerticalSpanFromLastRowCells();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
@@ -74,6 +76,38 @@ void SplitLongerGridInterval(TdxTableGridIntervalIterator& ALonger, TdxTableGrid
     ALonger.Advance(piece);
   }
 }
+
+// The widths of a table's cells for one percent base, by row and index in the row: a cell
+// continuing a vertical merge has those of the merge's first cell, which is measured once however
+// many rows the merge spans.
+class TCellWidths {
+ public:
+  TCellWidths(TdxTableWidthsCalculatorBase& ACalculator, const TdxTable& ATable, int32_t APercentBaseWidth,
+              bool ASimpleView)
+      : FCalculator(ACalculator),
+        FFirsts(ATable.GetFirstCellsInVerticalMergingGroups()),
+        FPercentBaseWidth(APercentBaseWidth),
+        FSimpleView(ASimpleView) {}
+
+  TdxWidthsInfo Get(int32_t ARowIndex, int32_t ACellIndex, TdxTableCell* ACell) {
+    TdxTableCell* first = FFirsts[static_cast<size_t>(ARowIndex)][static_cast<size_t>(ACellIndex)];
+    if (first == ACell && ACell->VerticalMerging() != TdxMergingState::Restart)
+      return FCalculator.CalculateCellWidths(ACell, first, FPercentBaseWidth, FSimpleView);
+    const TdxTableCell* key = first != nullptr ? first : ACell;
+    if (const auto found = FMeasured.find(key); found != FMeasured.end()) return found->second;
+    const TdxWidthsInfo widths =
+        FCalculator.CalculateCellWidths(ACell, first, FPercentBaseWidth, FSimpleView);
+    FMeasured.emplace(key, widths);
+    return widths;
+  }
+
+ private:
+  TdxTableWidthsCalculatorBase& FCalculator;
+  std::vector<std::vector<TdxTableCell*>> FFirsts;
+  std::unordered_map<const TdxTableCell*, TdxWidthsInfo> FMeasured;  // the first cells of merges
+  int32_t FPercentBaseWidth;
+  bool FSimpleView;
+};
 
 }  // namespace
 
@@ -171,15 +205,17 @@ int32_t TdxTableGridCalculator::CalculateAutoWidthPercentBase(const TdxTable& AT
     return platform::SaturateToInt32(std::min<TGridWide>(base, APercentBaseWidth));
   }
   TGridWide widest = 0;
-  for (TdxTableRow* row : *ATable.Rows()) {
+  TCellWidths cellWidths(*FTableWidthsCalculator, ATable, APercentBaseWidth, FSimpleView);
+  for (int32_t r = 0; r < ATable.Rows()->Count(); ++r) {
+    const TdxTableRow* row = ATable.Rows()->Items(r);
     TGridWide column = row->GridBefore();
-    for (TdxTableCell* cell : *row->Cells()) {
+    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
       if (column < 0 || column >= static_cast<TGridWide>(AIntervals.size()))
         throw platform::ArgumentOutOfRangeException(u"Argument out of range");
       const TdxTableGridInterval& interval = AIntervals[static_cast<size_t>(column)];
       if (interval.IntervalType() == TdxTableGridIntervalType::PercentBased) {
-        const TdxWidthsInfo widths =
-            FTableWidthsCalculator->CalculateCellWidths(cell, APercentBaseWidth, FSimpleView);
+        const TdxWidthsInfo widths = cellWidths.Get(r, c, cell);
         widest = std::max<TGridWide>(widest, widths.FMaxWidth);
         if (interval.Width() > 0)
           widest =
@@ -373,9 +409,12 @@ void SpreadGridMargins(const TdxTableGrid& AGrid, int32_t AFirst, int32_t ALast,
 void TdxTableGridCalculator::CalculateColumnBounds(const TdxTable& ATable, TdxTableGrid& AGrid,
                                                    int32_t APercentBaseWidth) {
   std::vector<TGridCellWidths> cells;
-  for (TdxTableRow* row : *ATable.Rows()) {
+  TCellWidths cellWidths(*FTableWidthsCalculator, ATable, APercentBaseWidth, FSimpleView);
+  for (int32_t r = 0; r < ATable.Rows()->Count(); ++r) {
+    const TdxTableRow* row = ATable.Rows()->Items(r);
     TGridWide column = row->GridBefore();
-    for (TdxTableCell* cell : *row->Cells()) {
+    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
       const TGridWide last = column + std::max(1, cell->ColumnSpan()) - 1;
       // Past the grid only in a table that is not normalised: the column list refuses the index.
       GridColumn(AGrid, platform::SaturateToInt32(last));
@@ -387,8 +426,7 @@ void TdxTableGridCalculator::CalculateColumnBounds(const TdxTable& ATable, TdxTa
         preferredWidth =
             platform::SaturateToInt32(static_cast<TGridWide>(APercentBaseWidth) * preferred.Value() / 5000);
       cells.push_back({cell, platform::SaturateToInt32(column), platform::SaturateToInt32(last),
-                       FTableWidthsCalculator->CalculateCellWidths(cell, APercentBaseWidth, FSimpleView),
-                       preferredWidth});
+                       cellWidths.Get(r, c, cell), preferredWidth});
       column = last + 1;
     }
   }

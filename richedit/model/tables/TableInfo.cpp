@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 #include "platform/core/Math.h"
@@ -17,21 +18,59 @@
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATable) {
-  for (TdxTableRow* row : *ATable.Rows())
-    for (TdxTableCell* cell : *row->Cells()) {
-      if (cell->VerticalMerging() == TdxMergingState::Continue) {
-        FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
-      } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
-        const std::unique_ptr<TdxTableCellList> span =
-            TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(cell, false);
-        TdxVerticalMergeCellProperties properties;
-        properties.RowSpan = span && !span->empty() ? static_cast<int32_t>(span->size()) : 1;
-        auto border = std::make_shared<TdxBorderInfo>();
-        border->CopyFrom((span && !span->empty() ? span->back() : cell)->GetActualBottomCellBorder());
-        properties.ActualBottomBorder = std::move(border);
-        FCells[cell] = std::move(properties);
-      }
+  // A merge runs down from the cell that starts it through the cells that continue it, each the
+  // first cell of its row starting at or right of the merge's grid column, as
+  // GetVerticalSpanCells finds them. All merges are followed together, row by row, so a table
+  // whose merges span thousands of rows is walked once rather than once per merge.
+  struct TOpenMerge {
+    TdxTableCell* Start;
+    int64_t Column;
+    const TdxTableCell* Last;
+    int32_t RowSpan;
+  };
+  const auto close = [this](const TOpenMerge& AMerge) {
+    auto border = std::make_shared<TdxBorderInfo>();
+    border->CopyFrom(AMerge.Last->GetActualBottomCellBorder());
+    FCells[AMerge.Start] = TdxVerticalMergeCellProperties{AMerge.RowSpan, std::move(border)};
+  };
+  std::vector<TOpenMerge> open;  // by column
+  std::vector<TOpenMerge> continued;
+  std::vector<TOpenMerge> started;
+  std::vector<int64_t> starts;
+  for (TdxTableRow* row : *ATable.Rows()) {
+    const TdxTableCellCollection& cells = *row->Cells();
+    starts.clear();
+    int64_t column = row->GridBefore();
+    for (const TdxTableCell* cell : cells) {
+      starts.push_back(column);
+      column += cell->ColumnSpan();
     }
+    continued.clear();
+    size_t index = 0;
+    for (TOpenMerge& merge : open) {
+      while (index < starts.size() && starts[index] < merge.Column) ++index;
+      const TdxTableCell* cell = index < starts.size() ? cells.Items(static_cast<int32_t>(index)) : nullptr;
+      if (cell == nullptr || cell->VerticalMerging() != TdxMergingState::Continue) {
+        close(merge);
+        continue;
+      }
+      merge.Last = cell;
+      ++merge.RowSpan;
+      continued.push_back(merge);
+    }
+    started.clear();
+    for (int32_t i = 0; i < cells.Count(); ++i) {
+      TdxTableCell* cell = cells.Items(i);
+      if (cell->VerticalMerging() == TdxMergingState::Continue)
+        FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
+      else if (cell->VerticalMerging() == TdxMergingState::Restart)
+        started.push_back({cell, starts[static_cast<size_t>(i)], cell, 1});
+    }
+    open.clear();
+    std::merge(continued.begin(), continued.end(), started.begin(), started.end(), std::back_inserter(open),
+               [](const TOpenMerge& A, const TOpenMerge& B) { return A.Column < B.Column; });
+  }
+  for (const TOpenMerge& merge : open) close(merge);
 }
 
 int32_t TdxVerticalMergeCellsCollection::GetRowSpan(const TdxTableCell* ACell) const {

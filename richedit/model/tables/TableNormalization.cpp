@@ -124,6 +124,9 @@ void TdxTable::NormalizeTableGrid() {
     lastColumns.push_back(end);
     widest = std::max(widest, end + row->GridAfter());
   }
+  // Each row's grid-after set resets what the rows from it on cached: once, after all of them.
+  BeginDeferredRowResets();
+  const platform::ScopeExit resetRows([this] { EndDeferredRowResets(); });
   for (int32_t i = 0; i < Rows()->Count(); ++i) {
     TdxTableRow* row = Rows()->Items(i);
     const int64_t end = lastColumns[static_cast<size_t>(i)];
@@ -205,6 +208,43 @@ TdxTableCell* TdxTable::GetFirstCellInVerticalMergingGroup(TdxTableCell* ATableC
     }
   }
   return nullptr;
+}
+
+std::vector<std::vector<TdxTableCell*>> TdxTable::GetFirstCellsInVerticalMergingGroups() const {
+  std::vector<std::vector<TdxTableCell*>> result(static_cast<size_t>(Rows()->Count()));
+  std::vector<int64_t> aboveStarts, starts;
+  for (int32_t r = 0; r < Rows()->Count(); ++r) {
+    const TdxTableRow* row = Rows()->Items(r);
+    const TdxTableCellCollection& cells = *row->Cells();
+    std::vector<TdxTableCell*>& firsts = result[static_cast<size_t>(r)];
+    firsts.reserve(static_cast<size_t>(cells.Count()));
+    starts.clear();
+    int64_t start = row->GridBefore();
+    size_t above = 0;  // the first cell of the row above starting at or right of the cell
+    for (TdxTableCell* cell : cells) {
+      starts.push_back(start);
+      TdxTableCell* first = cell;
+      if (cell->VerticalMerging() == TdxMergingState::Continue) {
+        first = nullptr;  // a merge continued in the first row starts nowhere
+        if (r > 0) {
+          while (above < aboveStarts.size() && aboveStarts[above] < start) ++above;
+          const TdxTableRow* previous = Rows()->Items(r - 1);
+          TdxTableCell* up =
+              above < aboveStarts.size() ? previous->Cells()->Items(static_cast<int32_t>(above)) : nullptr;
+          if (up != nullptr && (up->VerticalMerging() != TdxMergingState::Continue || r == 1))
+            first = up;
+          else if (up != nullptr && aboveStarts[above] == start)
+            first = result[static_cast<size_t>(r) - 1][above];
+          else
+            first = GetFirstCellInVerticalMergingGroup(cell);  // the climb goes on at another column
+        }
+      }
+      firsts.push_back(first);
+      start += cell->ColumnSpan();
+    }
+    std::swap(aboveStarts, starts);
+  }
+  return result;
 }
 
 void TdxTable::RemoveInvalidVerticalSpansFromTableWithOneRow() {

@@ -101,8 +101,16 @@ int32_t TdxTableWidthsCalculatorBase::PreferredWidthInLayoutUnits(const TdxTable
 
 TdxWidthsInfo TdxTableWidthsCalculatorBase::CalculateCellWidths(TdxTableCell* ACell,
                                                                 int32_t APercentBaseWidth, bool ASimpleView) {
-  if (ACell->VerticalMerging() == TdxMergingState::Continue)
-    if (TdxTableCell* first = ACell->Table()->GetFirstCellInVerticalMergingGroup(ACell)) ACell = first;
+  TdxTableCell* first = ACell->VerticalMerging() == TdxMergingState::Continue
+                            ? ACell->Table()->GetFirstCellInVerticalMergingGroup(ACell)
+                            : ACell;
+  return CalculateCellWidths(ACell, first, APercentBaseWidth, ASimpleView);
+}
+
+TdxWidthsInfo TdxTableWidthsCalculatorBase::CalculateCellWidths(TdxTableCell* ACell,
+                                                                TdxTableCell* AFirstInMerge,
+                                                                int32_t APercentBaseWidth, bool ASimpleView) {
+  if (AFirstInMerge != nullptr) ACell = AFirstInMerge;
   const int32_t preferred = PreferredWidthInLayoutUnits(*ACell, APercentBaseWidth);
   const int64_t margins =
       static_cast<int64_t>(ACell->GetActualLeftMargin().Value()) + ACell->GetActualRightMargin().Value();

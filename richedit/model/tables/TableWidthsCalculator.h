@@ -88,7 +88,12 @@ class TdxTableWidthsCalculatorBase {
   virtual int32_t GetPercentBaseWidth() const { return FPercentBaseWidth; }
 
   // Minimum, maximum and horizontal margins of a cell; also fills the cell's layout width pairs.
+  // A cell continuing a vertical merge has those of the merge's first cell.
   TdxWidthsInfo CalculateCellWidths(TdxTableCell* ACell, int32_t APercentBaseWidth, bool ASimpleView);
+  // The same for a cell whose merge's first cell is known (the cell itself when it continues
+  // none, null when the merge starts nowhere).
+  TdxWidthsInfo CalculateCellWidths(TdxTableCell* ACell, TdxTableCell* AFirstInMerge,
+                                    int32_t APercentBaseWidth, bool ASimpleView);
 
   virtual int32_t CalculateCellMaxWidth(const TdxWidthsContentInfo& AContent, int32_t AMargins,
                                         int32_t ASpacing, int32_t ABorders) const;

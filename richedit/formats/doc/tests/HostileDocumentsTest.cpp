@@ -244,6 +244,12 @@ const THostileInput HostileInputs[] = {
     {"ubsan-layout-rtf-vmerge-first-row-nested-row-too-wide.rtf", TFormat::Rtf},
     {"asan-layout-rtf-random-table-heap-overflow-index-minus-1.rtf", TFormat::Rtf},
     {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", false},
+    // A table whose every row starts with a cell spanning past its end, so that row r holds r
+    // cells covered by the merges above: each covered cell once cost a walk over its row or
+    // column in the reader, the writers' merge list, the table widths and the layout. 40 rows of
+    // the 1,000 that took 31 s to load (their cost per covered cell is in the benchmark); the
+    // writers' files of 1,000 rows are larger than this check allows a 48 KB file.
+    {"slow-html-rowspan-in-every-row-40.html", TFormat::Html},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

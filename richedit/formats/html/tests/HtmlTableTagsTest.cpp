@@ -8,6 +8,7 @@
 #include "richedit/formats/html/HtmlCorrector.h"
 #include "richedit/formats/html/HtmlTableTags.h"
 #include "richedit/formats/html/tests/HtmlPageTestSupport.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
@@ -15,6 +16,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableInfo.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
 #include "richedit/testing/TableTestSupport.h"
@@ -188,6 +190,72 @@ TEST_F(HtmlTableTagsTest, RowAndColumnSpans) {
     EXPECT_EQ(Cell(r, 0).BackgroundColor(), Cell(0, 0).BackgroundColor());
     EXPECT_EQ(Cell(r, 0).VerticalAlignment(), TdxVerticalAlignment::Top);
   }
+}
+
+// Each row starts with a cell spanning far past the table's end: the next row's cell goes right
+// of the merges from above, so row r holds r covered cells, its own spanning cell and a plain
+// one. Every merge runs down to the table's last row and no further, each covered cell takes its
+// merge's first cell's properties, and the merges the writers and the layout find are the same.
+TEST_F(HtmlTableTagsTest, ARowSpanInEveryRowMergesDownToTheLastRowOfTheTable) {
+  Load(
+      "<table><tr><td rowspan=2147483647 bgcolor=#ff0000>a0</td><td>b0</td></tr>"
+      "<tr><td rowspan=9 bgcolor=#00ff00>a1</td><td>b1</td></tr>"
+      "<tr><td rowspan=3>a2</td><td>b2</td></tr>"
+      "<tr><td rowspan=65534>a3</td><td>b3</td></tr></table><p>after</p>");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  ExpectTablesConsistent(Main());
+  EXPECT_EQ(Cells(), "a0 b0| a1 b1|  a2 b2|   a3 b3");
+  const TdxTable& table = Table();
+  ASSERT_EQ(table.Rows()->Count(), 4);
+  // The merge state of each row's cell at the index, blank for a row without one.
+  const auto merging = [&table](int32_t AIndex) {
+    std::string result;
+    for (const TdxTableRow* row : *table.Rows())
+      result += AIndex >= row->Cells()->Count()                                               ? ' '
+                : row->Cells()->Items(AIndex)->VerticalMerging() == TdxMergingState::Restart  ? 'R'
+                : row->Cells()->Items(AIndex)->VerticalMerging() == TdxMergingState::Continue ? 'C'
+                                                                                              : '-';
+    return result;
+  };
+  EXPECT_EQ(merging(0), "RCCC");
+  EXPECT_EQ(merging(1), "-RCC");
+  EXPECT_EQ(merging(2), " -RC");
+  EXPECT_EQ(merging(3), "  -R");  // the last row's own merge is of that row alone
+  for (int32_t r = 1; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Cell(r, 0).BackgroundColor(), Cell(0, 0).BackgroundColor());
+    if (r > 1) {
+      EXPECT_EQ(Cell(r, 1).BackgroundColor(), Cell(1, 1).BackgroundColor());
+    }
+  }
+  // Every row reaches the table's width, grid after filling what its cells leave.
+  for (const TdxTableRow* row : *table.Rows()) {
+    int32_t columns = row->GridBefore() + row->GridAfter();
+    for (const TdxTableCell* cell : *row->Cells()) columns += cell->ColumnSpan();
+    EXPECT_EQ(columns, 5);
+  }
+  TdxTable& editable = const_cast<TdxTable&>(table);
+  const TdxVerticalMergeCellsCollection merges(editable);
+  const std::vector<std::vector<TdxTableCell*>> firsts = table.GetFirstCellsInVerticalMergingGroups();
+  const TdxTableCellsBounds bounds = TdxTableCellLayoutRules::CalculateCellsBounds(table);
+  for (int32_t r = 0; r < 4; ++r)
+    for (int32_t c = 0; c < table.Rows()->Items(r)->Cells()->Count(); ++c) {
+      SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+      TdxTableCell* cell = table.Rows()->Items(r)->Cells()->Items(c);
+      const int32_t span = c == r && r < 3 ? 4 - r : (c < r ? 0 : 1);
+      EXPECT_EQ(merges.GetRowSpan(cell), span);
+      EXPECT_EQ(bounds.at(cell).RowSpan, span);
+      EXPECT_EQ(firsts[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                table.GetFirstCellInVerticalMergingGroup(cell));
+      if (c < r) {
+        EXPECT_EQ(firsts[static_cast<size_t>(r)][static_cast<size_t>(c)], &Cell(c, c));
+      }
+    }
+  // A row that does not fit restarts where the first merge reaching it starts: the first row.
+  for (int32_t r = 1; r < 4; ++r)
+    EXPECT_EQ(TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(Cell(r, r + 1), bounds), 0);
+  EXPECT_EQ(ParagraphText(Main().Paragraphs()->Count() - 1), "after");
+  EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }
 
 // A row that row spans cover whole has no cell of its own (an empty "tr" under a rowspan): the

@@ -9,13 +9,6 @@
 namespace tabulara_gui {
 namespace {
 
-// What a cell holds in the saved file: its formula's text, else its value, else "<none>".
-String SavedContent(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
-  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
-  if (cell == nullptr || cell->IsEmpty()) return u"<none>";
-  return cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : cell->AsString();
-}
-
 // A13 holds 5 and B13 =A13*2; A20:A21 hold 1 and 2, read by =SUM(A20:A21) and =A20+A21. A13 is
 // cut and pasted at D13, A20:A21 at D20: the formulas read the moved cells there, so B13, B20 and
 // B21 show what they showed; the cut cells are empty and the moved ones show their values.

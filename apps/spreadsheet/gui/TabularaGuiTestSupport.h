@@ -60,6 +60,13 @@ inline String FormulaText(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t
   return cell != nullptr && cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : String();
 }
 
+// What a cell holds in a saved file: its formula's text, else its value, else "<none>".
+inline String SavedContent(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
+  if (cell == nullptr || cell->IsEmpty()) return u"<none>";
+  return cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : cell->AsString();
+}
+
 // The bounds of the pixels that differ between two images of one size.
 inline QRect ChangedArea(const QImage& ABefore, const QImage& AAfter, const QRect& AWithin) {
   QRect changed;

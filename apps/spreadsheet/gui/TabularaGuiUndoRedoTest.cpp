@@ -14,12 +14,6 @@
 namespace tabulara_gui {
 namespace {
 
-String Content(TdxSpreadSheetTableView& ASheet, int32_t ARow, int32_t AColumn) {
-  TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
-  if (cell == nullptr || cell->IsEmpty()) return u"<none>";
-  return cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : cell->AsString();
-}
-
 TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
   const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
   if (xclip.isEmpty()) GTEST_SKIP() << "the test needs xclip (./build.sh deps installs it)";
@@ -82,7 +76,7 @@ TEST_F(TTabularaGuiTest, WorkUndoneSavedAndRedoneComesBackWhole) {
     TSaved saved;
     TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
     for (int32_t row = 0; row < 8; ++row)
-      for (int32_t column = 0; column < 8; ++column) saved.Cells.push_back(Content(sheet, row, column));
+      for (int32_t column = 0; column < 8; ++column) saved.Cells.push_back(SavedContent(sheet, row, column));
     return saved;
   };
   TSaved done;

@@ -433,23 +433,6 @@ void TdxPasteSelectionCommand::UpdateUIState(IdxCommandUIState& AState) {
   AState.SetChecked(state->Checked());
 }
 
-void TdxPasteSelectionCommand::ForceExecute(IdxCommandUIState& AState) {
-  TdxDocumentModel* model = GetDocumentModel();
-  TdxSelection* selection = DocumentSelection();
-  if (model != nullptr && selection != nullptr && selection->IsFloatingObjectSelected()) {
-    const int32_t beside = selection->NormalizedEnd();
-    model->BeginUpdate();
-    platform::TryFinally(
-        [&] {
-          selection->ClearMultiSelection();
-          selection->SetStart(beside);
-          selection->SetEnd(beside);
-        },
-        [model] { model->EndUpdate(); });
-  }
-  TdxTransactedInsertObjectCommand::ForceExecute(AState);
-}
-
 // Copy and cut
 
 TdxCopySelectionCommand::TdxCopySelectionCommand(IdxRichEditControl* AControl)

@@ -192,9 +192,6 @@ class TdxPasteSelectionCommand : public TdxTransactedInsertObjectCommand {
   TdxRichEditDocumentFormat Format() const;
   void SetFormat(TdxRichEditDocumentFormat AValue);
   void UpdateUIState(IdxCommandUIState& AState) override;
-  // A selected floating object (its handles shown) is no text to paste over: the paste goes
-  // beside it, after its anchor, and the object stays.
-  void ForceExecute(IdxCommandUIState& AState) override;
 
  protected:
   std::unique_ptr<TdxCommand> CreateInsertObjectCommand() override;

@@ -2,7 +2,10 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
+#include "platform/text/Case.h"
+#include "platform/text/CharClass.h"
 #include "richedit/commands/CommandTexts.h"
+#include "richedit/commands/SearchMatchers.h"
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/ControlOptions.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -85,6 +88,29 @@ String CreateFindCompleteMessage(const TdxSearchCompleteEventArgs& AArgs) {
 }
 String CreateReplaceAllCompleteMessage(const TdxSearchCompleteEventArgs& AArgs) {
   return CompleteMessage(ReplaceAllValue(AArgs));
+}
+
+String ReplacementInCaseOf(const String& AFound, const String& AReplacement) {
+  using namespace platform::text;
+  int32_t letters = 0;
+  bool firstIsCapital = false;
+  bool anySmall = false;
+  for (size_t i = 0; i < AFound.size(); ++i) {
+    if (!IsLetter(AFound, i)) continue;
+    if (letters++ == 0) firstIsCapital = IsUpper(AFound, i);
+    if (!IsUpper(AFound, i)) anySmall = true;
+  }
+  if (letters == 0 || !firstIsCapital) return AReplacement;
+  if (letters > 1 && !anySmall) return AnsiUpperCase(AReplacement);
+  // (Case mapping keeps the length in UTF-16 units, so the first letter maps in place.)
+  String result = AReplacement;
+  for (size_t i = 0; i < result.size(); ++i)
+    if (IsLetter(result, i)) {
+      const size_t length = i + 1 < result.size() && IsHighSurrogate(result[i]) ? 2 : 1;
+      result.replace(i, length, AnsiUpperCase(StringView(result).substr(i, length)));
+      break;
+    }
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,17 +237,25 @@ void TdxReplaceCoreCommand::ExecuteCore() {
 }
 
 void TdxReplaceCoreCommand::Replace(int32_t APosition, int32_t ALength) {
+  ReplaceIn(*GetActivePieceTable(), APosition, ALength, SearchContext(*this)->MatchInfo());
+}
+
+void TdxReplaceCoreCommand::ReplaceIn(TdxPieceTable& APieceTable, int32_t APosition, int32_t ALength,
+                                      const TdxBufferedRegexSearchResult* AMatch) {
   const TdxSearchParameters* parameters = SearchParameters(*this);
   TdxSearchContext* context = SearchContext(*this);
   String text = parameters->ReplaceString();
-  if (const TdxBufferedRegexSearchResult* info = context->MatchInfo();
-      info && parameters->UseRegularExpression())
-    text = info->RegEx()->Expand(info->Match(), info->Input(), parameters->ReplaceString());
-  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (AMatch && parameters->UseRegularExpression())
+    text = AMatch->RegEx()->Expand(AMatch->Match(), AMatch->Input(), parameters->ReplaceString());
+  // A search that ignores case finds "Report" at a sentence's start and "REPORT" in a heading:
+  // the replacement takes the case of what it replaces (same length, so the search's next start
+  // after the replacement stays right).
+  if (!parameters->CaseSensitive())
+    text = ReplacementInCaseOf(APieceTable.GetPlainText(APosition, ALength), text);
   if (text.find_first_of(u"\r\n") != String::npos)
-    pieceTable->ReplaceTextWithMultilineText(APosition, ALength, text);
+    APieceTable.ReplaceTextWithMultilineText(APosition, ALength, text);
   else
-    pieceTable->ReplaceText(APosition, ALength, text);
+    APieceTable.ReplaceText(APosition, ALength, text);
   context->SetReplaceCount(context->ReplaceCount() + 1);
 }
 
@@ -244,10 +278,70 @@ void TdxReplaceAllCoreCommand::ExecuteCore() {
   if (SearchParameters(*this)->SearchString().empty()) return;
   // One transaction: one undo puts back everything the replace-all changed.
   TdxHistoryTransaction::Run(GetDocumentModel()->History(), [this] {
+    bool otherStoriesDone = false;
     do {
       ReplaceAllCore();
+      // The whole document is more than its main text: once that has been searched to the end
+      // (not a selection only, nor a part the user chose not to go on into), the headers,
+      // footers, text boxes and notes get the same replacement before the count is told.
+      TdxDocumentModel* model = GetDocumentModel();
+      if (!otherStoriesDone && SearchContext(*this)->EndOfSearch() &&
+          GetActivePieceTable() == model->MainPieceTable()) {
+        otherStoriesDone = true;
+        ReplaceInOtherStories();
+      }
     } while (NotifySearchComplete(*this));
   });
+}
+
+void TdxReplaceAllCoreCommand::ReplaceInOtherStories() {
+  TdxDocumentModel* model = GetDocumentModel();
+  const TdxSearchParameters* parameters = SearchParameters(*this);
+  TdxSearchContext* context = SearchContext(*this);
+  int32_t guaranteed = kDefaultGuaranteedRegexLength;
+  if (IdxInnerControl* inner = GetInnerControl())
+    if (TdxRichEditControlOptionsBase* options = inner->Options())
+      if (TdxDocumentSearchOptions* search = options->Search())
+        guaranteed = search->RegExResultMaxGuaranteedLength();
+  BeginControlUpdate();
+  model->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        for (TdxCustomPieceTable* story : model->GetPieceTables(false)) {
+          auto* table = dynamic_cast<TdxPieceTable*>(story);
+          if (table == nullptr || story == model->MainPieceTable()) continue;
+          int32_t start = 0;
+          while (start < table->DocumentEndLogPosition()) {
+            std::unique_ptr<TdxSearchStrategy> strategy;
+            if (parameters->UseRegularExpression())
+              strategy = std::make_unique<TdxTextSearchByRegexForwardStrategy>(table, guaranteed);
+            else
+              strategy = std::make_unique<TdxTextSearchByStringForwardStrategy>(table);
+            const std::unique_ptr<TdxSearchResult> found =
+                strategy->Match(parameters->SearchString(), parameters->SearchOptions(), start,
+                                table->DocumentEndLogPosition());
+            if (!found->Success()) break;
+            const int32_t at = found->Value()->Start().LogPosition();
+            const int32_t length = found->Value()->End().LogPosition() - at;
+            context->SetMatchCount(context->MatchCount() + 1);
+            // An empty match replaces nothing; a protected one is counted and left as it is.
+            if (length <= 0 ||
+                (model->IsDocumentProtectionEnabled() && !table->CanEditRangeLength(at, length))) {
+              start = std::max(at + length, start + 1);
+              continue;
+            }
+            const int32_t endBefore = table->DocumentEndLogPosition();
+            const auto* regex = dynamic_cast<const TdxRegexSearchResult*>(found.get());
+            FInnerReplaceCommand->ReplaceIn(*table, at, length, regex ? regex->MatchInfo() : nullptr);
+            // On after the replacement: what it brought in is not searched again.
+            start = at + length + (table->DocumentEndLogPosition() - endBefore);
+          }
+        }
+      },
+      [this, model] {
+        model->EndUpdate();
+        EndControlUpdate();
+      });
 }
 
 void TdxReplaceAllCoreCommand::ReplaceAllCore() {

@@ -19,6 +19,12 @@ String CreateReplaceAllQuestion(const TdxSearchCompleteEventArgs& AArgs);
 String CreateFindCompleteMessage(const TdxSearchCompleteEventArgs& AArgs);
 String CreateReplaceAllCompleteMessage(const TdxSearchCompleteEventArgs& AArgs);
 
+// The replacement in the letter case of the text it replaces, for a search that does not match
+// case: a found text all in capitals (two letters or more) gives the replacement in capitals, one
+// that starts with a capital gives the replacement with its first letter a capital; any other
+// (or one without letters) gives the replacement as typed.
+String ReplacementInCaseOf(const String& AFound, const String& AReplacement);
+
 // What the search commands share: the document's search parameters and context and a provider of
 // the command's direction on the active piece table.
 class TdxSearchCommandSupport {
@@ -105,6 +111,9 @@ class TdxReplaceCoreCommand : public TdxRichEditMenuItemSimpleCommand, protected
   // Replaces ALength characters at APosition by the replacement (expanded against the last
   // regular-expression match) and counts it.
   virtual void Replace(int32_t APosition, int32_t ALength);
+  // The same in APieceTable, the replacement expanded against AMatch (none: a plain search).
+  void ReplaceIn(TdxPieceTable& APieceTable, int32_t APosition, int32_t ALength,
+                 const TdxBufferedRegexSearchResult* AMatch);
 
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
@@ -120,6 +129,9 @@ class TdxReplaceAllCoreCommand : public TdxRichEditMenuItemSimpleCommand, protec
   // Protected ranges are searched and counted but left as they are.
   virtual bool CanReplaceRange(int32_t AStart, int32_t ALength) const;
   virtual void ReplaceAllCore();
+  // Once the main text has been searched whole: the same replacement in every other story of the
+  // document (headers and footers, text boxes, footnotes and endnotes), from its start to its end.
+  void ReplaceInOtherStories();
 
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void ExecuteCore() override;

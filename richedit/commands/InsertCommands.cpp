@@ -307,6 +307,26 @@ void TdxTransactedInsertObjectCommand::CreateCommands() {
   AddInsertObjectCommand();
 }
 
+void TdxTransactedInsertObjectCommand::ForceExecuteCore(IdxCommandUIState& AState) {
+  // Every way in (a key, an item, a dialog's answer) runs the list from here, inside the
+  // transaction: the selection becomes the caret after the anchor before the delete command
+  // could take the anchor run, and with it the object, away.
+  TdxDocumentModel* model = GetDocumentModel();
+  TdxSelection* selection = DocumentSelection();
+  if (model != nullptr && selection != nullptr && selection->IsFloatingObjectSelected()) {
+    const int32_t beside = selection->NormalizedEnd();
+    model->BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          selection->ClearMultiSelection();
+          selection->SetStart(beside);
+          selection->SetEnd(beside);
+        },
+        [model] { model->EndUpdate(); });
+  }
+  TdxTransactedMultiCommand::ForceExecuteCore(AState);
+}
+
 void TdxTransactedInsertObjectCommand::UpdateUIState(IdxCommandUIState& AState) {
   // A fresh core, so that what an earlier run left in the list does not count.
   const std::unique_ptr<TdxCommand> core = CreateInsertObjectCommand();

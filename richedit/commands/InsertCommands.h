@@ -223,6 +223,8 @@ const TdxCommandClass& TdxInsertSectionBreakContinuousCoreCommand::ClassInfo();
 
 // The user-facing form of an insertion: delete the selection (keeping its last paragraph mark and
 // the caret's formatting), then insert, as one undo step. It reports its insert command's state.
+// A selected floating object (its handles shown) is no text to insert over: whatever is inserted
+// goes beside it, after its anchor, and the object stays.
 class TdxTransactedInsertObjectCommand : public TdxTransactedMultiCommand {
  public:
   using TdxTransactedMultiCommand::TdxTransactedMultiCommand;
@@ -234,6 +236,7 @@ class TdxTransactedInsertObjectCommand : public TdxTransactedMultiCommand {
 
  protected:
   void CreateCommands() override;
+  void ForceExecuteCore(IdxCommandUIState& AState) override;
   virtual std::unique_ptr<TdxCommand> CreateDeleteCommand();
   virtual std::unique_ptr<TdxCommand> CreateInsertObjectCommand() = 0;
   virtual void AddInsertObjectCommand() { Commands().Add(CreateInsertObjectCommand()); }

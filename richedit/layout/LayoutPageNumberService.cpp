@@ -23,6 +23,11 @@ TdxWholeTextLayoutValidity::TdxWholeTextLayoutValidity(TdxDocumentModel* ADocume
         actions.Contains(A::ResetSecondaryLayout))
       *alive = false;
   });
+  // A load empties the document first: a layout kept from before it shows text that is gone,
+  // even when the new text happens to have the same runs and length.
+  FDocumentModel->InnerDocumentCleared.Subscribe([valid] {
+    if (const std::shared_ptr<bool> alive = valid.lock()) *alive = false;
+  });
 }
 
 bool TdxWholeTextLayoutValidity::IsValid() const {

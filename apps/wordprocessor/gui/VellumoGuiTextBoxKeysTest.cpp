@@ -1,6 +1,7 @@
 // The word processor end to end on the keys that act at a text box, under the Russian locale and
-// the desktop's clipboard: Page Down and Shift+Page Down with the caret in a text box's text, and
-// Paste with a text box or a picture selected (its handles shown). See VellumoGuiTestSupport.h.
+// the desktop's clipboard: Page Down and Shift+Page Down with the caret in a text box's text,
+// Paste with a text box or a picture selected (its handles shown), and Insert > Table with the box
+// selected. See VellumoGuiTestSupport.h.
 #include <QDateTime>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ struct TKeysSavedLetter {
   size_t Objects = 0;
   String BoxText;
   int32_t Paragraphs = 0;
+  int32_t Tables = 0;
 };
 
 class TVellumoGuiTextBoxKeysTest : public TVellumoGuiRussianLocaleTest {
@@ -75,6 +77,7 @@ class TVellumoGuiTextBoxKeysTest : public TVellumoGuiRussianLocaleTest {
       const TdxParagraph& first = *main.Paragraphs()->GetItem(0);
       saved.First = main.GetPlainText(first.LogPosition(), first.Length() - 1);
       saved.Paragraphs = main.Paragraphs()->Count();
+      saved.Tables = main.Tables()->Count();
       for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main)) {
         ++saved.Objects;
         if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
@@ -168,5 +171,44 @@ TEST_F(TVellumoGuiTextBoxKeysTest, PasteAtASelectedObjectGoesBesideItAndKeepsIt)
   EXPECT_EQ(platform::ToUtf8(saved->First),
             platform::ToUtf8(String(u"\bВставка\bВставкаАбзац 1 письма, которое занимает несколько страниц и "
                                     u"читается страница за страницей.")));
+  QuitSaved(window, program);
+}
+
+// A click on the box selects it (its handles shown); Insert > Table..., OK as the dialog opens:
+// the table goes in beside the box, and the saved file keeps the box with its text and the picture.
+TEST_F(TVellumoGuiTextBoxKeysTest, InsertTableAtASelectedTextBoxKeepsTheBoxAndItsText) {
+  TShownDocument started;
+  QRect box, picture;
+  ASSERT_NO_FATAL_FAILURE(ShowLetter(started, box, picture));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  QPoint insertTab(-1, -1), tableItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(started.Bounds.size());
+    insertTab = ActivateTab(*laidOut, QStringLiteral("Вставка"));
+    for (TdxRibbonGroup* group : laidOut->Ribbon().FindTab(QStringLiteral("Вставка"))->Groups())
+      for (QToolButton* button : group->Items())
+        if (button->text() == dxToQString(laidOut->InsertTableAction().Caption()) && button->isVisible())
+          tableItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(tableItem.x(), 0) << "the Insert tab has no Table item";
+  Click(window, box.topLeft() + QPoint(box.width() / 4, box.height() * 3 / 4));
+  bool selected = false;
+  WaitForChange(started.Bounds, started.Opened, box.adjusted(-12, -12, 12, 12), &selected);
+  EXPECT_TRUE(selected) << "the click showed no handles";
+  Click(window, insertTab);
+  WaitForSettledScreen();
+  Click(window, tableItem);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Вставить таблицу$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Insert Table dialog did not open";
+  Key(dialogs.first(), {QStringLiteral("Return")});
+  EXPECT_TRUE(WaitForNoWindow(QStringLiteral("^Вставить таблицу$"))) << "the Insert Table dialog stayed open";
+  WaitForSettledScreen();
+  SaveShot(WindowShot(started.Bounds), "vellumo-insert-table-at-a-selected-text-box.png");
+  const std::optional<TKeysSavedLetter> saved = SaveAndRead(window);
+  ASSERT_TRUE(saved.has_value()) << "the document was not saved";
+  EXPECT_EQ(saved->Tables, 1) << "the table did not go in";
+  EXPECT_EQ(saved->Objects, 2u) << "the table went in over an object";
+  EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box text");
   QuitSaved(window, program);
 }

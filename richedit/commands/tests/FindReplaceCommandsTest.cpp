@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -362,6 +363,116 @@ TEST_F(TdxFindReplaceTest, ReplaceAllLeavesMatchesOutsideTheUsersRangesOfAProtec
   EXPECT_EQ(CanonicalDocumentDump(*Control), before);
 }
 
+// With case not matched the replacement takes the found text's case: a capital first letter
+// gives a capital first letter, capitals throughout give capitals, anything else the
+// replacement as typed.
+TEST(TdxReplacementCase, TheReplacementTakesTheCaseOfTheTextItReplaces) {
+  struct TCase {
+    const char16_t* Found;
+    const char16_t* Replacement;
+    const char16_t* Expected;
+  };
+  const TCase cases[] = {
+      {u"отчёт", u"доклад", u"доклад"},
+      {u"Отчёт", u"доклад", u"Доклад"},
+      {u"ОТЧЁТ", u"доклад", u"ДОКЛАД"},
+      {u"оТЧЁТ", u"доклад", u"доклад"},
+      {u"ОТчёт", u"доклад", u"Доклад"},
+      {u"отчёт", u"Доклад", u"Доклад"},
+      {u"Отчёт", u"«доклад»", u"«Доклад»"},
+      {u"ОТЧЁТ", u"доклад и план", u"ДОКЛАД И ПЛАН"},
+      {u"Я", u"мы", u"Мы"},
+      {u"Report", u"paper", u"Paper"},
+      {u"2024", u"год", u"год"},
+      {u"«Отчёт»", u"доклад", u"Доклад"},
+      {u"Отчёт", u"", u""},
+      {u"Отчёт", u"42", u"42"},
+      {u"Straße", u"weg", u"Weg"},
+      {u"\U0001D400b", u"x", u"X"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(String(c.Found)) + " -> " + platform::ToUtf8(String(c.Replacement)));
+    EXPECT_EQ(platform::ToUtf8(ReplacementInCaseOf(c.Found, c.Replacement)),
+              platform::ToUtf8(String(c.Expected)));
+  }
+}
+
+TEST_F(TdxFindReplaceTest, ReplaceAllWithCaseNotMatchedKeepsEachFindsCaseAndWithCaseMatchedTypesIt) {
+  for (const bool matchCase : {false, true}) {
+    SCOPED_TRACE(matchCase ? "case matched" : "case not matched");
+    Control->SetText(u"Отчёт готов. Второй отчёт. ОТЧЁТ ЗА ГОД. отчётов нет");
+    Select(0, 0);
+    Look(u"отчёт", false,
+         matchCase ? TdxSearchOptions{TdxRichEditSearchOption::CaseSensitive} : TdxSearchOptions{});
+    Parameters().SetReplaceString(u"доклад");
+    Run(Id::ReplaceAllForward);
+    EXPECT_EQ(platform::ToUtf8(Text()), matchCase
+                                            ? "Отчёт готов. Второй доклад. ОТЧЁТ ЗА ГОД. докладов нет"
+                                            : "Доклад готов. Второй доклад. ДОКЛАД ЗА ГОД. докладов нет");
+  }
+}
+
+// A whole-document replace covers every story: the headers and footers, the text boxes (of the
+// main text and of a header) and the notes, counted in the one message, undone as one step. A
+// replace within a selection stays there.
+TEST_F(TdxFindReplaceTest, ReplaceAllOverTheWholeDocumentCoversHeadersFootersTextBoxesAndNotes) {
+  const String rtf =
+      u"{\\rtf1{\\header\\pard Сводка отчётов{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900"
+      u"\\shpbottom600{\\shptxt Отчёт в колонтитуле\\par}}}\\par}"
+      u"{\\footer\\pard Отчёт, стр.\\par}"
+      u"\\pard Отчёт первый{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} См. отчёт\\par}}"
+      u" и {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt ОТЧЁТ в надписи"
+      u"\\par}}} второй отчёт\\par}";
+  const auto stories = [this] {
+    std::vector<std::string> result;
+    for (TdxCustomPieceTable* story : Model().GetPieceTables(false)) {
+      auto* table = static_cast<TdxSimplePieceTable*>(story);
+      String text = table->GetPlainText(0, table->DocumentEndLogPosition());
+      while (!text.empty() && text.back() == u'\r') text.pop_back();
+      result.push_back(platform::ToUtf8(text));
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  };
+  Control->SetRtfText(rtf);
+  Model().History()->Clear();
+  const std::vector<std::string> before = stories();
+  ASSERT_EQ(before.size(), 6U) << "main text, two text boxes, header, footer, footnote";
+  const std::string dumpBefore = CanonicalDocumentDump(*Control);
+  Select(0, 0);
+  Look(u"отчёт");
+  Parameters().SetReplaceString(u"доклад");
+  Run(Id::ReplaceAllForward);
+  std::string all;
+  for (const std::string& text : stories()) all += text + " | ";
+  for (const char* replaced : {"Сводка докладов", "Доклад в колонтитуле", "Доклад, стр.", "Доклад первый",
+                               "второй доклад", "ДОКЛАД в надписи", "См. доклад"})
+    EXPECT_NE(all.find(replaced), std::string::npos) << replaced << " in " << all;
+  for (const char* left : {"отчёт", "Отчёт", "ОТЧЁТ"}) EXPECT_EQ(all.find(left), std::string::npos) << all;
+  ASSERT_FALSE(Recorder->Notifications.empty());
+  EXPECT_EQ(Recorder->Notifications.back().ReplaceCount, 7);
+  EXPECT_EQ(Recorder->Notifications.back().CompleteMessage,
+            u"The search is complete. 7 replacements were made.");
+  EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "one undo step";
+  Model().History()->Undo();
+  EXPECT_EQ(CanonicalDocumentDump(*Control), dumpBefore);
+  EXPECT_EQ(stories(), before);
+
+  // In a selection only: the other stories stay as they are.
+  Control->SetRtfText(rtf);
+  Recorder->Notifications.clear();
+  Recorder->Answer = [](const TdxSearchCompleteEventArgs&) { return false; };
+  Select(0, 12);
+  Parameters().SetFindInSelection(true);
+  Run(Id::ReplaceAllForward);
+  Parameters().SetFindInSelection(false);
+  std::vector<std::string> inSelection = before;
+  for (std::string& text : inSelection)
+    if (text.rfind("Отчёт первый", 0) == 0) text.replace(0, std::string("Отчёт").size(), "Доклад");
+  std::sort(inSelection.begin(), inSelection.end());
+  EXPECT_EQ(stories(), inSelection);
+}
+
 TEST_F(TdxFindReplaceTest, RegexReplaceExpandsGroups) {
   Control->SetText(u"один два");
   Select(0, 0);
@@ -436,11 +547,11 @@ TEST_F(TdxFindReplaceTest, ReplaceAtTheStartTakesASelectionEqualInAnotherCaseThe
   Parameters().SetReplaceString(u"fox");
   EXPECT_TRUE(Enabled(Id::ReplaceForward));
   Run(Id::ReplaceForward);
-  EXPECT_EQ(Text(), u"fox cat dog");
+  EXPECT_EQ(Text(), u"Fox cat dog") << "the replacement takes the capital of what it replaces";
   EXPECT_EQ(SelectionStart(), 4);
   EXPECT_EQ(SelectionEnd(), 7);
   Run(Id::ReplaceForward);
-  EXPECT_EQ(Text(), u"fox fox dog");
+  EXPECT_EQ(Text(), u"Fox fox dog");
   // At the start of a search a selection that is not the search string is not replaced.
   Model().SearchContext()->Clear();
   Select(8, 11);

@@ -21,6 +21,8 @@
 #include "richedit/commands/TableEditingCommands.h"
 #include "richedit/commands/TableInsertionCommands.h"
 #include "richedit/commands/TableResizeCommands.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -31,8 +33,8 @@ namespace {
 
 using Id = TdxRichEditCommandId;
 
-// Two sections with a header, a list, a table, a field, a hyperlink, a bookmark, a picture and a
-// text box.
+// Two sections with a header, a list, a table, a field, a hyperlink, a bookmark, a picture, and
+// three floating objects with words between them: a text box, a picture and a drawn rectangle.
 const char16_t* const PreparedDocument =
     u"{\\rtf1{\\*\\listtable{\\list\\listid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
     u"{\\levelnumbers\\'01;}}}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
@@ -45,7 +47,15 @@ const char16_t* const PreparedDocument =
     u"{\\pict\\pngblip\\picw1\\pich1 "
     u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da636460f85f0f"
     u"0002870180eb47ba920000000049454e44ae426082}"
-    u" picture{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600{\\shptxt boxed\\par}}}\\par"
+    u" picture{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+    u"{\\sp{\\sn fillColor}{\\sv 16777215}}{\\shptxt boxed\\par}}}"
+    u" between words{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright600\\shpbottom600"
+    u"{\\sp{\\sn fillColor}{\\sv 16777215}}{\\sp{\\sn pib}{\\sv "
+    u"{\\pict\\pngblip\\picw1\\pich1 "
+    u"89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da636460f85f0f"
+    u"0002870180eb47ba920000000049454e44ae426082}}}}}"
+    u" more words{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright600\\shpbottom400"
+    u"{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}} last words\\par"
     u"\\sect second section\\par}";
 
 platform::ClipboardBytes OfferedBytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
@@ -54,19 +64,76 @@ struct TdxSelectionCase {
   const char* Name;
   int32_t Start;
   int32_t End;
+  bool FloatingObject = false;  // the selection is a floating object, its handles shown
 };
 
 // Caret and selection placements: document start, inside a word, inside the bookmark, across
-// paragraphs, in a table cell, on the picture, at the end, the whole document.
-std::vector<TdxSelectionCase> SelectionCases(int32_t ADocumentEnd, int32_t ACellStart, int32_t APicture) {
-  return {{"start", 0, 0},
-          {"in a word", 2, 2},
-          {"a word", 0, 5},
-          {"across paragraphs", 3, 30},
-          {"in a cell", ACellStart + 1, ACellStart + 1},
-          {"the picture", APicture, APicture + 1},
-          {"end", ADocumentEnd, ADocumentEnd},
-          {"everything", 0, ADocumentEnd}};
+// paragraphs, in a table cell, on the picture, on each floating object, at the end, the whole
+// document.
+std::vector<TdxSelectionCase> SelectionCases(int32_t ADocumentEnd, int32_t ACellStart, int32_t APicture,
+                                             const std::vector<int32_t>& AFloatingObjects) {
+  std::vector<TdxSelectionCase> result = {{"start", 0, 0},
+                                          {"in a word", 2, 2},
+                                          {"a word", 0, 5},
+                                          {"across paragraphs", 3, 30},
+                                          {"in a cell", ACellStart + 1, ACellStart + 1},
+                                          {"the picture", APicture, APicture + 1},
+                                          {"end", ADocumentEnd, ADocumentEnd},
+                                          {"everything", 0, ADocumentEnd}};
+  const char* const names[] = {"the floating text box", "the floating picture", "the floating rectangle"};
+  for (size_t i = 0; i < AFloatingObjects.size() && i < std::size(names); ++i)
+    result.push_back({names[i], AFloatingObjects[i], AFloatingObjects[i] + 1, true});
+  return result;
+}
+
+// The floating objects of the main text in order: what each is, a text box with its text.
+std::vector<std::string> FloatingObjects(TdxDocumentModel& AModel) {
+  std::vector<std::string> result;
+  for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(*AModel.MainPieceTable())) {
+    if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+      auto* text = static_cast<TdxSimplePieceTable*>(box->TextBox()->PieceTable());
+      result.push_back("box " + platform::ToUtf8(text->GetPlainText(0, text->DocumentEndLogPosition())));
+    } else if (dynamic_cast<TdxPictureFloatingObjectContent*>(anchor->Content()) != nullptr) {
+      result.push_back("picture");
+    } else {
+      result.push_back("shape");
+    }
+  }
+  return result;
+}
+
+// Whether every object of ABefore is still in AAfter, in its order (an insertion may add one).
+bool KeepsEvery(const std::vector<std::string>& ABefore, const std::vector<std::string>& AAfter) {
+  auto next = AAfter.begin();
+  for (const std::string& object : ABefore) {
+    next = std::find(next, AAfter.end(), object);
+    if (next == AAfter.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& AObjects) {
+  std::string result;
+  for (const std::string& object : AObjects) result += "[" + object + "]";
+  return result;
+}
+
+// The commands whose work is to remove what is selected, a selected floating object too.
+bool Deletes(const std::string& AName) {
+  static const char* const deleting[] = {"Delete",
+                                         "BackSpaceKey",
+                                         "DeleteWord",
+                                         "DeleteWordBack",
+                                         "CutSelection",
+                                         "delete core",
+                                         "delete back core",
+                                         "delete word core",
+                                         "delete word back core",
+                                         "delete back",
+                                         "delete non-empty selection",
+                                         "delete keeping the last paragraph"};
+  return std::find(std::begin(deleting), std::end(deleting), AName) != std::end(deleting);
 }
 
 // A ruler's working copy of the first section, which the section commands change and write back;
@@ -100,6 +167,8 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
   }
 
   void Prepare(const TdxSelectionCase& ACase) {
+    // Insert > Table's dialog answers as a user who confirms a 2 x 2 table.
+    Window.InsertTableAnswer = TdxCreateTableParameters(2, 2);
     Control->SetRtfText(PreparedDocument);
     Model().History()->Clear();
     Select(ACase.Start, ACase.End);
@@ -123,9 +192,19 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
     picture = static_cast<int32_t>(all.find(u" picture")) - 1;
     ASSERT_GT(cell, 0) << "the prepared document has its table";
     ASSERT_GE(picture, 0) << "the prepared document has its picture";
-    for (const TdxSelectionCase& selection : SelectionCases(end, cell, picture)) {
+    std::vector<int32_t> floating;
+    for (int32_t i = 0; i < Body().Runs()->Count(); ++i)
+      if (dynamic_cast<TdxFloatingObjectAnchorRun*>(Body().Runs()->GetItem(i)) != nullptr)
+        floating.push_back(TdxDocumentModelPosition::FromRunStart(&Body(), i).LogPosition());
+    const std::vector<std::string> objects = FloatingObjects(Model());
+    ASSERT_EQ(Joined(objects), "[box boxed][picture][shape]")
+        << "the prepared document has its floating objects";
+    for (const TdxSelectionCase& selection : SelectionCases(end, cell, picture, floating)) {
       SCOPED_TRACE(AName + " with " + selection.Name);
       Prepare(selection);
+      if (selection.FloatingObject) {
+        ASSERT_TRUE(Selection().IsFloatingObjectSelected());
+      }
       const std::string before = CanonicalDocumentDump(*Control);
       std::unique_ptr<TdxCommand> command = AMake();
       ASSERT_NE(command, nullptr);
@@ -139,6 +218,11 @@ class TdxUndoRedoOfEveryCommandTest : public TdxCommandsTest {
         continue;
       }
       const std::string after = CanonicalDocumentDump(*Control);
+      // Only a command that deletes what is selected takes a selected floating object away; any
+      // other (an insertion above all) leaves it where it was.
+      if (selection.FloatingObject && !Deletes(AName)) {
+        EXPECT_TRUE(KeepsEvery(objects, FloatingObjects(Model()))) << Joined(FloatingObjects(Model()));
+      }
       TdxDocumentHistory& history = *Model().History();
       if (!history.CanUndo()) {
         EXPECT_EQ(after, before) << "an edit without an undo step";

@@ -14,6 +14,7 @@
 #include "richedit/control/tests/FixedWidthPrinter.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
@@ -319,6 +320,24 @@ TEST_F(TdxServerLayoutTest, FieldsTakeTheirPageNumbersFromTheLayoutService) {
               layout.Pages()[page]->PageOrdinal());
   }
   EXPECT_EQ(LayoutServiceOf(Model())->FormattedCount(), 1);  // the questions shared one layout
+}
+
+// A load empties the document first: the layout kept for the text before it goes, even when the
+// new text has the same runs and length (the same file opened again), so that the fields updated
+// by the load ask pages of the new text, not pages that point at the old headers.
+TEST_F(TdxServerLayoutTest, ALoadDropsTheLayoutKeptForTheTextBeforeIt) {
+  const String rtf =
+      u"{\\rtf1{\\header\\pard head {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+      u"\\pard one {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+  InitializeRtfFormat();
+  Inner().SetRtfText(rtf);
+  TdxDocumentServerLayoutService* service = LayoutServiceOf(Model());
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
+  const int32_t formatted = service->FormattedCount();
+  Inner().SetRtfText(rtf);
+  ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
+  EXPECT_GT(service->FormattedCount(), formatted) << "the layout of the text before the load was kept";
 }
 
 TEST_F(TdxServerLayoutTest, ACopyGetsALayoutServiceOfItsOwnUntilItIsRemoved) {

@@ -19,7 +19,8 @@ namespace {
 // a table of three rows and three columns, a short name beside a long explanation and a shorter
 // one, so that rows at the foot of a page split across it; every third table has a table of its
 // own nested in its middle row's first cell.
-void WriteReportWithTables(const QString& APath) {
+// With AHeaderAndFooter, every page has a header and a footer of two lines each.
+void WriteReportWithTables(const QString& APath, bool AHeaderAndFooter = false) {
   TdxRichEditControl control;
   auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
   String text;
@@ -50,6 +51,15 @@ void WriteReportWithTables(const QString& APath) {
       ASSERT_NE(main.InsertTable(main.Paragraphs()->GetItem(cell)->LogPosition(), 2, 2, 1200), nullptr);
     }
   }
+  if (AHeaderAndFooter) {
+    TdxSection& section = *control.DocumentModel()->GetSection(0);
+    section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+    static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+        ->InsertText(0, u"Отчёт отдела за год\rЧасть первая");
+    section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+    static_cast<TdxPieceTable*>(section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+        ->InsertText(0, u"Для служебного пользования\rКопия");
+  }
   control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
 }
 
@@ -62,6 +72,37 @@ class TVellumoGuiNavigationTest : public TVellumoGuiRussianLocaleTest {
       for (int i = done; i < std::min(ACount, done + 10); ++i) keys << AKey;
       Key(AWindow, keys);
     }
+  }
+  // The status bar's page panel showing each of ATexts, as the same window made here draws them.
+  std::vector<TPanelPicture> PagePanelPictures(const QSize& AWindowSize, const QStringList& ATexts) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    for (QTimer* timer : laidOut->findChildren<QTimer*>()) timer->stop();
+    QLabel& label = laidOut->StatusPanels().PagePanel();
+    std::vector<TPanelPicture> pictures;
+    for (const QString& text : ATexts) {
+      label.setText(text);
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      const QSize size(std::min(label.width(), label.fontMetrics().horizontalAdvance(text) + 4),
+                       label.height());
+      pictures.push_back({QRect(label.mapTo(laidOut.get(), QPoint(0, 0)), size),
+                          label.grab(QRect(QPoint(0, 0), size)).toImage()});
+    }
+    return pictures;
+  }
+  // Which of APictures the window's status bar shows, waited for up to ATimeoutMs; -1 when none.
+  int ShownPanel(const QRect& ABounds, const std::vector<TPanelPicture>& APictures, int ATimeoutMs = 20000) {
+    int shown = -1;
+    WaitForWindowShot(
+        ABounds,
+        [&](const QImage& AShot) {
+          shown = -1;
+          for (size_t i = 0; i < APictures.size() && shown < 0; ++i)
+            if (PictureMismatch(AShot, APictures[i].Image, APictures[i].Place.top()) <= 3)
+              shown = static_cast<int>(i);
+          return shown >= 0;
+        },
+        nullptr, ATimeoutMs);
+    return shown;
   }
 };
 
@@ -127,6 +168,38 @@ TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpGoThroughTheTablesOfAReportTo
                                   << platform::ToUtf8(saved->substr(0, 40));
   EXPECT_TRUE(bold->first) << "the selection did not start at the start";
   EXPECT_TRUE(bold->second) << "Shift+Page Down did not select to the end";
+  QuitSaved(window, program);
+}
+
+// The report with a header and a footer on every page: Page Down from the start goes on page after
+// page, past the header and footer bands and through the rows that split across pages, until the
+// status bar names the last page; Page Up goes back until it names the first.
+TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpReachTheLastAndFirstPagesPastHeadersAndFooters) {
+  const QString file = Scratch.filePath(QStringLiteral("report-header-footer.docx"));
+  ASSERT_NO_FATAL_FAILURE(WriteReportWithTables(file, true));
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // The page count, as the status bar shows it with the caret on the last page.
+  constexpr int kMostPages = 120;
+  QStringList lastOf;
+  for (int pages = 1; pages <= kMostPages; ++pages) lastOf << QStringLiteral("Страница %1 из %1").arg(pages);
+  const std::vector<TPanelPicture> lastPictures = PagePanelPictures(started.Bounds.size(), lastOf);
+  Key(window, {QStringLiteral("ctrl+End")});
+  const int pages = ShownPanel(started.Bounds, lastPictures) + 1;
+  ASSERT_GE(pages, 20) << "the status bar names no last page after Ctrl+End";
+  const std::vector<TPanelPicture> firstPicture =
+      PagePanelPictures(started.Bounds.size(), {QStringLiteral("Страница 1 из %1").arg(pages)});
+  Key(window, {QStringLiteral("ctrl+Home")});
+  ASSERT_EQ(ShownPanel(started.Bounds, firstPicture), 0) << "Ctrl+Home did not go to page 1";
+  // Three presses a page are more than the report needs at this window's height.
+  Press(window, QStringLiteral("Page_Down"), 3 * pages);
+  SaveShot(WindowShot(started.Bounds), "vellumo-header-footer-report-paged-down.png");
+  EXPECT_EQ(ShownPanel(started.Bounds, {lastPictures[pages - 1]}), 0)
+      << "Page Down stopped before page " << pages;
+  Press(window, QStringLiteral("Page_Up"), 3 * pages);
+  EXPECT_EQ(ShownPanel(started.Bounds, firstPicture), 0) << "Page Up stopped before page 1";
   QuitSaved(window, program);
 }
 

@@ -330,8 +330,14 @@ void TdxExtendSelectionByCellsCommand::SelectTableElements(TdxSelection& ASelect
 void TdxMouseChangeActivePieceTableCommand::SetNewActivePieceTable(TdxPieceTable* APieceTable,
                                                                    TdxSection* ASection,
                                                                    int32_t APreferredPageIndex) {
-  FChange = std::make_unique<TdxChangeActivePieceTableCommand>(RichEditControl(), APieceTable, ASection,
-                                                               APreferredPageIndex);
+  auto change = std::make_unique<TdxChangeActivePieceTableCommand>(RichEditControl(), APieceTable, ASection,
+                                                                   APreferredPageIndex);
+  // The part opens where the double click was, on the screen, and the caret goes to the character
+  // clicked next: the view keeps its place. Bringing the caret the switch leaves into view first
+  // (the body's caret, scrolled away from) would move the page under the click.
+  change->SetShouldEnsureCaretVisibleVerticallyBeforeUpdate(false);
+  change->SetShouldEnsureCaretVisibleVerticallyAfterUpdate(false);
+  FChange = std::move(change);
 }
 
 void TdxMouseChangeActivePieceTableCommand::UpdateUIStateCore(IdxCommandUIState& AState) {

@@ -274,7 +274,8 @@ class TdxDragCopyExternalContentToLogPositionCommand : public TdxDragContentToLo
 
 // A double click's switch to the part of the document under it (a header or footer in the print
 // layout, or the body again): the part's piece table made active as the header and footer
-// commands make it, with their enabling rules.
+// commands make it, with their enabling rules; the view does not scroll (the caret goes to the
+// point clicked after the switch).
 class TdxMouseChangeActivePieceTableCommand : public TdxRichEditCommand,
                                               public IdxChangeActivePieceTableCommand {
   OFFICE_COMMAND_CLASS

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "richedit/commands/CaretVisibilityCommands.h"
 #include "richedit/commands/CommandTexts.h"
@@ -81,6 +82,9 @@ int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhy
     request.PhysicalPoint = APoint;
     request.DetailsLevel = TdxLayoutDetailsLevel::Character;
     request.Accuracy = view->DefaultHitTestPageAccuracy();
+    // A page's header and footer lie over the main text's margins: a point there (or between them
+    // and the text) takes the main text's nearest row, as the text is what the caret moves through.
+    request.IgnoreInvalidAreas = pieceTable != nullptr && pieceTable->IsMain();
     const std::unique_ptr<TdxRichEditHitTestResult> hit = view->HitTestCore(request, false);
     if (!hit || !hit->IsValid(TdxLayoutDetailsLevel::Character) || !hit->Character()) return -1;
     // Beside a text box the hit falls to the story under the point (the main text, a header):
@@ -110,6 +114,43 @@ int32_t TdxPrevNextScreenCommandBase::PositionAtPhysicalPoint(const TPoint& APhy
   const TPoint inside{std::clamp(APhysicalPoint.X, left + 1, left + client.Width() - 2),
                       std::clamp(APhysicalPoint.Y, client.Top + 1, client.Bottom - 2)};
   return hitTest(inside);
+}
+
+int32_t TdxPrevNextScreenCommandBase::PositionFurtherOnScreen(const TPoint& APhysicalPoint,
+                                                              int32_t AFrom) const {
+  const auto further = [&](int32_t APosition) {
+    return APosition >= 0 && (MovesDown() ? APosition > AFrom : APosition < AFrom);
+  };
+  const int32_t under = PositionAtPhysicalPoint(APhysicalPoint);
+  TdxPieceTable* pieceTable = PieceTable();
+  if (further(under) || pieceTable == nullptr || !pieceTable->IsMain()) return under;
+  // The character nearest the point may be no further than the caret: the last line of a short
+  // cell beside taller ones of a table row that goes on down the screen, the text above a page's
+  // footer, or none at all (the gap above the page at the screen's top). The nearest character
+  // further the way the screen moved takes its place: at the caret's X below the point (above it
+  // for Page Up), then above it; then the same at points across the screen.
+  const TRect& bounds = ActiveView()->Bounds();
+  const int32_t width = bounds.Width();
+  const int32_t height = bounds.Height();
+  if (width <= 0 || height <= 0) return under;
+  constexpr int32_t kRowsOfProbes = 32;
+  constexpr int32_t kColumnsOfProbes = 8;
+  const int32_t stepY = std::max(1, height / kRowsOfProbes);
+  const int32_t stepX = std::max(1, width / kColumnsOfProbes);
+  std::vector<int32_t> xs{APhysicalPoint.X};
+  for (int32_t x = stepX / 2; x < width; x += stepX) xs.push_back(x);
+  const int32_t top = std::clamp(APhysicalPoint.Y, 0, height - 1);
+  const int32_t forward = MovesDown() ? 1 : -1;
+  for (size_t i = 0; i < xs.size(); ++i)
+    for (const int32_t direction : {forward, -forward}) {
+      // The point itself was tried at the caret's X; at the other X's it is the first probe.
+      int32_t y = top + (i > 0 && direction == forward ? 0 : direction * stepY);
+      for (; y >= 0 && y < height; y += direction * stepY) {
+        const int32_t found = PositionAtPhysicalPoint(TPoint{xs[i], y});
+        if (further(found)) return found;
+      }
+    }
+  return under;
 }
 
 void TdxPrevNextScreenCommandBase::BeforeUpdate() {
@@ -152,20 +193,20 @@ void TdxPrevNextScreenCommandBase::ChangeSelection(TdxSelection& ASelection) {
     return;
   }
   view->ScrollVertically(adapter.Value());
-  const int32_t target = PositionAtPhysicalPoint(point);
-  if (target < 0) {
+  const int32_t target = PositionFurtherOnScreen(point, ASelection.End());
+  if (target < 0 || (MovesDown() ? target <= ASelection.End() : target >= ASelection.End())) {
     // A header, a footer or a text box the screen has left: the caret goes to that story's end
     // (or start), as a screen move that has nowhere further to go in it.
     TdxPieceTable* pieceTable = PieceTable();
-    if (pieceTable != nullptr && !pieceTable->IsMain()) TdxMovementCommandBase::ChangeSelection(ASelection);
-    // Nothing of the main text under the point (its pages are still being laid out): the view
-    // has scrolled, the caret stays.
-    return;
-  }
-  // The last screen scrolls by less than a screen and may leave the caret's line where it was:
-  // the caret then goes on to the document's end (or start), as a screen move always moves it.
-  if (MovesDown() ? target <= ASelection.End() : target >= ASelection.End()) {
-    TdxMovementCommandBase::ChangeSelection(ASelection);
+    // The last screen scrolls by less than a screen and may show nothing of the main text
+    // further than the caret (its line still on the screen, the space below the last page): the
+    // caret then goes on to the document's end (or start), as a screen move always moves it.
+    const int32_t again =
+        MovesDown() ? adapter.GetPageDownRawScrollBarValue() : adapter.GetPageUpRawScrollBarValue();
+    if ((pieceTable != nullptr && !pieceTable->IsMain()) || again == adapter.GetRawScrollBarValue())
+      TdxMovementCommandBase::ChangeSelection(ASelection);
+    // Nothing of the main text further on the screen (its pages are still being laid out): the
+    // view has scrolled, the caret stays.
     return;
   }
   ASelection.SetEnd(target);

@@ -55,8 +55,10 @@ class TdxExtendNextPageCommand : public TdxNextPageCommand {
 
 // Page Up and Page Down: the view scrolls by one screen through its vertical scroll bar and the
 // caret goes to the character now under the point where it stood, keeping its place on the
-// screen. When the view cannot scroll further the caret goes to the document's start or end;
-// without a scroll bar (a control without a screen) too.
+// screen; where that character is no further the way the screen moved (a short cell of a tall
+// table row, a page's margins), to the nearest one on the screen that is. When the view cannot
+// scroll further the caret goes to the document's start or end; without a scroll bar (a control
+// without a screen) too.
 class TdxPrevNextScreenCommandBase : public TdxMovementCommandBase {
  public:
   using TdxMovementCommandBase::TdxMovementCommandBase;
@@ -75,6 +77,9 @@ class TdxPrevNextScreenCommandBase : public TdxMovementCommandBase {
  private:
   // The position under APhysicalPoint of the scrolled view; -1 when no character is there.
   int32_t PositionAtPhysicalPoint(const TPoint& APhysicalPoint) const;
+  // The position under APhysicalPoint when it is further than AFrom the way the screen moves,
+  // else the first further one on the screen (see the source); else the one under the point.
+  int32_t PositionFurtherOnScreen(const TPoint& APhysicalPoint, int32_t AFrom) const;
 };
 
 class TdxPreviousScreenCommand : public TdxPrevNextScreenCommandBase {

@@ -1,7 +1,8 @@
 // The word processor end to end on moving through a document and on what the mouse and the keys do
-// to its parts, under the Russian locale: Page Down and Page Up through a long report with tables,
-// the double click that opens a header for editing and closes it again, and letters typed at a
-// selected text box, picture or shape (see VellumoGuiTestSupport.h).
+// to its parts, under the Russian locale: Page Down and Page Up through a long report with tables
+// (with a header and footer too), the double click that opens a header for editing and closes it
+// again, the one on a footer scrolled to, and letters typed at a selected text box, picture or
+// shape (see VellumoGuiTestSupport.h).
 #include <QDateTime>
 #include <algorithm>
 #include <memory>
@@ -19,7 +20,8 @@ namespace {
 // a table of three rows and three columns, a short name beside a long explanation and a shorter
 // one, so that rows at the foot of a page split across it; every third table has a table of its
 // own nested in its middle row's first cell.
-void WriteReportWithTables(const QString& APath) {
+// With AHeaderAndFooter, every page has a header and a footer of two lines each.
+void WriteReportWithTables(const QString& APath, bool AHeaderAndFooter = false) {
   TdxRichEditControl control;
   auto& main = *static_cast<TdxPieceTable*>(control.DocumentModel()->MainPieceTable());
   String text;
@@ -50,6 +52,15 @@ void WriteReportWithTables(const QString& APath) {
       ASSERT_NE(main.InsertTable(main.Paragraphs()->GetItem(cell)->LogPosition(), 2, 2, 1200), nullptr);
     }
   }
+  if (AHeaderAndFooter) {
+    TdxSection& section = *control.DocumentModel()->GetSection(0);
+    section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+    static_cast<TdxPieceTable*>(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+        ->InsertText(0, u"Отчёт отдела за год\rЧасть первая");
+    section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+    static_cast<TdxPieceTable*>(section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+        ->InsertText(0, u"Для служебного пользования\rКопия");
+  }
   control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
 }
 
@@ -62,6 +73,37 @@ class TVellumoGuiNavigationTest : public TVellumoGuiRussianLocaleTest {
       for (int i = done; i < std::min(ACount, done + 10); ++i) keys << AKey;
       Key(AWindow, keys);
     }
+  }
+  // The status bar's page panel showing each of ATexts, as the same window made here draws them.
+  std::vector<TPanelPicture> PagePanelPictures(const QSize& AWindowSize, const QStringList& ATexts) {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(AWindowSize);
+    for (QTimer* timer : laidOut->findChildren<QTimer*>()) timer->stop();
+    QLabel& label = laidOut->StatusPanels().PagePanel();
+    std::vector<TPanelPicture> pictures;
+    for (const QString& text : ATexts) {
+      label.setText(text);
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      const QSize size(std::min(label.width(), label.fontMetrics().horizontalAdvance(text) + 4),
+                       label.height());
+      pictures.push_back({QRect(label.mapTo(laidOut.get(), QPoint(0, 0)), size),
+                          label.grab(QRect(QPoint(0, 0), size)).toImage()});
+    }
+    return pictures;
+  }
+  // Which of APictures the window's status bar shows, waited for up to ATimeoutMs; -1 when none.
+  int ShownPanel(const QRect& ABounds, const std::vector<TPanelPicture>& APictures, int ATimeoutMs = 20000) {
+    int shown = -1;
+    WaitForWindowShot(
+        ABounds,
+        [&](const QImage& AShot) {
+          shown = -1;
+          for (size_t i = 0; i < APictures.size() && shown < 0; ++i)
+            if (PictureMismatch(AShot, APictures[i].Image, APictures[i].Place.top()) <= 3)
+              shown = static_cast<int>(i);
+          return shown >= 0;
+        },
+        nullptr, ATimeoutMs);
+    return shown;
   }
 };
 
@@ -127,6 +169,38 @@ TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpGoThroughTheTablesOfAReportTo
                                   << platform::ToUtf8(saved->substr(0, 40));
   EXPECT_TRUE(bold->first) << "the selection did not start at the start";
   EXPECT_TRUE(bold->second) << "Shift+Page Down did not select to the end";
+  QuitSaved(window, program);
+}
+
+// The report with a header and a footer on every page: Page Down from the start goes on page after
+// page, past the header and footer bands and through the rows that split across pages, until the
+// status bar names the last page; Page Up goes back until it names the first.
+TEST_F(TVellumoGuiNavigationTest, PageDownAndPageUpReachTheLastAndFirstPagesPastHeadersAndFooters) {
+  const QString file = Scratch.filePath(QStringLiteral("report-header-footer.docx"));
+  ASSERT_NO_FATAL_FAILURE(WriteReportWithTables(file, true));
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  // The page count, as the status bar shows it with the caret on the last page.
+  constexpr int kMostPages = 120;
+  QStringList lastOf;
+  for (int pages = 1; pages <= kMostPages; ++pages) lastOf << QStringLiteral("Страница %1 из %1").arg(pages);
+  const std::vector<TPanelPicture> lastPictures = PagePanelPictures(started.Bounds.size(), lastOf);
+  Key(window, {QStringLiteral("ctrl+End")});
+  const int pages = ShownPanel(started.Bounds, lastPictures) + 1;
+  ASSERT_GE(pages, 20) << "the status bar names no last page after Ctrl+End";
+  const std::vector<TPanelPicture> firstPicture =
+      PagePanelPictures(started.Bounds.size(), {QStringLiteral("Страница 1 из %1").arg(pages)});
+  Key(window, {QStringLiteral("ctrl+Home")});
+  ASSERT_EQ(ShownPanel(started.Bounds, firstPicture), 0) << "Ctrl+Home did not go to page 1";
+  // Three presses a page are more than the report needs at this window's height.
+  Press(window, QStringLiteral("Page_Down"), 3 * pages);
+  SaveShot(WindowShot(started.Bounds), "vellumo-header-footer-report-paged-down.png");
+  EXPECT_EQ(ShownPanel(started.Bounds, {lastPictures[pages - 1]}), 0)
+      << "Page Down stopped before page " << pages;
+  Press(window, QStringLiteral("Page_Up"), 3 * pages);
+  EXPECT_EQ(ShownPanel(started.Bounds, firstPicture), 0) << "Page Up stopped before page 1";
   QuitSaved(window, program);
 }
 
@@ -231,6 +305,118 @@ TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheHeaderOpensItAndOneOnTheBodyC
     EXPECT_NE(body.find(speed.InBody.toStdString()), std::string::npos)
         << speed.DelayMs << " ms: the body is \"" << body << "\"";
   }
+  QuitSaved(window, program);
+}
+
+namespace {
+
+const String kFooterLine = u"Нижний колонтитул письма для проверки";
+
+// A letter of three pages, each ended by a page break, with a footer.
+void WriteLetterWithFooter(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, kBodyLine);
+  for (int page = 2; page <= 3; ++page) {
+    main.InsertText(main.DocumentEndLogPosition(), String(1, Char{0x000C}));
+    main.InsertText(main.DocumentEndLogPosition(),
+                    u"Страница письма " + platform::FromUtf8(std::to_string(page)));
+  }
+  TdxSection& section = *model.GetSection(0);
+  section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable*>(section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertText(0, kFooterLine);
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The last row of ink inside an area, a pixel darker than AThreshold (a header or footer that is not
+// edited shows pale).
+QRect LastInkLine(const QImage& AImage, const QRect& AArea, int AThreshold) {
+  const QRect area = AArea.intersected(AImage.rect());
+  int bottom = -1;
+  for (int y = area.bottom(); y >= area.top(); --y) {
+    bool dark = false;
+    for (int x = area.left(); x <= area.right() && !dark; ++x) dark = qGray(AImage.pixel(x, y)) < AThreshold;
+    if (dark && bottom < 0) bottom = y;
+    if (!dark && bottom >= 0)
+      return InkBounds(AImage, QRect(area.left(), y + 1, area.width(), bottom - y), AThreshold);
+  }
+  return {};
+}
+
+// The footer's text in a saved file; none when it does not read.
+std::optional<String> SavedFooter(const QString& APath) {
+  try {
+    TdxRichEditControl control;
+    control.LoadDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+    TdxSection& section = *control.DocumentModel()->GetSection(0);
+    TdxSectionHeaderFooterBase* footer = section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+    return footer ? StoryText(*footer->PieceTable()) : String();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The first page's footer scrolled into the middle of the window: a double click on a letter of
+// its text opens the footer with the caret at that letter, where what is typed then goes, and the
+// view stays where it was.
+TEST_F(TVellumoGuiNavigationTest, ADoubleClickOnTheFooterPutsTheCaretWhereItWas) {
+  const QString file = Scratch.filePath(QStringLiteral("footer.docx"));
+  WriteLetterWithFooter(file);
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  const QRect page = PageInterior(started.Opened);
+  ASSERT_GT(page.height(), 200) << "no page in the middle of the window";
+  MoveTo(window, page.center());
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("12"),
+                            QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("5")}));
+  const QImage scrolled = WaitForChange(started.Bounds, started.Opened, page);
+  SaveShot(scrolled, "vellumo-footer-scrolled.png");
+  // The page's last line of ink above the gap to the next page: the footer.
+  const QRect pageAbove = PageInterior(scrolled.copy(0, 0, scrolled.width(), page.center().y() * 2));
+  const QRect above(page.left(), page.top(), page.width(), pageAbove.bottom() - page.top());
+  const QRect footerLine = LastInkLine(scrolled, above, 200);
+  ASSERT_FALSE(footerLine.isEmpty()) << "no footer on the screen";
+  // On the left half of a letter about a third into the footer's text.
+  const QPoint at(footerLine.left() + footerLine.width() / 3, footerLine.center().y());
+  MoveTo(window, at);
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+  bool opened = false;
+  const QImage editing = WaitForChange(started.Bounds, scrolled, footerLine.adjusted(-4, -4, 4, 4), &opened);
+  SaveShot(editing, "vellumo-footer-opened.png");
+  EXPECT_TRUE(opened) << "the double click on the footer changed nothing on the screen";
+  // The footer's text, now drawn as edited (the frame and its tab just above it, the caret through
+  // it), stays where it was clicked: its foot within half a line of where it was.
+  const QRect edited = LastInkLine(editing, above, 128);
+  EXPECT_LE(std::abs(edited.bottom() - footerLine.bottom()), footerLine.height() / 2)
+      << "the view moved: the footer's line went from y " << footerLine.bottom() << " to " << edited.bottom();
+  Type(window, QStringLiteral("QQ"));
+  SaveShot(WindowShot(started.Bounds), "vellumo-footer-typed.png");
+  const QDateTime before = QFileInfo(file).lastModified();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<String> saved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (QFileInfo(file).lastModified() == before) return false;
+        saved = SavedFooter(file);
+        return saved.has_value();
+      },
+      20000, 100))
+      << "the document was not saved";
+  const size_t typed = saved->find(u"QQ");
+  ASSERT_NE(typed, String::npos) << "the letters went elsewhere: " << platform::ToUtf8(*saved);
+  // A third into the line's width is a third into its letters, give or take a few.
+  EXPECT_GE(typed, kFooterLine.size() / 6)
+      << "the caret was not where the click was: " << platform::ToUtf8(*saved);
+  EXPECT_LE(typed, kFooterLine.size() / 2)
+      << "the caret was not where the click was: " << platform::ToUtf8(*saved);
+  EXPECT_EQ(saved->substr(0, typed) + saved->substr(typed + 2), kFooterLine);
   QuitSaved(window, program);
 }
 

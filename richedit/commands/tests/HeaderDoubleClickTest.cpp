@@ -21,6 +21,7 @@
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
+#include "richedit/view/PageViewInfoGenerator.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ class TdxHeaderClickWindowDouble : public TdxRichEditControlDouble {
  public:
   float DpiX() const override { return 1440; }
   float DpiY() const override { return 1440; }
-  TRect GetViewBounds() const override { return TRect{0, 0, 3000, 3000}; }
+  TRect GetViewBounds() const override { return ViewBounds; }
+  TRect ViewBounds{0, 0, 3000, 3000};
 };
 
 class TdxHeaderClickView : public TdxPageBasedRichEditView {
@@ -166,6 +168,33 @@ TEST_F(TdxHeaderDoubleClickTest, OnlyTheDoubleClickAndOnlyThePrintLayoutOpenAHea
   View.ViewType = TdxRichEditViewType::Draft;
   DoubleClick(header);
   EXPECT_EQ(Model.ActivePieceTable(), &Main());
+}
+
+// A view shorter than a page, scrolled down to the first page's footer while the caret stays at
+// the body's start, off the screen: the double click on the footer opens it with the caret at the
+// character clicked, and the view stays where it was.
+TEST_F(TdxHeaderDoubleClickTest, ADoubleClickOnAFooterScrolledToLeavesTheViewWhereItWas) {
+  Main().InsertPlainText(Main().DocumentEndLogPosition(), u"\fthe second page");
+  PlainParagraphs();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Selection().SetInterval(0, 0);
+  Window.ViewBounds = TRect{0, 0, 800, 400};
+  View.SetBounds(Window.ViewBounds);
+  // The footer's row 200 from the view's top.
+  const int32_t unscrolled = At(TdxPart::Footer, 4).Y;
+  Control->BeginDocumentRendering();
+  View.ScrollVertically(View.PageViewInfoGenerator().TopInvisibleHeight() + unscrolled - 200);
+  const int64_t top = View.PageViewInfoGenerator().TopInvisibleHeight();
+  Control->EndDocumentRendering();
+  const TPoint footer = At(TdxPart::Footer, 4);
+  ASSERT_GT(footer.Y, 0) << "the footer is not on the screen";
+  ASSERT_LT(footer.Y, 400) << "the footer is not on the screen";
+  DoubleClick(footer);
+  EXPECT_EQ(Model.ActivePieceTable(), Footer);
+  EXPECT_EQ(Selection().PieceTable(), Footer);
+  EXPECT_EQ(Selection().Start(), 4);
+  EXPECT_EQ(Selection().End(), 4);
+  EXPECT_EQ(View.PageViewInfoGenerator().TopInvisibleHeight(), top) << "the view scrolled";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -40,7 +41,7 @@ class TdxSplitTableRowTest : public TdxTwipLayoutFixture {
     SetPage(1000, 400, {100, 100, 100, 100});
     String text;
     for (int32_t i = 0; i < 8; ++i) text += u"p\r";
-    text += u"a\r" + String(100, u'b') + u"\r" + String(80, u'c') + u"\rend";
+    text += u"a\r" + String(SecondCellLength(), u'b') + u"\r" + String(80, u'c') + u"\rend";
     Main().InsertPlainText(0, text);
     Table = Main().ConvertParagraphsToTable(8, 1, 3);
     ASSERT_NE(Table, nullptr);
@@ -50,6 +51,7 @@ class TdxSplitTableRowTest : public TdxTwipLayoutFixture {
     TdxParagraphFinalFormatter(&Run->Layout).FormatPages(Run->Layout.Pages());
     ASSERT_GE(Run->Layout.Pages().Count(), 2);
   }
+  virtual int32_t SecondCellLength() const { return 100; }
   // The log position of the n-th character of a cell's paragraph.
   int32_t InCell(int32_t ACell, int32_t AOffset) {
     const TdxTableCell* cell = Table->Rows()->First()->Cells()->Items(ACell);
@@ -124,6 +126,25 @@ TEST_F(TdxSplitTableRowTest, APointOverACellWithNoTextLeftOnThePageTakesTheNeare
   std::unique_ptr<TdxRichEditHitTestResult> strict =
       HitTest(1, {150, 110}, TdxHitTestAccuracyFlags::ExactTableCell);
   EXPECT_FALSE(strict->IsValid(SplitLevel::Row));
+}
+
+// The second cell 500 "b" long (25 rows): two rows on page 0, ten filling pages 1 and 2, three on
+// page 3. A position is found on the page whose rows show it, however many pages the row spans.
+class TdxSplitTableRowOverPagesTest : public TdxSplitTableRowTest {
+ protected:
+  int32_t SecondCellLength() const override { return 500; }
+};
+
+TEST_F(TdxSplitTableRowOverPagesTest, APositionIsFoundOnThePageThatShowsItsRow) {
+  ASSERT_GE(Run->Layout.Pages().Count(), 4);
+  for (const auto& [offset, page] : std::vector<std::pair<int32_t, int32_t>>{
+           {10, 0}, {45, 1}, {230, 1}, {245, 2}, {430, 2}, {445, 3}, {499, 3}}) {
+    SCOPED_TRACE(offset);
+    TdxDocumentLayoutPosition position(&Run->Layout, InCell(1, offset), &Main());
+    ASSERT_TRUE(position.Update(Run->Layout.Pages(), SplitLevel::Character));
+    EXPECT_EQ(PageIndex(position.Page()), page);
+    EXPECT_EQ(position.Character()->GetFirstPosition(&Main()).LogPosition(), InCell(1, offset));
+  }
 }
 
 }  // namespace

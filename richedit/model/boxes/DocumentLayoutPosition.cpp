@@ -1,5 +1,6 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "richedit/model/boxes/BoxCollection.h"
@@ -372,14 +373,26 @@ int32_t TdxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages
   const int32_t index = FindExact(APages, AStart, AEnd, PieceTable(), LogPosition(), exact, SkipPage,
                                   GetUseLastAvailablePosition());
   if (index < 0 || index >= APages.Count()) return index;
-  // A table row split between two pages puts positions of its cells in the spans of both pages:
-  // the page whose rows hold the position shows it.
+  // A table row split across pages puts positions of its cells in the spans of all of them: the
+  // page whose rows hold the position shows it. A tall row goes on over pages that hold nothing
+  // but its cells, each with the table, so the search goes on through pages with tables.
   const TdxPage& page = *APages[index];
-  if (PageHasTables(page) && !PageRowsHold(page, PieceTable(), LogPosition()))
-    for (const int32_t other : {index + 1, index - 1})
-      if (other >= AStart && other <= AEnd && other < APages.Count() &&
-          PageRowsHold(*APages[other], PieceTable(), LogPosition()))
-        return other;
+  if (PageHasTables(page) && !PageRowsHold(page, PieceTable(), LogPosition())) {
+    const int32_t last = std::min(AEnd, APages.Count() - 1);
+    bool down = true;
+    bool up = true;
+    for (int32_t distance = 1; down || up; ++distance)
+      for (const int32_t step : {1, -1}) {
+        bool& going = step > 0 ? down : up;
+        const int32_t other = index + step * distance;
+        if (!going) continue;
+        if (other < AStart || other > last || !PageHasTables(*APages[other])) {
+          going = false;
+          continue;
+        }
+        if (PageRowsHold(*APages[other], PieceTable(), LogPosition())) return other;
+      }
+  }
   return index;
 }
 

@@ -182,11 +182,16 @@ TdxDocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurre
     if (TdxColumn* current = FRowsController->CurrentColumn())
       FRowsController->SetCurrentColumn(current->TopLevelColumn());
     ClearControllers(pos, AFrom.ParagraphIndex());
+    FRowsController->SetCurrentColumn(LastColumn());  // that column may be gone too, as below
     return result;
   }
   TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(pos);
   FColumnController->ClearInvalidatedContent(pos);
+  // The areas after the restart are gone, and with them the column the rows went into when it
+  // was one of theirs (a continuous section after the restart's row has an area of its own):
+  // formatting goes on in the last column that stays.
+  FRowsController->SetCurrentColumn(LastColumn());
   if (TdxColumn* column = LastColumn())
     FRowsController->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(column, pos,
                                                                            AFrom.ParagraphIndex());

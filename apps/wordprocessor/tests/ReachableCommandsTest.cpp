@@ -658,8 +658,6 @@ class TEveryCommandTest : public TReachableCommandsTest {
   // Every item of the ribbon and the backstage view, every shortcut of the window and every key of
   // the editor's tables, each once on the document made again, the selection in the next place.
   void RunEveryItem();
-  // A menu entry the run leaves out.
-  virtual bool Skips(const QString&) const { return false; }
 
   QTimer Dismisser;
   QStringList Messages;
@@ -703,7 +701,6 @@ void TEveryCommandTest::RunEveryItem() {
     }
     for (const QPointer<QAction>& entry : entries) {
       if (entry == nullptr || entry->text() == exitText) continue;
-      if (Skips(entry->text())) continue;
       Prepare(item++);
       if (entry != nullptr && entry->isEnabled()) entry->trigger();
       ExpectStillRunning(button->text() + QStringLiteral(" > ") + (entry ? entry->text() : QString()));
@@ -796,12 +793,6 @@ class TEveryCommandWithAFloatingObjectTest : public TEveryCommandTest,
                  }
              },
              nullptr, true}};
-  }
-  // A continuous section break in the paragraph of a floating picture or shape is left out: the
-  // layout's restart after it reads a column it has already freed (also with the caret only).
-  bool Skips(const QString& AEntry) const override {
-    return GetParam() != 0 && AEntry == QString::fromStdU16String(GetResourceString(
-                                            &sdxRichEditCommandInsertSectionBreakContinuousMenuCaption));
   }
 };
 

@@ -2,13 +2,17 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/testing/FloatingObjectLayoutSupport.h"
 #include "richedit/testing/FormattingRun.h"
 
 namespace {
@@ -81,3 +85,36 @@ TEST_F(TdxSectionBreakLayoutTest, AContinuousSectionThatDoesNotFitGoesOnTheNextP
   const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   EXPECT_EQ(AreaTops(run->Layout), (std::vector<std::vector<int32_t>>{{0}, {0}}));
 }
+
+namespace {
+
+using V = TdxRichEditShapeRelativeVerticalPosition;
+
+// A square-wrapped picture placed from a vertical origin, and where in its paragraph a continuous
+// section break goes: before or after the picture's anchor.
+class TdxBreakInAFloatingPictureParagraphTest : public TdxTwipLayoutFixture,
+                                                public ::testing::WithParamInterface<std::tuple<V, int32_t>> {
+};
+
+}  // namespace
+
+// The break in the paragraph of the picture lays out again after the edit as a fresh layout of the
+// result does.
+TEST_P(TdxBreakInAFloatingPictureParagraphTest, LaysOutAgainAsAFreshLayout) {
+  const auto [vertical, breakAt] = GetParam();
+  SetPage(2000, 1000);
+  Main().InsertText(0, u"abcdefghij klmnopqrst uvwxyz abcdefghij klmnopqrst uvwxyz");
+  InsertSquareWrappedPicture(Main(), 4, TSize(300, 200), 0, 0, vertical);
+  PlainParagraphs();
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  Model.InsertSection(breakAt);
+  Model.GetSection(1)->GeneralSettings()->SetStartType(S::Continuous);
+  PlainParagraphs();
+  RelayoutAfterEdit(*run, Main(), breakAt, breakAt + 1);
+  const std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+  ExpectSameLayout(DumpLayout(run->Layout), DumpLayout(fresh->Layout));
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, TdxBreakInAFloatingPictureParagraphTest,
+                         ::testing::Combine(::testing::Values(V::Paragraph, V::Line, V::Page, V::Margin),
+                                            ::testing::Values(0, 2, 6)));

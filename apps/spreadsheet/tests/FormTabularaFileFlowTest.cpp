@@ -14,6 +14,7 @@
 #include "apps/common/AppFolders.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/NoRegularFiles.h"
 #include "platform/testing/PipeRelease.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/model/Cell.h"
@@ -81,25 +82,13 @@ TEST_F(TTabularaFileFlowTest, YesWhoseSaveFailsKeepsTheWorkbookAndTheFile) {
 // the open dialog or picked from the recent list, saying which file and what it is; the workbook
 // stays. A pipe's open never waits for a writer.
 TEST_F(TTabularaFileFlowTest, APipeASocketADeviceOrAFolderIsRefusedAtOnceNamingIt) {
-  const QString pipe = Scratch.filePath(QStringLiteral("pipe.xlsx"));
-  ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
-  const QString socketPath = Scratch.filePath(QStringLiteral("socket.csv"));
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  const platform::ScopeExit closeListener([&] { ::close(listener); });
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(static_cast<size_t>(socketPath.toUtf8().size()), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socketPath.toUtf8().constData());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const QString folder = Scratch.filePath(QStringLiteral("folder.xls"));
-  ASSERT_TRUE(QDir().mkpath(folder));
+  const TdxNoRegularFiles others(Scratch.path().toStdString(), "pipe.xlsx", "socket.csv", "folder.xls");
+  ASSERT_TRUE(others.Made());
   Form->SpreadSheet().ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"kept");
   Form->OnAsk = [](const QString&, const QString&) { return QMessageBox::No; };  // open without saving
-  const std::pair<QString, QString> cases[] = {{pipe, QStringLiteral("именованный канал")},
-                                               {socketPath, QStringLiteral("сокет")},
-                                               {QStringLiteral("/dev/null"), QStringLiteral("устройство")},
-                                               {folder, QStringLiteral("папка")}};
+  std::vector<std::pair<QString, QString>> cases;
+  for (const TdxNoRegularFiles::TEntry& entry : others.Entries())
+    cases.emplace_back(QString::fromStdString(entry.Path), QString::fromStdU16String(entry.Kind));
   for (const auto& [path, kind] : cases) {
     SCOPED_TRACE(path.toStdString());
     const std::pair<const char*, std::function<bool()>> ways[] = {

@@ -20,6 +20,7 @@
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/NoRegularFiles.h"
 #include "platform/testing/PipeRelease.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/RichEditControl.h"
@@ -87,23 +88,11 @@ TEST_F(TVellumoFileFlowTest, YesWhoseSaveFailsKeepsTheWindowOpenAndWhatStoodTher
 TEST_F(TVellumoFileFlowTest, APipeASocketADeviceOrAFolderIsRefusedAtOnceNamingIt) {
   static_cast<TdxPieceTable*>(Form->RichEdit().DocumentModel()->MainPieceTable())->InsertText(0, u"kept");
   Form->RichEdit().InnerControl()->SetModified(false);  // no save question before the open
-  const QString pipe = Scratch.filePath(QStringLiteral("pipe.docx"));
-  ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
-  const QString socketPath = Scratch.filePath(QStringLiteral("socket.rtf"));
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  const platform::ScopeExit closeListener([&] { ::close(listener); });
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(static_cast<size_t>(socketPath.toUtf8().size()), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socketPath.toUtf8().constData());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const QString folder = Scratch.filePath(QStringLiteral("folder.doc"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const std::pair<QString, QString> cases[] = {{pipe, QStringLiteral("именованный канал")},
-                                               {socketPath, QStringLiteral("сокет")},
-                                               {QStringLiteral("/dev/null"), QStringLiteral("устройство")},
-                                               {folder, QStringLiteral("папка")}};
+  const TdxNoRegularFiles others(Scratch.path().toStdString(), "pipe.docx", "socket.rtf", "folder.doc");
+  ASSERT_TRUE(others.Made());
+  std::vector<std::pair<QString, QString>> cases;
+  for (const TdxNoRegularFiles::TEntry& entry : others.Entries())
+    cases.emplace_back(QString::fromStdString(entry.Path), QString::fromStdU16String(entry.Kind));
   for (const auto& [path, kind] : cases) {
     SCOPED_TRACE(path.toStdString());
     const QString reason = QStringLiteral("Не удалось открыть \"%1\": это %2, а не файл.").arg(path, kind);

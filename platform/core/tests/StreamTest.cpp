@@ -16,6 +16,7 @@
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/testing/LocaleScope.h"
+#include "platform/testing/NoRegularFiles.h"
 #include "platform/testing/PipeRelease.h"
 #include "platform/testing/TestSupport.h"
 
@@ -157,26 +158,10 @@ TEST_F(TempFolder, FileErrorsSpeakTheInterfacesLanguage) {
 // replaces any of them.
 TEST_F(TempFolder, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   const TdxLocaleScope russian(platform::TextTable::RussianLocale);
-  const std::string fifo = FFolder + "/pipe.docx";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string socketPath = FFolder + "/socket.docx";
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  const platform::ScopeExit closeListener([&] { ::close(listener); });
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socketPath.c_str());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  struct TCase {
-    std::string Path;
-    String Kind;
-  };
-  const TCase cases[] = {{fifo, u"именованный канал"},
-                         {socketPath, u"сокет"},
-                         {"/dev/null", u"устройство"},
-                         {FFolder, u"папка"}};
-  for (const TCase& c : cases) {
+  // The folder stands for itself.
+  const TdxNoRegularFiles others(FFolder, "pipe.docx", "socket.docx", "");
+  ASSERT_TRUE(others.Made());
+  for (const TdxNoRegularFiles::TEntry& c : others.Entries()) {
     SCOPED_TRACE(c.Path);
     const String name = platform::FromUtf8(c.Path);
     const String message = u"Не удалось открыть \"" + name + u"\": это " + c.Kind + u", а не файл.";

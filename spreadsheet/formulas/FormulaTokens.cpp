@@ -475,9 +475,12 @@ std::unique_ptr<TdxSpreadSheetFormulaResult> TdxSpreadSheetFormulaToken::Evaluat
 
 TdxSpreadSheetFormulaTokenDimension TdxSpreadSheetFormulaToken::GetDimension(
     TdxSpreadSheetFormulaErrorCode& AErrorCode) {
-  AErrorCode = EC::ecNone;
-  if (!FIsDimensionCalculated || HasVolatileDimension()) ComputeDimension(FDimension, AErrorCode);
-  FIsDimensionCalculated = true;
+  if (!FIsDimensionCalculated || HasVolatileDimension()) {
+    FDimensionError = EC::ecNone;
+    ComputeDimension(FDimension, FDimensionError);
+    FIsDimensionCalculated = true;
+  }
+  AErrorCode = FDimensionError;
   if (FDimension.RowCount == 0 && AErrorCode == EC::ecNone) AErrorCode = EC::ecValue;
   return FDimension;
 }

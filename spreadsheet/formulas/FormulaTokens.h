@@ -210,6 +210,8 @@ class TdxSpreadSheetFormulaToken {
   bool FIsDimensionCalculated = false;
   bool FIsDirty = false;
   TdxSpreadSheetFormulaTokenDimension FDimension;
+  // The error the last computation of the dimension met (a deleted area's #REF!), kept with it.
+  TdxSpreadSheetFormulaErrorCode FDimensionError = TdxSpreadSheetFormulaErrorCode::ecNone;
   TdxSpreadSheetCustomFormula* FOwner = nullptr;  // not owned
 
  private:

@@ -1024,3 +1024,36 @@ TEST(TdxSpreadSheetFormulaArrayToken, GetArrayGivesTheElementsRowByRow) {
     }
   }
 }
+
+// An area whose columns were deleted reads #REF! on every calculation, not only the first: its
+// size is kept with the error that computing it met.
+TEST(TdxSpreadSheetFormula, ADeletedAreaStaysTheReferenceErrorOnEveryCalculation) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A2", u"-2");
+  const char16_t* texts[] = {
+      u"=SUMPRODUCT(A1:A2)",
+      u"=SUMPRODUCT(A1:A2*2)",
+      u"=SUMPRODUCT(ABS(A1:A2))",
+      u"=SUMPRODUCT(A1:A2,A1:A2)",
+      u"=COUNTIF(A1:A2,\">0\")",
+      u"=SUM(A1:A2)+SUMPRODUCT(ABS(A1:A2))",
+      u"=ROWS(A1:A2)",
+      u"=INDEX(A1:A2,1)",
+  };
+  for (size_t i = 0; i < std::size(texts); ++i) book.Set(u"C" + platform::IntToStr(i + 1), texts[i]);
+  dxSpreadSheetDeleteColumns(book.Sheet, 0, 1);  // C moves to B
+  for (int32_t round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round == 0 ? "after the deletion" : "after a full recalculation");
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      const String at = u"B" + platform::IntToStr(i + 1);
+      SCOPED_TRACE(Utf8(texts[i]));
+      EXPECT_EQ(book.Error(at), EC::ecRefErr);
+      if (round == 0) {  // the text it shows, typed, reads the same
+        book.Set(u"D" + platform::IntToStr(i + 1), book.Text(at));
+        EXPECT_EQ(book.Error(u"D" + platform::IntToStr(i + 1)), EC::ecRefErr);
+      }
+    }
+    book.Recalculate();
+  }
+}

@@ -202,6 +202,7 @@ void TdxSpreadSheetHTMLFormatWriter::WriteData() {
         FStylesWriter.reset();
         FStylesStream.reset();
         FStyleMap.clear();
+        FClassByDeclarations.clear();
         FFontMap.clear();
       });
 }
@@ -364,12 +365,29 @@ String TdxSpreadSheetHTMLFormatWriter::GetFontStyleClassName(TdxSpreadSheetFontH
 String TdxSpreadSheetHTMLFormatWriter::GetCellStyleClassName(TdxSpreadSheetCellStyleHandle* AStyle) {
   auto it = FStyleMap.find(AStyle);
   if (it != FStyleMap.end()) return it->second.second;
-  const String name = u"CellStyle_" + platform::IntToStr(static_cast<int64_t>(FStyleMap.size()));
-  TdxSpreadSheetStreamWriter& w = *FStylesWriter;
-  w.Write(u"." + name);
-  w.WriteLine();
-  w.Write(u"{");
-  w.WriteLine();
+  // Styles that differ only in what CSS does not show (a number format) share one class.
+  const String declarations = CellStyleDeclarations(AStyle);
+  auto named = FClassByDeclarations.find(declarations);
+  if (named == FClassByDeclarations.end()) {
+    const String name = u"CellStyle_" + platform::IntToStr(static_cast<int64_t>(FClassByDeclarations.size()));
+    TdxSpreadSheetStreamWriter& w = *FStylesWriter;
+    w.Write(u"." + name);
+    w.WriteLine();
+    w.Write(u"{");
+    w.WriteLine();
+    w.Write(declarations);
+    w.Write(u"}");
+    w.WriteLine();
+    named = FClassByDeclarations.emplace(declarations, name).first;
+  }
+  FStyleMap.emplace(
+      AStyle, std::make_pair(platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(AStyle), named->second));
+  return named->second;
+}
+
+String TdxSpreadSheetHTMLFormatWriter::CellStyleDeclarations(TdxSpreadSheetCellStyleHandle* AStyle) {
+  platform::MemoryStream stream;
+  TdxSpreadSheetStreamWriter w(stream, false, platform::text::CP_UTF8);
   WriteFontDeclarations(w, *AStyle->Font(), FContentTextColor);
   // Borders: left, top, right, bottom.
   const TdxSpreadSheetBordersHandle& borders = *AStyle->Borders();
@@ -408,11 +426,9 @@ String TdxSpreadSheetHTMLFormatWriter::GetCellStyleClassName(TdxSpreadSheetCellS
   }
   w.Write(u"vertical-align: " + String(CVerticalAlign[static_cast<size_t>(AStyle->AlignVert())]) + u";");
   w.WriteLine();
-  w.Write(u"}");
-  w.WriteLine();
-  FStyleMap.emplace(AStyle,
-                    std::make_pair(platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(AStyle), name));
-  return name;
+  w.Flush();
+  const std::vector<uint8_t>& bytes = stream.Data();
+  return platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // Table-view writer

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
@@ -72,7 +73,6 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
   void MarkStylesPosition();
 
   TdxSpreadSheetStreamWriter& StylesWriter() const { return *FStylesWriter; }
-  int32_t StyleCount() const { return static_cast<int32_t>(FStyleMap.size()); }
 
   std::map<TdxSpreadSheetCellStyleHandle*,
            std::pair<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>, String>>
@@ -83,6 +83,10 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
 
  private:
   void InsertStreamData();
+  // The CSS declarations of a cell style's class, without the braces.
+  String CellStyleDeclarations(TdxSpreadSheetCellStyleHandle* AStyle);
+
+  std::unordered_map<String, String> FClassByDeclarations;
 
   std::unique_ptr<platform::MemoryStream> FStylesStream;
   std::unique_ptr<TdxSpreadSheetStreamWriter> FStylesWriter;

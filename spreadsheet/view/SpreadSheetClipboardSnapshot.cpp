@@ -202,6 +202,8 @@ TdxSpreadSheetClipboardSnapshot::TdxSpreadSheetClipboardSnapshot(TdxSpreadSheetT
           TdxSpreadSheetCell* cell = sheet.CreateCell(ACell->RowIndex(), ACell->ColumnIndex());
           values.Copy(*ACell, *cell);
           cell->SetStyleHandle(styles.Map(ACell->StyleHandle()));
+          // A formula the sheet shows as its text is shown as typed, through no number format.
+          if (ACell->IsFormula() && ACell->ActualShowFormula()) cell->Style().DataFormat().SetFormatCodeID(0);
         });
         // The neighbours' styles decide the lines between them and the area's last column and row.
         const auto copyStyles = [&](const TRect& ANeighbours) {

@@ -101,9 +101,17 @@ std::unique_ptr<TdxSpreadSheet> RandomBook(uint32_t ASeed) {
   book->DefinedNames().Add(u"Base", u"=10");
   book->DefinedNames().Add(u"Kurs", u"=Курсы!$A$1");
 
-  const char16_t* const formats[] = {
-      u"General",          u"0.00", u"dd.mm.yyyy",    u"d mmmm yyyy", u"0%", u"#,##0.00 ₽",
-      u"yyyy-mm-dd hh:mm", u"@",    u"0;-0;\"ноль\"", u"[Red]0.0"};
+  const char16_t* const formats[] = {u"General",
+                                     u"0.00",
+                                     u"dd.mm.yyyy",
+                                     u"d mmmm yyyy",
+                                     u"0%",
+                                     u"#,##0.00 ₽",
+                                     u"yyyy-mm-dd hh:mm",
+                                     u"@",
+                                     u"0;-0;\"ноль\"",
+                                     u"[Red]0.0",
+                                     u"0;-0;0;\"Итого: \"@"};
   const char16_t* const formulas[] = {
       u"=A1*(1+Rate)", u"=Base+Rate", u"=A1*Kurs",         u"=Курсы!A2&\"!\"",  u"=A2",   u"=1/0",
       u"=Nobody+1",    u"=B1>0",      u"=SUM(A1:A3)*Rate", u"=DATE(2027,3,16)", u"=A1-A1"};
@@ -341,4 +349,26 @@ TEST_F(TSheetClipboardSnapshotTest, TheReportedWorkbooksKeepTheirCopiedText) {
       EXPECT_EQ(Printable(read["text/plain"]), test.Text);
     }
   }
+}
+
+// A sheet that shows formulas shows each as its text, through no number format: the copy's text
+// and HTML carry that text, not the text section of the cell's format nor its colour.
+TEST_F(TSheetClipboardSnapshotTest, AShownFormulaIsCopiedAsItsTextThroughNoNumberFormat) {
+  auto book = std::make_unique<TdxSpreadSheet>();
+  TdxSpreadSheetTableView& sheet = *book->ActiveSheetAsTable();
+  sheet.Options().SetShowFormulas(TdxDefaultBoolean::bTrue);
+  sheet.CreateCell(0, 0)->SetAsFloat(2);
+  const char16_t* const formats[] = {u"0;-0;0;\"Итого: \"@", u"[Red]0.0;[Blue]@", u"@", u"General"};
+  for (int32_t row = 0; row < 4; ++row) {
+    TdxSpreadSheetCell* cell = sheet.CreateCell(row, 1);
+    cell->SetText(u"=A1*" + platform::IntToStr(row + 2), true);
+    cell->Style().DataFormat().SetFormatCode(formats[row]);
+  }
+  TFormats read;
+  Check(
+      std::move(book), cxRect(1, 0, 1, 3), [](TdxSpreadSheet&) {}, TAfter::Edit, &read);
+  EXPECT_EQ(Printable(read["text/plain"]), "=A1*2\r\n=A1*3\r\n=A1*4\r\n=A1*5");
+  const std::string html(read["text/html"].begin(), read["text/html"].end());
+  EXPECT_EQ(html.find("Итого"), std::string::npos);
+  EXPECT_NE(html.find("=A1*3"), std::string::npos);
 }

@@ -557,6 +557,16 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
 }
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
 
+// Bold and plain runs by turns in one paragraph: the HTML writer makes a span for each, and each
+// span looked for itself among its siblings from the first when the page went away.
+const TCase RtfSpansInOneParagraph{TFormat::Rtf, [](int64_t ACount) {
+                                     std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ";
+                                     for (int64_t i = 0; i < ACount; ++i)
+                                       rtf += (i % 2 == 0 ? "{\\b x" : "{\\b0 y") + Num(i) + "}";
+                                     return Bytes(rtf + "\\par}");
+                                   }};
+void BM_RtfSpansInOneParagraph(benchmark::State& AState) { Measure(AState, RtfSpansInOneParagraph); }
+
 }  // namespace
 
 #define OFFICE_HOSTILE_INPUT_BENCH(NAME) BENCHMARK(NAME)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -582,5 +592,6 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)-
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -409,7 +409,9 @@ void TdxWebControlCollection::AddAt(int32_t AIndex, TdxWebControlBase* AControl)
 }
 
 int32_t TdxWebControlCollection::IndexOf(const TdxWebControlBase* AControl) const {
-  for (size_t i = 0; i < FControls.size(); ++i)
+  // From the end: the page's controls go in the reverse of the order they were made, so the one
+  // looked for is most often the last.
+  for (size_t i = FControls.size(); i-- > 0;)
     if (FControls[i] == AControl) return static_cast<int32_t>(i);
   return -1;
 }

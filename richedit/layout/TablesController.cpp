@@ -939,8 +939,12 @@ TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitRowToColu
     while (examined && cell) {
       found = controller.GetTableBreak(cell->Table(), examined->GetCurrentTableViewInfoIndex(), breakBottom);
       TdxTableCellViewInfo* cellViewInfo = examined->CurrentTableCellViewInfo();
+      // A merge's first cell may run on into the rows it spans, unless its text starts below the
+      // column's end (after a row of exact height taller than the page): a cell column there has
+      // no height, and nothing of the row fits in it.
       if (cell->VerticalMerging() == TdxMergingState::Restart && cellViewInfo &&
-          cellViewInfo->RowSpan() > 1 && (!found || examined->GetCurrentCellTop() != breakBottom))
+          cellViewInfo->RowSpan() > 1 && (!found || examined->GetCurrentCellTop() != breakBottom) &&
+          AColumn->Bounds().Height() > 0)
         return TFit::RowFitted;
       if (found || !cellViewInfo || cellViewInfo->TopAnchorIndex() > 0 ||
           cellViewInfo->IsStartOnPreviousTableViewInfo() || !examined->IsFirstContentInParentCell())

@@ -298,3 +298,65 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
     }
   }
 }
+
+// A row of exact height taller than the page leaves no room under it: the next row, whose cell
+// begins a vertical merge, starts on the next page with all its text, none of it below the page.
+TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
+  for (const bool spanningFirstRow : {false, true}) {
+    SCOPED_TRACE(spanningFirstRow ? "first row a merge continuation over three columns" : "plain first row");
+    auto fonts = std::make_shared<TdxFixedFontCache>();
+    TdxDocumentModel model;
+    model.SetFontCache(fonts);
+    model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxFixedWidthBoxMeasurer measurer(&model, fonts->Fixed().CharWidth);
+    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    main.InsertPlainText(0, u"r0\rr1a\rr1b\rr2\rafter");
+    for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+      TdxParagraphProperties& properties = *main.Paragraphs()->GetItem(p)->ParagraphProperties();
+      properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties.SetSpacingBefore(0);
+      properties.SetSpacingAfter(0);
+    }
+    auto* table = new TdxTable(&main, nullptr, 3, 1);
+    const int32_t first[] = {0, 1, 3}, last[] = {0, 2, 3};
+    for (int32_t r = 0; r < 3; ++r)
+      main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(0), first[r],
+                                                    last[r]);
+    main.Tables()->Add(table);
+    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
+    height.SetType(TdxHeightUnitType::Exact);
+    height.SetValue(1540);  // twips, over the 776 of the page's text
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    if (spanningFirstRow) {
+      table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+      table->Rows()->Items(0)->Cells()->Items(0)->SetColumnSpan(3);
+    }
+    TdxSection& section = *model.GetSection(0);
+    section.Page()->SetWidth(1384);
+    section.Page()->SetHeight(985);
+    section.Margins()->SetLeft(154);
+    section.Margins()->SetRight(42);
+    section.Margins()->SetTop(189);
+    section.Margins()->SetBottom(20);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(model, main, &measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    std::vector<int32_t> pageOf(static_cast<size_t>(main.Paragraphs()->Count()), -1);
+    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+      const TdxColumnCollection& columns = layout.Pages()[p]->Areas()[0]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          const int32_t index = rows[r]->Paragraph()->Index();
+          SCOPED_TRACE("paragraph " + std::to_string(index) + " on page " + std::to_string(p));
+          EXPECT_LE(rows[r]->Bounds().Bottom, columns[c]->Bounds().Bottom) << "below the page";
+          if (pageOf[static_cast<size_t>(index)] < 0) pageOf[static_cast<size_t>(index)] = p;
+        }
+      }
+    }
+    EXPECT_EQ(pageOf[1], 1);
+    EXPECT_EQ(pageOf[2], 1);
+    EXPECT_EQ(pageOf[4], 1);  // after the table
+  }
+}

@@ -49,6 +49,7 @@
 #include "apps/spreadsheet/TabularaTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/system/XkbKeyboard.h"
@@ -57,6 +58,7 @@
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "platform/zip/DocumentContent.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -1455,6 +1457,40 @@ void TFormTabulara::ShowLoadWarnings(const String& APath) {
   Message(dxToQString(text), QMessageBox::Warning);
 }
 
+namespace {
+
+// Why a file that was read holds no workbook: a text document says which kind it is, anything
+// else is damaged or of a kind we do not know.
+String NotAWorkbookReason(const String& APath) {
+  const char16_t* kind = nullptr;
+  try {
+    platform::FileStream file(APath, platform::FileMode::OpenRead);
+    switch (dxDocumentContentOf(file, true)) {
+      case TdxDocumentContent::Doc:
+        kind = u"DOC";
+        break;
+      case TdxDocumentContent::OpenXml:
+        kind = u"DOCX";
+        break;
+      case TdxDocumentContent::Rtf:
+        kind = u"RTF";
+        break;
+      case TdxDocumentContent::OpenDocumentText:
+        kind = u"ODT";
+        break;
+      default:
+        break;
+    }
+  } catch (const platform::Exception&) {
+    kind = nullptr;  // unreadable now: said as damaged
+  }
+  return kind != nullptr
+             ? platform::Format(platform::GetResourceString(sTabularaTextDocumentFile), {String(kind)})
+             : platform::GetResourceString(sTabularaDamagedOrNotAWorkbook);
+}
+
+}  // namespace
+
 void TFormTabulara::LoadNamingTheFile(const String& APath) {
   const QFileInfo file(dxToQString(APath));
   const String opening = platform::Format(platform::GetResourceString(sTabularaCannotOpenFile),
@@ -1466,8 +1502,7 @@ void TFormTabulara::LoadNamingTheFile(const String& APath) {
   } catch (const platform::IOException&) {
     // The system's words name the file and say what kept it from being read.
     if (!file.isFile() || !file.isReadable()) throw;
-    throw EdxSpreadSheetError(opening + u"\n\n" +
-                              platform::GetResourceString(sTabularaDamagedOrNotAWorkbook));
+    throw EdxSpreadSheetError(opening + u"\n\n" + NotAWorkbookReason(APath));
   } catch (const EdxSpreadSheetInvalidPasswordError& AError) {
     throw EdxSpreadSheetError(opening + u"\n\n" + AError.Message());
   } catch (const EdxOLECryptoContainerError& AError) {
@@ -1476,8 +1511,9 @@ void TFormTabulara::LoadNamingTheFile(const String& APath) {
     // A file that was read but holds no workbook we know: damaged, or of another kind. A reader's
     // own words go after, where they say more than that.
     const String words = dxFromQString(dxExceptionText(AError));
-    String reason = platform::GetResourceString(sTabularaDamagedOrNotAWorkbook);
-    if (!words.empty() && words != platform::GetResourceString(sdxErrorUnsupportedDocumentFormat))
+    String reason = NotAWorkbookReason(APath);
+    if (reason == platform::GetResourceString(sTabularaDamagedOrNotAWorkbook) && !words.empty() &&
+        words != platform::GetResourceString(sdxErrorUnsupportedDocumentFormat))
       reason += u"\n" + words;
     throw EdxSpreadSheetError(opening + u"\n\n" + reason);
   }

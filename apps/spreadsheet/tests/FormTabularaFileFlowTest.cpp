@@ -113,7 +113,7 @@ TEST_F(TTabularaFileFlowTest, APipeASocketADeviceOrAFolderIsRefusedAtOnceNamingI
 }
 
 // A workbook renamed to another workbook's extension, or to .csv, opens by what it holds; a
-// document's package named as a workbook is refused in Russian, naming the file.
+// document's package named as a workbook is refused in Russian, naming the file and its kind.
 TEST_F(TTabularaFileFlowTest, ARenamedWorkbookOpensByItsContent) {
   const QString saved = Scratch.filePath(QStringLiteral("book.xlsx"));
   {
@@ -142,7 +142,8 @@ TEST_F(TTabularaFileFlowTest, ARenamedWorkbookOpensByItsContent) {
   EXPECT_FALSE(Form->LoadDocumentFromFile(dxFromQString(document)));
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].startsWith(
-      QStringLiteral("Не удалось открыть файл \"letter.xlsx\".\n\nФайл поврежден или не является книгой.")))
+      QStringLiteral("Не удалось открыть файл \"letter.xlsx\".\n\nЭто текстовый документ (DOCX), а не книга: "
+                     "откройте его в Scrivora.")))
       << Messages[0].toStdString();
   EXPECT_EQ(Form->SpreadSheet().ActiveSheetAsTable()->GetCell(0, 0)->AsString(), u"Renamed");
 }

@@ -30,6 +30,8 @@
 #include "apps/common/RecentDocumentController.h"
 #include "apps/spreadsheet/FormTabulara.h"
 #include "apps/spreadsheet/TabularaTexts.h"
+#include "platform/core/OLEDocument.h"
+#include "platform/core/Stream.h"
 #include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/FormattedText.h"
@@ -41,6 +43,7 @@
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
 #include "platform/ui/qt/RibbonStatusBar.h"
+#include "platform/zip/Zip.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/FormatTexts.h"
@@ -222,6 +225,33 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("just some notes, not a workbook\n");
   text.close();
+  // Text documents of each kind, named as workbooks or as themselves.
+  const auto writeBytes = [&](const char* AName, const std::vector<uint8_t>& ABytes) {
+    QFile file(Scratch.filePath(QString::fromUtf8(AName)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(ABytes.data()), static_cast<qint64>(ABytes.size()));
+  };
+  {
+    platform::MemoryStream package;
+    platform::ZipWriter zip(package);
+    const std::string xml = "<w:document/>";
+    zip.Add(u"word/document.xml", reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    zip.Finish();
+    writeBytes("report.xlsx", package.Data());
+    writeBytes("report.docx", package.Data());
+  }
+  {
+    platform::MemoryStream compound;
+    TdxOLEDocument document(&compound, TdxOLEDocumentMode::dmWriting);
+    document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+    document.CreateStream(nullptr, u"WordDocument")->Write(std::string(2048, 'w').data(), 2048);
+    document.Commit();
+    writeBytes("letter.xls", compound.Data());
+  }
+  {
+    const std::string rtf = "{\\rtf1\\ansi hello\\par}";
+    writeBytes("letter.xlsx", std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  }
   // A damaged file or one of another kind is named and said to be so; a file that cannot be read
   // at all gets the system's words, which name it too. Every word in Russian.
   const QString damaged = QStringLiteral("Файл поврежден или не является книгой.");
@@ -233,6 +263,14 @@ TEST_F(TFormTabularaTest, AFailedLoadKeepsTheWorkbookAndSaysWhy) {
   const TCase cases[] = {
       {Path("bad.xlsx"), QStringLiteral("Не удалось открыть файл \"bad.xlsx\".\n\n"), damaged},
       {Path("notes.xls"), QStringLiteral("Не удалось открыть файл \"notes.xls\".\n\n"), damaged},
+      {Path("report.xlsx"), QStringLiteral("Не удалось открыть файл \"report.xlsx\".\n\n"),
+       QStringLiteral("Это текстовый документ (DOCX), а не книга: откройте его в Scrivora.")},
+      {Path("report.docx"), QStringLiteral("Не удалось открыть файл \"report.docx\".\n\n"),
+       QStringLiteral("Это текстовый документ (DOCX), а не книга: откройте его в Scrivora.")},
+      {Path("letter.xls"), QStringLiteral("Не удалось открыть файл \"letter.xls\".\n\n"),
+       QStringLiteral("Это текстовый документ (DOC), а не книга: откройте его в Scrivora.")},
+      {Path("letter.xlsx"), QStringLiteral("Не удалось открыть файл \"letter.xlsx\".\n\n"),
+       QStringLiteral("Это текстовый документ (RTF), а не книга: откройте его в Scrivora.")},
       {Path("missing.xlsx"), QStringLiteral("Не удалось открыть файл \"") + dxToQString(Path("missing.xlsx")),
        QStringLiteral("\". ")},
   };

@@ -524,6 +524,19 @@ const TCase HtmlSpansOfTwoLongCssFontNames{
       return Bytes(html + "</p></body></html>");
     }};
 
+// The table of RowSpanInEveryRow sized by its grid positions rather than its rows: ACount covered
+// cells or the few more of the first row count that reaches them (317 rows for 49,950, the
+// fixture's 1,000 rows for 499,500), so that a cost linear in the grid grows tenfold between the
+// two sizes.
+const TCase RowSpanGridPositions{TFormat::Html, [](int64_t ACount) {
+                                   int64_t rows = 0;
+                                   while (rows * (rows - 1) / 2 < ACount) ++rows;
+                                   std::string html = "<html><body><table>";
+                                   for (int64_t i = 0; i < rows; ++i)
+                                     html += "<tr><td rowspan=2147483647>a</td><td>b</td></tr>";
+                                   return Bytes(html + "</table></body></html>");
+                                 }};
+
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
 void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
@@ -556,6 +569,7 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
   Measure(AState, HtmlSpansOfTwoLongCssFontNames);
 }
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
+void BM_RowSpanGridPositions(benchmark::State& AState) { Measure(AState, RowSpanGridPositions); }
 
 }  // namespace
 
@@ -582,5 +596,6 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)-
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(49950)->Arg(499500);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

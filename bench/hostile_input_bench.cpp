@@ -20,7 +20,8 @@
 // bookmark name, a header laid out on each page (a rectangle beside DOCVARIABLE fields, one
 // long paragraph of words), and runs under long font names (RTF runs alternating two names, or
 // two names that differ only in case, or bold under one name; HTML spans of two CSS classes),
-// and an HTML table whose every row starts with a cell spanning past its end.
+// and an HTML table whose every row starts with a cell spanning past its end (sized by its rows,
+// and by its covered cells).
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -90,6 +91,14 @@
 //   read back (each row's grid set reset every row after it). Print 0.16 / 89 s (125 s before the
 //   rollback's climbs were shared) still grows faster: each page break inside a merge lays the
 //   rows out again from its first row; and the print copy doubles the heap (2.2 GB peak).
+//   RowSpanGridPositions 50,000 / 500,000 (the same table of 317 / 1,001 rows, 50,086 / 500,500
+//   covered cells, 8 / 24 pages; a busy machine): load 1.82 / 13.4 s, the loaded document 78 /
+//   765 MB, print 2.73 / 39.2 s, slowest save (DOCX) 1.43 / 10.0 s, RTF 1.26 / 8.5 s, reloads of
+//   our DOCX, DOC, HTML and RTF 4.6 / 50.1, 2.6 / 18.0, 1.8 / 20.7 and 0.74 / 7.3 s, peak heap
+//   238 MB / 2.16 GB. All but the print grow about tenfold with the grid; the print fourteenfold,
+//   from the restart at each page (89 s at 1,000 rows before its cell bounds left a hash map of a
+//   node a cell and a merge's bottom cell was found once for every row it spans). The RTF of 1,000
+//   rows is 78 MB (185 MB while each cell definition wrote its borders, direction and width).
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -524,6 +533,18 @@ const TCase HtmlSpansOfTwoLongCssFontNames{
       return Bytes(html + "</p></body></html>");
     }};
 
+// The table of RowSpanInEveryRow sized by its grid positions rather than its rows: the first row
+// count whose covered cells reach ACount (317 rows for 50,000, 1,001 for 500,000: the fixture's
+// table and a row), so that a cost linear in the grid grows tenfold between the two sizes.
+const TCase RowSpanGridPositions{TFormat::Html, [](int64_t ACount) {
+                                   int64_t rows = 0;
+                                   while (rows * (rows - 1) / 2 < ACount) ++rows;
+                                   std::string html = "<html><body><table>";
+                                   for (int64_t i = 0; i < rows; ++i)
+                                     html += "<tr><td rowspan=2147483647>a</td><td>b</td></tr>";
+                                   return Bytes(html + "</table></body></html>");
+                                 }};
+
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
 void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
@@ -556,6 +577,7 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
   Measure(AState, HtmlSpansOfTwoLongCssFontNames);
 }
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
+void BM_RowSpanGridPositions(benchmark::State& AState) { Measure(AState, RowSpanGridPositions); }
 
 // Bold and plain runs by turns in one paragraph: the HTML writer makes a span for each, and each
 // span looked for itself among its siblings from the first when the page went away.
@@ -593,5 +615,6 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(200
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(50000)->Arg(500000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

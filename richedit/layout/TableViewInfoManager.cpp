@@ -271,6 +271,26 @@ int32_t Sign(int64_t AValue) { return AValue < 0 ? -1 : (AValue > 0 ? 1 : 0); }
 
 }  // namespace detail_table_view_info
 
+namespace {
+
+// Whether a row's cells, kept by their left edges, hold ACell: only among those of its left edge.
+bool HoldsCell(const TdxTableCellViewInfoCollection& ACells, const TdxTableCellViewInfo& ACell) {
+  int32_t low = 0;
+  int32_t high = ACells.Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (ACells.Items(middle)->Left() < ACell.Left())
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  for (; low < ACells.Count() && ACells.Items(low)->Left() == ACell.Left(); ++low)
+    if (ACells.Items(low) == &ACell) return true;
+  return false;
+}
+
+}  // namespace
+
 int32_t TdxTableCellLeftComparable::CompareTo(const TdxTableCellViewInfo& ACell) const {
   return detail_table_view_info::Sign(static_cast<int64_t>(ACell.Left()) - FPosition);
 }
@@ -687,7 +707,7 @@ void TdxTableViewInfoManager::InsertCellViewInfoIntoRows(TdxTableViewInfo* AView
     if (rowIndex < 0 || rowIndex >= table->Rows()->Count()) continue;
     TdxTableCellViewInfoCollection& cells =
         EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex)->Cells();
-    if (cells.IndexOf(ACell) >= 0) continue;
+    if (HoldsCell(cells, *ACell)) continue;
     // Each row keeps its cells by left edge, whatever the order in which they start.
     bool found = false;
     cells.Insert(

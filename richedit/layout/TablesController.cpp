@@ -1,6 +1,7 @@
 #include "richedit/layout/TablesController.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -150,20 +151,61 @@ int32_t CellModelToLayout(const TdxDocumentModelUnitToLayoutUnitConverter& AConv
 
 }  // namespace
 
+void TdxTableCellsBounds::AddRow(const TdxTableRow& ARow) {
+  FRowIndices.emplace(&ARow, RowCount());
+  for (const TdxTableCell* cell : *ARow.Cells()) {
+    FCells.push_back(cell);
+    FItems.emplace_back();
+  }
+  FRowStarts.push_back(FItems.size());
+}
+
+int64_t TdxTableCellsBounds::IndexOf(const TdxTableCell* ACell) const {
+  if (ACell == nullptr) return -1;
+  const auto row = FRowIndices.find(ACell->Row());
+  if (row == FRowIndices.end()) return -1;
+  const size_t first = FRowStarts[static_cast<size_t>(row->second)];
+  const size_t end = FRowStarts[static_cast<size_t>(row->second) + 1];
+  // The cell's place in its row, unless the row changed since it was added.
+  const int32_t index = ACell->IndexInRow();
+  if (index >= 0 && first + static_cast<size_t>(index) < end &&
+      FCells[first + static_cast<size_t>(index)] == ACell)
+    return static_cast<int64_t>(first) + index;
+  for (size_t i = first; i < end; ++i)
+    if (FCells[i] == ACell) return static_cast<int64_t>(i);
+  return -1;
+}
+
+TdxLayoutGridRectangle* TdxTableCellsBounds::Find(const TdxTableCell* ACell) {
+  const int64_t index = IndexOf(ACell);
+  return index < 0 ? nullptr : &FItems[static_cast<size_t>(index)];
+}
+
+const TdxLayoutGridRectangle* TdxTableCellsBounds::Find(const TdxTableCell* ACell) const {
+  const int64_t index = IndexOf(ACell);
+  return index < 0 ? nullptr : &FItems[static_cast<size_t>(index)];
+}
+
+const TdxLayoutGridRectangle& TdxTableCellsBounds::at(const TdxTableCell* ACell) const {
+  const TdxLayoutGridRectangle* result = Find(ACell);
+  if (result == nullptr) throw std::out_of_range("TdxTableCellsBounds::at");
+  return *result;
+}
+
 TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable& ATable) {
   TdxTableCellsBounds result;
   const TdxTableRowCollection& rows = *ATable.Rows();
   for (int32_t r = 0; r < rows.Count(); ++r) {
     const TdxTableRow* row = rows.Items(r);
+    result.AddRow(*row);
     int64_t column = row->GridBefore();
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       const TdxTableCell* cell = row->Cells()->Items(c);
-      TdxLayoutGridRectangle grid;
+      TdxLayoutGridRectangle& grid = result.Item(r, c);
       grid.ColumnIndex = SaturateToInt32(column);
       grid.ColumnSpan = cell->ColumnSpan();
       grid.RowSpan = 1;
       grid.RowIndex = r;
-      result[cell] = grid;
       column += cell->ColumnSpan();
     }
   }
@@ -182,7 +224,7 @@ TdxTableCellsBounds TdxTableCellLayoutRules::CalculateCellsBounds(const TdxTable
     size_t next = 0;
     for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
       const TdxTableCell* cell = row->Cells()->Items(c);
-      TdxLayoutGridRectangle& grid = result[cell];
+      TdxLayoutGridRectangle& grid = result.Item(r, c);
       if (cell->VerticalMerging() == TdxMergingState::None) continue;
       while (next < below.size() && below[next].ColumnIndex < grid.ColumnIndex) ++next;
       const int32_t rowsBelow = next < below.size() && below[next].ColumnIndex == grid.ColumnIndex &&
@@ -358,9 +400,9 @@ int32_t TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(const TdxTableCel
     size_t above = 0;
     for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
       const TdxTableCell* cell = row.Cells()->Items(c);
-      const auto grid = ABounds.find(cell);
-      if (grid == ABounds.end()) continue;
-      const int32_t column = grid->second.ColumnIndex;
+      const TdxLayoutGridRectangle* grid = ABounds.Find(cell);
+      if (grid == nullptr) continue;
+      const int32_t column = grid->ColumnIndex;
       int32_t start = r;
       if (r > 0) {
         const std::vector<TClimb>& upper = climbs[static_cast<size_t>(r) - 1];
@@ -558,9 +600,9 @@ int32_t TdxTablesControllerTableState::ToLayout(int64_t AModelValue) const {
 }
 
 TdxLayoutGridRectangle& TdxTablesControllerTableState::GridBounds(const TdxTableCell* ACell) {
-  auto found = FCellsBounds.find(ACell);
-  if (found == FCellsBounds.end()) TdxRichEditExceptions::RaiseInternalError();
-  return found->second;
+  TdxLayoutGridRectangle* found = FCellsBounds.Find(ACell);
+  if (found == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return *found;
 }
 
 int32_t TdxTablesControllerTableState::CalculateBottomTextIndent(

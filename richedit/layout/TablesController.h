@@ -28,8 +28,45 @@ enum class TdxCanFitCurrentRowToColumnResult : uint8_t;
 enum class TdxTableBreakType : uint8_t { NoBreak, NextPage, InfinityHeight };
 enum class TdxRestartFrom : uint8_t { NoRestart, CellStart, TableStart };
 
-// Per cell of a table: its grid position and (once laid out) its horizontal extent.
-using TdxTableCellsBounds = std::unordered_map<const TdxTableCell*, TdxLayoutGridRectangle>;
+// Per cell of a table: its grid position and (once laid out) its horizontal extent. Kept row by
+// row in the cells' order in one block, not a node a cell: a table state makes them at each
+// start and restart of its table, and a table of half a million cells restarts at every page.
+class TdxTableCellsBounds {
+ public:
+  // Appends the next row of the table and its cells.
+  void AddRow(const TdxTableRow& ARow);
+  int32_t RowCount() const { return static_cast<int32_t>(FRowStarts.size()) - 1; }
+  int32_t CellCount(int32_t ARowIndex) const {
+    return static_cast<int32_t>(FRowStarts[static_cast<size_t>(ARowIndex) + 1] -
+                                FRowStarts[static_cast<size_t>(ARowIndex)]);
+  }
+  // The cell at ACellIndex of the row as it was added.
+  const TdxTableCell* Cell(int32_t ARowIndex, int32_t ACellIndex) const {
+    return FCells[Offset(ARowIndex, ACellIndex)];
+  }
+  TdxLayoutGridRectangle& Item(int32_t ARowIndex, int32_t ACellIndex) {
+    return FItems[Offset(ARowIndex, ACellIndex)];
+  }
+  const TdxLayoutGridRectangle& Item(int32_t ARowIndex, int32_t ACellIndex) const {
+    return FItems[Offset(ARowIndex, ACellIndex)];
+  }
+  // Null for a cell that was in none of the rows added.
+  TdxLayoutGridRectangle* Find(const TdxTableCell* ACell);
+  const TdxLayoutGridRectangle* Find(const TdxTableCell* ACell) const;
+  // Raises std::out_of_range for a cell that was in none of the rows added.
+  const TdxLayoutGridRectangle& at(const TdxTableCell* ACell) const;
+
+ private:
+  size_t Offset(int32_t ARowIndex, int32_t ACellIndex) const {
+    return FRowStarts[static_cast<size_t>(ARowIndex)] + static_cast<size_t>(ACellIndex);
+  }
+  int64_t IndexOf(const TdxTableCell* ACell) const;
+
+  std::vector<TdxLayoutGridRectangle> FItems;
+  std::vector<const TdxTableCell*> FCells;  // not owned
+  std::vector<size_t> FRowStarts{0};        // the first item of each row, and one past the last
+  std::unordered_map<const TdxTableRow*, int32_t> FRowIndices;
+};
 
 // The geometry rules a table state applies to its cells: grid positions and row spans, the cell
 // and text rectangles, the row height rules that close a cell, the row alignment offset and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include "platform/core/Math.h"
 #include "richedit/formats/rtf/RtfExporter.h"
@@ -13,6 +14,8 @@
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -475,21 +478,33 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (ACell.Shading() != TdxShadingPattern::Clear)
     if (const int32_t shading = GetShadingValue(ACell.Shading()); shading != 0)
       builder.WriteCommand("\\clshdng", shading);
-  const std::pair<const char*, const TdxBorderInfo*> borders[] = {
-      {"\\clbrdrt", &ACell.GetActualTopCellBorder()},
-      {"\\clbrdrl", &ACell.GetActualLeftCellBorder()},
-      {"\\clbrdrb", &ACell.GetActualBottomCellBorder()},
-      {"\\clbrdrr", &ACell.GetActualRightCellBorder()},
+  // What the cell leaves to its table, its style and the defaults, and comes to no border, the
+  // first text direction or an automatic width, is what a reader takes where the keyword is
+  // missing: it is left out. Each continuation cell of a long merge is written so in a few bytes.
+  const TdxTableCellProperties& properties = *ACell.Properties();
+  const TdxTableCellBorders& own = *properties.Borders();
+  const std::tuple<const char*, const TdxBorderInfo*, bool> borders[] = {
+      {"\\clbrdrt", &ACell.GetActualTopCellBorder(), own.UseTopBorder()},
+      {"\\clbrdrl", &ACell.GetActualLeftCellBorder(), own.UseLeftBorder()},
+      {"\\clbrdrb", &ACell.GetActualBottomCellBorder(), own.UseBottomBorder()},
+      {"\\clbrdrr", &ACell.GetActualRightCellBorder(), own.UseRightBorder()},
   };
-  for (const auto& [keyword, border] : borders)
+  for (const auto& [keyword, border, set] : borders) {
+    const bool none =
+        border->Style() == TdxBorderLineStyle::Nil || border->Style() == TdxBorderLineStyle::None;
+    if (none && !set) continue;
     WriteBorder(keyword, border->Style() == TdxBorderLineStyle::Nil ? TdxBorderInfo::Empty() : *border);
-  if (const char* keyword = RtfCellTextDirectionKeyword(ACell.TextDirection())) builder.WriteCommand(keyword);
+  }
+  const TdxTextDirection direction = ACell.TextDirection();
+  if (direction != TdxTextDirection::LeftToRightTopToBottom || properties.UseTextDirection())
+    if (const char* keyword = RtfCellTextDirectionKeyword(direction)) builder.WriteCommand(keyword);
   if (ACell.FitText()) WriteBoolCommand("\\clFitText", true);
   if (ACell.NoWrap()) WriteBoolCommand("\\clNoWrap", true);
   if (ACell.HideCellMark()) WriteBoolCommand("\\clhidemark", true);
-  WriteWidthUnit(ACell.PreferredWidth(), "\\clftsWidth", false, "\\clwWidth");
+  const TdxWidthUnit& width = ACell.PreferredWidth();
+  if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
+    WriteWidthUnit(width, "\\clftsWidth", false, "\\clwWidth");
   // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
-  const TdxTableCellProperties& properties = *ACell.Properties();
   const TdxCellMargins& margins = *properties.CellMargins();
   if (properties.UseBottomMargin()) WriteMarginUnit(*margins.Bottom(), "\\clpadfb", "\\clpadb");
   if (properties.UseTopMargin()) WriteMarginUnit(*margins.Top(), "\\clpadfl", "\\clpadl");

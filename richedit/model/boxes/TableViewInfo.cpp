@@ -236,10 +236,17 @@ TdxTableCell* TdxTableCellViewInfo::GetBottomCell() const {
   // A bottom line outside the table (a part still being laid out) leaves the cell itself.
   if (rowIndex < 0 || rowIndex >= modelRows.Count()) return FCell;
   const TdxTableRow* row = modelRows.Items(rowIndex);
+  const int64_t hint = FBottomCellHint.load(std::memory_order_relaxed);
+  if (hint >= 0 && (hint >> 32) == rowIndex) {
+    const auto cached = static_cast<int32_t>(hint & 0xFFFFFFFF);
+    if (cached < row->Cells()->Count()) return row->Cells()->Items(cached);
+  }
   int64_t column = FCell->GetStartColumnIndexConsiderRowGrid() - static_cast<int64_t>(row->GridBefore());
   int32_t index = 0;
   while (column > 0 && index < row->Cells()->Count()) column -= row->Cells()->Items(index++)->ColumnSpan();
-  return index < row->Cells()->Count() ? row->Cells()->Items(index) : FCell;
+  if (index >= row->Cells()->Count()) return FCell;
+  FBottomCellHint.store((int64_t{rowIndex} << 32) | index, std::memory_order_relaxed);
+  return row->Cells()->Items(index);
 }
 
 std::unique_ptr<TdxRowCollection> TdxTableCellViewInfo::GetRows(const TdxRowCollection& ARows,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -176,6 +177,11 @@ class TdxTableCellViewInfo : public TdxReferencedObject {
   int32_t FRowSpan;
   int32_t FStartRowIndex;
   bool FEmptyCell = false;
+  // Where GetBottomCell last found its cell: the model row's index in the high half, the cell's
+  // index in the row in the low half (-1 before). A merge's cell is asked for its bottom border
+  // once for every row it spans; without the hint each asking walked two rows of the model.
+  // Atomic: a painter and the layout may ask at once.
+  mutable std::atomic<int64_t> FBottomCellHint{-1};
 };
 
 using TdxTableCellVerticalBorderViewInfoList =

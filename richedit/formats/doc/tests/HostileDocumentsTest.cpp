@@ -246,10 +246,12 @@ const THostileInput HostileInputs[] = {
     {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", false},
     // A table whose every row starts with a cell spanning past its end, so that row r holds r
     // cells covered by the merges above: each covered cell once cost a walk over its row or
-    // column in the reader, the writers' merge list, the table widths and the layout. 40 rows of
-    // the 1,000 that took 31 s to load (their cost per covered cell is in the benchmark); the
-    // writers' files of 1,000 rows are larger than this check allows a 48 KB file.
-    {"slow-html-rowspan-in-every-row-40.html", TFormat::Html},
+    // column in the reader, the writers' merge list, the table widths and the layout, and each
+    // page break inside the merges lays the table out again from its first row. 55 rows, on two
+    // pages, of the 1,000 that took 31 s to load (their cost per covered cell is in the
+    // benchmark): the writers' files grow with the covered cells, the square of the rows, and of
+    // more rows are larger than this check allows the file (our DOC of 55 rows is 415 KB).
+    {"slow-html-rowspan-in-every-row-55.html", TFormat::Html},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -652,6 +652,31 @@ TEST_F(RtfTablesTest, ACellAlignedBothWritesNoAlignmentKeyword) {
   EXPECT_NE(rtf.find("\\clpadfl3\\clpadl120"), std::string::npos) << rtf;
 }
 
+// A cell definition leaves out what a reader takes where a keyword is missing (no border, the
+// first text direction, an automatic width) unless the cell sets it itself: a continuation cell
+// that sets nothing but its alignment and width is those and its merge keyword. The file reads
+// back the same.
+TEST_F(RtfTablesTest, CellDefinitionsLeaveOutWhatAReaderTakesWithoutTheKeyword) {
+  Load(
+      "{\\rtf1\\trowd\\clvmgf\\clvertalc\\cellx1000\\clbrdrt\\brdrs\\brdrw10\\cellx2000"
+      "\\pard\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\clvmrg\\cellx1000\\clbrdrl\\brdrnone\\cltxlrtb\\clftsWidth1\\cellx2000"
+      "\\pard\\intbl \\cell c\\cell\\row d}");
+  const std::string rtf = TablesWrite(FModel);
+  // The reader sets each cell's alignment and its width from the boundaries.
+  EXPECT_NE(rtf.find("\\clvmrg\\clvertalt\\clftsWidth3\\clwWidth1000\\cellx"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\clvmgf\\clvertalc\\clftsWidth3\\clwWidth1000\\cellx"), std::string::npos) << rtf;
+  for (const char* kept : {"\\clbrdrt\\brdrs", "\\clbrdrl\\brdrnone\\cltxlrtb"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_NE(rtf.find(kept), std::string::npos) << rtf;
+  }
+  EXPECT_EQ(rtf.find("\\clbrdrb"), std::string::npos) << rtf;
+  TdxDocumentModel copy;
+  TablesRead(copy, rtf);
+  EXPECT_EQ(TablesSnapshot(copy), TablesSnapshot(FModel)) << rtf;
+  EXPECT_EQ(TablesWrite(copy), rtf);
+}
+
 // A document with tables of every kind the format carries.
 const char* const RichTables =
     "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"

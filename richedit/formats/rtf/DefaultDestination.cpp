@@ -251,11 +251,11 @@ CharClass ClassOf(Char ACh) {
   return CharClass::DoubleByte;
 }
 
-// A paragraph's spacing, line spacing and indents that equal what it inherits (from its style,
-// list level, table style or the document's defaults) are not its own: writers put them on every
-// paragraph for readers that take nothing from styles (ours does too), and the paragraph goes on
-// following its style. Run once lists and tables are in place, which take part in what it inherits.
-// A list item keeps the indents it gives itself: writers give every item its level's, and the
+// A paragraph's spacing, line spacing, indents and widow control that equal what it inherits
+// (from its style, list level, table style or the document's defaults) are not its own: writers
+// put them on every paragraph for readers that take nothing from styles (ours does too), and the
+// paragraph goes on following its style. Run once lists and tables are in place, which take part in what it
+// inherits. A list item keeps the indents it gives itself: writers give every item its level's, and the
 // indent commands move an item's own indents with its list's.
 void DropInheritedParagraphLayout(TdxDocumentModel& AModel) {
   using TOption = TdxRichEditUsedParagraphFormattingOption;
@@ -265,7 +265,8 @@ void DropInheritedParagraphLayout(TdxDocumentModel& AModel) {
   const TdxUsedParagraphFormattingOptions indents =
       bit(TOption::UseLeftIndent) | bit(TOption::UseRightIndent) | bit(TOption::UseFirstLineIndent);
   const TdxUsedParagraphFormattingOptions spacing =
-      bit(TOption::UseLineSpacing) | bit(TOption::UseSpacingBefore) | bit(TOption::UseSpacingAfter);
+      bit(TOption::UseLineSpacing) | bit(TOption::UseSpacingBefore) | bit(TOption::UseSpacingAfter) |
+      bit(TOption::UseWidowOrphanControl);
   for (TdxCustomPieceTable* custom : AModel.GetPieceTables(false)) {
     auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(custom);
     if (pieceTable == nullptr) continue;
@@ -292,6 +293,7 @@ void DropInheritedParagraphLayout(TdxDocumentModel& AModel) {
                                         own.LineSpacing() == inherited.LineSpacing());
       same(TOption::UseSpacingBefore, own.SpacingBefore() == inherited.SpacingBefore());
       same(TOption::UseSpacingAfter, own.SpacingAfter() == inherited.SpacingAfter());
+      same(TOption::UseWidowOrphanControl, own.WidowOrphanControl() == inherited.WidowOrphanControl());
       if (drop != 0) properties.ResetUse(drop);
     }
   }

@@ -1347,6 +1347,9 @@ void TdxRtfExporter::ExportInheritedParagraphLayout(TdxSimpleParagraph& AParagra
     FContent.WriteCommand("\\sb", Twips(shown.SpacingBefore()));
   if (!own.GetValue(TOption::UseSpacingAfter) && shown.SpacingAfter() != 0)
     FContent.WriteCommand("\\sa", Twips(shown.SpacingAfter()));
+  // "pard" leaves widow and orphan control off, whatever a style or the defaults say.
+  if (!own.GetValue(TOption::UseWidowOrphanControl) && shown.WidowOrphanControl())
+    FContent.WriteCommand("\\widctlpar");
 }
 
 void TdxRtfExporter::ExportParagraphFrame(const TdxSimpleParagraph& AParagraph) {

@@ -199,6 +199,57 @@ void TdxRtfStyleExporter::WriteStyleCharacterProperties(const TdxStyleBase& ASty
   if (info.DoubleFontSize() == 24) FExporter.FContent.WriteCommand("\\fs", 24);
 }
 
+// Every paragraph writes the spacing, line spacing and indents it shows. A reader that keeps of a
+// paragraph only what differs from its style, and shows an empty table cell without its style,
+// showed such cells without their spacing while Normal repeated the defaults: Normal leaves out
+// what equals them ("defpap" carries it) and says the rest, a value of none too.
+void TdxRtfStyleExporter::WriteDefaultStyleParagraph(const TdxParagraphFormattingInfo& AStyle) {
+  const TdxParagraphFormattingInfo& defaults =
+      *FExporter.DocumentModel()->DefaultParagraphProperties()->Info().Info();
+  TdxParagraphFormattingInfo rest;
+  rest.CopyFrom(AStyle);
+  rest.SetLeftIndent(0);
+  rest.SetRightIndent(0);
+  rest.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::None);
+  rest.SetFirstLineIndent(0);
+  rest.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+  rest.SetLineSpacing(0);
+  rest.SetSpacingBefore(0);
+  rest.SetSpacingAfter(0);
+  FExporter.ExportParagraphProperties(rest);
+  TdxRtfBuilder& builder = FExporter.FContent;
+  if (AStyle.FirstLineIndentType() != defaults.FirstLineIndentType() ||
+      AStyle.FirstLineIndent() != defaults.FirstLineIndent()) {
+    const int32_t firstLine = FExporter.Twips(AStyle.FirstLineIndent());
+    switch (AStyle.FirstLineIndentType()) {
+      case TdxRichEditParagraphFirstLineIndent::None:
+        builder.WriteCommand("\\fi", 0);
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Indented:
+        builder.WriteCommand("\\fi", firstLine);
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Hanging:
+        builder.WriteCommand("\\fi", -firstLine);
+        break;
+    }
+  }
+  if (AStyle.LeftIndent() != defaults.LeftIndent()) {
+    builder.WriteCommand("\\li", FExporter.Twips(AStyle.LeftIndent()));
+    builder.WriteCommand("\\lin", FExporter.Twips(AStyle.LeftIndent()));
+  }
+  if (AStyle.RightIndent() != defaults.RightIndent()) {
+    builder.WriteCommand("\\ri", FExporter.Twips(AStyle.RightIndent()));
+    builder.WriteCommand("\\rin", FExporter.Twips(AStyle.RightIndent()));
+  }
+  if (AStyle.LineSpacingType() != defaults.LineSpacingType() ||
+      AStyle.LineSpacing() != defaults.LineSpacing())
+    FExporter.ExportLineSpacing(AStyle.LineSpacingType(), AStyle.LineSpacing(), true);
+  if (AStyle.SpacingBefore() != defaults.SpacingBefore())
+    builder.WriteCommand("\\sb", FExporter.Twips(AStyle.SpacingBefore()));
+  if (AStyle.SpacingAfter() != defaults.SpacingAfter())
+    builder.WriteCommand("\\sa", FExporter.Twips(AStyle.SpacingAfter()));
+}
+
 void TdxRtfStyleExporter::ExportParagraphStyles() {
   using namespace rtf_style_export;
   TdxDocumentModel& model = *FExporter.DocumentModel();
@@ -225,7 +276,12 @@ void TdxRtfStyleExporter::ExportParagraphStyles() {
     const int32_t next = NumberOf(FParagraphNumbers, style->NextParagraphStyle());
     if (next >= 0) builder.WriteCommand("\\snext", next);
     if (style->Primary()) builder.WriteCommand("\\sqformat");
-    FExporter.ExportParagraphProperties(style->GetMergedWithDefaultParagraphProperties()->Info());
+    const std::unique_ptr<TdxMergedParagraphProperties> merged =
+        style->GetMergedWithDefaultParagraphProperties();
+    if (i == 0)
+      WriteDefaultStyleParagraph(merged->Info());
+    else
+      FExporter.ExportParagraphProperties(merged->Info());
     FExporter.ExportTabs(*style->GetTabs());
     WriteStyleCharacterProperties(*style);
     const int32_t list = style->GetOwnNumberingListIndex();

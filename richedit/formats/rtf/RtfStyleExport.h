@@ -54,6 +54,9 @@ class TdxRtfStyleExporter {
   void ExportListLevel(const TdxAbstractListLevel& ALevel, bool AOfAbstractList);
   void WriteName(const String& AName);
   void WriteStyleCharacterProperties(const TdxStyleBase& AStyle);
+  // Normal's paragraph properties: its spacing, line spacing and indents only where they differ
+  // from the document's defaults, which "defpap" carries, and then each with its value.
+  void WriteDefaultStyleParagraph(const TdxParagraphFormattingInfo& AStyle);
   // What a table style (or one of its parts) sets itself of table, row and cell formatting, with
   // the keywords of table styles; none when it has no properties of that kind.
   void ExportTableStyleTableProperties(const TdxTableProperties* AProperties);

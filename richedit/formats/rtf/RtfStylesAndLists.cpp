@@ -50,6 +50,26 @@ void SlSetParagraph(TTarget& ATarget, const TdxParagraphFormattingInfo& AInfo,
   ATarget.CopyFrom(TdxMergedParagraphProperties(AInfo, RtfDiffParagraphOptions(AInfo, ABase)));
 }
 
+// Normal, where the file has a "defpap" group, takes from it the spacing, line spacing and
+// indents it does not name: writers that put these on every paragraph leave them out of Normal
+// (ours does), and Normal then says the document's defaults, not what "pard" leaves.
+void SlTakeDefaultLayout(TdxParagraphFormattingInfo& AStyle, const TdxParagraphFormattingOptions& ANamed,
+                         const TdxParagraphFormattingInfo& ADefaults) {
+  using O = TdxRichEditUsedParagraphFormattingOption;
+  if (!ANamed.GetValue(O::UseLeftIndent)) AStyle.SetLeftIndent(ADefaults.LeftIndent());
+  if (!ANamed.GetValue(O::UseRightIndent)) AStyle.SetRightIndent(ADefaults.RightIndent());
+  if (!ANamed.GetValue(O::UseFirstLineIndent)) {
+    AStyle.SetFirstLineIndentType(ADefaults.FirstLineIndentType());
+    AStyle.SetFirstLineIndent(ADefaults.FirstLineIndent());
+  }
+  if (!ANamed.GetValue(O::UseLineSpacing)) {
+    AStyle.SetLineSpacingType(ADefaults.LineSpacingType());
+    AStyle.SetLineSpacing(ADefaults.LineSpacing());
+  }
+  if (!ANamed.GetValue(O::UseSpacingBefore)) AStyle.SetSpacingBefore(ADefaults.SpacingBefore());
+  if (!ANamed.GetValue(O::UseSpacingAfter)) AStyle.SetSpacingAfter(ADefaults.SpacingAfter());
+}
+
 int32_t SlFind(const TStyleMap& AMap, int32_t AKey) {
   auto found = AMap.find(AKey);
   return found == AMap.end() ? -1 : found->second;
@@ -148,7 +168,11 @@ void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
           TdxTabFormattingInfo::NormalizeTabs(record.FParagraph->FTabs, *inherited.Tabs);
       style->Tabs()->SetTabs(own ? *own : record.FParagraph->FTabs);
     } else {
-      SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo, SlDefaultParagraph(AModel));
+      TdxParagraphFormattingInfo paragraph;
+      paragraph.CopyFrom(record.FParagraph->FInfo);
+      if (record.FRtfIndex == 0 && AState.FDefaultParagraph)
+        SlTakeDefaultLayout(paragraph, record.FParagraph->FOptions, SlDefaultParagraph(AModel));
+      SlSetParagraph(*style->ParagraphProperties(), paragraph, SlDefaultParagraph(AModel));
       SlSetCharacters(*style->CharacterProperties(), *record.FCharacters, SlDefaultCharacters(AModel));
       style->Tabs()->SetTabs(record.FParagraph->FTabs);
     }

@@ -16,6 +16,7 @@
 #include "platform/testing/PdfTools.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/doc/DocFormat.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -216,4 +217,56 @@ TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfATwoPageLetterOnTwoPages) {
     ASSERT_TRUE(Convert(scratch, scratch.Folder / name, "pdf", scratch.Folder / "pdf")) << name;
   EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "theirs.pdf"), 2);
   EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours.pdf"), 2);
+}
+
+namespace {
+
+// The first page (1-based) whose text holds ANeedle, 0 where none does.
+int PageOf(const fs::path& APdf, int APages, const std::string& ANeedle) {
+  for (int page = 1; page <= APages; ++page)
+    if (pdftools::PageText(APdf, page).find(ANeedle) != std::string::npos) return page;
+  return 0;
+}
+
+}  // namespace
+
+// A manual of fifteen pages (a table of contents, lists, a table of forty rows most of them
+// empty, pictures, a text box, a landscape section with a wide table, a first-page header):
+// LibreOffice lays our RTF, DOCX and DOC of it on the fifteen pages we print, with the box and
+// the landscape table on our pages. It laid the RTF on fourteen while the empty cells lost their
+// spacing: it shows such a cell without its style, and keeps of a paragraph only what differs
+// from the style, and Normal repeated the defaults the cells' paragraphs carry.
+TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfALongManualOnOurPages) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's tools are not installed";
+  InitializeOpenXmlFormat();
+  InitializeDocFormat();
+  TScratch scratch("rtf-interop-manual");
+  TdxDocumentModel model;
+  AddDocumentFormatServices(model);
+  {
+    const std::string docx = ReadFile(fs::path(RTF_INTEROP_DATA) / "manual-15-pages-landscape-box.docx");
+    ASSERT_FALSE(docx.empty());
+    platform::MemoryStream stream(std::vector<uint8_t>(docx.begin(), docx.end()));
+    ASSERT_TRUE(LoadDocument(model, stream, TdxRichEditDocumentFormat::OpenXml));
+  }
+  // Each under a name of its own: LibreOffice names the PDF after the file.
+  WriteFile(scratch.Folder / "manual-rtf.rtf", TdxRtfExporter(&model, nullptr).ExportToBytes());
+  for (const auto& [name, format] : {std::pair{"manual-docx.docx", TdxRichEditDocumentFormat::OpenXml},
+                                     std::pair{"manual-doc.doc", TdxRichEditDocumentFormat::Doc}}) {
+    platform::MemoryStream saved;
+    ASSERT_TRUE(SaveDocument(model, saved, format)) << name;
+    WriteFile(scratch.Folder / name, std::string(saved.Data().begin(), saved.Data().end()));
+  }
+  // Our pages: fifteen, the box (its text begins "Примечание") on the seventh, the landscape
+  // section's table on the eighth.
+  for (const char* name : {"manual-rtf.rtf", "manual-docx.docx", "manual-doc.doc"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Convert(scratch, scratch.Folder / name, "pdf", scratch.Folder / "pdf"));
+    const fs::path pdf = scratch.Folder / "pdf" / fs::path(name).replace_extension(".pdf");
+    const int pages = pdftools::PageCount(pdf);
+    EXPECT_EQ(pages, 15);
+    EXPECT_EQ(PageOf(pdf, pages, "Примечание"), 7);
+    EXPECT_EQ(PageOf(pdf, pages, "Таблица 3. Сводные показатели"), 8);
+  }
 }

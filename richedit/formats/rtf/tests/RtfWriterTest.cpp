@@ -354,13 +354,14 @@ class RtfWriterTest : public ::testing::Test {
 
 TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
   // The default properties follow the tables; no "\\cf" for the automatic colour, no "\\ql".
-  // The style sheet follows; Normal, the first style, carries no number, the hyperlink style's
-  // blue and the black of the simple table style's borders enter the colour table.
+  // The style sheet follows; Normal, the first style, carries no number and leaves the defaults'
+  // spacing to "defpap"; the hyperlink style's blue and the black of the simple table style's
+  // borders enter the colour table.
   EXPECT_EQ(
       Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;\\red0\\green0\\blue255 ;"
                           "\\red0\\green0\\blue0 ;}"
                           "{\\*\\defchp \\fs22}{\\*\\defpap \\sl276\\slmult1\\sa200}"
-                          "{\\stylesheet {\\ql\\sl276\\slmult1\\sa200\\fs22\\f0 Normal;}{\\*\\cs1",
+                          "{\\stylesheet {\\ql\\fs22\\f0 Normal;}{\\*\\cs1",
                           0),
       0u)
       << Write(FModel);
@@ -511,15 +512,17 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
   tabs.Add(TdxTabInfo(Units(2880), A::Right, L::None, true));  // deleted: cancels a stop, is none
   FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(tabs);
   BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
-  EXPECT_NE(
-      Write(FModel).find("\\plain\\sl276\\slmult1\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"),
-      std::string::npos)
+  EXPECT_NE(Write(FModel).find(
+                "\\plain\\sl276\\slmult1\\sa200\\widctlpar\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"),
+            std::string::npos)
       << Write(FModel);
 }
 
 // Another reader starts each paragraph at "\\pard" with no spacing or indents, whatever its style
 // gives (a letter of two pages came out on one): each paragraph carries the spacing, line spacing
-// and indents it shows, and our reader takes those equal to its style's as its style's again.
+// and indents it shows, and widow control where it has it ("pard" turns it off; the manual's
+// paragraphs broke across pages elsewhere), and our reader takes those equal to its style's as
+// its style's again.
 TEST_F(RtfWriterTest, ParagraphsCarryTheSpacingAndIndentsTheyInherit) {
   // A style describes itself whole: Indented has single lines and no spacing after.
   Read(FModel,
@@ -532,9 +535,9 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheSpacingAndIndentsTheyInherit) {
   for (size_t at = written.find("\\pard"); at != std::string::npos; at = written.find("\\pard", at + 1))
     paragraphs.push_back(written.substr(at, written.find('{', at) - at));
   ASSERT_EQ(paragraphs.size(), 4u) << written;
-  EXPECT_EQ(paragraphs[0], "\\pard\\plain\\sl276\\slmult1\\sa200");
-  EXPECT_EQ(paragraphs[1], "\\pard\\plain\\s1\\fi-360\\li720\\lin720\\ri240\\rin240\\sb120");
-  EXPECT_EQ(paragraphs[2], "\\pard\\plain\\s1\\li0\\lin0\\sa100\\fi-360\\ri240\\rin240\\sb120");
+  EXPECT_EQ(paragraphs[0], "\\pard\\plain\\sl276\\slmult1\\sa200\\widctlpar");
+  EXPECT_EQ(paragraphs[1], "\\pard\\plain\\s1\\fi-360\\li720\\lin720\\ri240\\rin240\\sb120\\widctlpar");
+  EXPECT_EQ(paragraphs[2], "\\pard\\plain\\s1\\li0\\lin0\\sa100\\fi-360\\ri240\\rin240\\sb120\\widctlpar");
   EXPECT_EQ(paragraphs[3], paragraphs[0]);
 
   TdxDocumentModel again;
@@ -558,6 +561,61 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheSpacingAndIndentsTheyInherit) {
     EXPECT_EQ(own.GetValue(TOption::UseSpacingAfter), expected[i].OwnSpacingAfter);
     EXPECT_FALSE(own.GetValue(TOption::UseLineSpacing));
     EXPECT_FALSE(own.GetValue(TOption::UseSpacingBefore));
+    EXPECT_FALSE(own.GetValue(TOption::UseWidowOrphanControl));
+    EXPECT_TRUE(paragraph.MergedParagraphFormatting().WidowOrphanControl());
+  }
+}
+
+// Normal leaves to "defpap" the spacing, line spacing and indents it shares with the defaults,
+// which every paragraph writes for itself: another reader keeps of a paragraph only what differs
+// from its style and shows an empty table cell without its style, so a cell lost its spacing
+// (a manual's table of forty rows came out half a page short). What Normal sets beyond the
+// defaults it says, none too, and our reader gives Normal back as it was.
+TEST_F(RtfWriterTest, NormalLeavesTheDefaultSpacingToTheDefaultsAndKeepsItsOwn) {
+  const struct {
+    std::string Rtf;
+    std::string Normal;  // Normal's group as written
+    bool OwnSpacingAfter;
+    int32_t SpacingAfter;  // twips
+    bool OwnLineSpacing;
+    bool OwnLeftIndent;
+    int32_t LeftIndent;
+  } cases[] = {
+      {"{\\rtf1{\\*\\defpap\\sl276\\slmult1\\sa200}{\\stylesheet{\\sl276\\slmult1\\sa200 Normal;}}"
+       "\\trowd\\cellx2000\\pard\\intbl\\cell\\row\\pard a\\par}",
+       "{\\ql\\f1\\fs24 Normal;}", false, 200, false, false, 0},
+      {"{\\rtf1{\\*\\defpap\\sa200}{\\stylesheet{\\li360\\sa0 Normal;}}\\pard a\\par}",
+       "{\\ql\\li360\\lin360\\sa0\\f1\\fs24 Normal;}", true, 0, false, true, 360},
+      // Without "defpap" the document keeps its own defaults, and Normal is what "pard" leaves.
+      {"{\\rtf1{\\stylesheet{Normal;}}\\pard a\\par}", "{\\ql\\sl0\\sa0\\f1\\fs24 Normal;}", true, 0, true,
+       false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    TdxDocumentModel first;
+    Read(first, c.Rtf);
+    const std::string written = Write(first);
+    const size_t sheet = written.find("{\\stylesheet ");
+    ASSERT_NE(sheet, std::string::npos) << written;
+    const size_t start = sheet + std::string("{\\stylesheet ").size();
+    EXPECT_EQ(written.substr(start, written.find('}', start) + 1 - start), c.Normal) << written;
+    // An empty cell's paragraph still says its spacing.
+    if (written.find("\\cell") != std::string::npos) {
+      EXPECT_NE(written.find("\\intbl\\sl276\\slmult1\\sa200"), std::string::npos) << written;
+    }
+    TdxDocumentModel again;
+    Read(again, written);
+    for (TdxDocumentModel* model : {&first, &again}) {
+      const TdxParagraphProperties& normal = *model->ParagraphStyles()->DefaultItem()->ParagraphProperties();
+      EXPECT_EQ(normal.UseSpacingAfter(), c.OwnSpacingAfter);
+      EXPECT_EQ(
+          model->UnitConverter()->ModelUnitsToTwips(
+              model->MainPieceTable()->Paragraphs()->GetItem(0)->MergedParagraphFormatting().SpacingAfter()),
+          c.SpacingAfter);
+      EXPECT_EQ(normal.UseLineSpacing(), c.OwnLineSpacing);
+      EXPECT_EQ(normal.UseLeftIndent(), c.OwnLeftIndent);
+      EXPECT_EQ(model->UnitConverter()->ModelUnitsToTwips(normal.LeftIndent()), c.LeftIndent);
+    }
   }
 }
 

@@ -4,8 +4,10 @@
 // choice; the table tools' Borders menu ticks All Borders alone in a new grid and nothing once one
 // edge is gone (see VellumoGuiTestSupport.h).
 #include <QMenu>
+#include <QRegularExpression>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 
 using namespace vellumo_gui;
 
@@ -26,6 +28,10 @@ int TickInk(const QImage& AMenu, const QRect& AEntry) {
 
 class TVellumoGuiMenuTicksTest : public TVellumoGuiRussianLocaleTest {
  protected:
+  static void SetUpTestSuite() {
+    TVellumoGuiRussianLocaleTest::SetUpTestSuite();
+    InitializeRtfFormat();
+  }
   void SetUp() override {
     TVellumoGuiRussianLocaleTest::SetUp();
     RegisterVellumoTexts();
@@ -52,28 +58,28 @@ class TVellumoGuiMenuTicksTest : public TVellumoGuiRussianLocaleTest {
     if (AContextual) form.Ribbon().SetTabVisible(*tab, true);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     result.Tab = ActivateTab(form, ATab);
-    for (TdxRibbonGroup* group : tab->Groups())
-      for (QToolButton* button : group->Items()) {
-        if (button->text() != ACaption || !button->isVisible() || button->menu() == nullptr) continue;
-        result.Item = button->mapTo(&form, button->rect().center());
-        QMenu& menu = *button->menu();
-        // The menu lays its entries out once it shows; drawn here with nothing ticked, it tells
-        // what an entry's strip holds without a tick.
-        menu.popup(QPoint(0, 0));
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-        // Unchecked through the window's items, so that a glyph is drawn plain too.
-        for (const auto& [id, item] : form.EditorCommandActions()) item->SetChecked(false);
-        for (QAction* action : menu.actions()) action->setChecked(false);
-        const QImage blank = menu.grab().toImage();
-        for (QAction* action : menu.actions()) {
-          if (!action->isCheckable() || action->menu() != nullptr || !action->isVisible()) continue;
-          result.Entries << action->text();
-          result.Places.push_back(menu.actionGeometry(action));
-          result.BlankInk.push_back(TickInk(blank, result.Places.back()));
-        }
-        menu.hide();
-        return result;
+    // The buttons and the galleries the groups hold.
+    for (QToolButton* button : tab->findChildren<QToolButton*>()) {
+      if (button->text() != ACaption || !button->isVisible() || button->menu() == nullptr) continue;
+      result.Item = button->mapTo(&form, button->rect().center());
+      QMenu& menu = *button->menu();
+      // The menu lays its entries out once it shows; drawn here with nothing ticked, it tells
+      // what an entry's strip holds without a tick.
+      menu.popup(QPoint(0, 0));
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      // Unchecked through the window's items, so that a glyph is drawn plain too.
+      for (const auto& [id, item] : form.EditorCommandActions()) item->SetChecked(false);
+      for (QAction* action : menu.actions()) action->setChecked(false);
+      const QImage blank = menu.grab().toImage();
+      for (QAction* action : menu.actions()) {
+        if (!action->isCheckable() || action->menu() != nullptr || !action->isVisible()) continue;
+        result.Entries << action->text();
+        result.Places.push_back(menu.actionGeometry(action));
+        result.BlankInk.push_back(TickInk(blank, result.Places.back()));
       }
+      menu.hide();
+      return result;
+    }
     return result;
   }
 
@@ -150,4 +156,64 @@ TEST_F(TVellumoGuiMenuTicksTest, TheSectionMenusTickTheSectionsOrientationAndNum
   EXPECT_EQ(OpenAndReadTicks(window, program, numbers, menu, menuBounds, "vellumo-ticks-continuous.png"),
             QStringList{continuous});
   CloseMenu(window, program, menu);
+}
+
+// The table tools' Borders menu with the caret in a cell of a grid: Все границы alone is ticked
+// (not Нет, not Внешние границы); after Нет, Нет alone; after Верхняя граница, that alone; and the
+// saved cell keeps its top border only.
+TEST_F(TVellumoGuiMenuTicksTest, TheBordersMenuTicksTheOneEntryThatMatchesTheCell) {
+  const QString file = Scratch.filePath(QStringLiteral("grid.docx"));
+  {
+    std::u16string rtf = u"{\\rtf1 ";
+    const std::u16string frame =
+        u"\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw1"
+        u"0";
+    for (int row = 0; row < 2; ++row)
+      rtf += u"\\trowd" + frame + u"\\cellx3000" + frame +
+             u"\\cellx6000\\pard\\intbl один\\cell два\\cell\\row ";
+    rtf += u"\\pard после\\par}";
+    TdxRichEditControl control;
+    control.InnerControl()->SetRtfText(rtf);
+    control.SaveDocument(FromQ(file), TdxRichEditDocumentFormat::OpenXml);
+  }
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
+  QProcess& program = *Programs.back();
+  const TDropDown borders =
+      DropDown(bounds.size(), TicksMenuText(sVellumoContextTables), TicksMenuText(sVellumoBorders), true);
+  ASSERT_GE(borders.Item.x(), 0) << "the table tools have no Borders drop-down";
+  ASSERT_GE(borders.Entries.size(), 7) << "the Borders menu lacks its entries";
+  const QString all = borders.Entries[0], none = borders.Entries[1], top = borders.Entries[6];
+  EXPECT_EQ(all, QStringLiteral("Все границы"));
+
+  Key(window, {QStringLiteral("ctrl+Home")});
+  QString menu;
+  QRect menuBounds;
+  EXPECT_EQ(OpenAndReadTicks(window, program, borders, menu, menuBounds, "vellumo-ticks-all-borders.png"),
+            QStringList{all});
+  ASSERT_NO_FATAL_FAILURE(ChooseEntry(program, menu, menuBounds, borders, none));
+  EXPECT_EQ(OpenAndReadTicks(window, program, borders, menu, menuBounds, "vellumo-ticks-no-border.png"),
+            QStringList{none});
+  ASSERT_NO_FATAL_FAILURE(ChooseEntry(program, menu, menuBounds, borders, top));
+  EXPECT_EQ(OpenAndReadTicks(window, program, borders, menu, menuBounds, "vellumo-ticks-top-border.png"),
+            QStringList{top});
+  CloseMenu(window, program, menu);
+
+  Key(window, {QStringLiteral("ctrl+s")});
+  QString cell;
+  EXPECT_TRUE(WaitForFile(file, [&](const QString& APath) {
+    const QString xml = QString::fromUtf8(ReadPackagePart(APath, QStringLiteral("word/document.xml")));
+    const qsizetype start = xml.indexOf(QStringLiteral("<w:tcBorders"));
+    const qsizetype end = xml.indexOf(QStringLiteral("</w:tcBorders>"), start);
+    cell = start < 0 || end < 0 ? QString() : xml.mid(start, end - start);
+    const auto drawn = [&](const char* ASide) {
+      const QRegularExpression side(QStringLiteral("<w:%1 w:val=\"(\\w+)\"").arg(QLatin1String(ASide)));
+      const QRegularExpressionMatch match = side.match(cell);
+      return match.hasMatch() && match.captured(1) != QStringLiteral("nil") &&
+             match.captured(1) != QStringLiteral("none");
+    };
+    return drawn("top") && !drawn("left") && !drawn("bottom") && !drawn("right");
+  })) << cell.toStdString();
+  QuitSaved(window, program);
 }

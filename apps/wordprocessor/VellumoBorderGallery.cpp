@@ -12,6 +12,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Math.h"
+#include "platform/ui/qt/ActionBinding.h"
 #include "richedit/commands/TableCellsCommands.h"
 #include "richedit/control/InnerRichEditControl.h"
 #include "richedit/control/qt/BorderLineWeightComboBox.h"
@@ -155,6 +156,10 @@ TVellumoBorderGallery::TVellumoBorderGallery(TdxRichEditControl& AControl, QWidg
 
 void TVellumoBorderGallery::UpdateItems() {
   TdxInnerRichEditControl* inner = FControl.InnerControl();
+  // One entry at most is ticked: the first whose borders are exactly the selection's (one cell
+  // with a frame is All Borders and Outside Borders alike). The commands' Checked state tells
+  // what running them does (No Border always removes), not what the selection has.
+  bool ticked = false;
   for (size_t i = 0; i < FBorderActions.size(); ++i) {
     const std::unique_ptr<TdxControlCommand> command =
         inner ? inner->CreateCommand(kBorderToggles[i]) : nullptr;
@@ -167,13 +172,25 @@ void TVellumoBorderGallery::UpdateItems() {
     command->UpdateUIState(*state);
     action->setEnabled(state->Enabled());
     action->setVisible(state->Visible());
-    action->setChecked(state->Checked());
+    auto* toggle = dynamic_cast<TdxToggleTableCellsBordersCommandBase*>(command.get());
+    const bool matches = !ticked && state->Enabled() && toggle != nullptr && toggle->MatchesSelectedBorders();
+    action->setChecked(matches);
+    ticked = ticked || matches;
   }
   TdxDocumentModel* model = FControl.DocumentModel();
   if (model == nullptr) return;
   const TdxBorderInfo& pen = model->TableBorderInfoRepository()->CurrentItem();
   for (QAction* action : FStyleMenu->actions())
-    action->setChecked(action->data().toInt() == static_cast<int>(pen.Style()));
-  for (QAction* action : FWeightMenu->actions()) action->setChecked(action->data().toInt() == pen.Width());
-  for (QAction* action : FColorMenu->actions()) action->setChecked(action->data().toUInt() == pen.Color());
+    ShowChecked(*action, action->data().toInt() == static_cast<int>(pen.Style()));
+  for (QAction* action : FWeightMenu->actions()) ShowChecked(*action, action->data().toInt() == pen.Width());
+  for (QAction* action : FColorMenu->actions()) ShowChecked(*action, action->data().toUInt() == pen.Color());
+}
+
+void TVellumoBorderGallery::ShowChecked(QAction& AAction, bool AChecked) {
+  // The pen's entries are samples, beside which the styles draw no tick: the chosen one's sample
+  // is drawn ticked.
+  auto plain = FPlainIcons.find(&AAction);
+  if (plain == FPlainIcons.end()) plain = FPlainIcons.emplace(&AAction, AAction.icon()).first;
+  AAction.setChecked(AChecked);
+  AAction.setIcon(AChecked ? dxTickedIcon(plain->second) : plain->second);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QToolButton>
+#include <map>
 #include <vector>
 
 class QAction;
@@ -8,10 +10,10 @@ class QMenu;
 class TdxRichEditControl;
 
 // The Borders drop-down of the table tools: the border toggles of the selected cells (All
-// Borders first, checked where the selection already has them), then the pen they draw with in
-// three menus, Line Style, Line Weight and Pen Color, each item running its pen command on the
-// document's table border repository. The items follow the control's state each time the menu
-// opens.
+// Borders first; the one entry whose borders are exactly the selection's is ticked, none when no
+// entry matches), then the pen they draw with in three menus, Line Style, Line Weight and Pen
+// Color, each item running its pen command on the document's table border repository (the
+// pen's entry ticked). The items follow the control's state each time the menu opens.
 class TVellumoBorderGallery : public QToolButton {
  public:
   TVellumoBorderGallery(TdxRichEditControl& AControl, QWidget* AParent);
@@ -27,10 +29,13 @@ class TVellumoBorderGallery : public QToolButton {
   void UpdateItems();
 
  private:
+  void ShowChecked(QAction& AAction, bool AChecked);
+
   TdxRichEditControl& FControl;
   QMenu* FMenu;
   QMenu* FStyleMenu;
   QMenu* FWeightMenu;
   QMenu* FColorMenu;
   std::vector<QAction*> FBorderActions;
+  std::map<QAction*, QIcon> FPlainIcons;  // the pen entries' samples, unticked
 };

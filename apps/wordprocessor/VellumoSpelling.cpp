@@ -1,13 +1,17 @@
 #include "apps/wordprocessor/VellumoSpelling.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <memory>
 
+#include "apps/common/AppFolders.h"
 #include "platform/core/UiThreadQueue.h"
 #include "richedit/model/editing/SpellChecker.h"
 #include "richedit/spelling/AutoCorrectEngine.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/HunspellDictionary.h"
+#include "richedit/spelling/SpellCheckerDictionary.h"
 #include "richedit/spelling/qt/SpellCheckerEditorsManager.h"
 #include "richedit/spelling/qt/SpellingForms.h"
 
@@ -56,6 +60,21 @@ TdxCustomSpellChecker& dxVellumoSpellChecker(const std::vector<TVellumoDictionar
     dictionary.SetLanguage(entry.Language);
     dictionary.SetDictionaryPath(dxVellumoResolveDictionaryPath(entry.DictionaryPath, AFolder));
     dictionary.SetGrammarPath(dxVellumoResolveDictionaryPath(entry.GrammarPath, AFolder));
+  }
+  // The user's words, in the profile: "Добавить в словарь" adds to them, and they are known in
+  // every document of every window. A missing file is an empty dictionary.
+  if (const String path = dxVellumoUserDictionaryPath(dxAppDataFolder()); !path.empty()) {
+    auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();
+    user.SetLanguage(1049);
+    user.SetDictionaryPath(path);
+    // Each word goes to the file as it is added, so that no crash and no other instance's exit
+    // loses it; the file's folder may have gone since the start.
+    checker.OnAddWord = [](TdxUserSpellCheckerDictionary& ADictionary, const String& AWord, bool& AHandled) {
+      ADictionary.AddWord(AWord);
+      AHandled = true;
+      QDir().mkpath(QFileInfo(dxToQString(ADictionary.DictionaryPath())).absolutePath());
+      ADictionary.SaveToFile();
+    };
   }
   // The window shows at once; the words are judged once the dictionaries are in (their load
   // reports back through the UI thread's queue, and the editors check again).

@@ -42,6 +42,11 @@ String dxVellumoDictionaryFolder(const String& AProgramFolder) {
   return u"/usr/share/hunspell/";
 }
 
+String dxVellumoUserDictionaryPath(const String& AProfileFolder) {
+  if (AProfileFolder.empty()) return String();
+  return dxFromQString(QDir(dxToQString(AProfileFolder)).filePath(QStringLiteral("VCustom.dic")));
+}
+
 String dxVellumoResolveDictionaryPath(const String& APath, const String& AFolder) {
   String result;
   for (const Char ch : APath) {

@@ -24,6 +24,9 @@ inline constexpr TVellumoDictionary kVellumoDictionaries[] = {
 // The folder "$" names (with its trailing separator): "Spell/" beside the program when the
 // program ships its dictionaries, else the system's "/usr/share/hunspell/".
 String dxVellumoDictionaryFolder(const String& AProgramFolder);
+// The user's own dictionary, the words "Добавить в словарь" adds: "VCustom.dic" in the profile's
+// data folder (AProfileFolder, dxAppDataFolder()); empty without a folder.
+String dxVellumoUserDictionaryPath(const String& AProfileFolder);
 // APath with every "$" replaced by AFolder.
 String dxVellumoResolveDictionaryPath(const String& APath, const String& AFolder);
 // The hook the spelling support fills: called by the main window as it is made, with the

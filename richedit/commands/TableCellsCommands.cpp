@@ -36,6 +36,15 @@ std::vector<TdxTableCell*> VerticalMergeGroup(TdxTableCell* ACell) {
 
 bool CellsTouch(const TdxTable& ATable) { return ATable.CellSpacing().Value() <= 0; }
 
+bool RuleTakesEdge(TdxGovernedBorders::TdxCellRule ARule, bool AOnEdge) {
+  return ARule == TdxGovernedBorders::Always || (ARule == TdxGovernedBorders::OnEdge && AOnEdge) ||
+         (ARule == TdxGovernedBorders::OffEdge && !AOnEdge);
+}
+
+bool IsBorderDrawn(const TdxBorderInfo& ABorder) {
+  return ABorder.Style() != TdxBorderLineStyle::None && ABorder.Style() != TdxBorderLineStyle::Nil;
+}
+
 }  // namespace
 
 // Walking the selected cells
@@ -212,10 +221,7 @@ void TdxToggleTableCellsBordersCommandBase::CollectBorders(const TdxSelectedCell
         add(interval->Row()->Cells()->Items(last->IndexInRow() + 1)->Properties()->Borders()->LeftBorder());
     }
   }
-  auto applies = [](TdxGovernedBorders::TdxCellRule ARule, bool AOnEdge) {
-    return ARule == TdxGovernedBorders::Always || (ARule == TdxGovernedBorders::OnEdge && AOnEdge) ||
-           (ARule == TdxGovernedBorders::OffEdge && !AOnEdge);
-  };
+  const auto applies = RuleTakesEdge;
   for (size_t i = 0; i < FCells.size(); ++i) {
     TdxTableCell& cell = *FCells[i];
     const TdxSelectedCellEdges& edges = FEdges[i];
@@ -244,6 +250,33 @@ void TdxToggleTableCellsBordersCommandBase::UpdateUIStateForTableSelection(IdxCo
   if (view.Cells() == nullptr) return;
   CollectBorders(*view.Cells());
   AState.SetChecked(AreBordersApplied());
+}
+
+bool TdxToggleTableCellsBordersCommandBase::MatchesSelectedBorders() {
+  if (!TdxTableCommandRules::IsWholeSelectionInOneTable(*this)) return false;
+  const TdxTableCommandRules::TdxSelectedCellsView view(DocumentSelection());
+  if (view.Cells() == nullptr) return false;
+  CollectCells(*view.Cells());
+  if (FCells.empty()) return false;
+  const TdxGovernedBorders wanted = DrawnForMatch();
+  const bool wantsNone =
+      wanted.Top == TdxGovernedBorders::Never && wanted.Bottom == TdxGovernedBorders::Never &&
+      wanted.Left == TdxGovernedBorders::Never && wanted.Right == TdxGovernedBorders::Never;
+  bool anyWanted = false;
+  for (size_t i = 0; i < FCells.size(); ++i) {
+    const TdxTableCell& cell = *FCells[i];
+    const TdxSelectedCellEdges& edges = FEdges[i];
+    const std::pair<bool, bool> sides[] = {
+        {RuleTakesEdge(wanted.Left, edges.Left), IsBorderDrawn(cell.GetActualLeftCellBorder())},
+        {RuleTakesEdge(wanted.Top, edges.Top), IsBorderDrawn(cell.GetActualTopCellBorder())},
+        {RuleTakesEdge(wanted.Right, edges.Right), IsBorderDrawn(cell.GetActualRightCellBorder())},
+        {RuleTakesEdge(wanted.Bottom, edges.Bottom), IsBorderDrawn(cell.GetActualBottomCellBorder())}};
+    for (const auto& [want, drawn] : sides) {
+      if (want != drawn) return false;
+      anyWanted = anyWanted || want;
+    }
+  }
+  return anyWanted || wantsNone;
 }
 
 void TdxToggleTableCellsBordersCommandBase::ChangeCells(const TdxSelectedCellsCollection& ACells) {

@@ -66,8 +66,16 @@ class TdxToggleTableCellsBordersCommandBase : public TdxChangeTableCellsCommandB
   const TdxBorderInfo* NewBorder() const { return FNewBorder; }
   void SetNewBorder(const TdxBorderInfo* AValue) { FNewBorder = AValue; }
 
+  // Whether the selected cells' drawn borders are exactly the ones this command governs on them,
+  // whatever their line: each governed side drawn, every other side of the cells not, and at
+  // least one side governed. What the Borders menu ticks, where Checked tells what running the
+  // command does; false outside a table.
+  bool MatchesSelectedBorders();
+
  protected:
   virtual TdxGovernedBorders Governed() const = 0;
+  // The cell sides that MatchesSelectedBorders wants drawn; the governed ones.
+  virtual TdxGovernedBorders DrawnForMatch() const { return Governed(); }
   void UpdateUIStateForTableSelection(IdxCommandUIState& AState) override;
   void ChangeCells(const TdxSelectedCellsCollection& ACells) override;
   void CollectBorders(const TdxSelectedCellsCollection& ACells);
@@ -110,13 +118,15 @@ OFFICE_BORDER_COMMAND(TdxToggleTableCellsLeftBorderCommand)
 OFFICE_BORDER_COMMAND(TdxToggleTableCellsRightBorderCommand)
 #undef OFFICE_BORDER_COMMAND
 
-// No Border: always checked, so executing it always removes the borders All Borders governs.
+// No Border: always checked, so executing it always removes the borders All Borders governs. It
+// matches the selection (MatchesSelectedBorders) when no side of the cells is drawn.
 class TdxResetTableCellsBordersCommand : public TdxToggleTableCellsAllBordersCommand {
   OFFICE_COMMAND_CLASS
   using TdxToggleTableCellsAllBordersCommand::TdxToggleTableCellsAllBordersCommand;
 
  protected:
   void UpdateUIStateForTableSelection(IdxCommandUIState& AState) override;
+  TdxGovernedBorders DrawnForMatch() const override { return TdxGovernedBorders(); }
 };
 
 // Sets the vertical alignment of the selected cells and the alignment of their paragraphs;

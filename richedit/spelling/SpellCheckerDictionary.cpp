@@ -378,16 +378,19 @@ bool TdxUserSpellCheckerDictionary::DoLoad() {
   return true;
 }
 
+void TdxUserSpellCheckerDictionary::SaveToFile() const {
+  if (FDictionaryPath.empty()) return;
+  std::vector<String> words;
+  Words().SaveToStrings(words);
+  std::string content = "\xEF\xBB\xBF";
+  for (const String& word : words) content += platform::ToUtf8(word) + "\r\n";
+  platform::SafeFileWriter writer(FDictionaryPath);
+  writer.Stream().WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+  writer.Commit();
+}
+
 bool TdxUserSpellCheckerDictionary::DoUnload() {
-  if (FOptions.Contains(TdxUserSpellCheckerDictionaryOption::udSaveOnUnload) && !FDictionaryPath.empty()) {
-    std::vector<String> words;
-    Words().SaveToStrings(words);
-    std::string content = "\xEF\xBB\xBF";
-    for (const String& word : words) content += platform::ToUtf8(word) + "\r\n";
-    platform::SafeFileWriter writer(FDictionaryPath);
-    writer.Stream().WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
-    writer.Commit();
-  }
+  if (FOptions.Contains(TdxUserSpellCheckerDictionaryOption::udSaveOnUnload)) SaveToFile();
   Words().Clear();
   return true;
 }

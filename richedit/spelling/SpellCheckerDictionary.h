@@ -172,6 +172,9 @@ class TdxUserSpellCheckerDictionary : public TdxSpellCheckerDictionary {
   bool RemoveWord(const String& AWord);
   void LoadFromStrings(const std::vector<String>& AStrings);
   void SaveToStrings(std::vector<String>& AStrings) const;
+  // Writes the words to the file now, as an unload saves them; nothing without a path. A failed
+  // write raises the file's error and leaves the old file whole.
+  void SaveToFile() const;
   String GetDisplayName() override;
 
   // The lines of a word file's bytes, decoded as described above.

@@ -46,17 +46,6 @@ class TVellumoGuiAutoCorrectTest : public TVellumoGuiRussianLocaleTest {
       return std::nullopt;
     }
   }
-  // AText as a menu draws it: the menu's font and text colour on its background.
-  static QImage MenuText(const QString& AText, const QFont& AFont, const QColor& AInk, const QColor& ABack) {
-    const QFontMetrics metrics(AFont);
-    QImage image(metrics.horizontalAdvance(AText) + 2, metrics.height(), QImage::Format_RGB32);
-    image.fill(ABack);
-    QPainter painter(&image);
-    painter.setFont(AFont);
-    painter.setPen(AInk);
-    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, AText);
-    return image;
-  }
   // The fewest pixels of ANeedle clearly unlike the shot wherever it is laid on the shot.
   static int BestMismatch(const QImage& AShot, const QImage& ANeedle) {
     return PictureMismatchInRows(AShot, ANeedle, 0, AShot.height() - ANeedle.height());

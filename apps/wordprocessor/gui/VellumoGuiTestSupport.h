@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -231,6 +232,18 @@ inline std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRec
       if (mean < best.second) best = {QPoint(x, y), mean};
     }
   return best;
+}
+
+// AText as a menu draws it: the menu's font and text colour on its background.
+inline QImage MenuText(const QString& AText, const QFont& AFont, const QColor& AInk, const QColor& ABack) {
+  const QFontMetrics metrics(AFont);
+  QImage image(metrics.horizontalAdvance(AText) + 2, metrics.height(), QImage::Format_RGB32);
+  image.fill(ABack);
+  QPainter painter(&image);
+  painter.setFont(AFont);
+  painter.setPen(AInk);
+  painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, AText);
+  return image;
 }
 
 // The spell checker's wavy marks on one line of text: the runs of columns that hold reddish pixels

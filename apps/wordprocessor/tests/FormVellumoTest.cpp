@@ -1753,8 +1753,11 @@ TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsI
   ASSERT_EQ(gallery.BorderActions().size(), 10u);
   EXPECT_EQ(gallery.BorderActions()[0]->text(), QStringLiteral("Все границы"));
   EXPECT_TRUE(gallery.BorderActions()[0]->isEnabled()) << "the caret is in the new table";
-  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked()) << "the new table's grid is drawn with the pen";
-  EXPECT_TRUE(gallery.BorderActions()[1]->isChecked()) << "No Border is always checked";
+  // The caret's cell has its four sides drawn: All Borders alone is ticked (Outside Borders is
+  // the same for one cell, No Border is not what the cell has).
+  for (size_t i = 0; i < gallery.BorderActions().size(); ++i)
+    EXPECT_EQ(gallery.BorderActions()[i]->isChecked(), i == 0)
+        << gallery.BorderActions()[i]->text().toStdString();
   const int32_t step = Model().History()->CurrentIndex();
 
   // Red from the keyboard: the last item of the menu is Pen Color; Right opens it on its first
@@ -1786,7 +1789,8 @@ TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsI
   gallery.UpdateItems();
   EXPECT_TRUE(thick->isChecked());
   EXPECT_TRUE(red->isChecked());
-  EXPECT_FALSE(gallery.BorderActions()[0]->isChecked()) << "the cell's borders are not the new pen's";
+  EXPECT_TRUE(gallery.BorderActions()[0]->isChecked())
+      << "the cell still has all its borders, in the old pen";
   EXPECT_EQ(Model().History()->CurrentIndex(), step) << "a pen changes no document";
 
   gallery.BorderActions()[0]->trigger();
@@ -1808,6 +1812,16 @@ TEST_F(TFormVellumoTest, TheBordersDropDownDrawsWithTheChosenPenAndTheFileKeepsI
     EXPECT_EQ(side->Style(), TdxBorderLineStyle::Single);
     EXPECT_EQ(side->Width(), width);
     EXPECT_EQ(side->Color() & 0xFFFFFFu, 0xFF0000u);
+  }
+
+  // No Border, then Top Border alone: each time the one entry naming what the cell has is ticked.
+  for (const size_t entry : {size_t{1}, size_t{6}}) {
+    gallery.BorderActions()[entry]->trigger();
+    gallery.UpdateItems();
+    for (size_t i = 0; i < gallery.BorderActions().size(); ++i)
+      EXPECT_EQ(gallery.BorderActions()[i]->isChecked(), i == entry)
+          << "after " << gallery.BorderActions()[entry]->text().toStdString() << ": "
+          << gallery.BorderActions()[i]->text().toStdString();
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,8 +15,10 @@
 #include <mutex>
 #include <vector>
 
+#include "apps/common/AppFolders.h"
 #include "apps/wordprocessor/FormVellumo.h"
 #include "apps/wordprocessor/VellumoSpelling.h"
+#include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/ui/CustomAction.h"
@@ -26,6 +30,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
 #include "richedit/spelling/CustomSpellChecker.h"
+#include "richedit/spelling/SpellCheckerDictionary.h"
+#include "richedit/view/CommandUIState.h"
 
 namespace {
 
@@ -131,6 +137,60 @@ TEST_F(TSpellingTest, TheProofingGroupOpensTheOptionsAndSwitchesTheMarksOff) {
   Form->RunAction(Form->CheckAsYouTypeAction());
   EXPECT_TRUE(Form->CheckAsYouTypeAction().Checked());
   EXPECT_EQ(WaitForMarks({u"Thiss"}), std::vector<String>{u"Thiss"});
+}
+
+// Добавить в словарь on a misspelled word of the window: enabled there, the word is written to the
+// user's dictionary in the profile at once and is no longer marked anywhere in the document; the
+// file read as the next start reads it knows the word.
+TEST_F(TSpellingTest, AWordAddedToTheDictionaryIsKnownAtOnceEverywhereAndWrittenToTheProfile) {
+  TdxCustomSpellChecker* checker = dxVellumoCurrentSpellChecker();
+  ASSERT_NE(checker, nullptr) << "the window made no spell checker";
+  TdxUserSpellCheckerDictionary* user = checker->FindFirstEnabledUserDictionary();
+  ASSERT_NE(user, nullptr) << "the checker has no user dictionary";
+  // The process's one checker was made by its first window, of that test's profile: the words go
+  // to this test's profile instead, the same file name in it.
+  const String path = dxVellumoUserDictionaryPath(dxAppDataFolder());
+  EXPECT_EQ(QFileInfo(QString::fromStdU16String(user->DictionaryPath())).fileName(),
+            QFileInfo(QString::fromStdU16String(path)).fileName());
+  EXPECT_EQ(QFileInfo(QString::fromStdU16String(path)).absolutePath(),
+            QString::fromStdU16String(dxAppDataFolder()));
+  const String previous = user->DictionaryPath();
+  user->SetDictionaryPath(path);
+  struct TRestore {
+    TdxUserSpellCheckerDictionary& User;
+    String Path;
+    ~TRestore() {
+      // The checker outlives the test: the word goes again, so that no later test knows it.
+      User.RemoveWord(u"Стелвейн");
+      User.SetDictionaryPath(Path);
+    }
+  } restore{*user, previous};
+
+  Editor().setFocus();
+  Type(QStringLiteral("Стелвейн пишет. Превед, Стелвейн."));
+  const std::vector<String> marked = {u"Стелвейн", u"Превед", u"Стелвейн"};
+  ASSERT_EQ(WaitForMarks(marked), marked);
+  Editor().InnerControl()->DocumentModel()->Selection()->SetStart(2);
+  Editor().InnerControl()->DocumentModel()->Selection()->SetEnd(2);
+  auto command = Editor().InnerControl()->CreateCommand(TdxRichEditCommandId::AddWordToDictionary);
+  ASSERT_NE(command, nullptr);
+  const IdxCommandUIStatePtr state = command->CreateDefaultCommandUIState();
+  command->UpdateUIState(*state);
+  ASSERT_TRUE(state->Enabled()) << "Добавить в словарь is off on a misspelled word";
+  command->Execute();
+  EXPECT_EQ(WaitForMarks({u"Превед"}), std::vector<String>{u"Превед"}) << "both Стелвейн stay marked";
+
+  QFile file(QString::fromStdU16String(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no user dictionary in the profile";
+  const QByteArray bytes = file.readAll();
+  const std::vector<String> words =
+      TdxUserSpellCheckerDictionary::DecodeWordFile(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(words, std::vector<String>{u"Стелвейн"});
+  TdxUserSpellCheckerDictionary next(nullptr);
+  next.SetDictionaryPath(path);
+  next.SetOptions({});
+  next.Load(TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad);
+  EXPECT_TRUE(next.HasWord(u"Стелвейн"));
 }
 
 }  // namespace

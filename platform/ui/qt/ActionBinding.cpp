@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QStyle>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -145,9 +149,42 @@ void dxBindActionToButton(QAbstractButton& AButton, TdxBasicAction& AAction, con
   });
 }
 
+QIcon dxTickedIcon(const QIcon& AIcon) {
+  if (AIcon.isNull()) return AIcon;
+  QIcon ticked;
+  for (const int side : {16, 24, 32}) {
+    QPixmap pixmap = AIcon.pixmap(side, side);
+    if (pixmap.isNull()) continue;
+    const QSizeF size = pixmap.deviceIndependentSize();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tick;
+    tick.moveTo(size.width() * 0.14, size.height() * 0.52);
+    tick.lineTo(size.width() * 0.40, size.height() * 0.80);
+    tick.lineTo(size.width() * 0.88, size.height() * 0.18);
+    // A light halo first, so that the tick reads on a dark glyph too.
+    const qreal width = std::max<qreal>(2.0, size.width() / 7.0);
+    painter.strokePath(
+        tick, QPen(QColor(255, 255, 255, 230), width * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(tick, QPen(QColor(0, 0, 0), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.end();
+    ticked.addPixmap(pixmap);
+  }
+  return ticked.isNull() ? AIcon : ticked;
+}
+
 void dxBindActionToMenuItem(QAction& AItem, TdxBasicAction& AAction, const TdxActionRunner& ARun) {
-  AItem.setIcon(dxActionIcon(AAction.ImageName()));
-  const auto alive = Follow(AItem, AAction, [](QAction& AWidget, TdxBasicAction& AChanged) {
+  // A checked entry with a glyph shows the glyph ticked: the styles draw no tick beside a glyph,
+  // only a faint frame round it, and the entry would not read as the chosen one.
+  const QIcon glyph = dxActionIcon(AAction.ImageName());
+  auto ticked = std::make_shared<QIcon>();
+  AItem.setIcon(glyph);
+  const auto alive = Follow(AItem, AAction, [glyph, ticked](QAction& AWidget, TdxBasicAction& AChanged) {
+    if (!glyph.isNull()) {
+      if (AChanged.Checked() && ticked->isNull()) *ticked = dxTickedIcon(glyph);
+      const QIcon& shown = AChanged.Checked() ? *ticked : glyph;
+      if (AWidget.icon().cacheKey() != shown.cacheKey()) AWidget.setIcon(shown);
+    }
     AWidget.setText(dxActionCaption(AChanged.Caption()));
     AWidget.setToolTip(QString::fromStdU16String(AChanged.Hint()));
     AWidget.setStatusTip(QString::fromStdU16String(AChanged.Hint()));

@@ -27,6 +27,9 @@ QString dxThemeIconName(const String& AImageName);
 // the theme has one, else the program's own drawing, else the toolkit style's; an empty icon
 // where none is known.
 QIcon dxActionIcon(const String& AImageName);
+// AIcon with a tick drawn over it: how a menu shows a checked entry that has a glyph (the styles
+// draw a tick only where there is no glyph). AIcon itself when it is null.
+QIcon dxTickedIcon(const QIcon& AIcon);
 // A caption as buttons show it: a doubled ampersand is one ampersand, a single one marks the
 // access key.
 QString dxActionCaption(const String& ACaption);

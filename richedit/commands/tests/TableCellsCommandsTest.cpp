@@ -115,6 +115,96 @@ TEST_F(TdxTableCellsCommandsTest, AllBordersIsCheckedOnlyWhenEveryActualBorderIs
   EXPECT_TRUE(SidesWithLines().empty());
 }
 
+// The Borders menu's entries, in its order, that match the selected cells' borders exactly: the
+// entry whose sides are the drawn ones and no other, whatever the line, or none at all. One cell
+// with a frame matches All and Outside alike (the menu ticks the first); a caret in a cell is
+// that cell.
+TEST_F(TdxTableCellsCommandsTest, ABorderEntryMatchesOnlyWhenTheDrawnSidesAreExactlyItsOwn) {
+  const Id entries[] = {Id::ToggleTableCellsAllBorders,
+                        Id::ResetTableCellsAllBorders,
+                        Id::ToggleTableCellsOutsideBorder,
+                        Id::ToggleTableCellsInsideBorder,
+                        Id::ToggleTableCellsInsideHorizontalBorder,
+                        Id::ToggleTableCellsInsideVerticalBorder,
+                        Id::ToggleTableCellsTopBorder,
+                        Id::ToggleTableCellsBottomBorder,
+                        Id::ToggleTableCellsLeftBorder,
+                        Id::ToggleTableCellsRightBorder};
+  struct TCase {
+    const char* Name;
+    std::vector<Id> Drawn;  // run on the block of rows 1-2, cells 1-2, from a table without borders
+    bool WholeTable;        // the commands run on and the match is asked of every cell
+    bool OneCell;           // the match is asked of the caret in cell (1, 1)
+    std::vector<Id> Matching;
+  };
+  const TCase cases[] = {
+      {"nothing drawn", {}, false, false, {Id::ResetTableCellsAllBorders}},
+      {"all of the table", {Id::ToggleTableCellsAllBorders}, true, false, {Id::ToggleTableCellsAllBorders}},
+      {"all of the block", {Id::ToggleTableCellsAllBorders}, false, false, {Id::ToggleTableCellsAllBorders}},
+      {"the block's outside",
+       {Id::ToggleTableCellsOutsideBorder},
+       false,
+       false,
+       {Id::ToggleTableCellsOutsideBorder}},
+      {"the block's inside",
+       {Id::ToggleTableCellsInsideBorder},
+       false,
+       false,
+       {Id::ToggleTableCellsInsideBorder}},
+      {"inside horizontal",
+       {Id::ToggleTableCellsInsideHorizontalBorder},
+       false,
+       false,
+       {Id::ToggleTableCellsInsideHorizontalBorder}},
+      {"the top edge", {Id::ToggleTableCellsTopBorder}, false, false, {Id::ToggleTableCellsTopBorder}},
+      {"top and left", {Id::ToggleTableCellsTopBorder, Id::ToggleTableCellsLeftBorder}, false, false, {}},
+      {"a caret in a framed cell",
+       {Id::ToggleTableCellsAllBorders},
+       true,
+       true,
+       {Id::ToggleTableCellsAllBorders, Id::ToggleTableCellsOutsideBorder}},
+      {"a caret in a cell framed but for its right",
+       {Id::ToggleTableCellsTopBorder, Id::ToggleTableCellsBottomBorder, Id::ToggleTableCellsLeftBorder},
+       false,
+       true,
+       {}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Load(FourByFour());
+    if (test.WholeTable)
+      SelectCells(0, 0, 3, 3);
+    else if (test.OneCell)
+      SelectCells(1, 1, 1, 1);
+    else
+      SelectCells(1, 1, 2, 2);
+    for (const Id drawn : test.Drawn) Run(drawn);
+    if (test.OneCell) {
+      const int32_t caret = Body().Paragraphs()->GetItem(Cell(1, 1)->StartParagraphIndex())->LogPosition();
+      Select(caret, caret);
+    } else if (test.WholeTable) {
+      SelectCells(0, 0, 3, 3);
+    }
+    std::vector<Id> matching;
+    for (const Id entry : entries) {
+      auto command = Command(entry);
+      auto* toggle = dynamic_cast<TdxToggleTableCellsBordersCommandBase*>(command.get());
+      ASSERT_NE(toggle, nullptr) << static_cast<int>(entry);
+      if (toggle->MatchesSelectedBorders()) matching.push_back(entry);
+    }
+    std::vector<int> got, expected;
+    for (const Id id : matching) got.push_back(static_cast<int>(id));
+    for (const Id id : test.Matching) expected.push_back(static_cast<int>(id));
+    EXPECT_EQ(got, expected);
+  }
+  // Outside a table nothing matches.
+  Select(Body().DocumentEndLogPosition(), Body().DocumentEndLogPosition());
+  for (const Id entry : entries) {
+    auto command = Command(entry);
+    EXPECT_FALSE(dynamic_cast<TdxToggleTableCellsBordersCommandBase&>(*command).MatchesSelectedBorders());
+  }
+}
+
 TEST_F(TdxTableCellsCommandsTest, NoBorderRemovesTheSelectionsAndItsNeighboursBorders) {
   Load(FourByFour());
   SelectCells(0, 0, 3, 3);

@@ -156,6 +156,41 @@ TEST(TdxUserSpellCheckerDictionary, SavesUtf8WithItsMarkOnUnload) {
   std::filesystem::remove(path);
 }
 
+// A word the user adds is on disk at once, not only when the program ends: a second dictionary
+// of the file (the next start) knows it while the first is still loaded. A file that cannot be
+// written raises its error and leaves the old file as it was.
+TEST(TdxUserSpellCheckerDictionary, SaveToFileWritesTheWordsAtOnce) {
+  const auto path = TempFile("added.dic");
+  std::filesystem::remove(path);
+  {
+    TdxCustomSpellChecker checker;
+    auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();
+    user.SetDictionaryPath(platform::FromUtf8(path.string()));
+    checker.LoadDictionaries();
+    ASSERT_TRUE(user.Active());
+    checker.AddWordToUserDictionary(u"Стелвейн");
+    user.SaveToFile();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    TdxUserSpellCheckerDictionary next(nullptr);
+    next.SetDictionaryPath(platform::FromUtf8(path.string()));
+    next.SetOptions({});
+    next.Load(TdxSpellCheckerDictionaryLoadMode::dlmDirectLoad);
+    EXPECT_TRUE(next.HasWord(u"Стелвейн"));
+    EXPECT_EQ(next.WordCount(), 1);
+
+    const std::string before = ReadBytes(path);
+    const auto folder = TempFile("added-folder.dic");
+    std::filesystem::create_directories(folder);
+    user.SetDictionaryPath(platform::FromUtf8(folder.string()));  // a folder is no file to write
+    EXPECT_THROW(user.SaveToFile(), platform::Exception);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(ReadBytes(path), before);
+    user.SetDictionaryPath(platform::FromUtf8(path.string()));
+    std::filesystem::remove(folder);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(TdxSpellCheckerDictionary, CheckCapitalizationJudgesByTheStoredSpelling) {
   TdxCustomSpellChecker checker;
   auto& user = checker.AddDictionary<TdxUserSpellCheckerDictionary>();

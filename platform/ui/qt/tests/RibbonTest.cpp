@@ -14,6 +14,7 @@
 
 #include "platform/testing/qt/GuiTestSupport.h"
 #include "platform/ui/CustomAction.h"
+#include "platform/ui/qt/ActionBinding.h"
 #include "platform/ui/qt/Ribbon.h"
 #include "platform/ui/qt/RibbonBackstageView.h"
 #include "platform/ui/qt/RibbonGallery.h"
@@ -76,6 +77,52 @@ TEST_F(TRibbonTest, AButtonFollowsItsActionAndRunsIt) {
   action.SetEnabled(true);
   dropDown.menu()->actions()[0]->trigger();
   EXPECT_EQ(action.Runs, 2);
+}
+
+// A checked menu entry with a glyph shows a tick on the screen: the style draws no tick beside a
+// glyph, so the glyph itself is drawn ticked while the entry is checked, and plain again after.
+TEST_F(TRibbonTest, ACheckedMenuEntryWithAGlyphShowsATick) {
+  QPixmap white(16, 16);
+  white.fill(Qt::white);
+  dxSetGlyphProvider(
+      [&](const String& AName) { return AName == u"Test\\Plain.png" ? QIcon(white) : QIcon(); });
+  TCountingAction plain(u"Plain"), other(u"Other");
+  for (TCountingAction* action : {&plain, &other}) {
+    action->SetImageName(u"Test\\Plain.png");
+    action->SetAutoCheck(true);
+  }
+  TdxRibbon ribbon(Run, nullptr);
+  TdxRibbonGroup& group = ribbon.AddTab(QStringLiteral("Layout")).AddGroup(QStringLiteral("Page"));
+  QToolButton& dropDown = group.AddDropDown(QStringLiteral("Choice"), false);
+  group.AddMenuItem(*dropDown.menu(), plain);
+  group.AddMenuItem(*dropDown.menu(), other);
+  QMenu& menu = *dropDown.menu();
+  // The dark pixels in each entry's glyph strip (the white glyph has none of its own).
+  const auto tickInk = [&menu] {
+    menu.popup(QPoint(0, 0));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    const QImage shot = menu.grab().toImage();
+    std::vector<int> ink;
+    for (QAction* entry : menu.actions()) {
+      const QRect place = menu.actionGeometry(entry);
+      int count = 0;
+      for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x < place.left() + place.height(); ++x)
+          count += qGray(shot.pixel(x, y)) < 80 ? 1 : 0;
+      ink.push_back(count);
+    }
+    menu.hide();
+    return ink;
+  };
+  const std::vector<int> unticked = tickInk();
+  plain.SetChecked(true);
+  const std::vector<int> ticked = tickInk();
+  ASSERT_EQ(ticked.size(), 2u);
+  EXPECT_GT(ticked[0], unticked[0] + 10) << "the checked entry shows no tick";
+  EXPECT_EQ(ticked[1], unticked[1]) << "the other entry shows a tick";
+  plain.SetChecked(false);
+  EXPECT_EQ(tickInk(), unticked) << "the tick stays after the entry is unchecked";
+  dxSetGlyphProvider(nullptr);
 }
 
 // A tab too narrow for its groups folds them from the right, each into one button whose drop-down

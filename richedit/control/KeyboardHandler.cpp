@@ -78,8 +78,13 @@ namespace {
 // Where typing ends a row of a box's text: after its last character that shows, before the
 // spaces a wrapped row ends with and the mark of a paragraph or line; the row's start when it
 // shows nothing else. After the spaces would be the next row's start, which the box may not show.
-int32_t RowTypingEnd(TdxRow& ARow, TdxPieceTable& AText) {
+// None for a row that ends inside a word (a word wider than the box, broken): the letters would
+// split it.
+std::optional<int32_t> RowTypingEnd(TdxRow& ARow, TdxPieceTable& AText) {
   const TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return std::nullopt;
+  const TdxBox* last = boxes[boxes.Count() - 1];
+  if (!last->IsLineBreak() && last->IsNotWhiteSpaceBox()) return std::nullopt;
   for (int32_t i = boxes.Count() - 1; i >= 0; --i) {
     TdxBox* box = boxes[i];
     if (box->IsLineBreak() || !box->IsNotWhiteSpaceBox()) continue;
@@ -98,7 +103,8 @@ TdxColumn* TextBoxColumn(TdxDocumentLayout* ALayout) {
 }
 
 // The typing position in the box of ALayout's pages that lays out the end of AStory; none when
-// that box shows the end (or no box of the layout holds it).
+// that box shows the end (or no box of the layout holds it, or no row it shows whole ends between
+// words).
 std::optional<int32_t> ClippedTextBoxTypingPosition(TdxDocumentLayout& ALayout,
                                                     const TdxTextBoxContentType& AStory,
                                                     TdxPieceTable& AText) {
@@ -123,7 +129,9 @@ std::optional<int32_t> ClippedTextBoxTypingPosition(TdxDocumentLayout& ALayout,
         if (rows.Last()->Bounds().Bottom <= bottom) return std::nullopt;
         int32_t shown = rows.Count() - 1;
         while (shown > 0 && rows[shown]->Bounds().Bottom > bottom) --shown;
-        return RowTypingEnd(*rows[shown], AText);
+        for (; shown >= 0; --shown)
+          if (const std::optional<int32_t> at = RowTypingEnd(*rows[shown], AText)) return at;
+        return std::nullopt;
       }
     }
   }

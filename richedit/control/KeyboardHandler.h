@@ -33,8 +33,10 @@ bool IsSelectedObjectClosedToText(const TdxDocumentModel& AModel);
 bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable, IdxInnerControl* AInner = nullptr);
 // Where typing at a selected text box goes in its story AText, from the active view's layout of
 // AInner: the story's end when the box shows it (or the layout does not show the box), else the
-// end of the last row the box shows whole, before the spaces and the mark that end the row (the
-// first row when none is shown whole). Holds the formatter's baton while it reads the layout.
+// end of the last row the box shows whole (the first row when none is shown whole), before the
+// spaces and the mark that end the row; a row that ends inside a word (one wider than the box)
+// gives way to the row before it, and with none left the story's end stays. Holds the
+// formatter's baton while it reads the layout.
 int32_t TextBoxTypingPosition(IdxInnerControl& AInner, const TdxTextBoxContentType& AStory);
 
 // Milliseconds of a monotonic clock; tests replace it to type at a chosen pace.

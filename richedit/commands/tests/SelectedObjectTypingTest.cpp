@@ -220,8 +220,8 @@ class TdxClippedBoxTypingTest : public TdxSelectedObjectTypingTest {
 
 // A box of a fixed size whose text runs past its bottom clips the rest: a letter typed at the
 // box selected goes after the last text the box shows whole (before the spaces a wrapped row ends
-// with), so that it is seen; the box keeps its size. Where the box shows all its text, the letter
-// still goes at its end.
+// with), so that it is seen; the box keeps its size. Where the box shows all its text, or no row it
+// shows ends between words, the letter still goes at its end.
 TEST_F(TdxClippedBoxTypingTest, ALetterTypedAtABoxThatClipsItsTextGoesWhereTheBoxShowsIt) {
   const TdxFloatingObjectProperties& properties = *Box->TextBox()->AnchorRun()->FloatingObjectProperties();
   const TSize size = properties.ActualSize();
@@ -229,6 +229,7 @@ TEST_F(TdxClippedBoxTypingTest, ALetterTypedAtABoxThatClipsItsTextGoesWhereTheBo
     const char* Name;
     String Text;
     std::string Typed;  // the box's text after "x" is typed
+    bool Shown = true;  // whether the box shows the row that takes it whole
   };
   const TdxClipCase cases[] = {
       {"paragraphs", u"one\rtwo\rthree\rfour\rfive\rsix\rseven", "one\rtwo\rthreex\rfour\rfive\rsix\rseven"},
@@ -238,6 +239,10 @@ TEST_F(TdxClippedBoxTypingTest, ALetterTypedAtABoxThatClipsItsTextGoesWhereTheBo
        "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau "
        "upsilon phi chi psix omega"},
       {"text the box shows whole", u"one\rtwo", "one\rtwox"},
+      // A word wider than the box is broken inside: the rows that end in it are passed over.
+      {"a word wider than the box after a short line", u"one\r" + String(130, u'w'),
+       "onex\r" + std::string(130, 'w')},
+      {"only a word wider than the box", String(130, u'w'), std::string(130, 'w') + "x", false},
   };
   for (const TdxClipCase& clip : cases) {
     SCOPED_TRACE(clip.Name);
@@ -260,7 +265,7 @@ TEST_F(TdxClippedBoxTypingTest, ALetterTypedAtABoxThatClipsItsTextGoesWhereTheBo
       return ARow.Start <= caret - 1 && caret - 1 <= ARow.End;
     });
     ASSERT_NE(row, after.end());
-    EXPECT_TRUE(row->Shown) << "the letter went where the box does not show it";
+    EXPECT_EQ(row->Shown, clip.Shown) << "whether the box shows the letter";
     EXPECT_EQ(properties.ActualSize(), size) << "the box keeps its size";
     Model.History()->Undo();
     EXPECT_EQ(platform::ToUtf8(text.GetPlainText(0, text.DocumentEndLogPosition())),

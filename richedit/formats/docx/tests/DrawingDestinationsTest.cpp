@@ -472,7 +472,7 @@ std::string SavedDocPrs(const std::vector<uint8_t>& APackage, std::string* ADocu
 
 // A picture in the line, a floating one, a text box and a drawn shape, each with a name and a
 // description: the document keeps both for each, a save writes them back, and an object deleted
-// and brought back by undo is saved exactly as before.
+// and brought back by undo (after a redo of the deletion too) is saved exactly as before.
 TEST_F(DrawingDestinationsTest, NamesAndDescriptionsOfDrawingsSurviveASaveAndADeletionUndone) {
   const std::string floating =
       Anchor("distT=\"0\" relativeHeight=\"3\"",
@@ -525,6 +525,11 @@ TEST_F(DrawingDestinationsTest, NamesAndDescriptionsOfDrawingsSurviveASaveAndADe
     std::string again;
     EXPECT_EQ(SavedDocPrs(save(), &again), docPrs);
     EXPECT_EQ(again, document) << "the object deleted and brought back is saved otherwise";
+    // The deletion redone and undone again: the same once more.
+    FModel.Redo();
+    FModel.Undo();
+    EXPECT_EQ(SavedDocPrs(save(), &again), docPrs) << "after a redo";
+    EXPECT_EQ(again, document) << "after a redo";
   }
 }
 

@@ -56,6 +56,13 @@ bool TdxChosenPicture::Load(TdxDocumentModel* AModel) {
   return true;
 }
 
+String TdxChosenPicture::FileName() const {
+  if (!FImportSource) return String();
+  const String path = FImportSource->FileName();
+  const size_t slash = path.find_last_of(u"/\\");
+  return slash == String::npos ? path : path.substr(slash + 1);
+}
+
 bool ChoosePictureFile(TdxDocumentModel& AModel, TdxChosenPicture& AChosen,
                        const std::function<void(const String&)>& AWarn) {
   TdxPictureFormatsManagerService manager;
@@ -83,6 +90,7 @@ void TdxInsertFloatingObjectPictureCoreCommand::CreateDefaultFloatingObjectConte
   const TSize own = Image()->CalculateImageSizeInModelUnits(*GetDocumentModel()->UnitConverter());
   content->SetOriginalSize(TSize{std::max(1, own.cx), std::max(1, own.cy)});
   ARun.SetContent(std::move(content));
+  ARun.SetDescription(FPicture.FileName());
 }
 
 namespace {
@@ -153,8 +161,9 @@ void TdxInsertPictureCoreCommand::ModifyModel() {
     scale = TdxPasteImageCommand::CalculateImageScale(width, height, AvailableBounds());
   }
   const int32_t end = std::clamp(DocumentSelection()->NormalizedEnd(), 0, DocumentEnd());
-  PieceTable()->InsertInlinePicture(end, image, static_cast<float>(scale), static_cast<float>(scale),
-                                    ShouldForceVisible());
+  TdxInlinePictureRun* run = PieceTable()->InsertInlinePicture(
+      end, image, static_cast<float>(scale), static_cast<float>(scale), ShouldForceVisible());
+  if (run != nullptr) run->SetDescription(FPicture.FileName());
 }
 
 void TdxInsertPictureCommand::ForceExecute(IdxCommandUIState& AState) {

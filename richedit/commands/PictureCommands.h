@@ -23,6 +23,8 @@ class TdxChosenPicture {
   TdxOfficeImageReference* Image() const { return FImage.get(); }
   // Why the last Load failed, when the reader said (a file past the size limit); else empty.
   const String& Error() const { return FError; }
+  // The chosen file's name without its folder: what an inserted picture is described by.
+  String FileName() const;
 
  private:
   std::unique_ptr<TdxPictureImportSource> FImportSource;

@@ -9,11 +9,19 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
 #include "richedit/control/InnerRichEditControl.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/view/RichEditControlInterfaces.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -65,24 +73,110 @@ bool IsSelectedObjectClosedToText(const TdxDocumentModel& AModel) {
   return SelectedAnchor(AModel) != nullptr && SelectedTextBoxStory(AModel) == nullptr;
 }
 
-bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable) {
+namespace {
+
+// Where typing ends a row of a box's text: after its last character that shows, before the
+// spaces a wrapped row ends with and the mark of a paragraph or line; the row's start when it
+// shows nothing else. After the spaces would be the next row's start, which the box may not show.
+// None for a row that ends inside a word (a word wider than the box, broken): the letters would
+// split it.
+std::optional<int32_t> RowTypingEnd(TdxRow& ARow, TdxPieceTable& AText) {
+  const TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return std::nullopt;
+  const TdxBox* last = boxes[boxes.Count() - 1];
+  if (!last->IsLineBreak() && last->IsNotWhiteSpaceBox()) return std::nullopt;
+  for (int32_t i = boxes.Count() - 1; i >= 0; --i) {
+    TdxBox* box = boxes[i];
+    if (box->IsLineBreak() || !box->IsNotWhiteSpaceBox()) continue;
+    return box->GetLastPosition(&AText).LogPosition() + 1;
+  }
+  return ARow.GetFirstPosition(&AText).LogPosition();
+}
+
+// The first column of a box's own layout: its rows, and the bounds of the text area (a box of a
+// fixed size lays all its text out, the column's bottom is where the box stops showing it).
+TdxColumn* TextBoxColumn(TdxDocumentLayout* ALayout) {
+  if (ALayout == nullptr || ALayout->Pages().Empty()) return nullptr;
+  TdxPage* page = ALayout->Pages().First();
+  if (page->Areas().Empty() || page->Areas().First()->Columns().Empty()) return nullptr;
+  return page->Areas().First()->Columns().First();
+}
+
+// The typing position in the box of ALayout's pages that lays out the end of AStory; none when
+// that box shows the end (or no box of the layout holds it, or no row it shows whole ends between
+// words).
+std::optional<int32_t> ClippedTextBoxTypingPosition(TdxDocumentLayout& ALayout,
+                                                    const TdxTextBoxContentType& AStory,
+                                                    TdxPieceTable& AText) {
+  const int32_t end = AText.DocumentEndLogPosition();
+  TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    TdxPage& page = *pages[p];
+    for (TdxPageFloatingObjectList* list :
+         {&page.BackgroundFloatingObjects(), &page.FloatingObjects(), &page.ForegroundFloatingObjects()}) {
+      for (int32_t k = 0; k < list->Count(); ++k) {
+        TdxFloatingObjectBox* box = (*list)[k];
+        const TdxFloatingObjectAnchorRun* run = box ? box->GetFloatingObjectRun() : nullptr;
+        const auto* content =
+            run ? dynamic_cast<const TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+        if (content == nullptr || content->StoryTextBox() != &AStory) continue;
+        TdxColumn* column = TextBoxColumn(box->DocumentLayout());
+        if (column == nullptr || column->Rows().Empty()) continue;
+        TdxRowCollection& rows = column->Rows();
+        // A box of a chain that stops before the story's end leaves it to a box after it.
+        if (rows.Last()->GetLastPosition(&AText).LogPosition() < end) continue;
+        const int32_t bottom = column->Bounds().Bottom;
+        if (rows.Last()->Bounds().Bottom <= bottom) return std::nullopt;
+        int32_t shown = rows.Count() - 1;
+        while (shown > 0 && rows[shown]->Bounds().Bottom > bottom) --shown;
+        for (; shown >= 0; --shown)
+          if (const std::optional<int32_t> at = RowTypingEnd(*rows[shown], AText)) return at;
+        return std::nullopt;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int32_t TextBoxTypingPosition(IdxInnerControl& AInner, const TdxTextBoxContentType& AStory) {
+  auto* text = static_cast<TdxPieceTable*>(AStory.PieceTable());
+  const int32_t end = text->DocumentEndLogPosition();
+  TdxRichEditView* view = AInner.ActiveView();
+  if (view == nullptr) return end;
+  std::optional<int32_t> at;
+  // The layout is read on the formatting thread's baton, the visible pages formatted.
+  AInner.BeginDocumentRendering();
+  platform::TryFinally(
+      [&] {
+        if (TdxDocumentLayout* layout = view->DocumentLayout())
+          at = ClippedTextBoxTypingPosition(*layout, AStory, *text);
+      },
+      [&AInner] { AInner.EndDocumentRendering(); });
+  return std::clamp(at.value_or(end), 0, end);
+}
+
+bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable, IdxInnerControl* AInner) {
   if (SelectedAnchor(AModel) == nullptr) return true;
   // A selected picture, shape or text box (its handles shown) is no text to type over: what is
-  // typed goes after a text box's text, where a user who starts typing at a selected box wants
+  // typed goes into a text box's text, where a user who starts typing at a selected box wants
   // it, and nowhere for a picture or a shape. Delete and Backspace still remove the object.
   TdxTextBoxContentType* story = SelectedTextBoxStory(AModel);
   auto* text = story ? static_cast<TdxPieceTable*>(story->PieceTable()) : nullptr;
   if (!text || !AEditable) return false;
+  // At the end of the text, unless the box clips it: then after the last text it shows, so that
+  // the letters typed are seen (the box keeps its size, and its text is not scrolled).
+  const int32_t at = AInner ? TextBoxTypingPosition(*AInner, *story) : text->DocumentEndLogPosition();
   // A box of a header stays edited in the section its header was opened in.
   AModel.SetActivePieceTable(text, AModel.GetActiveSection());
-  const int32_t end = text->DocumentEndLogPosition();
   AModel.BeginUpdate();
   platform::TryFinally(
       [&] {
         auto* caret = static_cast<TdxSelection*>(AModel.Selection());
         caret->ClearMultiSelection();
-        caret->SetStart(end);
-        caret->SetEnd(end);
+        caret->SetStart(at);
+        caret->SetEnd(at);
       },
       [&AModel] { AModel.EndUpdate(); });
   return true;
@@ -217,7 +311,7 @@ bool TdxRichEditKeyboardDefaultHandler::TypesText(TdxRichEditCommandId AId) {
 bool TdxRichEditKeyboardDefaultHandler::PrepareSelectionForTyping() {
   TdxInnerRichEditControl* inner = Controller() ? Controller()->InnerControl() : nullptr;
   TdxDocumentModel* model = inner ? inner->DocumentModel() : nullptr;
-  return model == nullptr || ::PrepareSelectionForTyping(*model, inner->IsEditable());
+  return model == nullptr || ::PrepareSelectionForTyping(*model, inner->IsEditable(), inner);
 }
 
 std::unique_ptr<TdxControlCommand> TdxRichEditKeyboardDefaultHandler::GetKeyHandlerByShortCut(

@@ -11,6 +11,7 @@
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/RichEditEventArgs.h"
 
+class IdxInnerControl;
 class TdxDocumentModel;
 class TdxInnerRichEditControl;
 class TdxRichEditKeyboardController;
@@ -26,7 +27,17 @@ bool IsSelectedObjectClosedToText(const TdxDocumentModel& AModel);
 // Before text goes in at the selection: with a text box selected, its story becomes the part
 // edited, the caret at its end; false (nothing takes the text) for a selected picture or shape,
 // or for a box when AEditable is false. True, changing nothing, when no object is selected.
-bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable);
+// With AInner, whose active view shows the box, a box of a fixed size whose text runs past its
+// bottom takes the caret at the end of its last row shown whole instead (see
+// TextBoxTypingPosition): what is typed is seen where it goes in.
+bool PrepareSelectionForTyping(TdxDocumentModel& AModel, bool AEditable, IdxInnerControl* AInner = nullptr);
+// Where typing at a selected text box goes in its story AText, from the active view's layout of
+// AInner: the story's end when the box shows it (or the layout does not show the box), else the
+// end of the last row the box shows whole (the first row when none is shown whole), before the
+// spaces and the mark that end the row; a row that ends inside a word (one wider than the box)
+// gives way to the row before it, and with none left the story's end stays. Holds the
+// formatter's baton while it reads the layout.
+int32_t TextBoxTypingPosition(IdxInnerControl& AInner, const TdxTextBoxContentType& AStory);
 
 // Milliseconds of a monotonic clock; tests replace it to type at a chosen pace.
 using TdxTickCountProvider = std::function<uint32_t()>;

@@ -12,9 +12,9 @@
 bool InsertSymbol(IdxRichEditControl& AControl, const TdxSymbolProperties& ASymbol) {
   TdxDocumentModel* model = AControl.DocumentModel();
   if (model == nullptr || AControl.ReadOnly()) return false;
-  // A selected text box takes the symbol at the end of its text, as it takes a typed letter; a
-  // selected picture or shape takes none.
-  if (!PrepareSelectionForTyping(*model, /*AEditable=*/true)) return false;
+  // A selected text box takes the symbol where it takes a typed letter (the end of its text, or of
+  // the text it shows); a selected picture or shape takes none.
+  if (!PrepareSelectionForTyping(*model, /*AEditable=*/true, AControl.GetInnerControl())) return false;
   TdxInsertTextCoreCommand insert(&AControl, String(1, ASymbol.UnicodeChar));
   if (!insert.CanExecute()) return false;
   // One model update is one history transaction: the character and its font are one undo step.

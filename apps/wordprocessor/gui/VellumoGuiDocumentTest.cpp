@@ -3,6 +3,7 @@
 // opened again from the backstage view's recent list, a boxed paragraph on the page (see
 // VellumoGuiTestSupport.h).
 #include <QBuffer>
+#include <QDateTime>
 #include <QListWidget>
 #include <QRegularExpression>
 
@@ -163,6 +164,83 @@ TEST_F(TVellumoGuiTest, APictureChosenInTheFileDialogShowsOnThePageAndReachesThe
   EXPECT_TRUE(xml.contains(QStringLiteral("<w:drawing>"))) << "the document has no drawing";
   EXPECT_TRUE(xml.contains(QStringLiteral("<wp:inline"))) << "the drawing is not inline";
   EXPECT_TRUE(xml.contains(QStringLiteral("Words before the picture")));
+  QuitSaved(window, program);
+}
+
+// Insert > Picture from the ribbon takes the chosen file's name as the picture's description; the
+// picture saved then, undone and redone, deleted by Backspace and brought back by Ctrl+Z is the
+// same picture on the screen and in the next save: its wp:docPr (name and description) as before.
+TEST_F(TVellumoGuiTest, APictureBroughtBackByUndoKeepsItsNameAndDescription) {
+  const QColor colour(30, 170, 90);
+  const QString png = Scratch.filePath(QStringLiteral("green-swatch.png"));
+  {
+    QImage swatch(100, 60, QImage::Format_RGB32);
+    swatch.fill(colour);
+    ASSERT_TRUE(swatch.save(png, "PNG"));
+  }
+  const QString file =
+      WriteDocument(QStringLiteral("undone.docx"), QStringLiteral("Words before the picture"));
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
+  QProcess& program = *Programs.back();
+  const auto [insertTab, pictureItem] =
+      CommandItemCentres(bounds.size(), QStringLiteral("Вставка"), TdxRichEditCommandId::InsertPicture);
+  ASSERT_GE(pictureItem.x(), 0) << "the Insert tab has no Picture item";
+  Key(window, {QStringLiteral("ctrl+End")});
+  Click(window, insertTab);
+  ASSERT_FALSE(WindowShot(bounds).isNull());
+  const QStringList before = ProcessWindows(program.processId());
+  Click(window, pictureItem);
+  const QString dialog = WaitForWindowBeyond(program.processId(), before, 30000);
+  ASSERT_FALSE(dialog.isEmpty()) << "the Picture item opened no file dialog";
+  Type(dialog, png);
+  Key(dialog, {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForWindowGone(dialog, program.processId())) << "the file dialog stayed open";
+  // Whether the page shows the picture, waited for until it does (AShown) or does not.
+  const auto shows = [&](bool AShown, const char* AStep) {
+    bool held = false;
+    const QImage shot = WaitForWindowShot(
+        bounds,
+        [&](const QImage& AShot) {
+          return (PixelsNear(AShot, AShot.rect(), colour) > 100 * 60 / 2) == AShown;
+        },
+        &held);
+    EXPECT_TRUE(held) << AStep << ": the picture is " << (AShown ? "not " : "") << "on the screen";
+    return shot;
+  };
+  shows(true, "inserted");
+  // The docPr of each save, read once the file has changed.
+  const auto save = [&](const char* AStep) {
+    const QDateTime was = QFileInfo(file).exists() ? QFileInfo(file).lastModified() : QDateTime();
+    Key(window, {QStringLiteral("ctrl+s")});
+    QString docPr;
+    const bool saved = WaitForFile(file, [&](const QString& APath) {
+      if (QFileInfo(APath).lastModified() == was) return false;
+      const std::optional<TSavedPicture> read = ReadSavedPicture(APath);
+      if (!read || read->Part.isEmpty()) return false;
+      docPr = QRegularExpression(QStringLiteral("<wp:docPr [^>]*/>")).match(read->DocumentXml).captured(0);
+      return true;
+    });
+    EXPECT_TRUE(saved) << AStep << ": the file was not saved with the picture";
+    return docPr;
+  };
+  const QString first = save("inserted");
+  EXPECT_TRUE(first.contains(QStringLiteral("descr=\"green-swatch.png\""))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("name=\"Picture 1\""))) << first.toStdString();
+  Key(window, {QStringLiteral("ctrl+z")});
+  shows(false, "undone");
+  Key(window, {QStringLiteral("ctrl+y")});
+  shows(true, "redone");
+  Key(window, {QStringLiteral("BackSpace")});
+  shows(false, "deleted");
+  Key(window, {QStringLiteral("ctrl+z")});
+  SaveShot(shows(true, "brought back"), "vellumo-picture-brought-back.png");
+  // Back where it was saved, the document is unmodified: a word typed after the picture makes the
+  // next save write.
+  Key(window, {QStringLiteral("ctrl+End")});
+  Type(window, QStringLiteral(" end"));
+  EXPECT_EQ(save("brought back").toStdString(), first.toStdString());
   QuitSaved(window, program);
 }
 

@@ -12,9 +12,10 @@ using namespace vellumo_gui;
 
 namespace {
 
-// A letter of three pages: a yellow text box holding "box text" and a blue picture floating in
-// front of the first page's text, anchored in the first paragraph, apart from each other.
-void WriteKeysLetter(const QString& APath) {
+// A letter of three pages: a yellow text box holding "box text" (or ABoxText) and a blue picture
+// floating in front of the first page's text, anchored in the first paragraph, apart from each
+// other.
+void WriteKeysLetter(const QString& APath, const String& ABoxText) {
   TdxRichEditControl control;
   TdxDocumentModel& model = *control.DocumentModel();
   auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
@@ -26,6 +27,14 @@ void WriteKeysLetter(const QString& APath) {
   }
   control.InnerControl()->SetText(text);
   InsertSelectableBoxAndPicture(model, main);
+  if (ABoxText != u"box text") {
+    for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+        TdxPieceTable& text = *box->TextBox()->PieceTable();
+        text.DeleteContent(0, text.DocumentEndLogPosition(), false);
+        text.InsertPlainText(0, ABoxText);
+      }
+  }
   control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
 }
 
@@ -41,9 +50,10 @@ struct TKeysSavedLetter {
 class TVellumoGuiTextBoxKeysTest : public TVellumoGuiRussianLocaleTest {
  protected:
   // The letter shown, and the places of its box and its picture below the ribbon.
-  void ShowLetter(TShownDocument& AShown, QRect& ABox, QRect& APicture) {
+  void ShowLetter(TShownDocument& AShown, QRect& ABox, QRect& APicture,
+                  const String& ABoxText = u"box text") {
     File = Scratch.filePath(QStringLiteral("letter.docx"));
-    WriteKeysLetter(File);
+    WriteKeysLetter(File, ABoxText);
     ASSERT_NO_FATAL_FAILURE(Show(File, AShown));
     // The objects' colours are looked for below the ribbon only (it has blues of its own).
     const QRect page(0, AShown.Opened.height() / 5, AShown.Opened.width(), AShown.Opened.height() * 4 / 5);
@@ -210,5 +220,46 @@ TEST_F(TVellumoGuiTextBoxKeysTest, InsertTableAtASelectedTextBoxKeepsTheBoxAndIt
   EXPECT_EQ(saved->Tables, 1) << "the table did not go in";
   EXPECT_EQ(saved->Objects, 2u) << "the table went in over an object";
   EXPECT_EQ(platform::ToUtf8(saved->BoxText), "box text");
+  QuitSaved(window, program);
+}
+
+// The box, 0.8 inch high, holds twelve lines and shows the first few, clipping the rest. A click on
+// it (right of its short lines) selects it, its handles shown; letters typed then go after the
+// last line it shows whole, where they are seen inside the box, and the saved file has them there,
+// the lines after them and the box's size as they were.
+TEST_F(TVellumoGuiTextBoxKeysTest, LettersTypedAtABoxThatClipsItsTextShowInTheBox) {
+  String lines;
+  for (int32_t i = 1; i <= 12; ++i) lines += (i > 1 ? u"\r" : u"") + (u"Строка " + platform::IntToStr(i));
+  TShownDocument started;
+  QRect box, picture;
+  ASSERT_NO_FATAL_FAILURE(ShowLetter(started, box, picture, lines));
+  QProcess& program = *Programs.back();
+  const QString& window = started.Window;
+  Click(window, box.topLeft() + QPoint(box.width() * 3 / 4, box.height() / 2));
+  bool selected = false;
+  const QImage before =
+      WaitForChange(started.Bounds, started.Opened, box.adjusted(-12, -12, 12, 12), &selected);
+  EXPECT_TRUE(selected) << "the click showed no handles";
+  Type(window, QStringLiteral("QQQQ"));
+  // The letters' ink comes inside the box (more than a caret's worth of it).
+  const QRect inside = box.adjusted(2, 2, -2, -2);
+  const int inkBefore = InkCount(before, inside);
+  bool shown = false;
+  const QImage after = WaitForWindowShot(
+      started.Bounds, [&](const QImage& AShot) { return InkCount(AShot, inside) > inkBefore + 60; }, &shown,
+      10000);
+  SaveShot(after, "vellumo-typed-at-a-clipping-box.png");
+  EXPECT_TRUE(shown) << "the typed letters are not seen in the box: ink " << inkBefore << " before, "
+                     << InkCount(after, inside) << " after";
+  const std::optional<TKeysSavedLetter> saved = SaveAndRead(window);
+  ASSERT_TRUE(saved.has_value()) << "the document was not saved";
+  EXPECT_EQ(saved->Objects, 2u);
+  // The letters follow one of the first lines, not the twelfth; the text is otherwise as it was.
+  const std::string text = platform::ToUtf8(saved->BoxText);
+  const size_t at = text.find("QQQQ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, at) + text.substr(at + 4), platform::ToUtf8(lines));
+  EXPECT_EQ(text.substr(at + 4, 1), "\r") << "the letters went into a line, not after it: " << text;
+  EXPECT_LT(at + 4, text.size() - std::string("Строка 12").size()) << "the letters went to the hidden end";
   QuitSaved(window, program);
 }

@@ -7,14 +7,22 @@
 #include <vector>
 
 #include "richedit/control/KeyboardHandler.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FloatingExtrasTestSupport.h"
 #include "richedit/testing/FormattingRun.h"
+#include "richedit/view/RichEditView.h"
 
 namespace {
 
@@ -152,6 +160,117 @@ TEST_F(TdxSelectedObjectTypingTest, ALinkedBoxTakesTheLetterAtTheEndOfItsChainsS
   EXPECT_EQ(BoxText(), "box textyz");
   EXPECT_EQ(floatingextras::Utf8Text(*second), "");
   EXPECT_EQ(Anchors(), 4u);
+}
+
+// The rows of the selected box's own layout as the view shows them: where each begins in the
+// box's text, and whether the box shows it whole.
+struct TdxShownRow {
+  int32_t Start = 0;
+  int32_t End = 0;  // the last position of the row
+  bool Shown = false;
+};
+
+std::vector<TdxShownRow> ShownRows(TdxInnerRichEditControl& AControl,
+                                   const TdxTextBoxFloatingObjectContent& ABox) {
+  std::vector<TdxShownRow> result;
+  AControl.BeginDocumentRendering();
+  TdxDocumentLayout* layout = AControl.ActiveView()->DocumentLayout();
+  auto* text = static_cast<TdxPieceTable*>(ABox.TextBox()->PieceTable());
+  for (int32_t p = 0; layout && p < layout->Pages().Count() && result.empty(); ++p) {
+    TdxPageFloatingObjectList& list = layout->Pages()[p]->FloatingObjects();
+    for (int32_t k = 0; k < list.Count(); ++k) {
+      TdxFloatingObjectBox* box = list[k];
+      if (box->GetFloatingObjectRun()->Content() != &ABox || !box->DocumentLayout()) continue;
+      TdxColumn* column = box->DocumentLayout()->Pages().First()->Areas().First()->Columns().First();
+      for (int32_t r = 0; r < column->Rows().Count(); ++r) {
+        TdxRow* row = column->Rows()[r];
+        result.push_back({row->GetFirstPosition(text).LogPosition(), row->GetLastPosition(text).LogPosition(),
+                          row->Bounds().Bottom <= column->Bounds().Bottom});
+      }
+      break;
+    }
+  }
+  AControl.EndDocumentRendering();
+  return result;
+}
+
+class TdxClippedBoxView : public TdxPageBasedRichEditView {
+ public:
+  using TdxPageBasedRichEditView::TdxPageBasedRichEditView;
+  TdxRichEditViewType Type() const override { return TdxRichEditViewType::PrintLayout; }
+};
+
+// The text box made 400 by 70 twips without margins, shown by a print layout view: characters
+// 10 wide and rows 20 high, so the box shows three rows of 40 characters whole and clips the rest.
+class TdxClippedBoxTypingTest : public TdxSelectedObjectTypingTest {
+ protected:
+  void SetUp() override {
+    TdxSelectedObjectTypingTest::SetUp();
+    for (const auto set : {&TdxTextBoxProperties::SetLeftMargin, &TdxTextBoxProperties::SetTopMargin,
+                           &TdxTextBoxProperties::SetRightMargin, &TdxTextBoxProperties::SetBottomMargin})
+      (Box->TextBoxProperties()->*set)(0);
+    Box->TextBox()->AnchorRun()->FloatingObjectProperties()->SetActualSize(TSize{400, 70});
+    View.SetBounds(TRect{0, 0, 3000, 3000});
+    Control->SetActiveView(&View);
+    Model.History()->Clear();
+  }
+
+  TdxClippedBoxView View{&Window};
+};
+
+// A box of a fixed size whose text runs past its bottom clips the rest: a letter typed at the
+// box selected goes after the last text the box shows whole (before the spaces a wrapped row ends
+// with), so that it is seen; the box keeps its size. Where the box shows all its text, or no row it
+// shows ends between words, the letter still goes at its end.
+TEST_F(TdxClippedBoxTypingTest, ALetterTypedAtABoxThatClipsItsTextGoesWhereTheBoxShowsIt) {
+  const TdxFloatingObjectProperties& properties = *Box->TextBox()->AnchorRun()->FloatingObjectProperties();
+  const TSize size = properties.ActualSize();
+  struct TdxClipCase {
+    const char* Name;
+    String Text;
+    std::string Typed;  // the box's text after "x" is typed
+    bool Shown = true;  // whether the box shows the row that takes it whole
+  };
+  const TdxClipCase cases[] = {
+      {"paragraphs", u"one\rtwo\rthree\rfour\rfive\rsix\rseven", "one\rtwo\rthreex\rfour\rfive\rsix\rseven"},
+      {"a wrapped paragraph",
+       u"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau "
+       u"upsilon phi chi psi omega",
+       "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau "
+       "upsilon phi chi psix omega"},
+      {"text the box shows whole", u"one\rtwo", "one\rtwox"},
+      // A word wider than the box is broken inside: the rows that end in it are passed over.
+      {"a word wider than the box after a short line", u"one\r" + String(130, u'w'),
+       "onex\r" + std::string(130, 'w')},
+      {"only a word wider than the box", String(130, u'w'), std::string(130, 'w') + "x", false},
+  };
+  for (const TdxClipCase& clip : cases) {
+    SCOPED_TRACE(clip.Name);
+    auto& text = static_cast<TdxPieceTable&>(*Box->TextBox()->PieceTable());
+    Model.SetActivePieceTable(&Main(), nullptr);
+    text.DeleteContent(0, text.DocumentEndLogPosition(), false);
+    text.InsertPlainText(0, clip.Text);
+    PlainParagraphs(text);
+    Model.History()->Clear();
+    Select(TdxSelectedKind::TextBox);
+    const std::vector<TdxShownRow> before = ShownRows(*Control, *Box);
+    ASSERT_FALSE(before.empty());
+    Type(u"x");
+    EXPECT_EQ(BoxText(), clip.Typed);
+    EXPECT_EQ(Model.ActivePieceTable(), &text);
+    const int32_t caret = Selection().Start();
+    // The letter (the character before the caret) lies in a row the box shows whole.
+    const std::vector<TdxShownRow> after = ShownRows(*Control, *Box);
+    const auto row = std::find_if(after.begin(), after.end(), [&](const TdxShownRow& ARow) {
+      return ARow.Start <= caret - 1 && caret - 1 <= ARow.End;
+    });
+    ASSERT_NE(row, after.end());
+    EXPECT_EQ(row->Shown, clip.Shown) << "whether the box shows the letter";
+    EXPECT_EQ(properties.ActualSize(), size) << "the box keeps its size";
+    Model.History()->Undo();
+    EXPECT_EQ(platform::ToUtf8(text.GetPlainText(0, text.DocumentEndLogPosition())),
+              platform::ToUtf8(clip.Text));
+  }
 }
 
 }  // namespace

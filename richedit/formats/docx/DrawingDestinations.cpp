@@ -669,6 +669,15 @@ TdxDestinationPtr ExtentHandler(TImporter& AImporter, platform::XmlReader&) {
   });
 }
 
+// wp:docPr: the object's name and description, kept for an inline picture as for a floating one.
+TdxDestinationPtr DocPrHandler(TImporter& AImporter, platform::XmlReader&) {
+  TInfoPtr info = ParentInfo(AImporter);
+  return std::make_shared<TOpenLeafDestination>(AImporter, [info](platform::XmlReader& AReader) {
+    if (const std::optional<String> name = AReader.GetAttribute(u"name")) info->SetName(*name);
+    if (const std::optional<String> descr = AReader.GetAttribute(u"descr")) info->SetDescription(*descr);
+  });
+}
+
 TdxDestinationPtr GraphicHandler(TImporter& AImporter, platform::XmlReader&) {
   return std::make_shared<TPassDestination>(AImporter, ParentInfo(AImporter), GraphicHandlers());
 }
@@ -838,10 +847,11 @@ void TdxFloatingObjectImportInfo::InsertFloatingObject(TdxImportInputPosition& A
   anchor->Shape()->CopyFrom(*FShape);
   anchor->FloatingObject()->SetWrapPolygon(FWrapPolygon);
   anchor->SetName(FName);
+  anchor->SetDescription(FDescription);
 }
 
-void InsertImportedInlinePicture(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                 const TdxOfficeImage& AImage, float AScaleX, float AScaleY) {
+TdxInlinePictureRun* InsertImportedInlinePicture(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                                 const TdxOfficeImage& AImage, float AScaleX, float AScaleY) {
   TdxImportInputPosition& position = AImporter.Position();
   // The model holds scales from above 0 to below 10^7 percent; a file's larger one is cut.
   const auto scale = [](float AValue) { return std::clamp(AValue, 1.0f, 9999999.0f); };
@@ -849,6 +859,7 @@ void InsertImportedInlinePicture(TdxRichEditDestinationAndXmlBasedImporter& AImp
                                                  scale(AScaleX), scale(AScaleY));
   run->ApplyFormatting(position, false);
   position.SetLogPosition(position.LogPosition() + 1);
+  return run;
 }
 
 TdxAlphaColor TdxColorScheme::GetColorByName(StringView AName) {
@@ -933,8 +944,11 @@ void TdxDrawingDestination::ProcessElementClose(platform::XmlReader&) {
       return std::max(1.0f,
                       100.0f * static_cast<float>(AWanted) / static_cast<float>(std::max(1, AReference)));
     };
-    InsertImportedInlinePicture(importer, *info.Image(), scale(hasExtent ? info.Width() : 0, reference.cx),
-                                scale(hasExtent ? info.Height() : 0, reference.cy));
+    TdxInlinePictureRun* run = InsertImportedInlinePicture(
+        importer, *info.Image(), scale(hasExtent ? info.Width() : 0, reference.cx),
+        scale(hasExtent ? info.Height() : 0, reference.cy));
+    run->SetName(info.Name());
+    run->SetDescription(info.Description());
   } else {
     InsertImportedText(importer, u" ");
   }
@@ -971,6 +985,7 @@ const TdxElementHandlerTable& TdxDrawingInlineDestination::GetElementHandlerTabl
   static const TdxElementHandlerTable table = [] {
     TdxElementHandlerTable t;
     t.Add("extent", ExtentHandler);
+    t.Add("docPr", DocPrHandler);
     t.Add("graphic", GraphicHandler);
     return t;
   }();
@@ -1040,12 +1055,7 @@ const TdxElementHandlerTable& TdxDrawingAnchorDestination::GetElementHandlerTabl
       }();
       return std::make_shared<TPassDestination>(AImporter, ParentInfo(AImporter), locks);
     });
-    t.Add("docPr", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-      TInfoPtr info = ParentInfo(AImporter);
-      return std::make_shared<TOpenLeafDestination>(AImporter, [info](platform::XmlReader& AReader) {
-        if (const std::optional<String> name = AReader.GetAttribute(u"name")) info->SetName(*name);
-      });
-    });
+    t.Add("docPr", DocPrHandler);
     t.Add("sizeRelH", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
       return std::make_shared<TdxDrawingAnchorHorizontalRelativeSizeDestination>(AImporter,
                                                                                  ParentInfo(AImporter));

@@ -19,6 +19,7 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 
+class TdxInlinePictureRun;
 class TdxOfficeImage;
 class TdxTextBoxContentType;
 
@@ -57,6 +58,8 @@ class TdxFloatingObjectImportInfo {
   void SetHeight(int32_t AValue) { FHeight = AValue; }
   const String& Name() const { return FName; }
   void SetName(const String& AValue) { FName = AValue; }
+  const String& Description() const { return FDescription; }
+  void SetDescription(const String& AValue) { FDescription = AValue; }
   const std::shared_ptr<TdxOfficeImage>& Image() const { return FImage; }
   void SetImage(std::shared_ptr<TdxOfficeImage> AValue) { FImage = std::move(AValue); }
   int32_t ShapeType() const { return FShapeType; }
@@ -102,6 +105,7 @@ class TdxFloatingObjectImportInfo {
   int32_t FWidth = Unset;
   int32_t FHeight = Unset;
   String FName;
+  String FDescription;
   std::shared_ptr<TdxOfficeImage> FImage;
   int32_t FShapeType = 0;
   bool FIsDrawnShape = false;
@@ -117,9 +121,9 @@ class TdxFloatingObjectImportInfo {
 };
 
 // Inserts an inline picture at the input position with the position's character formatting and
-// moves the position past it.
-void InsertImportedInlinePicture(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                 const TdxOfficeImage& AImage, float AScaleX, float AScaleY);
+// moves the position past it; the run made.
+TdxInlinePictureRun* InsertImportedInlinePicture(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                                 const TdxOfficeImage& AImage, float AScaleX, float AScaleY);
 
 // The scheme colours a theme-less document resolves `schemeClr` by; 0 for a name not held.
 class TdxColorScheme {

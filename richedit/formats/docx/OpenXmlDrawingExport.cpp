@@ -70,6 +70,7 @@ TdxOpenXMLDrawingObject TdxOpenXMLDrawingObject::FromFloatingObject(const TdxFlo
                        p.VerticalPositionType() != TdxRichEditShapeRelativeVerticalPosition::Line ||
                        p.Offset() != TPoint{0, 0};
   o.Name = ARun.Name();
+  o.Description = ARun.Description();
   o.ActualSize = p.ActualSize();
   if (const TdxShape* shape = ARun.Shape()) {
     o.Shape = shape;
@@ -112,6 +113,8 @@ TdxOpenXMLDrawingObject TdxOpenXMLDrawingObject::FromFloatingObject(const TdxFlo
 
 TdxOpenXMLDrawingObject TdxOpenXMLDrawingObject::FromInlinePicture(const TdxInlinePictureRun& ARun) {
   TdxOpenXMLDrawingObject o;
+  o.Name = ARun.Name();
+  o.Description = ARun.Description();
   o.ActualSize = ARun.ActualSize();
   o.LockAspectRatio = ARun.LockAspectRatio();
   o.TextWrapSide = TdxFloatingObjectTextWrapSide::Left;
@@ -265,6 +268,7 @@ void TdxOpenXmlExporter::ExportDrawingFrame(const TdxOpenXMLDrawingObject& AObje
     TdxOpenXmlElementScope properties(*this, "wp", "docPr");
     WritePlainAttribute("id", AId);
     WritePlainAttribute("name", AName);
+    if (!AObject.Description.empty()) WritePlainAttribute("descr", AObject.Description);
   }
   if (AObject.UseLockAspectRatio) {
     TdxOpenXmlElementScope frame(*this, "wp", "cNvGraphicFramePr");

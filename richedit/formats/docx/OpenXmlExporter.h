@@ -85,6 +85,7 @@ class TdxOpenXmlExporter;
 struct TdxOpenXMLDrawingObject {
   bool IsFloatingObject = false;
   String Name;
+  String Description;  // wp:docPr's descr; none written when empty
   TSize ActualSize;
   int32_t Rotation = 0;
   bool UseRotation = false;

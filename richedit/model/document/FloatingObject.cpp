@@ -334,6 +334,7 @@ TdxTextRunBase* TdxFloatingObjectAnchorRun::Copy(TdxCustomDocumentModelCopyManag
     run = fullTarget->InsertFloatingObjectAnchorCore(position.ParagraphIndex(), position.LogPosition());
     run->FloatingObject()->CopyFrom(*FFloatingObject, ACopyManager);
     run->SetName(FName);
+    run->SetDescription(FDescription);
   });
   ACopyManager.OnTargetRunInserted(*this, *run);
   return run;

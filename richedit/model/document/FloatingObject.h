@@ -187,8 +187,12 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase, public IdxPictureConta
   void SetContent(std::unique_ptr<TdxCustomObjectContent> AContent) {
     FFloatingObject->SetContent(std::move(AContent));
   }
+  // The object's name and its description (the text shown for it where it is not seen), as a file
+  // gives them; empty for none.
   const String& Name() const { return FName; }
   void SetName(const String& AValue) { FName = AValue; }
+  const String& Description() const { return FDescription; }
+  void SetDescription(const String& AValue) { FDescription = AValue; }
   bool ExcludeFromLayout() const { return FExcludeFromLayout; }
   void SetExcludeFromLayout(bool AValue) { FExcludeFromLayout = AValue; }
 
@@ -236,6 +240,7 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase, public IdxPictureConta
  private:
   std::unique_ptr<TdxFloatingObject> FFloatingObject;
   String FName;
+  String FDescription;
   bool FExcludeFromLayout = false;
 };
 

@@ -287,6 +287,8 @@ TdxTextRunBase* TdxInlinePictureRun::Copy(TdxCustomDocumentModelCopyManager& ACo
     run->CharacterProperties()->CopyFrom(CharacterProperties()->Info());
   if (TdxCharacterStyle* style = CharacterStyle()) run->SetCharacterStyleIndex(style->Copy(targetModel));
   run->ApplyCopiedOriginalSize(OriginalSize());
+  run->SetName(FName);
+  run->SetDescription(FDescription);
   ACopyManager.OnTargetRunInserted(*this, *run);
   return run;
 }
@@ -347,6 +349,8 @@ std::unique_ptr<TdxTextRunBase> TdxInlinePictureRunInsertedHistoryItem::CreateRu
   run->Properties()->SetIndexInitial(
       FPropertiesIndex >= 0 ? FPropertiesIndex
                             : ScaledInfoIndex(*cache.InlinePictureInfoCache(), FScaleX, FScaleY));
+  run->SetName(FName);
+  run->SetDescription(FDescription);
   return run;
 }
 
@@ -358,8 +362,11 @@ void TdxInlinePictureRunInsertedHistoryItem::SetLastInsertedRun(TdxTextRunBase* 
 }
 
 void TdxInlinePictureRunInsertedHistoryItem::UndoCore() {
-  if (auto* run = dynamic_cast<TdxInlinePictureRun*>(PieceTable()->Runs()->GetItem(FRunIndex)))
+  if (auto* run = dynamic_cast<TdxInlinePictureRun*>(PieceTable()->Runs()->GetItem(FRunIndex))) {
     FPropertiesIndex = run->Properties()->Index();
+    FName = run->Name();
+    FDescription = run->Description();
+  }
   TdxMarkRunInsertedHistoryItemBase::UndoCore();
 }
 

@@ -225,6 +225,13 @@ class TdxInlinePictureRun : public TdxInlineObjectRunBase<TdxInlinePictureInfo, 
     return Properties()->ResizingShadowDisplayMode();
   }
   void SetResizingShadowDisplayMode(TdxResizingShadowDisplayMode AValue);
+  // The picture's name and its description (the text shown for it where it is not seen), as a
+  // file or the insert gives them; empty for none. A copy takes them, and so does the run an
+  // insertion's redo makes anew.
+  const String& Name() const { return FName; }
+  void SetName(const String& AValue) { FName = AValue; }
+  const String& Description() const { return FDescription; }
+  void SetDescription(const String& AValue) { FDescription = AValue; }
 
   void AfterRunInserted() override;
   void BeforeRunRemoved() override;
@@ -254,6 +261,8 @@ class TdxInlinePictureRun : public TdxInlineObjectRunBase<TdxInlinePictureInfo, 
 
  private:
   std::unique_ptr<TdxPictureFloatingObjectContent> FImageContent;
+  String FName;
+  String FDescription;
   platform::MulticastEvent<TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs&>::Token FRangeToken = 0;
 };
 
@@ -277,7 +286,8 @@ class TdxInlineCustomObjectRun
 };
 
 // The undo records of inserted inline objects: the run is made anew at every redo, with the
-// picture (or custom object) and the properties index it had.
+// picture (or custom object) and the properties index it had, and a picture's name and
+// description.
 class TdxInlinePictureRunInsertedHistoryItem : public TdxMarkRunInsertedHistoryItemBase {
  public:
   TdxInlinePictureRunInsertedHistoryItem(TdxSimplePieceTable* APieceTable, const TdxOfficeImage& AImage,
@@ -293,7 +303,10 @@ class TdxInlinePictureRunInsertedHistoryItem : public TdxMarkRunInsertedHistoryI
   std::unique_ptr<TdxOfficeImageReference> FImage;
   float FScaleX;
   float FScaleY;
-  int32_t FPropertiesIndex = -1;  // the index the run had when its insertion was undone
+  // What the run had when its insertion was undone.
+  int32_t FPropertiesIndex = -1;
+  String FName;
+  String FDescription;
 };
 
 class TdxInlineCustomObjectRunInsertedHistoryItem : public TdxMarkRunInsertedHistoryItemBase {

@@ -459,6 +459,80 @@ TEST_F(DrawingDestinationsTest, PicturesAndTextBoxesSurviveASaveAndReopen) {
   EXPECT_EQ(ReopenedDescription(describe), before);
 }
 
+// The wp:docPr elements of a saved main part: each drawing's name and description, in order.
+std::string SavedDocPrs(const std::vector<uint8_t>& APackage, std::string* ADocument = nullptr) {
+  const std::vector<uint8_t> part = platform::ZipReader(APackage).Extract(u"word/document.xml");
+  const std::string xml(part.begin(), part.end());
+  if (ADocument != nullptr) *ADocument = xml;
+  std::string result;
+  for (size_t at = xml.find("<wp:docPr "); at != std::string::npos; at = xml.find("<wp:docPr ", at + 1))
+    result += xml.substr(at, xml.find("/>", at) + 2 - at) + ";";
+  return result;
+}
+
+// A picture in the line, a floating one, a text box and a drawn shape, each with a name and a
+// description: the document keeps both for each, a save writes them back, and an object deleted
+// and brought back by undo (after a redo of the deletion too) is saved exactly as before.
+TEST_F(DrawingDestinationsTest, NamesAndDescriptionsOfDrawingsSurviveASaveAndADeletionUndone) {
+  const std::string floating =
+      Anchor("distT=\"0\" relativeHeight=\"3\"",
+             "<wp:positionH relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+             "<wp:positionV relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionV>"
+             "<wp:extent cx=\"914400\" cy=\"457200\"/><wp:wrapNone/>"
+             "<wp:docPr id=\"2\" name=\"Фото\" descr=\"photo.jpg\"/>");
+  const std::string textBox =
+      "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/>"
+      "<wp:docPr id=\"3\" name=\"Врезка\" descr=\"note\"/>"
+      "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx>"
+      "<w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr/>"
+      "</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  const std::string shape =
+      "<w:drawing><wp:inline><wp:extent cx=\"457200\" cy=\"457200\"/>"
+      "<wp:docPr id=\"4\" name=\"Овал\" descr=\"circle\"/>"
+      "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst=\"ellipse\"/></wps:spPr><wps:bodyPr/>"
+      "</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  Load(
+      Docx("<w:drawing><wp:inline><wp:extent cx=\"457200\" cy=\"228600\"/>"
+           "<wp:docPr id=\"1\" name=\"Логотип\" descr=\"logo.png\"/>" +
+           Graphic() + "</wp:inline></w:drawing></w:r><w:r>" + floating + "</w:r><w:r>" + textBox +
+           "</w:r><w:r>" + shape));
+  const std::vector<TdxInlinePictureRun*> pictures = RunsOf<TdxInlinePictureRun>(Main());
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(platform::ToUtf8(pictures[0]->Name()), "Логотип");
+  EXPECT_EQ(platform::ToUtf8(pictures[0]->Description()), "logo.png");
+  std::string named;
+  for (TdxFloatingObjectAnchorRun* run : RunsOf<TdxFloatingObjectAnchorRun>(Main()))
+    named += platform::ToUtf8(run->Name()) + "/" + platform::ToUtf8(run->Description()) + ";";
+  EXPECT_EQ(named, "Фото/photo.jpg;Врезка/note;Овал/circle;");
+
+  const auto save = [&] {
+    platform::MemoryStream saved;
+    TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
+    return saved.Data();
+  };
+  std::string document;
+  const std::string docPrs = SavedDocPrs(save(), &document);
+  for (const char* object : {"Логотип\" descr=\"logo.png\"", "Фото\" descr=\"photo.jpg\"",
+                             "Врезка\" descr=\"note\"", "Овал\" descr=\"circle\""})
+    EXPECT_NE(docPrs.find(std::string("name=\"") + object), std::string::npos) << object << " in " << docPrs;
+  // "a", then the four objects, each a character of its own.
+  for (int32_t at = 1; at <= 4; ++at) {
+    SCOPED_TRACE(at);
+    Main().DeleteContent(at, 1, false);
+    ASSERT_EQ(RunsOf<TdxInlinePictureRun>(Main()).size() + RunsOf<TdxFloatingObjectAnchorRun>(Main()).size(),
+              3u);
+    FModel.Undo();
+    std::string again;
+    EXPECT_EQ(SavedDocPrs(save(), &again), docPrs);
+    EXPECT_EQ(again, document) << "the object deleted and brought back is saved otherwise";
+    // The deletion redone and undone again: the same once more.
+    FModel.Redo();
+    FModel.Undo();
+    EXPECT_EQ(SavedDocPrs(save(), &again), docPrs) << "after a redo";
+    EXPECT_EQ(again, document) << "after a redo";
+  }
+}
+
 TEST_F(DrawingDestinationsTest, ATextBoxOrShapeInALineKeepsItsTextAndGoesBackIntoTheLine) {
   const std::string textBox =
       "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><wp:docPr id=\"1\" name=\"T\"/>"

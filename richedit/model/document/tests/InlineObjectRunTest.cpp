@@ -169,6 +169,38 @@ TEST_F(InlineObjectRunTest, InsertionIsOneUndoStepThatRedoBringsBackWithItsScale
   ExpectConsistent(Table());
 }
 
+// A picture's name and description are the picture's as much as its scales: the run an insertion's
+// redo makes anew takes them, and a deletion's undo brings back the run that had them.
+TEST_F(InlineObjectRunTest, UndoAndRedoBringThePictureBackWithItsNameAndDescription) {
+  Table().InsertText(0, u"xy");
+  Model.History()->Clear();
+  TdxInlinePictureRun* run = InsertInlinePicture(&Table(), 1, *InlineTestPicture(40, 20), 50, 50);
+  run->SetName(u"Рисунок 1");
+  run->SetDescription(u"photo.png");
+  const auto named = [&](const char* AStep) {
+    SCOPED_TRACE(AStep);
+    TdxInlinePictureRun* picture = PictureAt(1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(platform::ToUtf8(picture->Name()), "Рисунок 1");
+    EXPECT_EQ(platform::ToUtf8(picture->Description()), "photo.png");
+    EXPECT_EQ(picture->ActualSize(), (TSize{20, 10}));
+  };
+  Model.Undo();
+  ASSERT_EQ(PictureAt(1), nullptr);
+  Model.Redo();
+  named("the insertion undone and redone");
+  Table().DeleteContent(1, 1);
+  ASSERT_EQ(PictureAt(1), nullptr);
+  Model.Undo();
+  named("the deletion undone");
+  Model.Undo();
+  Model.Redo();
+  Model.Redo();
+  Model.Undo();
+  named("undone and redone twice");
+  ExpectConsistent(Table());
+}
+
 TEST_F(InlineObjectRunTest, BadArgumentsRaiseAndLeaveTheDocumentAsItWas) {
   std::unique_ptr<TdxOfficeImage> image = InlineTestPicture(4, 4);
   EXPECT_THROW(InsertInlinePicture(&Table(), -1, *image), EdxRichEditException);
@@ -223,8 +255,9 @@ TEST(TdxInlineObjectInfo, CustomObjectStatesCompareByTheirBytes) {
 
 namespace {
 
-// Random edits of a text with pictures: pictures of three kinds inserted, rescaled, resized and
-// flags changed, text typed and deleted (taking pictures with it), with undo and redo between.
+// Random edits of a text with pictures: pictures of three kinds inserted (each named and described
+// as it goes in), rescaled, resized and flags changed, text typed and deleted (taking pictures with
+// it), with undo and redo between.
 class InlinePictureRandomEditRun {
  public:
   explicit InlinePictureRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
@@ -261,10 +294,15 @@ class InlinePictureRandomEditRun {
     const std::vector<TdxInlinePictureRun*> pictures = Pictures();
     switch (Pick(0, 8)) {
       case 0:
-      case 1:
-        InsertInlinePicture(&Table(), Pick(0, end), *FPictures[static_cast<size_t>(Pick(0, 2))],
-                            static_cast<float>(Pick(1, 300)), static_cast<float>(Pick(1, 300)));
+      case 1: {
+        TdxInlinePictureRun* run =
+            InsertInlinePicture(&Table(), Pick(0, end), *FPictures[static_cast<size_t>(Pick(0, 2))],
+                                static_cast<float>(Pick(1, 300)), static_cast<float>(Pick(1, 300)));
+        const String number = platform::IntToStr(++FNamed);
+        run->SetName(u"Рисунок " + number);
+        run->SetDescription(u"picture" + number + u".png");
         break;
+      }
       case 2:
         Table().InsertText(Pick(0, end), u"xy");
         break;
@@ -324,11 +362,13 @@ class InlinePictureRandomEditRun {
     out << RunTexts(Table());
     for (TdxInlinePictureRun* run : Pictures())
       out << " [" << run->ScaleX() << "x" << run->ScaleY() << " " << run->LockAspectRatio() << " "
-          << static_cast<int>(run->Sizing()) << " " << run->Image()->CalculateCrc32() << "]";
+          << static_cast<int>(run->Sizing()) << " " << run->Image()->CalculateCrc32() << " "
+          << platform::ToUtf8(run->Name()) << "/" << platform::ToUtf8(run->Description()) << "]";
     return out.str();
   }
 
   std::mt19937 FRandom;
+  int32_t FNamed = 0;
   std::vector<std::unique_ptr<TdxOfficeImage>> FPictures;
   std::vector<std::string> FStates;
 };
@@ -342,12 +382,16 @@ TEST(InlinePictureRandomEdit, UndoAndRedoRestoreEveryStep) {
 TEST_F(InlineObjectRunTest, CopiesIntoAnotherDocumentKeepTheirSettingsAndSize) {
   TdxInlinePictureRun* run = InsertInlinePicture(&Table(), 0, *InlineTestPicture(40, 20), 50, 200);
   run->SetSizing(TdxImageSizeMode::ZoomImage);
+  run->SetName(u"Логотип");
+  run->SetDescription(u"logo.png");
   TdxDocumentModel target;
   TdxCustomDocumentModelCopyManager manager(&Table(), target.MainPieceTable());
   auto* copy = dynamic_cast<TdxInlinePictureRun*>(run->Copy(manager));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->ActualSize(), (TSize{20, 40}));
   EXPECT_EQ(copy->Sizing(), TdxImageSizeMode::ZoomImage);
+  EXPECT_EQ(platform::ToUtf8(copy->Name()), "Логотип");
+  EXPECT_EQ(platform::ToUtf8(copy->Description()), "logo.png");
   EXPECT_EQ(target.ImageCache()->Count(), 1);
   EXPECT_EQ(manager.TargetPosition().LogPosition(), 1);
   ExpectConsistent(*target.MainPieceTable());

@@ -209,8 +209,10 @@ TEST_F(HtmlTableTagsTest, ACoveredCellsParagraphHasNoFormattingOfItsOwn) {
        "<td rowspan=3 style=\"text-indent:20pt\">m</td></tr><tr><td>b</td></tr><tr><td><p "
        "style=\"margin:30pt\">c</p></td></tr></table></div>",
        2, 1, 0},
-      // A covered cell followed by a gap that a cell fills: the filling cell is a cell of its own.
-      {"<table><tr><td rowspan=2>m</td><td colspan=2>a</td></tr><tr><td>b</td></tr></table>", 1, 0, 1},
+      // Covered cells on both sides of a cell of its own, and one under a cell spanning columns.
+      {"<table><tr><td rowspan=2>m</td><td>a</td><td rowspan=2>n</td></tr><tr><td>b</td></tr></table>", 1, 2,
+       1},
+      {"<table><tr><td rowspan=2 colspan=2>m</td><td>a</td></tr><tr><td>b</td></tr></table>", 1, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Page);

@@ -370,6 +370,12 @@ void TdxWordProcessingMLBaseExporter::ExportTableFloatingPosition(
 }
 
 void TdxWordProcessingMLBaseExporter::ExportVerticalMerge(TdxMergingState AValue) {
+  // A continuation is what the element means without a value: a merge over many rows writes
+  // one per row.
+  if (AValue == TdxMergingState::Continue) {
+    WriteEmptyElement("vMerge");
+    return;
+  }
   WriteValueElement("vMerge", ConvertMergingState(AValue));
 }
 

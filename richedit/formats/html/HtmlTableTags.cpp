@@ -310,6 +310,18 @@ TdxTableCell* TdxHtmlTablesImportHelper::CreateCellInRow(TdxTableRow* ARow) {
   return cell;
 }
 
+int32_t TdxHtmlTablesImportHelper::CreateCoveredCell(int32_t AColumnIndex) {
+  const TdxTableRow& row = *Table()->LastRow();
+  const int32_t index = row.Cells()->Count();
+  const int32_t next = TdxTablesImportHelper::CreateCoveredCell(AColumnIndex);
+  // Only the continuation itself: a cell made to fill a gap after it is a cell of its own.
+  if (index < row.Cells()->Count()) {
+    const int32_t paragraph = row.Cells()->Items(index)->StartParagraphIndex();
+    if (paragraph >= 0) PieceTable()->Paragraphs()->GetItem(paragraph)->ParagraphProperties()->Reset();
+  }
+  return next;
+}
+
 void TdxHtmlTablesImportHelper::StartCellParagraph() {
   auto& stack = FImporter->TagsStack();
   if (!FImporter->IsEmptyParagraph() && !stack.empty()) stack.front().Tag->ParagraphFunctionalProcess();

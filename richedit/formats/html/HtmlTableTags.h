@@ -43,6 +43,9 @@ class TdxHtmlTablesImportHelper : public TdxTablesImportHelper {
   // The cells the helper makes itself (those covered by a merge from above) hold a paragraph of
   // their own: a cell cannot be bound to nothing.
   TdxTableCell* CreateCellInRow(TdxTableRow* ARow) override;
+  // A covered cell's paragraph is never shown: it keeps the document's default paragraph
+  // formatting rather than that of the text around the table.
+  int32_t CreateCoveredCell(int32_t AColumnIndex) override;
   void FixBrokenCells(TdxTable* ATable) override;
 
  private:

@@ -293,4 +293,24 @@ TEST_F(DocxParagraphOwnProperties, OwnTabStopsAreWrittenAndReadBack) {
   }
 }
 
+// A cell continuing a merge, with nothing of its own, is written as it was read: its merge state
+// and an empty paragraph, one such cell per row of a long merge.
+TEST_F(DocxParagraphOwnProperties, AContinuationCellIsWrittenAsItsMergeStateAndAnEmptyParagraph) {
+  const std::string continuation = "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc>";
+  const std::string body =
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
+      "<w:vMerge w:val=\"restart\"/></w:tcPr><w:p><w:r><w:t>m</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>a"
+      "</w:t></w:r></w:p></w:tc></w:tr><w:tr>" +
+      continuation + "<w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr><w:tr>" + continuation +
+      "<w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>";
+  TdxDocumentModel model;
+  Load(model, Package(body, ""));
+  const std::string document = Part(Save(model), u"word/document.xml");
+  size_t count = 0;
+  for (size_t at = document.find(continuation); at != std::string::npos;
+       at = document.find(continuation, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << document;
+}
+
 }  // namespace docx_paragraph_own_properties_test

@@ -486,11 +486,13 @@ TEST_F(OpenXmlMarkup, WidthsHeightsAndFloatingTablePositions) {
             "<w:tblpPr w:leftFromText=\"180\" w:topFromText=\"90\" w:tblpX=\"720\" w:tblpY=\"1\" "
             "w:horzAnchor=\"page\" w:vertAnchor=\"text\" w:tblpXSpec=\"right\" w:tblpYSpec=\"top\"/>");
 
+  // A continuation is the bare element, which reads as one.
   EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) {
               e.ExportVerticalMerge(TdxMergingState::Continue);
+              e.ExportVerticalMerge(TdxMergingState::Restart);
               e.ExportTableLayout(TdxRichEditTableLayoutType::Fixed);
             }),
-            "<w:vMerge w:val=\"continue\"/><w:tblLayout w:type=\"fixed\"/>");
+            "<w:vMerge/><w:vMerge w:val=\"restart\"/><w:tblLayout w:type=\"fixed\"/>");
 }
 
 // Every member written by its converter reads back, through the table the reader uses, as a member

@@ -13,6 +13,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -189,6 +190,46 @@ TEST_F(HtmlTableTagsTest, RowAndColumnSpans) {
     SCOPED_TRACE(r);
     EXPECT_EQ(Cell(r, 0).BackgroundColor(), Cell(0, 0).BackgroundColor());
     EXPECT_EQ(Cell(r, 0).VerticalAlignment(), TdxVerticalAlignment::Top);
+  }
+}
+
+// A covered cell's paragraph is never shown: it keeps the document's default formatting, as a
+// DOCX continuation "<w:p/>" does, whatever the page sets around and inside the table; the cells
+// with text of their own keep what the page gave them.
+TEST_F(HtmlTableTagsTest, ACoveredCellsParagraphHasNoFormattingOfItsOwn) {
+  struct Case {
+    const char* Page;
+    int32_t Row;
+    int32_t Covered;
+    int32_t Own;
+  };
+  const Case cases[] = {
+      {"<table><tr><td rowspan=2>m</td><td>a</td></tr><tr><td>b</td></tr></table>", 1, 0, 1},
+      {"<div style=\"text-align:right; line-height:300%; margin-left:40pt\"><table><tr><td>a</td>"
+       "<td rowspan=3 style=\"text-indent:20pt\">m</td></tr><tr><td>b</td></tr><tr><td><p "
+       "style=\"margin:30pt\">c</p></td></tr></table></div>",
+       2, 1, 0},
+      // Covered cells on both sides of a cell of its own, and one under a cell spanning columns.
+      {"<table><tr><td rowspan=2>m</td><td>a</td><td rowspan=2>n</td></tr><tr><td>b</td></tr></table>", 1, 2,
+       1},
+      {"<table><tr><td rowspan=2 colspan=2>m</td><td>a</td></tr><tr><td>b</td></tr></table>", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    ExpectTablesConsistent(Main());
+    const TdxTableCell& covered = Cell(c.Row, c.Covered);
+    ASSERT_EQ(covered.VerticalMerging(), TdxMergingState::Continue);
+    ASSERT_EQ(covered.StartParagraphIndex(), covered.EndParagraphIndex());
+    const auto own = [this](const TdxTableCell& ACell) {
+      const TdxParagraph& paragraph = *Main().Paragraphs()->GetItem(ACell.StartParagraphIndex());
+      return paragraph.ParagraphProperties()->Info().Options().Value() &
+             TdxParagraphFormattingOptions::MaskAll;
+    };
+    EXPECT_EQ(own(covered), 0);
+    EXPECT_NE(own(Cell(c.Row, c.Own)), 0);
+    EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
   }
 }
 

@@ -4,7 +4,7 @@
 // the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print); and a
 // report of several pages with tables and a header, whose print preview shows as many pages as
 // the status bar counts and opens at the caret's page; a report whose footers count its pages
-// shows the count on the screen as it prints it, also after a word typed on its first page; and
+// shows the count on the screen as it prints it, also once a new paragraph has moved its pages; and
 // a text box of fixed size prints without the lines its text overflows it by (see
 // VellumoGuiTestSupport.h).
 #include <QSpinBox>
@@ -332,12 +332,15 @@ void WriteFile(const QString& APath, const std::string& AText) {
   file.write(AText.data(), static_cast<qint64>(AText.size()));
 }
 
-// Whether two pictures of the window show the same: they differ in a caret at most (a line a
-// few pixels wide, shown in one and not in the other).
-bool SameButTheCaret(const QImage& A, const QImage& B) {
+// Whether two pictures of the window show the same pages: they differ in a caret at most (a line
+// a few pixels wide, shown in one and not in the other). The status bar's last 40 rows are left
+// out: its auto-save mark comes and goes.
+bool SameButTheCaret(const QImage& A, const QImage& B, QRect* ADiffers = nullptr) {
   if (A.size() != B.size()) return false;
-  QRect differs;
-  for (int y = 0; y < A.height(); ++y)
+  QRect scratch;
+  QRect& differs = ADiffers != nullptr ? *ADiffers : scratch;
+  differs = QRect();
+  for (int y = 0; y < A.height() - 40; ++y)
     for (int x = 0; x < A.width(); ++x)
       if (A.pixel(x, y) != B.pixel(x, y)) differs |= QRect(x, y, 1, 1);
   return differs.isEmpty() || (differs.width() <= 3 && differs.height() <= 40);
@@ -346,7 +349,7 @@ bool SameButTheCaret(const QImage& A, const QImage& B) {
 }  // namespace
 
 // A report of 48 small pages whose footers count its pages, its last table split over its last
-// pages. Opened, its end shown with Ctrl+End and its start again with Ctrl+Home, and a line typed
+// pages. Opened, its end shown with Ctrl+End and its start again with Ctrl+Home, and Return pressed
 // at its start (every page moves by a line: the program lays the report out again and paints the
 // first pages long before it is done): each time every page on the screen looks as it does in
 // the same report whose count is written as text, the number of pages that print. (Before, the
@@ -369,43 +372,43 @@ TEST_F(TVellumoGuiPrintTest, FootersCountTheDocumentsPagesOnTheScreenAsInPrint) 
   ASSERT_NO_FATAL_FAILURE(WriteFile(reference, ReportRtf(150, 360, pages)));
 
   // The same steps on both: the pictures after each, the reference's first.
-  const QStringList steps[] = {
-      {QStringLiteral("ctrl+End"), QStringLiteral("Page_Down")}, {QStringLiteral("ctrl+Home")}, {}};
+  const QStringList steps[] = {{QStringLiteral("ctrl+End"), QStringLiteral("Page_Down")},
+                               {QStringLiteral("ctrl+Home")},
+                               {QStringLiteral("Return")}};
   std::vector<QImage> expected;
   {
     TShownDocument shown;
     ASSERT_NO_FATAL_FAILURE(Show(reference, shown));
     for (const QStringList& keys : steps) {
-      if (keys.isEmpty()) {
-        Type(shown.Window, QStringLiteral("Summary"));
-        Key(shown.Window, {QStringLiteral("Return")});
-      } else {
-        Key(shown.Window, keys);
-      }
+      // The picture once the keys have changed the screen and it has settled again.
+      WaitForSettledScreen();
+      const QImage before = WindowShot(shown.Bounds);
+      Key(shown.Window, keys);
+      WaitForWindowShot(shown.Bounds, [&](const QImage& AShot) { return !SameButTheCaret(AShot, before); });
       WaitForSettledScreen();
       expected.push_back(WindowShot(shown.Bounds));
     }
     StopProcess(Programs.back().get());
-    // Stopped with the typed word unsaved, it left a backup that the next start would offer.
+    // Stopped with the new paragraph unsaved, it left a backup that the next start would offer.
     QDir(Scratch.filePath(QStringLiteral("data/Stelvane/Recovery"))).removeRecursively();
   }
   SaveShot(expected[0], "vellumo-count-reference-end.png");
   TShownDocument shown;
   ASSERT_NO_FATAL_FAILURE(Show(file, shown));
-  const char* names[] = {"vellumo-count-end.png", "vellumo-count-start.png", "vellumo-count-typed.png"};
+  const char* names[] = {"vellumo-count-end.png", "vellumo-count-start.png", "vellumo-count-return.png"};
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(names[i]);
-    if (steps[i].isEmpty()) {
-      Type(shown.Window, QStringLiteral("Summary"));
-      Key(shown.Window, {QStringLiteral("Return")});
-    } else {
-      Key(shown.Window, steps[i]);
-    }
+    Key(shown.Window, steps[i]);
     bool same = false;
+    QRect differs;
     const QImage shot = WaitForWindowShot(
-        shown.Bounds, [&](const QImage& AShot) { return SameButTheCaret(AShot, expected[i]); }, &same);
+        shown.Bounds, [&](const QImage& AShot) { return SameButTheCaret(AShot, expected[i], &differs); },
+        &same);
     SaveShot(shot, names[i]);
-    EXPECT_TRUE(same) << "the screen does not count " << pages << " pages in every footer it shows";
+    SaveShot(expected[i], (std::string("reference-") + names[i]).c_str());
+    EXPECT_TRUE(same) << "the screen does not count " << pages
+                      << " pages in every footer it shows: it differs at " << differs.x() << ","
+                      << differs.y() << " " << differs.width() << "x" << differs.height();
   }
 
   const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
@@ -419,4 +422,46 @@ TEST_F(TVellumoGuiPrintTest, FootersCountTheDocumentsPagesOnTheScreenAsInPrint) 
       pdftools::PageText(printed.toStdString(), printedPages).find("Страница " + count + " из " + count),
       std::string::npos)
       << pdftools::PageText(printed.toStdString(), printedPages);
+}
+
+// A text box an inch tall, not grown to its text, with ten lines in it that overflow it by more
+// than its height: the screen cuts the text at the box, and so does the PDF printed from the
+// program (Ctrl+P): the lines that fit print inside the box, nothing below it, where the body
+// would be.
+TEST_F(TVellumoGuiPrintTest, ATextBoxOfFixedSizePrintsOnlyTheLinesThatFitIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // The box from 4 to 5 inches down (288 to 360 points) and 3 to 5.5 inches across.
+  std::string lines;
+  for (int i = 1; i <= 10; ++i)
+    lines += "\\pard\\plain\\fs24 " + RtfText(QStringLiteral("Строка %1 надписи.").arg(i)) + "\\par";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain " +
+      RtfText(QStringLiteral("Текст до надписи.")) +
+      "{\\shp{\\*\\shpinst\\shpleft4320\\shptop5760\\shpright7920\\shpbottom7200"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\sp{\\sn fFitShapeToText}{\\sv 0}}{\\shptxt" +
+      lines + "}}}\\par\\pard\\plain " + RtfText(QStringLiteral("Текст после надписи.")) + "\\par}";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Надпись.rtf"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(file, rtf));
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  SaveShot(shown.Opened, "vellumo-box-overflow-screen.png");
+  const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const pdftools::GreyPage page = pdftools::RenderPage(
+      printed.toStdString(), 1, 72, Scratch.filePath(QStringLiteral("box-page")).toStdString());
+  ASSERT_GT(page.Width, 500);
+  const auto ink = [&](int ALeft, int ATop, int ARight, int ABottom) {
+    int count = 0;
+    for (int y = ATop; y < ABottom && y < page.Height; ++y)
+      for (int x = ALeft; x < ARight && x < page.Width; ++x)
+        if (static_cast<uint8_t>(page.Pixels[static_cast<size_t>(y) * page.Width + x]) < 200) ++count;
+    return count;
+  };
+  EXPECT_GT(ink(220, 292, 390, 356), 100) << "the box's first lines did not print";
+  EXPECT_EQ(ink(200, 364, 420, 460), 0) << "lines of the box printed below it";
+  const std::string text = pdftools::PageText(printed.toStdString(), 1);
+  EXPECT_NE(text.find("Текст после надписи."), std::string::npos) << text;
+  QuitSaved(shown.Window, *Programs.back());
 }

@@ -520,10 +520,14 @@ void TdxDocumentFormattingController::OnPageFormattingComplete(TdxPage* APage) {
   FPageController->FinalizePagePrimaryFormatting(APage, false);
   FRowsController->OnPageFormattingComplete(FPageController->CurrentSection(), APage);
   APage->SetPrimaryFormattingComplete(true);
-  // While formatting runs the count only grows: pages not laid out yet still count.
-  int32_t count = PageCount() + APage->NumSkippedPages();
-  if (count < FDocumentPageCount) count = FDocumentPageCount;
-  if (count != FDocumentPageCount) SetPageCount(count, false);
+  // While formatting runs the count only grows: pages not laid out yet still count. A layout begun
+  // again (after an edit) counts from its first page, and until it passes the count the document
+  // had, the page it finishes shows that count rather than the few pages laid out so far.
+  const int32_t count = PageCount() + APage->NumSkippedPages();
+  if (count < FDocumentPageCount)
+    APage->SetNumPages(FDocumentPageCount);
+  else if (count != FDocumentPageCount)
+    SetPageCount(count, false);
   RaisePageFormattingComplete(APage, false);
 }
 
@@ -535,8 +539,9 @@ void TdxDocumentFormattingController::NotifyDocumentFormattingComplete() {
   FPageController->FinalizePagePrimaryFormatting(page, true);
   FRowsController->OnPageFormattingComplete(FPageController->CurrentSection(), page);
   page->SetPrimaryFormattingComplete(true);
-  const int32_t count = PageCount() + page->NumSkippedPages();
-  if (count != FDocumentPageCount) SetPageCount(count, true);
+  // The count may have reached its final value while the last page was laid out, held back from
+  // the pages then: every page that shows another one learns it now, whether it changed or not.
+  SetPageCount(PageCount() + page->NumSkippedPages(), true);
   RaisePageFormattingComplete(page, true);
 }
 

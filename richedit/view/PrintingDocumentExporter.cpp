@@ -548,13 +548,32 @@ void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectB
   // Automatic text colours contrast with the shape's fill, as on the screen.
   TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
   const TdxAlphaColor fill = run != nullptr && run->Shape() != nullptr ? run->Shape()->FillColor() : 0;
+  const TRect content = GetDrawingBounds(ABox->ContentBounds());
+  TdxOfficeBrick* container = FContainerCell;
+  // The box's text goes into a cell of its own, cut at the box's content bounds as the screen
+  // cuts it: a box of fixed size keeps the lines that overflow it off the body. The cell is one
+  // of the container's items in their order, so that what prints after the box still covers it.
+  TdxOfficeBrick* cell = nullptr;
+  if (container != nullptr) {
+    auto own = std::make_unique<TdxOfficeBrick>();
+    own->SetBounds({0, 0, container->Bounds().Width(), container->Bounds().Height()});
+    cell = container->AddDataItem(std::move(own));
+    FContainerCell = cell;
+  }
   PushBackgroundLayer();
   platform::TryFinally(
       [&] {
-        SetBackColor(fill, GetDrawingBounds(ABox->ContentBounds()));
+        SetBackColor(fill, content);
         ExportOwnLayoutPage(ALayout, AContent->StoryTextBox()->PieceTable());
+        if (cell == nullptr) return;
+        cell->OffsetContent(-content.Left, -content.Top);
+        cell->SetBounds(content);
+        cell->SetClipChildren(true);
       },
-      [&] { PopBackgroundLayer(); });
+      [&] {
+        PopBackgroundLayer();
+        FContainerCell = container;
+      });
 }
 
 void TdxPrintingDocumentExporter::ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) {

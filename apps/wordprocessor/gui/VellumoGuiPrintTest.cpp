@@ -3,15 +3,20 @@
 // a name of its own, saved again under another, opened from the recent list) and whichever way
 // the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print); and a
 // report of several pages with tables and a header, whose print preview shows as many pages as
-// the status bar counts and opens at the caret's page (see VellumoGuiTestSupport.h).
+// the status bar counts and opens at the caret's page; a report whose footers count its pages
+// shows the count on the screen as it prints it, also once a new paragraph has moved its pages; and
+// a text box of fixed size prints without the lines its text overflows it by (see
+// VellumoGuiTestSupport.h).
 #include <QSpinBox>
 #include <QToolBar>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "platform/printing/qt/ReportPreview.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/testing/ReportDocument.h"
 #include "richedit/view/RichEditPrinter.h"
+#include "richedit/view/qt/DocumentPrinting.h"
 
 using namespace vellumo_gui;
 
@@ -19,6 +24,11 @@ namespace {
 
 class TVellumoGuiPrintTest : public TVellumoGuiRussianLocaleTest {
  protected:
+  static void SetUpTestSuite() {
+    TVellumoGuiRussianLocaleTest::SetUpTestSuite();
+    InitializeRtfFormat();
+  }
+
   void SetUp() override {
     TVellumoGuiRussianLocaleTest::SetUp();
     if (IsSkipped()) return;
@@ -269,3 +279,189 @@ TEST_F(TVellumoGuiPrintTest, ThePreviewShowsTheStatusBarsPagesAndOpensAtTheCaret
 }
 
 }  // namespace
+
+namespace {
+
+// The RTF of a text: Cyrillic letters as \uN? (the reader takes them as Unicode).
+std::string RtfText(const QString& AText) {
+  std::string result;
+  for (const QChar c : AText) {
+    if (c.unicode() < 0x80)
+      result += static_cast<char>(c.unicode());
+    else
+      result += "\\u" + std::to_string(c.unicode()) + "?";
+  }
+  return result;
+}
+
+// A report on pages 3 by 4 inches, so that several fit the window: AParagraphs paragraphs with a
+// table of six rows after every third, and a table of ALastRows rows at the end that runs over
+// several pages. Its header is "Отчёт, с. N", its footer "Страница N из M" and the first page's
+// "Первая из M", N and M fields; with AFixedCount, M is that number written as text.
+std::string ReportRtf(int AParagraphs, int ALastRows, int AFixedCount = 0) {
+  const std::string page = "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
+  const std::string pages = AFixedCount > 0 ? std::to_string(AFixedCount)
+                                            : std::string("{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}");
+  const auto row = [](const QString& AFirst, const QString& ASecond) {
+    return "\\trowd\\cellx1200\\cellx2600\\pard\\plain\\intbl\\fs20 " + RtfText(AFirst) +
+           "\\cell\\pard\\plain\\intbl\\fs20 " + RtfText(ASecond) + "\\cell\\row";
+  };
+  std::string body;
+  for (int i = 0; i < AParagraphs; ++i) {
+    body +=
+        "\\pard\\plain\\fs20 " + RtfText(QStringLiteral("Абзац %1 отчёта о продажах.").arg(i + 1)) + "\\par";
+    if (i % 3 == 2)
+      for (int r = 0; r < 6; ++r)
+        body += row(QStringLiteral("Строка %1").arg(r + 1), QStringLiteral("значение"));
+  }
+  body += "\\pard\\plain\\fs20 " + RtfText(QStringLiteral("Итоги.")) + "\\par";
+  for (int r = 0; r < ALastRows; ++r)
+    body += row(QStringLiteral("Итог %1").arg(r + 1), QStringLiteral("сумма"));
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw4320\\paperh5760"
+         "\\margl864\\margr864\\margt864\\margb864\\headery432\\footery432\\titlepg"
+         "{\\header\\pard\\plain\\qr\\fs20 " +
+         RtfText(QStringLiteral("Отчёт, с. ")) + page + "\\par}{\\footer\\pard\\plain\\qc\\fs20 " +
+         RtfText(QStringLiteral("Страница ")) + page + RtfText(QStringLiteral(" из ")) + pages +
+         "\\par}{\\footerf\\pard\\plain\\qc\\fs20 " + RtfText(QStringLiteral("Первая из ")) + pages +
+         "\\par}" + body + "\\pard\\plain\\fs20\\par}";
+}
+
+void WriteFile(const QString& APath, const std::string& AText) {
+  QFile file(APath);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(AText.data(), static_cast<qint64>(AText.size()));
+}
+
+// Whether two pictures of the window show the same pages: they differ in a caret at most (a line
+// a few pixels wide, shown in one and not in the other). The status bar's last 40 rows are left
+// out: its auto-save mark comes and goes.
+bool SameButTheCaret(const QImage& A, const QImage& B, QRect* ADiffers = nullptr) {
+  if (A.size() != B.size()) return false;
+  QRect scratch;
+  QRect& differs = ADiffers != nullptr ? *ADiffers : scratch;
+  differs = QRect();
+  for (int y = 0; y < A.height() - 40; ++y)
+    for (int x = 0; x < A.width(); ++x)
+      if (A.pixel(x, y) != B.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  return differs.isEmpty() || (differs.width() <= 3 && differs.height() <= 40);
+}
+
+}  // namespace
+
+// A report of 48 small pages whose footers count its pages, its last table split over its last
+// pages. Opened, its end shown with Ctrl+End and its start again with Ctrl+Home, and Return pressed
+// at its start (every page moves by a line: the program lays the report out again and paints the
+// first pages long before it is done): each time every page on the screen looks as it does in
+// the same report whose count is written as text, the number of pages that print. (Before, the
+// first pages kept showing the ten pages laid out when they were painted.) Printed from the
+// program, the PDF counts as many.
+TEST_F(TVellumoGuiPrintTest, FootersCountTheDocumentsPagesOnTheScreenAsInPrint) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Отчёт.rtf"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(file, ReportRtf(150, 360)));
+  int pages = 0;
+  {
+    TdxRichEditControl reader;
+    reader.LoadDocument(FromQ(file), TdxRichEditDocumentFormat::Rtf);
+    const std::filesystem::path pdf(Scratch.filePath(QStringLiteral("engine.pdf")).toStdString());
+    ExportDocumentToPdfFile(*reader.DocumentModel(), pdf.u16string());
+    pages = pdftools::PageCount(pdf);
+  }
+  ASSERT_EQ(pages, 48);
+  const QString reference = QDir(Documents).filePath(QStringLiteral("Образец.rtf"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(reference, ReportRtf(150, 360, pages)));
+
+  // The same steps on both: the pictures after each, the reference's first.
+  const QStringList steps[] = {{QStringLiteral("ctrl+End"), QStringLiteral("Page_Down")},
+                               {QStringLiteral("ctrl+Home")},
+                               {QStringLiteral("Return")}};
+  std::vector<QImage> expected;
+  {
+    TShownDocument shown;
+    ASSERT_NO_FATAL_FAILURE(Show(reference, shown));
+    for (const QStringList& keys : steps) {
+      // The picture once the keys have changed the screen and it has settled again.
+      WaitForSettledScreen();
+      const QImage before = WindowShot(shown.Bounds);
+      Key(shown.Window, keys);
+      WaitForWindowShot(shown.Bounds, [&](const QImage& AShot) { return !SameButTheCaret(AShot, before); });
+      WaitForSettledScreen();
+      expected.push_back(WindowShot(shown.Bounds));
+    }
+    StopProcess(Programs.back().get());
+    // Stopped with the new paragraph unsaved, it left a backup that the next start would offer.
+    QDir(Scratch.filePath(QStringLiteral("data/Stelvane/Recovery"))).removeRecursively();
+  }
+  SaveShot(expected[0], "vellumo-count-reference-end.png");
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  const char* names[] = {"vellumo-count-end.png", "vellumo-count-start.png", "vellumo-count-return.png"};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    Key(shown.Window, steps[i]);
+    bool same = false;
+    QRect differs;
+    const QImage shot = WaitForWindowShot(
+        shown.Bounds, [&](const QImage& AShot) { return SameButTheCaret(AShot, expected[i], &differs); },
+        &same);
+    SaveShot(shot, names[i]);
+    SaveShot(expected[i], (std::string("reference-") + names[i]).c_str());
+    EXPECT_TRUE(same) << "the screen does not count " << pages
+                      << " pages in every footer it shows: it differs at " << differs.x() << ","
+                      << differs.y() << " " << differs.width() << "x" << differs.height();
+  }
+
+  const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const int printedPages = pdftools::PageCount(printed.toStdString());
+  EXPECT_EQ(printedPages, pages);
+  const std::string count = std::to_string(printedPages);
+  EXPECT_NE(pdftools::PageText(printed.toStdString(), 1).find("Первая из " + count), std::string::npos)
+      << pdftools::PageText(printed.toStdString(), 1);
+  EXPECT_NE(
+      pdftools::PageText(printed.toStdString(), printedPages).find("Страница " + count + " из " + count),
+      std::string::npos)
+      << pdftools::PageText(printed.toStdString(), printedPages);
+}
+
+// A text box an inch tall, not grown to its text, with ten lines in it that overflow it by more
+// than its height: the screen cuts the text at the box, and so does the PDF printed from the
+// program (Ctrl+P): the lines that fit print inside the box, nothing below it, where the body
+// would be.
+TEST_F(TVellumoGuiPrintTest, ATextBoxOfFixedSizePrintsOnlyTheLinesThatFitIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // The box from 4 to 5 inches down (288 to 360 points) and 3 to 5.5 inches across.
+  std::string lines;
+  for (int i = 1; i <= 10; ++i)
+    lines += "\\pard\\plain\\fs24 " + RtfText(QStringLiteral("Строка %1 надписи.").arg(i)) + "\\par";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain " +
+      RtfText(QStringLiteral("Текст до надписи.")) +
+      "{\\shp{\\*\\shpinst\\shpleft4320\\shptop5760\\shpright7920\\shpbottom7200"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\sp{\\sn fFitShapeToText}{\\sv 0}}{\\shptxt" +
+      lines + "}}}\\par\\pard\\plain " + RtfText(QStringLiteral("Текст после надписи.")) + "\\par}";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Надпись.rtf"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(file, rtf));
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  SaveShot(shown.Opened, "vellumo-box-overflow-screen.png");
+  const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const pdftools::GreyPage page = pdftools::RenderPage(
+      printed.toStdString(), 1, 72, Scratch.filePath(QStringLiteral("box-page")).toStdString());
+  ASSERT_GT(page.Width, 500);
+  const auto ink = [&](int ALeft, int ATop, int ARight, int ABottom) {
+    int count = 0;
+    for (int y = ATop; y < ABottom && y < page.Height; ++y)
+      for (int x = ALeft; x < ARight && x < page.Width; ++x)
+        if (static_cast<uint8_t>(page.Pixels[static_cast<size_t>(y) * page.Width + x]) < 200) ++count;
+    return count;
+  };
+  EXPECT_GT(ink(220, 292, 390, 356), 100) << "the box's first lines did not print";
+  EXPECT_EQ(ink(200, 364, 420, 460), 0) << "lines of the box printed below it";
+  const std::string text = pdftools::PageText(printed.toStdString(), 1);
+  EXPECT_NE(text.find("Текст после надписи."), std::string::npos) << text;
+  QuitSaved(shown.Window, *Programs.back());
+}

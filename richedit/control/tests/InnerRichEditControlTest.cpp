@@ -527,6 +527,74 @@ TEST_F(TdxInnerRichEditControlTest, KeystrokesInsideTheLongParagraphsOfAReportAr
   EXPECT_EQ(Main().Paragraphs()->Count(), last + 1) << "no keystroke joined or split paragraphs";
 }
 
+namespace {
+
+// The text that the layout-dependent boxes of a page's footer show.
+String FooterResult(TdxPage& APage) {
+  String shown;
+  TdxPageArea* area = APage.Footer();
+  if (area == nullptr) return u"(no footer)";
+  for (int32_t c = 0; c < area->Columns().Count(); ++c)
+    for (int32_t r = 0; r < area->Columns()[c]->Rows().Count(); ++r) {
+      TdxRow* row = area->Columns()[c]->Rows()[r];
+      for (int32_t b = 0; b < row->Boxes().Count(); ++b)
+        if (auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(row->Boxes()[b]))
+          shown += box->CalculatedText();
+    }
+  return shown;
+}
+
+}  // namespace
+
+// A report whose last pages are a table split across them, with the page count in its footer,
+// laid out whole; then a word typed on its first page lays it out again, and the first screen is
+// painted while the worker has laid out only the first pages of the new layout. That screen shows
+// the count the document had, not the pages laid out so far; once the layout is done, every
+// page's footer shows the document's count, without anything asked of the control.
+TEST_F(TdxInnerRichEditControlTest, EveryFooterShowsTheDocumentsPageCountWhileTheLayoutRunsAndOnceItIsDone) {
+  Main().InsertPlainText(0, RepeatedWordParagraphs(40, 12));
+  PlainParagraphs();
+  Main().InsertParagraph(Main().DocumentEndLogPosition());
+  Main().InsertTable(Main().DocumentEndLogPosition(), 120, 2);
+  PlainParagraphs();
+  TdxSectionFooters& footers = *Model.GetSection(0)->Footers();
+  footers.Add(TdxRichEditHeaderFooterType::Odd);
+  auto& footer =
+      *static_cast<TdxPieceTable*>(footers.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  footer.InsertPlainText(0, u"of ");
+  const TdxNumPagesFieldResultFormatting count(std::nullopt, {});
+  Model.RunInUpdate([&] { footer.InsertLayoutDependentTextRun(0, 3, &count); });
+  Control->SetActiveView(&View);
+  TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.BeginDocumentUpdate();
+  const int32_t before = Control->DocumentLayout()->Pages().Count();
+  formatter.EndDocumentUpdate();
+  ASSERT_GE(before, 8);
+
+  formatter.SuspendWorkThread();
+  Main().InsertText(0, u"typed ");
+  // The first screen, painted once the first pages are laid out again.
+  formatter.WaitForPrimaryLayoutReachesLogPosition(Main().Paragraphs()->GetItem(6)->LogPosition());
+  Control->BeginDocumentRendering();
+  ASSERT_FALSE(formatter.PrimaryLayoutComplete()) << "the document is too short to show the count grow";
+  EXPECT_EQ(FooterResult(*Control->DocumentLayout()->Pages()[0]), platform::IntToStr(before));
+  Control->EndDocumentRendering();
+  formatter.ResumeWorkThread();
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.BeginDocumentUpdate();
+  platform::TryFinally(
+      [&] {
+        TdxDocumentLayout& layout = *Control->DocumentLayout();
+        TdxPageCollection& pages = layout.Pages();
+        // The pages not shown yet get their final formatting as the user reaches them.
+        TdxParagraphFinalFormatter(&layout).FormatPendingPages(pages);
+        for (int32_t i = 0; i < pages.Count(); ++i)
+          EXPECT_EQ(FooterResult(*pages[i]), platform::IntToStr(pages.Count())) << "page " << i;
+      },
+      [&] { formatter.EndDocumentUpdate(); });
+}
+
 // A keystroke in the paragraph after one whose mark is hidden (the two are laid out as one), and
 // another while the layout of the first one is at every sixth character of the paragraphs after
 // it, the worker held and the layout taken that far on this thread.

@@ -171,6 +171,22 @@ TEST_F(PrintLayoutFormattingControllerTest, PageCountGrowsDuringFormattingAndSet
   EXPECT_TRUE(Layout.Pages()[2]->PrimaryFormattingComplete());
 }
 
+// The count reaches its final value while the last page is laid out (each finished page counts
+// the one begun after it), held back from the pages as a short document's changes are; the end of
+// the layout still gives it to every page whose headers and footers showed a smaller one.
+TEST_F(PrintLayoutFormattingControllerTest, PagesLearnTheFinalCountAtTheEndThoughItWasReachedBefore) {
+  LayOutByHand();
+  std::vector<int32_t> resets;
+  Controller.ResetSecondaryFormattingForPage.Subscribe(
+      [&](const TdxResetSecondaryFormattingForPageArgs& AArgs) { resets.push_back(AArgs.PageIndex()); });
+  Controller.SetPageCount(3, false);
+  EXPECT_TRUE(resets.empty());  // throttled while formatting runs
+  Controller.NotifyDocumentFormattingComplete();
+  EXPECT_EQ(Controller.DocumentPageCount(), 3);
+  EXPECT_EQ(resets, (std::vector<int32_t>{0, 1, 2}));
+  for (int32_t i = 0; i < Layout.Pages().Count(); ++i) EXPECT_EQ(Layout.Pages()[i]->NumPages(), 3) << i;
+}
+
 // While formatting runs, laid-out pages learn the growing count on every 101st change, and in a
 // long document once the count has grown by an eighth, so that refreshing stays linear in the
 // pages.

@@ -406,6 +406,81 @@ TEST_F(PrintingFramePaintTest, ATextBoxPrintsItsRowsOnTheDocumentsPageAgainstIts
   EXPECT_TRUE(filled);
 }
 
+// A box of fixed size whose text is longer than the box prints as the screen shows it: the rows
+// that overflow are cut at the box's content bounds and none reaches the body below the box; what
+// prints after the box (a second box's fill over the first) still covers its text.
+TEST_F(PrintingFramePaintTest, ATextBoxsOverflowingRowsAreCutAtItsContentBounds) {
+  InsertRuns({u"ab"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"cd"});
+  TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(0);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+      anchor, std::make_unique<TdxTextBoxContentType>(&Model));
+  TdxPieceTable* text = content->TextBox()->PieceTable();
+  anchor->SetContent(std::move(content));
+  text->InsertText(0, u"one");
+  for (const String& line : {String(u"two"), String(u"three"), String(u"four")}) {
+    text->InsertParagraph(text->DocumentEndLogPosition());
+    text->InsertText(text->DocumentEndLogPosition(), line);
+  }
+  TdxFloatingObjectAnchorRun* cover = Main().InsertFloatingObjectAnchor(0);
+  cover->Shape()->SetFillColor(0xFF00FF00u);
+  TdxPage* page = BuildPage();
+  // Rows 20 high from 304: "one" and "two" fit the content's 40, "three" and "four" overflow.
+  const TRect inner{204, 304, 296, 344};
+  auto* box = new TdxFloatingObjectBox();
+  box->SetPieceTable(&Main());
+  box->SetStartPos(TdxFormatterPosition(anchor->GetRunIndex(), 0, 0));
+  box->SetBounds({200, 300, 300, 348});
+  box->SetContentBounds(inner);
+  box->SetDocumentLayout(OwnLayout(*text, inner));
+  page->FloatingObjects().Add(box);
+  auto* over = new TdxFloatingObjectBox();
+  over->SetPieceTable(&Main());
+  over->SetStartPos(TdxFormatterPosition(cover->GetRunIndex(), 0, 0));
+  over->SetBounds({250, 300, 300, 320});
+  over->SetContentBounds({250, 300, 300, 320});
+  page->FloatingObjects().Add(over);
+
+  TdxPrintingReport report;
+  TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
+  exporter.Export(*Layout, report);
+  ASSERT_EQ(report.Pages().size(), 1u);
+  TdxRecordingCanvas canvas;
+  report.DrawPage(0, canvas);
+  const auto& calls = canvas.Recorder.Calls();
+  const std::string drawn = canvas.Recorder.Operations();
+  int32_t rows = 0, shown = 0;
+  size_t textIndex = 0, lastBoxText = 0, coverFill = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].Operation == "FillRectangle" && calls[i].Color == 0xFF00FF00u) coverFill = i;
+    if (calls[i].Operation.rfind("DrawString:", 0) != 0) continue;
+    const TRectF clip = canvas.TextClips[textIndex++];
+    const std::string& operation = calls[i].Operation;
+    if (operation == "DrawString:ab" || operation == "DrawString:cd") {
+      EXPECT_LT(clip.Left, -1e8f) << operation;  // the body is not cut
+      continue;
+    }
+    if (operation != "DrawString:one" && operation != "DrawString:two" && operation != "DrawString:three" &&
+        operation != "DrawString:four")
+      continue;  // the anchors' marks
+    SCOPED_TRACE(operation);
+    ++rows;
+    lastBoxText = i;
+    // Cut to the content bounds: what of the row is left inside the clip lies inside the box.
+    EXPECT_GE(clip.Left, static_cast<float>(inner.Left));
+    EXPECT_GE(clip.Top, static_cast<float>(inner.Top));
+    EXPECT_LE(clip.Right, static_cast<float>(inner.Right));
+    EXPECT_LE(clip.Bottom, static_cast<float>(inner.Bottom));
+    if (std::min(clip.Bottom, static_cast<float>(calls[i].Bottom)) >
+        std::max(clip.Top, static_cast<float>(calls[i].Top)))
+      ++shown;
+  }
+  EXPECT_EQ(rows, 4) << drawn;
+  EXPECT_EQ(shown, 2) << drawn;  // "one" and "two"; "three" and "four" leave no ink
+  EXPECT_GT(coverFill, lastBoxText) << drawn;
+}
+
 // The report prints text at the size it was measured at: half points are kept.
 TEST_F(PrintingDocumentExporterTest, HalfPointFontSizesPrintAsMeasured) {
   SetText(u"small");

@@ -232,6 +232,16 @@ uint32_t PixelOf(const std::string& APpm, int AX, int AY) {
 // The colour of the pixel at (AX, AY) points of page 1.
 uint32_t PixelAt(const fs::path& APdf, int AX, int AY) { return PixelOf(RenderFirstPage(APdf), AX, AY); }
 
+// The pixels of page 1 in a rectangle of points that are not white.
+int InkIn(const fs::path& APdf, int ALeft, int ATop, int ARight, int ABottom) {
+  const std::string ppm = RenderFirstPage(APdf);
+  int ink = 0;
+  for (int y = ATop; y < ABottom; ++y)
+    for (int x = ALeft; x < ARight; ++x)
+      if (PixelOf(ppm, x, y) != 0xFFFFFFu) ++ink;
+  return ink;
+}
+
 }  // namespace
 
 TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
@@ -250,6 +260,32 @@ TEST_F(PageLookPdfTest, ShapesWithoutTextPrintFilled) {
     const pdftools::WordBox* body = Find(words, "Body.");
     ASSERT_NE(body, nullptr);
     EXPECT_GT(body->Left, 72 + 200);
+  }
+}
+
+TEST_F(PageLookPdfTest, ATextBoxOfFixedSizePrintsNoLineBelowItself) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  // A box an inch tall from 4 inches down (288 to 360 points), not grown to its text: ten lines
+  // of 12 points overflow it. The body's paragraphs stand at the top of the page, far above.
+  std::string lines;
+  for (int i = 1; i <= 10; ++i)
+    lines += "\\pard\\plain\\fs24 Line " + std::to_string(i) + " of the box.\\par";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\pard\\plain Body text "
+      "first.{\\shp{\\*\\shpinst\\shpleft4320\\shptop5760\\shpright7920\\shpbottom7200"
+      "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\sp{\\sn fFitShapeToText}{\\sv 0}}{\\shptxt" +
+      lines + "}}}\\par\\pard\\plain Body text second.\\par}";
+  for (const auto& [kind, pdf] : PrintBoth(rtf, "boxoverflow")) {
+    SCOPED_TRACE(kind);
+    // The lines that fit print inside the box; below its outline the page stays white.
+    EXPECT_GT(InkIn(pdf, 220, 292, 390, 356), 100);
+    EXPECT_EQ(InkIn(pdf, 200, 364, 420, 460), 0);
+    const auto words = Words(pdf);
+    ASSERT_NE(Find(words, "second."), nullptr);
+    EXPECT_LT(Find(words, "second.")->Bottom, 200);
   }
 }
 

@@ -187,6 +187,7 @@ class TdxSpreadSheetCSVWriter : public TdxSpreadSheetCustomTextFormatWriter {
   std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
   String GetFormatDescription() const override;
+  bool WritesValuesOnly() const override { return true; }
 
  private:
   TdxSpreadSheetCSVFormatSettings FSettings;

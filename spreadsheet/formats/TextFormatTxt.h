@@ -31,6 +31,7 @@ class TdxSpreadSheetTXTWriter : public TdxSpreadSheetCustomTextFormatWriter {
   std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
       TdxSpreadSheetTableView* AView, const TRect& AArea) override;
   String GetFormatDescription() const override;
+  bool WritesValuesOnly() const override { return true; }
 };
 
 class TdxSpreadSheetTXTTableViewWriter : public TdxSpreadSheetCustomTextFormatTableViewWriter {

@@ -24,6 +24,24 @@ constexpr size_t CFlushSize = 64 * 1024;
 // above any sheet a person saves as text on purpose.
 int64_t GMaxTextFileSize = int64_t{512} << 20;
 
+// From A1 to the last column and the last row that hold a cell with a value; an invalid area for
+// a sheet without one. A cell with only a style does not count.
+TRect ValuesArea(TdxSpreadSheetTableView& AView) {
+  TRect area = cxRect(0, 0, -1, -1);
+  const TdxSpreadSheetTableRows& rows = AView.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
+    for (int32_t c = row.CellCount() - 1; c >= 0; --c) {
+      TdxSpreadSheetCell* cell = row.Cell(c);
+      if (cell->IsEmpty()) continue;
+      area.Right = std::max(area.Right, cell->ColumnIndex());
+      area.Bottom = row.Index();
+      break;
+    }
+  }
+  return area;
+}
+
 bool IsUnicodeCodePage(int32_t ACodePage) {
   return ACodePage == platform::text::CP_UTF8 || ACodePage == platform::text::CP_UTF16LE ||
          ACodePage == platform::text::CP_UTF16BE;
@@ -188,15 +206,21 @@ void TdxSpreadSheetCustomTextFormatWriter::WriteData() {
 void TdxSpreadSheetCustomTextFormatWriter::WriteContent() {
   TdxSpreadSheetTableView* view = SpreadSheet()->ActiveSheetAsTable();
   if (view == nullptr) return;
+  if (WritesValuesOnly()) {
+    WriteTableView(view, ValuesArea(*view), true);
+    return;
+  }
   const TRect& used = view->Dimensions();
   WriteTableView(view, cxRect(0, 0, used.Right, used.Bottom));
 }
 
-void TdxSpreadSheetCustomTextFormatWriter::WriteTableView(TdxSpreadSheetTableView* AView,
-                                                          const TRect& AArea) {
+void TdxSpreadSheetCustomTextFormatWriter::WriteTableView(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                                          bool AValuesOnly) {
   if (FStreamWriter == nullptr)
     throw EdxSpreadSheetError(u"The sheet can be written only while the document is");
-  ExecuteSubTask(CreateTableViewWriter(AView, AArea));
+  std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> writer = CreateTableViewWriter(AView, AArea);
+  writer->SetEndRowsAtLastValue(AValuesOnly);
+  ExecuteSubTask(std::move(writer));
 }
 
 TdxSpreadSheetCustomTextFormatTableViewWriter::TdxSpreadSheetCustomTextFormatTableViewWriter(
@@ -249,14 +273,7 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::CheckLeastSize() const {
     const TdxSpreadSheetTableRows::TRowEntry row = rows.EntryAt(i);
     if (row.Index() < FArea.Top) continue;
     if (row.Index() > FArea.Bottom) break;
-    int32_t last = FArea.Left - 1;
-    for (int32_t c = row.CellCount() - 1; c >= 0; --c) {
-      const int32_t column = row.Cell(c)->ColumnIndex();
-      if (column <= FArea.Right) {
-        last = column;
-        break;
-      }
-    }
+    int32_t last = LastWrittenColumn(row);
     if (FEnumBlankCellsInTheEndOfLine) last = FArea.Right;
     if (last < FArea.Left) continue;
     positions += int64_t{last} - FArea.Left + 1;
@@ -265,15 +282,28 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::CheckLeastSize() const {
   FTextWriter->CheckSize(FStreamWriter->Size() + LeastSize(positions, filledRows));
 }
 
+int32_t TdxSpreadSheetCustomTextFormatTableViewWriter::LastWrittenColumn(
+    const TdxSpreadSheetTableRows::TRowEntry& ARow) const {
+  for (int32_t c = ARow.CellCount() - 1; c >= 0; --c) {
+    TdxSpreadSheetCell* cell = ARow.Cell(c);
+    const int32_t column = cell->ColumnIndex();
+    if (column < FArea.Left) break;
+    if (column > FArea.Right || (FEndRowsAtLastValue && cell->IsEmpty())) continue;
+    return column;
+  }
+  return FArea.Left - 1;
+}
+
 void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
                                                              const TdxSpreadSheetTableRows::TRowEntry* ARow) {
   int32_t current = FArea.Left;
   if (ARow != nullptr) {
+    const int32_t last = FEndRowsAtLastValue ? LastWrittenColumn(*ARow) : FArea.Right;
     for (int32_t i = 0; i < ARow->CellCount(); ++i) {
       TdxSpreadSheetCell* cell = ARow->Cell(i);
       const int32_t column = cell->ColumnIndex();
       if (column < FArea.Left) continue;
-      if (column > FArea.Right) break;
+      if (column > last) break;
       if (current < column) WriteBlankCells(ARowIndex, current, column - 1);
       current = column;
       WriteCell(ARowIndex, current++, cell);

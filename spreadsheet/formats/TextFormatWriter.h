@@ -75,7 +75,8 @@ class TdxSpreadSheetCustomTextFormatWriter : public TdxSpreadSheetCustomWriter {
 
   void WriteData() override;
   // Writes an area of a sheet through the format's table-view writer; only while WriteData runs.
-  void WriteTableView(TdxSpreadSheetTableView* AView, const TRect& AArea);
+  // With AValuesOnly, each row ends with its last cell that holds a value (see WritesValuesOnly).
+  void WriteTableView(TdxSpreadSheetTableView* AView, const TRect& AArea, bool AValuesOnly = false);
 
   bool WriteEncodingPreamble() const { return FWriteEncodingPreamble; }
   void SetWriteEncodingPreamble(bool AValue) { FWriteEncodingPreamble = AValue; }
@@ -97,8 +98,14 @@ class TdxSpreadSheetCustomTextFormatWriter : public TdxSpreadSheetCustomWriter {
   std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
   virtual std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
       TdxSpreadSheetTableView* AView, const TRect& AArea) = 0;
-  // The active sheet from A1 to the right and bottom edge of its used range.
+  // The active sheet from A1 to the right and bottom edge of its used range; for a format that
+  // writes values only, to the last column and row that hold a value.
   virtual void WriteContent();
+  // True for a format that carries the values alone (CSV, TXT): a cell with only a style of its
+  // own (a value deleted, its date format kept) is no value, so a save of the sheet writes it as a
+  // blank between values and not at all after the last value of its row or of the sheet. Formats
+  // that show styles (HTML) write such a cell as the sheet has it.
+  virtual bool WritesValuesOnly() const { return false; }
   virtual void WriteDocumentFooter() {}
   virtual void WriteDocumentHeader() {}
   // The format's name in the too-large message.
@@ -132,6 +139,10 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
   TdxSpreadSheetStreamWriter& StreamWriter() const { return *FStreamWriter; }
   bool MemorySavingMode() const { return FMemorySavingMode; }
   bool EnumBlankCellsInTheEndOfLine() const { return FEnumBlankCellsInTheEndOfLine; }
+  // Each row ends with its last cell that holds a value: the cells after it, blank but styled,
+  // are not written.
+  bool EndRowsAtLastValue() const { return FEndRowsAtLastValue; }
+  void SetEndRowsAtLastValue(bool AValue) { FEndRowsAtLastValue = AValue; }
 
  protected:
   // ACell is nil for a blank position.
@@ -153,6 +164,10 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
   TRect FArea;
   // The positions the rows of the area hold, the blanks before their last cells included.
   void CheckLeastSize() const;
+  // The column of the last cell of ARow that is written (FArea.Left - 1 for none).
+  int32_t LastWrittenColumn(const TdxSpreadSheetTableRows::TRowEntry& ARow) const;
+
+  bool FEndRowsAtLastValue = false;
 
   TdxSpreadSheetCustomTextFormatWriter* FTextWriter;  // the owner
   TdxSpreadSheetStreamWriter* FStreamWriter;          // the owner's

@@ -1,6 +1,7 @@
 // What a user of the Russian locale feeds the program, end to end: a CSV exported with dot
-// decimals sums to its amounts, a sort from one cell of a table keeps the totals row and goes by
-// the active column, and a percentage typed with a decimal comma is a number.
+// decimals sums to its amounts, a date typed and deleted again leaves the saved CSV as it was, a
+// sort from one cell of a table keeps the totals row and goes by the active column, and a
+// percentage typed with a decimal comma is a number.
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
@@ -92,6 +93,64 @@ TEST_F(TTabularaInputGuiTest, ADotDecimalCsvSumsToItsAmounts) {
   EXPECT_TRUE(saved.contains("\"18,07\"")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\"43916,99\"")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("43893.80")) << saved.toStdString();
+}
+
+// A date typed beside a table and deleted again, and once more below it: each cell keeps the date
+// format it got, but holds no value, so the CSV saved over the opened one is the table as it was,
+// with no empty fields after a row's last value and no empty lines after the last row.
+TEST_F(TTabularaInputGuiTest, ADeletedDateLeavesNoEmptyFieldsInTheCsv) {
+  // "Статья","Сумма" / "Аренда",500 / "Связь",30, with the line breaks of another program: the
+  // saved file differs from it by its breaks alone.
+  const QByteArray kSource = QStringLiteral("\"Статья\",\"Сумма\"\n\"Аренда\",500\n\"Связь\",30").toUtf8();
+  const QByteArray kSaved = QStringLiteral("\"Статья\",\"Сумма\"\r\n\"Аренда\",500\r\n\"Связь\",30").toUtf8();
+  const QString file = Scratch.filePath(QStringLiteral("бюджет.csv"));
+  {
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(kSource);
+  }
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QRect d2 = CellRect(layout, 1, 3);
+  const QRect d5 = CellRect(layout, 4, 3);
+  ASSERT_FALSE(d2.isEmpty());
+  ASSERT_FALSE(d5.isEmpty());
+  // D2: the date, entered, then deleted from the cell above the one Return moved to.
+  Key(window.Id,
+      {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down")});
+  Type(window.Id, QStringLiteral("01.03.2027"));
+  Key(window.Id, {QStringLiteral("Return")});
+  const QImage typed = Shot(window);
+  EXPECT_GT(InkWidth(typed, d2.adjusted(2, 2, -2, -2)), 0) << "D2 shows no date";
+  Key(window.Id, {QStringLiteral("Up"), QStringLiteral("Delete")});
+  // D5, below the table, the same.
+  Key(window.Id, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
+  Type(window.Id, QStringLiteral("01.03.2027"));
+  Key(window.Id, {QStringLiteral("Return"), QStringLiteral("Up"), QStringLiteral("Delete")});
+  const QImage cleared = Shot(window);
+  SaveShot(cleared, QStringLiteral("tabulara-deleted-date.png"));
+  EXPECT_EQ(InkWidth(cleared, d2.adjusted(2, 2, -2, -2)), 0) << "D2 still shows something";
+  EXPECT_EQ(InkWidth(cleared, d5.adjusted(2, 2, -2, -2)), 0) << "D5 still shows something";
+
+  // Saving the CSV keeps the active sheet only: the program says so first.
+  const QStringList before = VisibleWindows();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
+  Key({QStringLiteral("Return")});
+  QByteArray saved;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        QFile csv(file);
+        if (!csv.open(QIODevice::ReadOnly)) return false;
+        saved = csv.readAll();
+        return !saved.isEmpty() && saved != kSource;
+      },
+      20000, 100))
+      << "the CSV was not saved";
+  // The writer puts UTF-8's mark first.
+  if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+  EXPECT_EQ(saved.toStdString(), kSaved.toStdString());
 }
 
 // The budget table: a title merged over it, the column names, six items and a "Всего" row of

@@ -463,6 +463,47 @@ TEST(CsvWriteTest, QuotesSeparatorsAndNoFinalBreak) {
   EXPECT_EQ(CsvDescribe(back.ActiveSheetAsTable()), "A1=t:a\nC1=t:x,y\nA2=n:5\nB5=t:q\"r\n");
 }
 
+// A cell whose value was deleted keeps its style (the date format it got when a date was typed),
+// and a row may have a style of its own: neither is a value. Between values such a cell is a
+// blank like any other; after the last value of its row, or in rows below the last value, it
+// writes nothing: no empty fields, no empty lines.
+TEST(CsvWriteTest, StyledCellsWithoutValuesAddNoFieldsOrLines) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  auto cleared = [&](int32_t ARow, int32_t AColumn) {
+    TdxSpreadSheetCell* cell = view->CreateCell(ARow, AColumn);
+    cell->Style().DataFormat().SetFormatCodeID(14);
+    cell->SetAsDateTime(46447);  // 01.03.2027
+    cell->SetIsEmpty(true);
+  };
+  view->CreateCell(0, 0)->SetAsString(u"Дата");
+  view->CreateCell(0, 1)->SetAsString(u"Сумма");
+  view->CreateCell(1, 0)->SetAsFloat(1);
+  view->CreateCell(1, 2)->SetAsFloat(3);
+  view->CreateCell(2, 0)->SetAsFloat(2);
+  cleared(1, 1);  // between two values: a blank field
+  cleared(2, 6);  // G3, after the row's last value
+  cleared(3, 3);  // a row of styled blanks between rows with values: an empty line
+  view->CreateCell(4, 1)->SetAsFloat(5);
+  cleared(4, 9);
+  // Below the last value: a styled blank, a row of its own style, a styled blank further down.
+  cleared(5, 0);
+  view->Rows().CreateItem(6)->Style().Font().SetStyle(platform::Set<TFontStyle, 8>{TFontStyle::fsBold});
+  cleared(9, 12);
+  ASSERT_TRUE(view->GetCell(2, 6) != nullptr && view->GetCell(2, 6)->IsEmpty());
+  ASSERT_EQ(view->Dimensions().Right, 12);
+  const std::string expected = "\"Дата\",\"Сумма\"\r\n1,,3\r\n2\r\n\r\n,5";
+  EXPECT_EQ(CsvSave(book), CsvBom8 + expected);
+
+  // Without a value at all the file holds its mark alone.
+  TdxSpreadSheet styled;
+  view = styled.ActiveSheetAsTable();
+  cleared(0, 0);
+  cleared(3, 4);
+  EXPECT_EQ(CsvSave(styled), CsvBom8);
+}
+
 TEST(CsvWriteTest, QuotedNumbersReadBackAsNumbersUnlessQuotedValuesAreText) {
   CsvSettingsGuard guard;
   TdxSpreadSheet book;

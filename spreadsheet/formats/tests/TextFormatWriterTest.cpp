@@ -18,6 +18,7 @@
 #include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -86,6 +87,26 @@ TEST(TextFormatWriterTest, TxtPadsColumnsToTheirWidestText) {
   ASSERT_TRUE(dxSpreadSheetFormatsRepository().Find(u"out.txt", format));
   EXPECT_EQ(format->GetDescription(), u"Text Document");
   EXPECT_EQ(format->GetReader(), nullptr);
+}
+
+// A cleared cell that kept its date format is no value for the text either: a row ends with its
+// last value, padded as ever, and the text with the last row that holds one.
+TEST(TextFormatWriterTest, TxtEndsAtTheLastValuesNotAtStyledBlanks) {
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"ab");
+  view->CreateCell(0, 1)->SetAsString(u"x");
+  view->CreateCell(1, 0)->SetAsString(u"abcd");
+  for (const TPoint& at : {TPoint{5, 1}, TPoint{3, 0}, TPoint{4, 6}}) {
+    TdxSpreadSheetCell* cell = view->CreateCell(at.Y, at.X);
+    cell->Style().DataFormat().SetFormatCodeID(14);
+    cell->SetAsDateTime(46447);
+    cell->SetIsEmpty(true);
+  }
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
+  EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("ab    x  \r\nabcd  "));
 }
 
 TEST(TextFormatWriterTest, TxtSeparatorReplacesPadding) {

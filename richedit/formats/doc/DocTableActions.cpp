@@ -64,23 +64,51 @@ int32_t TwipsOf(int64_t AValue) { return static_cast<int32_t>(std::clamp<int64_t
 
 // The table-wide modifiers from one source of table properties.
 void AddTableModifiers(std::vector<uint8_t>& AGroup, const TdxTableProperties& AProperties,
-                       TdxRichEditTableLayoutType ALayout, const TdxDocumentModelUnitConverter& AUnits) {
+                       TdxRichEditTableLayoutType ALayout, const TdxDocumentModelUnitConverter& AUnits,
+                       const TdxMergedTableProperties* AEffective = nullptr) {
   using enum TdxDocCommandType;
   if (AProperties.UsePreferredWidth())
     AddModifier(AGroup, PreferredTableWidth, WidthOperand(*AProperties.PreferredWidth(), AUnits));
   AddModifier(AGroup, TableAutoFit,
               {static_cast<uint8_t>(ALayout == TdxRichEditTableLayoutType::Autofit ? 1 : 0)});
+  // A side the source leaves unset takes the effective one, the table style's among them: the
+  // style's borders stand in every row, where readers that apply no table style find them too.
   const TdxTableBorders& borders = *AProperties.Borders();
-  if (borders.UseTopBorder() || borders.UseLeftBorder() || borders.UseBottomBorder() ||
-      borders.UseRightBorder() || borders.UseInsideHorizontalBorder() || borders.UseInsideVerticalBorder()) {
+  struct TSide {
+    bool Own;
+    const TdxBorderInfo& OwnBorder;
+    bool Effective;
+    const TdxBorderInfo* EffectiveBorder;
+  };
+  const TdxCombinedTableBordersInfo* effective =
+      AEffective != nullptr ? &AEffective->Info().Borders : nullptr;
+  const auto used = [&](int32_t AMask) {
+    return AEffective != nullptr && AEffective->Options().GetVal(AMask);
+  };
+  using TOptions = TdxTablePropertiesOptions;
+  const TSide borderSides[] = {
+      {borders.UseTopBorder(), borders.TopBorder()->Info(), used(TOptions::MaskUseTopBorder),
+       effective != nullptr ? &effective->TopBorder() : nullptr},
+      {borders.UseLeftBorder(), borders.LeftBorder()->Info(), used(TOptions::MaskUseLeftBorder),
+       effective != nullptr ? &effective->LeftBorder() : nullptr},
+      {borders.UseBottomBorder(), borders.BottomBorder()->Info(), used(TOptions::MaskUseBottomBorder),
+       effective != nullptr ? &effective->BottomBorder() : nullptr},
+      {borders.UseRightBorder(), borders.RightBorder()->Info(), used(TOptions::MaskUseRightBorder),
+       effective != nullptr ? &effective->RightBorder() : nullptr},
+      {borders.UseInsideHorizontalBorder(), borders.InsideHorizontalBorder()->Info(),
+       used(TOptions::MaskUseInsideHorizontalBorder),
+       effective != nullptr ? &effective->InsideHorizontalBorder() : nullptr},
+      {borders.UseInsideVerticalBorder(), borders.InsideVerticalBorder()->Info(),
+       used(TOptions::MaskUseInsideVerticalBorder),
+       effective != nullptr ? &effective->InsideVerticalBorder() : nullptr}};
+  if (std::any_of(std::begin(borderSides), std::end(borderSides),
+                  [](const TSide& ASide) { return ASide.Own || ASide.Effective; })) {
     std::vector<uint8_t> operand;
-    for (const TdxBorderBase* border : {static_cast<const TdxBorderBase*>(borders.TopBorder()),
-                                        static_cast<const TdxBorderBase*>(borders.LeftBorder()),
-                                        static_cast<const TdxBorderBase*>(borders.BottomBorder()),
-                                        static_cast<const TdxBorderBase*>(borders.RightBorder()),
-                                        static_cast<const TdxBorderBase*>(borders.InsideHorizontalBorder()),
-                                        static_cast<const TdxBorderBase*>(borders.InsideVerticalBorder())}) {
-      const std::vector<uint8_t> bytes = BorderBytes(*border, AUnits);
+    for (const TSide& side : borderSides) {
+      TdxBorderDescriptor descriptor;
+      descriptor.ConvertFromBorderInfo(side.Own || !side.Effective ? side.OwnBorder : *side.EffectiveBorder,
+                                       AUnits);
+      const std::vector<uint8_t> bytes = descriptor.GetBytes();
       operand.insert(operand.end(), bytes.begin(), bytes.end());
     }
     AddModifier(AGroup, TableBorders, operand);
@@ -438,12 +466,13 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
 
   // The table's settings: the row's own exception when it has one, else the table's.
   const TdxTableProperties* exception = ARow.TablePropertiesException();
+  const std::unique_ptr<TdxMergedTableProperties> effective = table.GetMergedWithStyleTableProperties();
   if (exception != nullptr && exception->UseValue() != 0) {
     AddTableModifiers(result, *exception,
                       exception->UseTableLayout() ? exception->TableLayout() : tableProperties.TableLayout(),
-                      units);
+                      units, effective.get());
   } else {
-    AddTableModifiers(result, tableProperties, tableProperties.TableLayout(), units);
+    AddTableModifiers(result, tableProperties, tableProperties.TableLayout(), units, effective.get());
   }
   return result;
 }

@@ -36,11 +36,14 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/DrawnShapeSupport.h"
@@ -1176,6 +1179,73 @@ TEST_F(DocDocumentInterop, DrawnShapesComeBackFromLibreOfficesDocAndDocxWithThei
     ASSERT_TRUE(Through(scratch, model, "shapes-" + format, format, again));
     drawnshapes::ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(again));
   }
+}
+
+// The long straight lines a drawn page shows: how many horizontal lines at least AMinLength
+// pixels long, and how many vertical ones, each counted once however thick it is drawn.
+std::pair<int, int> LongLines(const pdftools::GreyPage& APage, int AMinLength) {
+  const auto dark = [&](int AX, int AY) {
+    return static_cast<unsigned char>(APage.Pixels[static_cast<size_t>(AY) * APage.Width + AX]) < 128;
+  };
+  const auto count = [&](int AOuter, int AInner, auto&& ADarkAt) {
+    int lines = 0;
+    bool previous = false;
+    for (int o = 0; o < AOuter; ++o) {
+      int run = 0, longest = 0;
+      for (int i = 0; i < AInner; ++i) longest = std::max(longest, run = ADarkAt(o, i) ? run + 1 : 0);
+      const bool line = longest >= AMinLength;
+      if (line && !previous) ++lines;
+      previous = line;
+    }
+    return lines;
+  };
+  return {count(APage.Height, APage.Width, [&](int AY, int AX) { return dark(AX, AY); }),
+          count(APage.Width, APage.Height, [&](int AX, int AY) { return dark(AX, AY); })};
+}
+
+// A three-row table whose borders come from its table style alone, its middle row empty:
+// LibreOffice draws our DOC of it with every row's borders, four lines across and three down.
+TEST_F(DocDocumentInterop, LibreOfficeDrawsTheStyleBordersOfEveryRowOfOurTable) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "soffice with its writer module is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's pdfinfo and pdftotext are not installed";
+  TScratch scratch("doc-interop-style-borders");
+  TdxDocumentModel source;
+  LoadRtf(source,
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Before\\par"
+          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
+          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\cell\\cell\\row"
+          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard After\\par}");
+  auto* style = new TdxTableStyle(&source, u"Simple Grid");
+  TdxTableBorders& borders = *style->TableProperties()->Borders();
+  for (TdxBorderBase* border :
+       {static_cast<TdxBorderBase*>(borders.TopBorder()), static_cast<TdxBorderBase*>(borders.LeftBorder()),
+        static_cast<TdxBorderBase*>(borders.BottomBorder()),
+        static_cast<TdxBorderBase*>(borders.RightBorder()),
+        static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
+        static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
+    border->SetStyle(TdxBorderLineStyle::Single);
+    border->SetWidth(10);
+  }
+  source.TableStyles()->AddNewStyle(style);
+  static_cast<TdxPieceTable*>(source.MainPieceTable())
+      ->Tables()
+      ->GetTable(0)
+      ->SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Simple Grid"));
+  const fs::path ours = scratch.Folder / "ours.doc";
+  {
+    platform::MemoryStream saved;
+    SaveDocumentDocContent(source, saved);
+    std::ofstream out(ours, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.Data().data()), static_cast<std::streamsize>(saved.Size()));
+  }
+  const fs::path pdf = scratch.Folder / "pdf";
+  ASSERT_TRUE(Convert(scratch, ours, "pdf", pdf));
+  // At 100 dpi the table is about 417 pixels wide and its three rows about 60 high.
+  const pdftools::GreyPage page = pdftools::RenderPage(pdf / "ours.pdf", 1, 100, scratch.Folder / "page");
+  ASSERT_GT(page.Width, 0);
+  const auto [across, down] = LongLines(page, 45);
+  EXPECT_EQ(across, 4);
+  EXPECT_EQ(down, 3);
 }
 
 }  // namespace

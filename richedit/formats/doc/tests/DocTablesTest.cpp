@@ -19,9 +19,12 @@
 #include "richedit/formats/doc/tests/DocTestSupport.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableMergedProperties.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
@@ -496,6 +499,75 @@ TEST_F(TdxDocDocumentTest, WideRowsWriteThreeShadingGroupsAndNothingPastThem) {
   EXPECT_EQ(shading[0xD670], 22u * 10);
   EXPECT_EQ(shading[0xD671], 22u * 10);
   EXPECT_EQ(shading[0xD672], 20u * 10);  // cells 44 to 63
+}
+
+// Each row's table borders, side by side as the row writes them (top, left, bottom, right, inside
+// horizontal, inside vertical), by line type; empty when the row writes none.
+std::vector<int> RowTableBorderTypes(TdxDocumentModel& AModel, TdxTableRow& ARow) {
+  const Bytes group = DocTableRowPropertyModifiers(
+      AModel, ARow, DocCalculateTableGridWidths(*ARow.Table(), 100000), 1, ARow.Table()->StyleIndex());
+  TdxDocCommandFactory factory(*AModel.UnitConverter());
+  std::vector<int> types;
+  for (const TdxDocCommand& command : TdxFormattedDiskPageHelper::ParseGrpprl(group, factory))
+    if (command.Opcode() == 0xD613 && command.Operand().size() == 6 * 8)
+      for (size_t side = 0; side < 6; ++side) types.push_back(command.Operand()[side * 8 + 5]);
+  return types;
+}
+
+// A table whose borders come from its style alone, its middle row empty: every row, the empty
+// one too, carries the style's borders in its own properties, where readers that apply no table
+// style look for them; a side the table sets itself keeps the table's.
+TEST_F(TdxDocDocumentTest, EveryRowCarriesItsTableStylesBorders) {
+  constexpr int kSingle = 1, kDouble = 3;
+  struct TCase {
+    const char* Name;
+    bool OwnTopBorder;
+    std::vector<int> Expected;
+  };
+  const TCase cases[] = {
+      {"style only", false, {kSingle, kSingle, kSingle, kSingle, kSingle, kSingle}},
+      {"own top border", true, {kDouble, kSingle, kSingle, kSingle, kSingle, kSingle}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxDocumentModel source;
+    LoadRtf(source,
+            "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\cell\\cell\\row"
+            "\\trowd\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard\\par}");
+    auto* style = new TdxTableStyle(&source, u"Simple Grid");
+    TdxTableBorders& borders = *style->TableProperties()->Borders();
+    for (TdxBorderBase* border :
+         {static_cast<TdxBorderBase*>(borders.TopBorder()), static_cast<TdxBorderBase*>(borders.LeftBorder()),
+          static_cast<TdxBorderBase*>(borders.BottomBorder()),
+          static_cast<TdxBorderBase*>(borders.RightBorder()),
+          static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
+          static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
+      border->SetStyle(TdxBorderLineStyle::Single);
+      border->SetWidth(10);
+    }
+    source.TableStyles()->AddNewStyle(style);
+    TdxTable& table = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
+    table.SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Simple Grid"));
+    if (test.OwnTopBorder) {
+      table.TableProperties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
+      table.TableProperties()->Borders()->TopBorder()->SetWidth(30);
+    }
+    ASSERT_EQ(table.Rows()->Count(), 3);
+    for (int32_t r = 0; r < 3; ++r)
+      EXPECT_EQ(RowTableBorderTypes(source, *table.Rows()->Items(r)), test.Expected) << "row " << r;
+
+    // Read back, the empty row still shows the style's borders.
+    TdxDocumentModel read;
+    LoadDoc(read, SaveDoc(source));
+    TdxTable& back = *static_cast<TdxPieceTable*>(read.MainPieceTable())->Tables()->GetTable(0);
+    ASSERT_EQ(back.Rows()->Count(), 3);
+    const std::unique_ptr<TdxMergedTableProperties> merged = back.GetMergedWithStyleTableProperties();
+    EXPECT_TRUE(merged->Options().UseInsideHorizontalBorder());
+    EXPECT_EQ(merged->Info().Borders.InsideHorizontalBorder().Style(), TdxBorderLineStyle::Single);
+    EXPECT_EQ(merged->Info().Borders.TopBorder().Style(),
+              test.OwnTopBorder ? TdxBorderLineStyle::Double : TdxBorderLineStyle::Single);
+  }
 }
 
 TEST_F(TdxDocDocumentTest, TheGridWidthOfACellWithoutWidthIsItsColumnsAtTheDefault) {

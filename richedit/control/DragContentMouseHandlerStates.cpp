@@ -132,7 +132,10 @@ std::shared_ptr<IdxDataObject> TdxDragContentMouseHandlerState::CreateDataObject
   const String rtf = manager->GetRtfText(pieceTable, ranges, &options, /*AForceRaiseBeforeExport=*/false,
                                          /*AForceRaiseAfterExport=*/false);
   if (!rtf.empty()) data->SetData(kDragRtfFormat, platform::text::StringToBytes(platform::text::CP_ACP, rtf));
-  const String text = manager->GetPlainText(pieceTable, ranges);
+  // Another program that takes the text gets a table's rows and columns, as from the clipboard.
+  TdxRichEditTextFragmentOptions textOptions;
+  textOptions.SeparateTableCells = true;
+  const String text = manager->GetPlainText(pieceTable, ranges, nullptr, &textOptions);
   if (!text.empty()) data->SetData(kDragUnicodeTextFormat, text);
   const String sizes = manager->GetSuppressStoreImageSizeCollection(pieceTable, ranges);
   if (!sizes.empty())

@@ -83,6 +83,7 @@ void TdxPlainTextDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASo
     const auto* source = dynamic_cast<const TdxPlainTextDocumentExporterOptions*>(&ASource);
     if (source == nullptr) return;
     FWriteEncodingPreamble = source->FWriteEncodingPreamble;
+    FSeparateTableCells = source->FSeparateTableCells;
     SetExportBulletsAndNumbering(source->FExportBulletsAndNumbering);
     SetExportFinalParagraphMark(source->FExportFinalParagraphMark);
     SetExportHiddenText(source->FExportHiddenText);
@@ -112,6 +113,7 @@ void TdxPlainTextDocumentExporterOptions::DoReset() {
   SetFootNoteSeparator(String());
   FEndNoteSeparator.clear();
   FWriteEncodingPreamble = true;
+  FSeparateTableCells = false;
 }
 
 void TdxHtmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {

@@ -136,6 +136,12 @@ class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
 
   bool WriteEncodingPreamble() const { return FWriteEncodingPreamble; }
   void SetWriteEncodingPreamble(bool AValue) { FWriteEncodingPreamble = AValue; }
+  // Table cells as a grid of text: a tab between the cells of a row and a line break after each
+  // row, where a text file keeps every cell on a line of its own. The clipboard's text turns it
+  // on, so that a spreadsheet or a text editor gets the rows and columns; a saved file keeps the
+  // one-cell-a-line text.
+  bool SeparateTableCells() const { return FSeparateTableCells; }
+  void SetSeparateTableCells(bool AValue) { FSeparateTableCells = AValue; }
   bool ExportBulletsAndNumbering() const { return FExportBulletsAndNumbering; }
   void SetExportBulletsAndNumbering(bool AValue) {
     SetValue(FExportBulletsAndNumbering, AValue, TdxRichEditOptionsAction::ExportBulletsAndNumbering);
@@ -189,6 +195,7 @@ class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
   static String ActualSeparator(const String& AValue) { return AValue.empty() ? String(60, u'-') : AValue; }
 
   bool FWriteEncodingPreamble = true;
+  bool FSeparateTableCells = false;
   bool FExportBulletsAndNumbering = true;
   TdxExportFinalParagraphMark FExportFinalParagraphMark = TdxExportFinalParagraphMark::Never;
   bool FExportHiddenText = false;

@@ -26,6 +26,8 @@
 #include "richedit/model/formatting/ListLevel.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableInfo.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -280,6 +282,24 @@ void TdxPlainTextExporter::ExportTextRun(TdxTextRun& ARun) {
 }
 
 void TdxPlainTextExporter::ExportParagraphRun(TdxParagraphRun&) { FText += u"\r\n"; }
+
+void TdxPlainTextExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  if (!FOptions->SeparateTableCells()) return TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
+  const TdxTableCellCollection& cells = *ARow.Cells();
+  for (int32_t i = 0; i < cells.Count(); ++i) {
+    ATableInfo.SetCell(cells[i]);
+    ExportTableCell(*cells[i], ATableInfo);
+    const bool endsLine = FText.size() >= 2 && FText.compare(FText.size() - 2, 2, u"\r\n") == 0;
+    if (i + 1 < cells.Count()) {
+      // The cell's last paragraph mark is the separator; a cell that wrote nothing still takes
+      // its column.
+      if (endsLine) FText.resize(FText.size() - 2);
+      FText += u'\t';
+    } else if (!endsLine) {
+      FText += u"\r\n";
+    }
+  }
+}
 
 void TdxPlainTextExporter::ExportSectionRun(TdxSectionRun&) { FText += u"\r\n"; }
 

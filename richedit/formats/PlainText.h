@@ -90,6 +90,9 @@ class TdxPlainTextExporter : public TdxDocumentModelExporter {
   void ExportParagraphRun(TdxParagraphRun& ARun) override;
   void ExportSectionRun(TdxSectionRun& ARun) override;
   void ExportTextRun(TdxTextRun& ARun) override;
+  // With the options' separated table cells, a tab ends every cell of a row but the last, whose
+  // paragraph mark ends the row; the paragraphs inside a cell stay lines of their own.
+  void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
   bool ShouldExportHiddenText() const override { return FOptions->ExportHiddenText(); }
   // Plain text keeps no bookmarks or permissions, so the walk needs no run split at them.
   std::unique_ptr<TdxVisitableDocumentIntervalBoundaryIterator> CreateIntervalBoundaryIterator() override;

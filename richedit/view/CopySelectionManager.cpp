@@ -161,6 +161,20 @@ String TdxCopySelectionManager::GetPlainText(TdxPieceTable* APieceTable,
     std::unique_ptr<TdxDocumentModel> copy = CreateDocumentModel(
         TdxParagraphNumerationCopyOptions::CopyAlways, TdxFormattingCopyOptions::UseDestinationStyles,
         APieceTable, ASelection, true, AGetTextOptions);
+    if (AOptions == nullptr && AGetTextOptions != nullptr && AGetTextOptions->SeparateTableCells) {
+      // The copy is private: its predefined options are where the writer takes the grid from,
+      // and the program still hears of the export and may adjust the rest.
+      TdxPredefinedFormatOptions<IdxExporterOptions>& predefined =
+          TdxDocumentFormatSettings::Of(*copy).DocumentExportOptions();
+      auto* plain = dynamic_cast<TdxPlainTextDocumentExporterOptions*>(
+          predefined.GetOptions(TdxRichEditDocumentFormat::PlainText));
+      if (plain == nullptr) {
+        auto own = std::make_unique<TdxPlainTextDocumentExporterOptions>();
+        plain = own.get();
+        predefined.SetOptions(TdxRichEditDocumentFormat::PlainText, std::move(own));
+      }
+      plain->SetSeparateTableCells(true);
+    }
     const TCopyEventForwarding forwarding(*copy, CopySourceModel(APieceTable), true);
     return CopyInternalAPI(*copy).GetDocumentPlainTextContent(AOptions);
   } catch (const std::exception&) {
@@ -244,7 +258,9 @@ bool TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
                 dataObject.SetData(kCopyRtfWithoutObjectsFormat, bytes);
                 written = true;
               }
-              const String text = GetPlainText(APieceTable, ASelection);
+              TdxRichEditTextFragmentOptions textOptions;
+              textOptions.SeparateTableCells = true;
+              const String text = GetPlainText(APieceTable, ASelection, nullptr, &textOptions);
               if (!text.empty()) written = dataObject.SetData(kCopyUnicodeTextFormat, text) || written;
               // Other programs that read no RTF take the formatting from the page.
               if (written) {

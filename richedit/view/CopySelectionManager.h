@@ -20,6 +20,10 @@ struct TdxRichEditTextFragmentOptions {
   // Copied list items keep the numbers they show in the source (items 3 and 4 of a list stay 3
   // and 4) instead of being counted again in the copy.
   bool PreserveOriginalNumbering = false;
+  // Table cells come out as a grid, a tab between the cells of a row and a line break after it,
+  // as the clipboard and a drag to another program give them; without, one cell a line, as a
+  // text file keeps them. Applies when the caller passes no exporter options of its own.
+  bool SeparateTableCells = false;
 };
 
 // Turns selected ranges of a piece table into stand-alone content: a private copy of the ranges

@@ -120,6 +120,8 @@ class THtmlTableText {
     EndLine();
     return Result();
   }
+  // After Read: whether a table made the rows.
+  bool HasTable() const { return FTables; }
 
  private:
   using TRow = std::vector<String>;
@@ -339,4 +341,9 @@ class THtmlTableText {
 
 }  // namespace
 
-String dxHtmlToTabbedText(std::span<const uint8_t> AHtml) { return THtmlTableText(Decoded(AHtml)).Read(); }
+String dxHtmlToTabbedText(std::span<const uint8_t> AHtml, bool* AHasTable) {
+  THtmlTableText reader(Decoded(AHtml));
+  String text = reader.Read();
+  if (AHasTable != nullptr) *AHasTable = reader.HasTable() && !text.empty();
+  return text;
+}

@@ -13,4 +13,5 @@
 // blocks of text (paragraphs, headings, list items, lines), one row each. Scripts, styles and the
 // head are left out; character references are decoded, blanks collapse as a browser shows them.
 // AHtml is UTF-8 (UTF-16 with its byte order mark also reads); empty when there is no text.
-String dxHtmlToTabbedText(std::span<const uint8_t> AHtml);
+// AHasTable, when given, tells whether the text is the grid of a table.
+String dxHtmlToTabbedText(std::span<const uint8_t> AHtml, bool* AHasTable = nullptr);

@@ -577,6 +577,16 @@ String TdxSpreadSheetTextClipboardFormat::GetDescription() const {
 TdxSpreadSheetClipboardDataRef TdxSpreadSheetTextClipboardFormat::LoadFromClipboard(
     const platform::MimeSource& AClipboard) const {
   if (!CanLoadFromClipboard(AClipboard)) return nullptr;
+  // Another program's table is read from its HTML where that holds one: the plain text beside it
+  // may give every cell a line of its own, and a cell's own line breaks are split from rows only
+  // in the HTML's reading.
+  if (AClipboard.HasFormat(TdxSpreadSheetHTMLClipboardFormat::Instance().GetFormatID())) {
+    const platform::ClipboardBytes html =
+        AClipboard.Data(TdxSpreadSheetHTMLClipboardFormat::Instance().GetFormatID());
+    bool table = false;
+    const String text = dxHtmlToTabbedText(std::span<const uint8_t>(html.data(), html.size()), &table);
+    if (table) return LoadFromString(text);
+  }
   return LoadFromString(AClipboard.Text());
 }
 

@@ -117,6 +117,8 @@ class TdxSpreadSheetTextClipboardFormat : public TdxSpreadSheetCustomClipboardFo
                                        TdxSpreadSheetClipboardCopyMode AMode) const override;
   String GetDescription() const override;
   std::string GetFormatID() const override { return "text/plain"; }
+  // The clipboard's text; beside HTML that holds a table (another program's copy of table rows),
+  // the table's grid as the HTML gives it, whatever the text made of the cells.
   TdxSpreadSheetClipboardDataRef LoadFromClipboard(const platform::MimeSource& AClipboard) const override;
   // A 32-bit little-endian character count, then the UTF-16 characters; a count beyond the
   // bytes left raises EdxSpreadSheetReaderError and makes no data.
@@ -160,7 +162,8 @@ class TdxSpreadSheetHTMLClipboardFormat : public TdxSpreadSheetCustomClipboardFo
                                        TdxSpreadSheetTableView* AView,
                                        TdxSpreadSheetClipboardCopyMode AMode) const override;
   // Another program's HTML (a table copied from a browser) pastes as its cells' text, read as
-  // typing reads it; a clipboard with plain text pastes that instead.
+  // typing reads it; a clipboard with plain text pastes that instead, unless the HTML holds a
+  // table, whose grid the text format takes from it.
   bool CanLoadFromClipboard(const platform::MimeSource& AClipboard) const override;
   TdxSpreadSheetClipboardDataRef LoadFromClipboard(const platform::MimeSource& AClipboard) const override;
   String GetDescription() const override;

@@ -16,6 +16,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/view/CopySelectionManager.h"
 
@@ -193,6 +194,44 @@ TEST_F(TdxCopySelectionManagerTest, PreservedNumberingKeepsTheNumbersTheItemsSho
   // The source keeps counting its own way.
   EXPECT_EQ(Main().Paragraphs()->GetItem(0)->GetNumberingListText(), u"1.");
   EXPECT_EQ(Main().PreCalculatedNumberingListTexts(), nullptr);
+}
+
+// A table of two rows and three cells, the middle cell of the second row with two paragraphs and
+// the last cell of the first row empty, followed by a paragraph after the table.
+class TdxCopySelectionManagerTableTest : public TdxCopySelectionManagerTest {
+ protected:
+  void SetUp() override {
+    TdxCopySelectionManagerTest::SetUp();
+    Main().InsertTable(0, 2, 3);
+    const char16_t* texts[] = {u"Квартал", u"План", u"", u"I", u"100", u"120"};
+    // From the last cell back, so that the positions of the cells before stay put.
+    Main().InsertPlainText(Main().Paragraphs()->GetItem(6)->LogPosition(), u"после");
+    for (int32_t cell = 5; cell >= 0; --cell)
+      if (texts[cell][0] != 0) Main().InsertPlainText(CellStart(cell), texts[cell]);
+    Main().InsertParagraph(CellStart(4) + 3);          // "100" and an empty second paragraph...
+    Main().InsertPlainText(CellStart(4) + 4, u"млн");  // ...which reads "млн"
+  }
+  int32_t CellStart(int32_t ACell) {
+    const TdxTableCell* cell = (*(*Main().Tables()->First()->Rows())[ACell / 3]->Cells())[ACell % 3];
+    return Main().Paragraphs()->GetItem(cell->StartParagraphIndex())->LogPosition();
+  }
+};
+
+TEST_F(TdxCopySelectionManagerTableTest, ClipboardTextSeparatesCellsWithTabsAndRowsWithLineBreaks) {
+  const int32_t end = Main().DocumentEndLogPosition();
+  Manager.CopyDocumentRange(&Main(), {{0, end}});
+  // A paragraph inside a cell stays a line of its own; an empty cell keeps its column.
+  EXPECT_EQ(ClipboardText(), "Квартал\tПлан\t\r\nI\t100\r\nмлн\t120\r\nпосле");
+  // Rows 2 and after only, as a selection of the rows gives them.
+  Manager.CopyDocumentRange(&Main(), {{CellStart(3), end - CellStart(3)}});
+  EXPECT_EQ(ClipboardText(), "I\t100\r\nмлн\t120\r\nпосле");
+  // The text without the grid, which a text file keeps, is one cell a line as before.
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, end}}),
+            u"Квартал\r\nПлан\r\n\r\nI\r\n100\r\nмлн\r\n120\r\nпосле");
+  TdxRichEditTextFragmentOptions grid;
+  grid.SeparateTableCells = true;
+  EXPECT_EQ(Manager.GetPlainText(&Main(), {{0, end}}, nullptr, &grid),
+            u"Квартал\tПлан\t\r\nI\t100\r\nмлн\t120\r\nпосле");
 }
 
 }  // namespace

@@ -282,15 +282,60 @@ TEST_F(SheetClipboardTest, ABrowsersTableOfferedOnlyAsHtmlPastesAsItsCells) {
   EXPECT_EQ(text(3, 3), "x\ny");
   EXPECT_EQ(text(0, 1), "<none>");  // the text outside the table stays out
   EXPECT_EQ(book.History().UndoActionCount(), 1);
-  // Beside plain text, the text is what pastes.
+  // Beside plain text, HTML without a table leaves the text to paste.
+  const std::string paragraphs = "<html><body><p>Заголовок</p><p>Текст</p></body></html>";
   Clipboard.Open();
   Clipboard.SetText(u"plain");
-  Clipboard.SetData("text/html", platform::ClipboardBytes(html.begin(), html.end()));
+  Clipboard.SetData("text/html", platform::ClipboardBytes(paragraphs.begin(), paragraphs.end()));
   Clipboard.Close();
   sheet.Selection().Clear();
   sheet.Selection().Add(cxRect(6, 6, 6, 6), false);
   Helper::PasteFromClipboard(&sheet);
   EXPECT_EQ(text(6, 6), "plain");
+  EXPECT_EQ(text(7, 6), "<none>");
+}
+
+// Table rows copied in a word processor: its plain text has every cell on a line of its own, its
+// HTML the table. The table's grid pastes, a cell of two paragraphs staying one cell; the text of
+// a program that gave the cells their tabs pastes the same.
+TEST_F(SheetClipboardTest, TableRowsFromAnotherProgramPasteAsTheGridOfItsHtml) {
+  const TdxDefaultFormatSettingsScope russian(platform::FormatSettings::ForLocale(1049));
+  const std::string html =
+      "<html><body><table border=\"0\" style=\"border-collapse:collapse;\">"
+      "<tr><td valign=\"top\"><p style=\"margin:0pt\"><span>I</span></p></td>"
+      "<td><p><span>100</span></p><p><span>млн</span></p></td><td><p><span>96,5</span></p></td></tr>"
+      "<tr><td><p><span>II</span></p></td><td><p><span>110</span></p></td><td><p></p></td></tr>"
+      "</table><p><span>после</span></p></body></html>";
+  const struct {
+    const char* Name;
+    String Text;
+  } cases[] = {
+      {"one cell a line", u"I\r\n100\r\nмлн\r\n96,5\r\nII\r\n110\r\n\r\nпосле"},
+      {"tabs between cells", u"I\t100\r\nмлн\t96,5\r\nII\t110\t\r\nпосле"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+    Clipboard.Open();
+    Clipboard.SetText(c.Text);
+    Clipboard.SetData("text/html", platform::ClipboardBytes(html.begin(), html.end()));
+    Clipboard.Close();
+    sheet.Selection().Clear();
+    sheet.Selection().Add(cxRect(0, 0, 0, 0), false);
+    Helper::PasteFromClipboard(&sheet);
+    const auto text = [&](int32_t ARow, int32_t AColumn) {
+      TdxSpreadSheetCell* cell = sheet.GetCell(ARow, AColumn);
+      return cell == nullptr ? std::string("<none>") : platform::ToUtf8(cell->AsString());
+    };
+    EXPECT_EQ(text(0, 0), "I");
+    EXPECT_EQ(text(0, 1), "100\nмлн");
+    EXPECT_DOUBLE_EQ(sheet.GetCell(0, 2)->AsFloat(), 96.5);
+    EXPECT_EQ(text(1, 0), "II");
+    EXPECT_DOUBLE_EQ(sheet.GetCell(1, 1)->AsFloat(), 110);
+    EXPECT_EQ(text(1, 2), "<none>");
+    EXPECT_EQ(text(3, 0), "<none>");  // the rows are the table's, not the text's lines
+  }
 }
 
 TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {

@@ -346,18 +346,24 @@ void WriteFontDeclarations(TdxSpreadSheetStreamWriter& w, const TdxSpreadSheetFo
 
 }  // namespace
 
+void TdxSpreadSheetHTMLFormatWriter::WriteClassRule(
+    const String& AName, const std::function<void(TdxSpreadSheetStreamWriter&)>& ADeclarations) {
+  TdxSpreadSheetStreamWriter& w = *FStylesWriter;
+  w.Write(u"." + AName);
+  w.WriteLine();
+  w.Write(u"{");
+  w.WriteLine();
+  ADeclarations(w);
+  w.Write(u"}");
+  w.WriteLine();
+}
+
 String TdxSpreadSheetHTMLFormatWriter::GetFontStyleClassName(TdxSpreadSheetFontHandle* AFont) {
   auto it = FFontMap.find(AFont);
   if (it != FFontMap.end()) return it->second.second;
   const String name = u"Font_" + platform::IntToStr(static_cast<int64_t>(FFontMap.size()));
-  TdxSpreadSheetStreamWriter& w = *FStylesWriter;
-  w.Write(u"." + name);
-  w.WriteLine();
-  w.Write(u"{");
-  w.WriteLine();
-  WriteFontDeclarations(w, *AFont, FContentTextColor);
-  w.Write(u"}");
-  w.WriteLine();
+  WriteClassRule(name,
+                 [&](TdxSpreadSheetStreamWriter& w) { WriteFontDeclarations(w, *AFont, FContentTextColor); });
   FFontMap.emplace(AFont, std::make_pair(platform::CountedHandle<TdxSpreadSheetFontHandle>(AFont), name));
   return name;
 }
@@ -370,14 +376,7 @@ String TdxSpreadSheetHTMLFormatWriter::GetCellStyleClassName(TdxSpreadSheetCellS
   auto named = FClassByDeclarations.find(declarations);
   if (named == FClassByDeclarations.end()) {
     const String name = u"CellStyle_" + platform::IntToStr(static_cast<int64_t>(FClassByDeclarations.size()));
-    TdxSpreadSheetStreamWriter& w = *FStylesWriter;
-    w.Write(u"." + name);
-    w.WriteLine();
-    w.Write(u"{");
-    w.WriteLine();
-    w.Write(declarations);
-    w.Write(u"}");
-    w.WriteLine();
+    WriteClassRule(name, [&](TdxSpreadSheetStreamWriter& w) { w.Write(declarations); });
     named = FClassByDeclarations.emplace(declarations, name).first;
   }
   FStyleMap.emplace(

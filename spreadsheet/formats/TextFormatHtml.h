@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -83,6 +84,9 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
 
  private:
   void InsertStreamData();
+  // ".name { ... }" in the collected rules, the declarations written by ADeclarations.
+  void WriteClassRule(const String& AName,
+                      const std::function<void(TdxSpreadSheetStreamWriter&)>& ADeclarations);
   // The CSS declarations of a cell style's class, without the braces.
   String CellStyleDeclarations(TdxSpreadSheetCellStyleHandle* AStyle);
 

@@ -7,8 +7,12 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 
 // A document of ACount paragraphs "p0" ... "p<ACount-1>", history cleared.
 inline void FillParagraphs(TdxDocumentModel& AModel, int32_t ACount) {
@@ -86,4 +90,25 @@ inline void ExpectTablesConsistent(const TdxPieceTable& APieceTable) {
     ASSERT_EQ(manager.GetCell(p), innermost[static_cast<size_t>(p)]) << "paragraph " << p;
     ASSERT_EQ(manager.IsInCell(p), innermost[static_cast<size_t>(p)] != nullptr) << "paragraph " << p;
   }
+}
+
+// A table style "Simple Grid" of single borders on every side and inside, added to the model and
+// given to the first table of its main text: the table's borders come from its style alone.
+inline void GiveFirstTableASimpleGridStyle(TdxDocumentModel& AModel) {
+  auto* style = new TdxTableStyle(&AModel, u"Simple Grid");
+  TdxTableBorders& borders = *style->TableProperties()->Borders();
+  for (TdxBorderBase* border :
+       {static_cast<TdxBorderBase*>(borders.TopBorder()), static_cast<TdxBorderBase*>(borders.LeftBorder()),
+        static_cast<TdxBorderBase*>(borders.BottomBorder()),
+        static_cast<TdxBorderBase*>(borders.RightBorder()),
+        static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
+        static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
+    border->SetStyle(TdxBorderLineStyle::Single);
+    border->SetWidth(10);
+  }
+  AModel.TableStyles()->AddNewStyle(style);
+  static_cast<TdxPieceTable*>(AModel.MainPieceTable())
+      ->Tables()
+      ->GetTable(0)
+      ->SetTableStyleIndexCore(AModel.TableStyles()->GetStyleIndexByName(u"Simple Grid"));
 }

@@ -48,6 +48,7 @@
 #include "richedit/model/utils/UnitConverter.h"
 #include "richedit/testing/DrawnShapeSupport.h"
 #include "richedit/testing/FloatingExtrasTestSupport.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 
@@ -1215,22 +1216,7 @@ TEST_F(DocDocumentInterop, LibreOfficeDrawsTheStyleBordersOfEveryRowOfOurTable) 
           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\cell\\cell\\row"
           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard After\\par}");
-  auto* style = new TdxTableStyle(&source, u"Simple Grid");
-  TdxTableBorders& borders = *style->TableProperties()->Borders();
-  for (TdxBorderBase* border :
-       {static_cast<TdxBorderBase*>(borders.TopBorder()), static_cast<TdxBorderBase*>(borders.LeftBorder()),
-        static_cast<TdxBorderBase*>(borders.BottomBorder()),
-        static_cast<TdxBorderBase*>(borders.RightBorder()),
-        static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
-        static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
-    border->SetStyle(TdxBorderLineStyle::Single);
-    border->SetWidth(10);
-  }
-  source.TableStyles()->AddNewStyle(style);
-  static_cast<TdxPieceTable*>(source.MainPieceTable())
-      ->Tables()
-      ->GetTable(0)
-      ->SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Simple Grid"));
+  GiveFirstTableASimpleGridStyle(source);
   const fs::path ours = scratch.Folder / "ours.doc";
   {
     platform::MemoryStream saved;

@@ -28,6 +28,7 @@
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
+#include "richedit/testing/TableTestSupport.h"
 
 namespace {
 
@@ -535,20 +536,8 @@ TEST_F(TdxDocDocumentTest, EveryRowCarriesItsTableStylesBorders) {
             "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
             "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\cell\\cell\\row"
             "\\trowd\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard\\par}");
-    auto* style = new TdxTableStyle(&source, u"Simple Grid");
-    TdxTableBorders& borders = *style->TableProperties()->Borders();
-    for (TdxBorderBase* border :
-         {static_cast<TdxBorderBase*>(borders.TopBorder()), static_cast<TdxBorderBase*>(borders.LeftBorder()),
-          static_cast<TdxBorderBase*>(borders.BottomBorder()),
-          static_cast<TdxBorderBase*>(borders.RightBorder()),
-          static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
-          static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
-      border->SetStyle(TdxBorderLineStyle::Single);
-      border->SetWidth(10);
-    }
-    source.TableStyles()->AddNewStyle(style);
+    GiveFirstTableASimpleGridStyle(source);
     TdxTable& table = *static_cast<TdxPieceTable*>(source.MainPieceTable())->Tables()->GetTable(0);
-    table.SetTableStyleIndexCore(source.TableStyles()->GetStyleIndexByName(u"Simple Grid"));
     if (test.OwnTopBorder) {
       table.TableProperties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Double);
       table.TableProperties()->Borders()->TopBorder()->SetWidth(30);

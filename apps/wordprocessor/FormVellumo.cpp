@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -527,11 +529,16 @@ void TFormVellumo::CreateActions() {
   TdxBasicAction& exitAction = list.Add<TWindowAction>(sVellumoActionExit, nullptr);
   exitAction.OnExecute = [this](TdxBasicAction&) { close(); };
 
-  // The file commands' shortcuts reach the window wherever the focus is.
+  // The file commands' shortcuts reach the window wherever the focus is. A shortcut is matched
+  // only while the toolkit counts the window active; when it does not (the focus handed back
+  // without notice after a dialog closed), the keys arrive as presses at the focused widget, and
+  // FileKeyPressed runs the same actions from the editor's presses and from those that rise to
+  // the window.
   auto shortcut = [this](const QKeySequence& AKeys, TdxBasicAction& AAction) {
     auto* keys = new QShortcut(AKeys, this);
     keys->setContext(Qt::WindowShortcut);
     connect(keys, &QShortcut::activated, this, [this, &AAction] { RunAction(AAction); });
+    FFileKeys.push_back({AKeys, &AAction});
   };
   shortcut(QKeySequence::New, *FNewAction);
   shortcut(QKeySequence::Open, *FOpenAction);
@@ -540,6 +547,55 @@ void TFormVellumo::CreateActions() {
   shortcut(QKeySequence(Qt::Key_F12), *FSaveAsAction);
   shortcut(QKeySequence::Print, *FPrintAction);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction);
+  FRichEdit->installEventFilter(this);
+  // The editor's own file commands (its keys, its menus) run the window's: the title, the recent
+  // list, the backups and the save question follow the document as from the window's commands.
+  if (TdxInnerRichEditControl* inner = FRichEdit->InnerControl()) {
+    inner->FileCommandHost = [this](TdxRichEditCommandId AId) {
+      TdxBasicAction* action = nullptr;
+      switch (AId) {
+        case TdxRichEditCommandId::FileNew:
+          action = FNewAction;
+          break;
+        case TdxRichEditCommandId::FileOpen:
+          action = FOpenAction;
+          break;
+        case TdxRichEditCommandId::FileSave:
+          action = FSaveAction;
+          break;
+        case TdxRichEditCommandId::FileSaveAs:
+          action = FSaveAsAction;
+          break;
+        default:
+          return false;
+      }
+      // After the editor's command is over, as from the window's own shortcut.
+      QTimer::singleShot(0, this, [this, action] { RunAction(*action); });
+      return true;
+    };
+  }
+}
+
+bool TFormVellumo::FileKeyPressed(const QKeyEvent& AEvent) {
+  const QKeySequence pressed(AEvent.keyCombination());
+  for (const auto& [keys, action] : FFileKeys) {
+    if (keys.matches(pressed) != QKeySequence::ExactMatch) continue;
+    RunAction(*action);
+    return true;
+  }
+  return false;
+}
+
+bool TFormVellumo::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FRichEdit && AEvent->type() == QEvent::KeyPress &&
+      FileKeyPressed(*static_cast<QKeyEvent*>(AEvent)))
+    return true;
+  return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TFormVellumo::keyPressEvent(QKeyEvent* AEvent) {
+  if (FileKeyPressed(*AEvent)) return;
+  QMainWindow::keyPressEvent(AEvent);
 }
 
 void TFormVellumo::CreateBackstageView() {
@@ -1112,10 +1168,16 @@ bool TFormVellumo::SaveDocument() {
   return SaveTo(fCurrentFilePath);
 }
 
+QString TFormVellumo::DocumentFolder() const {
+  if (!fCurrentFilePath.empty()) return QFileInfo(dxToQString(fCurrentFilePath)).absolutePath();
+  // A document never saved has no folder of its own: the user's documents, not the folder the
+  // program was started from.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool TFormVellumo::SaveDocumentAs() {
-  const QString folder =
-      fCurrentFilePath.empty() ? QString() : QFileInfo(dxToQString(fCurrentFilePath)).absolutePath();
-  const QString path = OnChooseFile(true, folder);
+  const QString path = OnChooseFile(true, DocumentFolder());
   if (path.isEmpty()) return false;
   return SaveTo(dxFromQString(path));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QToolButton>
@@ -298,6 +299,9 @@ class TFormVellumo : public QMainWindow {
   void showEvent(QShowEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
+  // The file keys pressed where no shortcut took them: in the editor, or risen to the window.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
   // The constructor's steps, in the order it runs them.
@@ -403,6 +407,11 @@ class TFormVellumo : public QMainWindow {
   QTimer* FAutoSaveTimer = nullptr;
   QTimer* FActionUpdateTimer = nullptr;
   TdxRichEditActionUpdater* FActionUpdater = nullptr;
+  // The file commands' keys and their actions; true when AEvent is one of them and it ran.
+  bool FileKeyPressed(const QKeyEvent& AEvent);
+  // Where Save As starts: the folder of the document's file, else the user's documents folder.
+  QString DocumentFolder() const;
+  std::vector<std::pair<QKeySequence, TdxBasicAction*>> FFileKeys;
   TdxBasicAction* FNewAction = nullptr;
   TdxBasicAction* FOpenAction = nullptr;
   TdxBasicAction* FSaveAction = nullptr;

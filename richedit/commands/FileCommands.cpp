@@ -24,6 +24,7 @@ void TdxCreateEmptyDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   TdxDocumentModel* model = GetDocumentModel();
   IdxInnerControl* inner = GetInnerControl();
+  if (inner && inner->HandOverFileCommand(TdxRichEditCommandId::FileNew)) return;
   if (!model || !inner) return;
   model->ClearDataSources();
   if (!inner->CanCloseExistingDocument()) return;
@@ -45,6 +46,7 @@ void TdxLoadDocumentCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
 void TdxLoadDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxInnerControl* inner = GetInnerControl();
+  if (inner && inner->HandOverFileCommand(TdxRichEditCommandId::FileOpen)) return;
   if (inner && inner->CanCloseExistingDocument()) inner->LoadDocument();
 }
 
@@ -58,6 +60,7 @@ void TdxSaveDocumentCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
 void TdxSaveDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxInnerControl* inner = GetInnerControl();
+  if (inner && inner->HandOverFileCommand(TdxRichEditCommandId::FileSave)) return;
   // A failed write raises before this: the document stays modified.
   if (inner && inner->SaveDocument()) inner->SetModified(false);
 }
@@ -71,6 +74,7 @@ void TdxSaveDocumentAsCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
 void TdxSaveDocumentAsCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IdxInnerControl* inner = GetInnerControl();
+  if (inner && inner->HandOverFileCommand(TdxRichEditCommandId::FileSaveAs)) return;
   if (inner && inner->SaveDocumentAs()) inner->SetModified(false);
 }
 

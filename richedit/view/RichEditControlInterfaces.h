@@ -88,6 +88,11 @@ class IdxInnerControl {
   // True when the document may be closed: it is unmodified, or no DocumentClosing handler
   // refused.
   virtual bool CanCloseExistingDocument();
+  // The window hosting the control, when it runs the file commands (new, open, save, save as)
+  // through its own document flow: it takes the command's identifier and answers true, and the
+  // command then does nothing of its own. Unset: the control's own dialogs serve.
+  std::function<bool(TdxRichEditCommandId AId)> FileCommandHost;
+  bool HandOverFileCommand(TdxRichEditCommandId AId) const { return FileCommandHost && FileCommandHost(AId); }
   // The file dialogs of the program; false when cancelled (or no dialogs exist).
   virtual bool SaveDocumentAs();
   virtual bool SaveDocument();

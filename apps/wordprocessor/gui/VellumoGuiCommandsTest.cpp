@@ -1,8 +1,9 @@
 // The word processor end to end, under the Russian locale, on ribbon items and keys that ended the
 // program or did nothing: a text box inserted after a table (saved and opened again), landscape
 // orientation, the rulers shown and hidden, a picture's caption, Ctrl+Space and a table's header
-// row merged after a Shift+click; each driven by clicks and keys and checked in the saved file
-// and on the screen (see VellumoGuiTestSupport.h).
+// row merged after a Shift+click, Ctrl+S after Insert > Table... (the window's own save); each
+// driven by clicks and keys and checked in the saved file and on the screen (see
+// VellumoGuiTestSupport.h).
 #include <QBuffer>
 #include <QMenu>
 #include <QRegularExpression>
@@ -490,5 +491,78 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
                           }))
       << "the header row saved: " << row.toStdString();
   EXPECT_TRUE(row.contains(QStringLiteral("<w:gridSpan w:val=\"4\"/>"))) << row.toStdString();
+  QuitSaved(window, program);
+}
+
+// A new document, a line typed, Insert > Table... closed with Return, text typed into the first cell,
+// Ctrl+P and Ctrl+S, the keys going on to whatever has the focus as the dialog left it (the window is not
+// focused again: without a window manager the toolkit then counts no window active, and its
+// shortcuts are not matched). The window's own save runs all the same: its title names the file
+// chosen, and the next edit and Ctrl+S write that file again without a dialog.
+TEST_F(TVellumoGuiTest, CtrlSAfterInsertTableSavesThroughTheWindow) {
+  const QString file = Scratch.filePath(QStringLiteral("таблица.docx"));
+  const QString saveDialogs = QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$");
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  const QRect bounds = Geometry(window);
+  bool painted = false;
+  const QImage empty = WaitForPaintedWindow(bounds, &painted);
+  ASSERT_TRUE(painted) << "the window was never painted";
+  QPoint insertTab(-1, -1), tableItem(-1, -1);
+  {
+    const std::unique_ptr<TFormVellumo> laidOut = FormLikeTheProgram(bounds.size());
+    insertTab = ActivateTab(*laidOut, QStringLiteral("Вставка"));
+    for (TdxRibbonGroup* group : laidOut->Ribbon().FindTab(QStringLiteral("Вставка"))->Groups())
+      for (QToolButton* button : group->Items())
+        if (button->text() == dxToQString(laidOut->InsertTableAction().Caption()) && button->isVisible())
+          tableItem = button->mapTo(laidOut.get(), button->rect().center());
+  }
+  ASSERT_GE(tableItem.x(), 0) << "the Insert tab has no Table item";
+  Click(window, PageInterior(empty).center());
+  Type(window, QStringLiteral("Проверка сохранения"));
+  Key({QStringLiteral("Return")});
+  Click(window, insertTab);
+  Click(window, tableItem);
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Вставить таблицу$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "the Insert Table dialog did not open";
+  Key(dialogs.first(), {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^Вставить таблицу$"))) << "the Insert Table dialog stayed open";
+  ASSERT_NO_FATAL_FAILURE(EnsureCyrillicKeys());
+  ASSERT_TRUE(Run(Xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                            QStringLiteral("абв")}));
+  // Ctrl+P there opens the window's print dialog; closed with Escape, the focus is left alike.
+  Key({QStringLiteral("ctrl+p")});
+  const QStringList prints = WaitForWindows(QStringLiteral("^(Print|Печать)$"), 30000);
+  EXPECT_FALSE(prints.isEmpty()) << "Ctrl+P after the table dialog opened no print dialog";
+  if (!prints.isEmpty()) {
+    Key(prints.first(), {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^(Print|Печать)$"))) << "the print dialog stayed open";
+  }
+  Key({QStringLiteral("ctrl+s")});
+  const QStringList saves = WaitForWindows(saveDialogs, 30000);
+  ASSERT_FALSE(saves.isEmpty()) << "Ctrl+S on the new document asked for no file";
+  Type(saves.first(), file);
+  Key(saves.first(), {QStringLiteral("Return")});
+  EXPECT_TRUE(WaitForTitle(window, QStringLiteral("^таблица\\.docx - Scrivora$")))
+      << "the window did not take the saved file: its title is \"" << WindowName(window).toStdString()
+      << "\"";
+  const auto holds = [](const char16_t* AWords) {
+    return [AWords](TdxDocumentModel& AModel) {
+      auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+      const String text = StoryText(main);
+      return main.Tables()->Count() == 1 && text.find(u"Проверка сохранения") != String::npos &&
+             text.find(AWords) != String::npos;
+    };
+  };
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(file, holds(u"абв"), read))
+      << "the saved file lacks the line, the table or its text";
+  EXPECT_TRUE(read);
+  // The second save goes to the same file, with nothing asked.
+  Type(window, QStringLiteral("где"));
+  Key(window, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(SavedFileHolds(file, holds(u"абвгде"), read)) << "the second Ctrl+S did not write the file";
+  EXPECT_TRUE(WaitForWindows(saveDialogs, 2000).isEmpty()) << "the second Ctrl+S asked for a file again";
   QuitSaved(window, program);
 }

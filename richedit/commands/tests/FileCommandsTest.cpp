@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/testing/CommandTestSupport.h"
@@ -83,6 +84,30 @@ TEST_F(TdxFileCommandsTest, AFailedSaveKeepsTheOldFileItsNameFormatAndModified) 
   EXPECT_TRUE(Control->Modified());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()),
             1);
+}
+
+// A window hosting the control takes each file command: the command itself writes, loads, empties
+// and clears nothing, so the window's own save decides where the document goes.
+TEST_F(TdxFileCommandsTest, AHostingWindowTakesEveryFileCommand) {
+  const std::filesystem::path path = Folder / "current.rtf";
+  SaveOptions().SetCurrentFileName(platform::FromUtf8(path.string()));
+  SaveOptions().SetCurrentFormat(TdxRichEditDocumentFormat::Rtf);
+  Edit();
+  std::vector<Id> taken;
+  Control->FileCommandHost = [&taken](Id AId) {
+    taken.push_back(AId);
+    return true;
+  };
+  for (const Id id : {Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs}) Run(id);
+  EXPECT_EQ(taken, (std::vector<Id>{Id::FileNew, Id::FileOpen, Id::FileSave, Id::FileSaveAs}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(Control->Modified());
+  EXPECT_NE(platform::ToUtf8(Text()).find("edited"), std::string::npos);
+  // A host that declines leaves the command its own way: Save writes the current file.
+  Control->FileCommandHost = [](Id) { return false; };
+  Run(Id::FileSave);
+  EXPECT_FALSE(Control->Modified());
+  EXPECT_NE(Read(path).find("edited"), std::string::npos);
 }
 
 }  // namespace

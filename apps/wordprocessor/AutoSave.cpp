@@ -116,6 +116,30 @@ void TAutoSaveThread::SetDoc(const String& ADocPath) {
   FChangesSinceSave = 0;
 }
 
+bool TAutoSaveThread::AdoptRecovered(const QString& ABackupFile) {
+  if (FBasePath.isEmpty()) return false;
+  const QFileInfo file(ABackupFile);
+  const QString folderName = file.dir().dirName();
+  if (!IsPlainName(folderName) || !file.isFile() || file.isSymLink() ||
+      file.fileName().endsWith(kPartialSuffix))
+    return false;
+  const QString folder = FBasePath + QLatin1Char('/') + folderName;
+  // Directly inside a backup folder of this recovery folder, compared after resolving links.
+  const QFileInfo folderInfo(folder);
+  if (folderInfo.isSymLink() || !folderInfo.isDir() ||
+      QFileInfo(file.absolutePath()).canonicalFilePath() != folderInfo.canonicalFilePath() ||
+      !IsInRecoveryFolder(folder))
+    return false;
+  std::unique_lock lock(FLock);
+  WaitIdleLocked(lock);
+  FCurFolder = folder;
+  // The next backup replaces the recovered one.
+  FLastBackup = folder + QLatin1Char('/') + file.fileName();
+  FChanges = 0;
+  FChangesSinceSave = 0;
+  return true;
+}
+
 void TAutoSaveThread::ReSetDoc(const String& ANewDocPath) {
   const QFileInfo file(dxToQString(ANewDocPath));
   if (!file.exists() || FBasePath.isEmpty()) return;
@@ -175,9 +199,12 @@ void TAutoSaveThread::CloseDocUnsaved() {
       lock.lock();
       WaitIdleLocked(lock);
     }
-    QString target = folder + kFinalSuffix;
-    if (QFileInfo::exists(target)) RemoveTree(target);
-    if (QFileInfo::exists(folder)) QDir().rename(folder, target);
+    // A recovered final stays the final it was.
+    if (!folder.endsWith(kFinalSuffix)) {
+      const QString target = folder + kFinalSuffix;
+      if (QFileInfo::exists(target)) RemoveTree(target);
+      if (QFileInfo::exists(folder)) QDir().rename(folder, target);
+    }
   } else if (QFileInfo::exists(folder)) {
     RemoveTree(folder);
   }
@@ -263,7 +290,8 @@ std::vector<TdxRecoveryEntry> TAutoSaveThread::ListBackups() {
     const QString name = folder.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString lastExtension = dot < 0 ? QString() : name.mid(dot);
-    entries.push_back({name, DocumentNameOfFolder(name), QFileInfo(newest).lastModified(),
+    const QFileInfo backup(newest);
+    entries.push_back({name, DocumentNameOfFolder(name), backup.lastModified(), backup.size(),
                        lastExtension.contains(kFinalSuffix)});
   }
   return entries;

@@ -13,11 +13,12 @@
 #include "platform/core/String.h"
 
 // A backup folder as the recovery window lists it: its name ("<document>.<guid>", a kept final
-// one ends in "_final"), the document's file name, and the time of its newest backup.
+// one ends in "_final"), the document's file name, and the time and size of its newest backup.
 struct TdxRecoveryEntry {
   QString FolderName;
   QString DocumentName;
   QDateTime LastBackup;
+  qint64 Size = 0;  // of the newest backup, in bytes
   bool Final = false;
 };
 
@@ -48,6 +49,11 @@ class TAutoSaveThread {
   // A document was loaded or made: its backups go to a new folder named after ADocPath's file
   // name; an empty path keeps no backups. The change counts restart.
   void SetDoc(const String& ADocPath);
+  // A backup of the recovery folder was opened: its folder becomes the current document's, so
+  // that it is no longer offered while the document is open, and closing the document (saved or
+  // not) deals with it as with any other document's backups; a crash leaves it offered again.
+  // False, changing nothing, for a file that is no backup directly inside a backup folder.
+  bool AdoptRecovered(const QString& ABackupFile);
   // The document was saved under ANewDocPath: when that file exists, the current folder (with
   // its backup) moves to a folder named after the new file.
   void ReSetDoc(const String& ANewDocPath);

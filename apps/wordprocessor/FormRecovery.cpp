@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "apps/common/AppFolders.h"
 #include "apps/wordprocessor/AutoSave.h"
 #include "apps/wordprocessor/VellumoTexts.h"
+#include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 
 namespace {
@@ -27,7 +29,7 @@ QString RecoveryText(const platform::ResourceString& AText) {
 }  // namespace
 
 TFrameR::TFrameR(QWidget* AParent, const QString& AFolderName, const QString& ADocumentName,
-                 const QString& ALastTime)
+                 const QString& ALastTime, const QString& ASize)
     : QFrame(AParent), FFolderName(AFolderName) {
   // Qt object names are free text; the GUID keeps them apart as the original components were.
   setObjectName(QStringLiteral("Fr") + TAutoSaveThread::GuidText());
@@ -49,8 +51,12 @@ TFrameR::TFrameR(QWidget* AParent, const QString& AFolderName, const QString& AD
   time->addWidget(FTime);
   time->addStretch(1);
   texts->addLayout(time);
-  // The size field stays empty, as the backup's size tells the user nothing.
-  texts->addWidget(new QLabel(RecoveryText(sVellumoRecoverySize), this));
+  auto* size = new QHBoxLayout();
+  size->addWidget(new QLabel(RecoveryText(sVellumoRecoverySize), this));
+  FSize = new QLabel(ASize, this);
+  size->addWidget(FSize);
+  size->addStretch(1);
+  texts->addLayout(size);
   layout->addLayout(texts, 1);
   FDelete = new QPushButton(RecoveryText(sVellumoRecoveryDelete), this);
   FOpen = new QPushButton(RecoveryText(sVellumoRecoveryOpen), this);
@@ -117,6 +123,19 @@ QString TFormRecovery::FormatBackupTime(const QDateTime& ATime) {
                                       QStringLiteral("yyyy hh:mm"));
 }
 
+QString TFormRecovery::FormatBackupSize(qint64 ABytes) {
+  if (ABytes < 1024)
+    return dxToQString(platform::Format(platform::GetResourceString(sVellumoRecoverySizeBytes),
+                                        {static_cast<int32_t>(std::max<qint64>(ABytes, 0))}));
+  const bool megabytes = ABytes >= 1024 * 1024;
+  const double value = static_cast<double>(ABytes) / (megabytes ? 1024.0 * 1024.0 : 1024.0);
+  QString number = QString::number(value, 'f', 1);
+  number.replace(QLatin1Char('.'), QChar(platform::FormatSettings::Default().DecimalSeparator));
+  return dxToQString(platform::Format(
+      platform::GetResourceString(megabytes ? sVellumoRecoverySizeMegabytes : sVellumoRecoverySizeKilobytes),
+      {dxFromQString(number)}));
+}
+
 QString TFormRecovery::LockFilePath() const {
   return QFileInfo(FAutoSave.BasePath()).absolutePath() + QStringLiteral("/Vellumo_recovery_shows.lock");
 }
@@ -126,7 +145,8 @@ void TFormRecovery::clearTable() {
 }
 
 void TFormRecovery::addRecovery(const TdxRecoveryEntry& AEntry, const QString& ALastTime) {
-  auto* entry = new TFrameR(FList, AEntry.FolderName, AEntry.DocumentName, ALastTime);
+  auto* entry =
+      new TFrameR(FList, AEntry.FolderName, AEntry.DocumentName, ALastTime, FormatBackupSize(AEntry.Size));
   FListLayout->addWidget(entry);
   connect(&entry->DeleteButton(), &QPushButton::clicked, this, [this, entry] { DeleteEntry(*entry); });
   connect(&entry->OpenButton(), &QPushButton::clicked, this, [this, entry] { OpenEntry(*entry); });

@@ -12,16 +12,17 @@ class TAutoSaveThread;
 struct TdxRecoveryEntry;
 
 // One backup in the recovery window: the document's name (shortened with an ellipsis, the whole
-// name as its hint), the time of the backup, and the Delete and Open buttons. The mouse over it
+// name as its hint), the time and the size of the backup, and the Delete and Open buttons. The mouse over it
 // paints it light yellow.
 class TFrameR : public QFrame {
  public:
   TFrameR(QWidget* AParent, const QString& AFolderName, const QString& ADocumentName,
-          const QString& ALastTime);
+          const QString& ALastTime, const QString& ASize = QString());
 
   const QString& FolderName() const { return FFolderName; }
   QLabel& Header() const { return *FHeader; }
   QLabel& TimeLabel() const { return *FTime; }
+  QLabel& SizeLabel() const { return *FSize; }
   QPushButton& DeleteButton() const { return *FDelete; }
   QPushButton& OpenButton() const { return *FOpen; }
   bool Highlighted() const { return FHighlighted; }
@@ -35,14 +36,15 @@ class TFrameR : public QFrame {
   QString FFolderName;
   QLabel* FHeader;
   QLabel* FTime;
+  QLabel* FSize;
   QPushButton* FDelete;
   QPushButton* FOpen;
   bool FHighlighted = false;
 };
 
-// The recovery window "Scrivora - Восстановление документов": the backups of the recovery folder,
-// each with Delete and Open, "Удалить все" and "Отложить". Open starts a new instance of the
-// program on the entry's newest backup (no shell between, the path one argument).
+// The recovery window "Восстановление документов" (the window system adds the program's name): the backups of
+// the recovery folder, each with Delete and Open, "Удалить все" and "Отложить". Open starts a new instance of
+// the program on the entry's newest backup (no shell between, the path one argument).
 class TFormRecovery : public QDialog {
  public:
   TFormRecovery(TAutoSaveThread& AAutoSave, QWidget* AParent);
@@ -56,6 +58,9 @@ class TFormRecovery : public QDialog {
   std::vector<TFrameR*> Entries() const;
   // The time of a backup as the entries show it ("dd/mm/yyyy hh:mm" with the locale's separator).
   static QString FormatBackupTime(const QDateTime& ATime);
+  // The size of a backup as the entries show it: bytes below 1 KB, else KB (MB from 1 MB) with
+  // one decimal and the locale's separator.
+  static QString FormatBackupSize(qint64 ABytes);
 
   // Replaceable for tests: showing the window modally, and starting the program on a file (by
   // default the program's own executable through QProcess::startDetached).

@@ -29,7 +29,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <langinfo.h>
+#endif
 #include <exception>
 
 #include "apps/common/AboutPage.h"
@@ -53,6 +58,7 @@
 #include "apps/wordprocessor/VellumoTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "platform/printing/qt/ReportPreview.h"
@@ -87,10 +93,12 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/spelling/CustomSpellChecker.h"
 #include "richedit/spelling/qt/SpellingForms.h"
 #include "richedit/view/RichEditPrinter.h"
@@ -148,6 +156,35 @@ class TVellumoUserGroups : public IdxUserGroupListService {
  private:
   const TdxDocumentModel& FModel;  // owns this service
 };
+
+// The paper of the C library's LC_PAPER category (the process took its locale from the
+// environment at start), in twips; none for the C locale or where the library does not tell.
+std::optional<std::pair<int32_t, int32_t>> ReadSystemPaper() {
+#if defined(__GLIBC__)
+  const char* name = std::setlocale(LC_PAPER, nullptr);
+  if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
+      std::strncmp(name, "C.", 2) == 0)
+    return std::nullopt;
+  // The library hands these numbers over in the pointer's place.
+  const auto millimetres = [](nl_item AItem) {
+    const char* value = nl_langinfo(AItem);
+    uint32_t number = 0;
+    std::memcpy(&number, &value, sizeof(number));
+    return number;
+  };
+  const uint32_t width = millimetres(_NL_PAPER_WIDTH);
+  const uint32_t height = millimetres(_NL_PAPER_HEIGHT);
+  if (width == 0 || height == 0 || width > 2000 || height > 2000) return std::nullopt;
+  // Letter is named to the millimetre; its size is whole inches.
+  if (width == 216 && height == 279) return std::pair<int32_t, int32_t>{12240, 15840};
+  const auto twips = [](uint32_t AMillimetres) {
+    return static_cast<int32_t>(std::lround(AMillimetres * 1440.0 / 25.4));
+  };
+  return std::pair<int32_t, int32_t>{twips(width), twips(height)};
+#else
+  return std::nullopt;
+#endif
+}
 
 }  // namespace
 
@@ -218,6 +255,7 @@ void TFormVellumo::InstallDialogs() {
   };
   OnPrintPreview = [](TdxReportPreviewDialog& ADialog) { ADialog.exec(); };
   OnDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
+  OnReadSystemPaper = [] { return ReadSystemPaper(); };
   OnReadCapsLock = [this]() -> std::optional<bool> {
     // Only an X11 display is asked; its connection is made on first use.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
@@ -1030,6 +1068,7 @@ bool TFormVellumo::NewDocument() {
     FLoading = true;
     const platform::ScopeExit loaded([this] { FLoading = false; });
     FRichEdit->CreateNewDocument();
+    ApplyNewDocumentPaper();
     AddQuickStyles();
   }
   fCurrentFilePath.clear();
@@ -1039,6 +1078,60 @@ bool TFormVellumo::NewDocument() {
   SetDocumentName(name);
   UpdateActions();
   return true;
+}
+
+std::pair<int32_t, int32_t> TFormVellumo::NewDocumentPaper(
+    uint32_t ALocaleId, const std::optional<std::pair<int32_t, int32_t>>& ASystemPaper) {
+  if (ASystemPaper && ASystemPaper->first > 0 && ASystemPaper->second > 0) return *ASystemPaper;
+  // The locales whose paper is Letter: English and French of the United States and Canada, and
+  // the Spanish of the Americas that print on it.
+  static constexpr uint32_t kLetterLocales[] = {
+      0x0409,  // en-US
+      0x1009,  // en-CA
+      0x0C0C,  // fr-CA
+      0x3409,  // en-PH
+      0x080A,  // es-MX
+      0x540A,  // es-US
+      0x240A,  // es-CO
+      0x200A,  // es-VE
+      0x340A,  // es-CL
+      0x500A,  // es-PR
+      0x140A,  // es-CR
+      0x100A,  // es-GT
+      0x180A,  // es-PA
+      0x1C0A,  // es-DO
+      0x440A,  // es-SV
+      0x480A,  // es-HN
+      0x4C0A,  // es-NI
+  };
+  if (std::find(std::begin(kLetterLocales), std::end(kLetterLocales), ALocaleId) != std::end(kLetterLocales))
+    return {12240, 15840};
+  // A4, 210 x 297 mm.
+  return {11906, 16838};
+}
+
+void TFormVellumo::ApplyNewDocumentPaper() {
+  TdxDocumentModel* model = FRichEdit->DocumentModel();
+  if (model == nullptr || model->Sections()->Count() == 0) return;
+  const auto [width, height] = NewDocumentPaper(platform::Localizer::Instance().Locale(),
+                                                OnReadSystemPaper ? OnReadSystemPaper() : std::nullopt);
+  const TdxDocumentModelUnitConverter& converter = *model->UnitConverter();
+  // The blank document comes on this paper; it is no edit of it.
+  TdxDocumentHistory* history = model->History();
+  if (history != nullptr) history->DisableHistory();
+  platform::TryFinally(
+      [&] {
+        TdxSectionPage& page = *model->GetSection(0)->Page();
+        page.SetLandscape(false);
+        page.SetWidth(converter.TwipsToModelUnits(width));
+        page.SetHeight(converter.TwipsToModelUnits(height));
+        page.SetPaperKind(TdxPaperSizeCalculator::CalculatePaperKind(
+            {width, height}, TdxRichEditPaperKind::Custom, 240, TdxRichEditPaperKind::Custom));
+      },
+      [&] {
+        if (history != nullptr) history->EnableHistory();
+      });
+  FRichEdit->InnerControl()->SetModified(false);
 }
 
 void TFormVellumo::AddQuickStyles() {
@@ -1128,8 +1221,10 @@ bool TFormVellumo::LoadRecoveredDocument(const QString& APath) {
     TdxDocumentFormatSettings::Of(*model).DocumentSaveOptions().SetCurrentFileName(String());
   // The folder's name without its GUID is the document's file name.
   const QString name = TAutoSaveThread::DocumentNameOfFolder(QFileInfo(APath).dir().dirName());
-  // The recovered text is unsaved: it gets backups of its own from now on.
-  FAutoSave->SetDoc(dxFromQString(name));
+  // The recovered text is unsaved. Its backup's folder is now this window's: it is offered no
+  // more while the window shows it, and closing the document, saved or not, settles it as any
+  // document's backups are; after a crash it is offered again.
+  if (!FAutoSave->AdoptRecovered(APath)) FAutoSave->SetDoc(dxFromQString(name));
   SetDocumentName(name + VellumoText(sVellumoRecoveredSuffix));
   FRecoveredDocument = true;
   FRichEdit->InnerControl()->SetModified(true);

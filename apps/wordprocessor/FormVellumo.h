@@ -290,6 +290,14 @@ class TFormVellumo : public QMainWindow {
   // The Caps Lock state as the window system reports it (none where it cannot tell), read when
   // the window is shown or activated; the keyboard panel follows the presses it sees in between.
   std::function<std::optional<bool>()> OnReadCapsLock;
+  // The paper the user's locale names (width, height in twips; none where it names none: unset,
+  // the C locale, or no C library that tells), read for each new blank document.
+  std::function<std::optional<std::pair<int32_t, int32_t>>()> OnReadSystemPaper;
+  // A new blank document's paper (width, height in twips): the system's when it names one, else
+  // Letter under the localizer's locales that use it (the United States, Canada, Mexico...), A4
+  // under every other.
+  static std::pair<int32_t, int32_t> NewDocumentPaper(
+      uint32_t ALocaleId, const std::optional<std::pair<int32_t, int32_t>>& ASystemPaper);
   TdxStatusBarKeyboardStatePanel& KeyboardStatePanel() const { return *FKeyboardStatePanel; }
 
  protected:
@@ -367,6 +375,8 @@ class TFormVellumo : public QMainWindow {
   void AdoptEditorsDocument();
   // The quick styles of a new document: body text and three heading levels.
   void AddQuickStyles();
+  // The new blank document's page takes NewDocumentPaper's size; its margins stay.
+  void ApplyNewDocumentPaper();
   // One edit reaches the window as one or more content notifications within one turn of the
   // event loop: they count as one change, added when the turn is over (or before the worker
   // is asked anything).

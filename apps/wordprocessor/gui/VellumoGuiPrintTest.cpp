@@ -4,9 +4,10 @@
 // the print is asked for (Ctrl+P, the backstage view's Print, the preview's own Print); and a
 // report of several pages with tables and a header, whose print preview shows as many pages as
 // the status bar counts and opens at the caret's page; a report whose footers count its pages
-// shows the count on the screen as it prints it, also once a new paragraph has moved its pages; and
-// a text box of fixed size prints without the lines its text overflows it by (see
-// VellumoGuiTestSupport.h).
+// shows the count on the screen as it prints it, also once a new paragraph has moved its pages; a
+// text box of fixed size prints without the lines its text overflows it by; and a new document
+// comes on the locale's paper (see VellumoGuiTestSupport.h).
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -139,6 +140,25 @@ TEST_F(TVellumoGuiPrintTest, ThePrintDialogOffersTheSavedDocumentsNameBesideIt) 
   EXPECT_EQ(fromPreview.toStdString(), QDir(Documents).filePath(QStringLiteral("Смета.pdf")).toStdString());
   Key(previews.first(), {QStringLiteral("Escape")});
   EXPECT_TRUE(WaitForWindows(QStringLiteral("^Предварительный просмотр$"), 3000).isEmpty());
+  QuitSaved(window, program);
+}
+
+// A new blank document under the Russian locale is on A4: typed and saved as DOCX, its page size
+// is 210 x 297 mm in twips.
+TEST_F(TVellumoGuiPrintTest, ANewDocumentIsSavedOnA4) {
+  QProcess& program = Start({});
+  const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(window.isEmpty()) << "no window \"Новый документ - Scrivora\" appeared";
+  ASSERT_FALSE(WaitForPaintedWindow(Geometry(window)).isNull());
+  Type(window, QStringLiteral("Лист"));
+  const QString file = QDir(Documents).filePath(QStringLiteral("Лист.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, window, QStringLiteral("ctrl+s"), file));
+  const QString body = QString::fromUtf8(ReadPackagePart(file, QStringLiteral("word/document.xml")));
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("<w:pgSz\\b[^>]*>")).match(body);
+  ASSERT_TRUE(size.hasMatch()) << "the saved file names no page size";
+  EXPECT_TRUE(size.captured().contains(QStringLiteral("w:w=\"11906\""))) << size.captured().toStdString();
+  EXPECT_TRUE(size.captured().contains(QStringLiteral("w:h=\"16838\""))) << size.captured().toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("Лист")));
   QuitSaved(window, program);
 }
 

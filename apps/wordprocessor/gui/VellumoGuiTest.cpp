@@ -94,8 +94,12 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   // Two instances at once: only one shows the recovery window.
   QProcess& first = Start({});
   QProcess& second = Start({});
-  const QStringList recovery = WaitForWindows(QStringLiteral("^Scrivora - Восстановление документов$"));
+  // The window system adds the program's name to the dialog's title once; the search finds the
+  // window by the start of its title, which is then compared whole.
+  const QString recoveryTitle = QStringLiteral("^Восстановление документов");
+  const QStringList recovery = WaitForWindows(recoveryTitle);
   ASSERT_FALSE(recovery.isEmpty()) << "no recovery window appeared";
+  EXPECT_EQ(WindowName(recovery.first()).toStdString(), "Восстановление документов — Scrivora");
   // Both have shown what they show at their start before the windows are counted.
   EXPECT_TRUE(WaitUntil(
       [&] {
@@ -104,11 +108,26 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
       60000, 100))
       << "an instance showed no window";
   SaveShot(SettledScreenshot(), "vellumo-recovery.png");
-  EXPECT_EQ(WaitForWindows(QStringLiteral("^Scrivora - Восстановление документов$"), 1000).size(), 1);
+  EXPECT_EQ(WaitForWindows(recoveryTitle, 1000).size(), 1);
   // "Открыть" has the focus: Enter opens the backup in a new instance.
   Key(recovery.first(), {QStringLiteral("Return")});
   const QStringList recovered = WaitForWindows(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$"));
-  EXPECT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
+  ASSERT_FALSE(recovered.isEmpty()) << "no instance showed the recovered document";
+
+  // Closed with "Нет": the copy the user opened goes with its window, and no later start offers it.
+  Key(recovered.first(), {QStringLiteral("ctrl+q")});
+  const QStringList questions = WaitForWindows(QStringLiteral("^Scrivora$"), 20000);
+  ASSERT_FALSE(questions.isEmpty()) << "closing the recovered document asked nothing";
+  SaveShot(SettledScreenshot(), "vellumo-recovered-question.png");
+  Key(questions.first(), {QStringLiteral("alt+Cyrillic_en")});
+  // That instance was started by the one that showed the recovery window.
+  ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$")))
+      << "\"Нет\" did not close the recovered document";
+  EXPECT_TRUE(BackupFiles().isEmpty()) << BackupFiles().join(u',').toStdString();
+  QProcess& later = Start({});
+  ASSERT_TRUE(WaitUntil([&] { return !ProcessWindows(later.processId()).isEmpty(); }, 60000, 100))
+      << "the later start showed no window";
+  EXPECT_TRUE(WaitForWindows(recoveryTitle, 5000).isEmpty()) << "the declined copy was offered again";
 }
 
 // A user's edit as the screen shows it: a word dragged over is tinted, the ribbon's Bold item

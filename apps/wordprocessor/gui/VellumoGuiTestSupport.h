@@ -755,6 +755,7 @@ class TVellumoGuiRussianLocaleTest : public TVellumoGuiTest {
     QProcessEnvironment environment = TVellumoGuiTest::Environment();
     environment.remove(QStringLiteral("LC_ALL"));
     environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.remove(QStringLiteral("LC_PAPER"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
     return environment;
   }

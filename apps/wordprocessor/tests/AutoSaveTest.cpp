@@ -16,6 +16,8 @@
 #include "apps/wordprocessor/FormRecovery.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 
 namespace {
 
@@ -302,11 +304,69 @@ TEST_F(TAutoSaveTest, RecoveryWindowShowsForUnfinishedBackupsInOneInstanceOnly) 
   ASSERT_EQ(entry.FolderName(), QStringLiteral("file.docx.2e")) << "entries in name order";
   EXPECT_EQ(entry.Header().toolTip(), QStringLiteral("file.docx"));
   EXPECT_FALSE(entry.TimeLabel().text().isEmpty());
+  // "data": the backup's four bytes.
+  EXPECT_EQ(entry.SizeLabel().text(), TFormRecovery::FormatBackupSize(4));
+  EXPECT_FALSE(entry.SizeLabel().text().isEmpty());
   entry.OpenButton().click();
   EXPECT_EQ(started, QStringList{backup});
   entry.DeleteButton().click();
   EXPECT_FALSE(QFileInfo::exists(Base + QStringLiteral("/file.docx.2e")));
   EXPECT_EQ(form.Entries().size(), 1u);
+}
+
+// A recovered backup's folder becomes the document's: not listed while it is open, and closed as
+// a document's backups are; a file that is no backup inside a backup folder is refused.
+TEST_F(TAutoSaveTest, AnAdoptedBackupFolderIsTheCurrentOneUntilTheDocumentCloses) {
+  const QString opened = MakeEntry(QStringLiteral("a.docx.1f"));
+  MakeEntry(QStringLiteral("b.docx.2e"));
+  EXPECT_FALSE(Worker->AdoptRecovered(Scratch.filePath(QStringLiteral("elsewhere"))));
+  EXPECT_FALSE(Worker->AdoptRecovered(Base + QStringLiteral("/a.docx.1f")));
+  EXPECT_FALSE(Worker->AdoptRecovered(Base + QStringLiteral("/a.docx.1f/missing")));
+  EXPECT_TRUE(Worker->CurrentFolder().isEmpty());
+  ASSERT_TRUE(Worker->AdoptRecovered(opened));
+  EXPECT_EQ(Worker->CurrentFolder(), Base + QStringLiteral("/a.docx.1f"));
+  const std::vector<TdxRecoveryEntry> entries = Worker->ListBackups();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].FolderName, QStringLiteral("b.docx.2e"));
+  // The next backup replaces the recovered one.
+  Changes(1);
+  ASSERT_TRUE(Worker->Run());
+  Worker->WaitIdle();
+  EXPECT_EQ(FilesIn(Worker->CurrentFolder()).size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(opened));
+  Worker->CloseDocUnsaved();
+  EXPECT_FALSE(QFileInfo::exists(Base + QStringLiteral("/a.docx.1f")));
+  EXPECT_TRUE(QFileInfo::exists(Base + QStringLiteral("/b.docx.2e")));
+
+  // A kept final that is opened again and changed much stays the one final.
+  const QString final = MakeEntry(QStringLiteral("c.docx.3d_final"));
+  ASSERT_TRUE(Worker->AdoptRecovered(final));
+  Changes(TAutoSaveThread::ChangesForFinalBackup + 1);
+  Worker->CloseDocUnsaved();
+  EXPECT_TRUE(QFileInfo::exists(Base + QStringLiteral("/c.docx.3d_final")));
+  EXPECT_FALSE(QFileInfo::exists(Base + QStringLiteral("/c.docx.3d_final_final")));
+}
+
+TEST(TFormRecoveryTest, BackupSizesReadInBytesKilobytesAndMegabytes) {
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  const QChar separator = QChar(platform::FormatSettings::Default().DecimalSeparator);
+  const std::pair<qint64, QString> cases[] = {
+      {0, QStringLiteral("0 байт")},
+      {1023, QStringLiteral("1023 байт")},
+      {1024, QStringLiteral("1") + separator + QStringLiteral("0 КБ")},
+      {1536, QStringLiteral("1") + separator + QStringLiteral("5 КБ")},
+      {5 * 1024 * 1024 + 512 * 1024, QStringLiteral("5") + separator + QStringLiteral("5 МБ")},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(TFormRecovery::FormatBackupSize(bytes), text) << bytes;
+}
+
+// The window system adds the program's name to a dialog's title; the title names it not again.
+TEST(TFormRecoveryTest, TheTitleLeavesTheProgramsNameToTheWindowSystem) {
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  QTemporaryDir scratch;
+  TAutoSaveThread worker(dxFromQString(scratch.filePath(QStringLiteral("Recovery"))));
+  const TFormRecovery form(worker, nullptr);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Восстановление документов"));
 }
 
 TEST(TFormRecoveryTest, BackupTimeUsesTheLocaleSeparator) {

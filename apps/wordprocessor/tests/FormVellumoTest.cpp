@@ -43,9 +43,11 @@
 #include "apps/wordprocessor/VellumoBorderGallery.h"
 #include "apps/wordprocessor/VellumoStartup.h"
 #include "apps/wordprocessor/tests/VellumoTestSupport.h"
+#include "platform/core/TextTable.h"
 #include "platform/core/TryFinally.h"
 #include "platform/core/UiThreadQueue.h"
 #include "platform/printing/qt/ReportPreview.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/PdfTools.h"
 #include "platform/ui/CustomAction.h"
 #include "platform/ui/qt/Ribbon.h"
@@ -85,6 +87,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
@@ -718,6 +721,58 @@ TEST_F(TFormVellumoTest, ClosingUnsavedAfter42ChangesLeavesAFinalBackupThatOpens
   Answer = QMessageBox::No;
 }
 
+// A recovered copy belongs to the window that opened it: closing it, saved or declined, takes its
+// backup away; a copy nobody opened stays offered.
+TEST_F(TFormVellumoTest, AnOpenedRecoveredCopyGoesWithItsWindowAndTheOthersStayOffered) {
+  const String written = WriteDocument("crashed.docx", QStringLiteral("Recovered words"));
+  const auto leaveBackup = [&](const QString& AFolder) {
+    EXPECT_TRUE(QDir().mkpath(RecoveryFolder() + u'/' + AFolder));
+    const QString backup = RecoveryFolder() + u'/' + AFolder + QStringLiteral("/2e");
+    EXPECT_TRUE(QFile::copy(dxToQString(written), backup));
+    return backup;
+  };
+  const QString declined = leaveBackup(QStringLiteral("Новый документ.1f"));
+  const QString saved = leaveBackup(QStringLiteral("Новый документ.3a"));
+  const QString untouched = leaveBackup(QStringLiteral("other.docx.4b"));
+  const auto offered = [&] {
+    std::vector<QString> names;
+    for (const TFrameR* entry : Form->Recovery().Entries()) names.push_back(entry->FolderName());
+    return names;
+  };
+
+  // Opened and closed with "Нет": the next start offers the two others only.
+  Form.reset();
+  MakeForm();
+  Form->Prepare({declined});
+  EXPECT_EQ(VellumoDocumentText(Model()), u"Recovered words");
+  EXPECT_EQ(RecoveryShown, 1);
+  EXPECT_EQ(offered(),
+            (std::vector<QString>{QStringLiteral("other.docx.4b"), QStringLiteral("Новый документ.3a")}))
+      << "the copy this window shows is no crash's leftover";
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Close());
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(declined).absolutePath()));
+  Form.reset();
+  RecoveryShown = 0;
+  MakeForm();
+  Form->Prepare({});
+  EXPECT_EQ(RecoveryShown, 1);
+  EXPECT_EQ(offered(),
+            (std::vector<QString>{QStringLiteral("other.docx.4b"), QStringLiteral("Новый документ.3a")}));
+
+  // Opened and saved: closing leaves no backup of it.
+  Form.reset();
+  MakeForm();
+  Form->Prepare({saved});
+  ChosenFile = Scratch.filePath(QStringLiteral("kept.docx"));
+  ASSERT_TRUE(Form->SaveDocument());
+  EXPECT_TRUE(Close());
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(saved).absolutePath()));
+  const QStringList left = QDir(RecoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_EQ(left, QStringList{QStringLiteral("other.docx.4b")});
+  EXPECT_TRUE(QFileInfo::exists(untouched));
+}
+
 TEST_F(TFormVellumoTest, ClosingUnsavedAfter41ChangesLeavesNothing) {
   Form->Prepare({});
   for (int i = 0; i < 41; ++i) Type(QStringLiteral("a"));
@@ -739,8 +794,47 @@ TEST_F(TFormVellumoTest, UnfinishedBackupsBringTheRecoveryWindowUpAtStart) {
   backup.close();
   Form->Prepare({});
   EXPECT_EQ(RecoveryShown, 1);
-  EXPECT_EQ(Form->Recovery().windowTitle(), QStringLiteral("Scrivora - Восстановление документов"));
+  EXPECT_EQ(Form->Recovery().windowTitle(), QStringLiteral("Восстановление документов"));
   ASSERT_EQ(Form->Recovery().Entries().size(), 1u);
+}
+
+// A new blank document comes on the paper of the user's locale: the one the system's locale names,
+// else Letter where the localizer's locale prints on it, A4 everywhere else; margins stay.
+TEST_F(TFormVellumoTest, ANewDocumentComesOnTheLocalesPaper) {
+  using TPaper = std::optional<std::pair<int32_t, int32_t>>;
+  struct TCase {
+    uint32_t Locale;
+    TPaper System;
+    int32_t Width, Height;
+    TdxRichEditPaperKind Kind;
+  };
+  const TCase cases[] = {
+      {platform::TextTable::RussianLocale, std::nullopt, 11906, 16838, TdxRichEditPaperKind::A4},
+      {0x0409, std::nullopt, 12240, 15840, TdxRichEditPaperKind::Letter},  // en-US
+      {0x1009, std::nullopt, 12240, 15840, TdxRichEditPaperKind::Letter},  // en-CA
+      {0x080A, std::nullopt, 12240, 15840, TdxRichEditPaperKind::Letter},  // es-MX
+      {0x0809, std::nullopt, 11906, 16838, TdxRichEditPaperKind::A4},      // en-GB
+      {platform::TextTable::RussianLocale, TPaper({12240, 15840}), 12240, 15840,
+       TdxRichEditPaperKind::Letter},
+      {0x0409, TPaper({11906, 16838}), 11906, 16838, TdxRichEditPaperKind::A4},
+  };
+  Form->Prepare({});
+  const TdxSectionMargins& margins = *Model().GetSection(0)->Margins();
+  const int32_t left = margins.Left(), top = margins.Top();
+  for (const TCase& test : cases) {
+    const TdxLocaleScope locale(test.Locale);
+    Form->OnReadSystemPaper = [&] { return test.System; };
+    ASSERT_TRUE(Form->NewDocument());
+    const TdxSection& section = *Model().GetSection(0);
+    const TdxDocumentModelUnitConverter& converter = *Model().UnitConverter();
+    EXPECT_EQ(converter.ModelUnitsToTwips(section.Page()->Width()), test.Width) << test.Locale;
+    EXPECT_EQ(converter.ModelUnitsToTwips(section.Page()->Height()), test.Height) << test.Locale;
+    EXPECT_EQ(section.Page()->PaperKind(), test.Kind) << test.Locale;
+    EXPECT_FALSE(section.Page()->Landscape());
+    EXPECT_EQ(section.Margins()->Left(), left);
+    EXPECT_EQ(section.Margins()->Top(), top);
+    EXPECT_FALSE(Form->Modified()) << "the paper is no edit";
+  }
 }
 
 TEST_F(TFormVellumoTest, RecentListsAndConfigSurviveTheWindow) {

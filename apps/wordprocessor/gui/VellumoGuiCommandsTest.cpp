@@ -500,7 +500,8 @@ TEST_F(TVellumoGuiCommandsTest, AShiftClickedHeaderRowMergesIntoOneCell) {
 // shortcuts are not matched). The window's own save runs all the same: its title names the file
 // chosen, and the next edit and Ctrl+S write that file again without a dialog.
 TEST_F(TVellumoGuiTest, CtrlSAfterInsertTableSavesThroughTheWindow) {
-  const QString file = Scratch.filePath(QStringLiteral("таблица.docx"));
+  // A Latin name keeps the typed path clear of the layout switches the Cyrillic text needs.
+  const QString file = Scratch.filePath(QStringLiteral("table.docx"));
   const QString saveDialogs = QStringLiteral("^(Save As|Сохранить как|Сохранение файла)$");
   QProcess& program = Start({});
   const QString window = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
@@ -544,7 +545,7 @@ TEST_F(TVellumoGuiTest, CtrlSAfterInsertTableSavesThroughTheWindow) {
   ASSERT_FALSE(saves.isEmpty()) << "Ctrl+S on the new document asked for no file";
   Type(saves.first(), file);
   Key(saves.first(), {QStringLiteral("Return")});
-  EXPECT_TRUE(WaitForTitle(window, QStringLiteral("^таблица\\.docx - Scrivora$")))
+  EXPECT_TRUE(WaitForTitle(window, QStringLiteral("^table\\.docx - Scrivora$")))
       << "the window did not take the saved file: its title is \"" << WindowName(window).toStdString()
       << "\"";
   const auto holds = [](const char16_t* AWords) {

@@ -178,6 +178,14 @@ class TdxProgramGuiTestBase : public ::testing::Test {
   std::optional<QByteArray> Run(const QString& ATool, const QStringList& AArguments, int ATimeoutMs = 20000) {
     return RunTool(ATool, AArguments, ATimeoutMs, TdxToolWait::Blocked, Environment());
   }
+  // The desktop clipboard's text as another program reads it through AXclip (xclip); empty when
+  // it holds none or the tool failed.
+  QString DesktopClipboardText(const QString& AXclip) {
+    const std::optional<QByteArray> text =
+        Run(AXclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+    return text ? QString::fromUtf8(*text) : QString();
+  }
 
   // --- Windows -------------------------------------------------------------------------------
 

@@ -54,11 +54,7 @@ TEST_F(TTabularaCopyAfterEditGuiTest, ACopyReadAfterAnEditIsWhatItShowed) {
   const QString expected = QStringLiteral("16.03.2027\t0,19\n100\t119");
   QString copied;
   EXPECT_TRUE(WaitUntil([&] {
-    const std::optional<QByteArray> bytes =
-        Run(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                    QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
-    copied = bytes ? QString::fromUtf8(*bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed()
-                   : QString();
+    copied = DesktopClipboardText(xclip).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
     return copied == expected;
   })) << "the desktop's clipboard holds \""
       << copied.toStdString() << "\"";

@@ -57,11 +57,7 @@ TEST_F(TTabularaTablePasteGuiTest, TableRowsCopiedInTheWordProcessorPasteAsRowsA
   const QString expected = QStringLiteral("I\t100\t96,5\nII\t110\nмлн\t120\nИтог");
   QString copied;
   EXPECT_TRUE(WaitUntil([&] {
-    const std::optional<QByteArray> bytes =
-        Run(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                    QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
-    copied = bytes ? QString::fromUtf8(*bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed()
-                   : QString();
+    copied = DesktopClipboardText(xclip).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
     return copied == expected;
   })) << "the desktop's clipboard holds \""
       << copied.toStdString() << "\"";

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <QMessageBox>
-#include <QPainter>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "richedit/formats/doc/DocFormat.h"
@@ -24,25 +23,8 @@ class TVellumoGuiOpenFilesTest : public TVellumoGuiTest {
     InitializeDocFormat();
   }
 
-  // A line of text as a label in AFont draws it from the line's start.
-  static QImage Drawn(const QString& AText, const QFont& AFont, const QColor& AInk, const QColor& ABack) {
-    const QFontMetrics metrics(AFont);
-    QImage image(metrics.horizontalAdvance(AText) + 2, metrics.height(), QImage::Format_RGB32);
-    image.fill(ABack);
-    QPainter painter(&image);
-    painter.setFont(AFont);
-    painter.setPen(AInk);
-    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, AText);
-    return image;
-  }
-
   // What the clipboard holds as text, as another program reads it; empty when it holds none.
-  QString ClipboardText() {
-    const std::optional<QByteArray> text =
-        Run(Xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                    QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
-    return text ? QString::fromUtf8(*text) : QString();
-  }
+  QString ClipboardText() { return DesktopClipboardText(Xclip); }
 
   QString Xclip;
 };
@@ -75,7 +57,7 @@ TEST_F(TVellumoGuiOpenFilesTest, APipeIsRefusedInRussianAndARenamedDocOpensByIts
   const QColor ink = label->palette().color(QPalette::Active, QPalette::WindowText);
   const QColor back = shot.pixelColor(shot.width() - 3, 3);
   const auto mismatch = [&](const QString& ALine) {
-    const QImage needle = Drawn(ALine, label->font(), ink, back);
+    const QImage needle = MenuText(ALine, label->font(), ink, back);
     return PictureMismatchInRows(shot, needle, 0, shot.height() - needle.height()) * 25 /
            (needle.width() * needle.height());
   };

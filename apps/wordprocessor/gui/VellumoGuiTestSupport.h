@@ -234,7 +234,8 @@ inline std::pair<QPoint, double> FindPicture(const QImage& AHaystack, const QRec
   return best;
 }
 
-// AText as a menu draws it: the menu's font and text colour on its background.
+// AText as a menu or a label draws it: its font and text colour on its background, from the
+// line's start.
 inline QImage MenuText(const QString& AText, const QFont& AFont, const QColor& AInk, const QColor& ABack) {
   const QFontMetrics metrics(AFont);
   QImage image(metrics.horizontalAdvance(AText) + 2, metrics.height(), QImage::Format_RGB32);

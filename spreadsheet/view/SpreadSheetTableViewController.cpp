@@ -112,6 +112,7 @@ void TdxSpreadSheetTableViewController::DoMouseDown(TdxSpreadSheetMouseButton AB
   TdxSpreadSheetTableView* sheet = FControl != nullptr ? FControl->ActiveSheetAsTable() : nullptr;
   CancelDragAndDrop();
   SetSelectionMode(TdxSpreadSheetTableViewSelectionMode::smNone);
+  FTabRun = {};
   if (sheet != nullptr && AButton == TdxSpreadSheetMouseButton::mbLeft && EditingController().IsEditing() &&
       FHitTest.HitObject() == &EditingController().ReferencesHighlighter()) {
     // A reference's frame moves it, a corner resizes it; the edit stays open.

@@ -183,6 +183,14 @@ class TdxSpreadSheetTableViewController : public TdxSpreadSheetCustomController 
 
   int32_t FAnchorColumn = -1;
   int32_t FAnchorRow = -1;
+  // A run of Tab presses from one cell: the column it started in and the cell it reached. Enter
+  // there goes to the next row at the starting column, as when a table is typed in row by row.
+  struct TTabRun {
+    int32_t StartColumn = -1;
+    int32_t Row = -1;
+    int32_t Column = -1;
+  };
+  TTabRun FTabRun;
   bool FCanClickOnTheCell = true;
   // The helper goes after the hint controller, which hides its hint through it.
   std::unique_ptr<TdxSpreadSheetHintHelper> FHintHelper;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/TryFinally.h"
@@ -153,17 +154,52 @@ void TdxSpreadSheetTableViewController::KeyDown(uint16_t& AKey, const TShiftStat
   const bool shift = AShift.Contains(TShiftStateItem::ssShift);
   const bool ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
   const bool alt = AShift.Contains(TShiftStateItem::ssAlt);
+  // A move of the focus by another key ends a run of Tabs; typing into the cell it reached does not.
+  switch (AKey) {
+    case dxSpreadSheetKey::Left:
+    case dxSpreadSheetKey::Up:
+    case dxSpreadSheetKey::Right:
+    case dxSpreadSheetKey::Down:
+    case dxSpreadSheetKey::Home:
+    case dxSpreadSheetKey::End:
+    case dxSpreadSheetKey::Prior:
+    case dxSpreadSheetKey::Next:
+      FTabRun = {};
+      break;
+    default:
+      break;
+  }
   bool used = true;
   switch (AKey) {
     case dxSpreadSheetKey::Back:
       used = alt && ProcessCtrlKey(*sheet, 'Z');
       break;
-    case dxSpreadSheetKey::Tab:
+    case dxSpreadSheetKey::Tab: {
+      TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+      const bool continued =
+          FTabRun.Row == selection.FocusedRow() && FTabRun.Column == selection.FocusedColumn();
+      const int32_t start = continued ? FTabRun.StartColumn : selection.FocusedColumn();
       MoveInsideSelection(*sheet, shift ? kDirLeft : kDirRight);
+      // Within a selected range Tab wraps by itself; a run is kept for single cells only.
+      if (selection.HasRange())
+        FTabRun = {};
+      else
+        FTabRun = {start, selection.FocusedRow(), selection.FocusedColumn()};
       break;
-    case dxSpreadSheetKey::Return:
+    }
+    case dxSpreadSheetKey::Return: {
+      TdxSpreadSheetTableViewSelection& selection = sheet->Selection();
+      const TTabRun run = std::exchange(FTabRun, {});
+      int32_t below = selection.FocusedRow();
+      if (!shift && run.StartColumn >= 0 && run.Row == selection.FocusedRow() &&
+          run.Column == selection.FocusedColumn() && !selection.HasRange() &&
+          !sheet->OptionsProtection().Protected() && NextVisibleIndex(*sheet, below, kDirDown, below)) {
+        FocusCell(*sheet, below, run.StartColumn, false);
+        break;
+      }
       MoveInsideSelection(*sheet, shift ? kDirUp : kDirDown);
       break;
+    }
     case dxSpreadSheetKey::Space:
       if (ctrl) SelectColumnsOrRows(*sheet, true);
       if (shift) SelectColumnsOrRows(*sheet, false);

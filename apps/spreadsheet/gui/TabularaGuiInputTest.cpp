@@ -1,7 +1,8 @@
 // What a user of the Russian locale feeds the program, end to end: a CSV exported with dot
 // decimals sums to its amounts, a date typed and deleted again leaves the saved CSV as it was, a
-// sort from one cell of a table keeps the totals row and goes by the active column, and a
-// percentage typed with a decimal comma is a number.
+// sort from one cell of a table keeps the totals row and goes by the active column, a
+// percentage typed with a decimal comma is a number, and rows typed with Tab and Enter start under
+// each other.
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
@@ -149,6 +150,56 @@ TEST_F(TTabularaInputGuiTest, ADeletedDateLeavesNoEmptyFieldsInTheCsv) {
       20000, 100))
       << "the CSV was not saved";
   // The writer puts UTF-8's mark first.
+  if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+  EXPECT_EQ(saved.toStdString(), kSaved.toStdString());
+}
+
+// A table typed row by row: each row's values with Tab between them and Enter at its end. Enter
+// goes back to the row's first column, so the second row lands under the first; the CSV saved
+// over the opened one holds both rows in their columns.
+TEST_F(TTabularaInputGuiTest, RowsTypedWithTabAndEnterStartUnderEachOther) {
+  const QByteArray kSource = QStringLiteral("\"Статья\",\"Сумма\"").toUtf8();
+  const QByteArray kSaved = QStringLiteral("\"Статья\",\"Сумма\"\r\n\"Аренда\",500\r\n\"Связь\",30").toUtf8();
+  const QString file = Scratch.filePath(QStringLiteral("строки.csv"));
+  {
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(kSource);
+  }
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  const QRect a3 = CellRect(layout, 2, 0);
+  const QRect c3 = CellRect(layout, 2, 2);
+  ASSERT_FALSE(a3.isEmpty());
+  Key(window.Id, {QStringLiteral("Down")});
+  Type(window.Id, QStringLiteral("Аренда"));
+  Key(window.Id, {QStringLiteral("Tab")});
+  Type(window.Id, QStringLiteral("500"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Type(window.Id, QStringLiteral("Связь"));
+  Key(window.Id, {QStringLiteral("Tab")});
+  Type(window.Id, QStringLiteral("30"));
+  Key(window.Id, {QStringLiteral("Return")});
+  const QImage typed = Shot(window);
+  SaveShot(typed, QStringLiteral("tabulara-tab-enter-rows.png"));
+  EXPECT_GT(InkWidth(typed, a3.adjusted(2, 2, -2, -2)), 0) << "A3 shows nothing";
+  EXPECT_EQ(InkWidth(typed, c3.adjusted(2, 2, -2, -2)), 0) << "the second row was typed from column B";
+
+  const QStringList before = VisibleWindows();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
+  Key({QStringLiteral("Return")});
+  QByteArray saved;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        QFile csv(file);
+        if (!csv.open(QIODevice::ReadOnly)) return false;
+        saved = csv.readAll();
+        return !saved.isEmpty() && saved != kSource;
+      },
+      20000, 100))
+      << "the CSV was not saved";
   if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
   EXPECT_EQ(saved.toStdString(), kSaved.toStdString());
 }

@@ -568,6 +568,62 @@ TEST_F(TSheetInputTest, TabAndEnterSkipLockedCellsOnAProtectedSheet) {
   }
 }
 
+// Typing a table row by row: Enter after a run of Tabs goes to the next row at the column the run
+// started in; any other move, a click or a selected range ends the run.
+TEST_F(TSheetInputTest, EnterAfterTabsGoesBackToTheRunsFirstColumn) {
+  const TShiftState none{};
+  const TShiftState shift{TShiftStateItem::ssShift};
+  const struct {
+    const char* What;
+    std::vector<std::pair<uint16_t, TShiftState>> Keys;
+    int32_t Row, Column;
+  } cases[] = {
+      {"Tab Tab Enter",
+       {{dxSpreadSheetKey::Tab, none}, {dxSpreadSheetKey::Tab, none}, {dxSpreadSheetKey::Return, none}},
+       2,
+       1},
+      {"a second row",
+       {{dxSpreadSheetKey::Tab, none},
+        {dxSpreadSheetKey::Return, none},
+        {dxSpreadSheetKey::Tab, none},
+        {dxSpreadSheetKey::Tab, none},
+        {dxSpreadSheetKey::Return, none}},
+       3,
+       1},
+      {"Shift+Tab inside the run",
+       {{dxSpreadSheetKey::Tab, none},
+        {dxSpreadSheetKey::Tab, none},
+        {dxSpreadSheetKey::Tab, shift},
+        {dxSpreadSheetKey::Return, none}},
+       2,
+       1},
+      {"an arrow ends the run",
+       {{dxSpreadSheetKey::Tab, none}, {dxSpreadSheetKey::Right, none}, {dxSpreadSheetKey::Return, none}},
+       2,
+       3},
+      {"Shift+Enter goes up in place",
+       {{dxSpreadSheetKey::Tab, none}, {dxSpreadSheetKey::Return, shift}},
+       0,
+       2},
+      {"plain Enter", {{dxSpreadSheetKey::Return, none}}, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Sheet().Selection().SetFocused(1, 1);
+    for (const auto& [key, state] : c.Keys) Key(key, state);
+    EXPECT_EQ(Sheet().Selection().FocusedRow(), c.Row);
+    EXPECT_EQ(Sheet().Selection().FocusedColumn(), c.Column);
+    Key(dxSpreadSheetKey::Escape);
+  }
+  // A click ends the run even where the run stopped.
+  Sheet().Selection().SetFocused(1, 1);
+  Key(dxSpreadSheetKey::Tab);
+  Click(1, 2);
+  Key(dxSpreadSheetKey::Return);
+  EXPECT_EQ(Sheet().Selection().FocusedRow(), 2);
+  EXPECT_EQ(Sheet().Selection().FocusedColumn(), 2);
+}
+
 TEST_F(TSheetInputTest, FormatKeysNeedTheFormatPermissionClipboardKeysDoNot) {
   using VC = TdxSpreadSheetViewCommand;
   const struct {

@@ -86,6 +86,7 @@ class TRandomTableDocument {
   }
 
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  const String& Text(int32_t AParagraph) const { return FTexts[static_cast<size_t>(AParagraph)]; }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxDocumentModel Model;
@@ -268,8 +269,9 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
       ASSERT_GE(layout.Pages().Count(), 1);
       EXPECT_TRUE(layout.Pages().Last()->PrimaryFormattingComplete());
       // The layout goes past the table, however wide or tall its rows, and keeps the text of its
-      // cells: each paragraph outside it has a row, and so has each of a cell of the table that
-      // neither continues a merge (the merge's first cell stands for it) nor holds a table.
+      // cells, nested ones too, over however many pages: each paragraph has a row, but for the
+      // text of a cell that continues a merge or lies in one (the merge's first cell stands for
+      // it), and the empty mark that ends a cell after its nested table.
       TdxPieceTable& main = document.Main();
       const std::vector<bool> laidOut = ParagraphsWithRows(layout, main.Paragraphs()->Count());
       const auto holdsTable = [&main](const TdxTableCell* ACell) {
@@ -277,10 +279,15 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
         main.Tables()->ForEach([&](TdxTable* ATable) { result = result || ATable->ParentCell() == ACell; });
         return result;
       };
+      const auto inContinuation = [](const TdxTableCell* ACell) {
+        for (; ACell != nullptr; ACell = ACell->Table()->ParentCell())
+          if (ACell->VerticalMerging() == TdxMergingState::Continue) return true;
+        return false;
+      };
       for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
         const TdxTableCell* cell = main.GetParagraphTableCell(p);
-        if (cell != nullptr && (cell->Table()->NestedLevel() > 0 ||
-                                cell->VerticalMerging() == TdxMergingState::Continue || holdsTable(cell)))
+        if (inContinuation(cell)) continue;
+        if (cell != nullptr && cell->EndParagraphIndex() == p && document.Text(p).empty() && holdsTable(cell))
           continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }

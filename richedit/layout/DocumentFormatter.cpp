@@ -202,11 +202,15 @@ TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
   };
   while (index < count && !filter.IsRunVisible(paragraphAt(index)->LastRunIndex()) && !endsCell(index))
     ++index;
-  while (index + 1 < count) {
-    const TdxTableCell* cell = table->GetParagraphTableCell(index + 1);
-    if (!cell || cell->VerticalMerging() != TdxMergingState::Continue) break;
-    ++index;
-  }
+  // The text of a cell continuing a merge, with the tables nested in it, has no rows: the
+  // merge's first cell stands for it.
+  const auto inContinuation = [table](int32_t AIndex) {
+    for (const TdxTableCell* cell = table->GetParagraphTableCell(AIndex); cell;
+         cell = cell->Table()->ParentCell())
+      if (cell->VerticalMerging() == TdxMergingState::Continue) return true;
+    return false;
+  };
+  while (index + 1 < count && inContinuation(index + 1)) ++index;
   formatter.SetParagraphIndex(index);
   // Inside a frame's own layout the frame ends with the last paragraph that shares its frame.
   TdxRowsController& rows = *formatter.Controller()->RowsController();

@@ -960,10 +960,14 @@ TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitRowToColu
   TdxTableViewInfoManager& manager = *FTableViewInfoManager;
   int32_t bottomAnchor = 0;
   if (controller.IsInfinityHeight(manager.GetCurrentTopLevelTableViewInfoIndex(), bottomAnchor)) {
-    // The second pass of a table row taller than a page: its rows fit wherever they end.
-    if (CurrentTable()->NestedLevel() > 0 || manager.GetCurrentCellTopAnchorIndex() < bottomAnchor)
+    // The second pass of a table row taller than a page: its rows fit wherever they end, and
+    // so do those of the tables nested in its cells. The rows after it go on to the next column,
+    // nested ones with the top-level cell that holds them.
+    if (manager.TopLevelTableViewInfoManager()->GetCurrentCellTopAnchorIndex() < bottomAnchor)
       return TFit::RowFitted;
-    manager.SetCurrentCellHasContent();
+    for (TdxTableViewInfoManager* examined = &manager; examined;
+         examined = examined->GetParentTableViewInfoManager())
+      examined->SetCurrentCellHasContent();
     return TFit::PlainRowNotFitted;
   }
   const int32_t columnBottom = AColumn->Bounds().Bottom;

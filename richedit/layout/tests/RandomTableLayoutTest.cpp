@@ -86,6 +86,7 @@ class TRandomTableDocument {
   }
 
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  const String& Text(int32_t AParagraph) const { return FTexts[static_cast<size_t>(AParagraph)]; }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxDocumentModel Model;
@@ -268,8 +269,9 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
       ASSERT_GE(layout.Pages().Count(), 1);
       EXPECT_TRUE(layout.Pages().Last()->PrimaryFormattingComplete());
       // The layout goes past the table, however wide or tall its rows, and keeps the text of its
-      // cells: each paragraph outside it has a row, and so has each of a cell of the table that
-      // neither continues a merge (the merge's first cell stands for it) nor holds a table.
+      // cells, nested ones too, over however many pages: each paragraph has a row, but for the
+      // text of a cell that continues a merge or lies in one (the merge's first cell stands for
+      // it), and the empty mark that ends a cell after its nested table.
       TdxPieceTable& main = document.Main();
       const std::vector<bool> laidOut = ParagraphsWithRows(layout, main.Paragraphs()->Count());
       const auto holdsTable = [&main](const TdxTableCell* ACell) {
@@ -277,10 +279,15 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
         main.Tables()->ForEach([&](TdxTable* ATable) { result = result || ATable->ParentCell() == ACell; });
         return result;
       };
+      const auto inContinuation = [](const TdxTableCell* ACell) {
+        for (; ACell != nullptr; ACell = ACell->Table()->ParentCell())
+          if (ACell->VerticalMerging() == TdxMergingState::Continue) return true;
+        return false;
+      };
       for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
         const TdxTableCell* cell = main.GetParagraphTableCell(p);
-        if (cell != nullptr && (cell->Table()->NestedLevel() > 0 ||
-                                cell->VerticalMerging() == TdxMergingState::Continue || holdsTable(cell)))
+        if (inContinuation(cell)) continue;
+        if (cell != nullptr && cell->EndParagraphIndex() == p && document.Text(p).empty() && holdsTable(cell))
           continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }
@@ -358,5 +365,77 @@ TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
     EXPECT_EQ(pageOf[1], 1);
     EXPECT_EQ(pageOf[2], 1);
     EXPECT_EQ(pageOf[4], 1);  // after the table
+  }
+}
+
+// The same table with a table nested in the cell that continues the merge: the merge's first cell
+// stands for the continuation, nested table and all, and still starts on the next page with all
+// its text, whether the nested table has one row or more than a page holds.
+TEST(TdxRandomTableLayout, AMergeContinuedByACellHoldingATableStartsOnTheNextPageWithItsText) {
+  for (const int32_t nestedRows : {1, 12}) {
+    SCOPED_TRACE("a nested table of " + std::to_string(nestedRows) + " rows");
+    auto fonts = std::make_shared<TdxFixedFontCache>();
+    TdxDocumentModel model;
+    model.SetFontCache(fonts);
+    model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    TdxFixedWidthBoxMeasurer measurer(&model, fonts->Fixed().CharWidth);
+    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    // r0 | r1a r1b | the nested table's rows, the cell's empty last paragraph | after.
+    String text = u"r0\rr1a\rr1b";
+    for (int32_t r = 0; r < nestedRows; ++r) text += u"\rn" + platform::IntToStr(r);
+    text += u"\r\rafter";
+    main.InsertPlainText(0, text);
+    for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
+      TdxParagraphProperties& properties = *main.Paragraphs()->GetItem(p)->ParagraphProperties();
+      properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties.SetSpacingBefore(0);
+      properties.SetSpacingAfter(0);
+    }
+    const int32_t cellEnd = 3 + nestedRows;
+    auto* table = new TdxTable(&main, nullptr, 3, 1);
+    const int32_t first[] = {0, 1, 3}, last[] = {0, 2, cellEnd};
+    for (int32_t r = 0; r < 3; ++r)
+      main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(0), first[r],
+                                                    last[r]);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(2)->Cells()->Items(0), nestedRows, 1);
+    for (int32_t r = 0; r < nestedRows; ++r)
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(0), 3 + r,
+                                                    3 + r);
+    main.Tables()->Add(nested);
+    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
+    height.SetType(TdxHeightUnitType::Exact);
+    height.SetValue(1540);  // twips, over the 776 of the page's text
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxSection& section = *model.GetSection(0);
+    section.Page()->SetWidth(1384);
+    section.Page()->SetHeight(985);
+    section.Margins()->SetLeft(154);
+    section.Margins()->SetRight(42);
+    section.Margins()->SetTop(189);
+    section.Margins()->SetBottom(20);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(model, main, &measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    std::vector<int32_t> pageOf(static_cast<size_t>(main.Paragraphs()->Count()), -1);
+    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+      const TdxColumnCollection& columns = layout.Pages()[p]->Areas()[0]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          const int32_t index = rows[r]->Paragraph()->Index();
+          if (index > 0) {
+            EXPECT_LE(rows[r]->Bounds().Bottom, columns[c]->Bounds().Bottom)
+                << "paragraph " << index << " below page " << p;
+          }
+          if (pageOf[static_cast<size_t>(index)] < 0) pageOf[static_cast<size_t>(index)] = p;
+        }
+      }
+    }
+    EXPECT_EQ(pageOf[1], 1);
+    EXPECT_EQ(pageOf[2], 1);
+    for (int32_t p = 3; p <= cellEnd; ++p) EXPECT_EQ(pageOf[static_cast<size_t>(p)], -1) << "paragraph " << p;
+    EXPECT_EQ(pageOf.back(), 1);  // after the table
   }
 }

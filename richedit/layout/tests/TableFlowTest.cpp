@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -721,4 +722,74 @@ TEST_F(TdxCentredCellTest, ANestedTableIsPartOfTheCentredContentAndMovesWithIt) 
   EXPECT_EQ(RowTop(*run, 4), 20);
   EXPECT_EQ(RowTop(*run, 5), 40);
   EXPECT_EQ(AnchorPositions(*innerViewInfo), (std::vector<int32_t>{20, 40}));
+}
+
+// A first row taller than the page (its text pushed down by a cell's top margin, up to the end of
+// the range, or a row of exact height) has the page to itself: the next row goes on to the next
+// page whole, and the rows of the table nested in its second cell with it, inside the pages'
+// columns however many pages they take.
+TEST_F(TdxTableFlowTest, ANestedTableInTheRowAfterOneTallerThanThePageGoesOnWithItsRow) {
+  struct TCase {
+    const char* Name;
+    int32_t TopMargin;
+    int32_t ExactHeight;
+    int32_t NestedRows;
+    std::vector<int32_t> Pages;  // of each paragraph's first row
+  };
+  const TCase cases[] = {
+      {"a margin twice the page", 200, 0, 2, {0, 0, 1, 1, 1, 1, 1, 1}},
+      {"a margin at the end of the range",
+       std::numeric_limits<int32_t>::max(),
+       0,
+       2,
+       {0, 0, 1, 1, 1, 1, 1, 1}},
+      {"a row of exact height", 0, 150, 2, {0, 0, 1, 1, 1, 1, 1, 1}},
+      {"a margin, the nested table over two pages", 200, 0, 7, {0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    SetPage(1000, 100);
+    // a | a2, then b | a nested table of one cell a row and the cell's empty last paragraph,
+    // then c | c2.
+    std::vector<String> texts = {u"a", u"a2", u"b"};
+    for (int32_t r = 0; r < test.NestedRows; ++r) texts.push_back(u"i" + platform::IntToStr(r));
+    texts.push_back(u"");
+    const int32_t cellEnd = static_cast<int32_t>(texts.size()) - 1;
+    for (const char16_t* text : {u"c", u"c2", u"after"}) texts.push_back(text);
+    SetParagraphs(texts);
+    MakeTable(3, test.NestedRows, 1);
+    auto* outer = new TdxTable(&Main(), nullptr, 3, 2);
+    const int32_t first[] = {0, 1, 2, 3, cellEnd + 1, cellEnd + 2},
+                  last[] = {0, 1, 2, cellEnd, cellEnd + 1, cellEnd + 2};
+    for (int32_t c = 0; c < 6; ++c)
+      Main().TableCellsManager()->InitializeTableCell(Cell(outer, c / 2, c % 2), first[c], last[c]);
+    Main().Tables()->Add(outer);
+    PlainCells(outer, 300);
+    if (test.TopMargin > 0) {
+      TdxMarginUnitBase* margin = Cell(outer, 0, 0)->Properties()->CellMargins()->Top();
+      margin->SetType(TdxWidthUnitType::ModelUnits);
+      margin->SetValue(test.TopMargin);
+    }
+    if (test.ExactHeight > 0) {
+      TdxHeightUnit* height = outer->Rows()->Items(0)->Properties()->Height();
+      height->SetType(TdxHeightUnitType::Exact);
+      height->SetValue(test.ExactHeight);
+    }
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    std::vector<int32_t> pages(static_cast<size_t>(Main().Paragraphs()->Count()), -1);
+    for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p) {
+      const TdxColumn& column = *run->Layout.Pages()[p]->GetLastColumn();
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        const TdxRow& row = *column.Rows()[r];
+        const int32_t index = row.Paragraph()->Index();
+        if (pages[static_cast<size_t>(index)] < 0) pages[static_cast<size_t>(index)] = p;
+        if (index >= 2) {
+          EXPECT_GE(row.Bounds().Top, column.Bounds().Top) << "paragraph " << index << " on page " << p;
+          EXPECT_LE(row.Bounds().Bottom, column.Bounds().Bottom) << "paragraph " << index << " on page " << p;
+        }
+      }
+    }
+    pages.pop_back();  // after the table, on whichever page the table ends
+    EXPECT_EQ(pages, test.Pages);
+  }
 }

@@ -579,6 +579,31 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
 void BM_RowSpanGridPositions(benchmark::State& AState) { Measure(AState, RowSpanGridPositions); }
 
+// The copy the print makes of the document (CreateDocumentModelForExport), alone, of the table of
+// RowSpanGridPositions: its seconds, and the heap it holds above the loaded document's.
+void BM_PrintCopyOfRowSpanTable(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  platform::text::SetSystemCodePages(1252, 437);
+  InitializeDocumentFormats();
+  InitializeHtmlFormat();
+  const TBytes file = RowSpanGridPositions.Build(AState.range(0));
+  {
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, file, TFormat::Html);
+    for (auto _ : AState) {
+      const auto start = std::chrono::steady_clock::now();
+      std::unique_ptr<TdxDocumentModel> copy = model->CreateDocumentModelForExport(nullptr);
+      AState.counters["copy_s"] = Seconds(start);
+      copy.reset();
+      LiveHeapPeakSampler sampler;
+      copy = model->CreateDocumentModelForExport(nullptr);
+      AState.counters["copy_peak_MB"] = static_cast<double>(sampler.Stop()) / (1 << 20);
+    }
+  }
+  FinalizeDocumentFormats();
+  platform::text::ResetSystemCodePages();
+}
+
 // Bold and plain runs by turns in one paragraph: the HTML writer makes a span for each, and each
 // span looked for itself among its siblings from the first when the page went away.
 const TCase RtfSpansInOneParagraph{TFormat::Rtf, [](int64_t ACount) {
@@ -616,5 +641,7 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(50000)->Arg(500000);
+// The print copy of the row-span table alone.
+OFFICE_HOSTILE_INPUT_BENCH(BM_PrintCopyOfRowSpanTable)->Arg(50000)->Arg(500000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -21,7 +21,7 @@
 // long paragraph of words), and runs under long font names (RTF runs alternating two names, or
 // two names that differ only in case, or bold under one name; HTML spans of two CSS classes),
 // and an HTML table whose every row starts with a cell spanning past its end (sized by its rows,
-// and by its covered cells).
+// and by its covered cells), and the print's copy of that table alone.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -99,6 +99,10 @@
 //   from the restart at each page (89 s at 1,000 rows before its cell bounds left a hash map of a
 //   node a cell and a merge's bottom cell was found once for every row it spans). The RTF of 1,000
 //   rows is 78 MB (185 MB while each cell definition wrote its borders, direction and width).
+// - PrintCopyOfRowSpanTable 50,000 / 500,000: the print's copy of that table alone (the copy the
+//   PDF is laid out from) 0.42 / 6.26 -> 0.32 / 3.27 s; the repair of vertical merges looked up the
+//   cells above and below each merged cell from the start of their rows (the cube of the rows).
+//   The copy holds 113 MB / 1.14 GB of heap above the document, about as much as the document.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

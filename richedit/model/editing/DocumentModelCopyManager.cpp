@@ -918,18 +918,20 @@ void TdxCopySectionOperation::JoinCopiedTables(const TdxRunInfo& ARunInfo) {
   TdxTable* second = next->Table();
   TdxTableCopyHelper& helper = *FCopyManager->TableCopyHelper();
   const TdxTable* sourceTable = helper.SourceOfCopiedTable(first);
-  if (sourceTable == nullptr || sourceTable != helper.SourceOfCopiedTable(second)) {
-    target->JoinTables(first, second);
-    return;
-  }
   // Rows of one source table copied range by range (a selection of rows is a range per row):
   // their grid before, spans and grid after are all counted on the source's grid, so the rows
   // join as they are. Fitting each piece to a grid of its own widths first would lose a span
   // that no row of its piece splits, and the cells after it would move a column to the left.
+  const bool oneGrid = sourceTable != nullptr && sourceTable == helper.SourceOfCopiedTable(second);
+  // The second table goes with the join: a table made later may take its address.
+  helper.ForgetCopiedTable(second);
+  if (!oneGrid) {
+    target->JoinTables(first, second);
+    return;
+  }
   TdxPieceTableJoinTablesCommand command(target, first, second);
   command.SetTablesShareOneGrid(true);
   command.Execute();
-  helper.ForgetCopiedTable(second);
 }
 
 // Bookmarks

@@ -21,7 +21,7 @@
 // long paragraph of words), and runs under long font names (RTF runs alternating two names, or
 // two names that differ only in case, or bold under one name; HTML spans of two CSS classes),
 // and an HTML table whose every row starts with a cell spanning past its end (sized by its rows,
-// and by its covered cells).
+// and by its covered cells), and the print's copy of that table alone.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -99,6 +99,10 @@
 //   from the restart at each page (89 s at 1,000 rows before its cell bounds left a hash map of a
 //   node a cell and a merge's bottom cell was found once for every row it spans). The RTF of 1,000
 //   rows is 78 MB (185 MB while each cell definition wrote its borders, direction and width).
+// - PrintCopyOfRowSpanTable 50,000 / 500,000: the print's copy of that table alone (the copy the
+//   PDF is laid out from) 0.42 / 6.26 -> 0.32 / 3.27 s; the repair of vertical merges looked up the
+//   cells above and below each merged cell from the start of their rows (the cube of the rows).
+//   The copy holds 113 MB / 1.14 GB of heap above the document, about as much as the document.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -579,6 +583,31 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
 void BM_RowSpanGridPositions(benchmark::State& AState) { Measure(AState, RowSpanGridPositions); }
 
+// The copy the print makes of the document (CreateDocumentModelForExport), alone, of the table of
+// RowSpanGridPositions: its seconds, and the heap it holds above the loaded document's.
+void BM_PrintCopyOfRowSpanTable(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  platform::text::SetSystemCodePages(1252, 437);
+  InitializeDocumentFormats();
+  InitializeHtmlFormat();
+  const TBytes file = RowSpanGridPositions.Build(AState.range(0));
+  {
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, file, TFormat::Html);
+    for (auto _ : AState) {
+      const auto start = std::chrono::steady_clock::now();
+      std::unique_ptr<TdxDocumentModel> copy = model->CreateDocumentModelForExport(nullptr);
+      AState.counters["copy_s"] = Seconds(start);
+      copy.reset();
+      LiveHeapPeakSampler sampler;
+      copy = model->CreateDocumentModelForExport(nullptr);
+      AState.counters["copy_peak_MB"] = static_cast<double>(sampler.Stop()) / (1 << 20);
+    }
+  }
+  FinalizeDocumentFormats();
+  platform::text::ResetSystemCodePages();
+}
+
 // Bold and plain runs by turns in one paragraph: the HTML writer makes a span for each, and each
 // span looked for itself among its siblings from the first when the page went away.
 const TCase RtfSpansInOneParagraph{TFormat::Rtf, [](int64_t ACount) {
@@ -616,5 +645,7 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(50000)->Arg(500000);
+// The print copy of the row-span table alone.
+OFFICE_HOSTILE_INPUT_BENCH(BM_PrintCopyOfRowSpanTable)->Arg(50000)->Arg(500000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

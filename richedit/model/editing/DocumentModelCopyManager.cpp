@@ -27,6 +27,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableCommands.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/tables/TableStyle.h"
@@ -557,6 +558,11 @@ void TdxTableCopyHelper::CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AP
       });
 }
 
+const TdxTable* TdxTableCopyHelper::SourceOfCopiedTable(const TdxTable* ATargetTable) const {
+  const auto found = FSourceOfCopiedTable.find(ATargetTable);
+  return found != FSourceOfCopiedTable.end() ? found->second : nullptr;
+}
+
 TdxTableCopyHelper::TPendingTable& TdxTableCopyHelper::PendingOf(const TdxTable* ATargetTable) {
   // The table being filled is the last one begun, or one just outside a nested table.
   for (auto pending = FPending.rbegin(); pending != FPending.rend(); ++pending)
@@ -604,6 +610,7 @@ void TdxTableCopyHelper::FlushPendingTable() {
     TdxTable* table = pending->Table;
     pending->Table = nullptr;
     model->AddAndExecuteHistoryItem(std::make_unique<TdxCopiedTableInsertedHistoryItem>(target, table));
+    FSourceOfCopiedTable[table] = pending->Source;
     // Every row and cell takes its properties: the rows' cached formatting is reset once, after.
     table->BeginDeferredRowResets();
     const platform::ScopeExit resetRows([table] { table->EndDeferredRowResets(); });
@@ -905,9 +912,26 @@ void TdxCopySectionOperation::JoinCopiedTables(const TdxRunInfo& ARunInfo) {
   const int32_t after = first->LastRow()->LastCell()->EndParagraphIndex() + 1;
   if (after >= target->Paragraphs()->Count()) return;
   TdxTableCell* next = target->TableCellsManager()->GetCellByNestingLevel(after, first->NestedLevel());
-  if (next && next->Table() != first && next->Table()->NestedLevel() == first->NestedLevel() &&
-      next->Table()->ParentCell() == first->ParentCell())
-    target->JoinTables(first, next->Table());
+  if (!next || next->Table() == first || next->Table()->NestedLevel() != first->NestedLevel() ||
+      next->Table()->ParentCell() != first->ParentCell())
+    return;
+  TdxTable* second = next->Table();
+  TdxTableCopyHelper& helper = *FCopyManager->TableCopyHelper();
+  const TdxTable* sourceTable = helper.SourceOfCopiedTable(first);
+  // Rows of one source table copied range by range (a selection of rows is a range per row):
+  // their grid before, spans and grid after are all counted on the source's grid, so the rows
+  // join as they are. Fitting each piece to a grid of its own widths first would lose a span
+  // that no row of its piece splits, and the cells after it would move a column to the left.
+  const bool oneGrid = sourceTable != nullptr && sourceTable == helper.SourceOfCopiedTable(second);
+  // The second table goes with the join: a table made later may take its address.
+  helper.ForgetCopiedTable(second);
+  if (!oneGrid) {
+    target->JoinTables(first, second);
+    return;
+  }
+  TdxPieceTableJoinTablesCommand command(target, first, second);
+  command.SetTablesShareOneGrid(true);
+  command.Execute();
 }
 
 // Bookmarks

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "richedit/model/document/DocumentModel.h"
@@ -129,6 +130,10 @@ class TdxTableCopyHelper {
                            const TdxTableCell& ASourceCell);
   bool IsNewTable(const TdxTable* ASourceTable) const { return ASourceTable != LastSourceTable(); }
   bool IsNewRow(const TdxTableRow* ASourceRow) const { return ASourceRow != LastSourceRow(); }
+  // The source table a target table was rebuilt from by this copy; nullptr for any other table.
+  // Two pieces of one source table count their columns on the source's one grid.
+  const TdxTable* SourceOfCopiedTable(const TdxTable* ATargetTable) const;
+  void ForgetCopiedTable(const TdxTable* ATargetTable) { FSourceOfCopiedTable.erase(ATargetTable); }
 
  protected:
   virtual void CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AParent, const TdxRunInfo& ARunInfo,
@@ -147,6 +152,8 @@ class TdxTableCopyHelper {
   int32_t FCopyFromNestedLevel = -1;
   // The tables being built, inserted into the target once all their rows are known.
   std::vector<std::unique_ptr<TPendingTable>> FPending;
+  // Every table this copy put into the target, by the source table it came from (not owned).
+  std::unordered_map<const TdxTable*, const TdxTable*> FSourceOfCopiedTable;
 };
 
 // The copy manager of the copy operations: also copies sections and rebuilds tables.

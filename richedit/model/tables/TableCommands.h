@@ -320,12 +320,17 @@ class TdxPieceTableJoinSeveralTablesCommand : public TdxPieceTableTableBaseComma
  public:
   TdxPieceTableJoinSeveralTablesCommand(TdxPieceTable* APieceTable, std::vector<TdxTable*> ATables);
 
+  // Tables whose rows already count their columns on one grid (pieces of one table) join as
+  // they are; otherwise each table's columns are fitted to the merged grid by their widths.
+  void SetTablesShareOneGrid(bool AValue) { FTablesShareOneGrid = AValue; }
+
  protected:
   void EditCore() override;
 
   std::vector<TdxTable*> FTables;  // not owned; the first receives the rows
   // The end of the first table's last cell, where the tables meet.
   int32_t FJoinPosition = 0;
+  bool FTablesShareOneGrid = false;
 };
 
 class TdxPieceTableJoinTablesCommand : public TdxPieceTableJoinSeveralTablesCommand {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -254,6 +255,40 @@ void TdxTable::RemoveInvalidVerticalSpansFromTableWithOneRow() {
         cell->SetVerticalMerging(TdxMergingState::None);
 }
 
+namespace {
+
+// The cell GetCell gives at each column of one row, for columns asked from left to right: the walk
+// along the row goes on from the cell found last, so that a row's cells are passed once however
+// many of them ask. A column past the row's end is the rows' above, as GetCell finds it.
+class TRowCellCursor {
+ public:
+  TRowCellCursor(const TdxTable& ATable, TdxTableRow* ARow)
+      : FTable(ATable), FRow(ARow), FCells(*ARow->Cells()), FGridBefore(ARow->GridBefore()) {}
+
+  TdxTableCell* At(int32_t AColumn) {
+    if (FCells.Count() == 0) return FTable.GetCell(FRow, AColumn);
+    const int64_t column = static_cast<int64_t>(AColumn) - FGridBefore;
+    while (FIndex < FCells.Count() && FStart < column) {
+      const int64_t next = FStart + FCells.Items(FIndex)->ColumnSpan();
+      if (next > column) break;
+      FStart = next;
+      ++FIndex;
+    }
+    if (FIndex < FCells.Count()) return FCells.Items(FIndex);
+    return FRow->Previous() != nullptr ? FTable.GetCell(FRow->Previous(), AColumn) : nullptr;
+  }
+
+ private:
+  const TdxTable& FTable;
+  TdxTableRow* FRow;
+  const TdxTableCellCollection& FCells;
+  int64_t FGridBefore;
+  int32_t FIndex = 0;  // the first cell not wholly left of the columns asked so far
+  int64_t FStart = 0;  // where it starts, counted from the row's first cell
+};
+
+}  // namespace
+
 void TdxTable::RemoveInvalidVerticalSpans(bool AFixLastRow) {
   const int32_t rowCount = Rows()->Count();
   if (rowCount == 0) return;
@@ -264,13 +299,19 @@ void TdxTable::RemoveInvalidVerticalSpans(bool AFixLastRow) {
   const int32_t lastVisited = AFixLastRow ? rowCount - 1 : rowCount - 2;
   for (int32_t r = 0; r <= lastVisited; ++r) {
     const bool isLast = r == rowCount - 1;
-    for (TdxTableCell* cell : *Rows()->Items(r)->Cells()) {
+    TdxTableRow* row = Rows()->Items(r);
+    std::optional<TRowCellCursor> above, below;
+    if (r > 0) above.emplace(*this, Rows()->Items(r - 1));
+    if (!isLast) below.emplace(*this, Rows()->Items(r + 1));
+    int64_t start = row->GridBefore();
+    for (TdxTableCell* cell : *row->Cells()) {
+      const int32_t column = SaturateToInt32(start);
+      start += cell->ColumnSpan();
       const TdxMergingState merging = cell->VerticalMerging();
       if (merging == TdxMergingState::None) continue;
-      const int32_t column = cell->GetStartColumnIndexConsiderRowGrid();
-      TdxTableCell* below = isLast ? nullptr : GetCell(r + 1, column);
+      TdxTableCell* cellBelow = isLast ? nullptr : below->At(column);
       if (merging == TdxMergingState::Restart) {
-        if (isLast || below == nullptr || below->VerticalMerging() != TdxMergingState::Continue)
+        if (isLast || cellBelow == nullptr || cellBelow->VerticalMerging() != TdxMergingState::Continue)
           cell->SetVerticalMerging(TdxMergingState::None);
         continue;
       }
@@ -278,12 +319,12 @@ void TdxTable::RemoveInvalidVerticalSpans(bool AFixLastRow) {
         cell->SetVerticalMerging(TdxMergingState::None);
         continue;
       }
-      TdxTableCell* above = GetCell(r - 1, column);
-      if (above != nullptr && above->VerticalMerging() != TdxMergingState::None) continue;
+      TdxTableCell* cellAbove = above->At(column);
+      if (cellAbove != nullptr && cellAbove->VerticalMerging() != TdxMergingState::None) continue;
       if (isLast)
         cell->SetVerticalMerging(TdxMergingState::None);
       else
-        cell->SetVerticalMerging(below && below->VerticalMerging() == TdxMergingState::Continue
+        cell->SetVerticalMerging(cellBelow && cellBelow->VerticalMerging() == TdxMergingState::Continue
                                      ? TdxMergingState::Restart
                                      : TdxMergingState::None);
     }

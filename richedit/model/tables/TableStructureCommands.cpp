@@ -396,6 +396,17 @@ void TdxPieceTableJoinSeveralTablesCommand::EditCore() {
   if (FTables.size() < 2) return;
   TdxPieceTable& pieceTable = *FullPieceTable();
   TdxDocumentModel* model = pieceTable.DocumentModel();
+  const auto joinRows = [&] {
+    TdxHistoryTransaction::Run(model->History(), [&] {
+      for (size_t i = 1; i < FTables.size(); ++i)
+        AddAndExecute(pieceTable,
+                      std::make_unique<TdxTablesJoinedHistoryItem>(&pieceTable, FTables.front(), FTables[i]));
+    });
+  };
+  if (FTablesShareOneGrid) {
+    joinRows();
+    return;
+  }
   // Each table's grid as it stands, so that the joined rows keep their edges.
   std::vector<std::unique_ptr<TdxTableGrid>> grids;
   std::vector<const TdxTableGrid*> gridList;
@@ -409,11 +420,7 @@ void TdxPieceTableJoinSeveralTablesCommand::EditCore() {
     grids.push_back(std::move(grid));
     rowCounts.push_back(table->Rows()->Count());
   }
-  TdxHistoryTransaction::Run(model->History(), [&] {
-    for (size_t i = 1; i < FTables.size(); ++i)
-      AddAndExecute(pieceTable,
-                    std::make_unique<TdxTablesJoinedHistoryItem>(&pieceTable, FTables.front(), FTables[i]));
-  });
+  joinRows();
   TdxTableGridMerger(FTables).MergeGrids(gridList, rowCounts);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -714,5 +715,76 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     }
     EXPECT_EQ(RunTexts(main), before);
     EXPECT_EQ(source.History()->Count(), 0);
+  }
+}
+
+namespace {
+
+// A row as "<grid before> <span>=<text> ... :<grid after>"; a cell's paragraphs joined by "/".
+std::string RowGrid(const TdxPieceTable& APieceTable, const TdxTableRow& ARow) {
+  std::string result = std::to_string(ARow.GridBefore());
+  for (const TdxTableCell* cell : *ARow.Cells()) {
+    const int32_t from = APieceTable.Paragraphs()->GetItem(cell->StartParagraphIndex())->LogPosition();
+    const int32_t to = APieceTable.Paragraphs()->GetItem(cell->EndParagraphIndex())->EndLogPosition();
+    std::string text = platform::ToUtf8(APieceTable.GetPlainText(from, to - from));
+    std::replace(text.begin(), text.end(), '\r', '/');
+    result += " " + std::to_string(cell->ColumnSpan()) + "=" + text;
+  }
+  return result + " :" + std::to_string(ARow.GridAfter());
+}
+
+std::string RowGrids(const TdxPieceTable& APieceTable, const TdxTable& ATable) {
+  std::string result;
+  for (const TdxTableRow* row : *ATable.Rows())
+    result += (result.empty() ? "" : "|") + RowGrid(APieceTable, *row);
+  return result;
+}
+
+}  // namespace
+
+// Rows copied out of a table keep the columns their cells cover: a heading over two columns
+// stays over two, whether the rows go as one range or as the range per row that a selection of
+// rows makes, and the cells after it stay under their own headings.
+TEST(TdxDocumentModelCopyCommand, CopiedRowsKeepTheirMergedCellsSpans) {
+  struct TCase {
+    std::vector<int32_t> Rows;
+    bool RangePerRow;
+  };
+  const TCase cases[] = {
+      {{0, 1, 2, 3}, false}, {{0, 1, 2, 3}, true}, {{0, 1}, true}, {{1, 2}, true},
+      {{2, 3}, false},       {{2, 3}, true},       {{0, 2}, true}, {{0, 1, 2}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Rows) + (c.RangePerRow ? " range per row" : " one range"));
+    // A heading over columns 0 and 1; row 2 has one cell over columns 1 and 2.
+    TdxDocumentModel source;
+    FillParagraphs(source, 14);
+    TdxPieceTable& main = MainOf(source);
+    TdxTable* table = main.ConvertParagraphsToTable(1, 4, 3);
+    main.MergeTableCellsHorizontally(table->Rows()->Items(0)->Cells()->Items(0), 2);
+    main.MergeTableCellsHorizontally(table->Rows()->Items(2)->Cells()->Items(1), 2);
+    source.History()->Clear();
+    TdxSelectionRangeCollection ranges;
+    std::string expected;
+    for (int32_t r : c.Rows) {
+      const TdxTableRow& row = *table->Rows()->Items(r);
+      const int32_t start = main.Paragraphs()->GetItem(row.FirstCell()->StartParagraphIndex())->LogPosition();
+      const int32_t end =
+          main.Paragraphs()->GetItem(row.LastCell()->EndParagraphIndex())->EndLogPosition() + 1;
+      if (c.RangePerRow || ranges.empty())
+        ranges.push_back({start, end - start});
+      else
+        ranges.back().Length = end - ranges.back().Start;
+      expected += (expected.empty() ? "" : "|") + RowGrid(main, row);
+    }
+
+    TdxDocumentModel target;
+    TdxDocumentModelCopyOptions options(&ranges);
+    TdxDocumentModelCopyCommand command(&main, &target, &options);
+    command.Execute();
+    const TdxPieceTable& copy = MainOf(target);
+    ExpectTablesConsistent(copy);
+    ASSERT_EQ(copy.Tables()->Count(), 1);
+    EXPECT_EQ(RowGrids(copy, *copy.Tables()->GetTable(0)), expected);
   }
 }

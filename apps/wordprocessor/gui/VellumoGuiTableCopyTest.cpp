@@ -1,0 +1,110 @@
+// Rows of a table copied in the word processor and pasted into another of its windows, under the
+// Russian locale: a heading over two columns stays over two on the clipboard and in the pasted
+// table, and the figures stay under their own headings.
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+
+using namespace vellumo_gui;
+
+namespace {
+
+class TVellumoGuiTableCopyTest : public TVellumoGuiRussianLocaleTest {
+ protected:
+  void SetUp() override {
+    TVellumoGuiRussianLocaleTest::SetUp();
+    if (IsSkipped()) return;
+    Xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (Xclip.isEmpty()) GTEST_SKIP() << "the clipboard test needs xclip (./build.sh deps installs it)";
+  }
+
+  // What the clipboard holds under ATarget, as another program reads it; none when it has none.
+  std::optional<QByteArray> ClipboardAs(const QString& ATarget) {
+    return Run(Xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                       QStringLiteral("-t"), ATarget});
+  }
+
+  QString Xclip;
+};
+
+// A report's table as a web page writes it: the heading "Продажи" over the first two columns.
+constexpr char kReport[] =
+    "<html><head><meta charset=\"utf-8\"></head><body><p>Отчёт</p>"
+    "<table border=\"1\">"
+    "<tr><td colspan=\"2\">Продажи</td><td>Итог</td></tr>"
+    "<tr><td>Север</td><td>12</td><td>34</td></tr>"
+    "<tr><td>Юг</td><td>56</td><td>78</td></tr>"
+    "<tr><td>Запад</td><td>90</td><td>11</td></tr>"
+    "</table><p>Конец</p></body></html>";
+
+// Each row of a table as "<span>=<text> ...", rows split by "|".
+std::string RowSpans(const TdxPieceTable& AMain, const TdxTable& ATable) {
+  std::string result;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    if (!result.empty()) result += "|";
+    for (const TdxTableCell* cell : *row->Cells()) {
+      const int32_t from = AMain.Paragraphs()->GetItem(cell->StartParagraphIndex())->LogPosition();
+      const int32_t to = AMain.Paragraphs()->GetItem(cell->EndParagraphIndex())->EndLogPosition();
+      if (cell != row->FirstCell()) result += " ";
+      result +=
+          std::to_string(cell->ColumnSpan()) + "=" + platform::ToUtf8(AMain.GetPlainText(from, to - from));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(TVellumoGuiTableCopyTest, CopiedRowsKeepTheHeadingOverTwoColumns) {
+  const QString page = Scratch.filePath(QStringLiteral("отчёт.html"));
+  {
+    QFile out(page);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kReport, static_cast<qint64>(sizeof(kReport) - 1));
+  }
+  const QString source = OpenWindow(page);
+  ASSERT_FALSE(source.isEmpty()) << "no window \"отчёт.html - Scrivora\" appeared";
+  QProcess& sourceProgram = *Programs.back();
+  Focus(source);
+  WaitForSettledScreen();
+  // From the heading's cell down to the row of the south: the first three rows, whole.
+  Key(source, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("shift+Down"),
+               QStringLiteral("shift+Down"), QStringLiteral("shift+End"), QStringLiteral("ctrl+c")});
+  std::optional<QByteArray> html;
+  EXPECT_TRUE(WaitUntil([&] {
+    html = ClipboardAs(QStringLiteral("text/html"));
+    return html && html->contains("78");
+  })) << "the clipboard holds no HTML of the rows: "
+      << (html ? html->toStdString() : std::string("nothing"));
+  ASSERT_TRUE(html);
+  EXPECT_TRUE(QString::fromUtf8(*html).contains(QRegularExpression(QStringLiteral("colspan=\"?2"))))
+      << html->toStdString();
+  EXPECT_FALSE(html->contains("Запад")) << "the copy took a row that was not selected";
+
+  const QString file = WriteDocument(QStringLiteral("вставка.docx"), QStringLiteral("Вставка"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"вставка.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  Focus(window);
+  WaitForSettledScreen();
+  Key(window, {QStringLiteral("ctrl+End"), QStringLiteral("Return"), QStringLiteral("ctrl+v"),
+               QStringLiteral("ctrl+s")});
+  const std::string expected = "2=Продажи 1=Итог|1=Север 1=12 1=34|1=Юг 1=56 1=78";
+  std::string rows;
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        if (main.Tables()->Count() != 1) return false;
+        rows = RowSpans(main, *main.Tables()->First());
+        return rows == expected;
+      },
+      read))
+      << (read ? "the pasted rows are \"" + rows + "\", not \"" + expected + "\""
+               : std::string("the saved document does not read"));
+  QuitSaved(window, program);
+  QuitSaved(source, sourceProgram);
+}

@@ -23,10 +23,18 @@ int32_t ListedRowIndex(const TdxTable& ATable, const TdxTableRow& ARow) {
   return index;
 }
 
-bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
-  if (ACell.Row() == nullptr || ListedRowIndex(ATable, *ACell.Row()) < 0) return false;
+// The row index of a cell the table lists, else -1; found once, as every reader of a cell's
+// borders and margins asks for it.
+int32_t ListedCellRowIndex(const TdxTable& ATable, const TdxTableCell& ACell) {
+  if (ACell.Row() == nullptr) return -1;
+  const int32_t row = ListedRowIndex(ATable, *ACell.Row());
+  if (row < 0) return -1;
   const int32_t index = ACell.IndexInRow();
-  return index >= 0 && index < ACell.Row()->Cells()->Count();
+  return index >= 0 && index < ACell.Row()->Cells()->Count() ? row : -1;
+}
+
+bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
+  return ListedCellRowIndex(ATable, ACell) >= 0;
 }
 
 using TdxEffectiveTableOptions = TdxTablePropertiesOptions;
@@ -178,17 +186,24 @@ TdxTableProperties* TdxTableEffectiveFormatting::GetTablePropertiesSourceForCell
                                                                                  const TdxTableCell& ACell,
                                                                                  bool AIsBorderCell,
                                                                                  bool& AInsideBorder) const {
+  // The table's own properties come before its style: the cell's conditional types, which
+  // look its row and column up, matter only to the style.
+  TdxTableProperties* own = FTable.TableProperties();
+  if (own->GetUse(TdxEffectiveTableOptions::OuterOrInside(AMask, AIsBorderCell))) {
+    AInsideBorder = !AIsBorderCell;
+    return own;
+  }
   return GetTablePropertiesSource(AMask, RowTypeOf(ACell), ColumnTypeOf(ACell), AIsBorderCell, AInsideBorder);
 }
 
 TdxConditionalRowType TdxTableEffectiveFormatting::RowTypeOf(const TdxTableCell& ACell) const {
-  if (!IsListedCell(FTable, ACell)) return TdxConditionalRowType::Normal;
-  return GetRowTypeByIndex(ACell.RowIndex());
+  const int32_t row = ListedCellRowIndex(FTable, ACell);
+  return row < 0 ? TdxConditionalRowType::Normal : GetRowTypeByIndex(row);
 }
 
 TdxConditionalColumnType TdxTableEffectiveFormatting::ColumnTypeOf(const TdxTableCell& ACell) const {
-  if (!IsListedCell(FTable, ACell)) return TdxConditionalColumnType::Normal;
-  return GetColumnTypeByIndex(ACell.RowIndex(), ACell.IndexInRow());
+  const int32_t row = ListedCellRowIndex(FTable, ACell);
+  return row < 0 ? TdxConditionalColumnType::Normal : GetColumnTypeByIndex(row, ACell.IndexInRow());
 }
 
 TdxTableCellProperties* TdxTableEffectiveFormatting::GetTableCellProperties(int32_t AMask,

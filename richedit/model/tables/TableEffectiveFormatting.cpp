@@ -37,6 +37,13 @@ bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
   return ListedCellRowIndex(ATable, ACell) >= 0;
 }
 
+// The document's table styles: its model holds them, and a layout or a print asks for them at
+// every border and margin of every cell, so no cast looks for them.
+IdxTableStylesContainer& TableStylesOf(TdxDocumentModel* ADocumentModel) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return *ADocumentModel;
+}
+
 using TdxEffectiveTableOptions = TdxTablePropertiesOptions;
 using TdxEffectiveCellOptions = TdxTableCellPropertiesOptions;
 using TdxEffectiveRowOptions = TdxTableRowPropertiesOptions;
@@ -125,7 +132,7 @@ const TdxTableBorderAccessor& TdxTableBorderAccessor::Bottom() {
 TdxTableEffectiveFormatting::TdxTableEffectiveFormatting(TdxTable& ATable) : FTable(ATable) {}
 
 IdxTableStylesContainer& TdxTableEffectiveFormatting::Container() const {
-  return TableStylesContainerOf(FTable.DocumentModel());
+  return TableStylesOf(FTable.DocumentModel());
 }
 
 TdxTableStyle* TdxTableEffectiveFormatting::TableStyle() const {
@@ -456,7 +463,7 @@ TdxTableRowProperties* TdxTableRowEffectiveFormatting::GetRowPropertiesSource(in
   if (FRow.Properties()->GetUse(AMask)) return FRow.Properties();
   TdxTableEffectiveFormatting table(*FRow.Table());
   if (TdxTableRowProperties* found = table.GetTableRowProperties(AMask, FRow)) return found;
-  return TableStylesContainerOf(FRow.DocumentModel()).DefaultTableRowProperties();
+  return TableStylesOf(FRow.DocumentModel()).DefaultTableRowProperties();
 }
 
 const TdxHeightUnit& TdxTableRowEffectiveFormatting::Height() const {
@@ -488,7 +495,7 @@ const TdxWidthUnit& TdxTableRowEffectiveFormatting::CellSpacing() const {
   if (FRow.Properties()->UseCellSpacing()) return *FRow.Properties()->CellSpacing();
   const TdxTableProperties* exception = FRow.TablePropertiesException();
   if (exception != nullptr && exception->UseCellSpacing()) return *exception->CellSpacing();
-  IdxTableStylesContainer& container = TableStylesContainerOf(FRow.DocumentModel());
+  IdxTableStylesContainer& container = TableStylesOf(FRow.DocumentModel());
   const TdxWidthUnit& tableSpacing = TdxTableEffectiveFormatting(*FRow.Table()).CellSpacing();
   // The table's spacing counts only when something set it; the document default is the last resort.
   if (&tableSpacing != container.DefaultTableProperties()->CellSpacing()) return tableSpacing;
@@ -538,7 +545,7 @@ TdxTableRowEffectiveFormatting::GetParentMergedTableRowProperties() const {
   TdxTableStyle* style = TdxTableEffectiveFormatting(*FRow.Table()).TableStyle();
   auto result =
       style ? style->GetMergedTableRowProperties(RowType()) : std::make_unique<TdxMergedTableRowProperties>();
-  result->Merge(*TableStylesContainerOf(FRow.DocumentModel()).DefaultTableRowProperties());
+  result->Merge(*TableStylesOf(FRow.DocumentModel()).DefaultTableRowProperties());
   return result;
 }
 
@@ -548,7 +555,7 @@ TdxTableCellEffectiveFormatting::TdxTableCellEffectiveFormatting(TdxTableCell& A
     : FCell(ACell), FTable(*ACell.Table()) {}
 
 IdxTableStylesContainer& TdxTableCellEffectiveFormatting::Container() const {
-  return TableStylesContainerOf(FCell.DocumentModel());
+  return TableStylesOf(FCell.DocumentModel());
 }
 
 TdxTableCellStyle* TdxTableCellEffectiveFormatting::TableCellStyle() const {

@@ -290,6 +290,24 @@ TEST_F(TdxTableFlowTest, AMergeOverManyPagesWorksOutItsTableOnce) {
     EXPECT_GT(run->Controller.RowsController()->TablesController()->RelaidLength(), 0);
     // Cell bounds, border positions and one row's cells per separator: three times the cells.
     EXPECT_LE(run->Controller.RowsController()->TablesController()->WorkedOutCells(), 3 * 2 * (kRows + 1));
+    // What was kept describes the table before an edit: wider borders above a row further down,
+    // and text typed into it, are laid out as a fresh layout lays them out.
+    constexpr int32_t kEditedRow = kRows / 2;
+    for (TdxTableCell* cell : *table->Rows()->Items(kEditedRow)->Cells()) {
+      cell->Properties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+      cell->Properties()->Borders()->TopBorder()->SetWidth(40);
+    }
+    const int32_t at = Cell(table, kEditedRow, 1)->StartParagraphIndex();
+    const int32_t position = Paragraph(at)->LogPosition();
+    Main().InsertText(position, u"x");
+    PlainParagraphs();
+    Main().ResetParagraphs(at, at);
+    Paragraph(at)->BoxCollection().InvalidateBoxes();
+    TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), position);
+    run->Controller.ResetFrom(from, false, from);
+    run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+    run->Formatter.FormatToEnd();
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
   }
 }
 

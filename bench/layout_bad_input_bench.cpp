@@ -7,6 +7,13 @@
 // text. Each prints the time to lay the document out from scratch, the pages, and the peak heap
 // of the layout; both should grow in proportion to N (headless: run with
 // QT_QPA_PLATFORM=offscreen).
+//
+// BM_LayOutTableMergedFromItsFirstRow lays out a table of N rows of two cells whose first column
+// is one merge down the whole table: a page break inside it lays the table out again from its
+// first row, so the layout grows with the pages times the rows laid out again. 200 / 2,000 rows
+// (9 / 81 pages): 25 ms / 14.2 s while each start of the table worked its cells out anew and read
+// the styles through a cross cast, 15 ms / 7.6 s now; at 5,000 rows the text laid out again passes
+// the formatter's bound and the layout stops with an internal error.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +35,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
@@ -104,6 +112,25 @@ void BM_LayOutPageWithoutRoom(benchmark::State& AState) {
   LayOutFromScratch(AState, document);
 }
 BENCHMARK(BM_LayOutPageWithoutRoom)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A table of N rows of two cells whose first column is one merge from the first row to the last
+// (as a file whose first cell spans every row brings it): each page break inside the merge lays
+// the table out again from its first row.
+void BM_LayOutTableMergedFromItsFirstRow(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  const int32_t rows = static_cast<int32_t>(AState.range(0));
+  String text;
+  for (int32_t r = 0; r < rows; ++r) text += (r == 0 ? u"a\r" : u"\r") + String(u"b\r");
+  text += u"after";
+  TdxBadLayoutDocument document(text);
+  TdxTable* table = document.Table().ConvertParagraphsToTable(0, rows, 2);
+  table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+  for (int32_t r = 1; r < rows; ++r)
+    table->Rows()->Items(r)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+  document.Model->History()->Clear();
+  LayOutFromScratch(AState, document);
+}
+BENCHMARK(BM_LayOutTableMergedFromItsFirstRow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1003,6 +1003,8 @@ void TdxRowsController::ClearInvalidatedContent(TdxColumn* AColumn, const TdxFor
 void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
     TdxColumn* AColumn, const TdxFormatterPosition& APos, int32_t AParagraphIndex) {
   ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex, true);
+  // The tables being laid out go on, but an edit may have changed them.
+  FTablesController->DropTableStartData();
   RecreateHorizontalPositionController();
 }
 

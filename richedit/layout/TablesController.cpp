@@ -43,6 +43,7 @@ TdxTablesController::~TdxTablesController() = default;
 
 void TdxTablesController::ResetStates() {
   FStates.clear();
+  DropTableStartData();
   FStates.push_back(std::make_unique<TdxTablesControllerNoTableState>(this));
 }
 
@@ -126,6 +127,29 @@ bool TdxTablesController::IsInfinityHeight(int32_t ATableViewInfoIndex, int32_t&
   if (found == FInfinityHeights.end()) return false;
   ABottomAnchorIndex = found->second;
   return true;
+}
+
+std::shared_ptr<TdxTableStartData> TdxTablesController::TableStartData(const TdxTable* ATable) {
+  std::shared_ptr<TdxTableStartData>& result = FTableStartData[ATable];
+  // What was kept describes the table as it stood at its last start: a table whose rows or
+  // paragraphs moved since is worked out anew.
+  const int32_t rows = ATable->Rows()->Count();
+  const int32_t start = ATable->StartParagraphIndex();
+  const int32_t end = ATable->EndParagraphIndex();
+  if (!result || result->RowCount != rows || result->StartParagraphIndex != start ||
+      result->EndParagraphIndex != end) {
+    result = std::make_shared<TdxTableStartData>();
+    result->RowCount = rows;
+    result->StartParagraphIndex = start;
+    result->EndParagraphIndex = end;
+  }
+  return result;
+}
+
+void TdxTablesController::DropTableStartData() {
+  for (auto& kept : FTableStartData)
+    if (kept.second) kept.second->BottomTextIndents.clear();
+  FTableStartData.clear();
 }
 
 void TdxTablesController::RemoveAllTableBreaks() {
@@ -600,7 +624,7 @@ int32_t TdxTablesControllerTableState::ToLayout(int64_t AModelValue) const {
 }
 
 TdxLayoutGridRectangle& TdxTablesControllerTableState::GridBounds(const TdxTableCell* ACell) {
-  TdxLayoutGridRectangle* found = FCellsBounds.Find(ACell);
+  TdxLayoutGridRectangle* found = FData->CellsBounds.Find(ACell);
   if (found == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *found;
 }
@@ -616,9 +640,20 @@ int32_t TdxTablesControllerTableState::CalculateBottomTextIndent(
 
 std::unique_ptr<TdxTableCellVerticalAnchor> TdxTablesControllerTableState::CreateAnchor(
     int32_t ARowSeparatorIndex, int32_t APosition) const {
-  std::unique_ptr<TdxHorizontalCellBordersInfoList> borders;
-  const int32_t indent = CalculateBottomTextIndent(ARowSeparatorIndex, borders);
-  return std::make_unique<TdxTableCellVerticalAnchor>(APosition, indent, std::move(borders));
+  // A separator's indent looks at every cell of the row below it; a table started again at each
+  // page lays the same separators out again, so each is worked out once.
+  auto found = FData->BottomTextIndents.find(ARowSeparatorIndex);
+  if (found == FData->BottomTextIndents.end()) {
+    TdxTableStartData::TBottomTextIndent kept;
+    kept.Indent = CalculateBottomTextIndent(ARowSeparatorIndex, kept.Borders);
+    const TdxTableRowCollection& rows = *CurrentTable()->Rows();
+    if (rows.Count() > 0)
+      TablesController()->AddWorkedOutCells(
+          rows.Items(std::clamp(ARowSeparatorIndex, 0, rows.Count() - 1))->Cells()->Count());
+    found = FData->BottomTextIndents.emplace(ARowSeparatorIndex, std::move(kept)).first;
+  }
+  return std::make_unique<TdxTableCellVerticalAnchor>(
+      APosition, found->second.Indent, TdxHorizontalCellBordersInfoList::Clone(found->second.Borders.get()));
 }
 
 int32_t TdxTablesControllerTableState::GetRowAlignmentOffset(TdxTableRow* ARow, bool ASimpleView) {
@@ -660,6 +695,15 @@ void TdxTablesControllerTableState::AddRowCellPositions(std::vector<int32_t>& AP
 std::unique_ptr<TdxVerticalBorderPositions> TdxTablesControllerTableState::CalculateVerticalBorderPositions(
     int32_t AOffset) {
   const std::vector<int32_t>& widths = FTableViewInfoManager->GetTableGridWidths();
+  TdxTableStartData& data = *FData;
+  // Worked out from the same grid at the same place at the table's last start: the cells' bounds
+  // and their rows' layout grid stand as that start left them.
+  if (data.HasBorderPositions && data.GridWidths == widths && data.Offset == AOffset &&
+      data.MaxTableWidth == FMaxTableWidth) {
+    FTableRight = data.TableRight;
+    return std::make_unique<TdxVerticalBorderPositions>(data.InitialPositions, data.AlignedPositions);
+  }
+  data.HasBorderPositions = false;
   // A grid narrower than a row (a malformed file) counts the missing columns as 1 wide.
   const auto width = [&](int64_t AColumn) -> int64_t {
     return AColumn < static_cast<int64_t>(widths.size()) ? std::max(widths[static_cast<size_t>(AColumn)], 1)
@@ -705,6 +749,14 @@ std::unique_ptr<TdxVerticalBorderPositions> TdxTablesControllerTableState::Calcu
                                               IndexOfPosition(aligned, bounds.Left));
     }
   }
+  data.HasBorderPositions = true;
+  TablesController()->AddWorkedOutCells(data.CellsBounds.ItemCount());
+  data.GridWidths = widths;
+  data.Offset = AOffset;
+  data.MaxTableWidth = FMaxTableWidth;
+  data.TableRight = FTableRight;
+  data.InitialPositions = initial;
+  data.AlignedPositions = aligned;
   return std::make_unique<TdxVerticalBorderPositions>(std::move(initial), std::move(aligned));
 }
 
@@ -713,7 +765,12 @@ void TdxTablesControllerTableState::StartTable(TdxTableCell* AStartCell, bool AF
   TdxTableViewInfoManager& manager = *FTableViewInfoManager;
   TdxTable* table = AStartCell->Table();
   if (table->Rows()->Count() == 0) TdxRichEditExceptions::RaiseInternalError();
-  FCellsBounds = TdxTableCellLayoutRules::CalculateCellsBounds(*table);
+  FData = TablesController()->TableStartData(table);
+  if (!FData->HasCellsBounds) {
+    FData->CellsBounds = TdxTableCellLayoutRules::CalculateCellsBounds(*table);
+    FData->HasCellsBounds = true;
+    TablesController()->AddWorkedOutCells(FData->CellsBounds.ItemCount());
+  }
   TdxTableRow* firstRow = table->Rows()->Items(0);
   TdxTableCell* firstCell = firstRow->FirstCell();
   const bool matchTextEdge = rows.MatchHorizontalTableIndentsToTextEdge();
@@ -862,7 +919,10 @@ void TdxTablesControllerTableState::CompleteTable() {
     if (TdxColumn* column = viewInfos.front()->TopLevelColumn())
       if (column->InnerTables()) column->InnerTables()->Remove(viewInfos.front());
   }
-  if (CurrentTable()->NestedLevel() == 0) TablesController()->RemoveAllTableBreaks();
+  if (CurrentTable()->NestedLevel() == 0) {
+    TablesController()->RemoveAllTableBreaks();
+    TablesController()->DropTableStartData();
+  }
 }
 
 void TdxTablesControllerTableState::LeaveCurrentTable(bool ABeforeRestart, bool) {
@@ -1021,14 +1081,16 @@ int32_t TdxTablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowCo
     if (table->NestedLevel() == 0) {
       controller.AddInfinityTableBreak(manager.GetCurrentTableViewInfoIndex(),
                                        manager.GetCurrentCellBottomAnchorIndex());
-      firstInvalidRow = TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FCellsBounds);
+      firstInvalidRow =
+          TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FData->CellsBounds);
     } else {
       firstInvalidRow = 0;
     }
   } else {
     if (AInnermost)
       controller.AddTableBreak(table, manager.GetCurrentTableViewInfoIndex(), manager.GetCurrentCellTop());
-    firstInvalidRow = TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FCellsBounds);
+    firstInvalidRow =
+        TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FData->CellsBounds);
   }
   manager.RemoveAllInvalidRowsOnColumnOverfull(firstInvalidRow);
   if (firstInvalidRow > 0) {

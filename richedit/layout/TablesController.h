@@ -36,6 +36,7 @@ class TdxTableCellsBounds {
   // Appends the next row of the table and its cells.
   void AddRow(const TdxTableRow& ARow);
   int32_t RowCount() const { return static_cast<int32_t>(FRowStarts.size()) - 1; }
+  int64_t ItemCount() const { return static_cast<int64_t>(FItems.size()); }
   int32_t CellCount(int32_t ARowIndex) const {
     return static_cast<int32_t>(FRowStarts[static_cast<size_t>(ARowIndex) + 1] -
                                 FRowStarts[static_cast<size_t>(ARowIndex)]);
@@ -66,6 +67,38 @@ class TdxTableCellsBounds {
   std::vector<const TdxTableCell*> FCells;  // not owned
   std::vector<size_t> FRowStarts{0};        // the first item of each row, and one past the last
   std::unordered_map<const TdxTableRow*, int32_t> FRowIndices;
+};
+
+// What a table state works out from its table's model alone, at every start of the table: the
+// cells' grid positions and horizontal bounds, the vertical border positions, and the text indent
+// below each row separator. A page break inside a merge that starts at the table's first row
+// starts the table again, page after page; the tables controller keeps this aside between those
+// starts, so that each start costs only the rows it lays out. Kept only while the table is being
+// laid out: dropped when it is done and whenever laid-out content is cleared (an edit may have
+// changed the table).
+class TdxTableStartData {
+ public:
+  struct TBottomTextIndent {
+    int32_t Indent = 0;
+    std::unique_ptr<TdxHorizontalCellBordersInfoList> Borders;
+  };
+
+  // The table as it stood when this was made.
+  int32_t RowCount = 0;
+  int32_t StartParagraphIndex = 0;
+  int32_t EndParagraphIndex = 0;
+  bool HasCellsBounds = false;
+  TdxTableCellsBounds CellsBounds;
+  // What the horizontal bounds of CellsBounds were worked out from, and what came of it.
+  bool HasBorderPositions = false;
+  std::vector<int32_t> GridWidths;
+  int32_t Offset = 0;
+  int32_t MaxTableWidth = 0;
+  int32_t TableRight = 0;
+  std::vector<int32_t> InitialPositions;
+  std::vector<int32_t> AlignedPositions;
+  // By row separator index.
+  std::unordered_map<int32_t, TBottomTextIndent> BottomTextIndents;
 };
 
 // The geometry rules a table state applies to its cells: grid positions and row spans, the cell
@@ -183,7 +216,7 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   TdxRowsController* RowsController() const;
   TdxTableViewInfoManager* TableViewInfoManager() const { return FTableViewInfoManager.get(); }
   TdxTableCellColumnController* CellColumnController() const { return FCellColumnController.Get(); }
-  const TdxTableCellsBounds& CellsBounds() const { return FCellsBounds; }
+  const TdxTableCellsBounds& CellsBounds() const { return FData->CellsBounds; }
   const TdxDocumentModelUnitToLayoutUnitConverter& UnitConverter() const { return *FUnitConverter; }
   int32_t GetActualCellSpacing(const TdxTableRow& ARow) const;
   int32_t GetActualCellTopMargin(const TdxTableCell* ACell) const;
@@ -237,9 +270,9 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   const TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
   std::unique_ptr<TdxTableCellVerticalBorderCalculator> FVerticalBordersCalculator;
   std::unique_ptr<TdxTableCellHorizontalBorderCalculator> FHorizontalBordersCalculator;
-  TdxTableRow* FCurrentRow = nullptr;    // not owned
-  TdxTableCell* FCurrentCell = nullptr;  // not owned
-  TdxTableCellsBounds FCellsBounds;
+  TdxTableRow* FCurrentRow = nullptr;        // not owned
+  TdxTableCell* FCurrentCell = nullptr;      // not owned
+  std::shared_ptr<TdxTableStartData> FData;  // shared with the tables controller
   int32_t FCurrentCellRowCount = 0;
   TdxRestartFrom FRestartFrom = TdxRestartFrom::NoRestart;
   int32_t FMaxTableWidth = 0;
@@ -298,6 +331,10 @@ class TdxTablesController {
   // How much text (characters and paragraphs) the rollbacks so far took back to lay out again: a
   // page break inside a cell merged down the rows restarts at the merge's first row.
   int64_t RelaidLength() const { return FRelaidLength; }
+  // How many cells the table states looked at to work out cell bounds, border positions and
+  // separator indents: a table started again at every page works each of them out once.
+  int64_t WorkedOutCells() const { return FWorkedOutCells; }
+  void AddWorkedOutCells(int64_t ACount) { FWorkedOutCells += ACount; }
   int32_t TableStateCount() const { return static_cast<int32_t>(FStates.size()) - 1; }
   // Whether a state of the stack lays ATable out.
   bool IsTableBeingLaidOut(const TdxTable* ATable) const;
@@ -312,6 +349,12 @@ class TdxTablesController {
   void AddInfinityTableBreak(int32_t ATableViewInfoIndex, int32_t ABottomAnchorIndex);
   bool IsInfinityHeight(int32_t ATableViewInfoIndex, int32_t& ABottomAnchorIndex) const;
   void RemoveAllTableBreaks();
+  // What the table's states work out from its model, kept while the table is being laid out;
+  // made empty at the table's first start.
+  std::shared_ptr<TdxTableStartData> TableStartData(const TdxTable* ATable);
+  // Forgets what TableStartData kept: the table is done, or laid-out content was cleared. The
+  // states still laying a table out work its separators' indents out anew as well.
+  void DropTableStartData();
 
  protected:
   void ResetStates();
@@ -322,7 +365,9 @@ class TdxTablesController {
   TdxTablesControllerStateBaseStack FStates;
   std::map<const TdxTable*, std::vector<TdxBreakPair>> FTableBreaks;  // sorted by view info index
   std::map<int32_t, int32_t> FInfinityHeights;
+  std::unordered_map<const TdxTable*, std::shared_ptr<TdxTableStartData>> FTableStartData;
   int64_t FRelaidLength = 0;
+  int64_t FWorkedOutCells = 0;
 };
 
 // The simple view's tables: rows aligned in the view never move left of it, and the table parts

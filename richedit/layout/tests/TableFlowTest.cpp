@@ -252,6 +252,66 @@ TEST_F(TdxTableFlowTest, ACellMergedDownOverManyPagesIsLaidOutToTheEnd) {
   EXPECT_EQ(PageRows(run->Layout, kRows / 5), "row (0,0,1000,20)");
 }
 
+// A page break inside a merge lays the rows from the merge's first row out again, page after
+// page; what the layout works out from the table alone (cell bounds, border positions, the
+// indents below the rows) is worked out once, not again at each page.
+TEST_F(TdxTableFlowTest, AMergeOverManyPagesWorksOutItsTableOnce) {
+  constexpr int32_t kRows = 220;
+  struct TCase {
+    const char* Name;
+    int32_t MergeFirstRow;  // 0: the table starts again at each page; 1: the merge's first row does
+    int32_t BordersWidth;   // 0: no borders; else borders above and below every cell
+  };
+  for (const TCase& c : {TCase{"merge from the first row", 0, 0}, TCase{"merge from the second row", 1, 0},
+                         TCase{"merge from the first row, cells with borders", 0, 10}}) {
+    SCOPED_TRACE(c.Name);
+    std::vector<String> texts;
+    for (int32_t r = 0; r < kRows; ++r) {
+      texts.push_back(r == c.MergeFirstRow ? u"m" : u"");
+      texts.push_back(u"r");
+    }
+    texts.push_back(u"after");
+    SetParagraphs(texts);
+    TdxTable* table = MakeTable(0, kRows, 2);
+    if (c.BordersWidth > 0)
+      table->ForEachCell([&](TdxTableCell* ACell) {
+        for (TdxBorderBase* border :
+             {static_cast<TdxBorderBase*>(ACell->Properties()->Borders()->TopBorder()),
+              static_cast<TdxBorderBase*>(ACell->Properties()->Borders()->BottomBorder())}) {
+          border->SetStyle(TdxBorderLineStyle::Single);
+          border->SetWidth(c.BordersWidth);
+        }
+      });
+    Cell(table, c.MergeFirstRow, 0)->SetVerticalMerging(TdxMergingState::Restart);
+    for (int32_t r = c.MergeFirstRow + 1; r < kRows; ++r)
+      Cell(table, r, 0)->SetVerticalMerging(TdxMergingState::Continue);
+    std::unique_ptr<TdxFormattingRun> run;
+    ASSERT_NO_THROW(run = FormatFresh());
+    ASSERT_GT(run->Layout.Pages().Count(), 20);
+    EXPECT_GT(run->Controller.RowsController()->TablesController()->RelaidLength(), 0);
+    // Cell bounds, border positions and one row's cells per separator: three times the cells.
+    EXPECT_LE(run->Controller.RowsController()->TablesController()->WorkedOutCells(), 3 * 2 * (kRows + 1));
+    // What was kept describes the table before an edit: wider borders above a row further down,
+    // and text typed into it, are laid out as a fresh layout lays them out.
+    constexpr int32_t kEditedRow = kRows / 2;
+    for (TdxTableCell* cell : *table->Rows()->Items(kEditedRow)->Cells()) {
+      cell->Properties()->Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+      cell->Properties()->Borders()->TopBorder()->SetWidth(40);
+    }
+    const int32_t at = Cell(table, kEditedRow, 1)->StartParagraphIndex();
+    const int32_t position = Paragraph(at)->LogPosition();
+    Main().InsertText(position, u"x");
+    PlainParagraphs();
+    Main().ResetParagraphs(at, at);
+    Paragraph(at)->BoxCollection().InvalidateBoxes();
+    TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), position);
+    run->Controller.ResetFrom(from, false, from);
+    run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+    run->Formatter.FormatToEnd();
+    EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
+  }
+}
+
 TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPage) {
   // Five body rows fill the first page; the table's first text row cannot follow them.
   SetParagraphs({u"1", u"2", u"3", u"4", u"5", String(15, u't'), u"after"});

@@ -23,10 +23,25 @@ int32_t ListedRowIndex(const TdxTable& ATable, const TdxTableRow& ARow) {
   return index;
 }
 
-bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
-  if (ACell.Row() == nullptr || ListedRowIndex(ATable, *ACell.Row()) < 0) return false;
+// The row index of a cell the table lists, else -1; found once, as every reader of a cell's
+// borders and margins asks for it.
+int32_t ListedCellRowIndex(const TdxTable& ATable, const TdxTableCell& ACell) {
+  if (ACell.Row() == nullptr) return -1;
+  const int32_t row = ListedRowIndex(ATable, *ACell.Row());
+  if (row < 0) return -1;
   const int32_t index = ACell.IndexInRow();
-  return index >= 0 && index < ACell.Row()->Cells()->Count();
+  return index >= 0 && index < ACell.Row()->Cells()->Count() ? row : -1;
+}
+
+bool IsListedCell(const TdxTable& ATable, const TdxTableCell& ACell) {
+  return ListedCellRowIndex(ATable, ACell) >= 0;
+}
+
+// The document's table styles: its model holds them, and a layout or a print asks for them at
+// every border and margin of every cell, so no cast looks for them.
+IdxTableStylesContainer& TableStylesOf(TdxDocumentModel* ADocumentModel) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return *ADocumentModel;
 }
 
 using TdxEffectiveTableOptions = TdxTablePropertiesOptions;
@@ -117,7 +132,7 @@ const TdxTableBorderAccessor& TdxTableBorderAccessor::Bottom() {
 TdxTableEffectiveFormatting::TdxTableEffectiveFormatting(TdxTable& ATable) : FTable(ATable) {}
 
 IdxTableStylesContainer& TdxTableEffectiveFormatting::Container() const {
-  return TableStylesContainerOf(FTable.DocumentModel());
+  return TableStylesOf(FTable.DocumentModel());
 }
 
 TdxTableStyle* TdxTableEffectiveFormatting::TableStyle() const {
@@ -178,17 +193,24 @@ TdxTableProperties* TdxTableEffectiveFormatting::GetTablePropertiesSourceForCell
                                                                                  const TdxTableCell& ACell,
                                                                                  bool AIsBorderCell,
                                                                                  bool& AInsideBorder) const {
+  // The table's own properties come before its style: the cell's conditional types, which
+  // look its row and column up, matter only to the style.
+  TdxTableProperties* own = FTable.TableProperties();
+  if (own->GetUse(TdxEffectiveTableOptions::OuterOrInside(AMask, AIsBorderCell))) {
+    AInsideBorder = !AIsBorderCell;
+    return own;
+  }
   return GetTablePropertiesSource(AMask, RowTypeOf(ACell), ColumnTypeOf(ACell), AIsBorderCell, AInsideBorder);
 }
 
 TdxConditionalRowType TdxTableEffectiveFormatting::RowTypeOf(const TdxTableCell& ACell) const {
-  if (!IsListedCell(FTable, ACell)) return TdxConditionalRowType::Normal;
-  return GetRowTypeByIndex(ACell.RowIndex());
+  const int32_t row = ListedCellRowIndex(FTable, ACell);
+  return row < 0 ? TdxConditionalRowType::Normal : GetRowTypeByIndex(row);
 }
 
 TdxConditionalColumnType TdxTableEffectiveFormatting::ColumnTypeOf(const TdxTableCell& ACell) const {
-  if (!IsListedCell(FTable, ACell)) return TdxConditionalColumnType::Normal;
-  return GetColumnTypeByIndex(ACell.RowIndex(), ACell.IndexInRow());
+  const int32_t row = ListedCellRowIndex(FTable, ACell);
+  return row < 0 ? TdxConditionalColumnType::Normal : GetColumnTypeByIndex(row, ACell.IndexInRow());
 }
 
 TdxTableCellProperties* TdxTableEffectiveFormatting::GetTableCellProperties(int32_t AMask,
@@ -441,7 +463,7 @@ TdxTableRowProperties* TdxTableRowEffectiveFormatting::GetRowPropertiesSource(in
   if (FRow.Properties()->GetUse(AMask)) return FRow.Properties();
   TdxTableEffectiveFormatting table(*FRow.Table());
   if (TdxTableRowProperties* found = table.GetTableRowProperties(AMask, FRow)) return found;
-  return TableStylesContainerOf(FRow.DocumentModel()).DefaultTableRowProperties();
+  return TableStylesOf(FRow.DocumentModel()).DefaultTableRowProperties();
 }
 
 const TdxHeightUnit& TdxTableRowEffectiveFormatting::Height() const {
@@ -473,7 +495,7 @@ const TdxWidthUnit& TdxTableRowEffectiveFormatting::CellSpacing() const {
   if (FRow.Properties()->UseCellSpacing()) return *FRow.Properties()->CellSpacing();
   const TdxTableProperties* exception = FRow.TablePropertiesException();
   if (exception != nullptr && exception->UseCellSpacing()) return *exception->CellSpacing();
-  IdxTableStylesContainer& container = TableStylesContainerOf(FRow.DocumentModel());
+  IdxTableStylesContainer& container = TableStylesOf(FRow.DocumentModel());
   const TdxWidthUnit& tableSpacing = TdxTableEffectiveFormatting(*FRow.Table()).CellSpacing();
   // The table's spacing counts only when something set it; the document default is the last resort.
   if (&tableSpacing != container.DefaultTableProperties()->CellSpacing()) return tableSpacing;
@@ -523,7 +545,7 @@ TdxTableRowEffectiveFormatting::GetParentMergedTableRowProperties() const {
   TdxTableStyle* style = TdxTableEffectiveFormatting(*FRow.Table()).TableStyle();
   auto result =
       style ? style->GetMergedTableRowProperties(RowType()) : std::make_unique<TdxMergedTableRowProperties>();
-  result->Merge(*TableStylesContainerOf(FRow.DocumentModel()).DefaultTableRowProperties());
+  result->Merge(*TableStylesOf(FRow.DocumentModel()).DefaultTableRowProperties());
   return result;
 }
 
@@ -533,7 +555,7 @@ TdxTableCellEffectiveFormatting::TdxTableCellEffectiveFormatting(TdxTableCell& A
     : FCell(ACell), FTable(*ACell.Table()) {}
 
 IdxTableStylesContainer& TdxTableCellEffectiveFormatting::Container() const {
-  return TableStylesContainerOf(FCell.DocumentModel());
+  return TableStylesOf(FCell.DocumentModel());
 }
 
 TdxTableCellStyle* TdxTableCellEffectiveFormatting::TableCellStyle() const {

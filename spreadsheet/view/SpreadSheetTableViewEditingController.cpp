@@ -564,11 +564,20 @@ std::vector<TdxSpreadSheetAutoCompleteItem> TdxSpreadSheetTableViewEditingContro
       if (begins(AName->Caption())) result.push_back({AName->Caption(), false, String()});
     });
   TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+  // A workbook whose locale is not of the interface's language shows and takes the built-in names.
+  const bool translated = ASheet == nullptr || ASheet->SpreadSheet() == nullptr ||
+                          ASheet->SpreadSheet()->FormatSettings().UsesTranslatedFunctionNames();
   for (int32_t i = 0; i < repository.Count(); ++i) {
     const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
-    if (!info->IsValid() || !begins(info->Name)) continue;
+    if (!info->IsValid()) continue;
+    // The name of the interface's language; a word in the letters of the built-in name (typed
+    // formulas take those too) is completed to the built-in name.
+    const String* name = translated && begins(info->Name) ? &info->Name
+                         : begins(info->BuiltInName)      ? &info->BuiltInName
+                                                          : nullptr;
+    if (name == nullptr) continue;
     result.push_back(
-        {info->Name, true,
+        {*name, true,
          info->DescriptionPtr != nullptr ? platform::GetResourceString(*info->DescriptionPtr) : String()});
   }
   std::stable_sort(result.begin(), result.end(),

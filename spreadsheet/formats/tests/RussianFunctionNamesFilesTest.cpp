@@ -7,6 +7,7 @@
 #include "platform/core/TextTable.h"
 #include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formats/BinaryFormat.h"
+#include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -14,6 +15,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace {
@@ -86,6 +88,25 @@ TEST(RussianFunctionNamesFiles, FormulasTypedInRussianAreWrittenWithTheBuiltInNa
         EXPECT_EQ(RussianFilesUtf8(FormulaAt(book, row)), RussianFilesUtf8(kRussianFormulas[row]));
     }
   }
+}
+
+// A sheet showing its formulas writes them into a comma-separated file with the built-in names
+// too.
+TEST(RussianFunctionNamesFiles, ShownFormulasGoIntoTextFilesWithTheBuiltInNames) {
+  dxSpreadSheetFormulaEngineInitialize();
+  dxSpreadSheetRegisterTextFormats();
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  TdxSpreadSheet book;
+  book.FormatSettings().SetLocaleID(1049);
+  book.OptionsView().SetShowFormulas(true);
+  TdxSpreadSheetTableView* sheet = book.ActiveSheetAsTable();
+  sheet->CreateCell(0, 1)->SetAsFloat(2);
+  sheet->CreateCell(0, 0)->SetText(u"=СУММ(B1;1)", true);
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>());
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_NE(text.find("SUM(B1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("СУММ"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1243,6 +1243,13 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
     return new TdxSpreadSheetFormulaBooleanValueToken(true);
   if (upper == dxSpreadSheetFormulaSyntax::dxBoolFalse)
     return new TdxSpreadSheetFormulaBooleanValueToken(false);
+  // The language's words for the constants where its function names are used ("ИСТИНА", "ЛОЖЬ").
+  if (FFormatSettings.UsesTranslatedFunctionNames()) {
+    const String typed = platform::text::AnsiUpperCase(upper);
+    for (const bool value : {true, false})
+      if (typed == dxSpreadSheetBooleanText(value, FFormatSettings))
+        return new TdxSpreadSheetFormulaBooleanValueToken(value);
+  }
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> noLink;
   if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;

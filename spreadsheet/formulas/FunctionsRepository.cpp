@@ -4,6 +4,7 @@
 
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/FormulaTexts.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
 namespace {
@@ -230,6 +231,15 @@ bool TdxSpreadSheetFunctionsRepository::HasFunctions(TdxSpreadSheetFunctionType 
 TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository() {
   static TdxSpreadSheetFunctionsRepository repository;
   return repository;
+}
+
+String dxSpreadSheetBooleanText(bool AValue, const TdxSpreadSheetFormatSettings& ASettings) {
+  const Char* const builtIn =
+      AValue ? dxSpreadSheetFormulaSyntax::dxBoolTrue : dxSpreadSheetFormulaSyntax::dxBoolFalse;
+  if (!ASettings.UsesTranslatedFunctionNames()) return builtIn;
+  const TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByBuiltInName(builtIn);
+  return info != nullptr && info->NamePtr != nullptr ? ASettings.GetFunctionName(*info->NamePtr)
+                                                     : String(builtIn);
 }
 
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType) {

@@ -115,6 +115,10 @@ class TdxSpreadSheetFunctionsRepository {
 
 TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository();
 
+// The text of a logical constant in formulas under ASettings: the name of the function TRUE or
+// FALSE, which the language writes alike ("TRUE", or "ИСТИНА" where Russian names are used).
+String dxSpreadSheetBooleanText(bool AValue, const TdxSpreadSheetFormatSettings& ASettings);
+
 // The display name of a category ("Common" for values outside 1..12).
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType);
 

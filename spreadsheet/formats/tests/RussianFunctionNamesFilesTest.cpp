@@ -22,9 +22,9 @@ namespace {
 
 // A1:A3 in Russian, over B1 = 2 and B2 = 3.
 constexpr const Char* kRussianFormulas[] = {u"=СУММ(B1:B2)", u"=ЕСЛИОШИБКА(1/0;СЧЁТ(B1:B2))",
-                                            u"=ЕСЛИ(A1>4;\"да\";\"нет\")"};
+                                            u"=ЕСЛИ(И(A1>4;ИСТИНА);\"да\";\"нет\")"};
 constexpr const Char* kEnglishFormulas[] = {u"=SUM(B1:B2)", u"=IFERROR(1/0;COUNT(B1:B2))",
-                                            u"=IF(A1>4;\"да\";\"нет\")"};
+                                            u"=IF(AND(A1>4;TRUE);\"да\";\"нет\")"};
 
 std::string RussianFilesUtf8(const String& AText) { return platform::ToUtf8(AText); }
 

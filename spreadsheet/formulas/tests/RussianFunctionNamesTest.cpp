@@ -63,6 +63,10 @@ TEST(RussianFunctionNames, TypedFormulasComputeAndShowInRussian) {
       {u"=F.РАСП(1;2;3;ИСТИНА())", u"=F.РАСП(1;2;3;ИСТИНА())", platform::Variant()},
       // Names the language writes in Latin letters stay as they are.
       {u"=ABS(-B2)", u"=ABS(-B2)", 3.0},
+      // The constants are written as the language writes the functions TRUE and FALSE.
+      {u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", false},
+      {u"=ЕСЛИ(B1>2;TRUE;false)", u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", false},
+      {u"=ИЛИ(ложь;B1=2)", u"=ИЛИ(ЛОЖЬ;B1=2)", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(Utf8(c.Typed));

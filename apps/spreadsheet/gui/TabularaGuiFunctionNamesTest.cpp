@@ -1,5 +1,8 @@
 // Function names in Russian end to end: under ru_RU a sum typed as "=СУММ(B2:B4)" shows its total
-// on the screen, and the saved package holds the formula with the built-in name and its value.
+// on the screen, the saved package holds the formula with the built-in name and its value, and the
+// cell's editor shows it in Russian again.
+#include <QStandardPaths>
+
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/model/Cell.h"
@@ -73,6 +76,20 @@ TEST_F(TTabularaGuiTest, ASumTypedWithTheRussianNameShowsItsTotalAndIsSavedWithT
   EXPECT_TRUE(cell.contains("<f>SUM(B2:B4)</f>")) << cell.toStdString();
   EXPECT_TRUE(cell.contains("<v>60</v>")) << cell.toStdString();
   EXPECT_FALSE(sheet.contains("\xD0\xA1\xD0\xA3\xD0\x9C\xD0\x9C")) << "the Russian name is in the file";
+
+  // Back in B5, the editor holds the formula in Russian: its text copied from the editor reaches
+  // the desktop's clipboard.
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xclip.isEmpty()) GTEST_SKIP() << "the editor's text needs xclip (./build.sh deps installs it)";
+  Key(window.Id,
+      {QStringLiteral("Up"), QStringLiteral("F2"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+  QString edited;
+  EXPECT_TRUE(WaitUntil([&] {
+    edited = DesktopClipboardText(xclip).trimmed();
+    return edited == QStringLiteral("=СУММ(B2:B4)");
+  })) << "the editor holds \""
+      << edited.toStdString() << "\"";
+  Key(window.Id, {QStringLiteral("Escape")});
 }
 
 }  // namespace

@@ -555,9 +555,16 @@ std::vector<TdxSpreadSheetAutoCompleteItem> TdxSpreadSheetTableViewEditingContro
   AWord = AText.substr(start, end - start);
   std::vector<TdxSpreadSheetAutoCompleteItem> result;
   if (AWord.empty()) return result;
+  // "Е" typed where a name has "Ё" (СЧЕ for СЧЁТ) begins it too, as the formula takes it.
+  const auto withoutYo = [](StringView AText) {
+    String result(AText);
+    for (Char& c : result) c = c == u'Ё' ? u'Е' : c == u'ё' ? u'е' : c;
+    return result;
+  };
+  const String word = withoutYo(AWord);
   auto begins = [&](const String& AName) {
-    return AName.size() >= AWord.size() &&
-           platform::text::AnsiSameText(StringView(AName).substr(0, AWord.size()), AWord);
+    return AName.size() >= word.size() &&
+           platform::text::AnsiSameText(withoutYo(StringView(AName).substr(0, word.size())), word);
   };
   if (ASheet != nullptr)
     TdxSpreadSheetDefinedNameHelper::Enum(ASheet, [&](TdxSpreadSheetDefinedName* AName) {

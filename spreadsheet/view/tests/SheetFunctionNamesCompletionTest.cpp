@@ -24,10 +24,10 @@ TEST(SheetFunctionNamesCompletion, OffersTheNamesTheWorkbookTakes) {
   };
   const uint32_t ru = platform::TextTable::RussianLocale;
   const TCase cases[] = {
-      {ru, 1049, u"=су", u"СУММ", u"SUM"},  {ru, 1049, u"=1+срз", u"СРЗНАЧ", nullptr},
-      {ru, 1049, u"=sum", u"SUM", u"СУММ"}, {ru, 1049, u"=впр(ле", u"ЛЕВСИМВ", nullptr},
-      {ru, 1033, u"=su", u"SUM", u"СУММ"},  {ru, 1033, u"=су", nullptr, u"СУММ"},
-      {0, 1049, u"=su", u"SUM", u"СУММ"},
+      {ru, 1049, u"=су", u"СУММ", u"SUM"},         {ru, 1049, u"=1+срз", u"СРЗНАЧ", nullptr},
+      {ru, 1049, u"=sum", u"SUM", u"СУММ"},        {ru, 1049, u"=сче", u"СЧЁТЕСЛИ", nullptr},
+      {ru, 1049, u"=впр(ле", u"ЛЕВСИМВ", nullptr}, {ru, 1033, u"=su", u"SUM", u"СУММ"},
+      {ru, 1033, u"=су", nullptr, u"СУММ"},        {0, 1049, u"=su", u"SUM", u"СУММ"},
   };
   dxSpreadSheetFormulaEngineInitialize();
   for (const TCase& c : cases) {

@@ -34,6 +34,7 @@
 
 #include "bench/LiveHeap.h"
 #include "bench/PeakResidentSize.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
@@ -259,6 +260,43 @@ void BM_LongFormulaInASmallFile(benchmark::State& AState) {
   AState.counters["process_peak_rss_MB"] = PeakRssMB();
 }
 
+// Formulas calling functions typed into 100,000 cells with automatic calculation off, and written
+// back as text: (0) English interface and locale, (1) Russian interface and locale with the
+// Russian names, (2) the same with the English names typed. The parse finds a typed name among the
+// interface's names, then among the built-in ones. Release -O2, loaded machine: (0) 12.7-12.9 us a
+// formula to parse before the Russian names, 13.3-13.6 us with them; (1) 13.1-14.0 us, (2)
+// 15.9-16.8 us (two searches a name); writing the text 1.7-1.9 us a formula in every case.
+void BM_TypedFunctionNames(benchmark::State& AState) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const int64_t mode = AState.range(0);
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t interface = localizer.Locale();
+  localizer.SetLocale(mode == 0 ? 0 : 1049);
+  const String text = mode == 1 ? u"=СУММ(A1:A3)+ЕСЛИ(A1>0;МАКС(A1;A2);МИН(A2;A3))+ОКРУГЛ(A1/3;2)"
+                      : mode == 2 ? u"=SUM(A1:A3)+IF(A1>0;MAX(A1;A2);MIN(A2;A3))+ROUND(A1/3;2)"
+                                  : u"=SUM(A1:A3)+IF(A1>0,MAX(A1,A2),MIN(A2,A3))+ROUND(A1/3,2)";
+  constexpr int32_t kCount = 100000;
+  double parse = 0, write = 0;
+  size_t written = 0;
+  for (auto _ : AState) {
+    TdxSpreadSheet book;
+    book.FormatSettings().SetLocaleID(mode == 0 ? 1033 : 1049);
+    book.OptionsBehavior().AutomaticCalculation = false;
+    TdxSpreadSheetTableView& sheet = *book.ActiveSheetAsTable();
+    auto start = std::chrono::steady_clock::now();
+    for (int32_t row = 0; row < kCount; ++row) sheet.CreateCell(row, 1)->SetText(text, true);
+    parse += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    for (int32_t row = 0; row < kCount; ++row) written += sheet.GetCell(row, 1)->AsFormula()->AsText().size();
+    write += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  localizer.SetLocale(interface);
+  benchmark::DoNotOptimize(written);
+  const double runs = static_cast<double>(AState.iterations());
+  AState.counters["parse_us_per_formula"] = parse * 1e6 / runs / kCount;
+  AState.counters["text_us_per_formula"] = write * 1e6 / runs / kCount;
+}
+
 }  // namespace
 
 // The small sizes first, so that each book is built once and the large ones last.
@@ -279,6 +317,7 @@ BENCHMARK(BM_IndependentBuildAndCalculate)
 BENCHMARK(BM_IndependentFullRecalculation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentChangeOfOneInput)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndependentTypingOneFormula)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedFunctionNames)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongFormulaInASmallFile)
     ->ArgsProduct({{10000, 100000}, {0, 1, 2}, {0, 1}})
     ->ArgNames({"chars", "shape", "xmlss"})

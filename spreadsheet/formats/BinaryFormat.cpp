@@ -110,6 +110,9 @@ std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetBinaryWri
 }
 
 void TdxSpreadSheetBinaryWriter::WriteData() {
+  // The clipboard's data may be pasted into a program running in another language: formulas go
+  // with the built-in function names, which the reader takes in every language.
+  TdxSpreadSheetBuiltInFunctionNamesScope builtInNames(SpreadSheet()->FormatSettings());
   Stream().WriteBuffer(kBinaryHeader, sizeof kBinaryHeader);
   // A workbook without hidden or resized ranges is written as version 14, which older programs
   // read; version 15 only adds those ranges.

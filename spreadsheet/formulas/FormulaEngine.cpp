@@ -115,7 +115,7 @@ bool IsPositionalFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
   static const char16_t* const kNames[] = {u"ROW", u"COLUMN", u"CELL", u"FORMULATEXT"};
   if (AInfo == nullptr) return false;
   return std::any_of(std::begin(kNames), std::end(kNames),
-                     [&](const char16_t* AName) { return AInfo->Name == AName; });
+                     [&](const char16_t* AName) { return AInfo->BuiltInName == AName; });
 }
 
 bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
@@ -123,7 +123,7 @@ bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
                                            u"OFFSET", u"INDIRECT",    u"CELL", u"INFO"};
   if (AInfo == nullptr) return false;
   return std::any_of(std::begin(kNames), std::end(kNames),
-                     [&](const char16_t* AName) { return AInfo->Name == AName; });
+                     [&](const char16_t* AName) { return AInfo->BuiltInName == AName; });
 }
 
 // Every reference of a formula as (sheet, area), the sheet resolved, the references of the defined

@@ -402,7 +402,7 @@ bool TdxSpreadSheetFormulaFunctionToken::ReadsAreaElementwise(int32_t AIndex) {
                                                           u"T",           u"CELL",   u"AREAS", u"ISFORMULA",
                                                           u"FORMULATEXT", u"SHEET",  u"SHEETS"};
   for (const std::u16string_view name : kReferenceReaders)
-    if (FInformation->Name == name) return false;
+    if (FInformation->BuiltInName == name) return false;
   int32_t count = 0;
   TdxSpreadSheetFunctionParamKindInfo kinds;
   FInformation->ParamInfo(count, kinds);

@@ -158,7 +158,8 @@ bool TdxSpreadSheetCustomFormulaParser::ReadsAs(const TdxSpreadSheetFormatSettin
   return own.Data.DecimalSeparator == ASettings.Data.DecimalSeparator &&
          own.Data.ListSeparator == ASettings.Data.ListSeparator &&
          own.ArraySeparator == ASettings.ArraySeparator && own.R1C1Reference == ASettings.R1C1Reference &&
-         own.BreakChars == ASettings.BreakChars && own.Operations == ASettings.Operations;
+         own.BreakChars == ASettings.BreakChars && own.Operations == ASettings.Operations &&
+         own.TranslatedFunctionNames == ASettings.TranslatedFunctionNames;
 }
 
 void TdxSpreadSheetCustomFormulaParser::SetError(int32_t APosition,
@@ -1185,9 +1186,15 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateFunction(
     std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ABookLink) {
   const String name = SourcePiece(AName);
   std::unique_ptr<TdxSpreadSheetListToken> function;
-  TdxSpreadSheetFunctionInfo* info =
-      ABookLink ? nullptr
-                : GetSpreadSheetFunctionsRepository().GetInfoByName(platform::text::AnsiUpperCase(name));
+  TdxSpreadSheetFunctionInfo* info = nullptr;
+  if (!ABookLink) {
+    // Typed formulas take the names of the user's language and the built-in ones alike (no
+    // translated name is another function's built-in name); files give the built-in names only.
+    TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+    const String upper = platform::text::AnsiUpperCase(name);
+    if (FFormatSettings.UsesTranslatedFunctionNames()) info = repository.GetInfoByName(upper);
+    if (info == nullptr) info = repository.GetInfoByBuiltInName(upper);
+  }
   if (info != nullptr)
     function = std::make_unique<TdxSpreadSheetFormulaFunctionToken>(info);
   else
@@ -1236,6 +1243,13 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
     return new TdxSpreadSheetFormulaBooleanValueToken(true);
   if (upper == dxSpreadSheetFormulaSyntax::dxBoolFalse)
     return new TdxSpreadSheetFormulaBooleanValueToken(false);
+  // The language's words for the constants where its function names are used ("ИСТИНА", "ЛОЖЬ").
+  if (FFormatSettings.UsesTranslatedFunctionNames()) {
+    const String typed = platform::text::AnsiUpperCase(upper);
+    for (const bool value : {true, false})
+      if (typed == dxSpreadSheetBooleanText(value, FFormatSettings))
+        return new TdxSpreadSheetFormulaBooleanValueToken(value);
+  }
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> noLink;
   if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;

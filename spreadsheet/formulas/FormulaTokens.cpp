@@ -8,6 +8,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
 #include "spreadsheet/formulas/FormulaResult.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -569,7 +570,7 @@ void TdxSpreadSheetFormulaVariantToken::GetValue(Variant& AValue,
 }
 
 void TdxSpreadSheetFormulaBooleanValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
-  AStack.push_back(FValue ? dxSpreadSheetFormulaSyntax::dxBoolTrue : dxSpreadSheetFormulaSyntax::dxBoolFalse);
+  AStack.push_back(dxSpreadSheetBooleanText(FValue, FormatSettings()));
 }
 
 void TdxSpreadSheetFormulaBooleanValueToken::GetValue(Variant& AValue,

@@ -1,7 +1,9 @@
 // The registered worksheet functions: Functions.def expanded into the name and description
-// resource strings, the repository's entries and the lists handed to the localizer. Everything
-// here is constant data; the repository is filled when the formula engine starts.
+// resource strings, the repository's entries and the lists handed to the localizer, with the
+// Russian names of FunctionNamesRussian.def. Everything here is constant data; the repository is
+// filled when the formula engine starts.
 
+#include "platform/core/TextTable.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 
@@ -49,8 +51,16 @@ constexpr TFunctionRow kFunctionRows[] = {
 #undef FUNCTION
 };
 
+constexpr platform::TextTableRow kRussianNames[] = {
+#define FUNCTION_RUSSIAN(Identifier, Name) {&Identifier, Name},
+#include "spreadsheet/formulas/FunctionNamesRussian.def"
+#undef FUNCTION_RUSSIAN
+};
+
 void RegisterFunctionTexts() {
   platform::Localizer& localizer = platform::Localizer::Instance();
+  for (const platform::TextTableRow& row : kRussianNames)
+    localizer.AddTranslation(platform::TextTable::RussianLocale, row.Text->Identifier, row.Russian);
   localizer.RegisterProduct(u"SpreadSheetFunctionDescriptions", {
 #define FUNCTION(Family, Identifier, Name, Number, Prefix, Kinds, Result, Listing, Procedure, ...) \
   __VA_OPT__(&Identifier##Description, )

@@ -4,11 +4,35 @@
 
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/FormulaTexts.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
 namespace {
 
-int32_t CompareNames(StringView A, StringView B) { return platform::text::AnsiCompareText(A, B); }
+bool HasYo(StringView AText) {
+  return std::any_of(AText.begin(), AText.end(), [](Char C) { return C == u'Ё' || C == u'ё'; });
+}
+
+// A name typed with "Е" where the language writes "Ё" (СЧЕТ for СЧЁТ) is the same name.
+String WithoutYo(StringView AText) {
+  String result(AText);
+  for (Char& c : result)
+    if (c == u'Ё')
+      c = u'Е';
+    else if (c == u'ё')
+      c = u'е';
+  return result;
+}
+
+int32_t CompareNames(StringView A, StringView B) {
+  if (HasYo(A) || HasYo(B)) return platform::text::AnsiCompareText(WithoutYo(A), WithoutYo(B));
+  return platform::text::AnsiCompareText(A, B);
+}
+
+StringView WithoutPrefix(StringView AName) {
+  if (AName.size() > 6 && CompareNames(AName.substr(0, 6), u"_xlfn.") == 0) return AName.substr(6);
+  return AName;
+}
 
 }  // namespace
 
@@ -56,6 +80,8 @@ String TdxSpreadSheetFunctionInfo::GetPrefix() const { return PrefixID == 1 ? u"
 
 void TdxSpreadSheetFunctionInfo::UpdateInfo(const TdxSpreadSheetFormatSettings* AFormatSettings) {
   if (NamePtr == nullptr) return;
+  BuiltInName = platform::text::UpperCase(NamePtr->DefaultText != nullptr ? StringView(NamePtr->DefaultText)
+                                                                          : StringView());
   Name = AFormatSettings != nullptr ? AFormatSettings->GetFunctionName(*NamePtr)
                                     : platform::text::AnsiUpperCase(platform::GetResourceString(*NamePtr));
 }
@@ -118,6 +144,7 @@ void TdxSpreadSheetFunctionsRepository::Add(const platform::ResourceString* ANam
   info->TypeID = AType;
   info->AvailableInContainerControls = AAvailableInContainerControls;
   info->UpdateInfo(nullptr);
+  FByBuiltInNameValid = false;
   // The name as shown may sort elsewhere than the name registered.
   if (CompareNames(info->Name, name) != 0) FSorted = false;
 }
@@ -126,8 +153,10 @@ TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::AddUnknown(const 
                                                                           TdxSpreadSheetFunctionType AType) {
   auto info = std::make_unique<TdxSpreadSheetFunctionInfo>();
   info->Name = AName;
+  info->BuiltInName = AName;
   info->TypeID = AType;
   info->Token = 255;
+  FByBuiltInNameValid = false;
   const size_t at = LowerBound(AName);
   return FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(info))->get();
 }
@@ -152,9 +181,27 @@ size_t TdxSpreadSheetFunctionsRepository::LowerBound(StringView AName) {
 }
 
 TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByName(StringView AName) {
-  if (AName.size() > 6 && CompareNames(AName.substr(0, 6), u"_xlfn.") == 0) AName = AName.substr(6);
+  AName = WithoutPrefix(AName);
   const size_t at = LowerBound(AName);
   return at < FItems.size() && CompareNames(FItems[at]->Name, AName) == 0 ? FItems[at].get() : nullptr;
+}
+
+TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByBuiltInName(StringView AName) {
+  AName = WithoutPrefix(AName);
+  if (!FByBuiltInNameValid) {
+    FByBuiltInName.clear();
+    FByBuiltInName.reserve(FItems.size());
+    for (const auto& item : FItems) FByBuiltInName.push_back(item.get());
+    std::stable_sort(FByBuiltInName.begin(), FByBuiltInName.end(), [](const auto* A, const auto* B) {
+      return CompareNames(A->BuiltInName, B->BuiltInName) < 0;
+    });
+    FByBuiltInNameValid = true;
+  }
+  const auto at = std::lower_bound(FByBuiltInName.begin(), FByBuiltInName.end(), AName,
+                                   [](const TdxSpreadSheetFunctionInfo* AItem, StringView AKey) {
+                                     return CompareNames(AItem->BuiltInName, AKey) < 0;
+                                   });
+  return at != FByBuiltInName.end() && CompareNames((*at)->BuiltInName, AName) == 0 ? *at : nullptr;
 }
 
 TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByID(int32_t AID) const {
@@ -166,6 +213,7 @@ TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByID(int32
 void TdxSpreadSheetFunctionsRepository::Remove(const platform::ResourceString* AName) {
   TdxSpreadSheetFunctionInfo* info = GetInfoByName(platform::GetResourceString(*AName));
   if (info == nullptr) return;
+  FByBuiltInNameValid = false;
   std::erase_if(FItems, [info](const auto& AItem) { return AItem.get() == info; });
 }
 
@@ -183,6 +231,15 @@ bool TdxSpreadSheetFunctionsRepository::HasFunctions(TdxSpreadSheetFunctionType 
 TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository() {
   static TdxSpreadSheetFunctionsRepository repository;
   return repository;
+}
+
+String dxSpreadSheetBooleanText(bool AValue, const TdxSpreadSheetFormatSettings& ASettings) {
+  const Char* const builtIn =
+      AValue ? dxSpreadSheetFormulaSyntax::dxBoolTrue : dxSpreadSheetFormulaSyntax::dxBoolFalse;
+  if (!ASettings.UsesTranslatedFunctionNames()) return builtIn;
+  const TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByBuiltInName(builtIn);
+  return info != nullptr && info->NamePtr != nullptr ? ASettings.GetFunctionName(*info->NamePtr)
+                                                     : String(builtIn);
 }
 
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType) {

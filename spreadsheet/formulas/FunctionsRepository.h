@@ -56,7 +56,10 @@ struct TdxSpreadSheetFunctionInfo {
   bool AvailableInContainerControls = false;
   const platform::ResourceString* DescriptionPtr = nullptr;
   const platform::ResourceString* NamePtr = nullptr;
+  // The name in the current language (shown, typed, offered while typing).
   String Name;
+  // The built-in (English) name, upper case: the one files carry, whatever the language.
+  String BuiltInName;
   int32_t PrefixID = 0;
   TdxSpreadSheetFunction Proc = nullptr;
   TdxSpreadSheetFunctionParamInfo ParamInfo;
@@ -71,8 +74,9 @@ struct TdxSpreadSheetFunctionInfo {
 };
 
 // The process-wide table of worksheet functions, searched by name (case-insensitive, with or
-// without the "_xlfn." prefix) by halving over the sorted list. Registration keeps the order; a
-// translation sorts it again.
+// without the "_xlfn." prefix, "Ё" the same as "Е") by halving over the sorted list. Registration
+// keeps the order; a translation sorts it again. A second list, sorted by the built-in names,
+// finds the names files carry while the entries show another language's.
 class TdxSpreadSheetFunctionsRepository {
  public:
   TdxSpreadSheetFunctionsRepository() = default;
@@ -86,7 +90,10 @@ class TdxSpreadSheetFunctionsRepository {
            const platform::ResourceString* ADescription = nullptr, int32_t APrefixID = 0,
            bool AAvailableInContainerControls = true);
   TdxSpreadSheetFunctionInfo* AddUnknown(const String& AName, TdxSpreadSheetFunctionType AType);
+  // The entry of a name in the current language.
   TdxSpreadSheetFunctionInfo* GetInfoByName(StringView AName);
+  // The entry of a built-in name, whatever the current language.
+  TdxSpreadSheetFunctionInfo* GetInfoByBuiltInName(StringView AName);
   TdxSpreadSheetFunctionInfo* GetInfoByID(int32_t AID) const;
   void Remove(const platform::ResourceString* AName);
   void TranslationChanged(const TdxSpreadSheetFormatSettings* AFormatSettings);
@@ -102,9 +109,15 @@ class TdxSpreadSheetFunctionsRepository {
   size_t LowerBound(StringView AName);
   std::vector<std::unique_ptr<TdxSpreadSheetFunctionInfo>> FItems;
   bool FSorted = false;
+  std::vector<TdxSpreadSheetFunctionInfo*> FByBuiltInName;  // made again after every change
+  bool FByBuiltInNameValid = false;
 };
 
 TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository();
+
+// The text of a logical constant in formulas under ASettings: the name of the function TRUE or
+// FALSE, which the language writes alike ("TRUE", or "ИСТИНА" where Russian names are used).
+String dxSpreadSheetBooleanText(bool AValue, const TdxSpreadSheetFormatSettings& ASettings);
 
 // The display name of a category ("Common" for values outside 1..12).
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType);

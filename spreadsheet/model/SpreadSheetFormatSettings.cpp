@@ -80,6 +80,7 @@ void TdxSpreadSheetFormatSettings::Assign(const TdxSpreadSheetCustomFormatSettin
     CurrencyFormat = source->CurrencyFormat;
     Operations = source->Operations;
     R1C1Reference = source->R1C1Reference;
+    TranslatedFunctionNames = source->TranslatedFunctionNames;
   }
 }
 
@@ -88,6 +89,7 @@ void TdxSpreadSheetFormatSettings::UpdateSettings() {
   CurrencyFormat = Data.CurrencyString;
   ArraySeparator = u';';
   R1C1Reference = false;
+  TranslatedFunctionNames = false;
   for (int32_t i = 0; i < dxSpreadSheetFormulaOperationCount; ++i)
     Operations[static_cast<size_t>(i)] = kOperationTexts[i];
   Operations[static_cast<size_t>(TdxSpreadSheetFormulaOperation::opRange)] =
@@ -118,9 +120,17 @@ void TdxSpreadSheetFormatSettings::UpdateBreakChars() {
 }
 
 String TdxSpreadSheetFormatSettings::GetFunctionName(const platform::ResourceString& AResource) const {
+  if (UsesTranslatedFunctionNames()) return dxSpreadSheetUpperCase(platform::GetResourceString(AResource));
   // Built-in names are ASCII; an ASCII mapping keeps them intact under any user locale.
   return platform::text::UpperCase(AResource.DefaultText != nullptr ? StringView(AResource.DefaultText)
                                                                     : StringView());
+}
+
+bool TdxSpreadSheetFormatSettings::UsesTranslatedFunctionNames() const {
+  if (!TranslatedFunctionNames) return false;
+  // The primary language is the low ten bits of a locale id.
+  const uint32_t language = Data.LocaleId & 0x3FF;
+  return Data.LocaleId == kInvariantLocale || language == (platform::Localizer::Instance().Locale() & 0x3FF);
 }
 
 // --- TdxSpreadSheetControlFormatSettings --------------------------------------------------
@@ -140,13 +150,10 @@ void TdxSpreadSheetControlFormatSettings::SetLocaleID(uint32_t ALocaleId) {
   UpdateSettings();
 }
 
-String TdxSpreadSheetControlFormatSettings::GetFunctionName(const platform::ResourceString& AResource) const {
-  return dxSpreadSheetUpperCase(platform::GetResourceString(AResource));
-}
-
 void TdxSpreadSheetControlFormatSettings::UpdateSettings() {
   TdxSpreadSheetFormatSettings::UpdateSettings();
   CurrencyFormat = Data.CurrencyString;
+  TranslatedFunctionNames = true;
   // A list separator equal to the decimal separator would make "1,5" ambiguous in formulas.
   if (Data.ListSeparator == Data.DecimalSeparator)
     Data.ListSeparator = Data.DecimalSeparator == u',' ? u';' : u',';

@@ -73,8 +73,12 @@ class TdxSpreadSheetFormatSettings : public TdxSpreadSheetCustomFormatSettings {
 
   // False: a reference into another workbook is written with the link's 1-based number.
   virtual bool ExpandExternalLinks() const { return false; }
-  // The built-in (English) text of a function-name resource, upper case.
-  virtual String GetFunctionName(const platform::ResourceString& AResource) const;
+  // The text of a function-name resource, upper case: the interface language's name where
+  // UsesTranslatedFunctionNames, the built-in (English) name otherwise.
+  String GetFunctionName(const platform::ResourceString& AResource) const;
+  // TranslatedFunctionNames, where the locale is of the interface's language (or the invariant
+  // locale, which has none): a Russian interface under an English locale keeps the built-in names.
+  bool UsesTranslatedFunctionNames() const;
 
   Char DecimalSeparator() const { return Data.DecimalSeparator; }
   void SetDecimalSeparator(Char AValue) { Data.DecimalSeparator = AValue; }
@@ -92,13 +96,34 @@ class TdxSpreadSheetFormatSettings : public TdxSpreadSheetCustomFormatSettings {
   String CurrencyFormat;
   std::array<String, dxSpreadSheetFormulaOperationCount> Operations;
   bool R1C1Reference = false;
+  // Formulas are shown and typed with the function names of the interface's language (the
+  // workbook's own settings); files and the clipboard's data carry the built-in names, which typed
+  // formulas may use too.
+  bool TranslatedFunctionNames = false;
 
  protected:
   explicit TdxSpreadSheetFormatSettings(NoUpdate);
 };
 
+// While it lives, formulas are written with the built-in function names, as files carry them;
+// the settings' choice comes back on every way out.
+class TdxSpreadSheetBuiltInFunctionNamesScope {
+ public:
+  explicit TdxSpreadSheetBuiltInFunctionNamesScope(TdxSpreadSheetFormatSettings& ASettings)
+      : FSettings(ASettings), FSaved(ASettings.TranslatedFunctionNames) {
+    ASettings.TranslatedFunctionNames = false;
+  }
+  ~TdxSpreadSheetBuiltInFunctionNamesScope() { FSettings.TranslatedFunctionNames = FSaved; }
+  TdxSpreadSheetBuiltInFunctionNamesScope(const TdxSpreadSheetBuiltInFunctionNamesScope&) = delete;
+  TdxSpreadSheetBuiltInFunctionNamesScope& operator=(const TdxSpreadSheetBuiltInFunctionNamesScope&) = delete;
+
+ private:
+  TdxSpreadSheetFormatSettings& FSettings;
+  bool FSaved;
+};
+
 // The workbook's live settings: locale values of the control's locale, reference style and date
-// system from the control's view options.
+// system from the control's view options, function names in the user's language.
 class TdxSpreadSheetControlFormatSettings : public TdxSpreadSheetFormatSettings {
  public:
   // ALocaleId 0: the locale of the process environment (platform::FormatSettings::Default).
@@ -108,7 +133,6 @@ class TdxSpreadSheetControlFormatSettings : public TdxSpreadSheetFormatSettings 
   // Changes the locale the settings follow and re-reads them.
   void SetLocaleID(uint32_t ALocaleId);
   bool ExpandExternalLinks() const override { return true; }
-  String GetFunctionName(const platform::ResourceString& AResource) const override;
   void UpdateSettings() override;
 
   TdxCustomSpreadSheet* Owner() const { return FOwner; }

@@ -36,12 +36,18 @@ const std::array<TAutoSumItem, 5>& AutoSumItems() {
 
 TdxSpreadSheetFunctionInfo* FindFunction(const String& AName) {
   dxSpreadSheetFormulaEngineInitialize();
-  TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByName(AName);
+  TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByBuiltInName(AName);
   return info != nullptr && info->IsValid() ? info : nullptr;
 }
 
 String CurrentName(const TdxSpreadSheetFunctionInfo& AInfo) {
   return AInfo.NamePtr != nullptr ? platform::GetResourceString(*AInfo.NamePtr) : AInfo.Name;
+}
+
+// The name a formula of the workbook is typed with: the interface's, or the built-in one where the
+// workbook's locale is of another language.
+String NameInWorkbook(const TdxSpreadSheetFunctionInfo& AInfo, TdxCustomSpreadSheet& ABook) {
+  return AInfo.NamePtr != nullptr ? ABook.FormatSettings().GetFunctionName(*AInfo.NamePtr) : AInfo.Name;
 }
 
 String CurrentDescription(const TdxSpreadSheetFunctionInfo& AInfo) {
@@ -79,7 +85,7 @@ void TdxSpreadSheetAutoSumGallery::ApplyGalleryValue(const platform::Variant& AV
     return;
   TdxSpreadSheetFunctionInfo* function = FindFunction(AutoSumItems()[static_cast<size_t>(value)].Function);
   if (function == nullptr) return;
-  const String name = CurrentName(*function);
+  const String name = NameInWorkbook(*function, *SpreadSheet());
   if (name.empty()) return;
   TdxSpreadSheetTableView& sheet = *ActiveTable();
   bool written = false;
@@ -177,7 +183,7 @@ void TdxSpreadSheetCustomFormulasGalleryAction::ApplyGalleryValue(const platform
   if (!editing.IsEditing() || editor == nullptr) return;  // the editor did not open
   String text = editor->EditorText();
   int32_t caret = editor->CaretPosition();
-  TdxModifyFormulasHelper::Insert(CurrentName(*function), text, caret);
+  TdxModifyFormulasHelper::Insert(NameInWorkbook(*function, *SpreadSheet()), text, caret);
   editor->SetEditorText(text);
   editor->SetCaretPosition(caret);
   editing.EditorTextChanged();

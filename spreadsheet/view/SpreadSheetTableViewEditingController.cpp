@@ -555,20 +555,36 @@ std::vector<TdxSpreadSheetAutoCompleteItem> TdxSpreadSheetTableViewEditingContro
   AWord = AText.substr(start, end - start);
   std::vector<TdxSpreadSheetAutoCompleteItem> result;
   if (AWord.empty()) return result;
+  // "Е" typed where a name has "Ё" (СЧЕ for СЧЁТ) begins it too, as the formula takes it.
+  const auto withoutYo = [](StringView AText) {
+    String result(AText);
+    for (Char& c : result) c = c == u'Ё' ? u'Е' : c == u'ё' ? u'е' : c;
+    return result;
+  };
+  const String word = withoutYo(AWord);
   auto begins = [&](const String& AName) {
-    return AName.size() >= AWord.size() &&
-           platform::text::AnsiSameText(StringView(AName).substr(0, AWord.size()), AWord);
+    return AName.size() >= word.size() &&
+           platform::text::AnsiSameText(withoutYo(StringView(AName).substr(0, word.size())), word);
   };
   if (ASheet != nullptr)
     TdxSpreadSheetDefinedNameHelper::Enum(ASheet, [&](TdxSpreadSheetDefinedName* AName) {
       if (begins(AName->Caption())) result.push_back({AName->Caption(), false, String()});
     });
   TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+  // A workbook whose locale is not of the interface's language shows and takes the built-in names.
+  const bool translated = ASheet == nullptr || ASheet->SpreadSheet() == nullptr ||
+                          ASheet->SpreadSheet()->FormatSettings().UsesTranslatedFunctionNames();
   for (int32_t i = 0; i < repository.Count(); ++i) {
     const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
-    if (!info->IsValid() || !begins(info->Name)) continue;
+    if (!info->IsValid()) continue;
+    // The name of the interface's language; a word in the letters of the built-in name (typed
+    // formulas take those too) is completed to the built-in name.
+    const String* name = translated && begins(info->Name) ? &info->Name
+                         : begins(info->BuiltInName)      ? &info->BuiltInName
+                                                          : nullptr;
+    if (name == nullptr) continue;
     result.push_back(
-        {info->Name, true,
+        {*name, true,
          info->DescriptionPtr != nullptr ? platform::GetResourceString(*info->DescriptionPtr) : String()});
   }
   std::stable_sort(result.begin(), result.end(),

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/WorkbookInterop.h"
@@ -25,6 +28,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
@@ -685,7 +689,7 @@ bool AllFunctionsBuilt(const std::string& AFormula) {
            (std::isalnum(static_cast<unsigned char>(AFormula[end])) || AFormula[end] == '.'))
       ++end;
     if (end < AFormula.size() && AFormula[end] == '(') {
-      TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByName(
+      TdxSpreadSheetFunctionInfo* info = GetSpreadSheetFunctionsRepository().GetInfoByBuiltInName(
           platform::FromUtf8(AFormula.substr(at, end - at)));
       if (info == nullptr || !info->IsValid()) return false;
     }
@@ -739,6 +743,72 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
   EXPECT_EQ(differences, "");
   if (!notBuilt.empty()) std::cout << "Not compared, not built here yet:" << notBuilt << "\n";
   if (!unknownThere.empty()) std::cout << "Not compared, unknown to LibreOffice:" << unknownThere << "\n";
+}
+
+// The same formulas typed again in a workbook of the Russian locale under the Russian interface, as
+// it shows them (Russian names, ";" and ","): the package holds the formulas as first written, with
+// the built-in names, and LibreOffice calculates them as they calculate here. (Array constants are
+// left out: their Russian notation, ":" between rows, does not read back yet.)
+TEST(TdxSpreadSheetXLSXFormulaInterop, FormulasTypedInRussianCalculateAsLibreOfficeCalculatesThem) {
+  if (!HaveOfficeCalc())
+    GTEST_SKIP() << "LibreOffice Calc is not installed: the interop comparison is skipped";
+  dxSpreadSheetFormulaEngineInitialize();
+  dxSpreadSheetRegisterXLSXFormats();
+  TScratch scratch("xlsx-russian-formulas");
+  TdxSpreadSheet book;
+  FillData(book);
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  std::vector<String> english(static_cast<size_t>(kArrayRow));
+  const auto compared = [&](int32_t ARow) {
+    return AllFunctionsBuilt(kFormulas[ARow]) && std::strchr(kFormulas[ARow], '{') == nullptr &&
+           view->GetCell(ARow, 1) != nullptr && view->GetCell(ARow, 1)->AsFormula() != nullptr;
+  };
+  for (int32_t row = 0; row < kArrayRow; ++row)
+    if (compared(row)) english[static_cast<size_t>(row)] = view->GetCell(row, 1)->AsFormula()->AsText();
+  int32_t inRussian = 0;
+  {
+    const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+    book.FormatSettings().SetLocaleID(1049);
+    for (int32_t row = 0; row < kArrayRow; ++row) {
+      if (!compared(row)) continue;
+      const String typed = view->GetCell(row, 1)->AsFormula()->AsText();
+      if (typed != english[static_cast<size_t>(row)]) ++inRussian;
+      view->CreateCell(row, 1)->SetText(typed, true);
+    }
+    book.SaveToFile(platform::FromUtf8((scratch.Folder / "russian.xlsx").string()));
+  }
+  EXPECT_GT(inRussian, 100) << "the formulas did not show in Russian";
+  TdxSpreadSheet reopened;
+  reopened.FormatSettings().SetLocaleID(1033);
+  reopened.LoadFromFile(platform::FromUtf8((scratch.Folder / "russian.xlsx").string()));
+  reopened.FormulaController().CalculateAll();
+  auto* back = dynamic_cast<TdxSpreadSheetTableView*>(reopened.GetSheet(0));
+  ASSERT_TRUE(Convert(scratch, scratch.Folder / "russian.xlsx",
+                      "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+                      scratch.Folder / "csv"));
+  const auto rows = ReadCsv(scratch.Folder / "csv" / "russian.csv");
+  std::string changed, differences, knownFaults;
+  for (int32_t row = 0; row < kArrayRow; ++row) {
+    if (!compared(row)) continue;
+    TdxSpreadSheetCell* cell = back->GetCell(row, 1);
+    const String written =
+        cell != nullptr && cell->AsFormula() != nullptr ? cell->AsFormula()->AsText() : u"";
+    if (written != english[static_cast<size_t>(row)])
+      changed +=
+          platform::ToUtf8(english[static_cast<size_t>(row)]) + " -> " + platform::ToUtf8(written) + "\n";
+    const std::string theirs =
+        static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)].size() > 1
+            ? rows[static_cast<size_t>(row)][1]
+            : "(missing)";
+    const std::string mine = OurValue(*back, row);
+    const std::string formula = kFormulas[row];
+    if (theirs == "#NAME?" && mine != theirs) continue;  // unknown to LibreOffice
+    if (!SameValue(mine, theirs))
+      (IsKnownEngineFault(formula) || IsWhereLibreOfficeDiffers(formula) ? knownFaults : differences) +=
+          formula + ": ours " + mine + ", theirs " + theirs + "\n";
+  }
+  EXPECT_EQ(changed, "");
+  EXPECT_EQ(differences, "");
 }
 
 TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameValues) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/ODSFormula.h"
@@ -214,6 +216,36 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
   EXPECT_EQ(view->GetCell(0, 2), nullptr);
   EXPECT_EQ(view->GetCell(0, 3)->AsFloat(), 0);
   EXPECT_EQ(view->GetCell(0, 4)->AsFloat(), 2);
+}
+
+// The file's function names are the built-in ones in every language: read into a workbook of the
+// Russian locale under the Russian interface they show in Russian; a Russian name in the file is
+// no name the file may use.
+TEST(TdxSpreadSheetODSReader, FunctionNamesAreTheBuiltInOnesUnderTheRussianInterface) {
+  const std::string row =
+      R"(<table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell office:value-type="float" office:value="3"/>)"
+      R"~(<table:table-cell table:formula="of:=SUM([.A1:.B1])" office:value-type="float" office:value="5"/>)~"
+      R"~(<table:table-cell table:formula="of:=IF([.A1]&gt;1;COUNT([.A1:.B1]);0)" office:value-type="float" office:value="2"/>)~"
+      R"~(<table:table-cell table:formula="of:=СУММ([.A1:.B1])" office:value-type="float" office:value="5"/>)~"
+      R"(</table:table-row>)";
+  xlsxtest::TEngineInstalled engine;
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  TdxSpreadSheet book;
+  book.FormatSettings().SetLocaleID(1049);
+  OdsLoad(book, OneSheet(row));
+  book.FormulaController().CalculateAll();
+  TdxSpreadSheetTableView* view = Sheet(book);
+  ASSERT_NE(view->GetCell(0, 2)->AsFormula(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(view->GetCell(0, 2)->AsFormula()->AsText()), "=СУММ(A1:B1)");
+  EXPECT_EQ(view->GetCell(0, 2)->AsFormula()->Value().ToDouble(), 5);
+  ASSERT_NE(view->GetCell(0, 3)->AsFormula(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(view->GetCell(0, 3)->AsFormula()->AsText()), "=ЕСЛИ(A1>1;СЧЁТ(A1:B1);0)");
+  EXPECT_EQ(view->GetCell(0, 3)->AsFormula()->Value().ToDouble(), 2);
+  TdxSpreadSheetCell* russianName = view->GetCell(0, 4);
+  EXPECT_TRUE(russianName->AsFormula() == nullptr ||
+              russianName->AsFormula()->GetActualErrorCode() == TdxSpreadSheetFormulaErrorCode::ecName);
 }
 
 TEST(TdxSpreadSheetODSReader, CellsAndRowsLandInTheColumnsAndRowsTheFileGivesThem) {

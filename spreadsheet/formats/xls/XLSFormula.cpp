@@ -831,7 +831,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     const int32_t count = function->ChildCount();
     const bool byName = info->Token == 255;
     uint16_t addInSheet = 0, addInIndex = 0;
-    if (byName && FContext.AddInFunctionIndex(info->Name, addInSheet, addInIndex)) {
+    if (byName && FContext.AddInFunctionIndex(info->BuiltInName, addInSheet, addInIndex)) {
       // An analysis function is called through the add-in's name of it.
       Byte(0x39);
       Word(addInSheet);
@@ -839,7 +839,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       Word(0);
     } else if (byName) {
       // A function without a classic number is called through a name of its own.
-      const int32_t index = FContext.FunctionNameIndex(u"_xlfn." + info->Name);
+      const int32_t index = FContext.FunctionNameIndex(u"_xlfn." + info->BuiltInName);
       if (index <= 0) return false;
       Byte(0x23);
       Word(static_cast<uint16_t>(index));

@@ -724,9 +724,9 @@ void TdxSpreadSheetXLSReader::ReadName() {
   } else {
     // A function called by name (an add-in's or a newer worksheet function).
     TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
-    TdxSpreadSheetFunctionInfo* info = repository.GetInfoByName(name.Text);
+    TdxSpreadSheetFunctionInfo* info = repository.GetInfoByBuiltInName(name.Text);
     if (info == nullptr && name.Text.size() > 6 && name.Text.compare(0, 6, u"_xlfn.") == 0) {
-      info = repository.GetInfoByName(StringView(name.Text).substr(6));
+      info = repository.GetInfoByBuiltInName(StringView(name.Text).substr(6));
       if (info != nullptr) name.Text = name.Text.substr(6);
     }
     name.IsFunction = true;
@@ -741,7 +741,7 @@ void TdxSpreadSheetXLSReader::ReadExternName() {
   TName name;
   name.Text = FReader->ReadString(options, length);
   if (name.Text.size() > 6 && name.Text.compare(0, 6, u"_xlfn.") == 0 &&
-      GetSpreadSheetFunctionsRepository().GetInfoByName(StringView(name.Text).substr(6)) != nullptr)
+      GetSpreadSheetFunctionsRepository().GetInfoByBuiltInName(StringView(name.Text).substr(6)) != nullptr)
     name.Text = name.Text.substr(6);
   name.IsFunction = true;
   FExternalNames.push_back(std::move(name));

@@ -89,10 +89,10 @@ void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String
     if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
       const TdxSpreadSheetFunctionInfo* info = function->Information();
       if (info == nullptr || info->Token != 255) continue;
-      if (IsAddInFunction(info->Name))
-        AAddIns.push_back(info->Name);
+      if (IsAddInFunction(info->BuiltInName))
+        AAddIns.push_back(info->BuiltInName);
       else
-        ANames.push_back(String(u"_xlfn.") + info->Name);
+        ANames.push_back(String(u"_xlfn.") + info->BuiltInName);
     } else if (auto* unknown = dynamic_cast<TdxSpreadSheetFormulaUnknownFunctionToken*>(AToken)) {
       if (unknown->Link() == nullptr) ANames.push_back(unknown->Name());
     }

@@ -100,6 +100,39 @@ TEST_F(TFormulaGalleriesTest, AutoSumSumOverAColumnIsOneUndoStep) {
   }
 }
 
+// Under the Russian interface the function goes in with the name the workbook takes: the Russian
+// one where its locale is Russian, the built-in one under an English locale.
+TEST_F(TFormulaGalleriesTest, AutoSumWritesTheNameTheWorkbookTakes) {
+  TFormulaGalleryEditor editor;
+  Editing().SetEditor(&editor);
+  for (int32_t row = 1; row <= 4; ++row) Sheet().CreateCell(row, 1)->SetAsFloat(row);  // B2:B5
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  struct TCase {
+    uint32_t Locale;
+    const Char* Sum;
+    const Char* Inserted;
+  };
+  for (const TCase& c :
+       {TCase{1049, u"=СУММ(B2:B5)", u"=1+МАКС()"}, TCase{1033, u"=SUM(B2:B5)", u"=1+MAX()"}}) {
+    SCOPED_TRACE(c.Locale);
+    Book.FormatSettings().SetLocaleID(c.Locale);
+    Select({1, 1, 1, 4}, 1, 1);
+    TdxSpreadSheetAutoSumGallery gallery;
+    gallery.Update(&Target);
+    gallery.ApplyGalleryValue(platform::Variant(0));
+    EXPECT_EQ(platform::ToUtf8(Formula(5, 1)), platform::ToUtf8(c.Sum));
+    EXPECT_EQ(Sheet().GetCellData(5, 1)->AsFormula()->Value().ToDouble(), 10);
+    Book.History().Undo();
+    Select({8, 8, 8, 8}, 8, 8);
+    Editing().ShowEdit();
+    editor.Text = u"=1";
+    editor.Caret = 2;
+    gallery.ApplyGalleryValue(platform::Variant(3));
+    EXPECT_EQ(platform::ToUtf8(editor.Text), platform::ToUtf8(c.Inserted));
+    Editing().HideEdit(false);
+  }
+}
+
 // AutoSum from the one cell under a column of numbers (or right of a row of them) opens the editor
 // with the sum over them proposed, the caret before its closing bracket; Enter writes it. Where no
 // number is next to the cell the brackets stay empty.

@@ -364,7 +364,7 @@ namespace {
 // own, its cell style's, its table style's, the default. Only a table style with conditional
 // parts in its chain looks at where the cell stands; without them the cell's row and column kind
 // is not worked out, which was most of what a cell cost a text export.
-TdxAlphaColor CellBackgroundColor(TdxTableCell& ACell) {
+TdxAlphaColor ExportedCellBackgroundColor(TdxTableCell& ACell) {
   const TdxTableCellProperties& own = *ACell.Properties();
   if (own.UseBackgroundColor()) return own.BackgroundColor();
   TdxTableStyle* tableStyle = ACell.Table()->TableStyle();
@@ -384,7 +384,7 @@ TdxAlphaColor CellBackgroundColor(TdxTableCell& ACell) {
 }  // namespace
 
 void TdxDocumentModelExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
-  PushTableBackgroundColor(CellBackgroundColor(ACell));
+  PushTableBackgroundColor(ExportedCellBackgroundColor(ACell));
   platform::TryFinally(
       [&] {
         const int32_t level = ATableInfo.NestingLevel();

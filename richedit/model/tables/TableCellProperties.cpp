@@ -132,7 +132,7 @@ namespace {
 // AFresh becomes the slot's object unless another thread published one first; then that one is
 // the answer and AFresh is freed.
 template <typename T>
-T* Publish(std::atomic<T*>& ASlot, std::unique_ptr<T> AFresh) {
+T* PublishCellPart(std::atomic<T*>& ASlot, std::unique_ptr<T> AFresh) {
   T* published = nullptr;
   if (ASlot.compare_exchange_strong(published, AFresh.get(), std::memory_order_acq_rel,
                                     std::memory_order_acquire))
@@ -144,17 +144,17 @@ T* Publish(std::atomic<T*>& ASlot, std::unique_ptr<T> AFresh) {
 
 TdxPreferredWidth* TdxTableCellProperties::MakePreferredWidth() const {
   auto* self = const_cast<TdxTableCellProperties*>(this);
-  return Publish(FPreferredWidth, std::make_unique<TdxPreferredWidth>(self->PieceTable(), self));
+  return PublishCellPart(FPreferredWidth, std::make_unique<TdxPreferredWidth>(self->PieceTable(), self));
 }
 
 TdxCellMargins* TdxTableCellProperties::MakeCellMargins() const {
   auto* self = const_cast<TdxTableCellProperties*>(this);
-  return Publish(FCellMargins, std::make_unique<TdxCellMargins>(self->PieceTable(), self));
+  return PublishCellPart(FCellMargins, std::make_unique<TdxCellMargins>(self->PieceTable(), self));
 }
 
 TdxTableCellBorders* TdxTableCellProperties::MakeBorders() const {
   auto* self = const_cast<TdxTableCellProperties*>(this);
-  return Publish(FBorders, std::make_unique<TdxTableCellBorders>(self->PieceTable(), self));
+  return PublishCellPart(FBorders, std::make_unique<TdxTableCellBorders>(self->PieceTable(), self));
 }
 
 const TdxWidthUnitInfo& TdxTableCellProperties::PreferredWidthInfo() const {
@@ -252,7 +252,7 @@ bool CopyKeepsDefault(const TdxTableCellProperties& ATarget, const TdxTableCellP
   return (ASource != nullptr ? ASource->Info() : ASourceDefault).Equals(ATargetDefault);
 }
 
-const TdxWidthUnitInfo& DefaultWidthInfo(const TdxTableCellProperties& AProperties) {
+const TdxWidthUnitInfo& CellDefaultWidthInfo(const TdxTableCellProperties& AProperties) {
   return SimpleDocumentCacheOf(AProperties.DocumentModel()).UnitInfoCache()->DefaultItem();
 }
 
@@ -263,7 +263,7 @@ struct TdxCellBorderSlot {
   TdxBorderBase* (*Get)(const TdxTableCellBorders& ABorders);
 };
 
-constexpr TdxCellBorderSlot kCopyOrder[] = {
+constexpr TdxCellBorderSlot kCellBorderCopyOrder[] = {
     {0x4000, TdxProperties::TopBorder,
      [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.TopBorder(); }},
     {0x1000, TdxProperties::LeftBorder,
@@ -282,7 +282,7 @@ constexpr TdxCellBorderSlot kCopyOrder[] = {
      [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.TopRightDiagonalBorder(); }},
 };
 // A merge takes the left and right borders first.
-constexpr int32_t kMergeOrder[] = {1, 2, 0, 3, 4, 5, 6, 7};
+constexpr int32_t kCellBorderMergeOrder[] = {1, 2, 0, 3, 4, 5, 6, 7};
 
 bool BorderCopyKeepsDefault(const TdxTableCellProperties& ATarget, const TdxTableCellProperties& ASource,
                             const TdxCellBorderSlot& ASlot) {
@@ -304,22 +304,22 @@ void TdxTableCellProperties::MarkPropertyUsed(TdxProperties AProperty) {
 // bits, and the copy of the use mask at the end replaces those.
 void TdxTableCellProperties::CopyBordersFrom(const TdxTableCellProperties& AProperties) {
   bool needed = PeekBorders() != nullptr;
-  for (const TdxCellBorderSlot& slot : kCopyOrder)
+  for (const TdxCellBorderSlot& slot : kCellBorderCopyOrder)
     if (!needed && AProperties.GetUse(slot.Mask)) needed = !BorderCopyKeepsDefault(*this, AProperties, slot);
   if (needed) Borders()->CopyFrom(*AProperties.Borders());
 }
 
 void TdxTableCellProperties::MergeBordersFrom(const TdxTableCellProperties& AProperties) {
   bool needed = PeekBorders() != nullptr;
-  for (const TdxCellBorderSlot& slot : kCopyOrder)
+  for (const TdxCellBorderSlot& slot : kCellBorderCopyOrder)
     if (!needed && !GetUse(slot.Mask) && AProperties.GetUse(slot.Mask))
       needed = !BorderCopyKeepsDefault(*this, AProperties, slot);
   if (needed) {
     Borders()->Merge(*AProperties.Borders());
     return;
   }
-  for (int32_t index : kMergeOrder) {
-    const TdxCellBorderSlot& slot = kCopyOrder[index];
+  for (int32_t index : kCellBorderMergeOrder) {
+    const TdxCellBorderSlot& slot = kCellBorderCopyOrder[index];
     if (!GetUse(slot.Mask) && AProperties.GetUse(slot.Mask)) MarkPropertyUsed(slot.Property);
   }
 }
@@ -343,7 +343,7 @@ void TdxTableCellProperties::MergeCellMarginsFrom(const TdxTableCellProperties& 
     if (!needed && !GetUse(side.Mask) && AProperties.GetUse(side.Mask))
       needed =
           !CopyKeepsDefault<TdxWidthUnitInfo>(*this, AProperties, source ? (source->*side.Get)() : nullptr,
-                                              DefaultWidthInfo(*this), DefaultWidthInfo(AProperties));
+                                              CellDefaultWidthInfo(*this), CellDefaultWidthInfo(AProperties));
   if (needed) {
     CellMargins()->Merge(*AProperties.CellMargins());
     return;
@@ -364,8 +364,8 @@ void TdxTableCellProperties::CopyFrom(const TdxTableCellProperties& AProperties)
           CopyBordersFrom(AProperties);
           // All four margins are copied, used or not.
           const TdxCellMargins* margins = AProperties.PeekCellMargins();
-          const TdxWidthUnitInfo& targetDefault = DefaultWidthInfo(*this);
-          const TdxWidthUnitInfo& sourceDefault = DefaultWidthInfo(AProperties);
+          const TdxWidthUnitInfo& targetDefault = CellDefaultWidthInfo(*this);
+          const TdxWidthUnitInfo& sourceDefault = CellDefaultWidthInfo(AProperties);
           auto sideKeepsDefault = [&](TdxMarginUnitBase* (TdxCellMargins::*ASide)() const) {
             return CopyKeepsDefault<TdxWidthUnitInfo>(
                 *this, AProperties, margins ? (margins->*ASide)() : nullptr, targetDefault, sourceDefault);
@@ -402,7 +402,8 @@ void TdxTableCellProperties::Merge(const TdxTableCellProperties& AProperties) {
         if (!UsePreferredWidth() && AProperties.UsePreferredWidth()) {
           if (PeekPreferredWidth() == nullptr &&
               CopyKeepsDefault<TdxWidthUnitInfo>(*this, AProperties, AProperties.PeekPreferredWidth(),
-                                                 DefaultWidthInfo(*this), DefaultWidthInfo(AProperties)))
+                                                 CellDefaultWidthInfo(*this),
+                                                 CellDefaultWidthInfo(AProperties)))
             MarkPropertyUsed(TdxProperties::PreferredWidth);
           else
             CopyCellMember<TdxWidthUnitInfo>(*PreferredWidth(), *AProperties.PreferredWidth());

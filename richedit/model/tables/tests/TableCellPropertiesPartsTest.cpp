@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/RandomEditRun.h"
@@ -349,4 +350,39 @@ TEST(TdxTableCellProperties, RandomEditsOfFreshCellsUndoToTheirSnapshots) {
       EXPECT_EQ(snapshot(), snapshots[i - 1]) << "undo to step " << i - 1;
     }
   });
+}
+
+// The layout thread may ask for a part while the UI thread reads the same cell: both get the one
+// part that was published, and nothing is lost or made twice.
+TEST(TdxTableCellProperties, PartsAskedForFromTwoThreadsAtOnceAreOneObject) {
+  TdxDocumentModel model;
+  TdxPlainOwner owner;
+  std::vector<std::unique_ptr<TdxTableCellProperties>> cells;
+  for (int32_t i = 0; i < 300; ++i)
+    cells.push_back(std::make_unique<TdxTableCellProperties>(model.MainPart(), &owner));
+  struct Seen {
+    std::vector<const void*> Width, Margins, Borders;
+  };
+  auto ask = [&](Seen& ASeen) {
+    for (const auto& cell : cells) {
+      ASeen.Borders.push_back(cell->Borders());
+      ASeen.Margins.push_back(cell->CellMargins());
+      ASeen.Width.push_back(cell->PreferredWidth());
+    }
+  };
+  Seen first;
+  Seen second;
+  std::thread other([&] { ask(second); });
+  ask(first);
+  other.join();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(first.Borders[i], second.Borders[i]);
+    EXPECT_EQ(first.Margins[i], second.Margins[i]);
+    EXPECT_EQ(first.Width[i], second.Width[i]);
+    EXPECT_EQ(first.Borders[i], cells[i]->PeekBorders());
+    EXPECT_EQ(cells[i]->Borders()->TopBorder()->Index(), 0);
+    EXPECT_EQ(cells[i]->Borders()->TopBorder()->Owner(),
+              static_cast<IdxPropertiesContainer*>(cells[i].get()));
+  }
 }

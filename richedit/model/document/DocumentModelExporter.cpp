@@ -29,7 +29,6 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableStyle.h"
-#include "richedit/model/tables/TableStylesContainer.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -378,7 +377,7 @@ TdxAlphaColor ExportedCellBackgroundColor(TdxTableCell& ACell) {
     if (const TdxTableCellProperties* found = tableStyle->GetTableCellProperties(
             mask, TdxConditionalRowType::Normal, TdxConditionalColumnType::Normal))
       return found->BackgroundColor();
-  return TableStylesContainerOf(ACell.DocumentModel()).DefaultTableCellProperties()->BackgroundColor();
+  return ACell.DocumentModel()->DefaultTableCellProperties()->BackgroundColor();
 }
 
 }  // namespace

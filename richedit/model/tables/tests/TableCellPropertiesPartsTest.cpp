@@ -291,6 +291,8 @@ TEST(TdxTableCellProperties, RandomEditsOfFreshCellsUndoToTheirSnapshots) {
     std::vector<std::unique_ptr<TdxTableCellProperties>> cells;
     for (int32_t i = 0; i < 3; ++i)
       cells.push_back(std::make_unique<TdxTableCellProperties>(model.MainPart(), &owner));
+    // The edits are to make every part, so none may be there yet.
+    for (const auto& cell : cells) ASSERT_FALSE(MadeAny(*cell));
     auto snapshot = [&] {
       std::string result;
       for (const auto& cell : cells) result += ValuesText(*cell) + "\n";
@@ -370,6 +372,7 @@ TEST(TdxTableCellProperties, PartsAskedForFromTwoThreadsAtOnceAreOneObject) {
       ASeen.Width.push_back(cell->PreferredWidth());
     }
   };
+  for (const auto& cell : cells) ASSERT_FALSE(MadeAny(*cell));  // both threads make them
   Seen first;
   Seen second;
   std::thread other([&] { ask(second); });

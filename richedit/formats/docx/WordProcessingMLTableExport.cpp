@@ -395,12 +395,15 @@ void TdxWordProcessingMLBaseExporter::ExportTableCellPropertiesCore(const TdxTab
   if (AProperties.ColumnSpan() > 1) WriteIntegerValueElement("gridSpan", AProperties.ColumnSpan());
   if (AProperties.VerticalMerging() != TdxMergingState::None)
     ExportVerticalMerge(AProperties.VerticalMerging());
-  if (AWithBorders && ShouldExportCellBorders(*AProperties.Borders()))
+  // Borders and margins not made hold the defaults, which are not written; asking for them would
+  // make them for every cell.
+  if (AWithBorders && AProperties.PeekBorders() != nullptr && ShouldExportCellBorders(*AProperties.Borders()))
     ExportTableCellBorders(*AProperties.Borders());
   if (AProperties.UseBackgroundColor() || AProperties.UseForegroundColor())
     ExportTableCellShading(AProperties);
   if (AProperties.UseNoWrap()) WriteFlagOrFalseElement("noWrap", AProperties.NoWrap());
-  if (HasNonEmptyMargins(*AProperties.CellMargins())) ExportCellMargins("tcMar", *AProperties.CellMargins());
+  if (AProperties.PeekCellMargins() != nullptr && HasNonEmptyMargins(*AProperties.CellMargins()))
+    ExportCellMargins("tcMar", *AProperties.CellMargins());
   if (AProperties.UseTextDirection())
     WriteValueElement("textDirection", ConvertTextDirection(AProperties.TextDirection()));
   if (AProperties.UseFitText()) WriteFlagOrFalseElement("tcFitText", AProperties.FitText());

@@ -481,8 +481,9 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   // What the cell leaves to its table, its style and the defaults, and comes to no border, the
   // first text direction or an automatic width, is what a reader takes where the keyword is
   // missing: it is left out. Each continuation cell of a long merge is written so in a few bytes.
+  // The cell's own use bits only: asking its borders or margins would make them for every cell.
   const TdxTableCellProperties& properties = *ACell.Properties();
-  const TdxTableCellBorders& own = *properties.Borders();
+  const TdxTableCellPropertiesOptions& own = properties.Info();
   const std::tuple<const char*, const TdxBorderInfo*, bool> borders[] = {
       {"\\clbrdrt", &ACell.GetActualTopCellBorder(), own.UseTopBorder()},
       {"\\clbrdrl", &ACell.GetActualLeftCellBorder(), own.UseLeftBorder()},
@@ -505,10 +506,11 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
     WriteWidthUnit(width, "\\clftsWidth", false, "\\clwWidth");
   // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
-  const TdxCellMargins& margins = *properties.CellMargins();
-  if (properties.UseBottomMargin()) WriteMarginUnit(*margins.Bottom(), "\\clpadfb", "\\clpadb");
-  if (properties.UseTopMargin()) WriteMarginUnit(*margins.Top(), "\\clpadfl", "\\clpadl");
-  if (properties.UseRightMargin()) WriteMarginUnit(*margins.Right(), "\\clpadfr", "\\clpadr");
-  if (properties.UseLeftMargin()) WriteMarginUnit(*margins.Left(), "\\clpadft", "\\clpadt");
+  if (properties.UseBottomMargin())
+    WriteMarginUnit(*properties.CellMargins()->Bottom(), "\\clpadfb", "\\clpadb");
+  if (properties.UseTopMargin()) WriteMarginUnit(*properties.CellMargins()->Top(), "\\clpadfl", "\\clpadl");
+  if (properties.UseRightMargin())
+    WriteMarginUnit(*properties.CellMargins()->Right(), "\\clpadfr", "\\clpadr");
+  if (properties.UseLeftMargin()) WriteMarginUnit(*properties.CellMargins()->Left(), "\\clpadft", "\\clpadt");
   builder.WriteCommand("\\cellx", Twips(ARightEdge));
 }

@@ -28,6 +28,7 @@
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -356,8 +357,33 @@ void TdxDocumentModelExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& A
   }
 }
 
+namespace {
+
+// The cell's effective background colour, as TdxTableCell::BackgroundColor gives it: the cell's
+// own, its cell style's, its table style's, the default. Only a table style with conditional
+// parts in its chain looks at where the cell stands; without them the cell's row and column kind
+// is not worked out, which was most of what a cell cost a text export.
+TdxAlphaColor ExportedCellBackgroundColor(TdxTableCell& ACell) {
+  const TdxTableCellProperties& own = *ACell.Properties();
+  if (own.UseBackgroundColor()) return own.BackgroundColor();
+  TdxTableStyle* tableStyle = ACell.Table()->TableStyle();
+  for (const TdxTableStyle* style = tableStyle; style != nullptr; style = style->Parent())
+    if (style->HasConditionalStyleProperties()) return ACell.BackgroundColor();
+  const int32_t mask = TdxTableCellPropertiesOptions::MaskUseBackgroundColor;
+  if (TdxTableCellStyle* style = ACell.TableCellStyle())
+    if (const TdxTableCellProperties* found = style->GetTableCellProperties(mask))
+      return found->BackgroundColor();
+  if (tableStyle != nullptr)
+    if (const TdxTableCellProperties* found = tableStyle->GetTableCellProperties(
+            mask, TdxConditionalRowType::Normal, TdxConditionalColumnType::Normal))
+      return found->BackgroundColor();
+  return ACell.DocumentModel()->DefaultTableCellProperties()->BackgroundColor();
+}
+
+}  // namespace
+
 void TdxDocumentModelExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
-  PushTableBackgroundColor(ACell.BackgroundColor());
+  PushTableBackgroundColor(ExportedCellBackgroundColor(ACell));
   platform::TryFinally(
       [&] {
         const int32_t level = ATableInfo.NestingLevel();

@@ -261,8 +261,16 @@ void TdxCellMargins::CopyFrom(const TdxCombinedCellMarginsInfo& ANewMargins) {
 }
 
 void TdxCellMargins::Merge(const TdxCellMargins& AMargins) {
-  if (!UseLeftMargin() && AMargins.UseLeftMargin()) FLeft->CopyFrom(*AMargins.FLeft);
-  if (!UseRightMargin() && AMargins.UseRightMargin()) FRight->CopyFrom(*AMargins.FRight);
-  if (!UseTopMargin() && AMargins.UseTopMargin()) FTop->CopyFrom(*AMargins.FTop);
-  if (!UseBottomMargin() && AMargins.UseBottomMargin()) FBottom->CopyFrom(*AMargins.FBottom);
+  // An index means something only in the cache of its own document.
+  const bool sameDocument = FLeft->DocumentModel() == AMargins.FLeft->DocumentModel();
+  auto take = [sameDocument](TdxMarginUnitBase& ATarget, const TdxMarginUnitBase& ASource) {
+    if (sameDocument)
+      ATarget.CopyFrom(ASource);
+    else
+      ATarget.CopyFrom(ASource.Info());
+  };
+  if (!UseLeftMargin() && AMargins.UseLeftMargin()) take(*FLeft, *AMargins.FLeft);
+  if (!UseRightMargin() && AMargins.UseRightMargin()) take(*FRight, *AMargins.FRight);
+  if (!UseTopMargin() && AMargins.UseTopMargin()) take(*FTop, *AMargins.FTop);
+  if (!UseBottomMargin() && AMargins.UseBottomMargin()) take(*FBottom, *AMargins.FBottom);
 }

@@ -242,7 +242,8 @@ class TdxCellMargins {
   // document, by value across documents.
   void CopyFrom(const TdxCellMargins& ANewMargins);
   void CopyFrom(const TdxCombinedCellMarginsInfo& ANewMargins);
-  // The sides the own owner does not use and AMargins' owner does are copied, by index.
+  // The sides the own owner does not use and AMargins' owner does are copied: by index within one
+  // document, by value across documents.
   void Merge(const TdxCellMargins& AMargins);
 
  private:

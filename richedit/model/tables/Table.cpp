@@ -470,14 +470,20 @@ void TdxTableRow::UnsubscribeRowPropertiesEvents() {
 
 TdxTableCell::TdxTableCell(TdxTableRow* ARow) : FRow(ARow) {
   FProperties = std::make_unique<TdxTableCellProperties>(ARow->PieceTable(), this);
-  FLayoutProperties = std::make_unique<TdxTableCellLayoutProperties>();
-  SubscribeCellPropertiesEvents();
 }
 
 TdxTableCell::~TdxTableCell() {
-  UnsubscribeCellPropertiesEvents();
-  FLayoutProperties.reset();
+  delete FLayoutProperties.exchange(nullptr);
   FProperties.reset();
+}
+
+TdxTableCellLayoutProperties* TdxTableCell::MakeLayoutProperties() const {
+  auto fresh = std::make_unique<TdxTableCellLayoutProperties>();
+  TdxTableCellLayoutProperties* published = nullptr;
+  if (FLayoutProperties.compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel,
+                                                std::memory_order_acquire))
+    return fresh.release();
+  return published;  // another thread's came first; ours goes
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxTableCell::CreateCellPropertiesChangedHistoryItem(
@@ -560,19 +566,6 @@ void TdxTableCell::OnCellPropertiesObtainAffectedRange(TdxObtainAffectedRangeEve
     return;
   E.SetStart(firstRun);
   E.SetEnd(lastRun);
-}
-
-void TdxTableCell::SubscribeCellPropertiesEvents() {
-  FPropertiesToken = FProperties->OnObtainAffectedRange().Subscribe(
-      [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& E) {
-        OnCellPropertiesObtainAffectedRange(E);
-      });
-}
-
-void TdxTableCell::UnsubscribeCellPropertiesEvents() {
-  if (FPropertiesToken != 0 && FProperties)
-    FProperties->OnObtainAffectedRange().Unsubscribe(FPropertiesToken);
-  FPropertiesToken = 0;
 }
 
 // Table collection

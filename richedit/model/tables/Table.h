@@ -471,6 +471,9 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   // IdxCellPropertiesOwner: undo finds the cell again by nesting level and first paragraph.
   std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       TdxTableCellProperties* AProperties) override;
+  void ObtainCellPropertiesAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override {
+    OnCellPropertiesObtainAffectedRange(AArgs);
+  }
 
   TdxTableRow* Row() const { return FRow; }
   void SetRow(TdxTableRow* ARow) { FRow = ARow; }
@@ -496,7 +499,12 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   void SetConditionalType(TdxConditionalColumnType AValue) { FConditionalType = AValue; }
   void ResetConditionalType() { FConditionalType = TdxConditionalColumnType::Unknown; }
   TdxTableCellProperties* Properties() const { return FProperties.get(); }
-  TdxTableCellLayoutProperties* LayoutProperties() const { return FLayoutProperties.get(); }
+  // Made at the first request, by the layout (see TdxTableCellProperties::PreferredWidth for the
+  // threads); a document that is only converted to text never needs it.
+  TdxTableCellLayoutProperties* LayoutProperties() const {
+    TdxTableCellLayoutProperties* made = FLayoutProperties.load(std::memory_order_acquire);
+    return made != nullptr ? made : MakeLayoutProperties();
+  }
 
   int32_t RowIndex() const { return FRow->IndexInTable(); }
   int32_t IndexInRow() const { return FRow->Cells()->IndexOf(this); }
@@ -573,15 +581,18 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   void CopyProperties(const TdxTableCell& ASourceCell);
 
  protected:
+  // Called by the properties for every change they report (IdxCellPropertiesOwner), before their
+  // own subscribers: a cell holds no subscription of its own.
   virtual void OnCellPropertiesObtainAffectedRange(TdxObtainAffectedRangeEventArgs& E);
-  virtual void SubscribeCellPropertiesEvents();
-  virtual void UnsubscribeCellPropertiesEvents();
 
  private:
+  TdxTableCellLayoutProperties* MakeLayoutProperties() const;
+
   int32_t FStyleIndex = 0;
   TdxTableRow* FRow;  // not owned
   std::unique_ptr<TdxTableCellProperties> FProperties;
-  std::unique_ptr<TdxTableCellLayoutProperties> FLayoutProperties;
+  mutable std::atomic<TdxTableCellLayoutProperties*> FLayoutProperties{
+      nullptr};  // owned; none until asked for
   TdxConditionalColumnType FConditionalType = TdxConditionalColumnType::Unknown;
   friend class TdxTableCellCollection;
   // Where its row's collection last found it, checked at every use; atomic because a reader on
@@ -592,7 +603,6 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   int32_t FStartParagraphIndex = -1;                                 // less the owed shift
   int32_t FEndParagraphIndex = -1;                                   // less the owed shift
   std::shared_ptr<TdxCellParagraphIndexShift> FParagraphIndexShift;  // shared with the cell's group
-  TdxObtainAffectedRangeEvent::Token FPropertiesToken = 0;
 };
 
 // The tables of one piece table, numbered by position. The collection does not own its tables

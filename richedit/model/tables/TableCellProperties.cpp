@@ -117,17 +117,58 @@ TdxTableCellProperties::TdxTableCellProperties(TdxCustomPieceTable* APieceTable,
                                                IdxCellPropertiesOwner* AOwner)
     : TdxPropertiesBase(APieceTable), FOwner(AOwner) {
   if (AOwner == nullptr) throw platform::ArgumentException(u"owner");
-  FPreferredWidth = std::make_unique<TdxPreferredWidth>(APieceTable, this);
-  FCellMargins = std::make_unique<TdxCellMargins>(APieceTable, this);
-  FBorders = std::make_unique<TdxTableCellBorders>(APieceTable, this);
   FGeneralSettings = std::make_unique<TdxTableCellGeneralSettings>(APieceTable, this);
 }
 
 TdxTableCellProperties::~TdxTableCellProperties() {
   FGeneralSettings.reset();
-  FBorders.reset();
-  FCellMargins.reset();
-  FPreferredWidth.reset();
+  delete FBorders.exchange(nullptr);
+  delete FCellMargins.exchange(nullptr);
+  delete FPreferredWidth.exchange(nullptr);
+}
+
+namespace {
+
+// AFresh becomes the slot's object unless another thread published one first; then that one is
+// the answer and AFresh is freed.
+template <typename T>
+T* PublishCellPart(std::atomic<T*>& ASlot, std::unique_ptr<T> AFresh) {
+  T* published = nullptr;
+  if (ASlot.compare_exchange_strong(published, AFresh.get(), std::memory_order_acq_rel,
+                                    std::memory_order_acquire))
+    return AFresh.release();
+  return published;
+}
+
+}  // namespace
+
+TdxPreferredWidth* TdxTableCellProperties::MakePreferredWidth() const {
+  auto* self = const_cast<TdxTableCellProperties*>(this);
+  return PublishCellPart(FPreferredWidth, std::make_unique<TdxPreferredWidth>(self->PieceTable(), self));
+}
+
+TdxCellMargins* TdxTableCellProperties::MakeCellMargins() const {
+  auto* self = const_cast<TdxTableCellProperties*>(this);
+  return PublishCellPart(FCellMargins, std::make_unique<TdxCellMargins>(self->PieceTable(), self));
+}
+
+TdxTableCellBorders* TdxTableCellProperties::MakeBorders() const {
+  auto* self = const_cast<TdxTableCellProperties*>(this);
+  return PublishCellPart(FBorders, std::make_unique<TdxTableCellBorders>(self->PieceTable(), self));
+}
+
+const TdxWidthUnitInfo& TdxTableCellProperties::PreferredWidthInfo() const {
+  if (const TdxPreferredWidth* width = PeekPreferredWidth()) return width->Info();
+  return SimpleDocumentCacheOf(DocumentModel()).UnitInfoCache()->DefaultItem();
+}
+
+const TdxBorderInfo& TdxTableCellProperties::DefaultBorderInfo() const {
+  return SimpleDocumentCacheOf(DocumentModel()).BorderInfoCache()->DefaultItem();
+}
+
+void TdxTableCellProperties::RaiseObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) {
+  FOwner->ObtainCellPropertiesAffectedRange(AArgs);
+  TdxPropertiesBase::RaiseObtainAffectedRange(AArgs);
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxTableCellProperties::CreateIndexChangedHistoryItem() {
@@ -199,7 +240,117 @@ void CopyCellMember(TdxUndoableIndexBasedObject<T>& ATarget, const TdxUndoableIn
     ATarget.CopyFrom(ASource.Info());
 }
 
+// Whether copying ASource (none while its properties have not made it) into an object of
+// ATarget that has not been made would assign the value it has: within one document the copy
+// goes by index, across documents by value.
+template <typename TInfo>
+bool CopyKeepsDefault(const TdxTableCellProperties& ATarget, const TdxTableCellProperties& ASourceOwner,
+                      const TdxUndoableIndexBasedObject<TInfo>* ASource, const TInfo& ATargetDefault,
+                      const TInfo& ASourceDefault) {
+  if (ATarget.DocumentModel() == ASourceOwner.DocumentModel())
+    return ASource == nullptr || ASource->Index() == 0;
+  return (ASource != nullptr ? ASource->Info() : ASourceDefault).Equals(ATargetDefault);
+}
+
+const TdxWidthUnitInfo& CellDefaultWidthInfo(const TdxTableCellProperties& AProperties) {
+  return SimpleDocumentCacheOf(AProperties.DocumentModel()).UnitInfoCache()->DefaultItem();
+}
+
+// The cell borders in the order their copy visits them, with their use masks and names.
+struct TdxCellBorderSlot {
+  int32_t Mask;
+  TdxProperties Property;
+  TdxBorderBase* (*Get)(const TdxTableCellBorders& ABorders);
+};
+
+constexpr TdxCellBorderSlot kCellBorderCopyOrder[] = {
+    {0x4000, TdxProperties::TopBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.TopBorder(); }},
+    {0x1000, TdxProperties::LeftBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.LeftBorder(); }},
+    {0x2000, TdxProperties::RightBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.RightBorder(); }},
+    {0x8000, TdxProperties::BottomBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.BottomBorder(); }},
+    {0x10000, TdxProperties::InsideHorizontalBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.InsideHorizontalBorder(); }},
+    {0x20000, TdxProperties::InsideVerticalBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.InsideVerticalBorder(); }},
+    {0x40000, TdxProperties::TopLeftDiagonalBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.TopLeftDiagonalBorder(); }},
+    {0x80000, TdxProperties::TopRightDiagonalBorder,
+     [](const TdxTableCellBorders& B) -> TdxBorderBase* { return B.TopRightDiagonalBorder(); }},
+};
+// A merge takes the left and right borders first.
+constexpr int32_t kCellBorderMergeOrder[] = {1, 2, 0, 3, 4, 5, 6, 7};
+
+bool BorderCopyKeepsDefault(const TdxTableCellProperties& ATarget, const TdxTableCellProperties& ASource,
+                            const TdxCellBorderSlot& ASlot) {
+  const TdxTableCellBorders* borders = ASource.PeekBorders();
+  return CopyKeepsDefault<TdxBorderInfo>(ATarget, ASource, borders ? ASlot.Get(*borders) : nullptr,
+                                         ATarget.DefaultBorderInfo(), ASource.DefaultBorderInfo());
+}
+
 }  // namespace
+
+void TdxTableCellProperties::MarkPropertyUsed(TdxProperties AProperty) {
+  DocumentModel()->RunInUpdate([&] {
+    BeginChanging(AProperty);
+    EndChanging();
+  });
+}
+
+// A border copy into borders not made that would only assign the defaults sets nothing but use
+// bits, and the copy of the use mask at the end replaces those.
+void TdxTableCellProperties::CopyBordersFrom(const TdxTableCellProperties& AProperties) {
+  bool needed = PeekBorders() != nullptr;
+  for (const TdxCellBorderSlot& slot : kCellBorderCopyOrder)
+    if (!needed && AProperties.GetUse(slot.Mask)) needed = !BorderCopyKeepsDefault(*this, AProperties, slot);
+  if (needed) Borders()->CopyFrom(*AProperties.Borders());
+}
+
+void TdxTableCellProperties::MergeBordersFrom(const TdxTableCellProperties& AProperties) {
+  bool needed = PeekBorders() != nullptr;
+  for (const TdxCellBorderSlot& slot : kCellBorderCopyOrder)
+    if (!needed && !GetUse(slot.Mask) && AProperties.GetUse(slot.Mask))
+      needed = !BorderCopyKeepsDefault(*this, AProperties, slot);
+  if (needed) {
+    Borders()->Merge(*AProperties.Borders());
+    return;
+  }
+  for (int32_t index : kCellBorderMergeOrder) {
+    const TdxCellBorderSlot& slot = kCellBorderCopyOrder[index];
+    if (!GetUse(slot.Mask) && AProperties.GetUse(slot.Mask)) MarkPropertyUsed(slot.Property);
+  }
+}
+
+void TdxTableCellProperties::MergeCellMarginsFrom(const TdxTableCellProperties& AProperties) {
+  struct TSide {
+    int32_t Mask;
+    TdxProperties Property;
+    TdxMarginUnitBase* (TdxCellMargins::*Get)() const;
+  };
+  static constexpr TSide kSides[] = {
+      {TdxTableCellPropertiesOptions::MaskUseLeftMargin, TdxProperties::LeftMargin, &TdxCellMargins::Left},
+      {TdxTableCellPropertiesOptions::MaskUseRightMargin, TdxProperties::RightMargin, &TdxCellMargins::Right},
+      {TdxTableCellPropertiesOptions::MaskUseTopMargin, TdxProperties::TopMargin, &TdxCellMargins::Top},
+      {TdxTableCellPropertiesOptions::MaskUseBottomMargin, TdxProperties::BottomMargin,
+       &TdxCellMargins::Bottom},
+  };
+  const TdxCellMargins* source = AProperties.PeekCellMargins();
+  bool needed = PeekCellMargins() != nullptr;
+  for (const TSide& side : kSides)
+    if (!needed && !GetUse(side.Mask) && AProperties.GetUse(side.Mask))
+      needed =
+          !CopyKeepsDefault<TdxWidthUnitInfo>(*this, AProperties, source ? (source->*side.Get)() : nullptr,
+                                              CellDefaultWidthInfo(*this), CellDefaultWidthInfo(AProperties));
+  if (needed) {
+    CellMargins()->Merge(*AProperties.CellMargins());
+    return;
+  }
+  for (const TSide& side : kSides)
+    if (!GetUse(side.Mask) && AProperties.GetUse(side.Mask)) MarkPropertyUsed(side.Property);
+}
 
 void TdxTableCellProperties::CopyFrom(const TdxTableCellProperties& AProperties) {
   DocumentModel()->RunInUpdate([&] {
@@ -210,9 +361,23 @@ void TdxTableCellProperties::CopyFrom(const TdxTableCellProperties& AProperties)
             FGeneralSettings->CopyFrom(*AProperties.GeneralSettings());
           else  // the whole info, horizontal merging included
             FGeneralSettings->CopyFrom(AProperties.GeneralSettings()->Info());
-          FBorders->CopyFrom(*AProperties.Borders());
-          FCellMargins->CopyFrom(*AProperties.CellMargins());
-          CopyCellMember<TdxWidthUnitInfo>(*FPreferredWidth, *AProperties.PreferredWidth());
+          CopyBordersFrom(AProperties);
+          // All four margins are copied, used or not.
+          const TdxCellMargins* margins = AProperties.PeekCellMargins();
+          const TdxWidthUnitInfo& targetDefault = CellDefaultWidthInfo(*this);
+          const TdxWidthUnitInfo& sourceDefault = CellDefaultWidthInfo(AProperties);
+          auto sideKeepsDefault = [&](TdxMarginUnitBase* (TdxCellMargins::*ASide)() const) {
+            return CopyKeepsDefault<TdxWidthUnitInfo>(
+                *this, AProperties, margins ? (margins->*ASide)() : nullptr, targetDefault, sourceDefault);
+          };
+          if (PeekCellMargins() != nullptr || !sideKeepsDefault(&TdxCellMargins::Top) ||
+              !sideKeepsDefault(&TdxCellMargins::Left) || !sideKeepsDefault(&TdxCellMargins::Right) ||
+              !sideKeepsDefault(&TdxCellMargins::Bottom))
+            CellMargins()->CopyFrom(*AProperties.CellMargins());
+          if (PeekPreferredWidth() != nullptr ||
+              !CopyKeepsDefault<TdxWidthUnitInfo>(*this, AProperties, AProperties.PeekPreferredWidth(),
+                                                  targetDefault, sourceDefault))
+            CopyCellMember<TdxWidthUnitInfo>(*PreferredWidth(), *AProperties.PreferredWidth());
           GetDeferredInfo()->SetValue(AProperties.UseValue());
         },
         [this] { EndPropertiesUpdate(); });
@@ -223,10 +388,10 @@ void TdxTableCellProperties::Merge(const TdxTableCellProperties& AProperties) {
   BeginPropertiesUpdate();
   platform::TryFinally(
       [&] {
-        FBorders->Merge(*AProperties.Borders());
+        MergeBordersFrom(AProperties);
         if (!UseCellConditionalFormatting() && AProperties.UseCellConditionalFormatting())
           SetCellConditionalFormatting(AProperties.CellConditionalFormatting());
-        FCellMargins->Merge(*AProperties.CellMargins());
+        MergeCellMarginsFrom(AProperties);
         if (!UseBackgroundColor() && AProperties.UseBackgroundColor())
           SetBackgroundColor(AProperties.BackgroundColor());
         if (!UseForegroundColor() && AProperties.UseForegroundColor())
@@ -234,8 +399,15 @@ void TdxTableCellProperties::Merge(const TdxTableCellProperties& AProperties) {
         if (!UseFitText() && AProperties.UseFitText()) SetFitText(AProperties.FitText());
         if (!UseHideCellMark() && AProperties.UseHideCellMark()) SetHideCellMark(AProperties.HideCellMark());
         if (!UseNoWrap() && AProperties.UseNoWrap()) SetNoWrap(AProperties.NoWrap());
-        if (!UsePreferredWidth() && AProperties.UsePreferredWidth())
-          CopyCellMember<TdxWidthUnitInfo>(*FPreferredWidth, *AProperties.PreferredWidth());
+        if (!UsePreferredWidth() && AProperties.UsePreferredWidth()) {
+          if (PeekPreferredWidth() == nullptr &&
+              CopyKeepsDefault<TdxWidthUnitInfo>(*this, AProperties, AProperties.PeekPreferredWidth(),
+                                                 CellDefaultWidthInfo(*this),
+                                                 CellDefaultWidthInfo(AProperties)))
+            MarkPropertyUsed(TdxProperties::PreferredWidth);
+          else
+            CopyCellMember<TdxWidthUnitInfo>(*PreferredWidth(), *AProperties.PreferredWidth());
+        }
         if (!UseTextDirection() && AProperties.UseTextDirection())
           SetTextDirection(AProperties.TextDirection());
         if (!UseVerticalAlignment() && AProperties.UseVerticalAlignment())

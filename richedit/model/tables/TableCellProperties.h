@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,9 @@ class IdxCellPropertiesOwner {
   // None for the plain item that holds the properties object.
   virtual std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       TdxTableCellProperties* AProperties) = 0;
+  // The run range a change of the properties affects; a cell gives its paragraphs' runs, other
+  // owners leave it to the properties' OnObtainAffectedRange subscribers.
+  virtual void ObtainCellPropertiesAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) { (void)AArgs; }
 };
 
 class IdxCellPropertiesContainer : public IdxPropertiesContainerWithMask {};
@@ -98,9 +102,29 @@ class TdxTableCellProperties
   ~TdxTableCellProperties() override;
 
   IdxCellPropertiesOwner* Owner() const { return FOwner; }
-  TdxPreferredWidth* PreferredWidth() const { return FPreferredWidth.get(); }
-  TdxCellMargins* CellMargins() const { return FCellMargins.get(); }
-  TdxTableCellBorders* Borders() const { return FBorders.get(); }
+  // The width, margins and borders are made at their first request, each exactly as made with the
+  // properties before (index 0, this owner): most cells of a long table are given none of them.
+  // The layout thread may ask while the UI thread reads, so the first object published wins and a
+  // loser's is freed; their constructors touch nothing outside themselves.
+  TdxPreferredWidth* PreferredWidth() const {
+    TdxPreferredWidth* made = FPreferredWidth.load(std::memory_order_acquire);
+    return made != nullptr ? made : MakePreferredWidth();
+  }
+  TdxCellMargins* CellMargins() const {
+    TdxCellMargins* made = FCellMargins.load(std::memory_order_acquire);
+    return made != nullptr ? made : MakeCellMargins();
+  }
+  TdxTableCellBorders* Borders() const {
+    TdxTableCellBorders* made = FBorders.load(std::memory_order_acquire);
+    return made != nullptr ? made : MakeBorders();
+  }
+  // The objects made so far, none otherwise; for readers that only need a value.
+  TdxPreferredWidth* PeekPreferredWidth() const { return FPreferredWidth.load(std::memory_order_acquire); }
+  TdxCellMargins* PeekCellMargins() const { return FCellMargins.load(std::memory_order_acquire); }
+  TdxTableCellBorders* PeekBorders() const { return FBorders.load(std::memory_order_acquire); }
+  // The value of an object not made yet: its cache's default item.
+  const TdxWidthUnitInfo& PreferredWidthInfo() const;
+  const TdxBorderInfo& DefaultBorderInfo() const;
   TdxTableCellGeneralSettings* GeneralSettings() const { return FGeneralSettings.get(); }
 
 #define DX_CELL_PROPERTY(Type, Name)                     \
@@ -152,11 +176,23 @@ class TdxTableCellProperties
   TdxDocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
   void GetAccessor(TdxProperties AProperty,
                    TdxBoolPropertyAccessor<TdxTableCellPropertiesOptions>& AAccessor) const override;
+  void RaiseObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) override;
 
  private:
-  std::unique_ptr<TdxPreferredWidth> FPreferredWidth;
+  TdxPreferredWidth* MakePreferredWidth() const;
+  TdxCellMargins* MakeCellMargins() const;
+  TdxTableCellBorders* MakeBorders() const;
+  // The hooks a copy of an unchanged value runs on its owner: the property's use bit is set, as one
+  // undo step with nothing else. For the objects a copy or merge need not make.
+  void MarkPropertyUsed(TdxProperties AProperty);
+  void CopyBordersFrom(const TdxTableCellProperties& AProperties);
+  void MergeBordersFrom(const TdxTableCellProperties& AProperties);
+  void MergeCellMarginsFrom(const TdxTableCellProperties& AProperties);
+
   IdxCellPropertiesOwner* FOwner;  // not owned
-  std::unique_ptr<TdxCellMargins> FCellMargins;
-  std::unique_ptr<TdxTableCellBorders> FBorders;
+  // Owned; none until asked for (see PreferredWidth).
+  mutable std::atomic<TdxPreferredWidth*> FPreferredWidth{nullptr};
+  mutable std::atomic<TdxCellMargins*> FCellMargins{nullptr};
+  mutable std::atomic<TdxTableCellBorders*> FBorders{nullptr};
   std::unique_ptr<TdxTableCellGeneralSettings> FGeneralSettings;
 };

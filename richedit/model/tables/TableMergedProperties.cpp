@@ -40,10 +40,17 @@ void TdxCombinedTableRowPropertiesInfo::CopyFrom(const TdxCloneable& ASource) {
   Height.CopyFrom(source.Height);
 }
 
+// Margins, width and borders the properties have not made are read as their caches' defaults,
+// without making them.
 TdxCombinedCellPropertiesInfo::TdxCombinedCellPropertiesInfo(const TdxTableCellProperties& AProperties)
-    : CellMargins(AProperties.CellMargins()) {
-  PreferredWidth.CopyFrom(AProperties.PreferredWidth()->Info());
-  Borders.CopyFrom(TdxCombinedCellBordersInfo(*AProperties.Borders()));
+    : CellMargins(AProperties.PeekCellMargins()) {
+  PreferredWidth.CopyFrom(AProperties.PreferredWidthInfo());
+  if (const TdxTableCellBorders* borders = AProperties.PeekBorders()) {
+    Borders.CopyFrom(TdxCombinedCellBordersInfo(*borders));
+  } else {
+    const TdxBorderInfo& none = AProperties.DefaultBorderInfo();
+    for (int32_t i = 0; i < 8; ++i) Borders.MutableBorder(i)->CopyFrom(none);
+  }
   GeneralSettings.CopyFrom(AProperties.GeneralSettings()->Info());
 }
 

@@ -1,9 +1,11 @@
 #include "richedit/model/tables/TableStyle.h"
 
 #include <array>
+#include <typeinfo>
 
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
@@ -92,6 +94,10 @@ void TableStyleMergeWhenPresent(TMerged& AResult, const TdxTableProperties* APro
 }  // namespace
 
 IdxTableStylesContainer& TableStylesContainerOf(TdxCustomDocumentModel* ADocumentModel) {
+  // The exact class is tried first: the cross cast walks the class tree, and the table formatting
+  // asks for the container at every property of every cell it reads.
+  if (ADocumentModel != nullptr && typeid(*ADocumentModel) == typeid(TdxDocumentModel))
+    return *static_cast<TdxDocumentModel*>(ADocumentModel);
   auto* container = dynamic_cast<IdxTableStylesContainer*>(ADocumentModel);
   if (container == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *container;

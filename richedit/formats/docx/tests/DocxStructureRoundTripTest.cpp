@@ -34,3 +34,37 @@ TEST(DocxStructureRoundTrip, ASectionBreakInACellWritesTheTableOnce) {
   EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-2]");
   ExpectTablesConsistent(MainOf(copy));
 }
+
+// Writing a table reads only what its cells were given: a cell given no border or margin is not
+// given one by the save, and the cell that was given them reads back with them.
+TEST(DocxStructureRoundTrip, WritingATableGivesItsPlainCellsNoBordersOrMargins) {
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  FillParagraphs(model, 5);
+  TdxTable* table = MainOf(model).ConvertParagraphsToTable(0, 2, 2);
+  // Every cell has something of its own to write.
+  for (const TdxTableRow* row : *table->Rows())
+    for (TdxTableCell* cell : *row->Cells()) cell->SetNoWrap(true);
+  TdxTableCellProperties& given = *table->Rows()->Items(1)->LastCell()->Properties();
+  given.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+  given.CellMargins()->Left()->SetValue(115);
+  given.Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+  given.Borders()->TopBorder()->SetWidth(10);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  for (const TdxTableRow* row : *table->Rows())
+    for (const TdxTableCell* cell : *row->Cells()) {
+      if (cell->Properties() == &given) continue;
+      EXPECT_EQ(cell->Properties()->PeekBorders(), nullptr);
+      EXPECT_EQ(cell->Properties()->PeekCellMargins(), nullptr);
+    }
+  stream.SetPosition(0);
+  TdxDocumentModel copy;
+  LoadDocumentOpenXmlContent(copy, stream);
+  ASSERT_EQ(MainOf(copy).Tables()->Count(), 1);
+  const TdxTableCellProperties& back =
+      *MainOf(copy).Tables()->GetTable(0)->Rows()->Items(1)->LastCell()->Properties();
+  EXPECT_TRUE(back.UseLeftMargin());
+  EXPECT_EQ(back.CellMargins()->Left()->Value(), 115);
+  EXPECT_EQ(back.Borders()->TopBorder()->Style(), TdxBorderLineStyle::Single);
+}

@@ -54,6 +54,33 @@ TEST_F(RtfStructureRoundTripTest, ATableComesBackWithItsGrid) {
   }
 }
 
+// Writing a table reads only what its cells were given: a cell given no border or margin is not
+// given one by the save, and the cell that was given them reads back with them.
+TEST_F(RtfStructureRoundTripTest, WritingATableGivesItsPlainCellsNoBordersOrMargins) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 5);
+  TdxTable* table = MainOf(model).ConvertParagraphsToTable(0, 2, 2);
+  TdxTableCellProperties& given = *table->Rows()->Items(1)->LastCell()->Properties();
+  given.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+  given.CellMargins()->Left()->SetValue(115);
+  given.Borders()->TopBorder()->SetStyle(TdxBorderLineStyle::Single);
+  given.Borders()->TopBorder()->SetWidth(10);
+  TdxDocumentModel copy;
+  const std::string rtf = ReadBack(model, copy);
+  for (const TdxTableRow* row : *table->Rows())
+    for (const TdxTableCell* cell : *row->Cells()) {
+      if (cell->Properties() == &given) continue;
+      EXPECT_EQ(cell->Properties()->PeekBorders(), nullptr);
+      EXPECT_EQ(cell->Properties()->PeekCellMargins(), nullptr);
+    }
+  ASSERT_EQ(MainOf(copy).Tables()->Count(), 1) << rtf;
+  const TdxTableCellProperties& back =
+      *MainOf(copy).Tables()->GetTable(0)->Rows()->Items(1)->LastCell()->Properties();
+  EXPECT_TRUE(back.UseLeftMargin()) << rtf;
+  EXPECT_EQ(back.CellMargins()->Left()->Value(), 115) << rtf;
+  EXPECT_EQ(back.Borders()->TopBorder()->Style(), TdxBorderLineStyle::Single) << rtf;
+}
+
 // A section break that a document holds inside a cell: every paragraph is written once, the
 // table once, and the text reads back the same.
 TEST_F(RtfStructureRoundTripTest, ASectionBreakInACellWritesTheTableOnce) {

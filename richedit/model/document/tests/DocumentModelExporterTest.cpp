@@ -22,6 +22,8 @@
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableConditionalStyle.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 #include "richedit/testing/TableTestSupport.h"
 
@@ -229,6 +231,74 @@ TEST_F(TdxDocumentModelExporterTest, ANestedTableIsExportedOnceInsideItsCellWith
   // paragraphs after the table. Nested cells without a colour show the outer table's.
   EXPECT_EQ(log,
             "[ #1122867 t:p P [ #1122867 P ] [ #1122867 t:0 P ] ] [ #4478310 t:p1 P ] t:p2 P t:p3 P t:p4 P");
+}
+
+// The colour a cell hands its paragraphs is the cell's effective background: its own, its cell
+// style's, its table style's (a conditional part of it for the cells it covers), else the table's.
+TEST_F(TdxDocumentModelExporterTest, CellColoursAreTheCellsEffectiveBackgrounds) {
+  using TsPart = TdxRichEditConditionalTableStyleFormattingType;
+  struct Case {
+    const char* Name;
+    bool StyleColour;      // the table style's cell properties set a colour
+    bool FirstRowPart;     // a first-row part of the table style sets another
+    bool CellStyleColour;  // the last cell has a cell style with a colour
+    bool OwnColour;        // the second cell has its own colour
+    size_t Colours;        // the different effective colours of the six cells
+  };
+  const Case cases[] = {
+      {"no style", false, false, false, false, 1},
+      {"own colour", false, false, false, true, 2},
+      {"table style", true, false, false, true, 2},
+      {"first-row part", true, true, false, false, 2},
+      {"first-row part alone", false, true, false, false, 2},
+      {"first-row part, cell style and own colour", true, true, true, true, 4},
+      {"cell style alone", false, false, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    FillParagraphs(model, 7);
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable* table = main.ConvertParagraphsToTable(0, 2, 3);
+    table->SetBackgroundColor(0xFF0000AA);
+    table->TableProperties()->SetTableLook({TdxRichEditTableLookType::ApplyFirstRow});
+    if (c.StyleColour || c.FirstRowPart) {
+      auto style = std::make_unique<TdxTableStyle>(&model, u"Shaded");
+      if (c.StyleColour) style->TableCellProperties()->SetBackgroundColor(0xFF0000BB);
+      if (c.FirstRowPart)
+        style->ConditionalStyleProperties()
+            ->GetStyleSafe(TsPart::FirstRow)
+            ->TableCellProperties()
+            ->SetBackgroundColor(0xFF0000CC);
+      model.TableStyles()->Add(std::move(style));
+      table->SetStyleIndex(model.TableStyles()->Count() - 1);
+    }
+    TdxTableCell* last = table->Rows()->Items(1)->LastCell();
+    if (c.CellStyleColour) {
+      auto style = std::make_unique<TdxTableCellStyle>(&model, u"Marked");
+      style->TableCellProperties()->SetBackgroundColor(0xFF0000DD);
+      model.TableCellStyles()->Add(std::move(style));
+      last->SetStyleIndex(model.TableCellStyles()->Count() - 1);
+    }
+    if (c.OwnColour) table->Rows()->Items(0)->Cells()->Items(1)->SetBackgroundColor(0xFF0000EE);
+    std::string expected;
+    std::set<TdxAlphaColor> colours;
+    for (const TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells()) {
+        TdxAlphaColor colour = cell->BackgroundColor();
+        colours.insert(colour);
+        if (colour == 0 || colour == 0x00FFFFFF) colour = 0xFF0000AA;
+        const int32_t paragraph = cell->StartParagraphIndex();
+        expected += std::string(expected.empty() ? "" : " ") + "[ #" + std::to_string(colour & 0xFFFFFF) +
+                    " t:p" + std::to_string(paragraph) + " P ]";
+      }
+    expected += " t:p6 P";
+    TdxRecordingModelExporter exporter(&model, nullptr);
+    exporter.Export();
+    EXPECT_EQ(exporter.Log, expected);
+    // Each case shows as many different colours as it sets.
+    EXPECT_EQ(colours.size(), c.Colours) << "the cells do not show the case";
+  }
 }
 
 // Random documents of several runs with random bookmarks and permissions: every boundary comes

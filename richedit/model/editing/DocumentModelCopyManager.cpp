@@ -389,6 +389,9 @@ void TdxCopyParagraphOperation::CopyParagraphFromRun(int32_t AFirstRunIndex, con
   }
   CopyRuns(AFirstRunIndex, AParagraph.LastRunIndex() - 1);
   FCopyManager->OnTargetParagraphInserted(AParagraph, result, *targetMark, *sourceMark);
+  // A copy made as a new document's content (the print's, an export's) keeps no history: the
+  // steps of a paragraph copied whole need not wait for the copy's end.
+  TargetModel()->ReleaseSetContentHistoryItems();
 }
 
 void TdxCopyParagraphOperation::CopyRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
@@ -511,6 +514,7 @@ void TdxTableCopyHelper::CopyTables(const TdxRunInfo& ARunInfo) {
       [&] {
         CopyCellNodes(tree.get(), parent, ARunInfo, offset);
         FlushPendingTable();
+        FOwner->TargetFullModel()->ReleaseSetContentHistoryItems();
       },
       [&] {
         FPending.clear();

@@ -39,6 +39,30 @@ class TTabularaInputGuiTest : public TTabularaGuiTest {
         }
     return first < 0 ? 0 : last - first + 1;
   }
+
+  // Ctrl+S over the opened CSV, which the program first says keeps the active sheet only: the
+  // file's bytes once they differ from AOld, without UTF-8's mark the writer puts first.
+  QByteArray SaveCsv(const TProgramWindow& AWindow, const QString& AFile, const QByteArray& AOld) {
+    const QStringList before = VisibleWindows();
+    Key(AWindow.Id, {QStringLiteral("ctrl+s")});
+    if (!WaitForWindowBeyond(before)) {
+      ADD_FAILURE() << "no word that the CSV keeps one sheet";
+      return {};
+    }
+    Key({QStringLiteral("Return")});
+    QByteArray saved;
+    const bool written = WaitUntil(
+        [&] {
+          QFile csv(AFile);
+          if (!csv.open(QIODevice::ReadOnly)) return false;
+          saved = csv.readAll();
+          return !saved.isEmpty() && saved != AOld;
+        },
+        20000, 100);
+    EXPECT_TRUE(written) << "the CSV was not saved";
+    if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+    return saved;
+  }
 };
 
 // Amounts written "43893.80", "18.07" and "5.12", as other programs export them, are numbers under
@@ -75,21 +99,7 @@ TEST_F(TTabularaInputGuiTest, ADotDecimalCsvSumsToItsAmounts) {
   EXPECT_GE(ink, expected * 4 / 5) << "B5 shows a text " << ink << " pixels wide, not 43916,99";
   EXPECT_LE(ink, expected * 6 / 5);
 
-  // Saving the CSV keeps the active sheet only: the program says so first.
-  const QStringList before = VisibleWindows();
-  Key(window.Id, {QStringLiteral("ctrl+s")});
-  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
-  Key({QStringLiteral("Return")});
-  QByteArray saved;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        QFile csv(file);
-        if (!csv.open(QIODevice::ReadOnly)) return false;
-        saved = csv.readAll();
-        return !saved.isEmpty() && saved != kExport;
-      },
-      20000, 100))
-      << "the CSV was not saved";
+  const QByteArray saved = SaveCsv(window, file, kExport);
   EXPECT_TRUE(saved.contains("\"43893,8\"")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\"18,07\"")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\"43916,99\"")) << saved.toStdString();
@@ -134,23 +144,7 @@ TEST_F(TTabularaInputGuiTest, ADeletedDateLeavesNoEmptyFieldsInTheCsv) {
   EXPECT_EQ(InkWidth(cleared, d2.adjusted(2, 2, -2, -2)), 0) << "D2 still shows something";
   EXPECT_EQ(InkWidth(cleared, d5.adjusted(2, 2, -2, -2)), 0) << "D5 still shows something";
 
-  // Saving the CSV keeps the active sheet only: the program says so first.
-  const QStringList before = VisibleWindows();
-  Key(window.Id, {QStringLiteral("ctrl+s")});
-  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
-  Key({QStringLiteral("Return")});
-  QByteArray saved;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        QFile csv(file);
-        if (!csv.open(QIODevice::ReadOnly)) return false;
-        saved = csv.readAll();
-        return !saved.isEmpty() && saved != kSource;
-      },
-      20000, 100))
-      << "the CSV was not saved";
-  // The writer puts UTF-8's mark first.
-  if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+  const QByteArray saved = SaveCsv(window, file, kSource);
   EXPECT_EQ(saved.toStdString(), kSaved.toStdString());
 }
 
@@ -186,21 +180,7 @@ TEST_F(TTabularaInputGuiTest, RowsTypedWithTabAndEnterStartUnderEachOther) {
   EXPECT_GT(InkWidth(typed, a3.adjusted(2, 2, -2, -2)), 0) << "A3 shows nothing";
   EXPECT_EQ(InkWidth(typed, c3.adjusted(2, 2, -2, -2)), 0) << "the second row was typed from column B";
 
-  const QStringList before = VisibleWindows();
-  Key(window.Id, {QStringLiteral("ctrl+s")});
-  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no word that the CSV keeps one sheet";
-  Key({QStringLiteral("Return")});
-  QByteArray saved;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        QFile csv(file);
-        if (!csv.open(QIODevice::ReadOnly)) return false;
-        saved = csv.readAll();
-        return !saved.isEmpty() && saved != kSource;
-      },
-      20000, 100))
-      << "the CSV was not saved";
-  if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+  const QByteArray saved = SaveCsv(window, file, kSource);
   EXPECT_EQ(saved.toStdString(), kSaved.toStdString());
 }
 

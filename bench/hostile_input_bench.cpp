@@ -99,6 +99,16 @@
 //   from the restart at each page (89 s at 1,000 rows before its cell bounds left a hash map of a
 //   node a cell and a merge's bottom cell was found once for every row it spans). The RTF of 1,000
 //   rows is 78 MB (185 MB while each cell definition wrote its borders, direction and width).
+//   Later, with the cell tree appending a cell after the last without its two searches, the HTML
+//   reader's paragraph marks made without the insert command, the RTF table's background asked
+//   once per table and its header put in front of the body: RowSpanGridPositions 500,000 load
+//   7.9 and 9.4 -> 7.6 s in two runs each (a busy machine: this moves by more than it gained),
+//   RTF save 4.9 and 4.5 -> 4.3 s; the conversion tool on the 1,000-row page, the fastest of five
+//   loads 3.79 -> 3.44 s, to RTF 9.95 -> 9.5 s and 1,150 -> 1,093 MB. What is left per covered
+//   cell: its properties copied from the merge's first cell (a fifth of the load), its paragraph
+//   (the piece table's insertion, the mark's and paragraph's formatting copied in, a quarter),
+//   and in the writers the cell's getters, each of which merges the cell's, style's and defaults'
+//   properties again (nine in ten of the RTF save).
 // - PrintCopyOfRowSpanTable 50,000 / 500,000: the print's copy of that table alone (the copy the
 //   PDF is laid out from) 0.42 / 6.26 -> 0.32 / 3.27 s; the repair of vertical merges looked up the
 //   cells above and below each merged cell from the start of their rows (the cube of the rows).

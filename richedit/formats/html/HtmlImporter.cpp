@@ -337,6 +337,7 @@ void TdxHtmlImporter::ImportCore(platform::Stream& AStream) {
     FTagsStack.clear();
     FPosition.reset();
     FUniqueUriBasedImages.clear();
+    FFirstDirectInsertParagraph = -1;
     model.ClearDocument();
     model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
@@ -423,6 +424,7 @@ void TdxHtmlImporter::ImportCoreWithPosition(std::vector<uint8_t> ABytes) {
   FixBordersAndParagraphBetweenTables(*PieceTable());
   DocumentModel()->NormalizeZOrder();
   FUniqueUriBasedImages.clear();
+  ReportDirectInserts();
 }
 
 void TdxHtmlImporter::ParseElements(TdxHtmlElementList& AElements, TdxHtmlTextReader& AReader) {
@@ -787,7 +789,7 @@ void TdxHtmlImporter::AppendParagraph() {
   platform::TryFinally(
       [&] {
         // The mark is inserted where the position is, and the position moves past it.
-        PieceTable()->InsertParagraph(*FPosition, FPosition->LogPosition());
+        InsertParagraphAtPosition();
         FPosition->SetLogPosition(FPosition->LogPosition() + 1);
         FPosition->SetParagraphIndex(FPosition->ParagraphIndex() + 1);
         // Between paragraphs no edit of the model is under way: the steps the load recorded need
@@ -795,6 +797,38 @@ void TdxHtmlImporter::AppendParagraph() {
         DocumentModel()->ReleaseSetContentHistoryItems();
       },
       [&] { RestoreFontSize(saved); });
+}
+
+void TdxHtmlImporter::InsertParagraphAtPosition() {
+  TdxPieceTable& table = *PieceTable();
+  const TdxDocumentModel& model = *DocumentModel();
+  const int32_t logPosition = FPosition->LogPosition();
+  const TdxDocumentModelDeferredChanges* changes = model.DeferredChanges();
+  // A position outside the text goes to the command, which refuses it with its own message.
+  if (&table != model.MainPieceTable() || changes == nullptr || !changes->IsSetContentMode() ||
+      logPosition < 0 || logPosition > table.DocumentEndLogPosition()) {
+    table.InsertParagraph(*FPosition, logPosition);
+    return;
+  }
+  const int32_t paragraph = table.FindParagraphIndex(logPosition, true);
+  const int32_t mark = table.InsertParagraphCore(paragraph, logPosition, false);
+  table.Runs()->GetItem(mark)->ApplyFormatting(*FPosition, false);
+  table.ApplyNumberingToInsertedParagraph(paragraph);
+  if (FFirstDirectInsertParagraph < 0 || paragraph < FFirstDirectInsertParagraph)
+    FFirstDirectInsertParagraph = paragraph;
+}
+
+void TdxHtmlImporter::ReportDirectInserts() {
+  if (FFirstDirectInsertParagraph < 0) return;
+  TdxSimplePieceTable& table = *DocumentModel()->MainPieceTable();
+  const TdxSimpleParagraphCollection& paragraphs = *table.Paragraphs();
+  // As the command reports an insert: from the paragraph before it (a section's last paragraph is
+  // reported from there) to the end of the text. Rows taken out since may have moved the end
+  // before the first paragraph inserted.
+  const int32_t first = std::clamp(FFirstDirectInsertParagraph - 1, 0, paragraphs.Count() - 1);
+  FFirstDirectInsertParagraph = -1;
+  table.ApplyChanges(TdxDocumentModelChangeType::InsertParagraph, paragraphs.GetItem(first)->FirstRunIndex(),
+                     table.Runs()->Count() - 1);
 }
 
 void TdxHtmlImporter::SetAppendObjectProperty() {

@@ -228,6 +228,11 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   };
 
   void ImportCoreWithPosition(std::vector<uint8_t> ABytes);
+  // A paragraph mark at the position, with its formatting: in the main text of a load, what the
+  // model's insert command edits, without its bracket, transaction and change reports, which
+  // ReportDirectInserts makes once for all; elsewhere through the command.
+  void InsertParagraphAtPosition();
+  void ReportDirectInserts();
   // The part of the load's progress an import covers: the whole range, or one half of it for the
   // trial read and the real one, each a first pass (reading the page) and a second (making the
   // document).
@@ -349,6 +354,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
     int32_t Start = 0;
   };
   std::vector<TBookmarkInfo> FProcessBookmarks;
+  // The first paragraph that AppendParagraph inserted without the model's command since the
+  // changes were last reported; -1 for none.
+  int32_t FFirstDirectInsertParagraph = -1;
   std::optional<int32_t> FHyperlinkStart;
   std::set<int32_t> FUsedNumberingLists;
   TdxHyperlinkInfo FHyperlinkInfo;

@@ -149,10 +149,15 @@ void TdxRtfBuilder::WriteByteArrayAsHex(std::span<const uint8_t> ABytes) {
 void TdxRtfBuilder::AppendBuilder(TdxRtfBuilder& AOther) {
   WriteSpaceIfNeeded();
   FRowLength += static_cast<int32_t>(AOther.FContent.size());
-  if (FContent.empty())
+  // The other is the document's body behind a header, and can be hundreds of megabytes: the
+  // header goes in front of it in its own buffer rather than the body being copied behind the
+  // header, which held the body twice.
+  if (AOther.FContent.size() > FContent.size()) {
+    AOther.FContent.insert(0, FContent);
     FContent = std::move(AOther.FContent);
-  else
+  } else {
     FContent += AOther.FContent;
-  AOther.FContent.clear();
+  }
+  AOther.FContent = std::string();
   FIsPreviousWriteCommand = false;
 }

@@ -468,7 +468,10 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
       break;
   }
   TdxAlphaColor background = ACell.BackgroundColor();
-  if (RtfIsNoColor(background)) background = FTable.BackgroundColor();
+  if (RtfIsNoColor(background)) {
+    if (!FTableBackgroundColor) FTableBackgroundColor = FTable.BackgroundColor();
+    background = *FTableBackgroundColor;
+  }
   if (!RtfIsNoColor(background))
     builder.WriteCommand("\\clcbpat",
                          helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(background)));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 
 class TdxBorderInfo;
@@ -89,5 +90,8 @@ class TdxRtfTableExporterState {
   TdxRtfTableExportHelper FTableHelper;
   int32_t FTableStyleIndex = -1;
   std::optional<int32_t> FRowLeftOffset;
+  // The table's background, which each cell without one of its own is written with: asked of the
+  // table's formatting once, not once per cell.
+  std::optional<TdxAlphaColor> FTableBackgroundColor;
   const TdxTableRow* FLastRow = nullptr;  // the last row written; not owned
 };

@@ -87,6 +87,12 @@ void TdxTableCellNodeSortedList::Add(std::unique_ptr<TdxTableCellNode> ANode) {
     return std::pair(ACell->StartParagraphIndex(), ACell->EndParagraphIndex());
   };
   const auto cell = key(ANode->Cell());
+  // Readers add a table's cells in document order: a node that does not sort before the last one
+  // goes behind it, without a search.
+  if (Count() == 0 || !(cell < key(FItems.Last()->Cell()))) {
+    FItems.Add(std::move(ANode));
+    return;
+  }
   // After every node that does not sort behind the new one.
   int32_t low = 0;
   int32_t high = Count();
@@ -131,6 +137,15 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
   TdxTableCellNodeSortedList* children = ChildNodes();
   if (children == nullptr) {
     EnsureChildNodes().Add(std::make_unique<TdxTableCellNode>(ACell));
+    return;
+  }
+  // A cell after the last child, as a reader adds them, neither holds nor lies in any child: the
+  // children cover paragraph ranges one after another.
+  const TdxTableCell* last = children->Count() > 0 ? children->Items(children->Count() - 1)->Cell() : nullptr;
+  if (last != nullptr && last->StartParagraphIndex() <= last->EndParagraphIndex() &&
+      last->EndParagraphIndex() < ACell->StartParagraphIndex() &&
+      ACell->StartParagraphIndex() <= ACell->EndParagraphIndex()) {
+    children->Add(std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
   const int32_t found = children->BinarySearch(tcmd::TdxTableCellNodeAndCellComparer{ACell});

@@ -707,6 +707,11 @@ void TdxTableViewInfoManager::InsertCellViewInfoIntoRows(TdxTableViewInfo* AView
     if (rowIndex < 0 || rowIndex >= table->Rows()->Count()) continue;
     TdxTableCellViewInfoCollection& cells =
         EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex)->Cells();
+    // Cells mostly come left to right: one right of the row's last goes at its end unsearched.
+    if (cells.Count() == 0 || cells.Items(cells.Count() - 1)->Left() < ACell->Left()) {
+      cells.Add(ACell);
+      continue;
+    }
     if (HoldsCell(cells, *ACell)) continue;
     // Each row keeps its cells by left edge, whatever the order in which they start.
     bool found = false;

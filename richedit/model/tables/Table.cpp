@@ -487,12 +487,14 @@ TdxTableCellLayoutProperties* TdxTableCell::MakeLayoutProperties() const {
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxTableCell::CreateCellPropertiesChangedHistoryItem(
-    TdxTableCellProperties*) {
+    TdxTableCellProperties* AProperties) {
   // A cell without paragraphs yet cannot be found again by position: its properties object is
   // then addressed directly.
   if (StartParagraphIndex() < 0) return nullptr;
-  return std::make_unique<TdxTableCellPropertiesChangedHistoryItem>(PieceTable(), StartParagraphIndex(),
-                                                                    Table()->NestedLevel());
+  auto item = std::make_unique<TdxTableCellPropertiesChangedHistoryItem>(PieceTable(), StartParagraphIndex(),
+                                                                         Table()->NestedLevel());
+  item->SetFirstTarget(AProperties);
+  return item;
 }
 
 TdxTableCell* TdxTableCell::Next() const {
@@ -725,6 +727,7 @@ TdxTableCellPropertiesChangedHistoryItem::TdxTableCellPropertiesChangedHistoryIt
 }
 
 TdxIndexBasedObject<>* TdxTableCellPropertiesChangedHistoryItem::GetObject() {
+  if (FFirstTarget != nullptr) return FFirstTarget;
   auto* pieceTable = static_cast<TdxPieceTable*>(PieceTable());
   TdxTableCell* cell =
       pieceTable->TableCellsManager()->GetCellByNestingLevel(FFirstCellParagraphIndex, FNestedLevel);

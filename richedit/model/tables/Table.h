@@ -692,8 +692,22 @@ class TdxTableCellPropertiesChangedHistoryItem : public TdxIndexChangedHistoryIt
   TdxTableCellPropertiesChangedHistoryItem(TdxPieceTable* APieceTable, int32_t AFirstCellParagraphIndex,
                                            int32_t ANestedLevel);
   TdxIndexBasedObject<>* GetObject() override;
+  // The properties the item is made for: its first run, which follows at once, moves their index
+  // without looking the cell up; every undo and redo after it finds the cell by position.
+  void SetFirstTarget(TdxTableCellProperties* AProperties) { FFirstTarget = AProperties; }
+
+ protected:
+  void UndoCore() override {
+    FFirstTarget = nullptr;
+    TdxIndexChangedHistoryItemCore::UndoCore();
+  }
+  void RedoCore() override {
+    TdxIndexChangedHistoryItemCore::RedoCore();
+    FFirstTarget = nullptr;
+  }
 
  private:
   int32_t FFirstCellParagraphIndex;
   int32_t FNestedLevel;
+  TdxTableCellProperties* FFirstTarget = nullptr;  // not owned; only until the first run
 };

@@ -28,7 +28,7 @@ void TdxParagraph::CopyFrom(TdxDocumentModel* ADocumentModel, TdxParagraph& ARes
   const TdxDocumentCapabilitiesOptions& capabilities = *ADocumentModel->DocumentCapabilities();
   if (capabilities.ParagraphFormattingAllowed())
     AResultParagraph.ParagraphProperties()->CopyFrom(ParagraphProperties()->Info());
-  if (capabilities.ParagraphTabsAllowed()) AResultParagraph.Tabs()->SetTabs(*GetOwnTabs());
+  if (capabilities.ParagraphTabsAllowed()) AResultParagraph.SetOwnTabs(*GetOwnTabs());
   if (capabilities.ParagraphStyleAllowed())
     if (TdxParagraphStyle* style = ParagraphStyle())
       AResultParagraph.SetParagraphStyleIndex(style->Copy(ADocumentModel));

@@ -391,6 +391,50 @@ void fnT(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* 
   Sender.AddValue(value.Type() == VariantType::String ? value.AsString() : String());
 }
 
+namespace {
+
+// A format text typed as the workbook's locale writes numbers, in the notation of number formats:
+// the locale's decimal separator stands for ".", its thousands separator between digit places
+// for ",". Quoted texts, escaped characters and bracketed parts stay as they are; under a locale
+// that writes numbers with "." nothing changes, and a text that holds a "." of its own is taken as
+// written in the notation already (an English "#,##0.00" from a file).
+String LocaleFormatCodeToInvariant(const String& ACode, const platform::FormatSettings& ALocale) {
+  const Char decimal = ALocale.DecimalSeparator;
+  if (decimal == u'.' || decimal == 0) return ACode;
+  const Char thousands = ALocale.ThousandSeparator;
+  const auto isGroupSpace = [](Char C) { return C == u' ' || C == u'\u00A0' || C == u'\u202F'; };
+  const auto isDigitPlace = [](Char C) { return C == u'0' || C == u'#' || C == u'?'; };
+  // Calls AVisit with each place outside quoted texts, escapes and brackets.
+  const auto eachPlaceOutside = [&ACode](const auto& AVisit) {
+    for (size_t i = 0; i < ACode.size(); ++i) {
+      const Char c = ACode[i];
+      if (c == u'"' || c == u'[') {
+        const size_t close = ACode.find(c == u'"' ? u'"' : u']', i + 1);
+        i = close == String::npos ? ACode.size() : close;
+      } else if (c == u'\\') {
+        ++i;
+      } else {
+        AVisit(i);
+      }
+    }
+  };
+  bool invariant = false;
+  eachPlaceOutside([&](size_t AAt) { invariant = invariant || ACode[AAt] == u'.'; });
+  if (invariant) return ACode;
+  String result = ACode;
+  eachPlaceOutside([&](size_t AAt) {
+    const Char c = ACode[AAt];
+    if (c == decimal)
+      result[AAt] = u'.';
+    else if ((c == thousands || (isGroupSpace(c) && isGroupSpace(thousands))) && AAt > 0 &&
+             AAt + 1 < ACode.size() && isDigitPlace(ACode[AAt - 1]) && isDigitPlace(ACode[AAt + 1]))
+      result[AAt] = u',';
+  });
+  return result;
+}
+
+}  // namespace
+
 void fnText(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
   Variant value;
   Variant format;
@@ -401,7 +445,7 @@ void fnText(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToke
     Sender.SetError(EC::ecValue);
     return;
   }
-  String code = format.AsString();
+  String code = LocaleFormatCodeToInvariant(format.AsString(), Sender.FormatSettings().Data);
   for (size_t at = code.find(u"\"\""); at != String::npos; at = code.find(u"\"\"", at + 1)) code.erase(at, 1);
   for (size_t at = code.find(u"''"); at != String::npos; at = code.find(u"''", at + 1)) code.erase(at, 1);
   if (code.empty() && (value.IsNumeric() || value.Type() == VariantType::Date)) {

@@ -67,6 +67,11 @@ TEST(RussianFunctionNames, TypedFormulasComputeAndShowInRussian) {
       {u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", false},
       {u"=ЕСЛИ(B1>2;TRUE;false)", u"=ЕСЛИ(B1>2;ИСТИНА;ЛОЖЬ)", false},
       {u"=ИЛИ(ложь;B1=2)", u"=ИЛИ(ЛОЖЬ;B1=2)", true},
+      // A format text is written as the locale writes numbers; a quoted comma stays a comma.
+      {u"=ТЕКСТ(B1*22,75;\"0,00\")", u"=ТЕКСТ(B1*22,75;\"0,00\")", String(u"45,50")},
+      {u"=ТЕКСТ(B2;\"0,0\"\" кг,\"\"\")", u"=ТЕКСТ(B2;\"0,0\"\" кг,\"\"\")", String(u"3,0 кг,")},
+      // One in the notation of number formats (from a file) is read as it is written.
+      {u"=ТЕКСТ(B1*617;\"#,##0.0\")", u"=ТЕКСТ(B1*617;\"#,##0.0\")", String(u"1\u00A0234,0")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(Utf8(c.Typed));

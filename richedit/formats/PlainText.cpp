@@ -1,5 +1,6 @@
 #include "richedit/formats/PlainText.h"
 
+#include <algorithm>
 #include <span>
 #include <typeinfo>
 
@@ -286,6 +287,10 @@ void TdxPlainTextExporter::ExportParagraphRun(TdxParagraphRun&) { FText += u"\r\
 void TdxPlainTextExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
   if (!FOptions->SeparateTableCells()) return TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
   const TdxTableCellCollection& cells = *ARow.Cells();
+  // The grid's columns stay: a row that starts further in, and a cell merged across columns, take
+  // an empty field for each column they leave or cover, so that the fields after them stand under
+  // their headings.
+  if (cells.Count() > 0) FText.append(static_cast<size_t>(std::clamp(ARow.GridBefore(), 0, 63)), u'\t');
   for (int32_t i = 0; i < cells.Count(); ++i) {
     ATableInfo.SetCell(cells[i]);
     ExportTableCell(*cells[i], ATableInfo);
@@ -294,7 +299,7 @@ void TdxPlainTextExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATabl
       // The cell's last paragraph mark is the separator; a cell that wrote nothing still takes
       // its column.
       if (endsLine) FText.resize(FText.size() - 2);
-      FText += u'\t';
+      FText.append(static_cast<size_t>(std::clamp(cells[i]->ColumnSpan(), 1, 63)), u'\t');
     } else if (!endsLine) {
       FText += u"\r\n";
     }

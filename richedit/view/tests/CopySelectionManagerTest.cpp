@@ -234,4 +234,17 @@ TEST_F(TdxCopySelectionManagerTableTest, ClipboardTextSeparatesCellsWithTabsAndR
             u"Квартал\tПлан\t\r\nI\t100\r\nмлн\t120\r\nпосле");
 }
 
+// A heading merged across two columns, and a row that starts a column in: the clipboard's text
+// gives each covered or left column an empty field, so the figures stay under their headings.
+TEST_F(TdxCopySelectionManagerTableTest, ClipboardTextKeepsTheColumnsOfMergedAndIndentedRows) {
+  TdxTable& table = *Main().Tables()->First();
+  Main().MergeTableCellsHorizontally((*(*table.Rows())[0]->Cells())[0], 2);
+  ASSERT_EQ((*table.Rows())[0]->Cells()->Count(), 2);
+  (*table.Rows())[1]->Properties()->SetGridBefore(1);
+  const int32_t end = Main().DocumentEndLogPosition();
+  Manager.CopyDocumentRange(&Main(), {{0, end}});
+  // The merged cell holds both headings' paragraphs; its two columns end in two tabs.
+  EXPECT_EQ(ClipboardText(), "Квартал\r\nПлан\t\t\r\n\tI\t100\r\nмлн\t120\r\nпосле");
+}
+
 }  // namespace

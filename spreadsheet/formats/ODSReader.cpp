@@ -1068,7 +1068,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       else if (AName == "default-cell-style-name")
         cellStyle = FindCellStyle(std::string(AValue));
     });
-    const bool sized = style != nullptr && !style->IsDefault();
+    // A height the sheet gives its rows anyway sizes nothing: other programs end a sheet with a
+    // million rows of such a style, which would otherwise each be written with a height of its own.
+    const bool sized = style != nullptr && !style->IsDefault() &&
+                       !(View(ATable) != nullptr && style->Size == ATable.View->Rows().DefaultSize());
     const int64_t room = int64_t{dxSpreadSheetMaxRowCount} - ATable.RowIndex;
     if (room <= 0) {
       ReportOverflow(ATable);

@@ -466,6 +466,7 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
       // A later style of a name replaces the earlier one.
       R"(<style:style style:name="ro4" style:family="table-row"><style:table-row-properties style:row-height="5cm"/></style:style>)"
       R"(<style:style style:name="ro4" style:family="table-row"><style:table-row-properties style:row-height="2in"/></style:style>)"
+      R"(<style:style style:name="ro5" style:family="table-row"><style:table-row-properties style:row-height="0.529cm" style:use-optimal-row-height="false"/></style:style>)"
       R"(<style:style style:name="ta1" style:family="table"><style:table-properties table:display="true"/></style:style>)"
       R"(<style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>)";
   const std::string body =
@@ -475,6 +476,7 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
       R"(<table:table-row table:style-name="ro2" table:number-rows-repeated="2"/>)"
       R"(<table:table-row table:style-name="ro3" table:number-rows-repeated="1048000"/>)"
       R"(<table:table-row table:style-name="ro4"/>)"
+      R"(<table:table-row table:style-name="ro5" table:number-rows-repeated="500"/>)"
       R"(</table:table><table:table table:name="Hidden" table:style-name="ta2"/>)";
   TdxSpreadSheet book;
   OdsLoad(book, OdsPackage(StyledContent(styles, body)));
@@ -499,6 +501,9 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
   EXPECT_EQ(view->Rows().GetItem(3), nullptr);
   EXPECT_EQ(view->Rows().GetItem(1048002), nullptr);
   EXPECT_EQ(view->Rows().GetItemSize(1048003), 192);
+  // A fixed height that is the sheet's own (0.529 cm, 20 pixels) sizes none of its rows either.
+  ASSERT_EQ(view->Rows().DefaultSize(), 20);
+  for (const int32_t row : {1048004, 1048503}) EXPECT_TRUE(view->Rows().ItemState(row).DefaultSize) << row;
 }
 
 TEST(TdxSpreadSheetODSReader, RowAndColumnGroupsCoverWhatWasReadInsideThem) {

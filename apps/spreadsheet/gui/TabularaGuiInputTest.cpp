@@ -39,30 +39,6 @@ class TTabularaInputGuiTest : public TTabularaGuiTest {
         }
     return first < 0 ? 0 : last - first + 1;
   }
-
-  // Ctrl+S over the opened CSV, which the program first says keeps the active sheet only: the
-  // file's bytes once they differ from AOld, without UTF-8's mark the writer puts first.
-  QByteArray SaveCsv(const TProgramWindow& AWindow, const QString& AFile, const QByteArray& AOld) {
-    const QStringList before = VisibleWindows();
-    Key(AWindow.Id, {QStringLiteral("ctrl+s")});
-    if (!WaitForWindowBeyond(before)) {
-      ADD_FAILURE() << "no word that the CSV keeps one sheet";
-      return {};
-    }
-    Key({QStringLiteral("Return")});
-    QByteArray saved;
-    const bool written = WaitUntil(
-        [&] {
-          QFile csv(AFile);
-          if (!csv.open(QIODevice::ReadOnly)) return false;
-          saved = csv.readAll();
-          return !saved.isEmpty() && saved != AOld;
-        },
-        20000, 100);
-    EXPECT_TRUE(written) << "the CSV was not saved";
-    if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
-    return saved;
-  }
 };
 
 // Amounts written "43893.80", "18.07" and "5.12", as other programs export them, are numbers under
@@ -70,12 +46,7 @@ class TTabularaInputGuiTest : public TTabularaGuiTest {
 // the total as the locale shows numbers.
 TEST_F(TTabularaInputGuiTest, ADotDecimalCsvSumsToItsAmounts) {
   const QByteArray kExport("Item,Amount\r\nRent,43893.80\r\nFood,18.07\r\nPhone,5.12\r\n");
-  const QString file = Scratch.filePath(QStringLiteral("export.csv"));
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(kExport);
-  }
+  const QString file = WriteScratchFile(QStringLiteral("export.csv"), kExport);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);
@@ -114,12 +85,7 @@ TEST_F(TTabularaInputGuiTest, ADeletedDateLeavesNoEmptyFieldsInTheCsv) {
   // saved file differs from it by its breaks alone.
   const QByteArray kSource = QStringLiteral("\"Статья\",\"Сумма\"\n\"Аренда\",500\n\"Связь\",30").toUtf8();
   const QByteArray kSaved = QStringLiteral("\"Статья\",\"Сумма\"\r\n\"Аренда\",500\r\n\"Связь\",30").toUtf8();
-  const QString file = Scratch.filePath(QStringLiteral("бюджет.csv"));
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(kSource);
-  }
+  const QString file = WriteScratchFile(QStringLiteral("бюджет.csv"), kSource);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);
@@ -154,12 +120,7 @@ TEST_F(TTabularaInputGuiTest, ADeletedDateLeavesNoEmptyFieldsInTheCsv) {
 TEST_F(TTabularaInputGuiTest, RowsTypedWithTabAndEnterStartUnderEachOther) {
   const QByteArray kSource = QStringLiteral("\"Статья\",\"Сумма\"").toUtf8();
   const QByteArray kSaved = QStringLiteral("\"Статья\",\"Сумма\"\r\n\"Аренда\",500\r\n\"Связь\",30").toUtf8();
-  const QString file = Scratch.filePath(QStringLiteral("строки.csv"));
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(kSource);
-  }
+  const QString file = WriteScratchFile(QStringLiteral("строки.csv"), kSource);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);

@@ -61,12 +61,7 @@ TEST_F(TTabularaShownTextGuiTest, ACsvOfAWorkbookLongerThanTheWindowHasEveryRowI
                   .arg(11 * (1 + row % 9))
                   .arg(11 * (1 + row % 9))
                   .toUtf8();
-  const QString file = Scratch.filePath(QStringLiteral("продажи.csv"));
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(source);
-  }
+  const QString file = WriteScratchFile(QStringLiteral("продажи.csv"), source);
   const TProgramWindow window = StartOn(file);
   ASSERT_FALSE(window.Id.isEmpty());
   TFormTabulara& layout = LayoutOf(window, file);
@@ -74,22 +69,8 @@ TEST_F(TTabularaShownTextGuiTest, ACsvOfAWorkbookLongerThanTheWindowHasEveryRowI
       << "the window shows the last row: nothing would be left undrawn";
   SaveShot(Shot(window), QStringLiteral("tabulara-long-csv.png"));
 
-  // Saving the CSV keeps the active sheet only: the program says so first.
-  const QStringList before = VisibleWindows();
-  Key(window.Id, {QStringLiteral("ctrl+s")});
-  ASSERT_FALSE(NewWindow(before).isEmpty()) << "no word that the CSV keeps one sheet";
-  Key({QStringLiteral("Return")});
-  QByteArray saved;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        QFile csv(file);
-        if (!csv.open(QIODevice::ReadOnly)) return false;
-        saved = csv.readAll();
-        return !saved.isEmpty() && saved != source;
-      },
-      20000, 100))
-      << "the CSV was not saved";
-  if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+  const QByteArray saved = SaveCsv(window, file, source);
+  ASSERT_FALSE(saved.isEmpty());
   const QList<QByteArray> lines = saved.split('\n');
   ASSERT_EQ(lines.size(), 120);
   EXPECT_EQ(Shape(lines.front()), "99.99.9999,\"Яйца\",999,\"999999,99\",\"9,99%\"");

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -152,6 +153,39 @@ class TTabularaGuiTest : public office_testing::TdxProgramGuiTestBase {
     const QString path = Scratch.filePath(AName);
     book.SaveToFile(FromQ(path));
     return path;
+  }
+
+  // A file of the scratch folder holding ABytes (a CSV as another program wrote it); its path.
+  QString WriteScratchFile(const QString& AName, const QByteArray& ABytes) {
+    const QString path = Scratch.filePath(AName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size())
+      ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+  }
+
+  // Ctrl+S over the opened CSV, which the program first says keeps the active sheet only: the
+  // file's bytes once they differ from AOld, without UTF-8's mark the writer puts first.
+  QByteArray SaveCsv(const TProgramWindow& AWindow, const QString& AFile, const QByteArray& AOld) {
+    const QStringList before = VisibleWindows();
+    Key(AWindow.Id, {QStringLiteral("ctrl+s")});
+    if (!WaitForWindowBeyond(before)) {
+      ADD_FAILURE() << "no word that the CSV keeps one sheet";
+      return {};
+    }
+    Key({QStringLiteral("Return")});
+    QByteArray saved;
+    const bool written = WaitUntil(
+        [&] {
+          QFile csv(AFile);
+          if (!csv.open(QIODevice::ReadOnly)) return false;
+          saved = csv.readAll();
+          return !saved.isEmpty() && saved != AOld;
+        },
+        20000, 100);
+    EXPECT_TRUE(written) << "the CSV was not saved";
+    if (saved.startsWith("\xEF\xBB\xBF")) saved.remove(0, 3);
+    return saved;
   }
 
   // Starts the program on AFile (a new workbook without one) and waits for its window, painted

@@ -306,38 +306,21 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
   }
 }
 
-// A row of exact height taller than the page leaves no room under it: the next row, whose cell
-// begins a vertical merge, starts on the next page with all its text, none of it below the page.
-TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
-  for (const bool spanningFirstRow : {false, true}) {
-    SCOPED_TRACE(spanningFirstRow ? "first row a merge continuation over three columns" : "plain first row");
-    auto fonts = std::make_shared<TdxFixedFontCache>();
-    TdxDocumentModel model;
+namespace {
+
+// A page 985 twips high with 776 of text, and a document of single-spaced paragraphs of AText
+// laid out in fixed-width letters; AddTable makes its three-row table, the first row of exact
+// height taller than the page and the second row's cell beginning a merge the third continues.
+struct TTallRowDocument {
+  explicit TTallRowDocument(const String& AText) {
     model.SetFontCache(fonts);
     model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxFixedWidthBoxMeasurer measurer(&model, fonts->Fixed().CharWidth);
-    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
-    main.InsertPlainText(0, u"r0\rr1a\rr1b\rr2\rafter");
+    main.InsertPlainText(0, AText);
     for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
       TdxParagraphProperties& properties = *main.Paragraphs()->GetItem(p)->ParagraphProperties();
       properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
       properties.SetSpacingBefore(0);
       properties.SetSpacingAfter(0);
-    }
-    auto* table = new TdxTable(&main, nullptr, 3, 1);
-    const int32_t first[] = {0, 1, 3}, last[] = {0, 2, 3};
-    for (int32_t r = 0; r < 3; ++r)
-      main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(0), first[r],
-                                                    last[r]);
-    main.Tables()->Add(table);
-    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
-    height.SetType(TdxHeightUnitType::Exact);
-    height.SetValue(1540);  // twips, over the 776 of the page's text
-    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
-    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-    if (spanningFirstRow) {
-      table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-      table->Rows()->Items(0)->Cells()->Items(0)->SetColumnSpan(3);
     }
     TdxSection& section = *model.GetSection(0);
     section.Page()->SetWidth(1384);
@@ -346,6 +329,24 @@ TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
     section.Margins()->SetRight(42);
     section.Margins()->SetTop(189);
     section.Margins()->SetBottom(20);
+  }
+  // The rows' cells hold the paragraphs AFirst[r] to ALast[r].
+  TdxTable* AddTable(const int32_t (&AFirst)[3], const int32_t (&ALast)[3]) {
+    auto* table = new TdxTable(&main, nullptr, 3, 1);
+    for (int32_t r = 0; r < 3; ++r)
+      main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(0), AFirst[r],
+                                                    ALast[r]);
+    main.Tables()->Add(table);
+    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
+    height.SetType(TdxHeightUnitType::Exact);
+    height.SetValue(1540);  // twips, over the 776 of the page's text
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    return table;
+  }
+  // The page each paragraph's first row stands on (-1 for none), laid out afresh; each row of a
+  // paragraph from ACheckedFrom on is checked to end within its page.
+  std::vector<int32_t> FirstPages(int32_t ACheckedFrom) {
     ExpectTablesConsistent(main);
     std::unique_ptr<TdxFormattingRun> run = FormatFresh(model, main, &measurer);
     TdxDocumentLayout& layout = run->Layout;
@@ -356,12 +357,37 @@ TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
         const TdxRowCollection& rows = columns[c]->Rows();
         for (int32_t r = 0; r < rows.Count(); ++r) {
           const int32_t index = rows[r]->Paragraph()->Index();
-          SCOPED_TRACE("paragraph " + std::to_string(index) + " on page " + std::to_string(p));
-          EXPECT_LE(rows[r]->Bounds().Bottom, columns[c]->Bounds().Bottom) << "below the page";
+          if (index >= ACheckedFrom) {
+            EXPECT_LE(rows[r]->Bounds().Bottom, columns[c]->Bounds().Bottom)
+                << "paragraph " << index << " below page " << p;
+          }
           if (pageOf[static_cast<size_t>(index)] < 0) pageOf[static_cast<size_t>(index)] = p;
         }
       }
     }
+    return pageOf;
+  }
+
+  std::shared_ptr<TdxFixedFontCache> fonts = std::make_shared<TdxFixedFontCache>();
+  TdxDocumentModel model;
+  TdxFixedWidthBoxMeasurer measurer{&model, fonts->Fixed().CharWidth};
+  TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+};
+
+}  // namespace
+
+// A row of exact height taller than the page leaves no room under it: the next row, whose cell
+// begins a vertical merge, starts on the next page with all its text, none of it below the page.
+TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
+  for (const bool spanningFirstRow : {false, true}) {
+    SCOPED_TRACE(spanningFirstRow ? "first row a merge continuation over three columns" : "plain first row");
+    TTallRowDocument document(u"r0\rr1a\rr1b\rr2\rafter");
+    TdxTable* table = document.AddTable({0, 1, 3}, {0, 2, 3});
+    if (spanningFirstRow) {
+      table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+      table->Rows()->Items(0)->Cells()->Items(0)->SetColumnSpan(3);
+    }
+    const std::vector<int32_t> pageOf = document.FirstPages(0);
     EXPECT_EQ(pageOf[1], 1);
     EXPECT_EQ(pageOf[2], 1);
     EXPECT_EQ(pageOf[4], 1);  // after the table
@@ -374,65 +400,20 @@ TEST(TdxRandomTableLayout, ARowAfterOneTallerThanThePageStartsOnTheNextPage) {
 TEST(TdxRandomTableLayout, AMergeContinuedByACellHoldingATableStartsOnTheNextPageWithItsText) {
   for (const int32_t nestedRows : {1, 12}) {
     SCOPED_TRACE("a nested table of " + std::to_string(nestedRows) + " rows");
-    auto fonts = std::make_shared<TdxFixedFontCache>();
-    TdxDocumentModel model;
-    model.SetFontCache(fonts);
-    model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
-    TdxFixedWidthBoxMeasurer measurer(&model, fonts->Fixed().CharWidth);
-    TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     // r0 | r1a r1b | the nested table's rows, the cell's empty last paragraph | after.
     String text = u"r0\rr1a\rr1b";
     for (int32_t r = 0; r < nestedRows; ++r) text += u"\rn" + platform::IntToStr(r);
     text += u"\r\rafter";
-    main.InsertPlainText(0, text);
-    for (int32_t p = 0; p < main.Paragraphs()->Count(); ++p) {
-      TdxParagraphProperties& properties = *main.Paragraphs()->GetItem(p)->ParagraphProperties();
-      properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties.SetSpacingBefore(0);
-      properties.SetSpacingAfter(0);
-    }
+    TTallRowDocument document(text);
     const int32_t cellEnd = 3 + nestedRows;
-    auto* table = new TdxTable(&main, nullptr, 3, 1);
-    const int32_t first[] = {0, 1, 3}, last[] = {0, 2, cellEnd};
-    for (int32_t r = 0; r < 3; ++r)
-      main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(0), first[r],
-                                                    last[r]);
-    main.Tables()->Add(table);
+    TdxTable* table = document.AddTable({0, 1, 3}, {0, 2, cellEnd});
+    TdxPieceTable& main = document.main;
     auto* nested = new TdxTable(&main, table->Rows()->Items(2)->Cells()->Items(0), nestedRows, 1);
     for (int32_t r = 0; r < nestedRows; ++r)
       main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(0), 3 + r,
                                                     3 + r);
     main.Tables()->Add(nested);
-    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
-    height.SetType(TdxHeightUnitType::Exact);
-    height.SetValue(1540);  // twips, over the 776 of the page's text
-    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
-    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-    TdxSection& section = *model.GetSection(0);
-    section.Page()->SetWidth(1384);
-    section.Page()->SetHeight(985);
-    section.Margins()->SetLeft(154);
-    section.Margins()->SetRight(42);
-    section.Margins()->SetTop(189);
-    section.Margins()->SetBottom(20);
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(model, main, &measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    std::vector<int32_t> pageOf(static_cast<size_t>(main.Paragraphs()->Count()), -1);
-    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
-      const TdxColumnCollection& columns = layout.Pages()[p]->Areas()[0]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        const TdxRowCollection& rows = columns[c]->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          const int32_t index = rows[r]->Paragraph()->Index();
-          if (index > 0) {
-            EXPECT_LE(rows[r]->Bounds().Bottom, columns[c]->Bounds().Bottom)
-                << "paragraph " << index << " below page " << p;
-          }
-          if (pageOf[static_cast<size_t>(index)] < 0) pageOf[static_cast<size_t>(index)] = p;
-        }
-      }
-    }
+    const std::vector<int32_t> pageOf = document.FirstPages(1);
     EXPECT_EQ(pageOf[1], 1);
     EXPECT_EQ(pageOf[2], 1);
     for (int32_t p = 3; p <= cellEnd; ++p) EXPECT_EQ(pageOf[static_cast<size_t>(p)], -1) << "paragraph " << p;

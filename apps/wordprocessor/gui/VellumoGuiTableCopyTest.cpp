@@ -82,6 +82,14 @@ TEST_F(TVellumoGuiTableCopyTest, CopiedRowsKeepTheHeadingOverTwoColumns) {
   EXPECT_TRUE(QString::fromUtf8(*html).contains(QRegularExpression(QStringLiteral("colspan=\"?2"))))
       << html->toStdString();
   EXPECT_FALSE(html->contains("Запад")) << "the copy took a row that was not selected";
+  // The text another program reads keeps the columns too: the heading's second column is an
+  // empty field before "Итог".
+  const std::optional<QByteArray> text = ClipboardAs(QStringLiteral("UTF8_STRING"));
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(QString::fromUtf8(*text)
+                  .remove(QLatin1Char('\r'))
+                  .startsWith(QStringLiteral("Продажи\t\tИтог\nСевер\t12\t34")))
+      << text->toStdString();
 
   const QString file = WriteDocument(QStringLiteral("вставка.docx"), QStringLiteral("Вставка"));
   const QString window = OpenWindow(file);

@@ -412,6 +412,12 @@ bool TdxSpreadSheetFormulaFunctionToken::ReadsAreaElementwise(int32_t AIndex) {
          kind == TdxSpreadSheetFunctionParamKind::fpkNonRequiredValue;
 }
 
+bool TdxSpreadSheetFormulaFunctionToken::BuildsArrayOfReference() const {
+  // ROW and COLUMN of an area give the numbers of its rows or columns where an array is due.
+  return FInformation != nullptr &&
+         (FInformation->BuiltInName == u"ROW" || FInformation->BuiltInName == u"COLUMN");
+}
+
 bool dxSpreadSheetEvaluatesAsArray(const TdxSpreadSheetFormulaToken* AToken) {
   if (AToken == nullptr) return false;
   if (AToken->Owner() != nullptr && AToken->Owner()->IsArrayFormula()) return true;
@@ -528,7 +534,8 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     TArgument argument{child, nullptr, nullptr};
     if (IsSingleValueParameter(index) && child->FirstChild() != nullptr) {
       TdxSpreadSheetFormulaToken* first = child->FirstChild();
-      const bool readsArea = isArrayFormula || (arrayContext && ReadsAreaElementwise(index));
+      const bool readsArea =
+          (isArrayFormula && !BuildsArrayOfReference()) || (arrayContext && ReadsAreaElementwise(index));
       auto isArrayLike = [&](TdxSpreadSheetFormulaToken* AToken) {
         return dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AToken) != nullptr ||
                (readsArea && dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr);

@@ -119,6 +119,7 @@ class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
   // due: a value parameter the function declares (not one widened to the arguments written, as a
   // sum's further ranges), of a function that reads values rather than the reference itself.
   bool ReadsAreaElementwise(int32_t AIndex);
+  bool BuildsArrayOfReference() const;
   bool NeedsElementwiseEvaluation();
   void EvaluateElementwise(TdxSpreadSheetFormulaResult& AResult);
   void CallProcedure(TdxSpreadSheetFormulaResult& AResult, const TdxSpreadSheetFormulaToken* AParams);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/Variant.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/formulas/FormulaTokens.h"
 
@@ -161,9 +162,12 @@ bool MatchCriterion(const platform::Variant& AValue, const platform::Variant& AC
 
 namespace dxFunctions {
 
-// Whether the call belongs to an array formula (the functions that build arrays themselves).
-inline bool IsArrayCall(TdxSpreadSheetFormulaResult& Sender) {
-  return Sender.Owner() != nullptr && Sender.Owner()->IsArrayFormula();
+// Whether an array is due from the call (the functions that build arrays themselves): it belongs
+// to an array formula, or stands in an array argument such as one of SUMPRODUCT's, however deep.
+// AParams is the call's first argument, whose parent is the function.
+inline bool IsArrayCall(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  if (Sender.Owner() != nullptr && Sender.Owner()->IsArrayFormula()) return true;
+  return AParams != nullptr && dxSpreadSheetEvaluatesAsArray(AParams->Parent());
 }
 
 // An argument evaluated as a whole for element-by-element use in an array formula.

@@ -184,10 +184,16 @@ bool ConditionalStep(const Variant& AValue, bool, EC& AErrorCode, TdxSpreadSheet
   ++data.CellsSeen;
   // An error cell is tested by its value and the walk goes on: it matches a criterion that names
   // its error, and no other, as text does.
+  // A mask such as "*" stands for texts: an error cell's name is not one.
+  const bool error = AErrorCode != EC::ecNone;
   AErrorCode = EC::ecNone;
   const int32_t row = AInfo != nullptr ? AInfo->Row : 0;
   const int32_t column = AInfo != nullptr ? AInfo->Column : 0;
   const Variant value = UpperCasedText(AValue);
+  if (error && data.ConditionValue.Type() == VariantType::String &&
+      HasWildcards(data.ConditionValue.AsString()) &&
+      CompareFormulaValues(value, data.ConditionValue, false) != 0 && data.Operation == Op::opEQ)
+    return true;
   if (data.Matches(value, row, column)) data.Take(AValue, row, column);
   return true;
 }
@@ -256,7 +262,7 @@ void Finish(const TConditionalData& AData, bool AAverage, Variant& AValue, EC& A
 // its size, one walk per element. False when the call is not of that form.
 bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                        int32_t ACriterionIndex, const TConditionalData& AData, bool AAverage) {
-  if (!IsArrayCall(Sender)) return false;
+  if (!IsArrayCall(Sender, AParams)) return false;
   TArrayArgument criteria;
   EvaluateArrayArgument(Sender, Parameter(AParams, ACriterionIndex), Variant(), criteria);
   if (criteria.Error != EC::ecNone || criteria.Dimension.Count() < 2) return false;
@@ -293,11 +299,25 @@ bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheet
   return true;
 }
 
+// Reads the criterion at AIndex. Where an array is due, an area of criteria (COUNTIF(C2:C13;C2:C13))
+// has no one value: its error is kept in ADeferred for when the criteria turn out not to be an array.
+bool ReadCriterion(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                   int32_t AMaxCount, int32_t AIndex, TConditionalData& AData, EC& ADeferred) {
+  ADeferred = EC::ecNone;
+  if (Sender.ExtractCondition(AParams, AMaxCount, AIndex, AData.ConditionValue, AData.Operation)) return true;
+  const TdxSpreadSheetFormulaToken* parameter = Parameter(AParams, AIndex);
+  if (!IsArrayCall(Sender, AParams) || parameter == nullptr || !parameter->HasChildren()) return false;
+  ADeferred = Sender.ErrorCode();
+  Sender.SetError(EC::ecNone);
+  return true;
+}
+
 void ConditionalCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                       bool AMultiple) {
   TConditionalData data;
   data.CountOnly = true;
-  if (!Sender.ExtractCondition(AParams, AMultiple ? 254 : 2, 1, data.ConditionValue, data.Operation)) return;
+  EC deferred = EC::ecNone;
+  if (!ReadCriterion(Sender, AParams, AMultiple ? 254 : 2, 1, data, deferred)) return;
   EC error = EC::ecNone;
   if (!ResolveRange(Sender, AParams, data.Criteria, error)) {
     Sender.SetError(error);
@@ -305,6 +325,10 @@ void ConditionalCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
   }
   if (AMultiple && !ReadAdditionalConditions(Sender, AParams, 2, data)) return;
   if (WalkCriteriaArray(Sender, AParams, 1, data, false)) return;
+  if (deferred != EC::ecNone) {
+    Sender.SetError(deferred);
+    return;
+  }
   WalkCriteria(Sender, data);
   if (Sender.Validate()) PushInteger(Sender, data.Count);
 }
@@ -315,8 +339,9 @@ void ConditionalAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSh
   TRange result;
   EC error = EC::ecNone;
   const int32_t count = TdxSpreadSheetFormulaResult::GetParamsCount(AParams);
+  EC deferred = EC::ecNone;
   if (!AMultiple) {
-    if (!Sender.ExtractCondition(AParams, 3, 1, data.ConditionValue, data.Operation)) return;
+    if (!ReadCriterion(Sender, AParams, 3, 1, data, deferred)) return;
     if (!ResolveRange(Sender, AParams, data.Criteria, error)) {
       Sender.SetError(error);
       return;
@@ -333,7 +358,7 @@ void ConditionalAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSh
       Sender.SetError(EC::ecNA);
       return;
     }
-    if (!Sender.ExtractCondition(AParams, 255, 2, data.ConditionValue, data.Operation)) return;
+    if (!ReadCriterion(Sender, AParams, 255, 2, data, deferred)) return;
     if (!ResolveRange(Sender, AParams, result, error) ||
         !ResolveRange(Sender, Parameter(AParams, 1), data.Criteria, error)) {
       Sender.SetError(error);
@@ -347,6 +372,10 @@ void ConditionalAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSh
     if (!ReadAdditionalConditions(Sender, AParams, 3, data)) return;
   }
   if (WalkCriteriaArray(Sender, AParams, AMultiple ? 2 : 1, data, AAverage)) return;
+  if (deferred != EC::ecNone) {
+    Sender.SetError(deferred);
+    return;
+  }
   WalkCriteria(Sender, data);
   if (!Sender.Validate()) return;
   if (AAverage) {

@@ -85,7 +85,7 @@ bool IfErrorOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
 
 void IfErrorCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                  bool AOnlyNA) {
-  if (IsArrayCall(Sender) && IfErrorOverArray(Sender, AParams, AOnlyNA)) return;
+  if (IsArrayCall(Sender, AParams) && IfErrorOverArray(Sender, AParams, AOnlyNA)) return;
   Variant value;
   Sender.ExtractParameterDef(value, Variant(int32_t{0}), AParams, 0);
   const EC error = Sender.ErrorCode();
@@ -207,7 +207,7 @@ bool IfErrorOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
 }  // namespace
 
 void fnIf(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  if (IsArrayCall(Sender) && IfOverArray(Sender, AParams)) return;
+  if (IsArrayCall(Sender, AParams) && IfOverArray(Sender, AParams)) return;
   double condition = 0;
   if (!ReadNumber(Sender, AParams, 0, condition)) return;
   const TdxSpreadSheetFormulaToken* branch = Parameter(AParams, condition != 0 ? 1 : 2);

@@ -116,6 +116,7 @@ class TSortedSearch {
 
 int32_t FindApproximateIndex(const Variant& ALookupValue, const TdxSpreadSheetVector& AVector,
                              bool AAscending) {
+  if (ALookupValue.IsNull() || ALookupValue.IsEmpty()) return -1;  // as in an exact match
   TSortedSearch search(ALookupValue, AVector);
   const int32_t length = AVector.Length();
   int32_t i = AAscending ? search.Ascending(0, length - 1) : search.Descending(0, length - 1);
@@ -128,6 +129,8 @@ int32_t FindApproximateIndex(const Variant& ALookupValue, const TdxSpreadSheetVe
 }
 
 int32_t FindExactIndex(const Variant& ALookupValue, const TdxSpreadSheetVector& AVector) {
+  // An empty cell looked up finds nothing, sorted or not: neither a blank nor the number 0 is it.
+  if (ALookupValue.IsNull() || ALookupValue.IsEmpty()) return -1;
   const bool mask = ALookupValue.Type() == VariantType::String && HasWildcards(ALookupValue.AsString());
   const int32_t length = AVector.Length();
   for (int32_t index = 0; index >= 0 && index < length; index = AVector.GetNextItemIndex(index, true)) {
@@ -335,7 +338,10 @@ void fnMatch(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
   if (!Sender.ExtractParameterDef(lookup, Variant(int32_t{0}), AParams, 0) ||
       !ReadNumberDef(Sender, AParams, 2, 1, 0, matchType))
     return;
-  if (lookup.IsEmpty()) lookup = Variant(int32_t{0});
+  // An omitted value is 0; an empty cell stays empty, which no search finds.
+  if (lookup.IsEmpty() &&
+      (Parameter(AParams, 0) == nullptr || Parameter(AParams, 0)->FirstChild() == nullptr))
+    lookup = Variant(int32_t{0});
   const TdxSpreadSheetFormulaToken* second = Parameter(AParams, 1);
   if (second == nullptr || second->FirstChild() == nullptr) {
     Sender.SetError(EC::ecNA);
@@ -631,7 +637,7 @@ bool ChooseOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFo
 }  // namespace
 
 void fnChoose(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  if (IsArrayCall(Sender) && ChooseOverArray(Sender, AParams)) return;
+  if (IsArrayCall(Sender, AParams) && ChooseOverArray(Sender, AParams)) return;
   double indexValue = 0;
   if (!ReadNumber(Sender, AParams, 0, indexValue)) return;
   const double index = Trunc(indexValue);
@@ -664,7 +670,17 @@ void RowColumn(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
     Sender.SetError(error != EC::ecNone ? error : EC::ecValue);
     return;
   }
-  Sender.AddValue((ARow ? rect.Top : rect.Left) + 1);
+  // Where an array is due the numbers of every row (a column of them) or every column (a row).
+  const int32_t first = ARow ? rect.Top : rect.Left;
+  const int32_t last = ARow ? rect.Bottom : rect.Right;
+  if (last <= first || !IsArrayCall(Sender, AParams)) {
+    Sender.AddValue(first + 1);
+    return;
+  }
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (int32_t index = first; index <= last; ++index)
+    array->AddElement(Variant(index + 1), EC::ecNone, ARow && index > first);
+  Sender.AddTemporary(array.release());
 }
 
 void RowsColumns(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool ARows) {

@@ -40,7 +40,15 @@ TEST(TdxLookupFunctions, Searches) {
       {u"=VLOOKUP(2,A1:B4,0)", "#VALUE!"},
       {u"=VLOOKUP(9.5,A1:B4,0,FALSE)", "#N/A"},
       {u"=VLOOKUP(2,A1:B4,3)", "#REF!"},
-      {u"=VLOOKUP(Z1,K1:K3,1,FALSE)", "0"},  // a blank finds the number 0, not FALSE
+      // An empty cell looked up finds nothing, not even the number 0 (K2); an omitted value is 0.
+      {u"=VLOOKUP(Z1,K1:K3,1,FALSE)", "#N/A"},
+      {u"=VLOOKUP(Z1,K1:K3,1)", "#N/A"},
+      {u"=HLOOKUP(Z1,{0,1;2,3},2,FALSE)", "#N/A"},
+      {u"=MATCH(Z1,K1:K3,0)", "#N/A"},
+      {u"=MATCH(Z1,{0,1,2})", "#N/A"},
+      {u"=MATCH(Z1,{2,1,0},-1)", "#N/A"},
+      {u"=LOOKUP(Z1,{0,1,2},{10,11,12})", "#N/A"},
+      {u"=MATCH(,K1:K3,0)", "2"},
       {u"=VLOOKUP(\"b*\",I1:I3,1,FALSE)", "\"Banana\""},
       {u"=VLOOKUP(\"b?\",I1:I3,1,FALSE)", "#N/A"},  // masks cover the whole text
       {u"=HLOOKUP(2,{1,2,3;\"a\",\"b\",\"c\"},2)", "\"b\""},

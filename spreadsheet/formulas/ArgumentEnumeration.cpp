@@ -1,6 +1,7 @@
 #include "spreadsheet/formulas/ArgumentEnumeration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Localizer.h"
 #include "spreadsheet/formulas/DateText.h"
@@ -75,6 +76,12 @@ bool TdxSpreadSheetEnumValues::CheckValueOnNumeric(const Variant& AValue, bool A
     if (dxSpreadSheetTryTextToDateTime(AValue.AsString(), date, *FFormatSettings) && date > 0) {
       ++FNumericCount;
       AOutputValue = Variant(date);
+      return true;
+    }
+    double number = 0;
+    if (TryTypedTextToNumber(AValue.AsString(), *FFormatSettings, number) && std::isfinite(number)) {
+      ++FNumericCount;
+      AOutputValue = Variant(number);
       return true;
     }
   }

@@ -661,9 +661,11 @@ bool TdxSpreadSheetFormulaResult::ConvertToNumeric(Variant& AValue, bool ACanCon
     case VariantType::String: {
       const String& text = AValue.AsString();
       double number = 0;
+      // What typing reads: "1 234,5", "50%", "1 1/2", "(5)" in the workbook's locale.
       if (platform::TryStrToFloat(text, number) ||
           dxSpreadSheetTryCurrencyTextToFloat(text, number, FormatSettings()) ||
-          dxSpreadSheetTryFormulaTextToDate(text, number, FormatSettings())) {
+          dxSpreadSheetTryFormulaTextToDate(text, number, FormatSettings()) ||
+          (TryTypedTextToNumber(text, FormatSettings(), number) && std::isfinite(number))) {
         AValue = Variant(number);
       } else {
         SetError(EC::ecValue);

@@ -494,5 +494,11 @@ void fnValue(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
     Sender.AddValue(serial);
     return;
   }
+  double number = 0;
+  if (value.Type() == VariantType::String &&
+      TryTypedTextToNumber(value.AsString(), Sender.FormatSettings(), number) && std::isfinite(number)) {
+    Sender.AddValue(number);
+    return;
+  }
   Sender.SetError(EC::ecValue);
 }

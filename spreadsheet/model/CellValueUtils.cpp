@@ -509,6 +509,15 @@ bool TryCurrencyTextToNumber(const String& AText, double& AValue,
   return true;
 }
 
+bool TryTypedTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                          double& AValue) {
+  int32_t decimals = 0;
+  String format;
+  return TryGroupedTextToNumber(AText, AFormatSettings.Data, AValue) ||
+         TryPercentTextToNumber(AText, AFormatSettings, AValue, decimals) ||
+         TrySpecialTextToNumber(AText, AFormatSettings, AValue, format);
+}
+
 bool TryTextToCellValue(const String& AText, Variant& AValue,
                         const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
                         TdxSpreadSheetCellDataType* AValueType, bool ADateNeedsYear) {

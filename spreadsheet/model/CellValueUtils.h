@@ -47,6 +47,11 @@ bool TryCurrencyTextToNumber(const String& AText, double& AValue,
 //   with as many places as the denominator has digits. A lone "1/2" is left to the date reader.
 bool TrySpecialTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
                             double& AValue, String& AFormatCode);
+// The numbers typing reads beyond TryTextToCellValue, in its order: grouped digits, a percentage,
+// then the forms of TrySpecialTextToNumber; the value alone, without the format that shows it so.
+// What formulas read from a text ("50%"*1, VALUE("1 234,5")) is what typing reads.
+bool TryTypedTextToNumber(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
+                          double& AValue);
 void RemoveThousandSeparators(String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings);
 // A date and/or time in the order of the settings' short date format; retries with "/" or "-"
 // as date separator when the settings' separator is "-", "." or "/". Without AYearRequired a day

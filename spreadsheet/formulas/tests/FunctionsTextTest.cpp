@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
 #include "spreadsheet/formulas/tests/FunctionTestTable.h"
 
@@ -91,6 +93,39 @@ TEST(TdxTextFunctions, NumbersAsTexts) {
       {u"=TEXT(0.5,\"0%\")", "\"50%\""},
       {u"=TEXT(1234.5,\"#,##0.00\")", "\"1,234.50\""},
       {u"=TEXT(5,5)", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}
+
+// A text used as a number reads as typing reads it in the workbook's locale: grouped digits, a
+// percentage, a fraction with its whole part, a negative in parentheses.
+TEST(TdxTextFunctions, TextsReadAsNumbersAsTypingReadsThem) {
+  {
+    TFormulaTestBook book;
+    const TFunctionCase cases[] = {
+        {u"=VALUE(\"1,234.5\")", "1234.5"},
+        {u"=VALUE(\"50%\")", "0.5"},
+        {u"=VALUE(\"1 1/2\")", "1.5"},
+        {u"=VALUE(\"(5)\")", "-5"},
+        {u"=\"50%\"*1", "0.5"},
+        {u"=\"1 1/2\"*1", "1.5"},
+        {u"=\"1,234.5\"+0", "1234.5"},
+        {u"=SUM(\"12.5%\",1)", "1.125"},
+        {u"=VALUE(\"1 234,5\")", "#VALUE!"},
+        {u"=VALUE(\"5 %%\")", "#VALUE!"},
+        {u"=\"1/2/3/4\"*1", "#VALUE!"},
+    };
+    CheckFunctionTable(book, cases);
+  }
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  TFormulaTestBook book;
+  book.Book.FormatSettings().SetLocaleID(1049);
+  const TFunctionCase cases[] = {
+      {u"=ЗНАЧЕН(\"1 234,5\")", "1234.5"}, {u"=ЗНАЧЕН(\"1\u00A0234,5\")", "1234.5"},
+      {u"=ЗНАЧЕН(\"50%\")", "0.5"},        {u"=ЗНАЧЕН(\"1 1/2\")", "1.5"},
+      {u"=ЗНАЧЕН(\"(5)\")", "-5"},         {u"=\"7,5%\"*1", "0.075"},
+      {u"=\"1 234,5\"+0", "1234.5"},       {u"=\"2 1/4\"*2", "4.5"},
+      {u"=ЗНАЧЕН(\"abc\")", "#VALUE!"},
   };
   CheckFunctionTable(book, cases);
 }

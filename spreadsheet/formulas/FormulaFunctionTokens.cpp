@@ -1,5 +1,6 @@
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -7,6 +8,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
 
 using platform::Variant;
 using EC = TdxSpreadSheetFormulaErrorCode;
@@ -159,20 +161,33 @@ void TdxSpreadSheetFormulaArrayToken::ComputeDimension(TdxSpreadSheetFormulaToke
     ADimension.SetDimension(0, 0);
     return;
   }
-  ADimension = FSize;
+  ADimension.SetDimension(FSize.RowCount + FRepeatedRows, FSize.ColumnCount + FRepeatedColumns);
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaArrayToken::StoredElement(int32_t ARow,
+                                                                           int32_t AColumn) const {
+  const int32_t row = std::min(ARow, FSize.RowCount - 1);
+  const int32_t column = std::min(AColumn, FSize.ColumnCount - 1);
+  return FIndex[static_cast<size_t>(row) * static_cast<size_t>(FSize.ColumnCount) +
+                static_cast<size_t>(column)];
+}
+
+void TdxSpreadSheetFormulaArrayToken::SetRepeatedTail(int32_t ARows, int32_t AColumns) {
+  FRepeatedRows = std::max(ARows, 0);
+  FRepeatedColumns = std::max(AColumns, 0);
+  InvalidateDimension();
 }
 
 void TdxSpreadSheetFormulaArrayToken::GetValueAsArrayItem(int32_t ARow, int32_t AColumn, Variant& AValue,
                                                           TdxSpreadSheetFormulaErrorCode& AErrorCode) {
   if (FIndex.empty()) BuildIndex();
   AValue = Variant();
-  if (ARow < 0 || AColumn < 0 || ARow >= FSize.RowCount || AColumn >= FSize.ColumnCount) {
+  if (ARow < 0 || AColumn < 0 || ARow >= FSize.RowCount + FRepeatedRows ||
+      AColumn >= FSize.ColumnCount + FRepeatedColumns || FSize.ColumnCount == 0) {
     AErrorCode = EC::ecNA;
     return;
   }
-  TdxSpreadSheetFormulaToken* element =
-      FIndex[static_cast<size_t>(ARow) * static_cast<size_t>(FSize.ColumnCount) +
-             static_cast<size_t>(AColumn)];
+  TdxSpreadSheetFormulaToken* element = StoredElement(ARow, AColumn);
   if (element == nullptr || element->FirstChild() == nullptr) {
     AErrorCode = EC::ecNA;
     return;
@@ -206,9 +221,7 @@ std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaArrayToken::ExtractCo
     return result;
   }
   for (int32_t row = 0; row < size.RowCount; ++row) {
-    TdxSpreadSheetFormulaToken* element =
-        FIndex[static_cast<size_t>(row) * static_cast<size_t>(size.ColumnCount) +
-               static_cast<size_t>(AIndex)];
+    TdxSpreadSheetFormulaToken* element = StoredElement(row, AIndex);
     if (!element->FirstChild()->CanConvertStrToNumber()) {
       AErrorCode = EC::ecValue;
       return result;
@@ -231,9 +244,7 @@ std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaArrayToken::ExtractRo
     return result;
   }
   for (int32_t column = 0; column < size.ColumnCount; ++column) {
-    TdxSpreadSheetFormulaToken* element =
-        FIndex[static_cast<size_t>(AIndex) * static_cast<size_t>(size.ColumnCount) +
-               static_cast<size_t>(column)];
+    TdxSpreadSheetFormulaToken* element = StoredElement(AIndex, column);
     if (!element->FirstChild()->CanConvertStrToNumber()) {
       AErrorCode = EC::ecValue;
       return result;
@@ -277,7 +288,8 @@ TdxSpreadSheetVariantArray TdxSpreadSheetFormulaArrayToken::GetArray(
   if (AErrorCode != EC::ecNone) return result;
   std::vector<Variant> values;
   values.reserve(static_cast<size_t>(size.Count()));
-  for (TdxSpreadSheetFormulaToken* element : FIndex) {
+  for (int32_t index = 0; index < size.Count(); ++index) {
+    TdxSpreadSheetFormulaToken* element = StoredElement(index / size.ColumnCount, index % size.ColumnCount);
     TdxSpreadSheetFormulaToken* constant = element->FirstChild();
     // An element is one constant: no reference, no expression, no nested list.
     if (constant == nullptr || constant->Next() != nullptr || !constant->CanConvertStrToNumber() ||
@@ -300,15 +312,24 @@ bool TdxSpreadSheetFormulaArrayToken::ForEachValue(TdxSpreadSheetForEachCallBack
                                                    TdxSpreadSheetForEachData* AData,
                                                    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
   bool result = true;
-  for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr && AErrorCode == EC::ecNone;
-       child = child->Next()) {
-    if (IsRowSeparator(child)) continue;
+  auto visit = [&](TdxSpreadSheetFormulaToken* AChild) {
     Variant value;
-    if (child->FirstChild() == nullptr)
+    if (AChild == nullptr || AChild->FirstChild() == nullptr)
       AErrorCode = EC::ecValue;
     else
-      child->FirstChild()->GetValue(value, AErrorCode);
+      AChild->FirstChild()->GetValue(value, AErrorCode);
     result = AProc(value, false, AErrorCode, AData, nullptr);
+  };
+  if (FRepeatedRows == 0 && FRepeatedColumns == 0) {
+    for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr && AErrorCode == EC::ecNone;
+         child = child->Next())
+      if (!IsRowSeparator(child)) visit(child);
+  } else {
+    if (FIndex.empty()) BuildIndex();
+    const int32_t rows = FSize.RowCount + FRepeatedRows, columns = FSize.ColumnCount + FRepeatedColumns;
+    for (int32_t row = 0; row < rows && AErrorCode == EC::ecNone; ++row)
+      for (int32_t column = 0; column < columns && AErrorCode == EC::ecNone; ++column)
+        visit(StoredElement(row, column));
   }
   if (FOwner != nullptr && FOwner->IsArrayFormula()) return true;
   return result && AErrorCode == EC::ecNone;
@@ -322,6 +343,37 @@ void TdxSpreadSheetFormulaArrayToken::AddElement(const Variant& AValue,
   if (FOwner != nullptr) element->SetOwner(FOwner);
   FIndex.clear();
   InvalidateDimension();
+}
+
+void dxSpreadSheetDistinctExtent(TdxSpreadSheetFormulaToken* AOperand,
+                                 const TdxSpreadSheetFormulaTokenDimension& AOperandSize, int32_t ARows,
+                                 int32_t AColumns, int32_t& ADistinctRows, int32_t& ADistinctColumns) {
+  // The operand's own distinct rows and columns.
+  int32_t rows = AOperandSize.RowCount, columns = AOperandSize.ColumnCount;
+  if (auto* array = dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(AOperand)) {
+    rows -= array->RepeatedRows();
+    columns -= array->RepeatedColumns();
+  } else if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AOperand)) {
+    TdxSpreadSheetCustomView* view = nullptr;
+    TRect area{};
+    // One sheet's cells: past its used ones every cell is blank, the first blank stands for all.
+    if (dynamic_cast<TdxSpreadSheet3DReferenceRangeLink*>(reference->Link()) == nullptr &&
+        reference->GetReferenceArea(view, area)) {
+      if (view == nullptr) view = reference->View();
+      if (auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(view)) {
+        const TRect& used = sheet->Dimensions();
+        rows = static_cast<int32_t>(std::clamp<int64_t>(int64_t{used.Bottom} - area.Top + 2, 1, rows));
+        columns = static_cast<int32_t>(std::clamp<int64_t>(int64_t{used.Right} - area.Left + 2, 1, columns));
+      }
+    }
+  }
+  auto along = [](int32_t ASize, int32_t AOwn, int32_t AResult) {
+    if (ASize <= 1) return 1;                                  // stands for every row
+    if (ASize < AResult) return std::min(AResult, ASize + 1);  // then #N/A
+    return std::clamp(AOwn, 1, AResult);
+  };
+  ADistinctRows = along(AOperandSize.RowCount, rows, ARows);
+  ADistinctColumns = along(AOperandSize.ColumnCount, columns, AColumns);
 }
 
 // --- function ----------------------------------------------------------------------------------
@@ -518,6 +570,7 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     const TdxSpreadSheetFormulaToken* Container;
     std::unique_ptr<TdxSpreadSheetFormulaResult> Values;  // holds the evaluated array, if any
     TdxSpreadSheetFormulaToken* Array = nullptr;
+    TdxSpreadSheetFormulaTokenDimension Size;
   };
   std::vector<TArgument> arguments;
   // An area standing alone is read element by element in an array formula, and inside an array
@@ -531,7 +584,7 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
   EC errorCode = EC::ecNone;
   int32_t index = 0;
   for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->Next(), ++index) {
-    TArgument argument{child, nullptr, nullptr};
+    TArgument argument{child, nullptr, nullptr, {}};
     if (IsSingleValueParameter(index) && child->FirstChild() != nullptr) {
       TdxSpreadSheetFormulaToken* first = child->FirstChild();
       const bool readsArea =
@@ -555,6 +608,7 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
       if (argument.Array != nullptr) {
         EC dimensionError = EC::ecNone;
         const TdxSpreadSheetFormulaTokenDimension size = argument.Array->GetDimension(dimensionError);
+        argument.Size = size;
         if (dimensionError != EC::ecNone) errorCode = dimensionError;
         rows = std::max(rows, size.RowCount);
         columns = std::max(columns, size.ColumnCount);
@@ -574,8 +628,20 @@ void TdxSpreadSheetFormulaFunctionToken::EvaluateElementwise(TdxSpreadSheetFormu
     AResult.SetError(EC::ecNUM);
     return;
   }
+  // Past the used cells of whole columns (rows) every element is the same: it is computed once.
+  int32_t storedRows = 1, storedColumns = 1;
+  for (const TArgument& argument : arguments) {
+    if (argument.Array == nullptr) continue;
+    int32_t distinctRows = rows, distinctColumns = columns;
+    dxSpreadSheetDistinctExtent(argument.Array, argument.Size, rows, columns, distinctRows, distinctColumns);
+    storedRows = std::max(storedRows, distinctRows);
+    storedColumns = std::max(storedColumns, distinctColumns);
+  }
   auto* array = new TdxSpreadSheetFormulaArrayToken();
   if (FOwner != nullptr) array->SetOwner(FOwner);
+  array->SetRepeatedTail(rows - storedRows, columns - storedColumns);
+  rows = storedRows;
+  columns = storedColumns;
   for (int32_t i = 0; i < rows; ++i)
     for (int32_t j = 0; j < columns; ++j) {
       // The per-element argument chain: a copy of each value for the replaced arguments, the

@@ -77,12 +77,29 @@ class TdxSpreadSheetFormulaArrayToken : public TdxSpreadSheetListToken {
                     TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
   // Appends one element (an error or a value) as a container; ANewRow puts a row separator first.
   void AddElement(const platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode AErrorCode, bool ANewRow);
+  // The last row (column) of the elements stands for ARows (AColumns) more after it: a result over
+  // whole columns keeps what lies past the sheet's used cells once, at the size it has.
+  void SetRepeatedTail(int32_t ARows, int32_t AColumns);
+  int32_t RepeatedRows() const { return FRepeatedRows; }
+  int32_t RepeatedColumns() const { return FRepeatedColumns; }
 
  private:
   void BuildIndex();
+  // The element container that stands at (ARow, AColumn) of the array's size.
+  TdxSpreadSheetFormulaToken* StoredElement(int32_t ARow, int32_t AColumn) const;
   std::vector<TdxSpreadSheetFormulaToken*> FIndex;  // not owned: the element containers
-  TdxSpreadSheetFormulaTokenDimension FSize;
+  TdxSpreadSheetFormulaTokenDimension FSize;        // of the elements held
+  int32_t FRepeatedRows = 0;
+  int32_t FRepeatedColumns = 0;
 };
+
+// How many leading rows and columns of an operand of an element-by-element result of ARows x
+// AColumns are distinct; every row (column) after them is the last of them again: the blanks past
+// a sheet's used cells in an area, an array's repeated tail, the #N/A past a shorter operand, one
+// row (column) that stands for all.
+void dxSpreadSheetDistinctExtent(TdxSpreadSheetFormulaToken* AOperand,
+                                 const TdxSpreadSheetFormulaTokenDimension& AOperandSize, int32_t ARows,
+                                 int32_t AColumns, int32_t& ADistinctRows, int32_t& ADistinctColumns);
 
 // A function call; its children are the argument containers.
 class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {

@@ -372,14 +372,31 @@ void TdxSpreadSheetFormulaOperationToken::EvaluateValueOperation(TdxSpreadSheetF
       AResult.SetError(errorCode);
       return;
     }
-    const int32_t rows = std::max(leftSize.RowCount, rightSize.RowCount);
-    const int32_t columns = std::max(leftSize.ColumnCount, rightSize.ColumnCount);
+    int32_t rows = std::max(leftSize.RowCount, rightSize.RowCount);
+    int32_t columns = std::max(leftSize.ColumnCount, rightSize.ColumnCount);
     if (static_cast<int64_t>(rows) * columns > 4 * 1024 * 1024) {
       AResult.SetError(EC::ecNUM);  // an element-wise result of that size is not kept in memory
       return;
     }
+    // Past the used cells of whole columns (rows) every element is the same: it is computed once.
+    int32_t storedRows = 1, storedColumns = 1;
+    for (TdxSpreadSheetFormulaToken* operand : {left, right}) {
+      if (operand == nullptr) continue;
+      int32_t distinctRows = rows, distinctColumns = columns;
+      // A right operand whose size was not taken is one value, or a reference read in full.
+      if (operand == left || isArrayFormula || rightIsArray)
+        dxSpreadSheetDistinctExtent(operand, operand == left ? leftSize : rightSize, rows, columns,
+                                    distinctRows, distinctColumns);
+      else if (operand->AsReference() == nullptr)
+        distinctRows = distinctColumns = 1;
+      storedRows = std::max(storedRows, distinctRows);
+      storedColumns = std::max(storedColumns, distinctColumns);
+    }
     auto* array = new TdxSpreadSheetFormulaArrayToken();
     if (Owner() != nullptr) array->SetOwner(Owner());
+    array->SetRepeatedTail(rows - storedRows, columns - storedColumns);
+    rows = storedRows;
+    columns = storedColumns;
     std::vector<std::pair<Variant, EC>> elements(static_cast<size_t>(rows) * static_cast<size_t>(columns));
     for (int pass = 0; pass < 2; ++pass) {
       bool dirty = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -278,10 +279,22 @@ void fnSumProduct(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
     arguments.push_back(argument);
   }
   const TdxSpreadSheetFormulaTokenDimension dimension = arguments.front().Dimension;
+  // Past the used cells of whole columns (rows) every product is the last one again: it counts for
+  // each of them.
+  int32_t rows = 1, columns = 1;
+  for (const TArrayArgument& argument : arguments) {
+    int32_t distinctRows = 1, distinctColumns = 1;
+    dxSpreadSheetDistinctExtent(argument.Token, argument.Dimension, dimension.RowCount, dimension.ColumnCount,
+                                distinctRows, distinctColumns);
+    rows = std::max(rows, distinctRows);
+    columns = std::max(columns, distinctColumns);
+  }
   Real total = 0;
   bool anyNumeric = false;
-  for (int32_t row = 0; row < dimension.RowCount; ++row) {
-    for (int32_t column = 0; column < dimension.ColumnCount; ++column) {
+  for (int32_t row = 0; row < rows; ++row) {
+    const Real rowWeight = row == rows - 1 ? dimension.RowCount - rows + 1 : 1;
+    for (int32_t column = 0; column < columns; ++column) {
+      const Real weight = rowWeight * (column == columns - 1 ? dimension.ColumnCount - columns + 1 : 1);
       Real product = 1;
       bool numeric = true;
       for (const TArrayArgument& argument : arguments) {
@@ -299,7 +312,7 @@ void fnSumProduct(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
           if (!blank && !(value.Type() == VariantType::Boolean && argument.IsArrayConstant)) numeric = false;
         }
       }
-      total += product;
+      total += product * weight;
       anyNumeric = anyNumeric || numeric;
     }
   }

@@ -3,7 +3,11 @@
 // spreadsheet users copy from one another. Every expected value is LibreOffice's for this sheet.
 #include <gtest/gtest.h>
 
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
+#include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/formulas/tests/FunctionTestTable.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 
 namespace {
 
@@ -95,4 +99,36 @@ TEST(TdxSpreadSheetArrayIdioms, ArrayFormulasOfTheSameShapes) {
     SCOPED_TRACE(Utf8(c.Formula));
     EXPECT_EQ(ArrayFormulaValue(book, c.Formula), c.Expected);
   }
+}
+
+// A whole column (or row) where an array is due computes its used cells and one blank that stands
+// for the rest: the values are those of every cell, size mismatches included.
+TEST(TdxSpreadSheetArrayIdioms, WholeColumnsCountEveryCellAndComputeTheUsedOnes) {
+  TArrayIdiomsBook book;
+  const TFunctionCase cases[] = {
+      {u"=SUMPRODUCT((A:A>3)*1)", "7"},
+      {u"=SUMPRODUCT((A:A=0)*1)", "1048566"},  // the blanks are zeros
+      {u"=SUMPRODUCT((A:A+1)*1)", "1048631"},
+      {u"=SUMPRODUCT((A:A>0)*(B:B))", "4.5"},
+      {u"=SUMPRODUCT(--(A:A<>\"\"))", "10"},
+      {u"=SUMPRODUCT(ISBLANK(A:A)*1)", "1048566"},
+      {u"=SUMPRODUCT((1:1>0)*1)", "2"},  // A1 and the text of M1
+      {u"=SUMPRODUCT(A:A,B:B)", "41.75"},
+      {u"=SUMPRODUCT((A:A>0)*B1:B10)", "#N/A"},  // past B10
+      {u"=SUMPRODUCT(A:A,B1:B10)", "#VALUE!"},
+      {u"=SUMPRODUCT((A:A>0)*(1:1>0))", "#NUM!"},  // a sheet's cells are too many
+  };
+  CheckFunctionTable(book, cases);
+  // What the product keeps: the sheet's used rows, the first blank after them standing for the others.
+  book.Set(u"Z1", u"=SUMPRODUCT((A:A>0)*(B:B))");
+  TdxSpreadSheetFormula* formula = book.Cell(u"Z1")->AsFormula();
+  ASSERT_NE(formula, nullptr);
+  TdxSpreadSheetFormulaToken* product = formula->Tokens()->FirstChild()->FirstChild();
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = dxSpreadSheetEvaluateTokens(formula, product);
+  ASSERT_TRUE(result->Validate());
+  auto* array = dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(result->LastItem());
+  ASSERT_NE(array, nullptr);
+  TdxSpreadSheetFormulaErrorCode error = TdxSpreadSheetFormulaErrorCode::ecNone;
+  EXPECT_EQ(array->GetDimension(error).RowCount, 1048576);
+  EXPECT_EQ(array->RepeatedRows(), 1048576 - (book.Sheet->Dimensions().Bottom + 2));
 }

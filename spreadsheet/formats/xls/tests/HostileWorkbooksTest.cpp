@@ -139,6 +139,14 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
        false},
       // Blanks without a short form in CSV and TXT: 16,383 a row, 10,000 rows.
       {"far-right-cell-in-10000-rows.xlsx", xlsxtest::XLSX(), nullptr, 9999, 16383, "10000", false, true},
+      // SUMPRODUCT((A:A>0)*(B:B)) in 1, 10 and 100 cells, over 100 rows: whole columns cost their
+      // used cells.
+      {"slow-sheet-1-whole-column-sumproduct-comparisons.xlsx", xlsxtest::XLSX(), nullptr, 199, 3, "10100",
+       false},
+      {"slow-sheet-10-whole-column-sumproduct-comparisons.xlsx", xlsxtest::XLSX(), nullptr, 208, 3, "10100",
+       false},
+      {"slow-sheet-100-whole-column-sumproduct-comparisons.xlsx", xlsxtest::XLSX(), nullptr, 298, 3, "10100",
+       false},
   };
   const String circular = platform::GetResourceString(sdxErrorCircularMessage);
   for (const auto& test : cases) {
@@ -167,6 +175,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
     TdxSpreadSheetTableView* sheet = xlstest::Sheet(book);
     const int64_t rows = int64_t{sheet->Dimensions().Bottom} + 1;
     const int64_t columns = int64_t{sheet->Dimensions().Right} + 1;
+    int64_t cells = 0;
+    sheet->ForEachCell([&](TdxSpreadSheetCell*) { ++cells; });
     std::vector<const TdxSpreadSheetCustomFormat*> texts{
         dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>(), dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>(),
         dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>(), dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()};
@@ -178,8 +188,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
       SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
       platform::MemoryStream text;
       ASSERT_NO_THROW(book.SaveToStream(text, format));
-      EXPECT_LE(text.Size(), 64 * (rows + columns) + 4096)
-          << "for " << rows << " rows and " << columns << " columns";
+      EXPECT_LE(text.Size(), 64 * (rows + columns) + 160 * cells + 4096)
+          << "for " << rows << " rows, " << columns << " columns and " << cells << " cells";
     }
     for (const TdxSpreadSheetCustomFormat* format : {xlsxtest::XLSX(), xlstest::XLS()}) {
       SCOPED_TRACE(xlstest::Utf8(format->GetExt()));

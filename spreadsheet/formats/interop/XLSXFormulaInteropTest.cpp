@@ -518,6 +518,56 @@ const char* const kFormulas[] = {
     "COUNTIF(R1:R3,\"#DIV/0!\")",
     "COUNTIFS(R1:R3,\">1\",E1:E3,\">0\")",
     "SUMIF(S1:S3,\">0\")",
+    // an empty cell looked up (Z1) finds nothing, not even the 0 of U2
+    "VLOOKUP(Z1,U1:V3,2,FALSE)",
+    "MATCH(Z1,U1:U3,0)",
+    "HLOOKUP(Z1,U1:V1,1,FALSE)",
+    "VLOOKUP(Z1,U2:V3,2)",
+    "MATCH(Z1,U2:U3,1)",
+    "LOOKUP(Z1,U2:U3,V2:V3)",
+    "VLOOKUP(U2,U1:V3,2,FALSE)",
+    // functions that build arrays where an array is due, and the idioms users copy
+    "SUMPRODUCT(IF(E1:E6>3,1,0))",
+    "SUMPRODUCT(IF(E1:E6>3,E1:E6,0))",
+    "SUMPRODUCT(MOD(ROW(E1:E6),2),F1:F6)",
+    "SUMPRODUCT(MOD(ROW(F1:F6),2)*F1:F6)",
+    "SUMPRODUCT((MOD(COLUMN(E1:L1),2)=0)*1)",
+    "SUMPRODUCT(ROW(E1:E6))",
+    "SUMPRODUCT(1/COUNTIF(E1:E6,E1:E6))",
+    "SUMPRODUCT(COUNTIF(E1:E6,{\">3\",\"<3\"}))",
+    "SUMPRODUCT(SUMIF(G1:G6,{\"apple\",\"fig\"},E1:E6))",
+    "SUMPRODUCT((G1:G6=\"apple\")*(E1:E6))",
+    "SUMPRODUCT(--(MONTH(H1:H6)=3),E1:E6)",
+    "SUMPRODUCT((MONTH(H1:H6)>2)*(F1:F6>2),E1:E6)",
+    "SUMPRODUCT(CHOOSE(MOD(ROW(E1:E6),2)+1,E1:E6,0))",
+    "SUMPRODUCT(INDEX(E1:E6,0)*(F1:F6>2))",
+    "SUMPRODUCT(IFERROR(1/(E1:E6-1),0))",
+    "COUNTIF(W1:W5,\"*\")",
+    "COUNTIF(W1:W5,\"a*\")",
+    "COUNTIF(W1:W5,\"#N/A\")",
+    "SUMPRODUCT((E:E>2)*(F:F))",
+    "SUMPRODUCT((E:E=0)*1)",
+    "SUMPRODUCT(E:E,F:F)",
+    // texts read as numbers as typing reads them
+    "VALUE(\"1,234.5\")",
+    "VALUE(\"50%\")",
+    "VALUE(\"1 1/2\")",
+    "VALUE(\"(5)\")",
+    "\"50%\"*1",
+    "\"1 1/2\"*1",
+    "\"1,234.5\"+0",
+};
+
+// Array formulas after the formulas above, one a row.
+const char* const kArrayFormulas[] = {
+    "SUM(E1:E6*F1:F6)",
+    "SUM(MOD(ROW(E1:E6),2)*F1:F6)",
+    "SUM(IF(E1:E6>3,1,0))",
+    "SUM(1/COUNTIF(E1:E6,E1:E6))",
+    "INDEX(G1:G6,MATCH(1,(E1:E6=1)*(F1:F6=8),0))",
+    "SUM(IF(F1:F6>2,E1:E6))",
+    "MAX(IF(G1:G6<>\"fig\",E1:E6))",
+    "SUM(CHOOSE(MOD(ROW(E1:E6),2)+1,E1:E6,0))",
 };
 
 // Where this engine still differs from LibreOffice and from the file format's meaning: faults of
@@ -532,6 +582,8 @@ const char* const kWhereLibreOfficeDiffers[] = {
     "TBILLEQ(H1,H1+90,0.05)",
     // #VALUE! there for every odd first period; the price here matches the published examples
     "ODDFPRICE(H1,DATE(2030,1,1),H1-30,DATE(2023,7,1),0.05,0.06,100,2)",
+    // 5 there: its "*" takes the number and the two errors as well; the mask stands for texts
+    "COUNTIF(W1:W5,\"*\")",
 };
 
 bool IsWhereLibreOfficeDiffers(const std::string& AFormula) {
@@ -544,7 +596,8 @@ bool IsKnownEngineFault(const std::string& AFormula) {
          std::end(kKnownEngineFaults);
 }
 
-constexpr int32_t kArrayRow = static_cast<int32_t>(std::size(kFormulas));  // one array formula after them
+constexpr int32_t kArrayRow = static_cast<int32_t>(std::size(kFormulas));  // the array formulas after them
+constexpr int32_t kLastRow = kArrayRow + static_cast<int32_t>(std::size(kArrayFormulas)) - 1;
 
 void FillData(TdxSpreadSheet& ABook) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
@@ -591,8 +644,21 @@ void FillData(TdxSpreadSheet& ABook) {
     if (!parser.ParseFormula(u"=" + platform::FromUtf8(kFormulas[row]), view->CreateCell(row, 1)))
       ADD_FAILURE() << "does not parse here: " << kFormulas[row];
   }
-  view->CreateCell(kArrayRow, 0)->SetAsString(u"{SUM(E1:E6*F1:F6)}");
-  view->AddArrayFormula(u"=SUM(E1:E6*F1:F6)", TRect{1, kArrayRow, 1, kArrayRow});
+  // An empty cell, 0 and 5 beside 1, -7 and 9; texts among errors and a number.
+  view->CreateCell(1, 20)->SetAsFloat(0);
+  view->CreateCell(2, 20)->SetAsFloat(5);
+  const double v[] = {1, -7, 9};
+  for (int32_t row = 0; row < 3; ++row) view->CreateCell(row, 21)->SetAsFloat(v[row]);
+  view->CreateCell(0, 22)->SetAsString(u"a");
+  if (!parser.ParseFormula(u"=1/0", view->CreateCell(1, 22))) ADD_FAILURE() << "=1/0";
+  if (!parser.ParseFormula(u"=NA()", view->CreateCell(2, 22))) ADD_FAILURE() << "=NA()";
+  view->CreateCell(3, 22)->SetAsFloat(4);
+  view->CreateCell(4, 22)->SetAsString(u"ab");
+  for (int32_t row = kArrayRow; row <= kLastRow; ++row) {
+    const String formula = platform::FromUtf8(kArrayFormulas[row - kArrayRow]);
+    view->CreateCell(row, 0)->SetAsString(u"{" + formula + u"}");
+    view->AddArrayFormula(u"=" + formula, TRect{1, row, 1, row});
+  }
   ABook.FormulaController().Calculate();
 }
 
@@ -723,7 +789,7 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
                       scratch.Folder / "csv"));
   const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
   std::string differences, notBuilt, unknownThere, knownFaults;
-  for (int32_t row = 0; row <= kArrayRow; ++row) {
+  for (int32_t row = 0; row <= kLastRow; ++row) {
     const std::string theirs =
         static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)].size() > 1
             ? rows[static_cast<size_t>(row)][1]
@@ -825,7 +891,7 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameVa
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   std::string differences;
-  for (int32_t row = 0; row <= kArrayRow; ++row) {
+  for (int32_t row = 0; row <= kLastRow; ++row) {
     const std::string mine = OurValue(*view, row), back = OurValue(*read, row);
     if (row < kArrayRow && !AllFunctionsBuilt(kFormulas[row])) continue;
     if (!SameValue(mine, back))

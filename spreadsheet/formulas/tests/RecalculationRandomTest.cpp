@@ -352,7 +352,8 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
         } else {
           const int32_t top = pick(row), bottom = top + pick(row - top);
           const int32_t left = pick(kMixedColumns), right = left + pick(kMixedColumns - left);
-          switch (pick(6)) {
+          const String area = name(top, left) + u":" + name(bottom, right);
+          switch (pick(11)) {
             case 0:
               text = u"=" + name(top, left) + u"*2+Other!" + name(pick(kMixedRows), pick(kMixedColumns));
               break;
@@ -368,6 +369,24 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
               break;
             case 4:  // criteria over cells that may hold errors
               text = u"=COUNTIF(" + name(top, left) + u":" + name(bottom, right) + u",\">0\")";
+              break;
+            case 5:  // a cell looked up that may be empty
+              text = u"=IFERROR(MATCH(" + name(bottom, right) + u"," + name(top, left) + u":" +
+                     name(bottom, left) + u",0),-1)+IFERROR(VLOOKUP(" + name(top, right) + u"," + area +
+                     u",1,FALSE),-2)";
+              break;
+            case 6:  // IF and ROW where an array is due
+              text =
+                  u"=SUMPRODUCT(IF(" + area + u">0,1,0))+SUMPRODUCT(MOD(ROW(" + area + u"),2)*" + area + u")";
+              break;
+            case 7:  // criteria arrays: the distinct count (#DIV/0! over a blank)
+              text = u"=SUMPRODUCT(1/COUNTIF(" + area + u"," + area + u"))";
+              break;
+            case 8:  // whole columns, their used cells and the blanks past them
+              text = u"=SUMPRODUCT((Other!A:A>0)*(Other!B:B))+SUMPRODUCT((Other!C:C=0)*1)+" + name(top, left);
+              break;
+            case 9:  // texts read as typing reads them
+              text = u"=\"1 1/2\"*" + name(top, left) + u"+VALUE(\"50%\")+\"1,234.5\"";
               break;
             default:
               text = u"=SUM(Other!" + name(top, left) + u":" + name(bottom, right) + u")-" + name(top, right);

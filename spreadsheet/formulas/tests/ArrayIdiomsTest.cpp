@@ -3,6 +3,8 @@
 // spreadsheet users copy from one another. Every expected value is LibreOffice's for this sheet.
 #include <gtest/gtest.h>
 
+#include "platform/core/TextTable.h"
+#include "platform/testing/LocaleScope.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaResult.h"
@@ -131,4 +133,28 @@ TEST(TdxSpreadSheetArrayIdioms, WholeColumnsCountEveryCellAndComputeTheUsedOnes)
   TdxSpreadSheetFormulaErrorCode error = TdxSpreadSheetFormulaErrorCode::ecNone;
   EXPECT_EQ(array->GetDimension(error).RowCount, 1048576);
   EXPECT_EQ(array->RepeatedRows(), 1048576 - (book.Sheet->Dimensions().Bottom + 2));
+}
+
+// The same under the Russian interface, typed as a Russian user types them.
+TEST(TdxSpreadSheetArrayIdioms, RussianNamesAndSeparatorsGiveTheSameValues) {
+  TArrayIdiomsBook book;
+  book.Set(u"P2", u"0");
+  book.Set(u"Q2", u"-7");
+  const TdxLocaleScope russian(platform::TextTable::RussianLocale);
+  book.Book.FormatSettings().SetLocaleID(1049);
+  const TFunctionCase cases[] = {
+      {u"=ВПР(P1;P1:Q3;2;ЛОЖЬ)", "#N/A"},
+      {u"=ПОИСКПОЗ(P1;P1:P3;0)", "#N/A"},
+      {u"=ГПР(P1;P1:Q1;1;ЛОЖЬ)", "#N/A"},
+      {u"=ПРОСМОТР(P1;P2:P3;Q2:Q3)", "#N/A"},
+      {u"=ВПР(P2;P1:Q3;2;ЛОЖЬ)", "-7"},
+      {u"=СУММПРОИЗВ(ЕСЛИ(A1:A10>3;1;0))", "7"},
+      {u"=СУММПРОИЗВ(ОСТАТ(СТРОКА(A2:A13);2);B2:B13)", "0.75"},
+      {u"=СУММПРОИЗВ(1/СЧЁТЕСЛИ(C2:C13;C2:C13))", "7"},
+      {u"=СУММПРОИЗВ(--(МЕСЯЦ(D2:D13)=3);B2:B13)", "-13.5"},
+      {u"=СУММПРОИЗВ(ВЫБОР(ОСТАТ(СТРОКА(A1:A10);2)+1;A1:A10;0))", "30"},
+      {u"=СУММПРОИЗВ((A:A>0)*(B:B))", "4.5"},
+  };
+  CheckFunctionTable(book, cases);
+  EXPECT_EQ(ArrayFormulaValue(book, u"=СУММ(ОСТАТ(СТРОКА(A2:A13);2)*B2:B13)"), "0.75");
 }

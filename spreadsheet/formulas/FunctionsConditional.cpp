@@ -266,9 +266,15 @@ bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheet
   TArrayArgument criteria;
   EvaluateArrayArgument(Sender, Parameter(AParams, ACriterionIndex), Variant(), criteria);
   if (criteria.Error != EC::ecNone || criteria.Dimension.Count() < 2) return false;
+  // The criteria of whole columns past the sheet's used cells are all blank: one walk stands for
+  // them all (COUNTIF(A:A;A:A) walks the used cells once a used cell).
+  int32_t rows = criteria.Dimension.RowCount, columns = criteria.Dimension.ColumnCount;
+  dxSpreadSheetDistinctExtent(criteria.Token, criteria.Dimension, criteria.Dimension.RowCount,
+                              criteria.Dimension.ColumnCount, rows, columns);
   auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
-  for (int32_t i = 0; i < criteria.Dimension.RowCount; ++i)
-    for (int32_t j = 0; j < criteria.Dimension.ColumnCount; ++j) {
+  array->SetRepeatedTail(criteria.Dimension.RowCount - rows, criteria.Dimension.ColumnCount - columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
       Variant element;
       EC error = EC::ecNone;
       criteria.Item(i, j, element, error);

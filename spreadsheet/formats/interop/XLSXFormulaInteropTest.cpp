@@ -548,6 +548,8 @@ const char* const kFormulas[] = {
     "SUMPRODUCT((E:E>2)*(F:F))",
     "SUMPRODUCT((E:E=0)*1)",
     "SUMPRODUCT(E:E,F:F)",
+    "SUMPRODUCT(COUNTIF(E:E,E:E))",
+    "SUMPRODUCT(COUNTIF(E1:E6,E:E))",
     // texts read as numbers as typing reads them
     "VALUE(\"1,234.5\")",
     "VALUE(\"50%\")",

@@ -119,6 +119,9 @@ TEST(TdxSpreadSheetArrayIdioms, WholeColumnsCountEveryCellAndComputeTheUsedOnes)
       {u"=SUMPRODUCT((A:A>0)*B1:B10)", "#N/A"},  // past B10
       {u"=SUMPRODUCT(A:A,B1:B10)", "#VALUE!"},
       {u"=SUMPRODUCT((A:A>0)*(1:1>0))", "#NUM!"},  // a sheet's cells are too many
+      {u"=SUMPRODUCT(COUNTIF(A:A,A:A))", "10"},    // the blanks count no zero
+      {u"=SUMPRODUCT(COUNTIF(A1:A10,A:A))", "10"},
+      {u"=SUMPRODUCT(1/COUNTIF(A:A,A:A))", "#DIV/0!"},
   };
   CheckFunctionTable(book, cases);
   // What the product keeps: the sheet's used rows, the first blank after them standing for the others.

@@ -301,4 +301,18 @@ void EvaluateArrayArgument(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadS
   AArgument.Dimension = AArgument.Token->GetDimension(AArgument.Error);
 }
 
+void DistinctArea(std::initializer_list<const TArrayArgument*> AArguments,
+                  const TdxSpreadSheetFormulaTokenDimension& ASize, int32_t& ARows, int32_t& AColumns) {
+  ARows = 1;
+  AColumns = 1;
+  for (const TArrayArgument* argument : AArguments) {
+    if (argument->Error != EC::ecNone || argument->Token == nullptr) continue;  // the same everywhere
+    int32_t rows = ASize.RowCount, columns = ASize.ColumnCount;
+    dxSpreadSheetDistinctExtent(argument->Token, argument->Dimension, ASize.RowCount, ASize.ColumnCount, rows,
+                                columns);
+    ARows = std::max(ARows, rows);
+    AColumns = std::max(AColumns, columns);
+  }
+}
+
 }  // namespace dxFunctions

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/core/Variant.h"
@@ -185,5 +186,10 @@ struct TArrayArgument {
 // A missing argument (AParameter none) is AMissing.
 void EvaluateArrayArgument(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParameter,
                            const platform::Variant& AMissing, TArrayArgument& AArgument);
+// The leading rows and columns of a result of ASize over the arguments that differ: past the
+// sheet's used cells of whole columns (rows) each element is the last of them again, which the
+// result keeps as its repeated tail (TdxSpreadSheetFormulaArrayToken::SetRepeatedTail).
+void DistinctArea(std::initializer_list<const TArrayArgument*> AArguments,
+                  const TdxSpreadSheetFormulaTokenDimension& ASize, int32_t& ARows, int32_t& AColumns);
 
 }  // namespace dxFunctions

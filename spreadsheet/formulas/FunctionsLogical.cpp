@@ -162,9 +162,12 @@ bool IfOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
   EvaluateArrayArgument(Sender, Parameter(AParams, 1), Variant(true), whenTrue);
   EvaluateArrayArgument(Sender, Parameter(AParams, 2), Variant(false), whenFalse);
   const TdxSpreadSheetFormulaTokenDimension size = CoveringSize({&condition, &whenTrue, &whenFalse});
+  int32_t rows = 1, columns = 1;
+  DistinctArea({&condition, &whenTrue, &whenFalse}, size, rows, columns);
   auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
-  for (int32_t i = 0; i < size.RowCount; ++i)
-    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+  array->SetRepeatedTail(size.RowCount - rows, size.ColumnCount - columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
       Variant value;
       EC error = EC::ecNone;
       condition.Item(i, j, value, error);
@@ -190,9 +193,12 @@ bool IfErrorOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
   TArrayArgument alternative;
   EvaluateArrayArgument(Sender, Parameter(AParams, 1), Variant(int32_t{0}), alternative);
   const TdxSpreadSheetFormulaTokenDimension size = CoveringSize({&value, &alternative});
+  int32_t rows = 1, columns = 1;
+  DistinctArea({&value, &alternative}, size, rows, columns);
   auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
-  for (int32_t i = 0; i < size.RowCount; ++i)
-    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+  array->SetRepeatedTail(size.RowCount - rows, size.ColumnCount - columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
       Variant item;
       EC error = EC::ecNone;
       value.Item(i, j, item, error);

@@ -611,9 +611,18 @@ bool ChooseOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFo
       size.ColumnCount = std::max(size.ColumnCount, value.Dimension.ColumnCount);
     }
   }
+  int32_t rows = 1, columns = 1;
+  DistinctArea({&index}, size, rows, columns);
+  for (const TArrayArgument& value : values) {
+    int32_t valueRows = 1, valueColumns = 1;
+    DistinctArea({&value}, size, valueRows, valueColumns);
+    rows = std::max(rows, valueRows);
+    columns = std::max(columns, valueColumns);
+  }
   auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
-  for (int32_t i = 0; i < size.RowCount; ++i)
-    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+  array->SetRepeatedTail(size.RowCount - rows, size.ColumnCount - columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
       Variant item;
       EC error = EC::ecNone;
       index.Item(i, j, item, error);

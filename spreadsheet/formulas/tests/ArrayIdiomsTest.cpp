@@ -122,6 +122,10 @@ TEST(TdxSpreadSheetArrayIdioms, WholeColumnsCountEveryCellAndComputeTheUsedOnes)
       {u"=SUMPRODUCT(COUNTIF(A:A,A:A))", "10"},    // the blanks count no zero
       {u"=SUMPRODUCT(COUNTIF(A1:A10,A:A))", "10"},
       {u"=SUMPRODUCT(1/COUNTIF(A:A,A:A))", "#DIV/0!"},
+      {u"=SUMPRODUCT(IF(A:A>3,1,0))", "7"},
+      {u"=SUMPRODUCT(IF(A:A=0,1,0))", "1048566"},
+      {u"=SUMPRODUCT(IFERROR(1/A:A,5))", "5242832.92896825"},
+      {u"=SUMPRODUCT(CHOOSE((A:A>5)+1,1,2))", "1048581"},
   };
   CheckFunctionTable(book, cases);
   // What the product keeps: the sheet's used rows, the first blank after them standing for the others.

@@ -440,6 +440,42 @@ TEST(SheetClipboardFormatsTest, HtmlHeaderCountsTenDigitOffsets) {
       TdxSpreadSheetHTMLClipboardFormat::Instance().CanLoadFromClipboard(platform::MemoryClipboard()));
 }
 
+// A copied range gives other programs its whole rectangle: every row as many columns wide as the
+// range, the empty cells at a row's end and the empty rows at its bottom too, so that a word
+// processor's table of it is not ragged.
+TEST_F(SheetClipboardTest, HtmlOfACopiedRangeIsItsWholeRectangle) {
+  for (int32_t column = 0; column < 4; ++column) {
+    Set(0, column, u"a");
+    Set(1, column, u"b");
+    Set(2, column, u"c");
+  }
+  Set(1, 4, u"e");
+  Set(0, 6, u"g");  // outside the copy
+  const auto columnsByRow = [this](const TRect& AArea) {
+    TdxSpreadSheetHTMLClipboardFormatData data;
+    data.Copy(AArea, &Sheet());
+    const std::string page(data.Document().begin(), data.Document().end());
+    std::vector<int64_t> columns;
+    for (size_t row = page.find("<tr "); row != std::string::npos; row = page.find("<tr ", row + 1)) {
+      const size_t end = page.find("</tr>", row);
+      int64_t count = 0;
+      for (size_t td = page.find("<td ", row); td < end; td = page.find("<td ", td + 1)) {
+        const size_t close = page.find('>', td);
+        const size_t span = page.find(" colspan=\"", td);
+        count += span < close ? std::stoll(page.substr(span + 10)) : 1;
+      }
+      columns.push_back(count);
+    }
+    return columns;
+  };
+  EXPECT_EQ(columnsByRow(cxRect(0, 0, 4, 2)), (std::vector<int64_t>{5, 5, 5}));
+  // Columns and rows past the sheet's used cells are the range's too.
+  EXPECT_EQ(columnsByRow(cxRect(0, 0, 5, 3)), (std::vector<int64_t>{6, 6, 6, 6}));
+  // Whole rows end at the last used column, as whole columns at the last used row.
+  EXPECT_EQ(columnsByRow(cxRect(0, 1, dxSpreadSheetMaxColumnIndex, 2)), (std::vector<int64_t>{7, 7}));
+  EXPECT_EQ(columnsByRow(cxRect(4, 0, 4, dxSpreadSheetMaxRowIndex)), (std::vector<int64_t>{1, 1, 1}));
+}
+
 TEST(SheetClipboardFormatsTest, TextStreamRoundTripsAndRefusesCountsPastTheData) {
   const auto& format = TdxSpreadSheetTextClipboardFormat::Instance();
   TdxSpreadSheetTextClipboardFormatData data(u"a\tб\r\n");

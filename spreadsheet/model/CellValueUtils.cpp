@@ -227,11 +227,9 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
   const String text = platform::Trim(AText);
   StringView view(text);
   if (view.empty()) return false;
-  // A time alone. "24:00" alone is a day's duration, as "24:30" is: the duration reading takes it,
-  // where a time of day would wrap it to the midnight that starts the day.
+  // A time alone.
   double time = 0;
   if (TryReadTime(view, 0, time, ASettings)) {
-    if (time >= 1) return false;
     AValue = time;
     return true;
   }
@@ -296,6 +294,10 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
 
 bool TryTextToDateTime(const String& AText, double& AValue,
                        const TdxSpreadSheetCustomFormatSettings& AFormatSettings, bool AYearRequired) {
+  // "24:00" typed or read alone is a day's duration, as "24:30" is: the duration reading takes it,
+  // where a time of day would make it the midnight that starts the day (TIMEVALUE's reading).
+  double time = 0;
+  if (TryReadTime(AText, 0, time, AFormatSettings.Data) && time >= 1) return false;
   platform::FormatSettings settings = AFormatSettings.Data;
   auto attempt = [&](Char ASeparator) {
     settings.DateSeparator = ASeparator;

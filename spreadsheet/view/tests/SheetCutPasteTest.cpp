@@ -7,8 +7,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TextTableChecks.h"
 #include "platform/ui/Clipboard.h"
+#include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/References.h"
 #include "spreadsheet/model/Protection.h"
@@ -750,6 +753,71 @@ TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePas
     EXPECT_EQ(Content(D, u"B2"), u"");
     EXPECT_EQ(Content(D, u"A1"), u"kept");
     Book.History().Clear();
+  }
+}
+
+// A formula cut to another sheet stays a formula under either interface, whether typed in it or
+// read from a file (whose formulas the reader made in the built-in names): it reads what it read
+// before, and undo brings it back as the formula it was, with its cell's value.
+TEST_F(TSheetCutPasteTest, AFormulaCutToAnotherSheetStaysAFormulaUnderEitherInterface) {
+  dxSpreadSheetRegisterODSFormats();
+  for (const uint32_t locale : {1049u, 1033u}) {
+    for (const bool fromFile : {false, true}) {
+      if (fromFile && locale != 1049) continue;
+      SCOPED_TRACE(std::to_string(locale) + (fromFile ? " file" : " typed"));
+      const TdxLocaleScope language(locale);
+      const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(locale));
+      const bool russian = locale == 1049;
+      const String source = fromFile ? u"S" : u"Доходы";
+      const String target = fromFile ? u"T" : u"Итоги";
+      Book.FormatSettings().SetLocaleID(locale);  // as the program takes it from the desktop
+      if (fromFile) {
+        Book.LoadFromFile(u"data/formula-cut-to-another-sheet.ods");
+        Book.OptionsBehavior().SetHistory(true);
+      } else {
+        Set(source, u"A1", u"1");
+        Set(source, u"A2", russian ? u"=СУММ(A1;2)" : u"=SUM(A1,2)");
+      }
+      Book.History().Clear();
+      // The file's "," between A1 and 2 is a union of the two: shown as "~" where "," is the
+      // decimal separator, so that its text reads back as the same union. (Under the English
+      // interface a union and a list are both written with ",": the file's case is left out.)
+      const String between = !russian ? u"," : fromFile ? u"~" : u";";
+      const String name = russian ? u"=СУММ(" : u"=SUM(";
+      const String before = Content(source, u"A2");
+      const String value = Shown(source, u"A2");
+      EXPECT_EQ(before, name + u"A1" + between + u"2)");
+      CutThenPaste(source, u"A2", target, u"B3");
+      const String moved = name + source + u"!A1" + between + u"2)";
+      const TPoint at = Cell(u"B3");
+      TdxSpreadSheetCell* cell = Sheet(target).GetCell(at.Y, at.X);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_TRUE(cell->IsFormula()) << platform::ToUtf8(cell->DisplayText());
+      EXPECT_EQ(Content(target, u"B3"), moved);
+      EXPECT_EQ(Shown(target, u"B3"), value);
+      EXPECT_EQ(Content(source, u"A2"), u"");
+      // Undo: the formula back in its cell, none left on the other sheet, and no formula cell
+      // anywhere without its formula.
+      while (Book.History().UndoActionCount() > 0) Book.History().Undo(1);
+      EXPECT_EQ(Content(source, u"A2"), before);
+      EXPECT_EQ(Shown(source, u"A2"), value);
+      EXPECT_EQ(Content(target, u"B3"), u"");
+      for (int32_t i = 0; i < Book.SheetCount(); ++i)
+        dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i))->ForEachCell([](TdxSpreadSheetCell* ACell) {
+          if (ACell->IsFormula()) {
+            EXPECT_NE(ACell->AsFormula(), nullptr);
+          }
+        });
+      // Redo moves it again.
+      while (Book.History().RedoActionCount() > 0) Book.History().Redo(1);
+      EXPECT_EQ(Content(target, u"B3"), moved);
+      EXPECT_EQ(Shown(target, u"B3"), value);
+      Book.History().Clear();
+      Book.ClearAll();
+      Book.AddSheet(u"Доходы");
+      Book.AddSheet(u"Итоги");
+      Book.SetActiveSheetIndex(0);
+    }
   }
 }
 

@@ -523,6 +523,21 @@ void TdxSpreadSheetCell::SetText(const String& AText, bool AFormulaChecking) {
 }
 
 void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking) {
+  // 0. A leading apostrophe keeps what follows a text, whatever it looks like ("07-12", "=1"):
+  // the value is the text after it, and the cell's style remembers it for the cell editor and
+  // the files. Any other text typed over the cell lets the mark go.
+  const auto setQuotePrefix = [this](bool AValue) {
+    if (StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix) == AValue) return;
+    const bool hadFacade = IsStyleFacade();
+    Style().SetQuotePrefix(AValue);
+    if (!hadFacade) ReleaseStyleObject();
+  };
+  if (!AText.empty() && AText.front() == u'\'') {
+    SetAsString(AText.substr(1));
+    setQuotePrefix(true);
+    return;
+  }
+  setQuotePrefix(false);
   // 1. Error literals, in code order; the empty text of ecNone matches the empty text, which
   // is no error.
   static const platform::ResourceString* const kErrorTexts[] = {

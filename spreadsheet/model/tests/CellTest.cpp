@@ -225,6 +225,36 @@ TEST_F(TdxSpreadSheetCellTest, DurationsParenthesesFractionsAndNamedMonthsAreNum
   EXPECT_EQ(A1->DataType(), DT::cdtDateTime);
 }
 
+// An apostrophe typed before a text keeps it a text and is no part of it: the value is what
+// follows, the cell's style is marked, and a text typed over it without one lets the mark go.
+TEST_F(TdxSpreadSheetCellTest, AnApostropheBeforeATextMarksTheCellAndIsNotKept) {
+  Sheet.Settings.Data = platform::FormatSettings::ForLocale(1049);
+  const auto marked = [](TdxSpreadSheetCell* ACell) {
+    return ACell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix);
+  };
+  struct TCase {
+    const Char* Typed;
+    const Char* Text;
+  };
+  const TCase cases[] = {{u"'1-2", u"1-2"}, {u"'07-12", u"07-12"}, {u"'=1+2", u"=1+2"},
+                         {u"'123", u"123"}, {u"''x", u"'x"},       {u"'", u""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Typed));
+    A1->SetText(c.Typed, true);
+    ASSERT_EQ(A1->DataType(), DT::cdtString);
+    EXPECT_EQ(A1->AsString(), c.Text);
+    EXPECT_EQ(A1->DisplayText(), c.Text);
+    EXPECT_TRUE(marked(A1));
+  }
+  A1->SetText(u"1-2", true);
+  EXPECT_EQ(A1->DataType(), DT::cdtDateTime);
+  EXPECT_FALSE(marked(A1));
+  A1->SetText(u"'x", true);
+  A1->SetText(u"plain", true);
+  EXPECT_EQ(A1->AsString(), u"plain");
+  EXPECT_FALSE(marked(A1));
+}
+
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {
   const TdxLocaleScope russian(1049);
   A1->SetText(u"Да");

@@ -15,6 +15,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 
 namespace {
 
@@ -350,6 +351,27 @@ TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {
   Helper::PasteFromClipboard(&Sheet());
   EXPECT_EQ(Sheet().GetCell(1, 4)->AsFloat(), 4.0);
   EXPECT_EQ(Sheet().GetCell(0, 3)->AsFloat(), 1.0);
+}
+
+// A text typed after an apostrophe goes to other programs as the text alone, and through our own
+// clipboard with its mark: the pasted cell is edited with its apostrophe, as the copied one is.
+TEST_F(SheetClipboardTest, ATextTypedAfterAnApostropheKeepsItsMarkThroughOurOwnClipboard) {
+  Set(0, 0, u"'07-12");
+  Set(0, 1, u"07-12");
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 0, 0), u"'07-12");
+  Select(cxRect(0, 0, 1, 0));
+  Helper::Copy(&Sheet());
+  EXPECT_EQ(Clipboard.Text().substr(0, 6), u"07-12\t");
+  Select(cxRect(0, 2, 0, 2));
+  Helper::PasteFromClipboard(&Sheet());
+  TdxSpreadSheetCell* pasted = Sheet().GetCell(2, 0);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  EXPECT_EQ(pasted->AsString(), u"07-12");
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 2, 0), u"'07-12");
+  // The date beside it is edited as a date.
+  EXPECT_NE(Sheet().GetCell(2, 1)->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 2, 1).find(u'\''), String::npos);
 }
 
 TEST_F(SheetClipboardTest, ProtectedSheetRefusesTextOverLockedCellsAsAWhole) {

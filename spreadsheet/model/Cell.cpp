@@ -515,11 +515,24 @@ void TdxSpreadSheetCell::SetAsVariant(const Variant& AValue) {
 
 void TdxSpreadSheetCell::SetText(const String& AText, bool AFormulaChecking) {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
-  if (!sheet.IsUpdatingArrayFormulaCells() && sheet.GetArrayFormulaAtCell(RowIndex(), ColumnIndex()) != 0)
+  // An array formula of this one cell is the whole array: what is typed over it replaces it.
+  const bool ownArray =
+      IsFormula() && FData.Formula != nullptr && FData.Formula->IsArrayFormula() &&
+      FData.Formula->ArrayFormulaArea() == TRect{ColumnIndex(), RowIndex(), ColumnIndex(), RowIndex()};
+  if (!sheet.IsUpdatingArrayFormulaCells() && !ownArray &&
+      sheet.GetArrayFormulaAtCell(RowIndex(), ColumnIndex()) != 0)
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   sheet.BeginUpdate();
-  platform::TryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
+  platform::TryFinally(
+      [&] {
+        if (ownArray && !sheet.IsUpdatingArrayFormulaCells()) {
+          dxSpreadSheetRecordOneCellArrayReplaced(this);
+          Clear();  // frees its array entry
+        }
+        SetTextCore(AText, AFormulaChecking);
+      },
+      [&sheet] { sheet.EndUpdate(); });
 }
 
 void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking) {

@@ -756,6 +756,30 @@ TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePas
   }
 }
 
+// An array formula of one cell is all of its array: a value or a formula typed over it replaces
+// it, and undo brings the array back; a cell of a larger array still refuses.
+TEST_F(TSheetCutPasteTest, AOneCellArrayFormulaCanBeTypedOver) {
+  TdxSpreadSheetTableView& sheet = Sheet(u"Доходы");
+  Set(u"Доходы", u"A1", u"2");
+  sheet.AddArrayFormula(u"=A1*3", Area(u"B1"));
+  sheet.AddArrayFormula(u"=A1*4", Area(u"C1:C2"));
+  Book.History().Clear();
+  for (const Char* typed : {u"5", u"=A1+1"}) {
+    SCOPED_TRACE(platform::ToUtf8(typed));
+    ASSERT_TRUE(sheet.GetCell(0, 1)->AsFormula()->IsArrayFormula());
+    ASSERT_NO_THROW(sheet.GetCell(0, 1)->SetText(typed, true));
+    EXPECT_EQ(Shown(u"Доходы", u"B1"), typed[0] == u'=' ? u"3" : u"5");
+    TdxSpreadSheetFormula* formula = sheet.GetCell(0, 1)->AsFormula();
+    EXPECT_TRUE(formula == nullptr || !formula->IsArrayFormula());
+    EXPECT_EQ(sheet.GetArrayFormulaAtCell(0, 1), 0);
+    while (Book.History().UndoActionCount() > 0) Book.History().Undo(1);
+    EXPECT_EQ(Content(u"Доходы", u"B1"), u"=A1*3");
+    EXPECT_EQ(Shown(u"Доходы", u"B1"), u"6");
+  }
+  EXPECT_THROW(sheet.GetCell(0, 2)->SetText(u"5", true), EdxSpreadSheetCannotChangePartOfArrayError);
+  EXPECT_EQ(Shown(u"Доходы", u"C1"), u"8");
+}
+
 // A formula cut to another sheet stays a formula under either interface, whether typed in it or
 // read from a file (whose formulas the reader made in the built-in names): it reads what it read
 // before, and undo brings it back as the formula it was, with its cell's value.

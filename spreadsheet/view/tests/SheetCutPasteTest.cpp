@@ -410,6 +410,49 @@ TEST_F(TSheetCutPasteTest, ConditionalFormatsGoWithCellsCutToAnotherSheet) {
   }
 }
 
+// A cut on its own sheet takes a rule's formulas along as it takes its area: what they read in
+// the moved cells they read where the cells land, what they read outside stays; undo and redo
+// bring both back.
+TEST_F(TSheetCutPasteTest, ConditionalFormatsFormulasFollowCellsCutOnTheirSheet) {
+  const char16_t* D = u"Доходы";
+  struct TCase {
+    const char* Name;
+    const char16_t* Areas;
+    const char16_t* Formula;
+    const char16_t* After;
+  };
+  const std::vector<TCase> cases = {
+      {"an absolute column of the moved cells", u"I2:I22", u"=$I2=\"заказать\"",
+       u"Expression K2:K22 =$K2=\"заказать\" fill 123456"},
+      {"a relative cell outside the cut stays", u"I2:I22", u"=H2>0", u"Expression K2:K22 =H2>0 fill 123456"},
+      {"an absolute cell of the moved cells", u"I2:I22", u"=I2>$I$3",
+       u"Expression K2:K22 =K2>$K$3 fill 123456"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet(D).ClearCells(cxRect(0, 0, 30, 60));
+    Sheet(D).ConditionalFormatting().Clear();
+    Set(D, u"I2", u"заказать");
+    Set(D, u"I3", u"1");
+    TdxSpreadSheetAreaList areas;
+    areas.AssignFromString(c.Areas);
+    auto* added = Sheet(D).ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleExpression>(
+        areas.AsVector());
+    added->SetExpression(c.Formula);
+    added->Style().Brush().SetBackgroundColor(0x123456);
+    Book.History().Clear();
+    const TCutPasteSnapshot before = Snapshot();
+    CutThenPaste(D, u"I2:I22", D, u"K2");
+    EXPECT_EQ(Shown(D, u"K2"), u"заказать");
+    EXPECT_EQ(RuleTexts(D), std::vector<String>{c.After});
+    const TCutPasteSnapshot after = Snapshot();
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone";
+    Book.History().Redo(1);
+    EXPECT_EQ(Snapshot(), after) << "redone";
+  }
+}
+
 TEST_F(TSheetCutPasteTest, ACopyPastedTakesTheConditionalFormatsOfItsCells) {
   // Every case copies Доходы!A1:B3 and pastes it over the target area (a larger one tiles).
   using O = TdxSpreadSheetClipboardPasteOption;

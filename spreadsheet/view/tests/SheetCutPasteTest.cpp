@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
 #include "platform/testing/FormatSettingsScope.h"
 #include "platform/testing/LocaleScope.h"
 #include "platform/testing/TextTableChecks.h"
 #include "platform/ui/Clipboard.h"
 #include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/References.h"
 #include "spreadsheet/model/Protection.h"
@@ -797,6 +799,43 @@ TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePas
     EXPECT_EQ(Content(D, u"A1"), u"kept");
     Book.History().Clear();
   }
+}
+
+// Two formulas cut together to another sheet under the Russian interface, one typed and one read
+// from a file: both land as formulas, and one undo brings both back.
+TEST_F(TSheetCutPasteTest, TwoFormulasCutTogetherToAnotherSheetComeBackOnOneUndo) {
+  const TdxLocaleScope language(1049);
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  Book.FormatSettings().SetLocaleID(1049);
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  {
+    // B2 as a file holds it, written in the built-in names.
+    const TdxLocaleScope english(1033);
+    TdxSpreadSheet file;
+    file.ActiveSheetAsTable()->SetCaption(D);
+    file.AddSheet(I);
+    file.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1);
+    file.ActiveSheetAsTable()->CreateCell(2, 0)->SetAsFloat(2);
+    file.ActiveSheetAsTable()->CreateCell(1, 1)->SetText(u"=SUM((A1,A3))", true);
+    dxSpreadSheetRegisterXLSXFormats();
+    platform::MemoryStream saved;
+    file.SaveToStream(saved, dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>());
+    platform::MemoryStream in(saved.Data());
+    Book.LoadFromStream(in, dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>());
+    Book.OptionsBehavior().SetHistory(true);
+  }
+  Set(D, u"A2", u"=СУММ(A1;2)");
+  EXPECT_EQ(Content(D, u"B2"), u"=СУММ((A1;A3))");
+  Book.History().Clear();
+  const TCutPasteSnapshot before = Snapshot();
+  CutThenPaste(D, u"A2:B2", I, u"B3");
+  EXPECT_EQ(Content(I, u"B3"), u"=СУММ(Доходы!A1;2)");
+  EXPECT_EQ(Content(I, u"C3"), u"=СУММ((Доходы!A1;Доходы!A3))");
+  EXPECT_EQ(Shown(I, u"C3"), u"3");
+  EXPECT_EQ(Book.History().UndoActionCount(), 1);
+  Book.History().Undo(1);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 // An array formula of one cell is all of its array: a value or a formula typed over it replaces

@@ -506,7 +506,11 @@ void TdxSpreadSheetCell::SetAsVariant(const Variant& AValue) {
       SetAsError(static_cast<TdxSpreadSheetFormulaErrorCode>(AValue.AsError().Code & 0xFF));
       break;
     case VariantType::String:
-      SetText(AValue.AsString(), true);
+      // A value's leading apostrophe is its own, not the mark a typed text carries.
+      if (!AValue.AsString().empty() && AValue.AsString().front() == u'\'')
+        SetAsString(AValue.AsString());
+      else
+        SetText(AValue.AsString(), true);
       break;
   }
 }

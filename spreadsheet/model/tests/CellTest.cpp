@@ -253,6 +253,11 @@ TEST_F(TdxSpreadSheetCellTest, AnApostropheBeforeATextMarksTheCellAndIsNotKept) 
   A1->SetText(u"plain", true);
   EXPECT_EQ(A1->AsString(), u"plain");
   EXPECT_FALSE(marked(A1));
+  // A value given as such (a formula's result, a merged area's kept value) keeps its apostrophe.
+  A1->SetAsVariant(platform::Variant(String(u"'Q1'!C3")));
+  EXPECT_EQ(A1->AsString(), u"'Q1'!C3");
+  EXPECT_EQ(A1->DisplayText(), u"'Q1'!C3");
+  EXPECT_FALSE(marked(A1));
 }
 
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {

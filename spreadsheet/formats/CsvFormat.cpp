@@ -428,22 +428,24 @@ void ForEachCsvPiece(platform::Stream& AStream, int32_t ACodePage,
   }
 }
 
-// Whether a text read with "," between its values is one of ";" (as a desktop whose decimal
-// separator is the comma writes them): every line of the sample holds the same number of ";",
-// at least one, and every "," stands between two digits, as in "-12 345,67;100 000,00". Quoted
+// Whether a text read with "," between its values is one of ASeparator: every line of the sample
+// holds the same number of it outside quotes, at least one. A ";" file (as a desktop whose decimal
+// separator is the comma writes them) must also have every "," between two digits, as in
+// "-12 345,67;100 000,00"; a tab file may hold any text between its tabs ("12,50", "упак.; 100
+// шт"), a tab being no character a value of a ","-separated file holds on every line. Quoted
 // sections are skipped; the sample's last line counts only when the text ends with it.
-bool LooksSemicolonSeparated(StringView AText, Char AQuote, bool ATextEnds) {
-  int32_t semicolons = 0;
-  int32_t lineSemicolons = 0;
+bool LooksSeparatedBy(StringView AText, Char AQuote, bool ATextEnds, Char ASeparator) {
+  int32_t separators = 0;
+  int32_t lineSeparators = 0;
   bool lineHasText = false;
   bool quoted = false;
   bool any = false;
   const auto lineEnds = [&] {
     if (!lineHasText) return true;  // empty lines say nothing
-    if (lineSemicolons == 0 || (any && lineSemicolons != semicolons)) return false;
-    semicolons = lineSemicolons;
+    if (lineSeparators == 0 || (any && lineSeparators != separators)) return false;
+    separators = lineSeparators;
     any = true;
-    lineSemicolons = 0;
+    lineSeparators = 0;
     lineHasText = false;
     return true;
   };
@@ -460,9 +462,9 @@ bool LooksSemicolonSeparated(StringView AText, Char AQuote, bool ATextEnds) {
       continue;
     }
     lineHasText = true;
-    if (c == u';') {
-      ++lineSemicolons;
-    } else if (c == u',') {
+    if (c == ASeparator) {
+      ++lineSeparators;
+    } else if (c == u',' && ASeparator == u';') {
       const auto digit = [](Char D) { return D >= u'0' && D <= u'9'; };
       if (i == 0 || i + 1 >= AText.size() || !digit(AText[i - 1]) || !digit(AText[i + 1])) return false;
     }
@@ -531,9 +533,15 @@ void TdxSpreadSheetCSVReader::ReadData() {
       const bool ends = static_cast<int64_t>(head.size()) >= left - mark.Length;
       if (codePage == platform::text::CP_UTF8) head.resize(head.size() - IncompleteUtf8Tail(head));
       if (utf16) head.resize(head.size() & ~size_t{1});
-      if (!wholeText && LooksSemicolonSeparated(platform::text::BytesToString(codePage, head),
-                                                parser.Settings().Quote(), ends))
-        parser.Settings().SetValueSeparator(u';');
+      if (!wholeText) {
+        const String sample = platform::text::BytesToString(codePage, head);
+        const Char quote = parser.Settings().Quote();
+        // Tabs first: a tab file's texts may hold ";" and decimal commas of their own.
+        if (quote != u'\t' && LooksSeparatedBy(sample, quote, ends, u'\t'))
+          parser.Settings().SetValueSeparator(u'\t');
+        else if (LooksSeparatedBy(sample, quote, ends, u';'))
+          parser.Settings().SetValueSeparator(u';');
+      }
     }
     // The characters of the text, as far as its bytes tell before it is decoded.
     progress.BeginStage((left - mark.Length) / (utf16 ? 2 : 1));

@@ -255,7 +255,9 @@ bool TdxSpreadSheetHTMLFormatWriter::GetImageFileName(String& AFolder, String& A
 
 std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter>
 TdxSpreadSheetHTMLFormatWriter::CreateTableViewWriter(TdxSpreadSheetTableView* AView, const TRect& AArea) {
-  return std::make_unique<TdxSpreadSheetHTMLFormatTableViewWriter>(this, AView, AArea);
+  auto writer = std::make_unique<TdxSpreadSheetHTMLFormatTableViewWriter>(this, AView, AArea);
+  writer->SetWriteWholeArea(FWriteWholeArea);
+  return writer;
 }
 
 void TdxSpreadSheetHTMLFormatWriter::WriteDocumentHeader() {
@@ -497,6 +499,16 @@ void TdxSpreadSheetHTMLFormatTableViewWriter::WriteRow(int32_t ARowIndex,
   WriteRowHeader();
   TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(ARowIndex, ARow);
   WriteRowFooter();
+}
+
+int32_t TdxSpreadSheetHTMLFormatTableViewWriter::RowEndBeyondCells(int32_t ARowIndex) const {
+  int32_t end = Area().Left - 1;
+  if (View()->MergedCells().Count() == 0) return end;
+  const TRect row = cxRect(Area().Left, ARowIndex, Area().Right, ARowIndex);
+  View()->MergedCells().EnumCells(row, [&](TdxSpreadSheetMergedCell* ACell) {
+    if (ACell->Area().Top == ARowIndex) end = std::max(end, ACell->Area().Right);
+  });
+  return end;
 }
 
 void TdxSpreadSheetHTMLFormatTableViewWriter::WriteRowHeader() {

@@ -47,6 +47,9 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
 
   void WriteData() override;
   int32_t Encoding() const override;
+  // Every row of the area written to its right edge, blank positions as empty cells (see
+  // TdxSpreadSheetCustomTextFormatTableViewWriter::SetWriteWholeArea).
+  void SetWriteWholeArea(bool AValue) { FWriteWholeArea = AValue; }
 
   // Pictures and other companion files are written beside TargetFileName only when it is set; a
   // page written to any other stream leaves them out.
@@ -81,6 +84,7 @@ class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWrit
   std::map<TdxSpreadSheetFontHandle*, std::pair<platform::CountedHandle<TdxSpreadSheetFontHandle>, String>>
       FFontMap;
   int32_t FGraphicCount = 0;
+  bool FWriteWholeArea = false;
 
  private:
   void InsertStreamData();
@@ -116,6 +120,8 @@ class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextF
   // two cells and a span, not 16,384 cells.
   void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn) override;
   void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow) override;
+  // The right edge of the last merged area that starts in the row.
+  int32_t RowEndBeyondCells(int32_t ARowIndex) const override;
   virtual void PrepareContainers() {}
   virtual void PrepareHyperlinks();
   virtual void WriteFloatContainers() {}

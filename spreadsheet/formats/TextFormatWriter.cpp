@@ -258,6 +258,8 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::Execute() {
           writeRow(current++, &row);
           progress.NextTask();
         }
+        if (FWriteRowsToTheAreaBottom)
+          while (current <= FArea.Bottom) writeRow(current++, nullptr);
       },
       [&] {
         FNextRow.reset();
@@ -313,8 +315,9 @@ void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteRow(int32_t ARowIndex,
       }
     }
   }
-  if (FEnumBlankCellsInTheEndOfLine && current <= FArea.Right)
-    WriteBlankCells(ARowIndex, current, FArea.Right);
+  const int32_t end =
+      FEnumBlankCellsInTheEndOfLine ? FArea.Right : std::min(RowEndBeyondCells(ARowIndex), FArea.Right);
+  if (current <= end) WriteBlankCells(ARowIndex, current, end);
 }
 
 void TdxSpreadSheetCustomTextFormatTableViewWriter::WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn,

@@ -143,6 +143,12 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
   // are not written.
   bool EndRowsAtLastValue() const { return FEndRowsAtLastValue; }
   void SetEndRowsAtLastValue(bool AValue) { FEndRowsAtLastValue = AValue; }
+  // Every row of the area and every column of each row is written, the blank ones too: the
+  // rectangle a copy of a range gives another program.
+  void SetWriteWholeArea(bool AValue) {
+    FEnumBlankCellsInTheEndOfLine = AValue;
+    FWriteRowsToTheAreaBottom = AValue;
+  }
 
  protected:
   // ACell is nil for a blank position.
@@ -151,6 +157,10 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
   virtual void WriteBlankCells(int32_t ARowIndex, int32_t AFirstColumn, int32_t ALastColumn);
   // ARow is nil for a row that does not exist; its item is nil for a plain row of one cell.
   virtual void WriteRow(int32_t ARowIndex, const TdxSpreadSheetTableRows::TRowEntry* ARow);
+  // The last column a row must reach past its cells (FArea.Left - 1 for none): a format that
+  // writes a merged area once, at its top-left, ends no row before an area that starts in it, or
+  // the rows below it would skip the columns it covers.
+  virtual int32_t RowEndBeyondCells(int32_t /*ARowIndex*/) const { return FArea.Left - 1; }
   // The bytes that APositions positions in ARows rows take at the least, filled or blank; the
   // base counts none.
   virtual int64_t LeastSize(int64_t /*APositions*/, int64_t /*ARows*/) const { return 0; }
@@ -158,6 +168,9 @@ class TdxSpreadSheetCustomTextFormatTableViewWriter : public TdxSpreadSheetCusto
   const TdxSpreadSheetTableRows::TRowEntry* NextRow() const { return FNextRow ? &*FNextRow : nullptr; }
 
   bool FEnumBlankCellsInTheEndOfLine = false;
+  // Every row of the area is written, the blank ones after the last existing row too (with
+  // FEnumBlankCellsInTheEndOfLine: the whole rectangle).
+  bool FWriteRowsToTheAreaBottom = false;
 
  private:
   TdxSpreadSheetTableView* FView;  // not owned

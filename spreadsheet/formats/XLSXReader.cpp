@@ -705,6 +705,7 @@ class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCusto
       states.Include(TdxSpreadSheetCellState::csLocked);
     if (const Node* n = find(protection, parentProtection, "hidden"); n && n->AttrAsBoolean("hidden", false))
       states.Include(TdxSpreadSheetCellState::csHidden);
+    if (AXf.AttrAsBoolean("quotePrefix", false)) states.Include(TdxSpreadSheetCellState::csQuotePrefix);
     style->SetStates(states);
     style->CalculateHash();
     FReader->FStyles.emplace_back(FReader->AddCellStyle(style));

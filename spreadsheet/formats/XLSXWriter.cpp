@@ -1239,6 +1239,8 @@ class TdxSpreadSheetXLSXWriterStylesBuilder : public TdxSpreadSheetXLSXWriterCus
     w.WriteAttribute("fillId", int64_t{FWriter->Fills().IndexOf(BrushOf(AStyle))});
     w.WriteAttribute("borderId", int64_t{FWriter->Borders().IndexOf(BordersOf(AStyle))});
     w.WriteAttribute("xfId", int64_t{0});
+    if (AStyle.States().Contains(TdxSpreadSheetCellState::csQuotePrefix))
+      w.WriteAttribute("quotePrefix", std::string_view("1"));
     for (const char* apply :
          {"applyNumberFormat", "applyFont", "applyFill", "applyBorder", "applyAlignment", "applyProtection"})
       w.WriteAttribute(apply, std::string_view("1"));

@@ -1,7 +1,7 @@
 // The registered worksheet functions: Functions.def expanded into the name and description
 // resource strings, the repository's entries and the lists handed to the localizer, with the
-// Russian names of FunctionNamesRussian.def. Everything here is constant data; the repository is
-// filled when the formula engine starts.
+// Russian names of FunctionNamesRussian.def and descriptions of FunctionDescriptionsRussian.def.
+// Everything here is constant data; the repository is filled when the formula engine starts.
 
 #include "platform/core/TextTable.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
@@ -57,9 +57,17 @@ constexpr platform::TextTableRow kRussianNames[] = {
 #undef FUNCTION_RUSSIAN
 };
 
+constexpr platform::TextTableRow kRussianDescriptions[] = {
+#define FUNCTION_DESCRIPTION_RUSSIAN(Identifier, Text) {&Identifier##Description, Text},
+#include "spreadsheet/formulas/FunctionDescriptionsRussian.def"
+#undef FUNCTION_DESCRIPTION_RUSSIAN
+};
+
 void RegisterFunctionTexts() {
   platform::Localizer& localizer = platform::Localizer::Instance();
   for (const platform::TextTableRow& row : kRussianNames)
+    localizer.AddTranslation(platform::TextTable::RussianLocale, row.Text->Identifier, row.Russian);
+  for (const platform::TextTableRow& row : kRussianDescriptions)
     localizer.AddTranslation(platform::TextTable::RussianLocale, row.Text->Identifier, row.Russian);
   localizer.RegisterProduct(u"SpreadSheetFunctionDescriptions", {
 #define FUNCTION(Family, Identifier, Name, Number, Prefix, Kinds, Result, Listing, Procedure, ...) \

@@ -506,7 +506,11 @@ void TdxSpreadSheetCell::SetAsVariant(const Variant& AValue) {
       SetAsError(static_cast<TdxSpreadSheetFormulaErrorCode>(AValue.AsError().Code & 0xFF));
       break;
     case VariantType::String:
-      SetText(AValue.AsString(), true);
+      // A value's leading apostrophe is its own, not the mark a typed text carries.
+      if (!AValue.AsString().empty() && AValue.AsString().front() == u'\'')
+        SetAsString(AValue.AsString());
+      else
+        SetText(AValue.AsString(), true);
       break;
   }
 }
@@ -515,14 +519,42 @@ void TdxSpreadSheetCell::SetAsVariant(const Variant& AValue) {
 
 void TdxSpreadSheetCell::SetText(const String& AText, bool AFormulaChecking) {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
-  if (!sheet.IsUpdatingArrayFormulaCells() && sheet.GetArrayFormulaAtCell(RowIndex(), ColumnIndex()) != 0)
+  // An array formula of this one cell is the whole array: what is typed over it replaces it.
+  const bool ownArray =
+      IsFormula() && FData.Formula != nullptr && FData.Formula->IsArrayFormula() &&
+      FData.Formula->ArrayFormulaArea() == TRect{ColumnIndex(), RowIndex(), ColumnIndex(), RowIndex()};
+  if (!sheet.IsUpdatingArrayFormulaCells() && !ownArray &&
+      sheet.GetArrayFormulaAtCell(RowIndex(), ColumnIndex()) != 0)
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   sheet.BeginUpdate();
-  platform::TryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
+  platform::TryFinally(
+      [&] {
+        if (ownArray && !sheet.IsUpdatingArrayFormulaCells()) {
+          dxSpreadSheetRecordOneCellArrayReplaced(this);
+          Clear();  // frees its array entry
+        }
+        SetTextCore(AText, AFormulaChecking);
+      },
+      [&sheet] { sheet.EndUpdate(); });
 }
 
 void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking) {
+  // 0. A leading apostrophe keeps what follows a text, whatever it looks like ("07-12", "=1"):
+  // the value is the text after it, and the cell's style remembers it for the cell editor and
+  // the files. Any other text typed over the cell lets the mark go.
+  const auto setQuotePrefix = [this](bool AValue) {
+    if (StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix) == AValue) return;
+    const bool hadFacade = IsStyleFacade();
+    Style().SetQuotePrefix(AValue);
+    if (!hadFacade) ReleaseStyleObject();
+  };
+  if (!AText.empty() && AText.front() == u'\'') {
+    SetAsString(AText.substr(1));
+    setQuotePrefix(true);
+    return;
+  }
+  setQuotePrefix(false);
   // 1. Error literals, in code order; the empty text of ecNone matches the empty text, which
   // is no error.
   static const platform::ResourceString* const kErrorTexts[] = {

@@ -341,7 +341,8 @@ void TdxSpreadSheetCellStyleMergeHelper::ProcessCellStyle(TdxSpreadSheetCellStyl
 
     for (TdxSpreadSheetCellState state :
          {TdxSpreadSheetCellState::csLocked, TdxSpreadSheetCellState::csHidden,
-          TdxSpreadSheetCellState::csShrinkToFit, TdxSpreadSheetCellState::csWordWrap})
+          TdxSpreadSheetCellState::csShrinkToFit, TdxSpreadSheetCellState::csWordWrap,
+          TdxSpreadSheetCellState::csQuotePrefix})
       if (prev.States().Contains(state) != next.States().Contains(state))
         ACellStyle.SetState(state, next.States().Contains(state));
 

@@ -116,6 +116,8 @@ class TdxSpreadSheetCellStyle {
   void SetShrinkToFit(bool AValue) { SetState(TdxSpreadSheetCellState::csShrinkToFit, AValue); }
   bool WordWrap() const { return States().Contains(TdxSpreadSheetCellState::csWordWrap); }
   void SetWordWrap(bool AValue) { SetState(TdxSpreadSheetCellState::csWordWrap, AValue); }
+  bool QuotePrefix() const { return States().Contains(TdxSpreadSheetCellState::csQuotePrefix); }
+  void SetQuotePrefix(bool AValue) { SetState(TdxSpreadSheetCellState::csQuotePrefix, AValue); }
 
   TdxSpreadSheetCellBrush& Brush();
   void SetBrush(const TdxSpreadSheetCustomBrush& AValue) { Brush().Assign(AValue); }

@@ -33,7 +33,7 @@ uint8_t dxCellStatesToByte(const TdxSpreadSheetCellStates& AStates) {
 
 TdxSpreadSheetCellStates dxByteToCellStates(uint8_t AValue) {
   TdxSpreadSheetCellStates result;
-  for (uint8_t i = 0; i < 4; ++i)
+  for (uint8_t i = 0; i <= static_cast<uint8_t>(TdxSpreadSheetCellState::csQuotePrefix); ++i)
     if (AValue & (1u << i)) result.Include(static_cast<TdxSpreadSheetCellState>(i));
   return result;
 }
@@ -254,7 +254,7 @@ void TdxSpreadSheetCellStyleHandle::CalculateHash() {
   hash.AddValue(FAlignHorz).AddValue(FAlignHorzIndent).AddValue(FAlignVert);
   hash.AddValue(FFont).AddValue(FDataFormat).AddValue(FBrush).AddValue(FBorders);
   hash.AddValue(FRotation);
-  for (uint8_t i = 0; i < 4; ++i) {
+  for (uint8_t i = 0; i <= static_cast<uint8_t>(TdxSpreadSheetCellState::csQuotePrefix); ++i) {
     const uint8_t bit = FStates.Contains(static_cast<TdxSpreadSheetCellState>(i)) ? 1 : 0;
     hash.AddValue(bit);
   }

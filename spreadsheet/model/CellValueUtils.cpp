@@ -294,6 +294,10 @@ bool dxTryStrToDateTime(StringView AText, double& AValue, const platform::Format
 
 bool TryTextToDateTime(const String& AText, double& AValue,
                        const TdxSpreadSheetCustomFormatSettings& AFormatSettings, bool AYearRequired) {
+  // "24:00" typed or read alone is a day's duration, as "24:30" is: the duration reading takes it,
+  // where a time of day would make it the midnight that starts the day (TIMEVALUE's reading).
+  double time = 0;
+  if (TryReadTime(AText, 0, time, AFormatSettings.Data) && time >= 1) return false;
   platform::FormatSettings settings = AFormatSettings.Data;
   auto attempt = [&](Char ASeparator) {
     settings.DateSeparator = ASeparator;
@@ -412,8 +416,11 @@ bool TryPercentTextToNumber(const String& AText, const TdxSpreadSheetCustomForma
 
 namespace {
 
+// An accountant's negative, "(123,45)": the number, and the format that shows it again in its
+// parentheses with the decimals it was typed with (none for a number in exponent form, which
+// General shows as well as any).
 bool TryParenthesizedNegative(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
-                              double& AValue) {
+                              double& AValue, String& AFormatCode) {
   if (AText.size() < 3 || AText.front() != u'(' || AText.back() != u')') return false;
   const String inner = platform::Trim(StringView(AText).substr(1, AText.size() - 2));
   if (inner.empty() || !IsDigit(inner.front())) return false;  // "(-5)", "(+5)", "( )"
@@ -422,6 +429,14 @@ bool TryParenthesizedNegative(const String& AText, const TdxSpreadSheetCustomFor
       !TryGroupedTextToNumber(inner, AFormatSettings.Data, number))
     return false;
   AValue = -number;
+  if (inner.find_first_of(u"eE") != String::npos) return true;
+  int32_t decimals = 0;
+  const size_t separator = inner.find(AFormatSettings.Data.DecimalSeparator);
+  if (separator != String::npos)
+    for (size_t i = separator + 1; i < inner.size() && IsDigit(inner[i]) && decimals < 15; ++i) ++decimals;
+  String positive = u"#,##0";
+  if (decimals > 0) positive += u"." + String(static_cast<size_t>(decimals), u'0');
+  AFormatCode = positive + u"_);(" + positive + u")";
   return true;
 }
 
@@ -481,7 +496,7 @@ bool TrySpecialTextToNumber(const String& AText, const TdxSpreadSheetCustomForma
   AFormatCode.clear();
   const String text = platform::Trim(AText);
   if (text.empty()) return false;
-  return TryParenthesizedNegative(text, AFormatSettings, AValue) ||
+  return TryParenthesizedNegative(text, AFormatSettings, AValue, AFormatCode) ||
          TryDuration(text, AFormatSettings.Data, AValue, AFormatCode) ||
          TryFraction(AText, AValue, AFormatCode);
 }

@@ -148,8 +148,7 @@ void dxNumberFormatDefaultText(const platform::Variant& AValue, TdxSpreadSheetCe
         text = AValue.AsString();
       else if (!AValue.IsEmpty() && !AValue.IsNull())
         text = AValue.ToString();
-      // A leading apostrophe only marks typed text as text; it is not shown.
-      AResult.Append(!text.empty() && text[0] == u'\'' ? StringView(text).substr(1) : StringView(text));
+      AResult.Append(text);
       return;
     }
     case T::cdtCurrency:

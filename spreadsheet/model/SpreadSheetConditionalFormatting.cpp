@@ -1096,7 +1096,23 @@ void TdxSpreadSheetConditionalFormatting::MoveAreas(const TRect& ASource, int32_
         g = TRect{g.Left + ADeltaX, g.Top + ADeltaY, g.Right + ADeltaX, g.Bottom + ADeltaY};
         changed = true;
       }
-    if (changed) rule->SetAreas(areas);
+    if (!changed) continue;
+    auto* expression = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleExpression*>(rule);
+    // A rule's formulas read the cells that move as a cell's formula does: what they read in the
+    // moved cells follows them, while the anchor they are read from moves with the rule's area.
+    const bool anchorMoves = expression != nullptr && AreaInside(rule->Area(), ASource);
+    rule->BeginUpdate();  // the rule's state before the move, formulas and areas together
+    platform::TryFinally(
+        [&] {
+          if (anchorMoves)
+            for (int32_t k = 0; k < 2; ++k)
+              if (TdxSpreadSheetConditionalFormattingExpression* formula = expression->GetFormula(k))
+                formula->UpdateReferences(FView, ASource,
+                                          TPoint{ASource.Left + ADeltaX, ASource.Top + ADeltaY},
+                                          TdxSpreadSheetFormulaUpdateReferencesMode::urmMove);
+          rule->SetAreas(areas);
+        },
+        [&] { rule->EndUpdate(); });
   }
 }
 

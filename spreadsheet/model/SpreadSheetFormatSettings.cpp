@@ -158,6 +158,11 @@ void TdxSpreadSheetControlFormatSettings::UpdateSettings() {
   if (Data.ListSeparator == Data.DecimalSeparator)
     Data.ListSeparator = Data.DecimalSeparator == u',' ? u';' : u',';
   ArraySeparator = Data.ListSeparator == u';' ? u':' : u';';
+  // Where "," is the decimal separator, a union written "A1,2" would read back as A1 and a number:
+  // the union takes "~", which reads as nothing else, so that a formula's text always reads back
+  // as the formula it was written from (a move to another sheet goes through that text).
+  if (Data.DecimalSeparator == u',')
+    Operations[static_cast<size_t>(TdxSpreadSheetFormulaOperation::opUnion)] = u"~";
   if (FOwner != nullptr) {
     R1C1Reference = FOwner->OptionsView().R1C1Reference();
     DateTimeSystem = FOwner->OptionsView().ActualDateTimeSystem();

@@ -579,6 +579,35 @@ bool IsSharedHandle(const TdxSpreadSheetCellStyleHandle* AHandle) {
 }
 }  // namespace
 
+namespace {
+class TdxSpreadSheetHistoryOneCellArrayCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryOneCellArrayCommand(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn)
+      : FView(AView), FRow(ARow), FColumn(AColumn) {}
+  void Undo() override {
+    TdxSpreadSheetCell* cell = FView->GetCell(FRow, FColumn);
+    TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+    if (formula == nullptr || formula->IsArrayFormula()) return;
+    formula->SetIsArrayFormula(true);
+    formula->SetArrayFormulaSize(TSize{1, 1});
+    FView->SpreadSheet()->FormulaController().AddArrayFormula(formula);
+  }
+
+ private:
+  TdxSpreadSheetTableView* FView;  // not owned
+  int32_t FRow;
+  int32_t FColumn;
+};
+}  // namespace
+
+void dxSpreadSheetRecordOneCellArrayReplaced(TdxSpreadSheetCell* ACell) {
+  if (ACell == nullptr || ACell->View() == nullptr) return;
+  dxRecord(ACell->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryOneCellArrayCommand>(ACell->View(), ACell->RowIndex(),
+                                                                      ACell->ColumnIndex());
+  });
+}
+
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
   if (ACell == nullptr) return;
   dxSpreadSheetCellValueChanging(ACell);

@@ -447,6 +447,10 @@ void dxSpreadSheetRecordProtectionChange(TdxSpreadSheetHistory& AHistory, TOptio
 
 // Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
+// ACell's array formula of that one cell is about to be replaced: undo makes the formula the cell
+// gets back an array again (a cell's recorded content keeps its formula's text only). Recorded
+// before the cell's change, so that it is undone after it.
+void dxSpreadSheetRecordOneCellArrayReplaced(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell,
                                         TdxSpreadSheetCellStyleHandle* APrevHandle);

@@ -467,10 +467,23 @@ void TdxSpreadSheetHyperlink::ApplyToCells() {
         const TRect area = Area();
         TdxSpreadSheetCell* anchor = view->CreateCell(area.Top, area.Left);
         const String display = FData->GetDisplayText(view);
+        // A link's text is shown as it stands: the apostrophe of "'Q1'!C3", a quoted sheet name,
+        // is part of it, not the mark that keeps a typed text from reading as a number.
+        const auto show = [&] {
+          if (display.front() == u'\'')
+            anchor->SetAsString(display);
+          else
+            anchor->SetText(display);
+        };
         if (FData->AssignedValues.Contains(AV::havDisplayText)) {
-          if (anchor->AsString() != display) anchor->SetText(display);
+          if (anchor->AsString() != display) {
+            if (display.empty())
+              anchor->SetText(display);
+            else
+              show();
+          }
         } else if (anchor->AsString().empty() && !display.empty()) {
-          anchor->SetText(display);
+          show();
         }
         ForEachAreaCell(view, area, [](TdxSpreadSheetCell* ACell) {
           TdxSpreadSheetCustomFont& font = ACell->Style().Font();

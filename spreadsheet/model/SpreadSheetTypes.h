@@ -62,7 +62,10 @@ enum class TdxSpreadSheetCellState : uint8_t {
   csLocked = 0,
   csHidden = 1,
   csShrinkToFit = 2,
-  csWordWrap = 3
+  csWordWrap = 3,
+  // The text was typed after an apostrophe, which kept it from reading as a number or a date: the
+  // value is the text without it, and the cell editor shows it again.
+  csQuotePrefix = 4
 };
 using TdxSpreadSheetCellStates = platform::Set<TdxSpreadSheetCellState, 8>;
 

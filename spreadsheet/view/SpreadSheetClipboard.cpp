@@ -134,12 +134,17 @@ class TdxSpreadSheetTextClipboardFormatDataWriter : public TdxSpreadSheetCSVWrit
 
 class TdxSpreadSheetHTMLClipboardFormatDataWriter : public TdxSpreadSheetHTMLFormatWriter {
  public:
-  // AArea's right and bottom limited to AUsedArea's.
+  // The whole rectangle copied, every row with every column, so that another program's table is
+  // as wide and as tall as the range; whole rows or columns end at AUsedArea's right or bottom.
+  // A range of more rows than a document's table takes keeps its rows ending at their last cells:
+  // a span of blanks a row would make the HTML of a whole sheet tens of megabytes.
   TdxSpreadSheetHTMLClipboardFormatDataWriter(TdxSpreadSheetTableView* AView, const TRect& AArea,
                                               const TRect& AUsedArea, platform::Stream& AStream)
       : TdxSpreadSheetHTMLFormatWriter(AView->SpreadSheet(), AStream), FArea(AArea), FView(AView) {
-    FArea.Right = std::min(FArea.Right, AUsedArea.Right);
-    FArea.Bottom = std::min(FArea.Bottom, AUsedArea.Bottom);
+    if (FArea.Right >= dxSpreadSheetMaxColumnIndex) FArea.Right = std::min(FArea.Right, AUsedArea.Right);
+    if (FArea.Bottom >= dxSpreadSheetMaxRowIndex) FArea.Bottom = std::min(FArea.Bottom, AUsedArea.Bottom);
+    constexpr int64_t kMaxWholeRows = 65536;
+    SetWriteWholeArea(int64_t{FArea.Bottom} - FArea.Top < kMaxWholeRows);
   }
 
  protected:

@@ -139,7 +139,8 @@ class TdxSpreadSheetHTMLClipboardFormatData : public TdxSpreadSheetCustomClipboa
  public:
   TdxSpreadSheetHTMLClipboardFormatData()
       : TdxSpreadSheetCustomClipboardData(TdxSpreadSheetClipboardCopyMode::ccmNone, {}) {}
-  // The document of AArea of AView, its right and bottom limited to the sheet's used range.
+  // The document of AArea of AView, every row and column of it; whole rows and columns end at the
+  // sheet's used range.
   void Copy(const TRect& AArea, TdxSpreadSheetTableView* AView);
   // The same limited to AUsedArea, the used range the copied sheet had (a snapshot holds only
   // part of the sheet, so its own used range is smaller).

@@ -124,6 +124,10 @@ String TdxSpreadSheetTableViewEditingController::CellEditText(TdxSpreadSheetTabl
   TdxSpreadSheetCell* cell = ASheet.GetCell(ARow, AColumn);
   if (cell == nullptr || cell->IsEmpty()) return String();
   if (TdxSpreadSheetFormula* formula = cell->AsFormula()) return formula->AsText();
+  // A text typed after an apostrophe is edited with it, so that it stays a text when entered again.
+  if (cell->DataType() == TdxSpreadSheetCellDataType::cdtString &&
+      cell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix))
+    return u"'" + cell->AsString();
   return cell->AsString();
 }
 

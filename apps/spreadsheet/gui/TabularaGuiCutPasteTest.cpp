@@ -78,5 +78,68 @@ TEST_F(TTabularaGuiTest, CutCellsPastedElsewhereKeepTheFormulasThatReadThem) {
       << "the saved file: " << platform::ToUtf8(why);
 }
 
+// Under the Russian desktop a formula typed in the Russian names, cut and pasted on the second
+// sheet, stays a formula there reading its first sheet, and the file's formula that reads its
+// cell follows it; Ctrl+Z brings both back as the formulas they were, and the saved workbook
+// holds each step.
+TEST_F(TTabularaGuiTest, AFormulaCutToTheNextSheetStaysAFormulaAndComesBackOnUndo) {
+  ProgramLocale = QStringLiteral("ru_RU.UTF-8");
+  const QString file = WriteBook(QStringLiteral("склад.xlsx"), [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetTableView& sheet = *ABook.ActiveSheetAsTable();
+    sheet.SetCaption(u"Склад");
+    sheet.CreateCell(0, 0)->SetAsFloat(1);
+    sheet.CreateCell(2, 0)->SetAsFloat(2);
+    sheet.CreateCell(1, 1)->SetText(u"=A2", true);
+    ABook.AddSheet(u"Итоги");
+    ABook.SetActiveSheetIndex(0);
+  });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  TFormTabulara& layout = LayoutOf(window, file);
+  Click(window, CellRect(layout, 1, 0).center());
+  Type(window.Id, QStringLiteral("=СУММ(A1;2)"));
+  Key(window.Id, {QStringLiteral("Return")});
+  Click(window, CellRect(layout, 1, 0).center());
+  Key(window.Id, {QStringLiteral("ctrl+x"), QStringLiteral("ctrl+Next")});
+  Click(window, CellRect(layout, 2, 1).center());
+  Key(window.Id, {QStringLiteral("ctrl+v"), QStringLiteral("ctrl+s")});
+  // The four cells' contents, and whether each formula among them computes 3.
+  String why;
+  const auto holds = [&](TdxSpreadSheet& ABook, const std::vector<String>& AExpected) {
+    auto* first = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+    auto* second = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(1));
+    if (first == nullptr || second == nullptr) return false;
+    const std::pair<TdxSpreadSheetTableView*, TPoint> cells[] = {
+        {first, {0, 1}}, {first, {1, 1}}, {second, {1, 2}}, {second, {2, 2}}};
+    why.clear();
+    bool same = true;
+    for (size_t i = 0; i < std::size(cells); ++i) {
+      const auto& [sheet, at] = cells[i];
+      const String content = SavedContent(*sheet, at.Y, at.X);
+      why += content + u"; ";
+      TdxSpreadSheetCell* cell = sheet->GetCell(at.Y, at.X);
+      same = same && content == AExpected[i] &&
+             (cell == nullptr || cell->AsFormula() == nullptr || cell->AsFormula()->Value().ToDouble() == 3);
+    }
+    return same;
+  };
+  EXPECT_TRUE(WaitForSaved(file,
+                           [&](TdxSpreadSheet& ABook) {
+                             return holds(ABook, {u"<none>", u"=Итоги!B3", u"=SUM(Склад!A1,2)", u"<none>"});
+                           }))
+      << "after the paste A2, B2, Итоги!B3 and C3 hold " << platform::ToUtf8(why);
+  WaitForSettledScreen();
+  Key(window.Id, {QStringLiteral("ctrl+z")});
+  WaitForSettledScreen();
+  SaveShot(Shot(window), QStringLiteral("tabulara-cut-to-next-sheet-undone.png"));
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file,
+                           [&](TdxSpreadSheet& ABook) {
+                             return holds(ABook, {u"=SUM(A1,2)", u"=A2", u"<none>", u"<none>"});
+                           }))
+      << "after the undo A2, B2, Итоги!B3 and C3 hold " << platform::ToUtf8(why);
+  EXPECT_EQ(Program->state(), QProcess::Running) << "the program ended";
+}
+
 }  // namespace
 }  // namespace tabulara_gui

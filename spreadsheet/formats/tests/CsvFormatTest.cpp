@@ -173,6 +173,11 @@ TEST(CsvReadTest, DotDecimalNumbersAndDatesWithoutAYearUnderEitherLocale) {
       {"12.345.678", "t:12.345.678", "t:12.345.678"},
       {"1.5x", "t:1.5x", "t:1.5x"},
       {"10:30", "d:0", "d:0"},
+      // "24:00" is a day's duration, as "24:30" is a day and a half-hour; not the midnight that
+      // starts a day.
+      {"24:00", "n:1", "n:1"},
+      {"24:00:00", "n:1", "n:1"},
+      {"48:00", "n:2", "n:2"},
   };
   for (const uint32_t locale : {1049u, 1033u}) {
     SCOPED_TRACE(locale);
@@ -200,10 +205,11 @@ TEST(CsvReadTest, DotDecimalNumbersAndDatesWithoutAYearUnderEitherLocale) {
   EXPECT_EQ(CsvRead("18.07.\"1.5\""), "A1=n:18\nB1=n:7\nC1=t:1.5\n");
 }
 
-// A file of ";" between its values and decimal commas in its numbers, as a Russian bank writes
-// it, reads by its ";" though the settings say ",": no number is cut in two. Where a "," stands
-// anywhere but between digits, or the lines hold different numbers of ";", the file is one of ",".
-TEST(CsvReadTest, SemicolonFilesWithDecimalCommasKeepTheirNumbersWhole) {
+// A file of ";" (or of tabs) between its values and decimal commas in its numbers, as a Russian
+// bank or a warehouse program writes it, reads by its ";" or tabs though the settings say ",": no
+// number is cut in two. Where a "," stands anywhere but between digits of a ";" file, or the lines
+// hold different numbers of ";" or tabs, the file is one of ",".
+TEST(CsvReadTest, SemicolonAndTabFilesWithDecimalCommasKeepTheirNumbersWhole) {
   CsvSettingsGuard guard;
   const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
   const struct {
@@ -218,6 +224,12 @@ TEST(CsvReadTest, SemicolonFilesWithDecimalCommasKeepTheirNumbersWhole) {
       {"a;b,c\n", "A1=t:a;b\nB1=t:c\n"},
       {"1,5\n2;3\n", "A1=n:1\nB1=n:5\nA2=t:2;3\n"},
       {"1,2\n", "A1=n:1\nB1=n:2\n"},
+      // Tab files named .csv: their texts may hold ";" and commas anywhere.
+      {"Болт М8\t12,50\tупак.; 100 шт\r\nГайка, М8\t3,2\tшт\r\n",
+       "A1=t:Болт М8\nB1=n:12.5\nC1=t:упак.; 100 шт\nA2=t:Гайка, М8\nB2=n:3.2\nC2=t:шт\n"},
+      {"\"a\tb\"\t1,5\n\nc\t2\n", "A1=t:a\tb\nB1=n:1.5\nA3=t:c\nB3=n:2\n"},
+      // Tabs in some lines only: a file of ",".
+      {"a\tb,c\nd,e\n", "A1=t:a\tb\nB1=t:c\nA2=t:d\nB2=t:e\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
@@ -272,6 +284,32 @@ TEST(CsvReadTest, UnmarkedFilesOfTheInterfaceLanguageAndNearlyUtf8) {
   // Under the interface's English the same unmarked bytes are Western text.
   const TdxLocaleScope english(1033);
   EXPECT_EQ(CsvDescribe(CsvLoad(book, CsvBytes("\xC6\xE8"))), "A1=t:\xC3\x86\xC3\xA8\n");
+}
+
+// A time sheet's durations as a Russian desktop saves them: a whole day is 24 hours, not the
+// midnight of none; the minute before it is still a time of day.
+TEST(CsvReadTest, DurationOfTwentyFourHoursIsOneDay) {
+  CsvSettingsGuard guard;
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  std::ifstream in("data/durations-of-24-hours.csv", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = CsvLoad(book, CsvBytes(text));
+  const double expected[] = {1, 24.5 / 24, 2, (23 * 60 + 59) / 1440.0, 1};
+  for (int32_t row = 0; row < 5; ++row) {
+    SCOPED_TRACE(row);
+    TdxSpreadSheetCell* cell = view->GetCell(row, 0);
+    ASSERT_NE(cell, nullptr);
+    const double value =
+        cell->DataType() == TdxSpreadSheetCellDataType::cdtDateTime ? cell->AsDateTime() : cell->AsFloat();
+    EXPECT_NEAR(value, expected[row], 1e-9);
+    if (row != 3) {
+      EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtFloat);
+    }
+  }
+  EXPECT_EQ(platform::ToUtf8(platform::Trim(view->GetCell(0, 0)->DisplayText())), "24:00");
+  EXPECT_EQ(platform::ToUtf8(platform::Trim(view->GetCell(4, 0)->DisplayText())), "24:00:00");
 }
 
 TEST(CsvReadTest, EmptyStreamAddsNoSheetAndMarkOnlyOneEmptySheet) {

@@ -4,11 +4,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/HtmlTableText.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/model/Cell.h"
@@ -18,6 +20,7 @@
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/testing/XLSXTestSupport.h"
 
 namespace {
 
@@ -216,6 +219,121 @@ TEST(TdxSpreadSheetHTMLFormatWriter, MergedAreasBecomeSpans) {
   EXPECT_EQ(cells[0].find("max-height"), std::string::npos) << cells[0];
   EXPECT_NE(cells[1].find("colspan=\"2\"></td>"), std::string::npos) << cells[1];
   EXPECT_NE(cells[2].find("max-height: 20px; "), std::string::npos) << cells[2];
+}
+
+namespace {
+
+// A table as rows of cell texts, the empty cells and rows at the ends dropped: how a grid reads
+// whatever its writer leaves out after the last text.
+using TTextGrid = std::vector<std::vector<std::string>>;
+
+TTextGrid TrimmedGrid(TTextGrid AGrid) {
+  for (auto& row : AGrid)
+    while (!row.empty() && row.back().empty()) row.pop_back();
+  while (!AGrid.empty() && AGrid.back().empty()) AGrid.pop_back();
+  return AGrid;
+}
+
+TTextGrid SplitGrid(const std::string& AText, char ASeparator) {
+  TTextGrid grid;
+  size_t start = 0;
+  while (start <= AText.size()) {
+    size_t end = AText.find('\n', start);
+    if (end == std::string::npos) end = AText.size();
+    std::string line = AText.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    grid.emplace_back();
+    size_t cell = 0;
+    while (true) {
+      const size_t next = line.find(ASeparator, cell);
+      grid.back().push_back(line.substr(cell, next == std::string::npos ? std::string::npos : next - cell));
+      if (next == std::string::npos) break;
+      cell = next + 1;
+    }
+    start = end + 1;
+  }
+  return TrimmedGrid(grid);
+}
+
+// The page's table as a browser and LibreOffice read it: a row span leaves empty cells under its
+// cell.
+TTextGrid HtmlTextGrid(TdxSpreadSheet& ABook) {
+  const std::string page = HtmlPage(ABook);
+  const String text = dxHtmlToTabbedText(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+  return SplitGrid(platform::ToUtf8(text), '\t');
+}
+
+// Our CSV of the sheet (its texts hold no separators or quotes, so the quotes are dropped).
+TTextGrid CsvTextGrid(TdxSpreadSheet& ABook) {
+  platform::MemoryStream stream;
+  ABook.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>());
+  std::string text(stream.Data().begin(), stream.Data().end());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::erase(text, '"');
+  return SplitGrid(text, dxSpreadSheetCSVFormatDefaultSettings().ValueSeparator() == u';' ? ';' : ',');
+}
+
+}  // namespace
+
+// A merged area that starts after a row's last cell is still written, at its top-left: else the
+// rows below it skip the columns it covers and their cells land one column to the left. Our HTML
+// read as a grid equals our CSV of the same sheet, in random sheets of merged areas and texts.
+TEST(TdxSpreadSheetHTMLFormatWriter, AMergedAreaAfterARowsLastCellKeepsTheRowsBelowInPlace) {
+  dxSpreadSheetRegisterTextFormats();
+  {
+    TdxSpreadSheet book;
+    xlsxtest::XLSX();  // registers the reader
+    ASSERT_NO_THROW(book.LoadFromFile(u"data/empty-merged-cell-after-row-end.xlsx"));
+    const TTextGrid expected{{"a"}, {"b", "", "", "", "x"}};
+    EXPECT_EQ(HtmlTextGrid(book), expected);
+    EXPECT_EQ(CsvTextGrid(book), expected);
+  }
+  {
+    // The same in a row that holds nothing but the area's start.
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+    view->MergedCells().Add(u"B1:C2");
+    view->CreateCell(1, 0)->SetAsString(u"b");
+    view->CreateCell(1, 3)->SetAsString(u"x");
+    const TTextGrid expected{{}, {"b", "", "", "x"}};
+    EXPECT_EQ(HtmlTextGrid(book), expected);
+  }
+  std::mt19937 random(20270101);
+  for (int32_t run = 0; run < 200; ++run) {
+    SCOPED_TRACE(run);
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+    constexpr int32_t kSize = 8;
+    bool covered[kSize][kSize] = {};
+    std::string areas;
+    const int32_t merges = static_cast<int32_t>(random() % 5);
+    for (int32_t m = 0; m < merges; ++m) {
+      const int32_t top = static_cast<int32_t>(random() % kSize),
+                    left = static_cast<int32_t>(random() % kSize);
+      const int32_t bottom = std::min(kSize - 1, top + static_cast<int32_t>(random() % 3));
+      const int32_t right = std::min(kSize - 1, left + static_cast<int32_t>(random() % 3));
+      if (bottom == top && right == left) continue;
+      bool free = true;
+      for (int32_t r = top; r <= bottom; ++r)
+        for (int32_t c = left; c <= right; ++c) free = free && !covered[r][c];
+      if (!free) continue;
+      for (int32_t r = top; r <= bottom; ++r)
+        for (int32_t c = left; c <= right; ++c) covered[r][c] = r != top || c != left;
+      // The top-left counts as taken too, for the next areas.
+      covered[top][left] = true;
+      view->MergedCells().Add(cxRect(left, top, right, bottom));
+      areas += platform::ToUtf8(dxSpreadSheetColumnName(left)) + std::to_string(top + 1) + " ";
+      // Its own top-left may hold a text.
+      if (random() % 2 == 0) view->CreateCell(top, left)->SetAsString(u"m" + platform::IntToStr(m));
+    }
+    for (int32_t r = 0; r < kSize; ++r)
+      for (int32_t c = 0; c < kSize; ++c)
+        if (!covered[r][c] && random() % 3 == 0)
+          view->CreateCell(r, c)->SetAsString(u"t" + platform::IntToStr(r) + u"x" + platform::IntToStr(c));
+    SCOPED_TRACE(areas);
+    EXPECT_EQ(HtmlTextGrid(book), CsvTextGrid(book));
+  }
 }
 
 TEST(TdxSpreadSheetHTMLFormatWriter, StylesBordersAndRichText) {

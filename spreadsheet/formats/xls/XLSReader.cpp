@@ -905,6 +905,8 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::BuildStyle(TdxXLSCellSty
   TdxSpreadSheetCellStates states;
   if (AStyle.Flags & 0x01) states.Include(TdxSpreadSheetCellState::csLocked);
   if (AStyle.Flags & 0x02) states.Include(TdxSpreadSheetCellState::csHidden);
+  // The prefix bit of a cell XF: its text was typed after an apostrophe.
+  if ((AStyle.Flags & 0x0C) == 0x08) states.Include(TdxSpreadSheetCellState::csQuotePrefix);
   if (AStyle.Indents & 0x10) states.Include(TdxSpreadSheetCellState::csShrinkToFit);
   if (AStyle.Alignments & 0x08) states.Include(TdxSpreadSheetCellState::csWordWrap);
   style->SetStates(states);

@@ -670,6 +670,7 @@ void TdxSpreadSheetXLSWriter::WriteXF(TdxSpreadSheetCellStyleHandle* AStyle, boo
   uint32_t flags = AStyleXF ? 0xFFF4 : 0;
   if (style.States().Contains(TdxSpreadSheetCellState::csLocked)) flags |= 0x01;
   if (style.States().Contains(TdxSpreadSheetCellState::csHidden)) flags |= 0x02;
+  if (!AStyleXF && style.States().Contains(TdxSpreadSheetCellState::csQuotePrefix)) flags |= 0x08;
   put16(4, flags);
   uint32_t alignment = HorizontalCode(style.AlignHorz()) | (static_cast<uint32_t>(style.AlignVert()) << 4);
   if (style.States().Contains(TdxSpreadSheetCellState::csWordWrap)) alignment |= 0x08;

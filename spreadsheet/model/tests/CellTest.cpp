@@ -180,8 +180,13 @@ TEST_F(TdxSpreadSheetCellTest, DurationsParenthesesFractionsAndNamedMonthsAreNum
   const TCase cases[] = {
       {u"25:30", DT::cdtFloat, 25.5 / 24, "25:30"},
       {u"100:00:15", DT::cdtFloat, (100 * 3600 + 15) / 86400.0, "100:00:15"},
-      {u"(100,34)", DT::cdtFloat, -100.34, "-100,34"},
-      {u"(1 234,50)", DT::cdtFloat, -1234.5, ""},
+      {u"24:00", DT::cdtFloat, 1, "24:00"},
+      {u"24:00:00", DT::cdtFloat, 1, "24:00:00"},
+      {u"48:00", DT::cdtFloat, 2, "48:00"},
+      {u"(100,34)", DT::cdtFloat, -100.34, "(100,34)"},
+      {u"(1 234,50)", DT::cdtFloat, -1234.5, "(1\u00A0234,50)"},
+      {u"(123)", DT::cdtFloat, -123, "(123)"},
+      {u"(1,5)", DT::cdtFloat, -1.5, "(1,5)"},
       {u"2 1/3", DT::cdtFloat, 2 + 1.0 / 3, "2 1/3"},
       {u"-1 1/2", DT::cdtFloat, -1.5, "-1 1/2"},
       {u"0 3/16", DT::cdtFloat, 3.0 / 16, "3/16"},
@@ -218,6 +223,41 @@ TEST_F(TdxSpreadSheetCellTest, DurationsParenthesesFractionsAndNamedMonthsAreNum
   // Typed alone, "1/2" is the first of February, as before.
   A1->SetText(u"1/2");
   EXPECT_EQ(A1->DataType(), DT::cdtDateTime);
+}
+
+// An apostrophe typed before a text keeps it a text and is no part of it: the value is what
+// follows, the cell's style is marked, and a text typed over it without one lets the mark go.
+TEST_F(TdxSpreadSheetCellTest, AnApostropheBeforeATextMarksTheCellAndIsNotKept) {
+  Sheet.Settings.Data = platform::FormatSettings::ForLocale(1049);
+  const auto marked = [](TdxSpreadSheetCell* ACell) {
+    return ACell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix);
+  };
+  struct TCase {
+    const Char* Typed;
+    const Char* Text;
+  };
+  const TCase cases[] = {{u"'1-2", u"1-2"}, {u"'07-12", u"07-12"}, {u"'=1+2", u"=1+2"},
+                         {u"'123", u"123"}, {u"''x", u"'x"},       {u"'", u""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Typed));
+    A1->SetText(c.Typed, true);
+    ASSERT_EQ(A1->DataType(), DT::cdtString);
+    EXPECT_EQ(A1->AsString(), c.Text);
+    EXPECT_EQ(A1->DisplayText(), c.Text);
+    EXPECT_TRUE(marked(A1));
+  }
+  A1->SetText(u"1-2", true);
+  EXPECT_EQ(A1->DataType(), DT::cdtDateTime);
+  EXPECT_FALSE(marked(A1));
+  A1->SetText(u"'x", true);
+  A1->SetText(u"plain", true);
+  EXPECT_EQ(A1->AsString(), u"plain");
+  EXPECT_FALSE(marked(A1));
+  // A value given as such (a formula's result, a merged area's kept value) keeps its apostrophe.
+  A1->SetAsVariant(platform::Variant(String(u"'Q1'!C3")));
+  EXPECT_EQ(A1->AsString(), u"'Q1'!C3");
+  EXPECT_EQ(A1->DisplayText(), u"'Q1'!C3");
+  EXPECT_FALSE(marked(A1));
 }
 
 TEST_F(TdxSpreadSheetCellTest, BooleanWordsFollowTheLanguage) {

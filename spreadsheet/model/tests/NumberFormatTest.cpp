@@ -243,7 +243,8 @@ TEST(TdxSpreadSheetNumberFormat, GeneralDigitRules) {
           {u"General", 1e-20, u"1E-20"},
           {u"General", 99999.99999999, u"100000"},
           {u"General", true, u"TRUE"},
-          {u"General", u"'text", u"text"},
+          // A text's own apostrophe is shown: the one typed before a text is not kept in it.
+          {u"General", u"'text", u"'text"},
       },
       English());
 }

@@ -15,6 +15,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
+#include "spreadsheet/view/SpreadSheetTableViewEditingController.h"
 
 namespace {
 
@@ -352,6 +353,27 @@ TEST_F(SheetClipboardTest, CopyThenPasteRoundTripsValues) {
   EXPECT_EQ(Sheet().GetCell(0, 3)->AsFloat(), 1.0);
 }
 
+// A text typed after an apostrophe goes to other programs as the text alone, and through our own
+// clipboard with its mark: the pasted cell is edited with its apostrophe, as the copied one is.
+TEST_F(SheetClipboardTest, ATextTypedAfterAnApostropheKeepsItsMarkThroughOurOwnClipboard) {
+  Set(0, 0, u"'07-12");
+  Set(0, 1, u"07-12");
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 0, 0), u"'07-12");
+  Select(cxRect(0, 0, 1, 0));
+  Helper::Copy(&Sheet());
+  EXPECT_EQ(Clipboard.Text().substr(0, 6), u"07-12\t");
+  Select(cxRect(0, 2, 0, 2));
+  Helper::PasteFromClipboard(&Sheet());
+  TdxSpreadSheetCell* pasted = Sheet().GetCell(2, 0);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  EXPECT_EQ(pasted->AsString(), u"07-12");
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 2, 0), u"'07-12");
+  // The date beside it is edited as a date.
+  EXPECT_NE(Sheet().GetCell(2, 1)->DataType(), TdxSpreadSheetCellDataType::cdtString);
+  EXPECT_EQ(TdxSpreadSheetTableViewEditingController::CellEditText(Sheet(), 2, 1).find(u'\''), String::npos);
+}
+
 TEST_F(SheetClipboardTest, ProtectedSheetRefusesTextOverLockedCellsAsAWhole) {
   Clipboard.SetText(u"a\tb\r\nc\td");
   Sheet().OptionsProtection().SetProtected(true);
@@ -438,6 +460,42 @@ TEST(SheetClipboardFormatsTest, HtmlHeaderCountsTenDigitOffsets) {
   EXPECT_EQ(text.size(), 1107u);
   EXPECT_FALSE(
       TdxSpreadSheetHTMLClipboardFormat::Instance().CanLoadFromClipboard(platform::MemoryClipboard()));
+}
+
+// A copied range gives other programs its whole rectangle: every row as many columns wide as the
+// range, the empty cells at a row's end and the empty rows at its bottom too, so that a word
+// processor's table of it is not ragged.
+TEST_F(SheetClipboardTest, HtmlOfACopiedRangeIsItsWholeRectangle) {
+  for (int32_t column = 0; column < 4; ++column) {
+    Set(0, column, u"a");
+    Set(1, column, u"b");
+    Set(2, column, u"c");
+  }
+  Set(1, 4, u"e");
+  Set(0, 6, u"g");  // outside the copy
+  const auto columnsByRow = [this](const TRect& AArea) {
+    TdxSpreadSheetHTMLClipboardFormatData data;
+    data.Copy(AArea, &Sheet());
+    const std::string page(data.Document().begin(), data.Document().end());
+    std::vector<int64_t> columns;
+    for (size_t row = page.find("<tr "); row != std::string::npos; row = page.find("<tr ", row + 1)) {
+      const size_t end = page.find("</tr>", row);
+      int64_t count = 0;
+      for (size_t td = page.find("<td ", row); td < end; td = page.find("<td ", td + 1)) {
+        const size_t close = page.find('>', td);
+        const size_t span = page.find(" colspan=\"", td);
+        count += span < close ? std::stoll(page.substr(span + 10)) : 1;
+      }
+      columns.push_back(count);
+    }
+    return columns;
+  };
+  EXPECT_EQ(columnsByRow(cxRect(0, 0, 4, 2)), (std::vector<int64_t>{5, 5, 5}));
+  // Columns and rows past the sheet's used cells are the range's too.
+  EXPECT_EQ(columnsByRow(cxRect(0, 0, 5, 3)), (std::vector<int64_t>{6, 6, 6, 6}));
+  // Whole rows end at the last used column, as whole columns at the last used row.
+  EXPECT_EQ(columnsByRow(cxRect(0, 1, dxSpreadSheetMaxColumnIndex, 2)), (std::vector<int64_t>{7, 7}));
+  EXPECT_EQ(columnsByRow(cxRect(4, 0, 4, dxSpreadSheetMaxRowIndex)), (std::vector<int64_t>{1, 1, 1}));
 }
 
 TEST(SheetClipboardFormatsTest, TextStreamRoundTripsAndRefusesCountsPastTheData) {

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
 #include "platform/core/TryFinally.h"
+#include "platform/testing/FormatSettingsScope.h"
+#include "platform/testing/LocaleScope.h"
 #include "platform/testing/TextTableChecks.h"
 #include "platform/ui/Clipboard.h"
+#include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/References.h"
 #include "spreadsheet/model/Protection.h"
@@ -407,6 +412,49 @@ TEST_F(TSheetCutPasteTest, ConditionalFormatsGoWithCellsCutToAnotherSheet) {
   }
 }
 
+// A cut on its own sheet takes a rule's formulas along as it takes its area: what they read in
+// the moved cells they read where the cells land, what they read outside stays; undo and redo
+// bring both back.
+TEST_F(TSheetCutPasteTest, ConditionalFormatsFormulasFollowCellsCutOnTheirSheet) {
+  const char16_t* D = u"Доходы";
+  struct TCase {
+    const char* Name;
+    const char16_t* Areas;
+    const char16_t* Formula;
+    const char16_t* After;
+  };
+  const std::vector<TCase> cases = {
+      {"an absolute column of the moved cells", u"I2:I22", u"=$I2=\"заказать\"",
+       u"Expression K2:K22 =$K2=\"заказать\" fill 123456"},
+      {"a relative cell outside the cut stays", u"I2:I22", u"=H2>0", u"Expression K2:K22 =H2>0 fill 123456"},
+      {"an absolute cell of the moved cells", u"I2:I22", u"=I2>$I$3",
+       u"Expression K2:K22 =K2>$K$3 fill 123456"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sheet(D).ClearCells(cxRect(0, 0, 30, 60));
+    Sheet(D).ConditionalFormatting().Clear();
+    Set(D, u"I2", u"заказать");
+    Set(D, u"I3", u"1");
+    TdxSpreadSheetAreaList areas;
+    areas.AssignFromString(c.Areas);
+    auto* added = Sheet(D).ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleExpression>(
+        areas.AsVector());
+    added->SetExpression(c.Formula);
+    added->Style().Brush().SetBackgroundColor(0x123456);
+    Book.History().Clear();
+    const TCutPasteSnapshot before = Snapshot();
+    CutThenPaste(D, u"I2:I22", D, u"K2");
+    EXPECT_EQ(Shown(D, u"K2"), u"заказать");
+    EXPECT_EQ(RuleTexts(D), std::vector<String>{c.After});
+    const TCutPasteSnapshot after = Snapshot();
+    Book.History().Undo(1);
+    EXPECT_EQ(Snapshot(), before) << "undone";
+    Book.History().Redo(1);
+    EXPECT_EQ(Snapshot(), after) << "redone";
+  }
+}
+
 TEST_F(TSheetCutPasteTest, ACopyPastedTakesTheConditionalFormatsOfItsCells) {
   // Every case copies Доходы!A1:B3 and pastes it over the target area (a larger one tiles).
   using O = TdxSpreadSheetClipboardPasteOption;
@@ -750,6 +798,132 @@ TEST_F(TSheetCutPasteTest, AValueCutToTheLongestCellTextIsToldAndTheRestOfThePas
     EXPECT_EQ(Content(D, u"B2"), u"");
     EXPECT_EQ(Content(D, u"A1"), u"kept");
     Book.History().Clear();
+  }
+}
+
+// Two formulas cut together to another sheet under the Russian interface, one typed and one read
+// from a file: both land as formulas, and one undo brings both back.
+TEST_F(TSheetCutPasteTest, TwoFormulasCutTogetherToAnotherSheetComeBackOnOneUndo) {
+  const TdxLocaleScope language(1049);
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1049));
+  Book.FormatSettings().SetLocaleID(1049);
+  const char16_t* D = u"Доходы";
+  const char16_t* I = u"Итоги";
+  {
+    // B2 as a file holds it, written in the built-in names.
+    const TdxLocaleScope english(1033);
+    TdxSpreadSheet file;
+    file.ActiveSheetAsTable()->SetCaption(D);
+    file.AddSheet(I);
+    file.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1);
+    file.ActiveSheetAsTable()->CreateCell(2, 0)->SetAsFloat(2);
+    file.ActiveSheetAsTable()->CreateCell(1, 1)->SetText(u"=SUM((A1,A3))", true);
+    dxSpreadSheetRegisterXLSXFormats();
+    platform::MemoryStream saved;
+    file.SaveToStream(saved, dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>());
+    platform::MemoryStream in(saved.Data());
+    Book.LoadFromStream(in, dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>());
+    Book.OptionsBehavior().SetHistory(true);
+  }
+  Set(D, u"A2", u"=СУММ(A1;2)");
+  EXPECT_EQ(Content(D, u"B2"), u"=СУММ((A1;A3))");
+  Book.History().Clear();
+  const TCutPasteSnapshot before = Snapshot();
+  CutThenPaste(D, u"A2:B2", I, u"B3");
+  EXPECT_EQ(Content(I, u"B3"), u"=СУММ(Доходы!A1;2)");
+  EXPECT_EQ(Content(I, u"C3"), u"=СУММ((Доходы!A1;Доходы!A3))");
+  EXPECT_EQ(Shown(I, u"C3"), u"3");
+  EXPECT_EQ(Book.History().UndoActionCount(), 1);
+  Book.History().Undo(1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// An array formula of one cell is all of its array: a value or a formula typed over it replaces
+// it, and undo brings the array back; a cell of a larger array still refuses.
+TEST_F(TSheetCutPasteTest, AOneCellArrayFormulaCanBeTypedOver) {
+  TdxSpreadSheetTableView& sheet = Sheet(u"Доходы");
+  Set(u"Доходы", u"A1", u"2");
+  sheet.AddArrayFormula(u"=A1*3", Area(u"B1"));
+  sheet.AddArrayFormula(u"=A1*4", Area(u"C1:C2"));
+  Book.History().Clear();
+  for (const Char* typed : {u"5", u"=A1+1"}) {
+    SCOPED_TRACE(platform::ToUtf8(typed));
+    ASSERT_TRUE(sheet.GetCell(0, 1)->AsFormula()->IsArrayFormula());
+    ASSERT_NO_THROW(sheet.GetCell(0, 1)->SetText(typed, true));
+    EXPECT_EQ(Shown(u"Доходы", u"B1"), typed[0] == u'=' ? u"3" : u"5");
+    TdxSpreadSheetFormula* formula = sheet.GetCell(0, 1)->AsFormula();
+    EXPECT_TRUE(formula == nullptr || !formula->IsArrayFormula());
+    EXPECT_EQ(sheet.GetArrayFormulaAtCell(0, 1), 0);
+    while (Book.History().UndoActionCount() > 0) Book.History().Undo(1);
+    EXPECT_EQ(Content(u"Доходы", u"B1"), u"=A1*3");
+    EXPECT_EQ(Shown(u"Доходы", u"B1"), u"6");
+  }
+  EXPECT_THROW(sheet.GetCell(0, 2)->SetText(u"5", true), EdxSpreadSheetCannotChangePartOfArrayError);
+  EXPECT_EQ(Shown(u"Доходы", u"C1"), u"8");
+}
+
+// A formula cut to another sheet stays a formula under either interface, whether typed in it or
+// read from a file (whose formulas the reader made in the built-in names): it reads what it read
+// before, and undo brings it back as the formula it was, with its cell's value.
+TEST_F(TSheetCutPasteTest, AFormulaCutToAnotherSheetStaysAFormulaUnderEitherInterface) {
+  dxSpreadSheetRegisterODSFormats();
+  for (const uint32_t locale : {1049u, 1033u}) {
+    for (const bool fromFile : {false, true}) {
+      if (fromFile && locale != 1049) continue;
+      SCOPED_TRACE(std::to_string(locale) + (fromFile ? " file" : " typed"));
+      const TdxLocaleScope language(locale);
+      const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(locale));
+      const bool russian = locale == 1049;
+      const String source = fromFile ? u"S" : u"Доходы";
+      const String target = fromFile ? u"T" : u"Итоги";
+      Book.FormatSettings().SetLocaleID(locale);  // as the program takes it from the desktop
+      if (fromFile) {
+        Book.LoadFromFile(u"data/formula-cut-to-another-sheet.ods");
+        Book.OptionsBehavior().SetHistory(true);
+      } else {
+        Set(source, u"A1", u"1");
+        Set(source, u"A2", russian ? u"=СУММ(A1;2)" : u"=SUM(A1,2)");
+      }
+      Book.History().Clear();
+      // The file's "," between A1 and 2 is a union of the two: shown as "~" where "," is the
+      // decimal separator, so that its text reads back as the same union. (Under the English
+      // interface a union and a list are both written with ",": the file's case is left out.)
+      const String between = !russian ? u"," : fromFile ? u"~" : u";";
+      const String name = russian ? u"=СУММ(" : u"=SUM(";
+      const String before = Content(source, u"A2");
+      const String value = Shown(source, u"A2");
+      EXPECT_EQ(before, name + u"A1" + between + u"2)");
+      CutThenPaste(source, u"A2", target, u"B3");
+      const String moved = name + source + u"!A1" + between + u"2)";
+      const TPoint at = Cell(u"B3");
+      TdxSpreadSheetCell* cell = Sheet(target).GetCell(at.Y, at.X);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_TRUE(cell->IsFormula()) << platform::ToUtf8(cell->DisplayText());
+      EXPECT_EQ(Content(target, u"B3"), moved);
+      EXPECT_EQ(Shown(target, u"B3"), value);
+      EXPECT_EQ(Content(source, u"A2"), u"");
+      // Undo: the formula back in its cell, none left on the other sheet, and no formula cell
+      // anywhere without its formula.
+      while (Book.History().UndoActionCount() > 0) Book.History().Undo(1);
+      EXPECT_EQ(Content(source, u"A2"), before);
+      EXPECT_EQ(Shown(source, u"A2"), value);
+      EXPECT_EQ(Content(target, u"B3"), u"");
+      for (int32_t i = 0; i < Book.SheetCount(); ++i)
+        dynamic_cast<TdxSpreadSheetTableView*>(Book.GetSheet(i))->ForEachCell([](TdxSpreadSheetCell* ACell) {
+          if (ACell->IsFormula()) {
+            EXPECT_NE(ACell->AsFormula(), nullptr);
+          }
+        });
+      // Redo moves it again.
+      while (Book.History().RedoActionCount() > 0) Book.History().Redo(1);
+      EXPECT_EQ(Content(target, u"B3"), moved);
+      EXPECT_EQ(Shown(target, u"B3"), value);
+      Book.History().Clear();
+      Book.ClearAll();
+      Book.AddSheet(u"Доходы");
+      Book.AddSheet(u"Итоги");
+      Book.SetActiveSheetIndex(0);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Stream.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/formulas/FormulaParser.h"
@@ -325,4 +326,63 @@ TEST(TdxSpreadSheetXLSRoundTrip, MergedContentLostReferencesAndEveryRuleGoThroug
       << "through a package and then a binary workbook";
   EXPECT_EQ(View(binary, 0)->GetCell(0, 2)->AsFloat(), 25);
   EXPECT_EQ(View(binary, 0)->GetCell(0, 5)->AsFormula()->Value().ToDouble(), 50);
+}
+
+// A text typed after an apostrophe ("'07-12", an article code kept from becoming a date) is the
+// text without it, marked on its cell's style: formulas compare and count it as the text, and
+// XLS and XLSX keep the mark, so that the cell editor shows the apostrophe again
+// after a save.
+TEST(TdxSpreadSheetXLSRoundTrip, AnApostropheTypedBeforeATextMarksItsCellInEveryFormat) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = View(book, 0);
+  const Char* typed[] = {u"'1-2", u"'07-12", u"'=1+2", u"1-2"};
+  for (int32_t row = 0; row < 4; ++row) sheet->CreateCell(row, 0)->SetText(typed[row], true);
+  const Char* formulas[] = {u"=A1=\"1-2\"", u"=LEN(A1)", u"=SUMPRODUCT(--(A1:A3=\"1-2\"))", u"=A3&\"\""};
+  for (int32_t row = 0; row < 4; ++row) sheet->CreateCell(row, 1)->SetText(formulas[row], true);
+  const auto check = [](TdxSpreadSheet& ABook, bool AMarks) {
+    TdxSpreadSheetTableView* view = View(ABook, 0);
+    const Char* texts[] = {u"1-2", u"07-12", u"=1+2"};
+    for (int32_t row = 0; row < 3; ++row) {
+      SCOPED_TRACE(row);
+      TdxSpreadSheetCell* cell = view->GetCell(row, 0);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtString);
+      EXPECT_EQ(cell->AsString(), texts[row]);
+      EXPECT_EQ(cell->DisplayText(), texts[row]);
+      EXPECT_EQ(cell->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix), AMarks);
+    }
+    EXPECT_NE(view->GetCell(3, 0)->DataType(), TdxSpreadSheetCellDataType::cdtString);  // a date
+    EXPECT_FALSE(
+        view->GetCell(3, 0)->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix));
+    const char* values[] = {"True", "3", "1", "=1+2"};
+    for (int32_t row = 0; row < 4; ++row) {
+      TdxSpreadSheetFormula* formula = view->GetCell(row, 1)->AsFormula();
+      ASSERT_NE(formula, nullptr) << row;
+      EXPECT_EQ(xlstest::Utf8(formula->Value().ToString()), values[row]) << row;
+    }
+  };
+  check(book, true);
+  const struct {
+    const char* Name;
+    const TdxSpreadSheetCustomFormat* Format;
+    bool Marks;
+  } formats[] = {
+      {"xls", xlstest::XLS(), true},
+      {"xlsx", xlsxtest::XLSX(), true},
+  };
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.Name);
+    platform::MemoryStream stream;
+    book.SaveToStream(stream, format.Format);
+    TdxSpreadSheet back;
+    platform::MemoryStream in(stream.Data());
+    back.LoadFromStream(in, format.Format);
+    check(back, format.Marks);
+  }
+  // A text typed over the cell without an apostrophe lets the mark go; a number reads as one.
+  sheet->GetCell(0, 0)->SetText(u"5", true);
+  EXPECT_EQ(sheet->GetCell(0, 0)->DataType(), TdxSpreadSheetCellDataType::cdtFloat);
+  EXPECT_FALSE(
+      sheet->GetCell(0, 0)->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix));
 }

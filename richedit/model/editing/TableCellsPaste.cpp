@@ -15,7 +15,7 @@
 namespace {
 
 // One cell of the copied table, where the grid puts it.
-struct TSourceCell {
+struct TPastedSourceCell {
   const TdxTableCell* Cell;
   int32_t Row;
   int32_t Column;  // the first grid column it covers
@@ -24,7 +24,7 @@ struct TSourceCell {
 };
 
 // The cell of the row whose grid columns include AColumn; none past the row's end.
-TdxTableCell* CellCoveringGridColumn(const TdxTableRow& ARow, int32_t AColumn) {
+TdxTableCell* PasteCellCoveringGridColumn(const TdxTableRow& ARow, int32_t AColumn) {
   const TdxTableCellCollection& cells = *ARow.Cells();
   for (int32_t i = 0; i < cells.Count(); ++i) {
     TdxTableCell* cell = cells.Items(i);
@@ -35,41 +35,43 @@ TdxTableCell* CellCoveringGridColumn(const TdxTableRow& ARow, int32_t AColumn) {
 }
 
 // The cell that starts at AColumn of row ARow, or none where a wider cell covers it from the left.
-TdxTableCell* CellStartingAt(const TdxTable& ATable, int32_t ARow, int32_t AColumn) {
+TdxTableCell* PasteCellStartingAt(const TdxTable& ATable, int32_t ARow, int32_t AColumn) {
   if (ARow < 0 || ARow >= ATable.Rows()->Count()) return nullptr;
-  TdxTableCell* cell = CellCoveringGridColumn(*ATable.Rows()->Items(ARow), AColumn);
+  TdxTableCell* cell = PasteCellCoveringGridColumn(*ATable.Rows()->Items(ARow), AColumn);
   return cell && cell->GetStartColumnIndexConsiderRowGrid() == AColumn ? cell : nullptr;
 }
 
-int32_t CellStart(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+int32_t PasteCellStart(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
   return APieceTable.Paragraphs()->GetItem(ACell.StartParagraphIndex())->LogPosition();
 }
 
 // The cell's text and paragraph marks, its own last mark included.
-int32_t CellLength(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+int32_t PasteCellLength(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
   return APieceTable.Paragraphs()->GetItem(ACell.EndParagraphIndex())->EndLogPosition() -
-         CellStart(APieceTable, ACell) + 1;
+         PasteCellStart(APieceTable, ACell) + 1;
 }
 
-bool IsEmptyCell(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+bool IsEmptyPasteCell(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
   return ACell.StartParagraphIndex() == ACell.EndParagraphIndex() &&
          APieceTable.Paragraphs()->GetItem(ACell.StartParagraphIndex())->Length() == 1;
 }
 
 // Empties the cell; its last paragraph mark stays, as it ends the cell.
-void ClearCell(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
-  if (IsEmptyCell(APieceTable, ACell)) return;
-  APieceTable.DeleteContent(CellStart(APieceTable, ACell), CellLength(APieceTable, ACell), false);
+void ClearPasteTargetCell(TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+  if (IsEmptyPasteCell(APieceTable, ACell)) return;
+  APieceTable.DeleteContent(PasteCellStart(APieceTable, ACell), PasteCellLength(APieceTable, ACell), false);
 }
 
 // Puts the content of a source cell into an empty target cell, formatting and nested tables
 // with it, the way a merge of two cells brings one's content into the other.
-void CopyCellContent(TdxPieceTable& ATarget, TdxTableCell& ATargetCell, const TdxTableCell& ASourceCell) {
+void CopyPastedCellContent(TdxPieceTable& ATarget, TdxTableCell& ATargetCell,
+                           const TdxTableCell& ASourceCell) {
   auto* source = ASourceCell.PieceTable();
-  if (IsEmptyCell(*source, ASourceCell)) return;
+  if (IsEmptyPasteCell(*source, ASourceCell)) return;
   std::unique_ptr<TdxDocumentModel> copy = ATarget.DocumentModel()->CreateNew();
   copy->SetIntermediateModel(true);
-  TdxDocumentModelCopyOptions options(CellStart(*source, ASourceCell), CellLength(*source, ASourceCell));
+  TdxDocumentModelCopyOptions options(PasteCellStart(*source, ASourceCell),
+                                      PasteCellLength(*source, ASourceCell));
   copy->RunInUpdate([&] {
     TdxDocumentModelCopyCommand command(source, copy.get(), &options);
     command.SetTableCopyFromNestedLevel(ASourceCell.Table()->NestedLevel() + 1);
@@ -105,7 +107,7 @@ TdxTable* FindSingleCopiedTable(const TdxDocumentModel& ASource) {
 
 TdxTableCell* PasteTableCellsOverCells(TdxPieceTable& ATarget, TdxTableCell* ATopLeft,
                                        const TdxTable& ASourceTable) {
-  std::vector<TSourceCell> sources;
+  std::vector<TPastedSourceCell> sources;
   int32_t width = 0;
   const int32_t height = ASourceTable.Rows()->Count();
   for (int32_t r = 0; r < height; ++r) {
@@ -136,32 +138,33 @@ TdxTableCell* PasteTableCellsOverCells(TdxPieceTable& ATarget, TdxTableCell* ATo
     for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
       const TdxTableCell& cell = *row.Cells()->Items(c);
       const int32_t start = cell.GetStartColumnIndexConsiderRowGrid();
-      if (start >= left && start < left + width) ClearCell(ATarget, cell);
+      if (start >= left && start < left + width) ClearPasteTargetCell(ATarget, cell);
     }
   }
-  for (const TSourceCell& source : sources) {
-    TdxTableCell* cell = CellStartingAt(table, top + source.Row, left + source.Column);
+  for (const TPastedSourceCell& source : sources) {
+    TdxTableCell* cell = PasteCellStartingAt(table, top + source.Row, left + source.Column);
     if (cell && cell->ColumnSpan() < source.Span) ATarget.MergeTableCellsHorizontally(cell, source.Span);
   }
-  for (const TSourceCell& source : sources) {
-    TdxTableCell* cell = CellStartingAt(table, top + source.Row, left + source.Column);
+  for (const TPastedSourceCell& source : sources) {
+    TdxTableCell* cell = PasteCellStartingAt(table, top + source.Row, left + source.Column);
     if (cell && cell->VerticalMerging() != source.VerticalMerging)
       cell->SetVerticalMerging(source.VerticalMerging);
   }
   // A merge of the table that ran on into the pasted rows ends above them.
-  for (const TSourceCell& source : sources) {
+  for (const TPastedSourceCell& source : sources) {
     if (source.Row != height - 1) continue;
-    TdxTableCell* below = CellStartingAt(table, top + height, left + source.Column);
+    TdxTableCell* below = PasteCellStartingAt(table, top + height, left + source.Column);
     if (below && below->VerticalMerging() == TdxMergingState::Continue &&
         source.VerticalMerging == TdxMergingState::None)
       below->SetVerticalMerging(TdxMergingState::None);
   }
 
   TdxTableCell* last = ATopLeft;
-  for (const TSourceCell& source : sources) {
-    TdxTableCell* cell = CellStartingAt(table, top + source.Row, left + source.Column);
+  for (const TPastedSourceCell& source : sources) {
+    TdxTableCell* cell = PasteCellStartingAt(table, top + source.Row, left + source.Column);
     if (!cell) continue;
-    if (source.VerticalMerging != TdxMergingState::Continue) CopyCellContent(ATarget, *cell, *source.Cell);
+    if (source.VerticalMerging != TdxMergingState::Continue)
+      CopyPastedCellContent(ATarget, *cell, *source.Cell);
     last = cell;
   }
   return last;

@@ -77,6 +77,11 @@ void CopyPastedCellContent(TdxPieceTable& ATarget, TdxTableCell& ATargetCell,
     command.SetTableCopyFromNestedLevel(ASourceCell.Table()->NestedLevel() + 1);
     command.Execute();
   });
+  // A cell that holds text already (a wider cell that more than one copied cell falls in) takes
+  // the copy in a paragraph of its own after that text.
+  if (!IsEmptyPasteCell(ATarget, ATargetCell))
+    ATarget.InsertParagraph(ATarget.Paragraphs()->GetItem(ATargetCell.EndParagraphIndex())->EndLogPosition(),
+                            false);
   const int32_t position = ATarget.Paragraphs()->GetItem(ATargetCell.EndParagraphIndex())->EndLogPosition();
   TdxPieceTableInsertContentConvertedToDocumentModelCommand insert(
       &ATarget, copy.get(), position, ATarget.DocumentModel()->CopyPasteOptions().InsertOptions, false);
@@ -162,6 +167,10 @@ TdxTableCell* PasteTableCellsOverCells(TdxPieceTable& ATarget, TdxTableCell* ATo
   TdxTableCell* last = ATopLeft;
   for (const TPastedSourceCell& source : sources) {
     TdxTableCell* cell = PasteCellStartingAt(table, top + source.Row, left + source.Column);
+    // A wider cell of the table that the copied cell falls in keeps its merge and takes the text
+    // too: nothing pasted is lost.
+    if (!cell)
+      cell = PasteCellCoveringGridColumn(*table.Rows()->Items(top + source.Row), left + source.Column);
     if (!cell) continue;
     if (source.VerticalMerging != TdxMergingState::Continue)
       CopyPastedCellContent(ATarget, *cell, *source.Cell);

@@ -58,9 +58,12 @@ void TdxRibbonRecentDocumentsController::AddOrMoveToTop(std::vector<TdxRecentDoc
 }
 
 void TdxRibbonRecentDocumentsController::Add(const String& AFileName) {
-  AddOrMoveToTop(FRecentDocuments, AFileName);
-  QString folder = QFileInfo(dxToQString(AFileName)).absolutePath();
-  AddOrMoveToTop(FRecentPaths, dxFromQString(QDir::cleanPath(folder)));
+  if (AFileName.empty()) return;
+  // Kept absolute: a name relative to the folder the program was started in would open another
+  // file, or none, from the next start's folder.
+  const QFileInfo file(dxToQString(AFileName));
+  AddOrMoveToTop(FRecentDocuments, dxFromQString(QDir::cleanPath(file.absoluteFilePath())));
+  AddOrMoveToTop(FRecentPaths, dxFromQString(QDir::cleanPath(file.absolutePath())));
   OnChanged.Invoke(*this);
 }
 

@@ -858,6 +858,18 @@ TVellumoContextTabs TFormVellumo::ContextTabs() const {
 }
 
 void TFormVellumo::UpdateContextTabs() {
+  // Read once the change is over: a command that passes through the body on its way from one
+  // header to another (different odd and even pages, a different first page) would hide the
+  // header's tab for a moment, and the ribbon would leave it for another tab.
+  if (FContextTabsUpdatePending) return;
+  FContextTabsUpdatePending = true;
+  QTimer::singleShot(0, this, [this] {
+    FContextTabsUpdatePending = false;
+    ShowContextTabs();
+  });
+}
+
+void TFormVellumo::ShowContextTabs() {
   const TVellumoContextTabs tabs = ContextTabs();
   if (FTablesTab != nullptr) FRibbon->SetTabVisible(*FTablesTab, tabs.Tables);
   if (FHeaderFooterTab != nullptr) FRibbon->SetTabVisible(*FHeaderFooterTab, tabs.HeaderFooter);

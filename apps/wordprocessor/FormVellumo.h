@@ -267,7 +267,9 @@ class TFormVellumo : public QMainWindow {
   void WatchActiveViewZoom();
   // Which contextual tabs the selection calls for; UpdateContextTabs shows exactly those.
   TVellumoContextTabs ContextTabs() const;
+  // Shows them once the current event is handled (ShowContextTabs at once).
   void UpdateContextTabs();
+  void ShowContextTabs();
   // The backstage's recent galleries from the controller.
   void FillRecentGalleries();
   void UpdateActions();
@@ -470,6 +472,7 @@ class TFormVellumo : public QMainWindow {
   bool FRecoveredDocument = false;
   // Loading replaces the content: its changes are no edits of the user's.
   bool FLoading = false;
+  bool FContextTabsUpdatePending = false;  // UpdateContextTabs waits for the event loop
   bool FChangePending = false;
   String fCurrentFilePath;
   QString FDocumentName;

@@ -340,6 +340,7 @@ SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
   }
   try {
     FStream = std::make_unique<FileStream>(FTemporary, FileMode::OpenReadWrite);
+    FStream->SetReportedFileName(ATargetFileName);
   } catch (...) {
     ::unlink(ToUtf8(FTemporary).c_str());
     throw;

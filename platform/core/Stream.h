@@ -70,6 +70,9 @@ class FileStream : public Stream {
   int64_t Size() const override;
   void SetSize(int64_t ASize) override;
   void Flush();  // fsync: data is on disk when it returns
+  // The name the errors of reads and writes give from here on: a safe writer's hidden temporary
+  // file is reported as the file the user saves.
+  void SetReportedFileName(const String& AFileName) { FFileName = AFileName; }
 
  private:
   int FHandle = -1;

@@ -23,6 +23,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/PasteCommands.h"
+#include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -135,7 +136,16 @@ void TdxPasteContentConvertedToDocumentModelCommandBase::ModifyModel() {
   if (auto* converted =
           dynamic_cast<TdxPieceTablePasteContentConvertedToDocumentModelCommandBase*>(FInnerCommand.get()))
     converted->SetForceInsertFloatingObjectAtParagraphStart(true);
+  if (auto* converted =
+          dynamic_cast<TdxPieceTablePasteContentConvertedToDocumentModelCommandBase*>(FInnerCommand.get()))
+    converted->SetTargetCell(FTargetCell);
   FInnerCommand->Execute();
+}
+
+TdxTableCell* TdxPasteContentConvertedToDocumentModelCommandBase::PastedLastCell() const {
+  const auto* converted =
+      dynamic_cast<const TdxPieceTablePasteContentConvertedToDocumentModelCommandBase*>(FInnerCommand.get());
+  return converted ? converted->PastedLastCell() : nullptr;
 }
 
 TdxPasteRtfTextCommand::TdxPasteRtfTextCommand(IdxRichEditControl* AControl)
@@ -357,8 +367,19 @@ void TdxPasteSelectionCoreCommand::HandOutPasteSource() {
 }
 
 bool TdxPasteSelectionCoreCommand::ExecuteCommand(TdxCommand& ACommand, IdxCommandUIState& AState) {
+  auto* converted = dynamic_cast<TdxPasteContentConvertedToDocumentModelCommandBase*>(&ACommand);
+  if (FTargetCell) {
+    FPastedLastCell = nullptr;
+    if (!converted) return false;  // plain text and pictures hold no table
+    converted->SetTargetCell(FTargetCell);
+  }
+  const platform::ScopeExit untarget([converted] {
+    if (converted) converted->SetTargetCell(nullptr);
+  });
   try {
-    return TdxMultiCommand::ExecuteCommand(ACommand, AState);
+    const bool executed = TdxMultiCommand::ExecuteCommand(ACommand, AState);
+    if (executed && FTargetCell) FPastedLastCell = converted->PastedLastCell();
+    return executed;
   } catch (const platform::Exception&) {
     return false;  // this format could not be read: the next one is tried
   }
@@ -405,6 +426,37 @@ TdxPasteSelectionCommand::TdxPasteSelectionCommand(IdxRichEditControl* AControl)
 std::unique_ptr<TdxCommand> TdxPasteSelectionCommand::CreateInsertObjectCommand() {
   return std::make_unique<TdxPasteSelectionCoreCommand>(RichEditControl(),
                                                         std::make_shared<TdxClipboardPasteSource>());
+}
+
+void TdxPasteSelectionCommand::ForceExecuteCore(IdxCommandUIState& AState) {
+  if (PasteOverSelectedCells(AState)) return;
+  TdxTransactedInsertObjectCommand::ForceExecuteCore(AState);
+}
+
+bool TdxPasteSelectionCommand::PasteOverSelectedCells(IdxCommandUIState& AState) {
+  TdxSelection* selection = DocumentSelection();
+  auto* core = dynamic_cast<TdxPasteSelectionCoreCommand*>(InsertObjectCommand());
+  if (!selection || !core || selection->IsFloatingObjectSelected() ||
+      !selection->IsWholeSelectionInOneTable())
+    return false;
+  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(selection->SelectedCells());
+  // Text within one cell is no cell selection: a table pasted there nests.
+  if (!cells || !cells->IsNotEmpty() ||
+      (cells->SelectedOnlyOneCell() && !cells->IsWholeCellSelected(cells->FirstSelectedCell())))
+    return false;
+  TdxTableCell* topLeft = cells->TopLeftCell();
+  if (!topLeft) return false;
+  const IdxCommandUIStatePtr state = core->CreateDefaultCommandUIState();
+  core->UpdateUIState(*state);
+  if (!state->Enabled() || !state->Visible()) return false;
+  core->SetTargetCell(topLeft);
+  const platform::ScopeExit untarget([core] { core->SetTargetCell(nullptr); });
+  core->ForceExecute(AState);
+  TdxTableCell* last = core->PastedLastCell();
+  if (!last) return false;
+  // The pasted cells stay selected, as the copied ones were.
+  selection->ManuallySetTableSelectionStructureAndChangeSelection(topLeft, last);
+  return true;
 }
 
 TdxRichEditDocumentFormat TdxPasteSelectionCommand::Format() const {

@@ -15,6 +15,7 @@ class TdxDocumentModelPositionAnchor;
 class TdxCaretPosition;
 class TdxOfficeImage;
 class TdxPieceTablePasteContentCommand;
+class TdxTableCell;
 
 // The base of the commands that paste one clipboard format at the caret.
 class TdxPasteContentCommandBase : public TdxInsertObjectCommandBase {
@@ -46,6 +47,10 @@ class TdxPasteContentConvertedToDocumentModelCommandBase : public TdxPasteConten
   const std::shared_ptr<IdxPasteSource>& PasteSource() const override;
   void SetPasteSource(std::shared_ptr<IdxPasteSource> AValue) override;
   bool IsDataAvailable() const override;
+  // Cells to paste a copied table over (see TdxPieceTablePasteContentConvertedToDocumentModelCommandBase).
+  void SetTargetCell(TdxTableCell* AValue) { FTargetCell = AValue; }
+  // Where the last run put the copy's last cell; none unless it pasted over cells.
+  TdxTableCell* PastedLastCell() const;
 
  protected:
   // Called by the final class's constructor.
@@ -56,6 +61,7 @@ class TdxPasteContentConvertedToDocumentModelCommandBase : public TdxPasteConten
 
  private:
   std::unique_ptr<TdxPieceTablePasteContentCommand> FInnerCommand;
+  TdxTableCell* FTargetCell = nullptr;  // not owned
 };
 
 class TdxPasteRtfTextCommand : public TdxPasteContentConvertedToDocumentModelCommandBase {
@@ -154,6 +160,10 @@ class TdxPasteSelectionCoreCommand : public TdxMultiCommand {
   TdxRichEditDocumentFormat Format() const { return FFormat; }
   // Only commands of the format stay in the list; Undefined keeps every one.
   void SetFormat(TdxRichEditDocumentFormat AValue);
+  // With a target cell, only a format that can hold a table is tried, and a copy that is one
+  // table replaces the cells from there; PastedLastCell says whether and where it went.
+  void SetTargetCell(TdxTableCell* AValue) { FTargetCell = AValue; }
+  TdxTableCell* PastedLastCell() const { return FPastedLastCell; }
 
  protected:
   void CreateCommands() override;
@@ -173,6 +183,8 @@ class TdxPasteSelectionCoreCommand : public TdxMultiCommand {
 
   std::shared_ptr<IdxPasteSource> FPasteSource;
   TdxRichEditDocumentFormat FFormat = TdxRichEditDocumentFormat::Undefined;
+  TdxTableCell* FTargetCell = nullptr;      // not owned
+  TdxTableCell* FPastedLastCell = nullptr;  // not owned
 };
 
 // The list for a dropped data object: a document file, RTF, plain text, a picture, picture files.
@@ -196,6 +208,11 @@ class TdxPasteSelectionCommand : public TdxTransactedInsertObjectCommand {
  protected:
   std::unique_ptr<TdxCommand> CreateInsertObjectCommand() override;
   bool KeepLastParagraph() const override { return false; }
+  // Whole cells selected and a table copied: the copy replaces the cells, cell for cell.
+  void ForceExecuteCore(IdxCommandUIState& AState) override;
+
+ private:
+  bool PasteOverSelectedCells(IdxCommandUIState& AState);
 };
 
 class TdxCopySelectionCommand : public TdxRichEditCaretBasedCommand {

@@ -38,6 +38,26 @@ void TdxInsertTableOfContentsCoreBaseCommand::UpdateInsertedField(TdxField& AFie
   model->ResetTemporaryLayout();
 }
 
+void TdxInsertTableOfContentsCoreBaseCommand::ModifyModel() {
+  TdxPieceTable* pieceTable = PieceTable();
+  TdxSelection* selection = DocumentSelection();
+  const int32_t at = std::clamp(selection->NormalizedEnd(), 0, DocumentEnd());
+  const TdxParagraph* paragraph = pieceTable->Paragraphs()->GetItem(pieceTable->FindParagraphIndex(at));
+  const bool textBefore = at > paragraph->LogPosition();
+  const bool textAfter = at < paragraph->EndLogPosition();
+  const bool forceVisible = ShouldForceVisible();
+  if (textAfter) pieceTable->InsertParagraph(at, forceVisible);
+  if (textBefore) pieceTable->InsertParagraph(at, forceVisible);
+  if (textBefore || textAfter) {
+    // An insertion at the caret moves it on: it goes back to the paragraph made for the table.
+    const int32_t caret = textBefore ? at + 1 : at;
+    selection->ClearMultiSelection();
+    selection->SetStart(caret);
+    selection->SetEnd(caret);
+  }
+  TdxInsertFieldCoreCommand::ModifyModel();
+}
+
 // The caption's paragraph
 
 int32_t TdxPlaceCaptionParagraphCommand::CaptionStyleIndex(TdxDocumentModel& AModel) {

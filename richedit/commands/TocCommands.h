@@ -19,6 +19,9 @@ class TdxInsertTableOfContentsCoreBaseCommand : public TdxInsertFieldCoreCommand
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
   void UpdateInsertedField(TdxField& AField) override;
+  // The table's entries are paragraphs: at a caret inside a paragraph's text the paragraph is
+  // split, so that the table stands on paragraphs of its own.
+  void ModifyModel() override;
 };
 
 #define OFFICE_FIELD_CORE_COMMAND(TClass, TBase, ACode)                       \

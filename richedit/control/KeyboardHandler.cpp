@@ -285,7 +285,12 @@ bool TdxRichEditKeyboardDefaultHandler::IsTextSplitCharacter(Char AChar) {
 
 void TdxRichEditKeyboardDefaultHandler::ExecuteCommand(TdxControlCommand& ACommand, TShortCut AShortCut) {
   FlushPendingTextInput();
-  if (TypesText(ACommand.Id()) && !PrepareSelectionForTyping()) return;
+  // Enter, Tab and the breaks at a selected picture or shape go in after its anchor, where the
+  // insertion commands put every insertion made with an object selected.
+  TdxInnerRichEditControl* inner = Controller() ? Controller()->InnerControl() : nullptr;
+  const bool besideObject =
+      inner && inner->DocumentModel() && IsSelectedObjectClosedToText(*inner->DocumentModel());
+  if (TypesText(ACommand.Id()) && !besideObject && !PrepareSelectionForTyping()) return;
   TdxRichEditKeyboardCustomHandler::ExecuteCommand(ACommand, AShortCut);
 }
 

@@ -13,8 +13,18 @@ bool InsertSymbol(IdxRichEditControl& AControl, const TdxSymbolProperties& ASymb
   TdxDocumentModel* model = AControl.DocumentModel();
   if (model == nullptr || AControl.ReadOnly()) return false;
   // A selected text box takes the symbol where it takes a typed letter (the end of its text, or of
-  // the text it shows); a selected picture or shape takes none.
-  if (!PrepareSelectionForTyping(*model, /*AEditable=*/true, AControl.GetInnerControl())) return false;
+  // the text it shows); a selected picture or shape has it after its anchor, as every insertion.
+  if (IsSelectedObjectClosedToText(*model)) {
+    auto* selection = static_cast<TdxSelection*>(model->Selection());
+    const int32_t beside = selection->NormalizedEnd();
+    model->BeginUpdate();
+    selection->ClearMultiSelection();
+    selection->SetStart(beside);
+    selection->SetEnd(beside);
+    model->EndUpdate();
+  } else if (!PrepareSelectionForTyping(*model, /*AEditable=*/true, AControl.GetInnerControl())) {
+    return false;
+  }
   TdxInsertTextCoreCommand insert(&AControl, String(1, ASymbol.UnicodeChar));
   if (!insert.CanExecute()) return false;
   // One model update is one history transaction: the character and its font are one undo step.

@@ -176,10 +176,8 @@ IdxCommandUIStatePtr TdxShowSymbolFormCommand::CreateDefaultCommandUIState() {
 }
 
 void TdxShowSymbolFormCommand::UpdateUIStateCore(IdxCommandUIState& AState) {
-  // A selected picture or shape has no text for a symbol to go into (a selected text box has).
-  const TdxDocumentModel* model = GetDocumentModel();
-  AState.SetEnabled(IsContentEditable() && CanEditSelection() && model != nullptr &&
-                    !IsSelectedObjectClosedToText(*model));
+  // A selected text box takes the symbol into its text; a picture or a shape after its anchor.
+  AState.SetEnabled(IsContentEditable() && CanEditSelection() && GetDocumentModel() != nullptr);
   AState.SetVisible(true);
 }
 

@@ -382,7 +382,8 @@ void TdxDocumentFormattingController::RestartFormattingFromTheStartOfSection() {
   FPageAreaController->RestartFormattingFromTheStartOfSection(section, page->Areas().Count() - 1);
   const int32_t index = area->Columns().IndexOf(column);
   FColumnController->RestartFormattingFromTheStartOfSection(section, index);
-  if (index >= 0 && index < FColumnController->TopLevelColumnsCount())
+  // A column of the section before keeps its bounds: the section starts in an area of its own.
+  if (index >= 0 && index < FColumnController->TopLevelColumnsCount() && area->Section() == section)
     column->SetBounds(FColumnController->ColumnsBounds()[static_cast<size_t>(index)]);
   FRowsController->RestartFormattingFromTheStartOfSection(section, column);
 }

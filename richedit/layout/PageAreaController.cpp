@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
@@ -76,7 +77,8 @@ void TdxDefaultPageAreaControllerState::ApplyContinuousSectionStart(TdxSection*)
     for (int32_t r = 0; r < rows.Count(); ++r) bottom = std::max(bottom, rows[r]->Bounds().Bottom);
   }
   TRect bounds = last->Bounds();
-  bounds.Bottom = std::min(bounds.Bottom, bottom);
+  // From the rows themselves: an area shrunk before, whose text grew since, grows with it.
+  bounds.Bottom = std::min(PageController()->PageClientBounds().Bottom, bottom);
   last->SetBounds(bounds);
   FNextAreaIndex = page->Areas().Count();
 }
@@ -108,16 +110,45 @@ TdxCompleteFormattingResult TdxDefaultPageAreaControllerState::CompleteCurrentAr
   return PageController()->CompleteCurrentPageFormatting();
 }
 
+namespace {
+
+// A restart goes on in an area the page holds already: it keeps the top it was made with, below
+// the area before it (the bounds a new area would get start at the bottom of the last area, here
+// the restarted one itself: a second column of a continuous section would start at the foot of
+// the page), and its bottom goes back to where it was made with, undoing the shrink to its
+// content that a continuous section after it made: the content may grow now.
+void RestoreRestartedArea(TdxPageAreaControllerState& AState, int32_t ACurrentAreaIndex) {
+  TdxPageAreaCollection& areas = AState.Areas();
+  if (ACurrentAreaIndex < 0 || ACurrentAreaIndex >= areas.Count()) return;
+  TRect bounds = AState.CurrentAreaBounds();
+  if (ACurrentAreaIndex > 0) bounds.Top = areas[ACurrentAreaIndex - 1]->Bounds().Bottom;
+  AState.RestoreCurrentAreaBounds(bounds);
+  areas[ACurrentAreaIndex]->SetBounds(bounds);
+}
+
+}  // namespace
+
 void TdxDefaultPageAreaControllerState::RestartFormattingFromTheStartOfSection(TdxSection* ASection,
                                                                                int32_t ACurrentAreaIndex) {
+  // The section's own areas went with the content cleared: the page ends with the section before,
+  // and the section starts after it as it does when formatting reaches it (a continuous one below
+  // that section's text on the same page).
+  TdxPageAreaCollection& areas = Areas();
+  if (!areas.Empty() && areas.Last()->Section() != nullptr && areas.Last()->Section() != ASection) {
+    ApplySectionStart(ASection, SectionActualColumnsCount(*areas.Last()->Section()));
+    CreateCurrentAreaBounds();
+    return;
+  }
   FNextAreaIndex = ACurrentAreaIndex;
   TdxPageAreaControllerState::RestartFormattingFromTheStartOfSection(ASection, ACurrentAreaIndex);
+  RestoreRestartedArea(*this, ACurrentAreaIndex);
 }
 
 void TdxDefaultPageAreaControllerState::RestartFormattingFromTheMiddleOfSection(TdxSection* ASection,
                                                                                 int32_t ACurrentAreaIndex) {
   FNextAreaIndex = ACurrentAreaIndex;
   TdxPageAreaControllerState::RestartFormattingFromTheMiddleOfSection(ASection, ACurrentAreaIndex);
+  RestoreRestartedArea(*this, ACurrentAreaIndex);
 }
 
 TdxPageAreaController::TdxPageAreaController(TdxPageController* APageController)

@@ -33,6 +33,26 @@ TEST(TdxRibbonRecentDocumentsController, AddsNewestFirstAndMovesTheSamePathOnly)
   EXPECT_EQ(controller.RecentPaths().front().Caption, u"data");
 }
 
+// A document opened by a name relative to the current folder is kept by its absolute path, so
+// that a later start from another folder opens the same file; "." and ".." are resolved, and the
+// same file reached both ways is one entry.
+TEST(TdxRibbonRecentDocumentsController, ARelativePathIsKeptAbsolute) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  const String base = dxFromQString(QDir::cleanPath(QDir(folder.path()).canonicalPath()));
+  TdxRibbonRecentDocumentsController controller;
+  controller.SetMaxCount(19);
+  controller.Add(u"report.docx");
+  controller.Add(u"./sub/../letter.docx");
+  controller.Add(base + u"/report.docx");
+  QDir::setCurrent(previous);
+  EXPECT_EQ(Hints(controller.RecentDocuments()),
+            (std::vector<String>{base + u"/report.docx", base + u"/letter.docx"}));
+  EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{base}));
+}
+
 TEST(TdxRibbonRecentDocumentsController, KeepsAtMostMaxCountPinnedOrNot) {
   TdxRibbonRecentDocumentsController controller;
   controller.SetMaxCount(19);

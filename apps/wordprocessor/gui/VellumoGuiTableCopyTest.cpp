@@ -116,3 +116,65 @@ TEST_F(TVellumoGuiTableCopyTest, CopiedRowsKeepTheHeadingOverTwoColumns) {
   QuitSaved(window, program);
   QuitSaved(source, sourceProgram);
 }
+
+namespace {
+
+// Each row of a table as "<span>[v|^]=<text> ...", rows split by "|": "v" starts a vertical merge,
+// "^" continues one.
+std::string RowsWithMerges(const TdxPieceTable& AMain, const TdxTable& ATable) {
+  std::string result;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    if (!result.empty()) result += "|";
+    for (const TdxTableCell* cell : *row->Cells()) {
+      const int32_t from = AMain.Paragraphs()->GetItem(cell->StartParagraphIndex())->LogPosition();
+      const int32_t to = AMain.Paragraphs()->GetItem(cell->EndParagraphIndex())->EndLogPosition();
+      if (cell != row->FirstCell()) result += " ";
+      result += std::to_string(cell->ColumnSpan());
+      if (cell->VerticalMerging() == TdxMergingState::Restart) result += "v";
+      if (cell->VerticalMerging() == TdxMergingState::Continue) result += "^";
+      result += "=" + platform::ToUtf8(AMain.GetPlainText(from, to - from));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+// A table with merged cells, selected from its first cell to its last, copied and pasted over
+// itself: the saved document has the one table it had, cell for cell, merges and all, and not a
+// copy nested in an emptied first cell.
+TEST_F(TVellumoGuiRussianLocaleTest, ATablePastedOverItsOwnCellsStaysAsItWas) {
+  const QString file = Scratch.filePath(QStringLiteral("спецификация.docx"));
+  ASSERT_TRUE(QFile::copy(
+      QStringLiteral(OFFICE_VELLUMO_GUI_DATA "/table-with-merges-for-paste-over-cells.docx"), file));
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"спецификация.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  Focus(window);
+  WaitForSettledScreen();
+  // From the first cell (the paragraph above the table, then down) to the end of the last row.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("shift+Down"),
+               QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"),
+               QStringLiteral("shift+End"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+v"),
+               QStringLiteral("ctrl+s")});
+  const std::string expected =
+      "1=Наименование 1=Кол-во 1=Цена 1=Сумма|1v=Болты М8 1=100 1=5,50 1=550,00|1^= 1=200 1=5,00 "
+      "1=1000,00|3=Итого по спецификации 1=1550,00|1=Гайки М8 2=по договорённости 1=0,00";
+  std::string rows;
+  int32_t tables = 0;
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      file,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        tables = main.Tables()->Count();
+        if (tables != 1) return false;
+        rows = RowsWithMerges(main, *main.Tables()->First());
+        return rows == expected && StoryText(main).find(u"После таблицы.") != String::npos;
+      },
+      read))
+      << (read ? std::to_string(tables) + " tables, rows \"" + rows + "\", not \"" + expected + "\""
+               : std::string("the saved document does not read"));
+  QuitSaved(window, program);
+}

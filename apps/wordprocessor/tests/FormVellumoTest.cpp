@@ -1250,6 +1250,36 @@ TEST_F(TFormVellumoTest, TheRibbonShowsTheContextTabsTheSelectionCallsFor) {
   EXPECT_FALSE(shown(sVellumoContextHeaderFooter));
 }
 
+// The header's options switch the header edited (odd and even pages, a first page of its own)
+// without leaving the header and footer tab the user clicked them on.
+TEST_F(TFormVellumoTest, TheHeaderOptionsKeepTheHeaderAndFooterTab) {
+  Form->Prepare({});
+  const auto run = [this](TdxRichEditCommandId AId) {
+    const std::unique_ptr<TdxControlCommand> command = Form->RichEdit().InnerControl()->CreateCommand(AId);
+    ASSERT_NE(command, nullptr);
+    command->Execute();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  const auto active = [this] {
+    return Form->Ribbon().Tabs()[static_cast<size_t>(Form->Ribbon().ActiveTab())]->Caption();
+  };
+  run(TdxRichEditCommandId::EditPageHeader);
+  TdxRibbonTab* headerFooter = Form->Ribbon().FindTab(VellumoText(sVellumoContextHeaderFooter));
+  ASSERT_NE(headerFooter, nullptr);
+  const auto& tabs = Form->Ribbon().Tabs();
+  Form->Ribbon().SetActiveTab(
+      static_cast<int>(std::find(tabs.begin(), tabs.end(), headerFooter) - tabs.begin()));
+  ASSERT_EQ(active(), VellumoText(sVellumoContextHeaderFooter));
+  for (const TdxRichEditCommandId id :
+       {TdxRichEditCommandId::ToggleDifferentOddAndEvenPages, TdxRichEditCommandId::ToggleDifferentFirstPage,
+        TdxRichEditCommandId::ToggleDifferentOddAndEvenPages}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    run(id);
+    EXPECT_TRUE(Model().ActivePieceTable()->ContentType()->IsHeaderFooter()) << "still in a header";
+    EXPECT_EQ(active(), VellumoText(sVellumoContextHeaderFooter));
+  }
+}
+
 TEST(TVellumoStartupTest, DictionaryPathsNameTheProgramsFolderOrTheSystemOne) {
   QTemporaryDir program;
   ASSERT_TRUE(program.isValid());

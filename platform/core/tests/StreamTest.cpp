@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +221,37 @@ TEST_F(TempFolder, SafeFileWriterReplacesOnlyOnCommit) {
     writer.Commit();
   }
   EXPECT_EQ(ReadText(longName.c_str()), "y");
+}
+
+// A write that the disk refuses (here the process's file size limit, as a full disk would) names
+// the file the user saves, not the hidden temporary beside it; the old file stays.
+TEST_F(TempFolder, AFailedWriteOfASafeWriterNamesTheTargetFile) {
+  WriteText("doc.txt", "old content");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  String message;
+  {
+    const platform::ScopeExit restore([&] {
+      ::setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, previousHandler);
+    });
+    SafeFileWriter writer(Path("doc.txt"));
+    const std::string block(8192, 'x');
+    try {
+      writer.Stream().WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+      writer.Commit();
+    } catch (const IOException& e) {
+      message = e.Message();
+    }
+  }
+  EXPECT_NE(message.find(u"\"" + Path("doc.txt") + u"\""), String::npos) << platform::ToUtf8(message);
+  EXPECT_EQ(message.find(u".tmp"), String::npos) << platform::ToUtf8(message);
+  EXPECT_EQ(ReadText("doc.txt"), "old content");
+  EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(TempFolder, SafeFileWritersDoNotShareTemporaries) {

@@ -220,6 +220,53 @@ TEST_F(TdxFieldAndTocCommandsTest, InsertTableOfContentsReplacesTheSelectionByAC
   ExpectOneUndoStep(before);
 }
 
+// A table of contents stands on paragraphs of its own: at a caret inside a paragraph's text the
+// paragraph is split around it; at a paragraph's start or end no empty paragraph is added there.
+TEST_F(TdxFieldAndTocCommandsTest, ATableOfContentsInsertedInsideAParagraphSplitsIt) {
+  struct TCase {
+    int32_t Caret;                      // in "Chapter one\r\nLast paragraph"
+    std::vector<String> Before, After;  // the paragraphs before and after the table's
+  };
+  const std::vector<TCase> cases = {
+      {16, {u"Chapter one", u"Last"}, {u" paragraph"}},
+      {12, {u"Chapter one"}, {u"Last paragraph"}},
+      {26, {u"Chapter one", u"Last paragraph"}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caret);
+    Control->SetText(u"Chapter one\r\nLast paragraph");
+    Select(0, 0);
+    Run(Id::SetParagraphHeading1Level);
+    Model().History()->Clear();
+    const std::string before = CanonicalDocumentDump(*Control);
+    Select(c.Caret, c.Caret);
+    Run(Id::InsertTableOfContents);
+    ASSERT_GE(Body().Fields().Count(), 1);
+    const TdxField* toc = Body().Fields()[0];
+    while (toc->Parent()) toc = toc->Parent();
+    const int32_t first = Body().FindParagraphIndex(Body().GetRunLogPosition(toc->FirstRunIndex()));
+    const int32_t last = Body().FindParagraphIndex(Body().GetRunLogPosition(toc->LastRunIndex()));
+    const TdxParagraphCollection& paragraphs = *Body().Paragraphs();
+    EXPECT_EQ(Body().GetRunLogPosition(toc->FirstRunIndex()), paragraphs.GetItem(first)->LogPosition())
+        << "the table starts its paragraph";
+    const auto text = [&](int32_t AIndex) {
+      const TdxParagraph& p = *paragraphs.GetItem(AIndex);
+      return Body().GetPlainText(p.LogPosition(), p.Length() - 1);
+    };
+    std::vector<String> shownBefore, shownAfter;
+    for (int32_t i = 0; i < first; ++i) shownBefore.push_back(text(i));
+    // The table's own last paragraph ends with its last entry's mark or the one after it.
+    const TdxParagraph& lastOfTable = *paragraphs.GetItem(last);
+    EXPECT_EQ(Body().GetRunLogPosition(toc->LastRunIndex()) + 1, lastOfTable.EndLogPosition())
+        << "the table ends its paragraph";
+    for (int32_t i = last + 1; i < paragraphs.Count(); ++i) shownAfter.push_back(text(i));
+    if (c.After.empty() && shownAfter.size() == 1 && shownAfter[0].empty()) shownAfter.clear();
+    EXPECT_EQ(shownBefore, c.Before);
+    EXPECT_EQ(shownAfter, c.After);
+    ExpectOneUndoStep(before);
+  }
+}
+
 TEST_F(TdxFieldAndTocCommandsTest, AFigureCaptionIsTheLabelAndItsNumber) {
   Control->SetText(u"");
   Model().History()->Clear();

@@ -13,7 +13,11 @@
 #include "richedit/layout/LayoutDump.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/testing/CommandTestSupport.h"
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
@@ -88,19 +92,21 @@ class TdxLayoutAfterCommandsTest : public TdxTwipLayoutFixture {
   }
 
   // The rows of the control's pages, laid out to the end, against a layout made from scratch of
-  // the same text. The worker is held while both are read.
-  ::testing::AssertionResult LayoutOfAFreshOne() {
+  // the same text (by default their boxes and where they stand). The worker is held while both
+  // are read.
+  ::testing::AssertionResult LayoutOfAFreshOne(const TdxLayoutDumpDetails& ADetails = {D::Boxes, D::RowBounds,
+                                                                                       D::BoxBounds},
+                                               std::initializer_list<std::string_view> AKinds = {"page",
+                                                                                                 "row"}) {
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     TdxBackgroundFormatter& formatter = *Control->BackgroundFormatter();
     formatter.WaitForPrimaryLayoutComplete();
     formatter.BeginDocumentUpdate();
     platform::TryFinally(
         [&] {
-          const TdxLayoutDumpDetails details{D::Boxes, D::RowBounds, D::BoxBounds};
           const std::string live =
-              LayoutDumpExcerpt(DumpLayout(*Control->DocumentLayout(), details), {"page", "row"});
-          const std::string fresh =
-              LayoutDumpExcerpt(DumpLayout(FormatFresh()->Layout, details), {"page", "row"});
+              LayoutDumpExcerpt(DumpLayout(*Control->DocumentLayout(), ADetails), AKinds);
+          const std::string fresh = LayoutDumpExcerpt(DumpLayout(FormatFresh()->Layout, ADetails), AKinds);
           result = SameLayoutDumps(live, fresh);
         },
         [&] { formatter.EndDocumentUpdate(); });
@@ -239,5 +245,80 @@ TEST_F(TdxLayoutAfterCommandsTest, RandomCommandsLeaveTheLayoutOfAFreshOne) {
       }
     });
     ASSERT_TRUE(LayoutOfAFreshOne());
+  });
+}
+
+namespace {
+
+// Pages 420 wide and 600 high: a section of one column with a footnote, then a section of two
+// columns 200 wide that starts on the same page, with notes of its own and enough text for two
+// pages.
+class TdxLayoutAfterEditsInColumnsTest : public TdxLayoutAfterCommandsTest {
+ protected:
+  void FootNote(int32_t ALogPosition, const String& AText) {
+    auto note = std::make_unique<TdxFootNote>(&Model);
+    TdxPieceTable& text = *note->PieceTable();
+    Model.UnsafeEditor()->InsertFirstParagraph(&text);
+    const int32_t index = Model.FootNotes()->Add(std::move(note));
+    text.InsertText(0, AText);
+    text.InsertFootNoteRun(0, 0, -1);
+    PlainParagraphs(text);
+    Main().InsertFootNoteRun(Main().FindParagraphIndex(ALogPosition), ALogPosition, index);
+  }
+  // The pages, their areas (the notes' among them), columns and rows: where each stands and the
+  // text each row shows, against a fresh layout's.
+  ::testing::AssertionResult SameColumns() {
+    return LayoutOfAFreshOne({D::AreaBounds, D::ColumnBounds, D::RowBounds, D::RowText},
+                             {"page", "area", "column", "row"});
+  }
+  void ShowColumnsAndNotes() {
+    SetPage(420, 600);
+    Main().InsertPlainText(0, RepeatedWordParagraphs(2, 8) + u"\r" + RepeatedWordParagraphs(24, 5));
+    PlainParagraphs();
+    const int32_t columnsStart = Paragraph(2)->LogPosition();
+    Model.InsertSection(columnsStart);
+    TdxSection& columns = *Model.GetSection(1);
+    columns.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+    columns.Columns()->SetColumnCount(2);
+    columns.Columns()->SetSpace(20);
+    FootNote(3, u" a note of the first section");
+    FootNote(Paragraph(6)->LogPosition() + 2, u" a note of the columns, long enough for two rows");
+    FootNote(Paragraph(20)->LogPosition() + 1, u" another note");
+    PlainParagraphs();
+    Model.History()->Clear();
+    Control->SetActiveView(&View);
+    Shown = true;
+    Paint();
+  }
+};
+
+}  // namespace
+
+// Letters typed at the ends of rows, Enter, deletions, undo and redo in a section of two columns
+// below a note on the page: the layout the control keeps up is a fresh layout's, the second
+// column drawn beside the first and above the notes.
+TEST_F(TdxLayoutAfterEditsInColumnsTest, EditsInColumnsWithNotesLeaveTheLayoutOfAFreshOne) {
+  ForEachRandomSeed(RandomSeedRange(1, 4), [&](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    ShowColumnsAndNotes();
+    ASSERT_TRUE(SameColumns());
+    const TEdit menu[] = {Letter, Letter, Word, Delete, BackSpace, Enter, Undo, Undo, Redo};
+    RunRandomSteps(40, [&](int32_t) {
+      const int32_t paragraph = pick(0, Main().Paragraphs()->Count() - 1);
+      // Mostly at a paragraph's end, where a typed letter may push a row on.
+      const int32_t at =
+          pick(0, 2) > 0 ? Paragraph(paragraph)->EndLogPosition()
+                         : pick(Paragraph(paragraph)->LogPosition(), Paragraph(paragraph)->EndLogPosition());
+      Selection().SetStart(at);
+      Selection().SetEnd(at);
+      const TEdit edit = menu[pick(0, static_cast<int32_t>(std::size(menu)) - 1)];
+      SCOPED_TRACE(std::string(Edits[edit].Name) + " at " + std::to_string(at));
+      Apply(edit);
+      Paint();
+      ASSERT_TRUE(SameColumns());
+    });
   });
 }

@@ -59,13 +59,13 @@ class TdxSelectedObjectTypingTest : public TdxTwipLayoutFixture {
   }
   // A key as the window hands it to the editor: its key down, then its character unless the key
   // down took it; then the pause that lets typed characters in.
-  void Press(uint16_t AKey, Char ACharacter) {
+  void Press(uint16_t AKey, Char ACharacter, TShiftState AShift = {}) {
     uint16_t key = AKey;
     TdxCustomKeyboardController& keyboard = *Control->KeyboardController();
-    keyboard.KeyDown(key, TShiftState{});
+    keyboard.KeyDown(key, AShift);
     if (ACharacter != 0 && !keyboard.SuppressKeyPressHandling()) {
       Char character = ACharacter;
-      keyboard.KeyPress(character, TShiftState{});
+      keyboard.KeyPress(character, AShift);
     }
     Control->FlushPendingTextInput();
   }
@@ -88,28 +88,37 @@ constexpr uint16_t kVkTab = 9;
 constexpr uint16_t kVkBack = 8;
 constexpr uint16_t kVkDelete = 46;
 
-TEST_F(TdxSelectedObjectTypingTest, KeysThatTypeGoIntoASelectedTextBoxAndNowhereForAPictureOrAShape) {
-  const std::string main = MainText();
+// A letter goes into a selected text box and nowhere at a picture or a shape; Enter, Tab and
+// Ctrl+Enter are insertions like any other there: they go in after the object's anchor, which
+// stays, and one undo takes them back.
+TEST_F(TdxSelectedObjectTypingTest, KeysThatTypeGoIntoASelectedTextBoxAndBesideAPictureOrAShape) {
+  const String main = Main().GetPlainText(0, Main().DocumentEndLogPosition());
   struct TdxKeyCase {
     const char* Name;
     uint16_t Key;
     Char Character;
+    TShiftState Shift;
     std::string BoxText;    // what a selected text box then holds
     int32_t BoxParagraphs;  // and its paragraphs
+    String Beside;          // what goes in after the anchor of a selected picture or shape
   };
-  const TdxKeyCase keys[] = {{"a letter", u'X', u'x', "box textx", 1},
-                             {"Enter", kVkReturn, u'\r', "box text", 2},
-                             {"Tab", kVkTab, u'\t', "box text\t", 1}};
+  const TShiftState ctrl{TShiftStateItem::ssCtrl};
+  const TdxKeyCase keys[] = {{"a letter", u'X', u'x', {}, "box textx", 1, u""},
+                             {"Enter", kVkReturn, u'\r', {}, "box text", 2, u"\r"},
+                             {"Tab", kVkTab, u'\t', {}, "box text\t", 1, u"\t"},
+                             {"Ctrl+Enter", kVkReturn, 0, ctrl, "box text", 1, u"\r\f"}};
   for (const TdxKeyCase& key : keys)
     for (TdxSelectedKind kind :
          {TdxSelectedKind::TextBox, TdxSelectedKind::Picture, TdxSelectedKind::Shape}) {
+      if (kind == TdxSelectedKind::TextBox && key.Shift.Contains(TShiftStateItem::ssCtrl)) continue;
       SCOPED_TRACE(testing::Message() << key.Name << ", object " << static_cast<int>(kind));
       ASSERT_NO_FATAL_FAILURE(Select(kind));
-      Press(key.Key, key.Character);
+      Press(key.Key, key.Character, key.Shift);
       EXPECT_EQ(Anchors(), 3u) << "the object is still there";
-      EXPECT_EQ(MainText(), main) << "nothing typed into the body";
       auto& boxText = static_cast<TdxPieceTable&>(*Box->TextBox()->PieceTable());
+      const String body = Main().GetPlainText(0, Main().DocumentEndLogPosition());
       if (kind == TdxSelectedKind::TextBox) {
+        EXPECT_EQ(body, main) << "nothing typed into the body";
         EXPECT_EQ(BoxText(), key.BoxText);
         EXPECT_EQ(boxText.Paragraphs()->Count(), key.BoxParagraphs);
         EXPECT_EQ(Model.ActivePieceTable(), &boxText) << "the box's text is edited from here on";
@@ -119,9 +128,17 @@ TEST_F(TdxSelectedObjectTypingTest, KeysThatTypeGoIntoASelectedTextBoxAndNowhere
         EXPECT_EQ(BoxText(), "box text");
         EXPECT_FALSE(Model.History()->CanUndo());
       } else {
+        String expected = main;
+        expected.insert(static_cast<size_t>(AnchorOf(kind) + 1), key.Beside);
+        EXPECT_EQ(platform::ToUtf8(body), platform::ToUtf8(expected));
         EXPECT_EQ(BoxText(), "box text");
-        EXPECT_FALSE(Model.History()->CanUndo()) << "the key changed nothing";
         EXPECT_EQ(Model.ActivePieceTable(), &Main());
+        if (!key.Beside.empty()) {
+          Model.History()->Undo();
+          EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(0, Main().DocumentEndLogPosition())),
+                    platform::ToUtf8(main));
+        }
+        EXPECT_FALSE(Model.History()->CanUndo()) << "one undo step";
       }
       Model.History()->Clear();
     }

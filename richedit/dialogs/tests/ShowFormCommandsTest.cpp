@@ -319,9 +319,9 @@ TEST_F(TdxShowFormCommandsTest, SymbolOpensAndInsertsRightAfterTheTextIsSet) {
 }
 
 // A selected text box (its handles shown) takes the symbol at the end of its text, as it takes a
-// typed letter; a selected picture or shape is no place for one: Symbol is off there and the
-// object, and the rest of the document, stay as they were.
-TEST_F(TdxShowFormCommandsTest, SymbolGoesIntoASelectedTextBoxAndIsOffAtAPictureOrShape) {
+// typed letter; a selected picture or shape has it after its anchor, as every insertion, and the
+// object stays. Each is one undo step.
+TEST_F(TdxShowFormCommandsTest, SymbolGoesIntoASelectedTextBoxAndBesideAPictureOrShape) {
   Window.EditSymbol = [](TdxRichEditInsertSymbolController& AController) {
     AController.UnicodeChar = u'\u00A7';
   };
@@ -348,7 +348,6 @@ TEST_F(TdxShowFormCommandsTest, SymbolGoesIntoASelectedTextBoxAndIsOffAtAPicture
     ASSERT_EQ(dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchors[1]->Content()), nullptr);
     Select(7 + anchor, 8 + anchor);
     ASSERT_TRUE(static_cast<TdxSelection*>(Model().Selection())->IsFloatingObjectSelected());
-    const std::string before = Dump();
     const String bodyText = body.GetPlainText(0, body.DocumentEndLogPosition());
     const int32_t shows = Window.Shows;
     if (anchor == 0) {
@@ -356,16 +355,17 @@ TEST_F(TdxShowFormCommandsTest, SymbolGoesIntoASelectedTextBoxAndIsOffAtAPicture
       EXPECT_EQ(Window.Shows, shows + 1);
       EXPECT_EQ(boxText->GetPlainText(0, boxText->DocumentEndLogPosition()), u"boxed\u00A7");
       EXPECT_EQ(Model().ActivePieceTable(), boxText) << "the box's text is edited from here on";
+      EXPECT_EQ(body.GetPlainText(0, body.DocumentEndLogPosition()), bodyText);
     } else {
-      TdxShowSymbolFormCommand command(&Window);
-      EXPECT_FALSE(command.CanExecute());
-      // Were it asked anyway (the dialog already open), nothing goes in.
-      EXPECT_FALSE(InsertSymbol(Window, TdxSymbolProperties(u'\u00A7', u"")));
-      EXPECT_EQ(Dump(), before);
-      EXPECT_EQ(Window.Shows, shows);
+      // A picture or a shape has the symbol after its anchor, as any insertion.
+      RunAsOneUndoStep<TdxShowSymbolFormCommand>();
+      EXPECT_EQ(Window.Shows, shows + 1);
+      String expected = bodyText;
+      expected.insert(static_cast<size_t>(8 + anchor), u"\u00A7");
+      EXPECT_EQ(body.GetPlainText(0, body.DocumentEndLogPosition()), expected);
+      EXPECT_EQ(Model().ActivePieceTable(), &body);
     }
     EXPECT_EQ(GetFloatingObjectAnchorRuns(body).size(), 3u) << "an object went";
-    EXPECT_EQ(body.GetPlainText(0, body.DocumentEndLogPosition()), bodyText);
   }
 }
 

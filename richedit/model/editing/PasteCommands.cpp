@@ -19,6 +19,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/editing/TableCellsPaste.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
@@ -167,6 +168,12 @@ TdxPieceTablePasteContentConvertedToDocumentModelCommandBase::
 void TdxPieceTablePasteContentConvertedToDocumentModelCommandBase::EditCore() {
   const String sizes = GetSuppressedImageSizes();
   std::unique_ptr<TdxDocumentModel> source = CreateSourceModel(sizes);
+  FPastedLastCell = nullptr;
+  if (FTargetCell) {
+    if (const TdxTable* table = source ? FindSingleCopiedTable(*source) : nullptr)
+      FPastedLastCell = PasteTableCellsOverCells(*FTargetCell->PieceTable(), FTargetCell, *table);
+    return;
+  }
   int32_t position = FLogPosition;
   if (position < 0) {
     TdxSimpleSelection* selection = FullDocumentModel()->Selection();

@@ -15,6 +15,7 @@
 class TdxCopyBookmarksOperation;
 class TdxDocumentModelCopyManager;
 class TdxPieceTable;
+class TdxTableCell;
 
 // What a paste asks of a reader of clipboard data.
 struct TdxPasteImporterOptions {
@@ -128,6 +129,13 @@ class TdxPieceTablePasteContentConvertedToDocumentModelCommandBase : public TdxP
   void SetPasteFromIE(bool AValue) { FPasteFromIE = AValue; }
   // Where the content goes: the end of the selection unless the caller gave a position.
   void SetLogPosition(int32_t AValue) { FLogPosition = AValue; }
+  // Selected cells to paste over, by their top left cell: a copy that is one table and nothing
+  // else then replaces them cell for cell; any other copy is not pasted at all (the caller
+  // deletes the cells' content and pastes it as usual). PastedOverCells says which happened and
+  // PastedLastCell where the copy's last cell went.
+  void SetTargetCell(TdxTableCell* AValue) { FTargetCell = AValue; }
+  bool PastedOverCells() const { return FPastedLastCell != nullptr; }
+  TdxTableCell* PastedLastCell() const { return FPastedLastCell; }
 
   void PasteDocument(TdxDocumentModel* ASource, int32_t ALogPosition, const String& AImageSizes);
   // Applies the picture scales carried beside the data, in order, to the pictures of ASource
@@ -153,6 +161,8 @@ class TdxPieceTablePasteContentConvertedToDocumentModelCommandBase : public TdxP
   TdxRichEditInsertOptions FInsertOptions;
   bool FPasteFromIE = false;
   int32_t FLogPosition = -1;
+  TdxTableCell* FTargetCell = nullptr;      // not owned
+  TdxTableCell* FPastedLastCell = nullptr;  // not owned
 };
 
 // A paste of data that arrives as one string.

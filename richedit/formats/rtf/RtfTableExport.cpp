@@ -32,6 +32,20 @@ std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
 }
 
 constexpr int32_t DefaultColumnWidth = 1440;
+// Narrower than this, columns sharing what is left of a table's width get the default instead.
+constexpr int32_t MinimumSharedColumnWidth = 144;
+
+// The width a table spans, in model units: its own where it is fixed, else the text's where the
+// table stands less the table's indent.
+int64_t TableWidth(const TdxTable& ATable) {
+  const int64_t text = ATable.TextWidthAround();
+  const TdxWidthUnit& preferred = ATable.PreferredWidth();
+  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
+  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
+    return text * preferred.Value() / 5000;
+  const TdxWidthUnit& indent = ATable.TableIndent();
+  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
+}
 
 }  // namespace
 
@@ -104,8 +118,10 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   place(cellSegments);
   place(outerSegments);
   place(cellSegments);
-  // Boundaries nothing fixes share the distance between their known neighbours evenly, or get
-  // a default column past the last known one.
+  // Boundaries nothing fixes share the distance between their known neighbours evenly. The
+  // columns past the last known boundary (all of them in a table of automatic widths) share what
+  // is left of the table's width: readers that place columns by their boundaries alone would lay
+  // out an inch a column where the table spans the text.
   size_t known = 0;
   for (size_t i = 1; i < bounds.size(); ++i) {
     if (!bounds[i]) continue;
@@ -114,7 +130,11 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + DefaultColumnWidth;
+  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
+  const int64_t left = TableWidth(ATable) - *bounds[known];
+  const int64_t share =
+      open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
@@ -481,10 +501,10 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (ACell.Shading() != TdxShadingPattern::Clear)
     if (const int32_t shading = GetShadingValue(ACell.Shading()); shading != 0)
       builder.WriteCommand("\\clshdng", shading);
-  // What the cell leaves to its table, its style and the defaults, and comes to no border, the
-  // first text direction or an automatic width, is what a reader takes where the keyword is
-  // missing: it is left out. Each continuation cell of a long merge is written so in a few bytes.
-  // The cell's own use bits only: asking its borders or margins would make them for every cell.
+  // What the cell leaves to its table, its style and the defaults, and comes to no border or the
+  // first text direction, is what a reader takes where the keyword is missing: it is left out. Each
+  // continuation cell of a long merge is written so in a few bytes. The cell's own use bits only: asking its
+  // borders or margins would make them for every cell.
   const TdxTableCellProperties& properties = *ACell.Properties();
   const TdxTableCellPropertiesOptions& own = properties.Info();
   const std::tuple<const char*, const TdxBorderInfo*, bool> borders[] = {
@@ -505,8 +525,13 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (ACell.FitText()) WriteBoolCommand("\\clFitText", true);
   if (ACell.NoWrap()) WriteBoolCommand("\\clNoWrap", true);
   if (ACell.HideCellMark()) WriteBoolCommand("\\clhidemark", true);
+  // A cell without a width of its own in a table that fits its contents is automatic: readers
+  // take a cell that names no width type as wide as its boundaries.
   const TdxWidthUnit& width = ACell.PreferredWidth();
-  if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
+  const bool automatic = width.Type() == TdxWidthUnitType::Auto || width.Type() == TdxWidthUnitType::Nil;
+  if (automatic && FTable.TableLayout() != TdxRichEditTableLayoutType::Fixed)
+    builder.WriteCommand("\\clftsWidth", static_cast<int32_t>(TdxWidthUnitType::Auto));
+  else if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
     WriteWidthUnit(width, "\\clftsWidth", false, "\\clwWidth");
   // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
   if (properties.UseBottomMargin())

@@ -154,8 +154,9 @@ TEST_F(RtfStructureRoundTripTest, AdjacentTablesReadBackAsOneTableOfTheirRows) {
   ExpectTablesConsistent(MainOf(copy));
   EXPECT_EQ(PlainText(MainOf(copy)), PlainText(main)) << rtf;
   EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-1|2-2|3-3 4-4]") << rtf;
-  // Each cell keeps its own column: the rows of one cell are narrower than the row of two.
-  EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "1 1 1 1") << rtf;
+  // Tables without widths span the text: the rows of one cell are as wide as the row of two,
+  // each cell over both its columns.
+  EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "2 2 1 1") << rtf;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
@@ -32,6 +33,11 @@ std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
 }
 
 constexpr int32_t DefaultColumnWidth = 1440;
+
+bool IsSectionEnd(TdxPieceTable& APieceTable, const TdxParagraph& AParagraph) {
+  return dynamic_cast<const TdxSectionRun*>(APieceTable.Runs()->GetItem(AParagraph.LastRunIndex())) !=
+         nullptr;
+}
 // Narrower than this, columns sharing what is left of a table's width get the default instead.
 constexpr int32_t MinimumSharedColumnWidth = 144;
 
@@ -184,7 +190,35 @@ void TdxRtfTableExporterState::Export() {
   for (TdxTableRow* row : *FTable.Rows())
     if (row->Cells()->Count() > 0) rows.push_back(row);
   FLastRow = rows.empty() ? nullptr : rows.back();
-  for (size_t i = 0; i < rows.size(); ++i) ExportRow(*rows[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) ExportParagraphsBetweenRows(*rows[i - 1], *rows[i]);
+    ExportRow(*rows[i], static_cast<int32_t>(i));
+  }
+}
+
+// A file may leave paragraphs between two rows that belong to none of the table's cells (a
+// section break after a row mark, a paragraph before a nested row's end): they are written where
+// they stand, in the text or the cell around the table, which ends the table there for a reader;
+// the rows after them make a table of their own.
+void TdxRtfTableExporterState::ExportParagraphsBetweenRows(const TdxTableRow& APrevious,
+                                                           const TdxTableRow& ANext) {
+  const TdxTableCell* last = APrevious.LastCell();
+  const TdxTableCell* first = ANext.FirstCell();
+  if (last == nullptr || first == nullptr) return;
+  TdxPieceTable& pieceTable = *FTable.PieceTable();
+  TdxTableCellsManager& cellsManager = *pieceTable.TableCellsManager();
+  const int32_t end = std::min(first->StartParagraphIndex(), pieceTable.Paragraphs()->Count());
+  for (int32_t p = std::max(0, last->EndParagraphIndex() + 1); p < end; ++p) {
+    if (cellsManager.GetCell(p) != FTable.ParentCell()) continue;
+    auto& paragraph = *static_cast<TdxParagraph*>(pieceTable.Paragraphs()->GetItem(p));
+    // A paragraph of the text ends itself, with its section break where it has one; one of the
+    // cell around a nested table is ended here.
+    const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel - 1);
+    FRtfExporter.ExportParagraph(paragraph);
+    FRtfExporter.FTableNestingLevel = saved;
+    if (FNestingLevel > 1)
+      FRtfExporter.FContent.WriteCommand(IsSectionEnd(pieceTable, paragraph) ? "\\sect" : "\\par");
+  }
 }
 
 void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
@@ -236,13 +270,16 @@ void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
 
 void TdxRtfTableExporterState::ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell) {
   const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel);
-  FRtfExporter.ExportParagraph(
-      *static_cast<TdxParagraph*>(FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex)));
+  auto& paragraph = *static_cast<TdxParagraph*>(FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex));
+  FRtfExporter.ExportParagraph(paragraph);
   FRtfExporter.FTableNestingLevel = saved;
-  if (ALastInCell)
+  if (ALastInCell) {
     WriteCellEnd();
-  else
-    FRtfExporter.FContent.WriteCommand("\\par");
+    return;
+  }
+  // A section break that a file put inside a table stays one: the reader ends the section there
+  // and goes on in the same cell.
+  FRtfExporter.FContent.WriteCommand(IsSectionEnd(*FTable.PieceTable(), paragraph) ? "\\sect" : "\\par");
 }
 
 int32_t TdxRtfTableExporterState::ExportNestedTable(TdxTable& ATable) {

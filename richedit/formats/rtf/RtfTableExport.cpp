@@ -8,6 +8,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimpleParagraph.h"
@@ -19,6 +20,7 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -141,9 +143,15 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   const int64_t share =
       open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
   for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
+  // Readers set the boundaries on a grid of 120 twips (ours, as others do): columns narrower than
+  // that would fall together there, and the cells read back over other columns (a cell of one
+  // twip beside a row of other boundaries moved the text of the table to other widths).
+  const int64_t step = ATable.DocumentModel() != nullptr
+                           ? std::max(1, ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120))
+                           : 120;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
-    const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
+    const int64_t width = std::max<int64_t>(step, *bounds[i + 1] - *bounds[i]);
     FWidths.push_back(platform::SaturateToInt32(width));
   }
 }

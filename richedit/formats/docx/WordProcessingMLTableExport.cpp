@@ -31,12 +31,29 @@
 
 using TTableScope = TdxWordProcessingMLElementScope;
 
+namespace {
+
+// The width a table spans, in model units: its own where it gives one, else the text's where it
+// stands less its indent.
+int64_t SpannedWidth(const TdxTable& ATable) {
+  const int64_t text = ATable.TextWidthAround();
+  const TdxWidthUnit& preferred = ATable.PreferredWidth();
+  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
+  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
+    return text * preferred.Value() / 5000;
+  const TdxWidthUnit& indent = ATable.TableIndent();
+  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
+}
+
+}  // namespace
+
 namespace wordprocessingml_table_export {
 
 // The grid columns of a table, in model units: the table's rows laid side by side by their
 // column spans, each column as wide as the cells that end at its right edge make it. Where no
 // row gives an edge (widths in percent or automatic), the columns between two known edges share
-// the distance, and columns after the last known edge are as wide as the known ones on average.
+// the distance, and the columns after the last known edge share what is left of the table's
+// width (or, where that leaves too little, are as wide as the known ones on average).
 std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWidth) {
   auto fixed = [](const TdxWidthUnit& AWidth) -> int64_t {
     return AWidth.Type() == TdxWidthUnitType::ModelUnits && AWidth.Value() > 0 ? AWidth.Value() : -1;
@@ -75,7 +92,14 @@ std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWi
       last = edges[i];
     }
   }
-  const int64_t average = knownColumns > 0 ? std::max<int64_t>(1, known / knownColumns) : ADefaultWidth;
+  // The columns past the last known edge (all of them in a table of automatic widths) share what
+  // is left of the width the table spans, where that leaves them a usable width: readers that
+  // take the columns from the grid alone would lay such a table out an inch a column.
+  const int64_t open = static_cast<int64_t>(edges.size()) - 1 - knownColumns;
+  const int64_t left = SpannedWidth(ATable) - known;
+  const int64_t average = open > 0 && left >= open * 144 ? left / open
+                          : knownColumns > 0             ? std::max<int64_t>(1, known / knownColumns)
+                                                         : ADefaultWidth;
   std::vector<int64_t> result;
   size_t from = 0;
   for (size_t i = 1; i < edges.size(); ++i) {

@@ -882,6 +882,24 @@ void TdxHtmlImporter::MoveBackPastRemovedRows(const TdxContinuedRowsRemoval& ARe
   if (FPageBreakParagraph >= 0) FPageBreakParagraph = ARemoval.ParagraphIndex(FPageBreakParagraph);
 }
 
+void TdxHtmlImporter::MoveOnPastInsertedParagraph(int32_t ALogPosition, int32_t AParagraphIndex) {
+  const auto log = [&](int32_t APosition) { return APosition > ALogPosition ? APosition + 1 : APosition; };
+  const auto paragraph = [&](int32_t AIndex) { return AIndex >= AParagraphIndex ? AIndex + 1 : AIndex; };
+  FPosition->SetLogPosition(log(FPosition->LogPosition()));
+  FPosition->SetParagraphIndex(paragraph(FPosition->ParagraphIndex()));
+  if (FHyperlinkStart) FHyperlinkStart = log(*FHyperlinkStart);
+  for (TBookmarkInfo& bookmark : FProcessBookmarks) bookmark.Start = log(bookmark.Start);
+  if (FOpenNoteMark) {
+    FOpenNoteMark->Start = log(FOpenNoteMark->Start);
+    FOpenNoteMark->Paragraph = paragraph(FOpenNoteMark->Paragraph);
+  }
+  if (!FOpenStories.empty()) {
+    const int32_t base = FOpenStories.back().Start;
+    for (TNoteMark& mark : FOwnNoteMarks) mark.Start = log(base + mark.Start) - base;
+  }
+  if (FPageBreakParagraph >= 0) FPageBreakParagraph = paragraph(FPageBreakParagraph);
+}
+
 void TdxHtmlImporter::ProcessBookmarkStart(const String& AName) {
   FProcessBookmarks.push_back(TBookmarkInfo{AName, FPosition->LogPosition()});
 }

@@ -166,6 +166,9 @@ class TdxHtmlImporter : public TdxCustomHtmlImporter {
   // Rows the table repair deleted with their text: the input position and the starts the reader
   // keeps of what it has still to close move back with the text.
   void MoveBackPastRemovedRows(const TdxContinuedRowsRemoval& ARemoval);
+  // A paragraph the table repair inserted at ALogPosition as paragraph AParagraphIndex: what lies
+  // after it moves on by its mark.
+  void MoveOnPastInsertedParagraph(int32_t ALogPosition, int32_t AParagraphIndex);
   void ProcessBookmarkStart(const String& AName);
   void ProcessBookmarkEnd();
   static String GetAbsoluteBaseUri(const String& ABaseUri);

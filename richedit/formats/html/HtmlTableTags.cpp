@@ -16,6 +16,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCommands.h"
 
 namespace {
 
@@ -340,6 +341,37 @@ void TdxHtmlTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
   ATable->NormalizeRows();
   if (!removal.Empty()) FImporter->MoveBackPastRemovedRows(removal);
   ATable->NormalizeCellColumnSpans();
+  PadShortRows(*ATable);
+}
+
+// Rows with fewer cells than the widest (a sheet's HTML leaves a row short where its last cells
+// are empty) get empty cells up to the table's last column, so that the table is the rectangle
+// it was copied as, for editing and for pasting over cells. Only tables of the text: a nested
+// table's rows lie inside a cell still being read. At most a cell a row or a third of what the
+// table holds, so that a wide row over thousands of short ones, or rows that each start with a
+// span past the table's end, do not multiply what the file brings.
+void TdxHtmlTablesImportHelper::PadShortRows(TdxTable& ATable) {
+  if (ATable.ParentCell() != nullptr) return;
+  int64_t cells = 0;
+  int64_t missing = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    cells += row->Cells()->Count();
+    if (row->Cells()->Count() > 0) missing += row->GridAfter();
+  }
+  const int64_t rows = ATable.Rows()->Count();
+  if (missing == 0 || missing > std::max(rows, cells / 3)) return;
+  TdxPieceTable& pieceTable = *PieceTable();
+  for (TdxTableRow* row : *ATable.Rows()) {
+    if (row->Cells()->Count() == 0) continue;
+    for (int32_t i = row->GridAfter(); i > 0; --i) {
+      TdxTableCell* last = row->LastCell();
+      const int32_t end = last->EndParagraphIndex();
+      const int32_t position = pieceTable.Paragraphs()->GetItem(end)->EndLogPosition();
+      TdxPieceTablePieceTableInsertColumnBase::InsertCellAfter(pieceTable, last, false);
+      FImporter->MoveOnPastInsertedParagraph(position, end + 1);
+    }
+    row->SetGridAfter(0);
+  }
 }
 
 // table

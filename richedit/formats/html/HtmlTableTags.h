@@ -51,6 +51,7 @@ class TdxHtmlTablesImportHelper : public TdxTablesImportHelper {
  private:
   // Ends the current paragraph when it holds anything; the one after it counts as used.
   void StartCellParagraph();
+  void PadShortRows(TdxTable& ATable);
 
   TdxHtmlImporter* FImporter;  // not owned
 };

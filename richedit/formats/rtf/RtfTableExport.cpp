@@ -8,9 +8,11 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
@@ -18,6 +20,7 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/RichEditExceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -32,6 +35,25 @@ std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
 }
 
 constexpr int32_t DefaultColumnWidth = 1440;
+
+bool IsSectionEnd(TdxPieceTable& APieceTable, const TdxParagraph& AParagraph) {
+  return dynamic_cast<const TdxSectionRun*>(APieceTable.Runs()->GetItem(AParagraph.LastRunIndex())) !=
+         nullptr;
+}
+// Narrower than this, columns sharing what is left of a table's width get the default instead.
+constexpr int32_t MinimumSharedColumnWidth = 144;
+
+// The width a table spans, in model units: its own where it is fixed, else the text's where the
+// table stands less the table's indent.
+int64_t TableWidth(const TdxTable& ATable) {
+  const int64_t text = ATable.TextWidthAround();
+  const TdxWidthUnit& preferred = ATable.PreferredWidth();
+  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
+  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
+    return text * preferred.Value() / 5000;
+  const TdxWidthUnit& indent = ATable.TableIndent();
+  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
+}
 
 }  // namespace
 
@@ -104,8 +126,10 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   place(cellSegments);
   place(outerSegments);
   place(cellSegments);
-  // Boundaries nothing fixes share the distance between their known neighbours evenly, or get
-  // a default column past the last known one.
+  // Boundaries nothing fixes share the distance between their known neighbours evenly. The
+  // columns past the last known boundary (all of them in a table of automatic widths) share what
+  // is left of the table's width: readers that place columns by their boundaries alone would lay
+  // out an inch a column where the table spans the text.
   size_t known = 0;
   for (size_t i = 1; i < bounds.size(); ++i) {
     if (!bounds[i]) continue;
@@ -114,10 +138,20 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + DefaultColumnWidth;
+  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
+  const int64_t left = TableWidth(ATable) - *bounds[known];
+  const int64_t share =
+      open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
+  // Readers set the boundaries on a grid of 120 twips (ours, as others do): columns narrower than
+  // that would fall together there, and the cells read back over other columns (a cell of one
+  // twip beside a row of other boundaries moved the text of the table to other widths).
+  const int64_t step = ATable.DocumentModel() != nullptr
+                           ? std::max(1, ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120))
+                           : 120;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
-    const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
+    const int64_t width = std::max<int64_t>(step, *bounds[i + 1] - *bounds[i]);
     FWidths.push_back(platform::SaturateToInt32(width));
   }
 }
@@ -164,7 +198,35 @@ void TdxRtfTableExporterState::Export() {
   for (TdxTableRow* row : *FTable.Rows())
     if (row->Cells()->Count() > 0) rows.push_back(row);
   FLastRow = rows.empty() ? nullptr : rows.back();
-  for (size_t i = 0; i < rows.size(); ++i) ExportRow(*rows[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) ExportParagraphsBetweenRows(*rows[i - 1], *rows[i]);
+    ExportRow(*rows[i], static_cast<int32_t>(i));
+  }
+}
+
+// A file may leave paragraphs between two rows that belong to none of the table's cells (a
+// section break after a row mark, a paragraph before a nested row's end): they are written where
+// they stand, in the text or the cell around the table, which ends the table there for a reader;
+// the rows after them make a table of their own.
+void TdxRtfTableExporterState::ExportParagraphsBetweenRows(const TdxTableRow& APrevious,
+                                                           const TdxTableRow& ANext) {
+  const TdxTableCell* last = APrevious.LastCell();
+  const TdxTableCell* first = ANext.FirstCell();
+  if (last == nullptr || first == nullptr) return;
+  TdxPieceTable& pieceTable = *FTable.PieceTable();
+  TdxTableCellsManager& cellsManager = *pieceTable.TableCellsManager();
+  const int32_t end = std::min(first->StartParagraphIndex(), pieceTable.Paragraphs()->Count());
+  for (int32_t p = std::max(0, last->EndParagraphIndex() + 1); p < end; ++p) {
+    if (cellsManager.GetCell(p) != FTable.ParentCell()) continue;
+    auto& paragraph = *static_cast<TdxParagraph*>(pieceTable.Paragraphs()->GetItem(p));
+    // A paragraph of the text ends itself, with its section break where it has one; one of the
+    // cell around a nested table is ended here.
+    const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel - 1);
+    FRtfExporter.ExportParagraph(paragraph);
+    FRtfExporter.FTableNestingLevel = saved;
+    if (FNestingLevel > 1)
+      FRtfExporter.FContent.WriteCommand(IsSectionEnd(pieceTable, paragraph) ? "\\sect" : "\\par");
+  }
 }
 
 void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
@@ -216,13 +278,16 @@ void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
 
 void TdxRtfTableExporterState::ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell) {
   const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel);
-  FRtfExporter.ExportParagraph(
-      *static_cast<TdxParagraph*>(FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex)));
+  auto& paragraph = *static_cast<TdxParagraph*>(FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex));
+  FRtfExporter.ExportParagraph(paragraph);
   FRtfExporter.FTableNestingLevel = saved;
-  if (ALastInCell)
+  if (ALastInCell) {
     WriteCellEnd();
-  else
-    FRtfExporter.FContent.WriteCommand("\\par");
+    return;
+  }
+  // A section break that a file put inside a table stays one: the reader ends the section there
+  // and goes on in the same cell.
+  FRtfExporter.FContent.WriteCommand(IsSectionEnd(*FTable.PieceTable(), paragraph) ? "\\sect" : "\\par");
 }
 
 int32_t TdxRtfTableExporterState::ExportNestedTable(TdxTable& ATable) {
@@ -481,10 +546,10 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (ACell.Shading() != TdxShadingPattern::Clear)
     if (const int32_t shading = GetShadingValue(ACell.Shading()); shading != 0)
       builder.WriteCommand("\\clshdng", shading);
-  // What the cell leaves to its table, its style and the defaults, and comes to no border, the
-  // first text direction or an automatic width, is what a reader takes where the keyword is
-  // missing: it is left out. Each continuation cell of a long merge is written so in a few bytes.
-  // The cell's own use bits only: asking its borders or margins would make them for every cell.
+  // What the cell leaves to its table, its style and the defaults, and comes to no border or the
+  // first text direction, is what a reader takes where the keyword is missing: it is left out. Each
+  // continuation cell of a long merge is written so in a few bytes. The cell's own use bits only: asking its
+  // borders or margins would make them for every cell.
   const TdxTableCellProperties& properties = *ACell.Properties();
   const TdxTableCellPropertiesOptions& own = properties.Info();
   const std::tuple<const char*, const TdxBorderInfo*, bool> borders[] = {
@@ -505,8 +570,13 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   if (ACell.FitText()) WriteBoolCommand("\\clFitText", true);
   if (ACell.NoWrap()) WriteBoolCommand("\\clNoWrap", true);
   if (ACell.HideCellMark()) WriteBoolCommand("\\clhidemark", true);
+  // A cell without a width of its own in a table that fits its contents is automatic: readers
+  // take a cell that names no width type as wide as its boundaries.
   const TdxWidthUnit& width = ACell.PreferredWidth();
-  if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
+  const bool automatic = width.Type() == TdxWidthUnitType::Auto || width.Type() == TdxWidthUnitType::Nil;
+  if (automatic && FTable.TableLayout() != TdxRichEditTableLayoutType::Fixed)
+    builder.WriteCommand("\\clftsWidth", static_cast<int32_t>(TdxWidthUnitType::Auto));
+  else if (width.Type() != TdxWidthUnitType::Auto || width.Value() != 0 || properties.UsePreferredWidth())
     WriteWidthUnit(width, "\\clftsWidth", false, "\\clwWidth");
   // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
   if (properties.UseBottomMargin())

@@ -66,6 +66,7 @@ class TdxRtfTableExporterState {
  private:
   void ExportRow(TdxTableRow& ARow, int32_t ARowIndex);
   void ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell);
+  void ExportParagraphsBetweenRows(const TdxTableRow& APrevious, const TdxTableRow& ANext);
   int32_t ExportNestedTable(TdxTable& ATable);
   void WriteCellEnd();
   void ExportRowProperties(TdxTableRow& ARow, int32_t ARowIndex);

@@ -207,6 +207,7 @@ void TdxDocumentModelExporter::PerformExportPieceTable(TdxPieceTable& APieceTabl
 void TdxDocumentModelExporter::ExportDocument() {
   const TdxSectionCollection& sections = *DocumentModel()->Sections();
   FNextSectionParagraphIndex = 0;
+  FMainParagraphsWrittenTo = 0;
   for (int32_t i = 0; i < sections.Count(); ++i)
     ExportSectionIfVisible(*static_cast<TdxSection*>(sections.GetItem(i)));
   ExportIntervalBoundariesAt(FPieceTable->Runs()->Count() - 1, 1);
@@ -224,7 +225,8 @@ void TdxDocumentModelExporter::ExportSectionIfVisible(TdxSection& ASection) {
     ExportSection(ASection);
   else
     FExportedParagraphCount += GetSectionParagraphCount(ASection);
-  FNextSectionParagraphIndex = LastParagraphExportedWith(ASection.LastParagraphIndex()) + 1;
+  FNextSectionParagraphIndex =
+      std::max(LastParagraphExportedWith(ASection.LastParagraphIndex()) + 1, FMainParagraphsWrittenTo);
 }
 
 int32_t TdxDocumentModelExporter::LastParagraphExportedWith(int32_t AParagraphIndex) const {
@@ -314,6 +316,8 @@ void TdxDocumentModelExporter::ExportParagraphs(int32_t AFirst, int32_t ALast) {
   // A table found at a paragraph past its own end (a model some reader left broken) must not send
   // the walk back: every step moves on.
   while (i <= ALast) i = std::max(i, ExportParagraphOrTable(Paragraph(i))) + 1;
+  if (FPieceTable == DocumentModel()->MainPieceTable())
+    FMainParagraphsWrittenTo = std::max(FMainParagraphsWrittenTo, i);
 }
 
 int32_t TdxDocumentModelExporter::ExportParagraphOrTable(TdxParagraph& AParagraph) {

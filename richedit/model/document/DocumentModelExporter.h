@@ -222,6 +222,9 @@ class TdxDocumentModelExporter : public TdxCustomDocumentModelExporter, public I
   // The main text's paragraph to export next in the walk over the sections: a table that a
   // section break lies inside is written whole by the section that it starts in.
   int32_t FNextSectionParagraphIndex = 0;
+  // The main text's paragraph after the last one the walk wrote: a table may write paragraphs of
+  // no cell that lie between its rows (and a section break among them) with its rows.
+  int32_t FMainParagraphsWrittenTo = 0;
   int32_t FFieldLevel = 0;
   int32_t FFootNoteNumber = 0;
   int32_t FEndNoteNumber = 0;

@@ -266,6 +266,10 @@ class TdxTable : public TdxCustomTable {
   void InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavior, int32_t AFixedColumnWidths,
                               int32_t AOuterColumnWidth, bool AMatchHorizontalTableIndentsToTextEdge);
   static bool IsCellWidthDefined(int32_t AFixedColumnWidths);
+  // The width the table's text has where it stands, in model units: the cell around a nested
+  // table when that cell has a width of its own, else the first text column of the section the
+  // table's story belongs to. 0 when nothing tells.
+  int32_t TextWidthAround() const;
   virtual void SetAllColumnsWidthsToFixedColumnWidths(int32_t AFixedColumnWidths);
   virtual void DistributeHundredPercentToAllColumns();
   static std::vector<int32_t> DistributeWidthsToAllColumns(int32_t AWidth, int32_t ACount);

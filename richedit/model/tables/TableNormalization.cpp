@@ -344,41 +344,6 @@ void TdxTable::Normalize(bool AFixLastRow) {
 
 // First widths
 
-namespace {
-
-// The width a new table's text has where it stands, in model units: the cell around a nested
-// table when that cell has a width of its own, else the first text column of the section the
-// table's story belongs to (a header's or a text box's included). 0 when nothing tells.
-int32_t TextWidthAround(const TdxTable& ATable) {
-  if (const TdxTableCell* parent = ATable.ParentCell()) {
-    const TdxWidthUnit& width = parent->PreferredWidth();
-    if (width.Type() == TdxWidthUnitType::ModelUnits && width.Value() > 0) return width.Value();
-  }
-  const TdxDocumentModel* model = ATable.DocumentModel();
-  const TdxPieceTable* pieceTable = ATable.PieceTable();
-  if (model == nullptr || pieceTable == nullptr || model->Sections()->Count() == 0 ||
-      pieceTable->Paragraphs()->Count() == 0)
-    return 0;
-  const int32_t paragraph =
-      std::clamp(ATable.StartParagraphIndex(), 0, pieceTable->Paragraphs()->Count() - 1);
-  const int32_t index =
-      std::clamp(model->FindSectionIndexInStory(*pieceTable,
-                                                pieceTable->Paragraphs()->GetItem(paragraph)->LogPosition()),
-                 0, model->Sections()->Count() - 1);
-  const TdxSection& section = *model->GetSection(index);
-  const TdxSectionColumns& columns = *section.Columns();
-  const int64_t text =
-      static_cast<int64_t>(section.Page()->Width()) - section.Margins()->Left() - section.Margins()->Right();
-  if (!columns.EqualWidthColumns() && columns.ColumnCount() > 1) {
-    const std::unique_ptr<TdxColumnInfoCollection> infos = columns.GetColumns();
-    if (infos && infos->Count() > 0) return std::max(0, infos->GetItem(0)->Width());
-  }
-  const int64_t count = std::max(1, columns.ColumnCount());
-  return platform::SaturateToInt32(std::max<int64_t>(0, (text - (count - 1) * columns.Space()) / count));
-}
-
-}  // namespace
-
 bool TdxTable::IsCellWidthDefined(int32_t AFixedColumnWidths) {
   return AFixedColumnWidths != 0 && AFixedColumnWidths != INT32_MAX && AFixedColumnWidths != INT32_MIN;
 }
@@ -420,6 +385,36 @@ void TdxTable::DistributeHundredPercentToAllColumns() {
   });
 }
 
+// The width a new table's text has where it stands, in model units: the cell around a nested
+// table when that cell has a width of its own, else the first text column of the section the
+// table's story belongs to (a header's or a text box's included). 0 when nothing tells.
+int32_t TdxTable::TextWidthAround() const {
+  if (const TdxTableCell* parent = ParentCell()) {
+    const TdxWidthUnit& width = parent->PreferredWidth();
+    if (width.Type() == TdxWidthUnitType::ModelUnits && width.Value() > 0) return width.Value();
+  }
+  const TdxDocumentModel* model = DocumentModel();
+  const TdxPieceTable* pieceTable = PieceTable();
+  if (model == nullptr || pieceTable == nullptr || model->Sections()->Count() == 0 ||
+      pieceTable->Paragraphs()->Count() == 0)
+    return 0;
+  const int32_t paragraph = std::clamp(StartParagraphIndex(), 0, pieceTable->Paragraphs()->Count() - 1);
+  const int32_t index =
+      std::clamp(model->FindSectionIndexInStory(*pieceTable,
+                                                pieceTable->Paragraphs()->GetItem(paragraph)->LogPosition()),
+                 0, model->Sections()->Count() - 1);
+  const TdxSection& section = *model->GetSection(index);
+  const TdxSectionColumns& columns = *section.Columns();
+  const int64_t text =
+      static_cast<int64_t>(section.Page()->Width()) - section.Margins()->Left() - section.Margins()->Right();
+  if (!columns.EqualWidthColumns() && columns.ColumnCount() > 1) {
+    const std::unique_ptr<TdxColumnInfoCollection> infos = columns.GetColumns();
+    if (infos && infos->Count() > 0) return std::max(0, infos->GetItem(0)->Width());
+  }
+  const int64_t count = std::max(1, columns.ColumnCount());
+  return platform::SaturateToInt32(std::max<int64_t>(0, (text - (count - 1) * columns.Space()) / count));
+}
+
 void TdxTable::InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavior,
                                       int32_t AFixedColumnWidths, int32_t AOuterColumnWidth,
                                       bool AMatchHorizontalTableIndentsToTextEdge) {
@@ -447,7 +442,7 @@ void TdxTable::InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavi
   // Neither the columns' width nor the place's given (a table the API or a reader adds without
   // widths): the columns share the width the text has there, as other word processors lay such a
   // table out, and never come out one letter wide.
-  const int32_t outer = IsCellWidthDefined(AOuterColumnWidth) ? AOuterColumnWidth : TextWidthAround(*this);
+  const int32_t outer = IsCellWidthDefined(AOuterColumnWidth) ? AOuterColumnWidth : TextWidthAround();
   int32_t width = GetTableWidth(outer, AMatchHorizontalTableIndentsToTextEdge);
   if (AMatchHorizontalTableIndentsToTextEdge) width = converter.ToLayoutUnits(width);
   const std::vector<int32_t> widths = DistributeWidthsToAllColumns(width, FindTotalColumnsCountInTable());

@@ -252,6 +252,15 @@ const THostileInput HostileInputs[] = {
     // benchmark): the writers' files grow with the covered cells, the square of the rows, and of
     // more rows are larger than this check allows the file (our DOC of 55 rows is 415 KB).
     {"slow-html-rowspan-in-every-row-55.html", TFormat::Html},
+    // What our RTF lost of tables: cells without widths written an inch a column (a page became
+    // four), section breaks read into a table, widths of a row without boundaries after a cell
+    // of one twip, a paragraph between a nested cell and its row's end.
+    {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx", TFormat::OpenXml},
+    {"rtf-writer-docx-table-without-cell-widths-short-row.docx", TFormat::OpenXml},
+    {"rtf-writer-loses-section-break-read-into-table.rtf", TFormat::Rtf},
+    {"rtf-writer-loses-section-break-inside-row.rtf", TFormat::Rtf},
+    {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf", TFormat::Rtf},
+    {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf", TFormat::Rtf},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

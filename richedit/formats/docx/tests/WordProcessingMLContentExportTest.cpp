@@ -117,14 +117,19 @@ class ContentMarkup : public ::testing::Test {
 // --- tables ---------------------------------------------------------------------------------------
 
 // A table always has its grid: other readers build its columns from it. Cells without a width
-// of their own get an inch each.
+// of their own share the width of the text (once an inch each, which other readers showed as
+// such, as narrow columns).
 TEST_F(ContentMarkup, APlainTableWritesEmptyPropertiesAndItsGridThenItsRowsAndCells) {
   Paragraphs(3);
-  Main().ConvertParagraphsToTable(0, 1, 2);
+  const TdxTable* table = Main().ConvertParagraphsToTable(0, 1, 2);
+  const int32_t text = table->TextWidthAround();
+  ASSERT_GT(text, 2 * 1440);
+  const std::string column =
+      "<w:gridCol w:w=\"" + std::to_string(FModel.UnitConverter()->ModelUnitsToTwips(text / 2)) + "\"/>";
   EXPECT_EQ(Body().substr(Body().find("<w:body")),
-            "<w:body xmlns:w=\"" + std::string(kContentMain) +
-                "\"><w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol "
-                "w:w=\"1440\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
+            "<w:body xmlns:w=\"" + std::string(kContentMain) + "\"><w:tbl><w:tblPr/><w:tblGrid>" + column +
+                column +
+                "</w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
                 "<w:tc><w:p><w:r><w:t>p1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
                 "<w:p><w:r><w:t>p2</w:t></w:r></w:p></w:body>\n");
 }

@@ -329,7 +329,7 @@ TEST_F(HtmlTableTagsTest, ARowTheRowSpansCoverWholeGoesAndTheTextAfterItStays) {
   Load("<table><tr><td rowspan=2>c</td></tr><tr></tr><tr><td>x<a name=m>in</a></td></tr></table><p>b</p>");
   ASSERT_EQ(Main().Bookmarks()->Count(), 1);
   const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
-  EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(bookmark.Start(), bookmark.Length())), "in");
+  EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start())), "in");
 }
 
 TEST_F(HtmlTableTagsTest, ACaptionSpansTheFirstRow) {
@@ -627,4 +627,46 @@ TEST_F(HtmlTableTagsTest, WideBorderedAndDeeplyNestedTablesKeepTheirStructure) {
   EXPECT_EQ(borders.InsideVerticalBorder()->Style(), TdxBorderLineStyle::Single);
   EXPECT_EQ(borders.InsideHorizontalBorder()->Width(), Pixels(1));
   EXPECT_EQ(Cell(29, 9).GetActualRightCellBorder().Width(), Pixels(1));
+}
+
+// Rows shorter than the widest (a sheet's HTML leaves out a row's empty cells at its end) get
+// empty cells up to the last column: the table is the rectangle that was copied, wherever the
+// short rows stand, and the text, bookmarks and what follows the table keep their places.
+TEST_F(HtmlTableTagsTest, ShortRowsAreFilledWithEmptyCells) {
+  const struct {
+    const char* Html;
+    const char* Cells;
+  } cases[] = {
+      {"<table><tr><td>a<td>b<td>c<td>d</tr><tr><td>1<td>2<td>3<td>4<td>5</tr>"
+       "<tr><td>x<td>y<td>z<td>w</tr></table><p>after</p>",
+       "a b c d |1 2 3 4 5|x y z w "},
+      {"<table><tr><td>a</tr><tr><td colspan=2>w<td>v</tr></table><p>after</p>", "a |w v"},
+      {"<table><tr><td rowspan=2>m<td>a<td>b</tr><tr><td>c</tr></table><p>after</p>", "m a b| c "},
+      {"<table><tr><td>a<a name=m>in</a></tr><tr><td>1<td>2</tr></table><p>after</p>", "ain |1 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Html);
+    Load(c.Html);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    EXPECT_EQ(Cells(), c.Cells);
+    for (const TdxTableRow* row : *Table().Rows()) EXPECT_EQ(row->GridAfter(), 0);
+    ExpectTablesConsistent(Main());
+    const int32_t last = Main().Paragraphs()->Count() - 1;
+    EXPECT_EQ(ParagraphText(last), "after");
+    EXPECT_FALSE(Main().Paragraphs()->GetItem(last)->IsInCell());
+    EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
+  }
+  // The bookmark keeps its text.
+  Load("<table><tr><td>a<a name=m>in</a></tr><tr><td>1<td>2</tr></table><p>after</p>");
+  ASSERT_EQ(Main().Bookmarks()->Count(), 1);
+  const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
+  EXPECT_EQ(platform::ToUtf8(Main().GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start())), "in");
+  // A wide row over many short ones, and a staircase of spans, are left as they are: filling them
+  // would multiply what the file holds.
+  std::string page = "<table><tr>";
+  for (int32_t i = 0; i < 50; ++i) page += "<td>w";
+  page += "</tr>";
+  for (int32_t i = 0; i < 60; ++i) page += "<tr><td>s</tr>";
+  Load(page + "</table>");
+  EXPECT_EQ(Table().Rows()->Items(1)->Cells()->Count(), 1);
 }

@@ -270,3 +270,30 @@ TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfALongManualOnOurPages) {
     EXPECT_EQ(PageOf(pdf, pages, "Таблица 3. Сводные показатели"), 8);
   }
 }
+
+// DOCX tables whose cells name no width, saved as our RTF: LibreOffice lays the RTF on the pages
+// it lays the DOCX on. Our RTF gave such columns an inch each, and one page became four.
+TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfTablesWithoutCellWidthsOnTheDocxPages) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's tools are not installed";
+  InitializeOpenXmlFormat();
+  for (const char* name : {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx",
+                           "rtf-writer-docx-table-without-cell-widths-short-row.docx"}) {
+    SCOPED_TRACE(name);
+    TScratch scratch("rtf-interop-widths");
+    const fs::path file = fs::path(RTF_INTEROP_DATA) / name;
+    TdxDocumentModel model;
+    AddDocumentFormatServices(model);
+    {
+      const std::string docx = ReadFile(file);
+      platform::MemoryStream stream(std::vector<uint8_t>(docx.begin(), docx.end()));
+      LoadDocument(model, stream, TdxRichEditDocumentFormat::OpenXml);
+    }
+    WriteFile(scratch.Folder / "ours.rtf", TdxRtfExporter(&model, nullptr).ExportToBytes());
+    fs::copy_file(file, scratch.Folder / "theirs.docx");
+    for (const char* converted : {"theirs.docx", "ours.rtf"})
+      ASSERT_TRUE(Convert(scratch, scratch.Folder / converted, "pdf", scratch.Folder / "pdf")) << converted;
+    EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours.pdf"),
+              pdftools::PageCount(scratch.Folder / "pdf" / "theirs.pdf"));
+  }
+}

@@ -14,6 +14,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
+#include "richedit/testing/LoadedDocumentLayout.h"
 #include "richedit/testing/RandomDocument.h"
 #include "richedit/testing/TableTestSupport.h"
 
@@ -154,8 +155,9 @@ TEST_F(RtfStructureRoundTripTest, AdjacentTablesReadBackAsOneTableOfTheirRows) {
   ExpectTablesConsistent(MainOf(copy));
   EXPECT_EQ(PlainText(MainOf(copy)), PlainText(main)) << rtf;
   EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-1|2-2|3-3 4-4]") << rtf;
-  // Each cell keeps its own column: the rows of one cell are narrower than the row of two.
-  EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "1 1 1 1") << rtf;
+  // Tables without widths span the text: the rows of one cell are as wide as the row of two,
+  // each cell over both its columns.
+  EXPECT_EQ(GridText(*MainOf(copy).Tables()->GetTable(0)), "2 2 1 1") << rtf;
 }
 
 namespace {
@@ -182,3 +184,32 @@ TEST_F(RtfStructureRoundTripTest, ABookmarkEndingInsideAFieldCodeKeepsItsEnd) {
 }
 
 }  // namespace
+
+// Tables as damaged or unusual files bring them, written and read back: the read-back has the
+// sections, the text and the pages of what was read. A section break read into a table once wrote
+// no "sect" (two sections became one); a row without boundaries after a cell one twip wide read
+// back with other widths (18 pages became 14); a paragraph between a nested cell and its row's
+// end was dropped.
+TEST_F(RtfStructureRoundTripTest, TablesFromUnusualFilesReadBackWithTheirSectionsTextAndPages) {
+  std::string longCell;
+  for (int32_t i = 0; i < 2500; ++i) longCell += "c0 ";
+  const std::string cases[] = {
+      "{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\sect \\trowd\\cellx1000\\pard\\intbl "
+      "b\\cell\\row\\pard end\\par}",
+      "{\\rtf1\\intbl \\cell \\sect \\row \\nestcell \\row }",
+      "{\\rtf1{{}}\\trleft500\\cellx1500\\cellx1501{}\\cell \\cell \\row \\trowd\\intbl " + longCell +
+          "\\cell \\cell \\pard\\cell \\row \\par}",
+      "{\\rtf1\\row \\itap2 \\nestcell \\par {\\nestrow}\\nestcell {\\nestrow}\\cell \\intbl }",
+  };
+  for (const std::string& input : cases) {
+    SCOPED_TRACE(input.substr(0, 120));
+    TdxDocumentModel model;
+    Load(model, input);
+    TdxDocumentModel copy;
+    const std::string rtf = ReadBack(model, copy);
+    EXPECT_EQ(copy.Sections()->Count(), model.Sections()->Count()) << rtf;
+    EXPECT_EQ(PlainText(MainOf(copy)), PlainText(MainOf(model))) << rtf;
+    EXPECT_EQ(LayOutLoadedDocument(copy), LayOutLoadedDocument(model)) << rtf;
+    ExpectTablesConsistent(MainOf(copy));
+  }
+}

@@ -78,6 +78,13 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"doc-writer-nested-table-outer-cell-open.rtf"},
     {"doc-writer-section-break-in-second-cell.rtf"},
     {"doc-writer-unreadable-nested-row-open-cell.rtf"},
+    // Tables our RTF once wrote otherwise than they were read (the test below prints both).
+    {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx"},
+    {"rtf-writer-docx-table-without-cell-widths-short-row.docx"},
+    {"rtf-writer-loses-section-break-read-into-table.rtf"},
+    {"rtf-writer-loses-section-break-inside-row.rtf"},
+    {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf"},
+    {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf"},
     {"escaped-layout-html-nested-cells-columnindex.html"},
     {"escaped-layout-html-nested-cells-rowindex.html"},
     {"html-reader-bad-logposition-rowspan-then-empty-row.html"},
@@ -223,6 +230,43 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// Tables our RTF once wrote otherwise than they were read, printed as read and as our RTF of them
+// reads back: the same sections on the same number of pages. (Cells without widths came back an
+// inch a column, 1 page became 4; section breaks read into a table were lost; a row without
+// boundaries after a cell of one twip came back on 14 pages for 18.)
+TEST_F(HostileDocumentsPrintTest, OurRtfOfTablesPrintsOnAsManyPages) {
+  const char* const files[] = {
+      "rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx",
+      "rtf-writer-docx-table-without-cell-widths-short-row.docx",
+      "rtf-writer-loses-section-break-read-into-table.rtf",
+      "rtf-writer-loses-section-break-inside-row.rtf",
+      "rtf-writer-row-without-cellx-reads-back-other-widths.rtf",
+      "rtf-writer-loses-paragraph-in-stray-nested-row.rtf",
+  };
+  const auto pages = [](TdxDocumentModel& AModel) {
+    TdxRichEditDocumentReportLink link;
+    link.Build(AModel);
+    return link.Report() != nullptr ? link.Report()->Pages().size() : 0u;
+  };
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    TdxInternalRichEditDocumentServer server;
+    TdxDocumentModel& model = Load(server, std::string(HOSTILE_TEST_DATA) + "/" + name);
+    const fs::path rtf = Scratch.Folder / "again.rtf";
+    {
+      platform::MemoryStream out;
+      server.SaveDocument(out, F::Rtf);
+      std::ofstream(rtf, std::ios::binary)
+          .write(reinterpret_cast<const char*>(out.Data().data()),
+                 static_cast<std::streamsize>(out.Data().size()));
+    }
+    TdxInternalRichEditDocumentServer again;
+    TdxDocumentModel& copy = Load(again, rtf.string());
+    EXPECT_EQ(copy.Sections()->Count(), model.Sections()->Count());
+    EXPECT_EQ(pages(copy), pages(model));
+  }
+}
 
 // A letter of 2,000 and one of 3,300 points on a sheet of 44 inches, the largest a section takes,
 // in sizes past what the text engine measures (its ascent turns negative past 16,384 pixels) and

@@ -193,9 +193,18 @@ void TdxPatternLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoin
   if (!SecondPass(AContext)) return;
   const TRect r = Placed(AOrigin);
   const int32_t start = FHorizontal ? r.Left : r.Top;
-  const int32_t end = FHorizontal ? r.Right : r.Bottom;
   const int32_t ppi = std::max(AContext.PixelsPerInch, 1);
+  // Dashes past what shows are not drawn; whole patterns before it are skipped, keeping the phase.
+  const int32_t end = std::min(FHorizontal ? r.Right : r.Bottom,
+                               FHorizontal ? AContext.Visible.Right : AContext.Visible.Bottom);
+  const int64_t visibleStart = FHorizontal ? AContext.Visible.Left : AContext.Visible.Top;
   int64_t at = start;
+  if (visibleStart > at) {
+    int64_t period = 0;
+    for (size_t k = 0; k < FPattern.size(); ++k)
+      period += std::max(1, platform::MulDiv(FPattern[k], ppi, 96));
+    at += (visibleStart - at) / period * period;
+  }
   size_t i = 0;
   while (at < end) {
     // Every dash and gap is at least one unit, so the walk always advances.
@@ -210,25 +219,40 @@ void TdxPatternLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoin
   }
 }
 
-std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AHorizontal) {
-  const int32_t w = ABounds.Width(), h = ABounds.Height();
+std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AHorizontal, int64_t AFrom,
+                                                   int64_t ATo) {
+  // A line as thick as a file may claim has edges whose sums and differences pass 32 bits.
+  const int64_t w = int64_t{ABounds.Right} - ABounds.Left, h = int64_t{ABounds.Bottom} - ABounds.Top;
   std::vector<TPoint> points;
   if (w <= 0 || h <= 0) return points;
-  const int32_t step = AHorizontal ? h : w;
-  const int32_t length = AHorizontal ? w : h;
-  const int64_t count = (int64_t{length} + step - 1) / step;
-  points.reserve(static_cast<size_t>(count));
+  const int64_t step = AHorizontal ? h : w;
+  const int64_t length = AHorizontal ? w : h;
+  const int64_t start = AHorizontal ? ABounds.Left : ABounds.Top;
+  const int64_t count = (length + step - 1) / step;
+  // The first point is the one before AFrom, taken at an even step so that the zigzag keeps its
+  // phase; the last the one after ATo.
+  int64_t first = AFrom > start ? (AFrom - start) / step : 0;
+  first -= first % 2;
+  const int64_t last = ATo < start ? -1 : std::min(count - 1, (ATo - start) / step + 1);
+  if (first > last) return points;
+  points.reserve(static_cast<size_t>(last - first + 1));
+  // The zigzag flips between the two edges across the line.
+  const int64_t edges =
+      AHorizontal ? int64_t{ABounds.Top} + ABounds.Bottom : int64_t{ABounds.Left} + ABounds.Right;
   int32_t across = AHorizontal ? ABounds.Top : ABounds.Left;
-  for (int64_t i = 0; i < count; ++i) {
-    const auto along = static_cast<int32_t>((AHorizontal ? ABounds.Left : ABounds.Top) + i * step);
+  for (int64_t i = first; i <= last; ++i) {
+    const int32_t along = platform::SaturateToInt32(start + i * step);
     points.push_back(AHorizontal ? TPoint{along, across} : TPoint{across, along});
-    across = AHorizontal ? ABounds.Top + ABounds.Bottom - across : ABounds.Left + ABounds.Right - across;
+    across = platform::SaturateToInt32(edges - across);
   }
   return points;
 }
 
 void TdxWavyLineBrick::DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const {
-  const std::vector<TPoint> points = ZigzagPoints(ABounds, FHorizontal);
+  const TRect& visible = AContext.Visible;
+  const std::vector<TPoint> points =
+      ZigzagPoints(ABounds, FHorizontal, FHorizontal ? visible.Left : visible.Top,
+                   FHorizontal ? visible.Right : visible.Bottom);
   std::vector<TPointF> line;
   line.reserve(points.size());
   for (const TPoint& p : points) line.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});

@@ -361,8 +361,6 @@ struct TPageStream {
   size_t Contents = 0;
   size_t Length = 0;
   std::string_view Data;
-  std::string Inflated;
-  bool Read = false;
 };
 
 // The export's own text and how its marks read in the file: the mark font's resource name
@@ -452,13 +450,15 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
     if (!AMarks.FontName.empty()) fonts.erase(AMarks.FontName);
     return fonts;
   };
+  // Each page's content is inflated again below rather than kept: a document of thousands of pages
+  // without the writer's text would otherwise hold every page's content at once.
+  std::string inflated;
   for (TPageStream& page : pages) {
     if (advances.Full()) break;
-    page.Read = Inflate(page.Data, page.Inflated);
-    if (!page.Read) continue;
+    if (!Inflate(page.Data, inflated)) continue;
     // A page whose text the export wrote itself may have none of the writer's.
     const TPdfPageFonts fonts = pageFonts(page);
-    if (!fonts.empty()) advances.Collect(page.Inflated, fonts);
+    if (!fonts.empty()) advances.Collect(inflated, fonts);
   }
   // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
   // within half of.
@@ -479,14 +479,14 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   size_t marked = 0;  // pages whose marks took their text
   for (TPageStream& page : pages) {
     const size_t groups = AMarks.Text != nullptr ? AMarks.Text->GroupCount(page.Index) : 0;
-    if (!page.Read && !Inflate(page.Data, page.Inflated)) {
+    if (!Inflate(page.Data, inflated)) {
       if (groups > 0) ThrowTextNotPlaced();
       continue;
     }
     const TPdfPageFonts fonts = pageFonts(page);
     if (fonts.empty() && groups == 0) continue;
-    std::string compact = fonts.empty() ? page.Inflated : CompactPdfTextRuns(page.Inflated, fonts);
-    const bool changed = compact.size() != page.Inflated.size();
+    std::string compact = fonts.empty() ? inflated : CompactPdfTextRuns(inflated, fonts);
+    const bool changed = compact.size() != inflated.size();
     // The marks, which the compaction leaves as they are (their font is not among the page's),
     // give way to their groups' text.
     if (groups > 0) {
@@ -498,7 +498,6 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
       if (groups > 0) ThrowTextNotPlaced();
       continue;
     }
-    std::string().swap(page.Inflated);
     ABodies[page.Contents] = "stream\n" + packed + "\nendstream\nendobj\n";
     // The length in the stream's own dictionary; its length object is dropped.
     size_t start = 0, end = 0;

@@ -252,6 +252,18 @@ const THostileInput HostileInputs[] = {
     // benchmark): the writers' files grow with the covered cells, the square of the rows, and of
     // more rows are larger than this check allows the file (our DOC of 55 rows is 415 KB).
     {"slow-html-rowspan-in-every-row-55.html", TFormat::Html},
+    // Pages smaller than what they show: cells of one word a line on sheets an inch wide, whose
+    // dotted and wavy borders ran millions of units past the page (thousands of pages each), a
+    // header row ten times its page's height, margins larger than the page. Borders of 2^31
+    // eighths of a point, doubled, tripled and waved, and a header cell of 3,000 lines of text at
+    // the largest size, which ran past 32 bits down its one page.
+    {"memory-print-docx-table-tiny-page-7214-pages-7gb.docx", TFormat::OpenXml, "", true, "", false},
+    {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx", TFormat::OpenXml, "", true, "", false},
+    {"pdf-export-fails-tiny-page-margins-past-page-table.docx", TFormat::OpenXml, "", true, "", false},
+    {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx", TFormat::OpenXml},
+    {"ubsan-print-html-table-double-border-huge-float-cast.html", TFormat::Html},
+    {"ubsan-print-docx-cell-wave-border-size-max-int-overflow.docx", TFormat::OpenXml},
+    {"ubsan-print-html-table-cell-huge-font-3000-words-row-height-overflow.html", TFormat::Html},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

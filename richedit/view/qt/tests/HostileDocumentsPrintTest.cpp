@@ -133,6 +133,16 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"crash-print-pdf-docx-own-copy-font-size-5000pt.docx"},
     {"crash-print-pdf-doc-own-copy-font-size-5000pt.doc"},
     {"ubsan-layout-line-spacing-huge.docx"},
+    // Pages smaller than what they show: borders running millions of units past their page,
+    // a header row taller than its page, margins past the page; borders of 2^31 eighths of a
+    // point and a header cell of 3,000 lines at the largest size.
+    {"memory-print-docx-table-tiny-page-7214-pages-7gb.docx"},
+    {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx"},
+    {"pdf-export-fails-tiny-page-margins-past-page-table.docx"},
+    {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx"},
+    {"ubsan-print-html-table-double-border-huge-float-cast.html"},
+    {"ubsan-print-docx-cell-wave-border-size-max-int-overflow.docx"},
+    {"ubsan-print-html-table-cell-huge-font-3000-words-row-height-overflow.html"},
 };
 
 class HostileDocumentsPrintTest : public ::testing::Test {

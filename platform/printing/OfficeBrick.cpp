@@ -26,9 +26,22 @@ bool SecondPass(const TdxReportDrawContext& AContext) {
   return AContext.Stage == TdxReportRenderStage::rsSecondPass && AContext.Canvas != nullptr;
 }
 
+// Whether a filling within ABounds, spread by AMargin either side, can show: an empty one or one
+// off the page draws nothing, though the writer would still set its state for it (a header row
+// ten times its page's height put thousands of such borders on each of its pages).
+bool Shows(const TdxReportDrawContext& AContext, const TRect& ABounds, int64_t AMargin = 0) {
+  // The toolkit draws a rectangle given corner to corner in either order.
+  const int64_t left = std::min(ABounds.Left, ABounds.Right), right = std::max(ABounds.Left, ABounds.Right);
+  const int64_t top = std::min(ABounds.Top, ABounds.Bottom), bottom = std::max(ABounds.Top, ABounds.Bottom);
+  const TRect& v = AContext.Visible;
+  return left < right && top < bottom && left - AMargin < v.Right && v.Left < right + AMargin &&
+         top - AMargin < v.Bottom && v.Top < bottom + AMargin;
+}
+
 }  // namespace detail_office_brick
 
 using detail_office_brick::SecondPass;
+using detail_office_brick::Shows;
 
 // Cells
 
@@ -49,28 +62,47 @@ void TdxOfficeBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AO
   platform::Canvas& canvas = *AContext.Canvas;
   const TRect placed = Placed(AOrigin);
   const TPoint origin{placed.Left, placed.Top};
+  TdxReportDrawContext context = AContext;
+  if (FClipChildren) {
+    // A cell that clips what it holds and lies off the page shows nothing: a header row ten
+    // times its page's height had each of its thousands of cells set and reset the clip on every
+    // page it was printed on.
+    const TRect& visible = AContext.Visible;
+    context.Visible = {std::max(visible.Left, placed.Left), std::max(visible.Top, placed.Top),
+                       std::min(visible.Right, placed.Right), std::min(visible.Bottom, placed.Bottom)};
+    if (context.Visible.Left >= context.Visible.Right || context.Visible.Top >= context.Visible.Bottom)
+      return;
+  }
+  if (FDataItems.empty() && FCells.empty()) return;
   const TRectF oldClip = canvas.RectangularClipBounds();
   if (FClipChildren)
     canvas.SetClipBounds(detail_office_brick::Intersect(oldClip, detail_office_brick::ToCanvas(placed)));
   try {
-    for (const auto& item : FDataItems) item->Draw(AContext, origin);
-    for (const auto& cell : FCells) cell->Draw(AContext, origin);
+    for (const auto& item : FDataItems) item->Draw(context, origin);
+    for (const auto& cell : FCells) cell->Draw(context, origin);
   } catch (...) {
     canvas.SetClipBounds(oldClip);
     throw;
   }
-  canvas.SetClipBounds(oldClip);
+  // Each clip set costs the writer its state again: the clip is given back only where it changed.
+  const TRectF clip = canvas.RectangularClipBounds();
+  if (FClipChildren || clip.Left != oldClip.Left || clip.Top != oldClip.Top || clip.Right != oldClip.Right ||
+      clip.Bottom != oldClip.Bottom)
+    canvas.SetClipBounds(oldClip);
 }
 
 // Data items
 
 void TdxOfficeRectBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
-  if (SecondPass(AContext)) AContext.Canvas->FillRectangle(FColor, Placed(AOrigin));
+  if (!SecondPass(AContext)) return;
+  const TRect r = Placed(AOrigin);
+  if (Shows(AContext, r)) AContext.Canvas->FillRectangle(FColor, r);
 }
 
 void TdxOfficeImageBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
-  if (SecondPass(AContext) && !FPng.empty())
-    AContext.Canvas->DrawImage(FPng.data(), FPng.size(), Placed(AOrigin));
+  if (!SecondPass(AContext) || FPng.empty()) return;
+  const TRect r = Placed(AOrigin);
+  if (Shows(AContext, r)) AContext.Canvas->DrawImage(FPng.data(), FPng.size(), r);
 }
 
 void TdxOfficeTextBrick::SetText(const String& AText, const uint16_t* AGlyphs, int32_t ACount,
@@ -173,6 +205,7 @@ std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateStrikeoutBrick(platform::Strik
 void TdxSolidLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
   if (!SecondPass(AContext) || PatternSize() <= 0) return;
   const TRect r = Placed(AOrigin);
+  if (!Shows(AContext, r)) return;
   const int32_t band = r.Height() / PatternSize();
   if (band <= 0) return;
   for (int32_t i = 0; i < FLineCount; ++i) {
@@ -192,6 +225,7 @@ TdxPatternLineBrick::TdxPatternLineBrick(bool AHorizontal, int32_t AThickness, s
 void TdxPatternLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
   if (!SecondPass(AContext)) return;
   const TRect r = Placed(AOrigin);
+  if (!Shows(AContext, r)) return;
   const int32_t start = FHorizontal ? r.Left : r.Top;
   const int32_t ppi = std::max(AContext.PixelsPerInch, 1);
   // Dashes past what shows are not drawn; whole patterns before it are skipped, keeping the phase.
@@ -220,12 +254,12 @@ void TdxPatternLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoin
 }
 
 std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AHorizontal, int64_t AFrom,
-                                                   int64_t ATo) {
+                                                   int64_t ATo, int32_t AMinStep) {
   // A line as thick as a file may claim has edges whose sums and differences pass 32 bits.
   const int64_t w = int64_t{ABounds.Right} - ABounds.Left, h = int64_t{ABounds.Bottom} - ABounds.Top;
   std::vector<TPoint> points;
   if (w <= 0 || h <= 0) return points;
-  const int64_t step = AHorizontal ? h : w;
+  const int64_t step = std::max<int64_t>(AHorizontal ? h : w, AMinStep);
   const int64_t length = AHorizontal ? w : h;
   const int64_t start = AHorizontal ? ABounds.Left : ABounds.Top;
   const int64_t count = (length + step - 1) / step;
@@ -249,10 +283,13 @@ std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AH
 }
 
 void TdxWavyLineBrick::DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const {
+  if (!Shows(AContext, ABounds, FLineWidth)) return;
   const TRect& visible = AContext.Visible;
+  // A wave thinner than a pixel at 96 dots per inch turns every pixel, no more.
+  const int32_t minStep = std::max(1, platform::MulDiv(1, std::max(AContext.PixelsPerInch, 1), 96));
   const std::vector<TPoint> points =
       ZigzagPoints(ABounds, FHorizontal, FHorizontal ? visible.Left : visible.Top,
-                   FHorizontal ? visible.Right : visible.Bottom);
+                   FHorizontal ? visible.Right : visible.Bottom, minStep);
   std::vector<TPointF> line;
   line.reserve(points.size());
   for (const TPoint& p : points) line.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});

@@ -232,10 +232,12 @@ class TdxWavyLineBrick : public TdxLineBrick {
   void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
   // The zigzag's points in ABounds: one per brick height along a horizontal brick (one per width
   // along a vertical one), alternating between the two edges.
-  // Only the points along the line from the one before AFrom to the one after ATo are given.
+  // Only the points along the line from the one before AFrom to the one after ATo are given; the
+  // points are at least AMinStep apart.
   static std::vector<TPoint> ZigzagPoints(const TRect& ABounds, bool AHorizontal,
                                           int64_t AFrom = std::numeric_limits<int32_t>::min(),
-                                          int64_t ATo = std::numeric_limits<int32_t>::max());
+                                          int64_t ATo = std::numeric_limits<int32_t>::max(),
+                                          int32_t AMinStep = 1);
 
  protected:
   void DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const;

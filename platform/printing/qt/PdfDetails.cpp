@@ -455,10 +455,10 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   std::string inflated;
   for (TPageStream& page : pages) {
     if (advances.Full()) break;
-    if (!Inflate(page.Data, inflated)) continue;
-    // A page whose text the export wrote itself may have none of the writer's.
+    // A page whose text the export wrote itself may have none of the writer's; a page without
+    // text is not read at all.
     const TPdfPageFonts fonts = pageFonts(page);
-    if (!fonts.empty()) advances.Collect(inflated, fonts);
+    if (!fonts.empty() && Inflate(page.Data, inflated)) advances.Collect(inflated, fonts);
   }
   // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
   // within half of.
@@ -479,12 +479,12 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   size_t marked = 0;  // pages whose marks took their text
   for (TPageStream& page : pages) {
     const size_t groups = AMarks.Text != nullptr ? AMarks.Text->GroupCount(page.Index) : 0;
+    const TPdfPageFonts fonts = pageFonts(page);
+    if (fonts.empty() && groups == 0) continue;
     if (!Inflate(page.Data, inflated)) {
       if (groups > 0) ThrowTextNotPlaced();
       continue;
     }
-    const TPdfPageFonts fonts = pageFonts(page);
-    if (fonts.empty() && groups == 0) continue;
     std::string compact = fonts.empty() ? inflated : CompactPdfTextRuns(inflated, fonts);
     const bool changed = compact.size() != inflated.size();
     // The marks, which the compaction leaves as they are (their font is not among the page's),
@@ -611,18 +611,19 @@ void NameFacesInResources(const std::vector<TPdfObject>& AObjects, const std::ma
 
 }  // namespace detail_pdf_details
 
-std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
+std::vector<uint8_t> FinishPdfDetails(std::vector<uint8_t> APdf,
                                       const std::vector<std::pair<double, double>>& APageSizesInPoints,
                                       TPdfDirectText* ADirectText) {
   using namespace detail_pdf_details;
   if (ADirectText != nullptr && ADirectText->Empty()) ADirectText = nullptr;
-  const std::string text(APdf.begin(), APdf.end());
+  std::string text(APdf.begin(), APdf.end());
   TPdfXref xref;
   std::vector<TPdfObject> objects;
   if (!ReadXref(text, xref, objects)) {
     if (ADirectText != nullptr) ThrowTextNotPlaced();
     return APdf;
   }
+  std::vector<uint8_t>().swap(APdf);
 
   // Each object's index by its number, for the references between them.
   std::map<int64_t, size_t> byNumber;
@@ -701,7 +702,9 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   if (freeListEmpty && ADirectText != nullptr) DropMarkFont(objects, byNumber, headers, marks, dropped);
   if (freeListEmpty) DropRepeatedObjects(objects, byNumber, headers, pageIndex, droppable, dropped);
 
-  std::string result = text.substr(0, objects.front().Offset);
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  result.append(text, 0, objects.front().Offset);
   std::map<int64_t, size_t> offsets;
   std::vector<int64_t> freed;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -717,6 +720,7 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     else
       result.append(text, objects[i].HeaderEnd, objects[i].End - objects[i].HeaderEnd);
   }
+  std::map<size_t, std::string>().swap(bodies);
   std::vector<size_t> addedOffsets;
   for (const std::string& object : fontObjects.Objects) {
     addedOffsets.push_back(result.size());
@@ -768,5 +772,7 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   }
   result += trailer;
   result += "startxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+  std::string().swap(text);
+  std::vector<std::string>().swap(headers);
   return std::vector<uint8_t>(result.begin(), result.end());
 }

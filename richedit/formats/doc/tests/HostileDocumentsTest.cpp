@@ -259,6 +259,7 @@ const THostileInput HostileInputs[] = {
     // the largest size, which ran past 32 bits down its one page.
     {"memory-print-docx-table-tiny-page-7214-pages-7gb.docx", TFormat::OpenXml, "", true, "", false},
     {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx", TFormat::OpenXml, "", true, "", false},
+    {"memory-print-rtf-header-table-row-taller-than-tiny-page-15gb.rtf", TFormat::Rtf, "", false, "", false},
     {"pdf-export-fails-tiny-page-margins-past-page-table.docx", TFormat::OpenXml, "", true, "", false},
     {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx", TFormat::OpenXml},
     {"ubsan-print-html-table-double-border-huge-float-cast.html", TFormat::Html},

@@ -122,6 +122,17 @@ void TdxOfficeTextBrick::Scale(int32_t ANumerator, int32_t ADenominator) {
 void TdxOfficeTextBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
   if (!SecondPass(AContext) || FText.empty() || AContext.Fonts == nullptr) return;
   if (FFontIndex < 0 || FFontIndex >= static_cast<int32_t>(AContext.Fonts->size())) return;
+  // Text far off the page (a box's size away, past any slant or accent) is not drawn: a header
+  // cell of thousands of lines put all of them on each of its pages.
+  const TRect placed = Placed(AOrigin);
+  const int64_t reach =
+      std::max(std::abs(int64_t{placed.Right} - placed.Left), std::abs(int64_t{placed.Bottom} - placed.Top));
+  const TRect& v = AContext.Visible;
+  if (reach > 0 && (std::max(placed.Left, placed.Right) + reach <= v.Left ||
+                    std::min(placed.Left, placed.Right) - reach >= v.Right ||
+                    std::max(placed.Top, placed.Bottom) + reach <= v.Top ||
+                    std::min(placed.Top, placed.Bottom) - reach >= v.Bottom))
+    return;
   const TdxReportFont& font = (*AContext.Fonts)[static_cast<size_t>(FFontIndex)];
   platform::CanvasTextRun run;
   run.Text = &FText;
@@ -134,7 +145,7 @@ void TdxOfficeTextBrick::Draw(const TdxReportDrawContext& AContext, const TPoint
     run.Advances = FGlyphWidths.data();
     run.GlyphCount = FGlyphs.size();
   }
-  AContext.Canvas->DrawTextRun(run, FColor, Placed(AOrigin));
+  AContext.Canvas->DrawTextRun(run, FColor, placed);
 }
 
 // Line bricks

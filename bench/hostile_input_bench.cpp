@@ -114,6 +114,11 @@
 //   PDF is laid out from) 0.42 / 6.26 -> 0.32 / 3.27 s; the repair of vertical merges looked up the
 //   cells above and below each merged cell from the start of their rows (the cube of the rows).
 //   The copy holds 113 MB / 1.14 GB of heap above the document, about as much as the document.
+// - Since a row takes at most 63 cells and a table 65,536 covered cells before the merges above
+//   end (the formats hold no more columns): RowSpanInEveryRow 100 / 1,000 (5,050 / 63,000 covered
+//   cells) load 0.05 / 0.81 s, print 0.04 / 1.23 s, slowest save 0.02 / 0.32 s, peak 16 / 246 MB;
+//   RowSpanGridPositions 50,000 / 500,000 print 0.15 / 1.05 s, peak 72 / 243 MB (the larger
+//   grid is no longer made whole, so it no longer grows tenfold).
 // - TinyPageBorderedCell 2,000 / 20,000 words (201 / 2,001 pages an inch wide): print 0.10 /
 //   0.59 s, peak 3.7 / 68 MB; each page drew its cell's dotted and wavy borders whole (the fixture
 //   of 7,214 pages 61 s and 7.15 GB, now 1.7 s and 245 MB in the conversion tool).

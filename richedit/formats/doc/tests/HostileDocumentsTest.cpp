@@ -252,6 +252,11 @@ const THostileInput HostileInputs[] = {
     // benchmark): the writers' files grow with the covered cells, the square of the rows, and of
     // more rows are larger than this check allows the file (our DOC of 55 rows is 415 KB).
     {"slow-html-rowspan-in-every-row-55.html", TFormat::Html},
+    // The same with a column span of 50 in each spanning cell, and rowspan=2147483647 in each of
+    // 6,000 rows (18 million covered cells, out of memory), which a row's 63 cells and a table's
+    // 65,536 covered cells now bound: the merges end there, every cell's text stays.
+    {"slow-html-rowspan-and-colspan-50-in-every-row-100.html", TFormat::Html},
+    {"memory-html-rowspan-max-in-every-row-6000-bad-alloc.html", TFormat::Html, "", true, "", false},
     // Pages smaller than what they show: cells of one word a line on sheets an inch wide, whose
     // dotted and wavy borders ran millions of units past the page (thousands of pages each), a
     // header row ten times its page's height, margins larger than the page. Borders of 2^31

@@ -21,7 +21,8 @@
 // long paragraph of words), and runs under long font names (RTF runs alternating two names, or
 // two names that differ only in case, or bold under one name; HTML spans of two CSS classes),
 // and an HTML table whose every row starts with a cell spanning past its end (sized by its rows,
-// and by its covered cells), and the print's copy of that table alone.
+// and by its covered cells), and the print's copy of that table alone; a cell between a dotted and
+// a wavy border on pages an inch wide, and a header row ten times its page's height.
 //
 // Figures (Release, -O2, a shared machine running other builds, so times vary by a third either
 // way; the larger size, before -> after the changes that came with this benchmark):
@@ -113,6 +114,18 @@
 //   PDF is laid out from) 0.42 / 6.26 -> 0.32 / 3.27 s; the repair of vertical merges looked up the
 //   cells above and below each merged cell from the start of their rows (the cube of the rows).
 //   The copy holds 113 MB / 1.14 GB of heap above the document, about as much as the document.
+// - Since a row takes at most 63 cells and a table 65,536 covered cells before the merges above
+//   end (the formats hold no more columns): RowSpanInEveryRow 100 / 1,000 (5,050 / 63,000 covered
+//   cells) load 0.05 / 0.81 s, print 0.04 / 1.23 s, slowest save 0.02 / 0.32 s, peak 16 / 246 MB;
+//   RowSpanGridPositions 50,000 / 500,000 print 0.15 / 1.05 s, peak 72 / 243 MB (the larger
+//   grid is no longer made whole, so it no longer grows tenfold).
+// - TinyPageBorderedCell 2,000 / 20,000 words (201 / 2,001 pages an inch wide): print 0.10 /
+//   0.59 s, peak 3.7 / 68 MB; each page drew its cell's dotted and wavy borders whole (the fixture
+//   of 7,214 pages 61 s and 7.15 GB, now 1.7 s and 245 MB in the conversion tool).
+//   HeaderRowTallerThanPage 500 / 5,000 words (50 / 500 pages): print 0.016 / 0.15 s, peak 1.6 /
+//   64-84 MB, which still grows faster than the pages; the header is laid out once, and only its
+//   rows and cells on the page are drawn (the fixture of 7,507 pages 123 s and 15.8 GB, now 2.7 s
+//   and 662 MB).
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -559,6 +572,33 @@ const TCase RowSpanGridPositions{TFormat::Html, [](int64_t ACount) {
                                    return Bytes(html + "</table></body></html>");
                                  }};
 
+// Pages an inch wide: a cell of ACount words, one a line, between a dotted and a wavy border, so
+// that the pages grow with ACount; each page once drew the whole length of both borders, every
+// dash and every zigzag point of them (the fixtures' 7,214 pages took 61 s and 7 GB).
+const TCase TinyPageBorderedCell{
+    TFormat::Rtf, [](int64_t ACount) {
+      std::string rtf =
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw1440\\paperh3000"
+          "\\margl100\\margr100\\margt100\\margb100\n\\trowd\\clbrdrl\\brdrdot\\brdrw15"
+          "\\clbrdrr\\brdrwavy\\brdrw15\\cellx1000\\pard\\intbl ";
+      for (int64_t i = 0; i < ACount; ++i) rtf += "word ";
+      return Bytes(rtf + "\\cell\\row\\pard\\par}");
+    }};
+// A header row of ten times its page's height holding ACount words, over pages that grow with
+// ACount: each page once laid the header out anew and drew all its cells (the fixture's 7,507
+// pages took 123 s and 15.8 GB).
+const TCase HeaderRowTallerThanPage{
+    TFormat::Rtf, [](int64_t ACount) {
+      std::string rtf =
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw3000\\paperh3000"
+          "\\margl200\\margr200\\margt200\\margb200\n{\\header \\trowd\\trrh-30000"
+          "\\clbrdrb\\brdrs\\brdrw15\\cellx2500\\pard\\intbl ";
+      for (int64_t i = 0; i < ACount; ++i) rtf += "c0 ";
+      rtf += "\\cell\\row}\n";
+      for (int64_t i = 0; i < ACount / 10; ++i) rtf += "\\pard body\\par\n";
+      return Bytes(rtf + "}");
+    }};
+
 void BM_FieldsOpenAcrossParagraphs(benchmark::State& AState) { Measure(AState, FieldsOpenAcrossParagraphs); }
 void BM_NestedFieldsInOneParagraph(benchmark::State& AState) { Measure(AState, NestedFieldsInOneParagraph); }
 void BM_DocVariableFields(benchmark::State& AState) { Measure(AState, DocVariableFields); }
@@ -591,6 +631,8 @@ void BM_HtmlSpansOfTwoLongCssFontNames(benchmark::State& AState) {
   Measure(AState, HtmlSpansOfTwoLongCssFontNames);
 }
 void BM_RowSpanInEveryRow(benchmark::State& AState) { Measure(AState, RowSpanInEveryRow); }
+void BM_TinyPageBorderedCell(benchmark::State& AState) { Measure(AState, TinyPageBorderedCell); }
+void BM_HeaderRowTallerThanPage(benchmark::State& AState) { Measure(AState, HeaderRowTallerThanPage); }
 void BM_RowSpanGridPositions(benchmark::State& AState) { Measure(AState, RowSpanGridPositions); }
 
 // The copy the print makes of the document (CreateDocumentModelForExport), alone, of the table of
@@ -653,6 +695,8 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)-
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_TinyPageBorderedCell)->Arg(2000)->Arg(20000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderRowTallerThanPage)->Arg(500)->Arg(5000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(50000)->Arg(500000);
 // The print copy of the row-span table alone.

@@ -72,13 +72,16 @@ class TdxReportGridWindow : public TdxReportItem {
     const float s = canvas.WorldScale();
     const TPointF o = canvas.WorldOffset();
     canvas.PushWorldTransform(s * k, {o.X + s * (x - FSource.Left * k), o.Y + s * (y - FSource.Top * k)});
+    // Inside the window the cells draw in their own units, where the window shows their source.
+    TdxReportDrawContext context = AContext;
+    context.Visible = FSource;
     try {
       if (FTail) {
         for (const auto& item : FCells->TailItems())
           if (item->Bounds().Bottom > FSource.Top && item->Bounds().Top < FSource.Bottom)
-            item->Draw(AContext, {0, 0});
+            item->Draw(context, {0, 0});
       } else {
-        FCells->DrawArea(AContext, FSource);
+        FCells->DrawArea(context, FSource);
       }
     } catch (...) {
       canvas.PopTransform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct TdxReportDrawContext {
   const std::vector<TdxReportFont>* Fonts = nullptr;  // not owned
   int32_t PixelsPerInch = 300;
   TdxReportRenderStage Stage = TdxReportRenderStage::rsSecondPass;
+  // Where drawing can show, in the canvas's units: a line of millions of dashes along a cell
+  // taller than its page draws only the dashes that fall on the page.
+  TRect Visible{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
 };
 
 // A positioned item of a report cell: its bounds are relative to the cell's top-left corner.
@@ -227,7 +232,12 @@ class TdxWavyLineBrick : public TdxLineBrick {
   void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
   // The zigzag's points in ABounds: one per brick height along a horizontal brick (one per width
   // along a vertical one), alternating between the two edges.
-  static std::vector<TPoint> ZigzagPoints(const TRect& ABounds, bool AHorizontal);
+  // Only the points along the line from the one before AFrom to the one after ATo are given; the
+  // points are at least AMinStep apart.
+  static std::vector<TPoint> ZigzagPoints(const TRect& ABounds, bool AHorizontal,
+                                          int64_t AFrom = std::numeric_limits<int32_t>::min(),
+                                          int64_t ATo = std::numeric_limits<int32_t>::max(),
+                                          int32_t AMinStep = 1);
 
  protected:
   void DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const;

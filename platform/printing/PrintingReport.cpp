@@ -35,6 +35,7 @@ void TdxPrintingReport::DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int3
   if (FBackgroundBrush)
     ACanvas.FillRectangle(FBackgroundColor, {0, 0, page.Bounds().Width(), page.Bounds().Height()});
   TdxReportDrawContext context{&ACanvas, &FFonts, APixelsPerInch, TdxReportRenderStage::rsFirstPass};
+  context.Visible = {0, 0, page.Bounds().Width(), page.Bounds().Height()};
   page.Draw(context, origin);
   context.Stage = TdxReportRenderStage::rsSecondPass;
   page.Draw(context, origin);

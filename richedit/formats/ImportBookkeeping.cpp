@@ -351,17 +351,29 @@ void TdxTablesImportHelper::InsertCoveredByVerticalMergingCellsInRow() {
   if (table->Rows()->Count() < 2 || info.CellsRowSpanCollection().empty()) return;
   const auto size = static_cast<int32_t>(info.CellsRowSpanCollection().size());
   int32_t column = info.ColumnIndex();
-  while (column >= 0 && column < size && info.CellsRowSpanCollection()[static_cast<size_t>(column)] > 1)
-    column = CreateCoveredCell(column);
+  while (column >= 0 && column < size && CoversColumn(column)) column = CreateCoveredCell(column);
   info.SetColumnIndex(std::clamp(column, 0, size));
 }
 
-int32_t TdxTablesImportHelper::CreateCoveredInVerticalMergeCells(int32_t AColumnIndex) {
+bool TdxTablesImportHelper::CoversColumn(int32_t AColumnIndex) {
   TdxImportedTableInfo& info = *TableInfo();
+  std::vector<int32_t>& spans = info.CellsRowSpanCollection();
+  if (AColumnIndex < 0 || AColumnIndex >= static_cast<int32_t>(spans.size())) return false;
+  int32_t& span = spans[static_cast<size_t>(AColumnIndex)];
+  if (span <= 1) return false;
+  const TdxTableRow* row = Table()->LastRow();
+  if (row == nullptr ||
+      (row->Cells()->Count() < MaxCellsCoveredInto && info.CoveredCellCount() < MaxCoveredCellsInTable)) {
+    ++info.CoveredCellCount();
+    return true;
+  }
+  span = 1;
+  return false;
+}
+
+int32_t TdxTablesImportHelper::CreateCoveredInVerticalMergeCells(int32_t AColumnIndex) {
   int32_t column = AColumnIndex;
-  while (column >= 0 && column < static_cast<int32_t>(info.CellsRowSpanCollection().size()) &&
-         info.CellsRowSpanCollection()[static_cast<size_t>(column)] > 1)
-    column = CreateCoveredCell(column);
+  while (CoversColumn(column)) column = CreateCoveredCell(column);
   return column;
 }
 

@@ -239,6 +239,8 @@ class TdxImportedTableInfo : public TdxTableInfo {
   static constexpr int32_t MaxGridColumns = 1 << 16;
 
   std::vector<int32_t>& CellsRowSpanCollection() { return FCellsRowSpanCollection; }
+  // The covered cells made in the table so far.
+  int64_t& CoveredCellCount() { return FCoveredCellCount; }
   const std::vector<int32_t>& CellsRowSpanCollection() const { return FCellsRowSpanCollection; }
   int32_t ColumnIndex() const { return FColumnIndex; }
   void SetColumnIndex(int32_t AValue) { FColumnIndex = AValue; }
@@ -285,6 +287,7 @@ class TdxImportedTableInfo : public TdxTableInfo {
     int64_t Start = 0;   // that cell's first grid column
   };
   std::vector<int32_t> FCellsRowSpanCollection;
+  int64_t FCoveredCellCount = 0;
   std::vector<TCoveredColumnClimb> FCoveredColumnClimbs;
   TRowCursor FRowCursor;
   int32_t FColumnIndex = 0;
@@ -311,6 +314,14 @@ void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
 // its short rows are widened to the table; a table without cells is taken out again.
 class TdxTablesImportHelper {
  public:
+  // A row holds at most this many cells before the merges above it stop covering it: no writer's
+  // format holds a row of more columns, and a row span in every row would otherwise cover the
+  // square of the rows (rowspan 2147483647 in each of 6,000 rows, 18 million cells). A merge that
+  // would cover a column past it ends in the row above; the row's own cells, and their text, stay.
+  static constexpr int32_t MaxCellsCoveredInto = 63;
+  // A table makes at most this many covered cells: past them every merge ends where it stands, so
+  // that thousands of rows under merges spanning the table are not laid out again at each page.
+  static constexpr int64_t MaxCoveredCellsInTable = int64_t{1} << 16;
   explicit TdxTablesImportHelper(TdxPieceTable* APieceTable);
   virtual ~TdxTablesImportHelper();
   TdxTablesImportHelper(const TdxTablesImportHelper&) = delete;
@@ -363,6 +374,9 @@ class TdxTablesImportHelper {
   // A cell continuing the vertical merge above the column; the next column not under that merge.
   virtual int32_t CreateCoveredCell(int32_t AColumnIndex);
   void InsertCoveredByVerticalMergingCellsInRow();
+  // Whether the merge over AColumnIndex covers the current row: past MaxCellsCoveredInto cells, or
+  // past the table's MaxCoveredCellsInTable, it ends in the row above instead.
+  bool CoversColumn(int32_t AColumnIndex);
   // The columns after AColumnIndex that the new cell spans are inside it; the next column after
   // them.
   int32_t ProcessUnCoveredCell(int32_t AColumnIndex, int32_t AColumnSpan);

@@ -167,14 +167,21 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
   if (APage == nullptr) return;
   // The bracket calculators walk the bookmarks in document order: a page that does not follow
   // the last one formatted (a single page formatted again after an edit) starts their walks anew.
-  if (APage->PageIndex() < 0 || APage->PageIndex() != FLastPageIndex + 1) {
+  const bool next = APage->PageIndex() >= 0 && APage->PageIndex() == FLastPageIndex + 1;
+  if (!next) {
     FBookmarkCalculator->Reset();
     FRangePermissionCalculator->Reset();
   }
   FLastPageIndex = APage->PageIndex();
   FCurrentPage = APage;
-  if (APage->Header() != nullptr) FormatPageAreaWithPieceTable(APage->Header());
-  if (APage->Footer() != nullptr) FormatPageAreaWithPieceTable(APage->Footer());
+  // A header or footer the page before showed too (laid out once for both) is formatted once;
+  // that page, still alive, holds it.
+  if (APage->Header() != nullptr && !(next && APage->Header() == FLastHeader))
+    FormatPageAreaWithPieceTable(APage->Header());
+  if (APage->Footer() != nullptr && !(next && APage->Footer() == FLastFooter))
+    FormatPageAreaWithPieceTable(APage->Footer());
+  FLastHeader = APage->Header();
+  FLastFooter = APage->Footer();
   TdxPageAreaCollection& areas = APage->Areas();
   for (int32_t i = 0; i < areas.Count(); ++i) FormatPageAreaWithPieceTable(areas[i]);
   FormatFloatingObjectsTextBoxes(APage);

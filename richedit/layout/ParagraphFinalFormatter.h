@@ -149,6 +149,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;
   std::unique_ptr<TdxRangePermissionBoxCalculator> FRangePermissionCalculator;
   TdxRangePermissionColorer FRangePermissionColorer;
+  const TdxPageArea* FLastHeader = nullptr;  // not owned: the last page formatted holds them
+  const TdxPageArea* FLastFooter = nullptr;
   int32_t FLastPageIndex = -2;              // the bracket walks go on only from one page to the next
   const TdxPage* FPartlyNewPage = nullptr;  // identity only; forgotten after the next pass
   int32_t FPartlyNewFirstRow = 0;

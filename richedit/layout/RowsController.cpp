@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/FastCast.h"
 #include "platform/core/Math.h"
@@ -131,6 +132,11 @@ int32_t ToLayout(TdxPieceTable* APieceTable, int32_t AModelValue) {
 using detail_rows_controller::ToLayout;
 
 TRect TdxRowsController::CalcDefaultRowBounds(int32_t Y) const {
+  // Lines that never break to another page (a header row of thousands of lines at thousands of
+  // points) pile up at half the coordinates' range, so that a row's height, its boxes' tops and
+  // its spacing added to its top still fit in 32 bits.
+  constexpr int32_t kLowestRowTop = std::numeric_limits<int32_t>::max() / 2;
+  Y = std::min(Y, kLowestRowTop);
   return TRect{FParagraphLeft + FCurrentRowIndent, Y, FParagraphRight, Y + FDefaultRowHeight};
 }
 

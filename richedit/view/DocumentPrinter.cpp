@@ -145,7 +145,11 @@ std::unique_ptr<TdxPrintedDocumentLayout> TdxDocumentPrinter::TakeDocumentLayout
 
 std::unique_ptr<TdxDocumentFormattingController> TdxBrickDocumentPrinter::CreateDocumentFormattingController(
     TdxDocumentLayout* ALayout) {
-  return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(ALayout, PieceTable());
+  auto controller = std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(ALayout, PieceTable());
+  // The printed copy does not change while it is laid out.
+  if (auto* pages = dynamic_cast<TdxPrintLayoutViewPageController*>(controller->PageController()))
+    pages->SetReusesHeadersAndFooters(true);
+  return controller;
 }
 
 std::unique_ptr<TdxDocumentPrinterController> TdxBrickDocumentPrinter::CreateDocumentPrinterController() {

@@ -250,7 +250,15 @@ void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
         for (int32_t i = list->Count() - 1; i >= 0; --i)
           if ((*list)[i] && (*list)[i]->PieceTable() == table) list->Delete(i);
   TdxContentTypeBase* model = GetActualModelObject(AFirstPageOfSection);
-  if (!model || !dynamic_cast<TdxPieceTable*>(model->PieceTable())) return;
+  auto* pieceTable = model != nullptr ? dynamic_cast<TdxPieceTable*>(model->PieceTable()) : nullptr;
+  if (!pieceTable) return;
+  const TRect clientBefore = FPage->ClientBounds();
+  if (FReuse && FReuse->Area && FReuse->Model == model && FReuse->SectionIndex == FSectionIndex &&
+      FReuse->PageBounds == FPage->Bounds() && FReuse->ClientBoundsBefore == clientBefore) {
+    SetPageArea(FReuse->Area.Get());
+    FPage->SetClientBounds(FReuse->ClientBoundsAfter);
+    return;
+  }
   const TdxRefPtr<TdxHeaderFooterPageAreaBase> held = CreatePageArea(model);
   TdxHeaderFooterPageAreaBase* area = held.Get();
   SetPageArea(area);
@@ -273,6 +281,14 @@ void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
   area->SetBounds(final);
   if (!area->Columns().Empty()) area->Columns().First()->SetBounds(final);
   FPage->SetClientBounds(CalculatePageClientBounds(*area));
+  if (FReuse) {
+    // A field (a page number) or a floating object makes each page's layout its own.
+    const bool same =
+        pieceTable->Fields().Count() == 0 && detail_header_footer::LastAnchorRunIndex(*pieceTable) < 0;
+    *FReuse = same ? TdxHeaderFooterLayoutReuse{model,        FSectionIndex,         FPage->Bounds(),
+                                                clientBefore, FPage->ClientBounds(), held}
+                   : TdxHeaderFooterLayoutReuse{};
+  }
 }
 
 void TdxPageHeaderFooterFormatterBase::ApplyExistingAreaBounds() {

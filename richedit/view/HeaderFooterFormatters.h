@@ -140,6 +140,19 @@ class TdxHeaderFooterDocumentFormattingController : public TdxDocumentFormatting
   TdxHeaderFooterPageAreaBase* FArea;  // not owned: the page keeps it
 };
 
+// The last header or footer laid out, for the next page to take as it is: a document that does
+// not change while it is laid out (the printed copy) lays a header without fields or floating
+// objects out once for all the pages that show it (a header ten times its page's height over
+// thousands of pages).
+struct TdxHeaderFooterLayoutReuse {
+  TdxContentTypeBase* Model = nullptr;  // not owned
+  int32_t SectionIndex = -1;
+  TRect PageBounds;
+  TRect ClientBoundsBefore;
+  TRect ClientBoundsAfter;
+  TdxRefPtr<TdxHeaderFooterPageAreaBase> Area;  // null: nothing to take
+};
+
 // Lays out the header or the footer of a section on one page and fits the page's text area to
 // it. The header grows down from its offset, the footer up to its offset; both stop at the row
 // that crosses the middle of the page.
@@ -160,6 +173,9 @@ class TdxPageHeaderFooterFormatterBase {
   // Where the header's or footer's paragraphs keep their measured boxes from page to page (owned
   // by the main layout's page controller); nil measures them anew for each page.
   void SetMeasurements(TdxHeaderFooterMeasurements* AValue) { FMeasurements = AValue; }
+  // Where the last layout is kept for the next page (owned by the page controller); nil lays
+  // every page's out anew.
+  void SetReuse(TdxHeaderFooterLayoutReuse* AValue) { FReuse = AValue; }
   // The bottom of the content as far as the area holds it: a row that crosses the area's bottom
   // counts whole.
   static int32_t ContentBottomWithin(TdxHeaderFooterPageAreaBase& AArea, int32_t AContentBottom);
@@ -187,6 +203,7 @@ class TdxPageHeaderFooterFormatterBase {
   int32_t FSectionIndex;
   TdxSection* FSection;                                  // not owned
   TdxHeaderFooterMeasurements* FMeasurements = nullptr;  // not owned
+  TdxHeaderFooterLayoutReuse* FReuse = nullptr;          // not owned
 };
 
 class TdxPageHeaderFormatter : public TdxPageHeaderFooterFormatterBase {

@@ -22,15 +22,22 @@ std::unique_ptr<TdxPageBoundsCalculator> TdxPrintLayoutViewPageController::Creat
   return std::make_unique<TdxPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
+void TdxPrintLayoutViewPageController::SetReusesHeadersAndFooters(bool AValue) {
+  FHeaderReuse = AValue ? std::make_unique<TdxHeaderFooterLayoutReuse>() : nullptr;
+  FFooterReuse = AValue ? std::make_unique<TdxHeaderFooterLayoutReuse>() : nullptr;
+}
+
 void TdxPrintLayoutViewPageController::FormatPageHeader(TdxPage* APage, bool AFirstPageOfSection) {
   TdxPageHeaderFormatter formatter(DocumentLayout(), CurrentSectionIndex(), APage);
   formatter.SetMeasurements(FHeaderFooterMeasurements.get());
+  formatter.SetReuse(FHeaderReuse.get());
   formatter.Format(AFirstPageOfSection);
 }
 
 void TdxPrintLayoutViewPageController::FormatPageFooter(TdxPage* APage, bool AFirstPageOfSection) {
   TdxPageFooterFormatter formatter(DocumentLayout(), CurrentSectionIndex(), APage);
   formatter.SetMeasurements(FHeaderFooterMeasurements.get());
+  formatter.SetReuse(FFooterReuse.get());
   formatter.Format(AFirstPageOfSection);
 }
 

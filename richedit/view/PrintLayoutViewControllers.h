@@ -8,6 +8,7 @@
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/view/HeaderFooterFormatters.h"
 
 // The pages of the print layout: real page size and margins, and on each page the header and
 // footer of its section, which move the text area's top and bottom in when they need the room.
@@ -17,6 +18,9 @@ class TdxPrintLayoutViewPageController : public TdxPageController {
   // Hit tests look into the page's header and footer before its body.
   std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
       const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) override;
+  // Whether a page takes the header or footer laid out for the page before when nothing of it can
+  // differ; only for a document that does not change while it is laid out (the printed copy).
+  void SetReusesHeadersAndFooters(bool AValue);
 
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override;
@@ -28,6 +32,9 @@ class TdxPrintLayoutViewPageController : public TdxPageController {
  private:
   // The headers' and footers' measured paragraphs, kept from page to page.
   std::unique_ptr<TdxHeaderFooterMeasurements> FHeaderFooterMeasurements;
+  // Null unless headers and footers are reused.
+  std::unique_ptr<TdxHeaderFooterLayoutReuse> FHeaderReuse;
+  std::unique_ptr<TdxHeaderFooterLayoutReuse> FFooterReuse;
 };
 
 class TdxPrintLayoutViewDefaultPageAreaControllerState : public TdxDefaultPageAreaControllerState {

@@ -136,6 +136,14 @@ bool TdxPrintingDocumentExporter::IsBoundsVisible(const TRect& ARect) const {
          FPageBounds.Top < ARect.Bottom;
 }
 
+bool TdxPrintingDocumentExporter::ShouldExportRow(TdxRow* ARow) {
+  if (ARow == nullptr) return false;
+  // A text box's own page is drawn where its box is, not on this page's sheet.
+  if (FOwnLayoutDepth > 0) return true;
+  const TRect rect = GetDrawingBounds(ARow->Bounds());
+  return rect.Bottom >= FPageBounds.Top && rect.Top <= FPageBounds.Bottom;
+}
+
 void TdxPrintingDocumentExporter::PrintRectangle(TdxAlphaColor AColor, const TRect& ABounds) {
   if (FContainerCell == nullptr || IsNoColor(AColor)) return;
   auto brick = std::make_unique<TdxOfficeRectBrick>(AColor);

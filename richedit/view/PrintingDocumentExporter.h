@@ -140,6 +140,9 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   }
   // Empty rectangles and those outside the page print nothing.
   bool IsBoundsVisible(const TRect& ARect) const override;
+  // Rows wholly above or below the page are not walked: a header cell of thousands of lines was
+  // walked whole on each of its pages.
+  bool ShouldExportRow(TdxRow* ARow) override;
   // A rectangle brick of the colour in the container; no colour (0 or 0x00FFFFFF) adds none.
   void PrintRectangle(TdxAlphaColor AColor, const TRect& ABounds);
   void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) { PrintRectangle(AColor, ABounds); }

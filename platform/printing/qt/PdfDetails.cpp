@@ -361,8 +361,6 @@ struct TPageStream {
   size_t Contents = 0;
   size_t Length = 0;
   std::string_view Data;
-  std::string Inflated;
-  bool Read = false;
 };
 
 // The export's own text and how its marks read in the file: the mark font's resource name
@@ -452,13 +450,15 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
     if (!AMarks.FontName.empty()) fonts.erase(AMarks.FontName);
     return fonts;
   };
+  // Each page's content is inflated again below rather than kept: a document of thousands of pages
+  // without the writer's text would otherwise hold every page's content at once.
+  std::string inflated;
   for (TPageStream& page : pages) {
     if (advances.Full()) break;
-    page.Read = Inflate(page.Data, page.Inflated);
-    if (!page.Read) continue;
-    // A page whose text the export wrote itself may have none of the writer's.
+    // A page whose text the export wrote itself may have none of the writer's; a page without
+    // text is not read at all.
     const TPdfPageFonts fonts = pageFonts(page);
-    if (!fonts.empty()) advances.Collect(page.Inflated, fonts);
+    if (!fonts.empty() && Inflate(page.Data, inflated)) advances.Collect(inflated, fonts);
   }
   // Within a thousandth of an em of the font's own width, which a width of whole thousandths is
   // within half of.
@@ -479,14 +479,14 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
   size_t marked = 0;  // pages whose marks took their text
   for (TPageStream& page : pages) {
     const size_t groups = AMarks.Text != nullptr ? AMarks.Text->GroupCount(page.Index) : 0;
-    if (!page.Read && !Inflate(page.Data, page.Inflated)) {
+    const TPdfPageFonts fonts = pageFonts(page);
+    if (fonts.empty() && groups == 0) continue;
+    if (!Inflate(page.Data, inflated)) {
       if (groups > 0) ThrowTextNotPlaced();
       continue;
     }
-    const TPdfPageFonts fonts = pageFonts(page);
-    if (fonts.empty() && groups == 0) continue;
-    std::string compact = fonts.empty() ? page.Inflated : CompactPdfTextRuns(page.Inflated, fonts);
-    const bool changed = compact.size() != page.Inflated.size();
+    std::string compact = fonts.empty() ? inflated : CompactPdfTextRuns(inflated, fonts);
+    const bool changed = compact.size() != inflated.size();
     // The marks, which the compaction leaves as they are (their font is not among the page's),
     // give way to their groups' text.
     if (groups > 0) {
@@ -498,7 +498,6 @@ void CompactPageTexts(const std::string& AText, const std::vector<TPdfObject>& A
       if (groups > 0) ThrowTextNotPlaced();
       continue;
     }
-    std::string().swap(page.Inflated);
     ABodies[page.Contents] = "stream\n" + packed + "\nendstream\nendobj\n";
     // The length in the stream's own dictionary; its length object is dropped.
     size_t start = 0, end = 0;
@@ -612,18 +611,19 @@ void NameFacesInResources(const std::vector<TPdfObject>& AObjects, const std::ma
 
 }  // namespace detail_pdf_details
 
-std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
+std::vector<uint8_t> FinishPdfDetails(std::vector<uint8_t> APdf,
                                       const std::vector<std::pair<double, double>>& APageSizesInPoints,
                                       TPdfDirectText* ADirectText) {
   using namespace detail_pdf_details;
   if (ADirectText != nullptr && ADirectText->Empty()) ADirectText = nullptr;
-  const std::string text(APdf.begin(), APdf.end());
+  std::string text(APdf.begin(), APdf.end());
   TPdfXref xref;
   std::vector<TPdfObject> objects;
   if (!ReadXref(text, xref, objects)) {
     if (ADirectText != nullptr) ThrowTextNotPlaced();
     return APdf;
   }
+  std::vector<uint8_t>().swap(APdf);
 
   // Each object's index by its number, for the references between them.
   std::map<int64_t, size_t> byNumber;
@@ -702,7 +702,9 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   if (freeListEmpty && ADirectText != nullptr) DropMarkFont(objects, byNumber, headers, marks, dropped);
   if (freeListEmpty) DropRepeatedObjects(objects, byNumber, headers, pageIndex, droppable, dropped);
 
-  std::string result = text.substr(0, objects.front().Offset);
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  result.append(text, 0, objects.front().Offset);
   std::map<int64_t, size_t> offsets;
   std::vector<int64_t> freed;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -718,6 +720,7 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
     else
       result.append(text, objects[i].HeaderEnd, objects[i].End - objects[i].HeaderEnd);
   }
+  std::map<size_t, std::string>().swap(bodies);
   std::vector<size_t> addedOffsets;
   for (const std::string& object : fontObjects.Objects) {
     addedOffsets.push_back(result.size());
@@ -769,5 +772,7 @@ std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
   }
   result += trailer;
   result += "startxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+  std::string().swap(text);
+  std::vector<std::string>().swap(headers);
   return std::vector<uint8_t>(result.begin(), result.end());
 }

@@ -24,6 +24,7 @@
 // (PdfDirectText.h). A file whose marks are not found as the record has them raises the
 // input/output error: its text would be lost.
 class TPdfDirectText;
-std::vector<uint8_t> FinishPdfDetails(const std::vector<uint8_t>& APdf,
+// APdf is taken by value: a file of thousands of pages is held as few times as can be.
+std::vector<uint8_t> FinishPdfDetails(std::vector<uint8_t> APdf,
                                       const std::vector<std::pair<double, double>>& APageSizesInPoints,
                                       TPdfDirectText* ADirectText = nullptr);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -580,7 +581,9 @@ std::vector<uint8_t> ReportToPdf(const TdxPrintingReport& AReport, const std::ve
     if (page.Landscape() != (width > height)) std::swap(width, height);
     sizes.emplace_back(width, height);
   }
-  return FinishPdfDetails(std::vector<uint8_t>(bytes.begin(), bytes.end()), sizes, &directText);
+  std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+  QByteArray().swap(bytes);
+  return FinishPdfDetails(std::move(raw), sizes, &directText);
 }
 
 void SaveReportAsPdf(const TdxPrintingReport& AReport, const std::vector<TdxPrinterPage>& APages,

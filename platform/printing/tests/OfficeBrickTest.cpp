@@ -105,6 +105,43 @@ TEST(TdxLineBrick, LinesDrawAsBandsDashesAndZigzags) {
   EXPECT_TRUE(canvas.Recorder.Calls().empty());
 }
 
+// A border along a cell millions of units long on a page of a few hundred: only what falls on
+// the page is drawn, in the phase the whole line has, and edges near the ends of 32 bits neither
+// wrap nor overflow.
+TEST(TdxLineBrick, LinesLongerThanThePageDrawOnlyWhatShows) {
+  TdxRecordingCanvas canvas;
+  TdxReportDrawContext context{&canvas, nullptr, 96, TdxReportRenderStage::rsSecondPass};
+  context.Visible = {0, 1000, 600, 1600};
+  std::unique_ptr<TdxLineBrick> dotted =
+      TdxLineBrick::CreateUnderlineBrick(platform::UnderlineKind::Dotted, false);
+  dotted->SetBounds({0, 0, 1, 5000000});
+  dotted->Draw(context, {0, 0});
+  const auto& calls = canvas.Recorder.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_LE(calls.size(), 160u);
+  EXPECT_LE(calls.front().Top, 1000);
+  EXPECT_GE(calls.back().Bottom, 1596);
+  for (const auto& call : calls) EXPECT_EQ(static_cast<int32_t>(call.Top) % 4, 0);  // dashes of 2, gaps of 2
+  canvas.Recorder.Clear();
+
+  // The zigzag keeps its points' parity: those along the page, and one either side of it.
+  const std::vector<TPoint> points = TdxWavyLineBrick::ZigzagPoints({0, 0, 4, 5000000}, false, 1000, 1600);
+  ASSERT_FALSE(points.empty());
+  EXPECT_LE(points.size(), 160u);
+  EXPECT_LE(points.front().Y, 1000);
+  EXPECT_GE(points.back().Y, 1600);
+  for (const TPoint& p : points) EXPECT_EQ(p.X, p.Y % 8 == 0 ? 0 : 4);
+  const std::vector<TPoint> whole = TdxWavyLineBrick::ZigzagPoints({0, 0, 4, 100}, false);
+  EXPECT_EQ(TdxWavyLineBrick::ZigzagPoints({0, 0, 4, 100}, false, 41, 60),
+            std::vector<TPoint>(whole.begin() + 10, whole.begin() + 17));
+
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::vector<TPoint> edge = TdxWavyLineBrick::ZigzagPoints({0, kMax - 10, 25, kMax}, true);
+  EXPECT_EQ(edge, (std::vector<TPoint>{{0, kMax - 10}, {10, kMax}, {20, kMax - 10}}));
+  const std::vector<TPoint> wide = TdxWavyLineBrick::ZigzagPoints({-kMax, 0, kMax, kMax}, true);
+  EXPECT_EQ(wide.size(), 2u);
+}
+
 TEST(TdxOfficeTextBrick, GlyphWidthsFollowARescaleAndPlainTextClearsThem) {
   TdxOfficeTextBrick brick;
   const uint16_t glyphs[] = {5, 6, 7};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/formatting/BorderInfo.h"
@@ -213,7 +214,8 @@ void TdxTableBorderPainter::DrawBorder(TdxTableBorderViewInfoBase& ABorder, cons
     if (kind == K::Normal || kind == K::OuterHorizontalStart || kind == K::OuterVerticalStart ||
         kind == K::OuterHorizontalEnd || kind == K::OuterVerticalEnd) {
       // The line is centred on the cell's edge, an odd width putting the extra unit to the left.
-      const auto w = static_cast<int32_t>(std::trunc(Width()));
+      // A border read as wide as a file may claim is wider than any integer: cut it in 64 bits.
+      const int64_t w = platform::Trunc(Width());
       start.X = FPainter->GetSnappedPoint({x - static_cast<float>(w + w % 2) / 2, start.Y}).X;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimpleRow::~TdxSimpleRow() {
@@ -27,7 +28,9 @@ void TdxSimpleRow::SetParagraph(TdxCustomParagraph* AValue) {
 
 void TdxSimpleRow::SetHeight(int32_t AValue) {
   if (AValue < 0) throw platform::Exception(u"Height < 0!");
-  Bounds().Bottom = Bounds().Top + AValue;
+  // A row far down a cell that never breaks (text of thousands of points) stops at the end of
+  // the coordinates rather than wrapping to their start.
+  Bounds().Bottom = platform::SaturateToInt32(int64_t{Bounds().Top} + AValue);
 }
 
 TdxFormatterPosition TdxSimpleRow::GetFirstFormatterPosition() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -187,4 +189,37 @@ TEST_F(TdxDocumentPrinterTest, ALandscapeSectionsPageIsGivenInPortraitOrder) {
   EXPECT_EQ(landscape.Height, 3300);
   EXPECT_EQ((*printer.Pages())[1]->Bounds().Width(), 3300);
   EXPECT_EQ(first.Margins.Left, (*printer.Pages())[0]->ClientBounds().Left);
+}
+
+// The printed copy does not change while it is laid out: a header without fields is laid out once
+// and shown by every page (a header ten times its page's height was laid out again for each of
+// thousands of pages); a field may differ from page to page, so a header with one is each page's.
+TEST_F(TdxDocumentPrinterTest, AHeaderWithoutFieldsIsLaidOutOnceForItsPages) {
+  Paragraphs(60);
+  auto* section = static_cast<TdxSection*>(Model->Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertPlainText(0, u"Head of every page");
+  for (const bool withField : {false, true}) {
+    SCOPED_TRACE(withField ? "a field in the header" : "plain text");
+    if (withField) header.CreateFieldWithResult(0, 4, 1);
+    TdxBrickDocumentPrinter printer(Model.get());
+    printer.Format();
+    const TdxPageCollection& pages = *printer.Pages();
+    ASSERT_GT(pages.Count(), 2);
+    for (int32_t i = 0; i < pages.Count(); ++i) {
+      ASSERT_NE(pages[i]->Header(), nullptr);
+      EXPECT_FALSE(pages[i]->Header()->Columns().Empty());
+      EXPECT_EQ(pages[i]->ClientBounds(), pages[0]->ClientBounds());
+    }
+    // The first page may be laid out before its section's next pages are known.
+    std::set<const TdxHeaderPageArea*> areas;
+    for (int32_t i = 0; i < pages.Count(); ++i) areas.insert(pages[i]->Header());
+    if (withField) {
+      EXPECT_EQ(static_cast<int32_t>(areas.size()), pages.Count());
+    } else {
+      EXPECT_LE(areas.size(), 2u);
+    }
+  }
 }

@@ -261,6 +261,24 @@ const THostileInput HostileInputs[] = {
     {"rtf-writer-loses-section-break-inside-row.rtf", TFormat::Rtf},
     {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf", TFormat::Rtf},
     {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf", TFormat::Rtf},
+    // The same with a column span of 50 in each spanning cell, and rowspan=2147483647 in each of
+    // 6,000 rows (18 million covered cells, out of memory), which a row's 63 cells and a table's
+    // 65,536 covered cells now bound: the merges end there, every cell's text stays.
+    {"slow-html-rowspan-and-colspan-50-in-every-row-100.html", TFormat::Html},
+    {"memory-html-rowspan-max-in-every-row-6000-bad-alloc.html", TFormat::Html, "", true, "", false},
+    // Pages smaller than what they show: cells of one word a line on sheets an inch wide, whose
+    // dotted and wavy borders ran millions of units past the page (thousands of pages each), a
+    // header row ten times its page's height, margins larger than the page. Borders of 2^31
+    // eighths of a point, doubled, tripled and waved, and a header cell of 3,000 lines of text at
+    // the largest size, which ran past 32 bits down its one page.
+    {"memory-print-docx-table-tiny-page-7214-pages-7gb.docx", TFormat::OpenXml, "", true, "", false},
+    {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx", TFormat::OpenXml, "", true, "", false},
+    {"memory-print-rtf-header-table-row-taller-than-tiny-page-15gb.rtf", TFormat::Rtf, "", false, "", false},
+    {"pdf-export-fails-tiny-page-margins-past-page-table.docx", TFormat::OpenXml, "", true, "", false},
+    {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx", TFormat::OpenXml},
+    {"ubsan-print-html-table-double-border-huge-float-cast.html", TFormat::Html},
+    {"ubsan-print-docx-cell-wave-border-size-max-int-overflow.docx", TFormat::OpenXml},
+    {"ubsan-print-html-table-cell-huge-font-3000-words-row-height-overflow.html", TFormat::Html},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

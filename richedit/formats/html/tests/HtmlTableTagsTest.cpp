@@ -302,6 +302,45 @@ TEST_F(HtmlTableTagsTest, ARowSpanInEveryRowMergesDownToTheLastRowOfTheTable) {
 // A row that row spans cover whole has no cell of its own (an empty "tr" under a rowspan): the
 // table repair drops it with the paragraphs of its covered cells, and the reading goes on after
 // the table where the text now ends, keeping what it had started past them (a bookmark, a link).
+// A row span in every row would cover the square of the rows; a row holds no more than 63 cells
+// before the merges above it stop covering it (no writer's format holds more columns), and a
+// table makes no more than 65,536 covered cells. The merges that would go further end in the row
+// above; every row keeps its own cells and their text.
+TEST_F(HtmlTableTagsTest, RowSpansInEveryRowCoverNoMoreThanTheFormatsHold) {
+  constexpr int32_t kCap = TdxTablesImportHelper::MaxCellsCoveredInto;
+  for (const int32_t rows : {kCap + 40, 1200}) {
+    SCOPED_TRACE(rows);
+    std::string html = "<table>";
+    for (int32_t i = 0; i < rows; ++i)
+      html += "<tr><td rowspan=2147483647>a" + std::to_string(i) + "</td><td>b" + std::to_string(i) +
+              "</td></tr>";
+    Load(html + "</table><p>after</p>");
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    ExpectTablesConsistent(Main());
+    const TdxTable& table = Table();
+    ASSERT_EQ(table.Rows()->Count(), rows);
+    int64_t covered = 0;
+    std::string texts;
+    for (int32_t r = 0; r < rows; ++r) {
+      const TdxTableRow& row = *table.Rows()->Items(r);
+      EXPECT_LE(row.Cells()->Count(), kCap + 2) << r;
+      for (const TdxTableCell* cell : *row.Cells()) {
+        if (cell->VerticalMerging() == TdxMergingState::Continue) ++covered;
+        for (int32_t p = cell->StartParagraphIndex(); p <= cell->EndParagraphIndex(); ++p)
+          if (const std::string text = ParagraphText(p); !text.empty()) texts += text + " ";
+      }
+    }
+    std::string expected;
+    for (int32_t i = 0; i < rows; ++i) expected += "a" + std::to_string(i) + " b" + std::to_string(i) + " ";
+    EXPECT_EQ(texts, expected);
+    EXPECT_LE(covered, TdxTablesImportHelper::MaxCoveredCellsInTable);
+    // Under the cap the staircase is whole: row r under the merges of the r rows above.
+    EXPECT_EQ(table.Rows()->Items(kCap - 1)->Cells()->Count(), kCap + 1);
+    EXPECT_EQ(Cell(kCap - 1, kCap - 2).VerticalMerging(), TdxMergingState::Continue);
+    EXPECT_EQ(ParagraphText(Main().Paragraphs()->Count() - 1), "after");
+  }
+}
+
 TEST_F(HtmlTableTagsTest, ARowTheRowSpansCoverWholeGoesAndTheTextAfterItStays) {
   struct Case {
     const char* Html;

@@ -64,8 +64,12 @@ void PrintTo(const THostilePrintInput& AInput, std::ostream* AOut) { *AOut << AI
 
 // Each a file of the hostile documents test. Left out: the files whose print alone takes over 20
 // seconds in the sanitizer build (hang-doc-reload-own-10k-row-heights.docx, 29 s;
-// slow-docx-docvar-value-160k-lines.docx, 23 s; slow-reload-own-html-docvar-80k-lines.docx, 23 s),
-// whose growth the hostile input benchmark measures.
+// slow-docx-docvar-value-160k-lines.docx, 23 s; slow-reload-own-html-docvar-80k-lines.docx, 23 s;
+// the 7,214 pages an inch wide of memory-print-docx-table-tiny-page-7214-pages-7gb.docx, 42 s; the
+// 7,507 of memory-print-rtf-header-table-row-taller-than-tiny-page-15gb.rtf, 49 s; the 7,606 of
+// pdf-export-fails-tiny-page-margins-past-page-table.docx, 41 s; the 6,000 rows of
+// memory-html-rowspan-max-in-every-row-6000-bad-alloc.html, 33 s), whose growth the hostile input
+// benchmark measures.
 const THostilePrintInput HostilePrintInputs[] = {
     // Tables a reader once freed while the model still listed them, or that a writer wrote in a
     // form no reader takes; tables nested in cells left open, rows without cells, merges that
@@ -97,6 +101,12 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc"},
     {"rtf-writer-unreadable-vmerge-width-changes-1byte.doc"},
     {"slow-html-nested-tables-200-rowspan-65535-min.html"},
+    // A row span in every one of 1,000 rows, with and without a column span (not in the hostile
+    // documents test: our DOC and RTF of the 63,000 covered cells are larger than its check of a
+    // writer's growth allows a 48 KB file).
+    {"slow-html-rowspan-in-every-row-1000.html"},
+    {"slow-html-rowspan-and-colspan-50-in-every-row-100.html"},
+    {"slow-html-rowspan-and-colspan-50-in-every-row-1000.html"},
     // Notes anchored in broken cells and tags, and footnotes in rows.
     {"hang-docx-writer-html-note-anchor-in-broken-cell.html"},
     {"hang-docx-writer-html-note-anchor-table-min.html"},
@@ -140,6 +150,14 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"crash-print-pdf-docx-own-copy-font-size-5000pt.docx"},
     {"crash-print-pdf-doc-own-copy-font-size-5000pt.doc"},
     {"ubsan-layout-line-spacing-huge.docx"},
+    // Pages an inch wide, their cells' borders running millions of units past them (2,226
+    // pages); borders of 2^31 eighths of a point and a header cell of 3,000 lines at the largest
+    // size.
+    {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx"},
+    {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx"},
+    {"ubsan-print-html-table-double-border-huge-float-cast.html"},
+    {"ubsan-print-docx-cell-wave-border-size-max-int-overflow.docx"},
+    {"ubsan-print-html-table-cell-huge-font-3000-words-row-height-overflow.html"},
 };
 
 class HostileDocumentsPrintTest : public ::testing::Test {

@@ -92,6 +92,7 @@ std::unique_ptr<TdxPageViewInfoGenerator> TdxRichEditView::CreatePageViewInfoGen
 void TdxRichEditView::SetDocumentLayout(TdxDocumentLayout* AValue) {
   ResetPages(TdxPageGenerationStrategyType::RunningHeight);
   FDocumentLayout = AValue;
+  ++FLayoutGeneration;
   FPageViewInfos.SetDocumentLayout(AValue);
   // A concrete view's own generator is made once the layout (and so its pages) is known. The gaps
   // between pages are layout units of the layout they were set for: a layout in another unit

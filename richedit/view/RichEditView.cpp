@@ -257,6 +257,22 @@ bool TdxRichEditView::FormatAnotherPage() {
   return FDocumentLayout->Pages().Count() > count || formatter->PrimaryLayoutComplete();
 }
 
+bool TdxRichEditView::ScrollBackFromPastTheEnd() {
+  if (!FDocumentLayout || !FPageViewInfos.Empty() || FPageViewInfoGenerator->TopInvisibleHeight() <= 0)
+    return false;
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  // Pages still to come may yet reach the viewport.
+  if (!formatter || !formatter->PrimaryLayoutComplete() || FDocumentLayout->Pages().Count() == 0)
+    return false;
+  const double scale = ScaleFactor() > 0 ? static_cast<double>(ScaleFactor()) : 1.0;
+  const int64_t viewport = platform::RoundHalfEven(FBounds.Height() / scale);
+  const int64_t top = std::max<int64_t>(0, FPageViewInfoGenerator->TotalHeight() - viewport);
+  if (top >= FPageViewInfoGenerator->TopInvisibleHeight()) return false;
+  ScrollVertically(top);
+  return true;
+}
+
 void TdxRichEditView::ScrollToPage(int32_t APageIndex) {
   ResetPages(TdxPageGenerationStrategyType::FirstPageOffset);
   FPageViewInfoGenerator->FirstPageOffsetAnchor() = {std::max(0, APageIndex), 0};

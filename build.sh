@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for everything:
-#   build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
+#   build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
 #            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]
 # (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
@@ -132,6 +132,23 @@ run_tests() {
     cp platform/testing/ctest-costs.txt "$costs"
   fi
   ctest --test-dir build/debug --output-on-failure -j "$jobs"
+}
+
+# The tests again in a Debug build without the sanitizers (build/plain), with the library's
+# assertions and warnings as errors. The sanitizers' allocator holds a freed block back for a
+# while, so a read through a kept pointer is reported there; glibc's hands the same address to the
+# next allocation of its size, so a check that compares addresses passes wrongly and a read of
+# freed memory finds another object's bytes. Each allocator hides what the other shows.
+test_plain() {
+  deps
+  local library_batch test_batch costs=build/plain/Testing/Temporary/CTestCostData.txt
+  read -r library_batch test_batch <<<"$(unity_batch_sizes)"
+  configure build/plain Debug -DOFFICE_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -D_GLIBCXX_ASSERTIONS" \
+    -DOFFICE_UNITY_BATCH_SIZE="$library_batch" -DOFFICE_TEST_UNITY_BATCH_SIZE="$test_batch"
+  echo "build/plain: $jobs jobs, unity batches of $library_batch sources (tests $test_batch)"
+  cmake --build build/plain -j "$jobs"
+  [ -s "$costs" ] || { mkdir -p "$(dirname "$costs")"; cp platform/testing/ctest-costs.txt "$costs"; }
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build/plain --output-on-failure -j "$jobs"
 }
 
 # Interoperability with LibreOffice: installs its headless writer and calc, builds, and runs the
@@ -331,6 +348,7 @@ case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
   test) run_tests ;;
+  test-plain) test_plain ;;
   interop) interop ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
@@ -341,6 +359,6 @@ case "${1:-}" in
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
   inline-weight) shift; inline_weight "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
      exit 2 ;;
 esac

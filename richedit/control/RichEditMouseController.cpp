@@ -29,8 +29,15 @@
 class TdxMouseSelectionLayoutView : public IdxLayoutView {
  public:
   TdxMouseSelectionLayoutView(TdxRichEditView* AView, TdxDocumentModel* AModel)
-      : FView(AView), FBuilder(AView->DocumentLayout(), AModel, this) {}
-  TdxRichEditView* View() const { return FView; }
+      : FView(AView),
+        FModel(AModel),
+        FLayoutGeneration(AView->LayoutGeneration()),
+        FBuilder(AView->DocumentLayout(), AModel, this) {}
+  // Whether the builder still reads AView's current layout and AModel: a new document (New, Open,
+  // a reload) gets a new layout, possibly at the freed one's address, and so a new generation.
+  bool Serves(const TdxRichEditView* AView, const TdxDocumentModel* AModel) const {
+    return FView == AView && FModel == AModel && FLayoutGeneration == AView->LayoutGeneration();
+  }
   TdxSelectionLayoutBuilder& Builder() { return FBuilder; }
   float ScaleFactor() const override { return FView->ScaleFactor(); }
   TdxDocumentLayout* DocumentLayout() const override { return FView->DocumentLayout(); }
@@ -40,7 +47,9 @@ class TdxMouseSelectionLayoutView : public IdxLayoutView {
   TdxSelectionLayout* SelectionLayout() const override { return &FBuilder.SelectionLayout(); }
 
  private:
-  TdxRichEditView* FView;  // not owned
+  TdxRichEditView* FView;          // not owned
+  const TdxDocumentModel* FModel;  // not owned; only compared
+  uint64_t FLayoutGeneration;
   mutable TdxSelectionLayoutBuilder FBuilder;
 };
 
@@ -77,7 +86,9 @@ const TdxField* TdxRichEditMouseCustomState::FindHitField(
       (AHitTestResult.Accuracy() & TdxHitTestAccuracyFlags::ExactBox) == 0)
     return nullptr;
   TdxPieceTable* pieceTable = ActivePieceTable();
-  if (!pieceTable) return nullptr;
+  // A field of another part (the body under the text box being edited) is not reached from here;
+  // its boxes count their runs in that part.
+  if (!pieceTable || AHitTestResult.PieceTable() != pieceTable) return nullptr;
   const TdxBox* box = AHitTestResult.Box();
   if ((AHitTestResult.Accuracy() & TdxHitTestAccuracyFlags::ExactCharacter) != 0 &&
       AHitTestResult.Character())
@@ -353,7 +364,7 @@ TdxHotZone* TdxRichEditMouseController::CalculateHotZone(const TdxRichEditHitTes
   if (!view || !view->DocumentLayout() || !selection || selection->Length() != 1 ||
       !model->LayoutUnitConverter())
     return nullptr;
-  if (!FHotZoneLayoutView || FHotZoneLayoutView->View() != view)
+  if (!FHotZoneLayoutView || !FHotZoneLayoutView->Serves(view, model))
     FHotZoneLayoutView = std::make_unique<TdxMouseSelectionLayoutView>(view, model);
   TdxSelectionLayoutBuilder& builder = FHotZoneLayoutView->Builder();
   builder.Invalidate();

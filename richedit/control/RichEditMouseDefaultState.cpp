@@ -67,6 +67,9 @@ int32_t TdxRichEditMouseDefaultState::HitLogPosition(const TdxRichEditHitTestRes
   if (!pieceTable) return -1;
   if (AResult.FloatingObjectBox() && AResult.FloatingObjectBox()->PieceTable() == pieceTable)
     return AResult.FloatingObjectBox()->GetFirstPosition(pieceTable).LogPosition();
+  // The boxes of another part (the body under the text box being edited) count their runs in
+  // that part: they have no place in the active one.
+  if (AResult.PieceTable() != pieceTable) return -1;
   if (AResult.Character() && AResult.IsValid(TdxLayoutDetailsLevel::Character))
     return AResult.Character()->GetFirstPosition(pieceTable).LogPosition();
   if (AResult.Box() && AResult.IsValid(TdxLayoutDetailsLevel::Box))

@@ -16,8 +16,10 @@ TRect IntersectCaretRects(const TRect& A, const TRect& B) {
           std::min(A.Bottom, B.Bottom)};
   if (r.Top > r.Bottom) return TRect{};
   // A character that overflows its row sideways (a cell narrower than its margins leaves the row
-  // no width): the caret stays on the row, at its nearer edge, rather than vanishing.
-  if (r.Left > r.Right) r.Left = r.Right = std::clamp(A.Left, B.Left, B.Right);
+  // no width, or less than none): the caret stays on the row, at its nearer edge, rather than
+  // vanishing.
+  if (r.Left > r.Right)
+    r.Left = r.Right = std::clamp(A.Left, std::min(B.Left, B.Right), std::max(B.Left, B.Right));
   return r;
 }
 

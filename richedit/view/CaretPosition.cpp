@@ -26,6 +26,7 @@ TdxCaretPosition::TdxCaretPosition(TdxRichEditView* AView, TdxDocumentModel* ADo
     : FView(AView), FDocumentModel(ADocumentModel), FPreferredPageIndex(APreferredPageIndex) {
   FPosition = CreateCaretDocumentLayoutPosition(0);
   FPositionPieceTable = ActivePieceTable();
+  FPositionLayoutGeneration = FView ? FView->LayoutGeneration() : 0;
 }
 
 TdxCaretPosition::~TdxCaretPosition() {
@@ -68,12 +69,15 @@ std::unique_ptr<TdxDocumentLayoutPosition> TdxCaretPosition::CreateCaretDocument
 }
 
 void TdxCaretPosition::EnsurePositionFollowsActivePieceTable() {
-  TdxDocumentLayout* layout = FView ? FView->DocumentLayout() : nullptr;
-  if (FPositionPieceTable == ActivePieceTable() && FPosition->DocumentLayout() == layout) return;
+  // A new layout comes with a document read anew, whose piece tables and text boxes may stand
+  // where the freed ones stood: only the view's count of layouts tells them apart.
+  const uint64_t generation = FView ? FView->LayoutGeneration() : 0;
+  if (FPositionPieceTable == ActivePieceTable() && FPositionLayoutGeneration == generation) return;
   FSeparateBoundsPosition.reset();
   InvalidatePageViewInfo();
   FPosition = CreateCaretDocumentLayoutPosition(0);
   FPositionPieceTable = ActivePieceTable();
+  FPositionLayoutGeneration = generation;
 }
 
 void TdxCaretPosition::SetPreferredPageIndex(int32_t AValue) {

@@ -104,6 +104,7 @@ class TdxCaretPosition {
   TdxDocumentModel* FDocumentModel;  // not owned
   std::unique_ptr<TdxDocumentLayoutPosition> FPosition;
   const TdxCustomPieceTable* FPositionPieceTable = nullptr;  // the active piece table FPosition is of
+  uint64_t FPositionLayoutGeneration = 0;                    // the view's layout FPosition was made over
   std::unique_ptr<TdxDocumentLayoutPosition> FSeparateBoundsPosition;  // none: Position lends it
   std::shared_ptr<TdxPageViewInfo> FPageViewInfo;
   int32_t FX = 0;

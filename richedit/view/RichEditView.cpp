@@ -92,6 +92,7 @@ std::unique_ptr<TdxPageViewInfoGenerator> TdxRichEditView::CreatePageViewInfoGen
 void TdxRichEditView::SetDocumentLayout(TdxDocumentLayout* AValue) {
   ResetPages(TdxPageGenerationStrategyType::RunningHeight);
   FDocumentLayout = AValue;
+  ++FLayoutGeneration;
   FPageViewInfos.SetDocumentLayout(AValue);
   // A concrete view's own generator is made once the layout (and so its pages) is known. The gaps
   // between pages are layout units of the layout they were set for: a layout in another unit
@@ -254,6 +255,22 @@ bool TdxRichEditView::FormatAnotherPage() {
   FPageViewInfoGenerator->SetTopInvisibleHeight(top);
   GeneratePages();
   return FDocumentLayout->Pages().Count() > count || formatter->PrimaryLayoutComplete();
+}
+
+bool TdxRichEditView::ScrollBackFromPastTheEnd() {
+  if (!FDocumentLayout || !FPageViewInfos.Empty() || FPageViewInfoGenerator->TopInvisibleHeight() <= 0)
+    return false;
+  IdxInnerControl* inner = FControl ? FControl->GetInnerControl() : nullptr;
+  TdxBackgroundFormatter* formatter = inner ? inner->Formatter() : nullptr;
+  // Pages still to come may yet reach the viewport.
+  if (!formatter || !formatter->PrimaryLayoutComplete() || FDocumentLayout->Pages().Count() == 0)
+    return false;
+  const double scale = ScaleFactor() > 0 ? static_cast<double>(ScaleFactor()) : 1.0;
+  const int64_t viewport = platform::RoundHalfEven(FBounds.Height() / scale);
+  const int64_t top = std::max<int64_t>(0, FPageViewInfoGenerator->TotalHeight() - viewport);
+  if (top >= FPageViewInfoGenerator->TopInvisibleHeight()) return false;
+  ScrollVertically(top);
+  return true;
 }
 
 void TdxRichEditView::ScrollToPage(int32_t APageIndex) {

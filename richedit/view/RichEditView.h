@@ -70,6 +70,11 @@ class TdxRichEditView {
   // The layout the view shows (not owned); none hides every page.
   TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout; }
   void SetDocumentLayout(TdxDocumentLayout* AValue);
+  // Counts the layouts set: New, Open, a reload and a document read over the open one each get a
+  // new layout (and free the old one's boxes, pieces and text boxes), which may land at the
+  // address of the one before. What keeps pointers into the layout or the document compares this,
+  // never an address, to know it must let go of them.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   float ZoomFactor() const { return FZoomFactor; }
   // Clamped to 0.0001..10000 (a NaN counts as the smallest value); an unchanged value raises
@@ -107,6 +112,11 @@ class TdxRichEditView {
   void PerformResize(const TRect& ABounds);
   // Scrolls to the height ATopInvisibleHeight (layout units) above the viewport.
   void ScrollVertically(int64_t ATopInvisibleHeight);
+  // A layout that shrank under the view scrolled down (an undo that takes the last pages away)
+  // leaves it below every page, showing none: once the layout is complete, scrolls up until the
+  // last page ends at the viewport's bottom (the top of a document shorter than the viewport).
+  // Whether it scrolled.
+  bool ScrollBackFromPastTheEnd();
   // Moves the picture by APhysicalOffset pixels of the view (positive: down the document), held to
   // the document's extent: the running height changes by the share of each page the move passes,
   // also where pages share a row. Whether the view moved.
@@ -265,6 +275,7 @@ class TdxRichEditView {
   std::unique_ptr<TdxTableViewInfoController> FTableController;
   std::thread::id FUIThreadId = std::this_thread::get_id();
   TdxDocumentLayout* FDocumentLayout = nullptr;                      // not owned
+  uint64_t FLayoutGeneration = 0;                                    // one more at each SetDocumentLayout
   TdxDocumentFormattingController* FFormattingController = nullptr;  // not owned
   std::unique_ptr<TdxRichEditViewVerticalScrollController> FVerticalScrollController;
   std::unique_ptr<TdxRichEditViewHorizontalScrollController> FHorizontalScrollController;

@@ -184,6 +184,8 @@ std::unique_ptr<TdxScrollBarAdapter> TdxRichEditViewVerticalScrollController::Cr
 }
 
 void TdxRichEditViewVerticalScrollController::UpdateScrollBarCore() {
+  // The bar's range is of the pages there are: a view left below all of them comes back first.
+  View()->ScrollBackFromPastTheEnd();
   TdxPageViewInfoGenerator& generator = View()->PageViewInfoGenerator();
   if (generator.VisibleHeight() < 0) return;
   TdxScrollBarAdapter& adapter = ScrollBarAdapter();

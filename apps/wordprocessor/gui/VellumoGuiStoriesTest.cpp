@@ -175,3 +175,48 @@ TEST_F(TVellumoGuiStoriesTest, SymbolOpensInTheHeaderAndPutsTheCharacterThere) {
   EXPECT_FALSE(body.contains(QStringLiteral("§"))) << "the sign went into the main text";
   QuitSaved(window, program);
 }
+
+// A letter selected and the mouse moved over the page (which lays the selection out for the
+// handles an object would have), then Ctrl+N; in the new document a click, two letters, Shift+Left
+// and the mouse over the page again: the program is still there and the new document holds the
+// letters (nothing of the document before is read on the way).
+TEST_F(TVellumoGuiStoriesTest, TheMouseOverANewDocumentAfterASelectionEndsNothing) {
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xclip.isEmpty())
+    GTEST_SKIP() << "the new document's text is read through the clipboard, which needs xclip";
+  const QString file = CopyOfTheDocument();
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
+  QProcess& program = *Programs.back();
+  // Below the ribbon and the ruler, clear of the window's sides: the page and the grey around it.
+  const QRect page =
+      opened.rect().adjusted(opened.width() / 4, opened.height() / 4, -opened.width() / 4, -60);
+  const auto sweep = [&] {
+    for (int y = 1; y < 4; ++y)
+      for (int x = 1; x < 4; ++x)
+        MoveTo(window, QPoint(page.left() + page.width() * x / 4, page.top() + page.height() * y / 4));
+    WaitForSettledScreen();
+  };
+  // The first letter of "Текст", the document's first word.
+  Key(window, {QStringLiteral("ctrl+Home"), QStringLiteral("Home"), QStringLiteral("shift+Right")});
+  WaitForSettledScreen();
+  sweep();
+  Key(window, {QStringLiteral("ctrl+n")});
+  const QString created = WaitForWindow(QStringLiteral("^Новый документ - Scrivora$"));
+  ASSERT_FALSE(created.isEmpty()) << "no new document came: " << WindowName(window).toStdString();
+  WaitForSettledScreen();
+  Click(created, page.center());
+  WaitForSettledScreen();
+  Type(created, QStringLiteral("ab"));
+  Key(created, {QStringLiteral("shift+Left")});
+  WaitForSettledScreen();
+  sweep();
+  ASSERT_EQ(program.state(), QProcess::Running) << "the program ended with " << program.exitCode();
+  SaveShot(WindowShot(bounds), "vellumo-new-document-after-a-selection.png");
+  Key(created, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+  EXPECT_TRUE(
+      WaitUntil([&] { return DesktopClipboardText(xclip).trimmed() == QStringLiteral("ab"); }, 10000, 100))
+      << "the clipboard holds \"" << DesktopClipboardText(xclip).toStdString() << "\"";
+  EXPECT_EQ(program.state(), QProcess::Running);
+}

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -92,6 +94,32 @@ class TReachableCommandsTest : public TVellumoWindowTest {
     selection.SetStart(AStart);
     selection.SetEnd(AEnd);
     Model().EndUpdate();
+  }
+  void SendMouse(QEvent::Type AType, const QPointF& AAt, Qt::MouseButton AButton = Qt::NoButton) {
+    const Qt::MouseButtons held =
+        AType == QEvent::MouseButtonPress ? Qt::MouseButtons(AButton) : Qt::NoButton;
+    QMouseEvent event(AType, AAt, Editor().mapToGlobal(AAt), AButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Editor(), &event);
+  }
+  // The mouse crossing the editor with no button held, as a hand moves it over the page: each
+  // place asks what lies under it and the handles of a selected object.
+  void SweepMouse() {
+    const QRect area = Editor().rect();
+    for (int y = 1; y < 5; ++y)
+      for (int x = 1; x < 5; ++x)
+        SendMouse(QEvent::MouseMove, QPointF(area.width() * x / 5.0, area.height() * y / 5.0));
+    Settle();
+  }
+  // A click on the first page shown, in its text below the top margin, AStep twentieths of the page
+  // right of its middle (a click where the one before was, soon after it, would be a double click).
+  void ClickTheFirstPage(int32_t AStep) {
+    TdxRichEditView* view = Editor().InnerControl()->ActiveView();
+    ASSERT_TRUE(view != nullptr && !view->PageViewInfos().Empty()) << "no page is shown";
+    const TRect page = view->PageViewInfos().First()->Bounds();
+    const QPointF at(page.Left + page.Width() * (10 + AStep) / 20.0, page.Top + page.Height() / 10.0);
+    SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    Settle();
   }
 };
 
@@ -615,7 +643,7 @@ class TEveryCommandTest : public TReachableCommandsTest {
     // (A text box has no command that closes it: the main text takes the caret back.)
     if (Model().ActivePieceTable() != Model().MainPieceTable())
       Model().SetActivePieceTable(Model().MainPieceTable());
-    Editor().InnerControl()->SetRtfText(kEveryPartRtf);
+    LoadTheDocument(AItem);
     Settle();
     const std::vector<TPlace> places = Places();
     const TPlace& place = places[static_cast<size_t>(AItem) % places.size()];
@@ -631,6 +659,8 @@ class TEveryCommandTest : public TReachableCommandsTest {
     Form->UpdateActions();
     Settle();
   }
+  // The document the next item runs on, read over the one before.
+  virtual void LoadTheDocument(int32_t) { Editor().InnerControl()->SetRtfText(kEveryPartRtf); }
   // After an item: the window is there and the document it shows can be written.
   void ExpectStillRunning(const QString& AWhat) {
     SCOPED_TRACE(testing::Message() << AWhat.toStdString() << " with the selection " << Place);
@@ -805,5 +835,118 @@ std::string FloatingObjectName(const ::testing::TestParamInfo<int32_t>& AInfo) {
 
 INSTANTIATE_TEST_SUITE_P(FloatingObjects, TEveryCommandWithAFloatingObjectTest, ::testing::Values(0, 1, 2),
                          FloatingObjectName);
+
+// The same items, keys and shortcuts, each on a document that came after another in the window: a
+// new one, another file opened, the same file read again. Before it the selection was in one of
+// the places in turn (a letter, the picture, the drawn rectangle, the text box selected and its
+// text, a cell, the header) and the mouse went over the page, which lays the selection out for the
+// handles and lets the caret, the rulers and the status bar find their places; then a click on the
+// new document's page, two letters typed, Shift+Left and the mouse over the page again. Whatever
+// the editor kept of the document before is let go of: the letters reach the new document, and the
+// item then runs on it with the selection in its place.
+enum class TNextDocument { New, Open, Reload };
+
+class TEveryCommandAfterAnotherDocumentTest : public TEveryCommandTest,
+                                              public ::testing::WithParamInterface<TNextDocument> {
+ protected:
+  void SetUp() override {
+    TEveryCommandTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The parts' document as a file of its own, for Open and the reload to read.
+    File = platform::FromUtf8(Scratch.filePath(QStringLiteral("parts.docx")).toStdString());
+    Editor().InnerControl()->SetRtfText(kEveryPartRtf);
+    Editor().SaveDocument(File, TdxRichEditDocumentFormat::OpenXml);
+    Settle();
+    QFile saved(QString::fromStdU16String(File));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    Pristine = saved.readAll();
+  }
+  // Open and the reload read the file as SetUp wrote it: an item before (Save) may have written
+  // over it.
+  void OpenTheFile() {
+    QFile file(QString::fromStdU16String(File));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(Pristine), Pristine.size());
+    file.close();
+    ASSERT_TRUE(Form->LoadDocumentFromFile(File));
+  }
+  std::vector<TPlace> Places() override {
+    std::vector<TPlace> places = TEveryCommandTest::Places();
+    const std::vector<TPlace> stories = StoryPlaces();
+    places.push_back(stories[3]);  // the caret in the text box
+    const char* const names[] = {"the text box selected", "the floating picture selected",
+                                 "the drawn rectangle selected"};
+    for (int32_t object = 0; object < 3; ++object)
+      places.push_back(
+          {names[object], [this, object] {
+             const int32_t anchor = object == 0 ? 0 : object + 1;
+             Model().SetActivePieceTable(Model().MainPieceTable());
+             int32_t seen = 0;
+             for (int32_t i = 0; i < Body().Runs()->Count(); ++i)
+               if (dynamic_cast<TdxFloatingObjectAnchorRun*>(Body().Runs()->GetItem(i)) != nullptr &&
+                   seen++ == anchor) {
+                 const int32_t at = TdxDocumentModelPosition::FromRunStart(&Body(), i).LogPosition();
+                 Select(at, at + 1);
+                 return;
+               }
+           }});
+    return places;
+  }
+  void LoadTheDocument(int32_t AItem) override {
+    // The document before, with the selection in a place of its own, the mouse over its page.
+    if (GetParam() == TNextDocument::Reload)
+      OpenTheFile();
+    else
+      Editor().InnerControl()->SetRtfText(kEveryPartRtf);
+    Settle();
+    const std::vector<TPlace> places = Places();
+    const TPlace& before = places[static_cast<size_t>(AItem * 5 + 3) % places.size()];
+    before.Put();
+    Form->UpdateActions();
+    Settle();
+    Editor().grab();
+    SweepMouse();
+    switch (GetParam()) {
+      case TNextDocument::New:
+        ASSERT_TRUE(Form->NewDocument());
+        break;
+      case TNextDocument::Open:
+      case TNextDocument::Reload:
+        OpenTheFile();
+        break;
+    }
+    Settle();
+    Editor().grab();
+    ClickTheFirstPage(AItem % 4);
+    ASSERT_EQ(AllText().find("ab"), std::string::npos);
+    Type(QStringLiteral("ab"));
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Editor().grab();
+    SweepMouse();
+    const std::string typed = AllText();
+    EXPECT_NE(typed.find("ab"), std::string::npos)
+        << "the letters typed after " << before.Name << ": " << typed;
+    // A new document has none of the parts: the item's own place is put in the parts read again.
+    if (GetParam() == TNextDocument::New) Editor().InnerControl()->SetRtfText(kEveryPartRtf);
+  }
+  // The main text and every text box's, where a click and two letters may have gone.
+  std::string AllText() {
+    return platform::ToUtf8(VellumoDocumentText(Model())) + Joined(FloatingObjects(Model()));
+  }
+
+  String File;
+  QByteArray Pristine;
+};
+
+TEST_P(TEveryCommandAfterAnotherDocumentTest, EveryItemKeyAndShortcutWorksOnIt) { RunEveryItem(); }
+
+std::string NextDocumentName(const ::testing::TestParamInfo<TNextDocument>& AInfo) {
+  const char* const names[] = {"New", "Open", "Reload"};
+  return names[static_cast<int>(AInfo.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAnotherDocument, TEveryCommandAfterAnotherDocumentTest,
+                         ::testing::Values(TNextDocument::New, TNextDocument::Open, TNextDocument::Reload),
+                         NextDocumentName);
 
 }  // namespace

@@ -184,6 +184,10 @@ TdxRulerSectionProperties TdxRichEditRulerOwner::RulerSection() {
   return result;
 }
 
+uint64_t TdxRichEditRulerOwner::LayoutGeneration() const {
+  return FControl->InnerControl() != nullptr ? FControl->InnerControl()->LayoutGeneration() : 0;
+}
+
 TdxRulerParagraphInfo TdxRichEditRulerOwner::RulerParagraph() {
   TdxRulerParagraphInfo result;
   TdxParagraph* paragraph = CurrentParagraph();
@@ -195,6 +199,7 @@ TdxRulerParagraphInfo TdxRichEditRulerOwner::RulerParagraph() {
   result.FirstLineIndentType = formatting.FirstLineIndentType();
   FTabsController.BeginParagraph(paragraph);
   FTabsParagraph = paragraph;
+  FTabsLayoutGeneration = LayoutGeneration();
   return result;
 }
 
@@ -206,9 +211,12 @@ int32_t TdxRichEditRulerOwner::DefaultTabWidth() const {
 TdxTabInfo TdxRichEditRulerOwner::GetNextTab(int32_t APosition) {
   TdxParagraph* paragraph = CurrentParagraph();
   if (!paragraph) return TdxTabInfo::CreateDefault(APosition);
-  if (paragraph != FTabsParagraph) {
+  // A paragraph of a document read since may stand at the address of one freed with the document
+  // before, whose model the controller still holds.
+  if (paragraph != FTabsParagraph || FTabsLayoutGeneration != LayoutGeneration()) {
     FTabsController.BeginParagraph(paragraph);
     FTabsParagraph = paragraph;
+    FTabsLayoutGeneration = LayoutGeneration();
   }
   return FTabsController.GetNextTab(APosition);
 }

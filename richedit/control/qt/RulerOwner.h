@@ -51,6 +51,8 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
 
  private:
   TdxParagraph* CurrentParagraph() const;
+  // The inner control's count of layouts made (none without one).
+  uint64_t LayoutGeneration() const;
   int32_t CurrentParagraphIndex() const;
   // The geometry of the caret's cell, its row and its table, from the layout, measured from the
   // caret's page column (left edge AColumnLeft, layout units); false without a grid.
@@ -62,6 +64,7 @@ class TdxRichEditRulerOwner : public IdxRulerControlOwner {
   uint64_t FCaretLayoutGeneration = 0;
   TdxTabsController FTabsController;
   TdxParagraph* FTabsParagraph = nullptr;  // the paragraph FTabsController was started on
+  uint64_t FTabsLayoutGeneration = 0;      // and the inner control's layout count then
   QFont FTickMarkFont;
 };
 

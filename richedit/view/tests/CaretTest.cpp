@@ -64,6 +64,14 @@ TEST(TdxCaret, BoundsComeFromTheCharactersAroundIt) {
       {"beside the row",
        {{468, 100, 495, 150}, {444, 100, 444, 160}, false, {}, false},
        {444, 100, 447, 150}},
+      // A row whose right edge stands left of its left edge (margins wider than the cell): the
+      // caret stands at the row's edge nearest the character.
+      {"left of an inverted row",
+       {{400, 100, 420, 150}, {460, 100, 444, 160}, false, {}, false},
+       {444, 100, 447, 150}},
+      {"right of an inverted row",
+       {{500, 100, 520, 150}, {460, 100, 444, 160}, false, {}, false},
+       {460, 100, 463, 150}},
   };
   for (const Case& c : cases) EXPECT_EQ(CalculateCaretBounds(c.Geometry, 3), c.Expected) << c.Name;
 }

@@ -174,26 +174,54 @@ TEST_F(PrintLayoutControllersTest, SectionStartsChooseBetweenColumnAreaAndPage) 
 }
 
 TEST_F(PrintLayoutControllersTest, RestartInTheMiddleOfAPagePlacesTheNextAreaBelowTheLast) {
-  SetUpPage(*Model.GetSection(0));
+  // Three sections on one page, the second and the third continuous: the first area ends with its
+  // text at 5000, the second one with its text at 9000, where the third one begins.
+  Model.InsertSection(0);
+  Model.InsertSection(0);
+  ASSERT_EQ(Model.Sections()->Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) SetUpPage(*Model.GetSection(i));
+  TdxSection* middle = Model.GetSection(1);
+  middle->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  Model.GetSection(2)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  const auto addRowEndingAt = [](TdxColumn* AColumn, int32_t ABottom) {
+    AddRow(AColumn, 0, 0);
+    AColumn->Rows().Last()->SetBounds(TRect{1000, ABottom - 200, 11000, ABottom});
+  };
   Reset();
+  addRowEndingAt(Columns.GetNextColumn(nullptr, false), 5000);
+  BeginNextSection(1);
+  TdxColumn* column = Columns.GetNextColumn(nullptr, false);
+  addRowEndingAt(column, 9000);
+  BeginNextSection(2);
   Columns.GetNextColumn(nullptr, false);
   TdxPage* page = Pages.LastPage();
-  // A second area ending at 9000, as a continuous section ending there leaves it.
-  auto* second = new TdxPageArea(Pages.PieceTable()->ContentType(), Model.GetSection(0));
-  second->SetBounds(TRect{1000, 5000, 11000, 9000});
-  page->Areas().Add(second);
-  second->Columns().Add(new TdxColumn());
-  Areas.RestartFormattingFromTheMiddleOfSection(Model.GetSection(0), 1);
-  Columns.RestartFormattingFromTheMiddleOfSection(Model.GetSection(0), 0);
-  TdxColumn* column = Columns.GetNextColumn(nullptr, false);
+  ASSERT_EQ(page->Areas().Count(), 3);
+  TdxPageArea* second = page->Areas()[1];
+  ASSERT_EQ(second->Bounds(), (TRect{1000, 5000, 11000, 9000}));
+
+  // An edit in the second section clears the third one; the second goes on where it is, below the
+  // first, and may run to the foot of the page again.
+  const auto restartInTheMiddleSection = [&] {
+    page->Areas().Delete(2);
+    Pages.RestartFormattingFromTheMiddleOfSection(middle);
+    Areas.RestartFormattingFromTheMiddleOfSection(middle, 1);
+    Columns.RestartFormattingFromTheMiddleOfSection(middle, 0);
+  };
+  restartInTheMiddleSection();
+  EXPECT_EQ(second->Bounds(), (TRect{1000, 5000, 11000, 15000}));
+  EXPECT_EQ(Columns.ColumnsBounds()[0], second->Bounds());
+  // Its text ends at 9000 again: the third section starts below it on the same page.
+  BeginNextSection(2);
+  column = Columns.GetNextColumn(nullptr, false);
   EXPECT_EQ(Pages.PageCount(), 1);
   ASSERT_EQ(page->Areas().Count(), 3);
+  EXPECT_EQ(second->Bounds(), (TRect{1000, 5000, 11000, 9000}));
   EXPECT_EQ(column->Bounds(), (TRect{1000, 9000, 11000, 15000}));
-  // With nothing left below the lowest area the next area opens a new page.
-  second->SetBounds(TRect{1000, 5000, 11000, 15000});
-  page->Areas().Delete(2);
-  Areas.RestartFormattingFromTheMiddleOfSection(Model.GetSection(0), 1);
-  Columns.RestartFormattingFromTheMiddleOfSection(Model.GetSection(0), 0);
+
+  // Its text now reaches the foot of the page: with nothing left below it, the section's next
+  // column opens a new page.
+  second->Columns()[0]->Rows().Last()->SetBounds(TRect{1000, 14800, 11000, 15000});
+  restartInTheMiddleSection();
   column = Columns.GetNextColumn(nullptr, false);
   EXPECT_EQ(Pages.PageCount(), 2);
   EXPECT_EQ(column->Bounds(), (TRect{1000, 1000, 11000, 15000}));

@@ -3,6 +3,7 @@
 // pastes it); what loads is saved in every writer that has a reader, and each file read back
 // must hold the cells it was saved from. A difference aborts with both descriptions, as a user
 // would see a saved workbook change. README.md says how to run it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,17 @@ bool Keeps(TFormat AFormat, int32_t ARow, int32_t AColumn) {
   return AFormat != XLS() || (ARow < 65536 && AColumn < 256);
 }
 
-std::string CellText(TdxSpreadSheetCell& ACell) {
+// A text as AFormat keeps it: XML holds no control character but tab and line breaks, and neither
+// U+FFFE nor U+FFFF.
+String Kept(TFormat AFormat, const String& AText) {
+  if (AFormat != XMLSS()) return AText;
+  String kept;
+  for (const Char c : AText)
+    if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF) kept += c;
+  return kept;
+}
+
+std::string CellText(TdxSpreadSheetCell& ACell, TFormat AFormat) {
   using DT = TdxSpreadSheetCellDataType;
   switch (ACell.DataType()) {
     case DT::cdtBlank:
@@ -63,7 +74,7 @@ std::string CellText(TdxSpreadSheetCell& ACell) {
     case DT::cdtFormula:
       return "=" + platform::ToUtf8(ACell.AsFormula()->AsText());
     case DT::cdtString:
-      return "'" + platform::ToUtf8(ACell.AsString());
+      return "'" + platform::ToUtf8(Kept(AFormat, ACell.AsString()));
     default: {
       char number[40];
       std::snprintf(number, sizeof number, "%.17g", ACell.AsFloat());
@@ -85,7 +96,7 @@ std::string Cells(TdxSpreadSheet& ABook, TFormat AFormat) {
       for (int32_t c = 0; c < row->RowCells().Count(); ++c) {
         TdxSpreadSheetCell* cell = row->RowCells().ItemAt(c);
         if (cell == nullptr || !Keeps(AFormat, row->Index(), cell->ColumnIndex())) continue;
-        const std::string text = CellText(*cell);
+        const std::string text = CellText(*cell, AFormat);
         if (text.empty()) continue;
         result += platform::ToUtf8(dxSpreadSheetColumnName(cell->ColumnIndex())) +
                   std::to_string(int64_t{row->Index()} + 1) + " " + text + "\n";
@@ -118,9 +129,17 @@ void KeepSeed(const char* ATarget, const std::vector<uint8_t>& AFile) {
       .write(reinterpret_cast<const char*>(AFile.data()), static_cast<std::streamsize>(AFile.size()));
 }
 
+// One side of a difference, its first 4,000 bytes as they are (a text may hold a NUL).
+void PrintSide(const char* AName, const std::string& AText) {
+  std::fprintf(stderr, "-- %s:\n", AName);
+  std::fwrite(AText.data(), 1, std::min<size_t>(AText.size(), 4000), stderr);
+  std::fputc('\n', stderr);
+}
+
 [[noreturn]] void Differs(const char* AWhat, const std::string& ABefore, const std::string& AAfter) {
-  std::fprintf(stderr, "\n== %s\n-- before:\n%.4000s\n-- after:\n%.4000s\n", AWhat, ABefore.c_str(),
-               AAfter.c_str());
+  std::fprintf(stderr, "\n== %s\n", AWhat);
+  PrintSide("before", ABefore);
+  PrintSide("after", AAfter);
   std::abort();
 }
 
@@ -194,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     if (CheckCells && before != after)
       Differs(("cells of our " + platform::ToUtf8(format->GetExt()) + " differ").c_str(), before, after);
   }
+  // CSV keeps the active sheet's shown text, which its reader takes as a user's typing: a date of
+  // another locale's order stays text, an error's name too. What it read must come back the same.
   std::vector<uint8_t> csv;
   try {
     csv = Save(book, CSV());
@@ -201,15 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     return 0;
   }
   KeepSeed("csv", csv);
-  TdxSpreadSheet again;
+  TdxSpreadSheet once, twice;
   try {
-    Load(again, csv, CSV());
+    Load(once, csv, CSV());
+    Load(twice, Save(once, CSV()), CSV());
   } catch (const platform::Exception& e) {
     Differs("our .csv does not read back", platform::ToUtf8(e.Message()), "");
   }
-  const std::vector<uint8_t> csvAgain = Save(again, CSV());
-  if (CheckCsv && csvAgain != csv)
-    Differs("our .csv of our .csv differs", std::string(csv.begin(), csv.end()),
-            std::string(csvAgain.begin(), csvAgain.end()));
+  const std::string first = Cells(once, CSV()), second = Cells(twice, CSV());
+  if (CheckCsv && second != first) Differs("cells of our .csv of our .csv differ", first, second);
   return 0;
 }

@@ -252,6 +252,9 @@ const THostileInput HostileInputs[] = {
     // benchmark): the writers' files grow with the covered cells, the square of the rows, and of
     // more rows are larger than this check allows the file (our DOC of 55 rows is 415 KB).
     {"slow-html-rowspan-in-every-row-55.html", TFormat::Html},
+    // Found by the fuzzer (fuzz/): runs of U+FFFF and U+FFFE in a DOC file, which our DOCX spelt as
+    // "_xFFFF_", text that every reader then showed.
+    {"docx-writer-noncharacters-ffff-as-escaped-text.doc", TFormat::Doc},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -255,6 +255,9 @@ const THostileInput HostileInputs[] = {
     // Found by the fuzzer (fuzz/): runs of U+FFFF and U+FFFE in a DOC file, which our DOCX spelt as
     // "_xFFFF_", text that every reader then showed.
     {"docx-writer-noncharacters-ffff-as-escaped-text.doc", TFormat::Doc},
+    // NUL bytes in RTF text, which our reader kept as characters: our plain text of them read back
+    // as an empty document.
+    {"plain-text-writer-rtf-nul-bytes-read-back-empty.rtf", TFormat::Rtf},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

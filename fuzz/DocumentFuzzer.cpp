@@ -73,10 +73,11 @@ struct TShown {
 };
 
 // Whether a character is one of a word: blanks of every kind are not (a no-break space is how an
-// empty paragraph or cell is kept), nor line, paragraph and cell marks.
+// empty paragraph or cell is kept), nor line, paragraph and cell marks, nor the noncharacters
+// U+FFFE and U+FFFF, which XML cannot hold.
 bool IsLetter(Char AChar) {
   return AChar > u' ' && AChar != u'\u00A0' && !(AChar >= u'\u2000' && AChar <= u'\u200B') &&
-         AChar != u'\u3000' && AChar != u'\uFEFF';
+         AChar != u'\u3000' && AChar != u'\uFEFF' && AChar != 0xFFFE && AChar != 0xFFFF;
 }
 
 // The main text; where a format keeps the words a user reads and not their spacing, breaks or

@@ -88,12 +88,11 @@ std::string MainText(TdxDocumentModel& AModel, bool ALettersOnly) {
   if (!ALettersOnly) {
     // Every character but the paragraph marks: a table's structure mended on the way (an empty
     // paragraph that closes a nested cell) is no change of the text a user reads.
-    // Nor what XML cannot hold (DOCX and HTML drop it): the controls but a tab and the field marks,
-    // and the noncharacters U+FFFE and U+FFFF.
+    // Nor what XML cannot hold (DOCX and HTML drop it): the controls but a tab (a field's marks
+    // too, its code and result stay), and the noncharacters U+FFFE and U+FFFF.
     String characters;
     for (const Char c : text)
-      if ((c >= u' ' || c == u'\t' || (c >= 0x13 && c <= 0x15)) && c != 0xFFFE && c != 0xFFFF)
-        characters += c;
+      if ((c >= u' ' || c == u'\t') && c != 0xFFFE && c != 0xFFFF) characters += c;
     return platform::ToUtf8(characters);
   }
   String letters;

@@ -95,7 +95,7 @@ std::string MainText(TdxDocumentModel& AModel, bool ALettersOnly) {
       if ((c >= u' ' || c == u'\t') && c != 0xFFFE && c != 0xFFFF) characters += c;
     return platform::ToUtf8(characters);
   }
-  String letters;
+  String letters, skipped;   // skipped: the letters of codes since the outermost field began
   std::vector<bool> inCode;  // for each open field, whether its code is being read
   for (const Char c : text) {
     if (c == 0x13) {
@@ -104,10 +104,13 @@ std::string MainText(TdxDocumentModel& AModel, bool ALettersOnly) {
       if (!inCode.empty()) inCode.back() = false;
     } else if (c == 0x15) {
       if (!inCode.empty()) inCode.pop_back();
-    } else if (IsLetter(c) && std::find(inCode.begin(), inCode.end(), true) == inCode.end()) {
-      letters += c;
+      if (inCode.empty()) skipped.clear();
+    } else if (IsLetter(c)) {
+      (std::find(inCode.begin(), inCode.end(), true) == inCode.end() ? letters : skipped) += c;
     }
   }
+  // A field mark that no end follows is a character of plain text, not a field.
+  if (!inCode.empty()) letters += skipped;
   return platform::ToUtf8(letters);
 }
 

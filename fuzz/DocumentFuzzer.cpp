@@ -77,6 +77,7 @@ struct TShown {
 // U+FFFE and U+FFFF, which XML cannot hold.
 bool IsLetter(Char AChar) {
   return AChar > u' ' && AChar != u'\u00A0' && !(AChar >= u'\u2000' && AChar <= u'\u200B') &&
+         AChar != u'\u2028' && AChar != u'\u2029' && AChar != u'\u202F' && AChar != u'\u205F' &&
          AChar != u'\u3000' && AChar != u'\uFEFF' && AChar != 0xFFFE && AChar != 0xFFFF;
 }
 

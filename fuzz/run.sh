@@ -80,6 +80,9 @@ run_one() {
       "$out/corpus/$target" "$out/seeds/$target" >>"$out/logs/$target.log" 2>&1 || true
     after="$(ls "$out/findings/$target" | wc -l)"
     [ "$after" -gt "$before" ] || break
+    # A new process reads the whole corpus again first (minutes for the word processor's): not
+    # for the last minute.
+    [ $((end - SECONDS)) -ge 60 ] || break
     found="$(ls -t "$out/findings/$target" | head -1)"
     sha="${found##*-}"
     for f in "$out/corpus/$target"/* "$out/seeds/$target"/*; do

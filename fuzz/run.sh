@@ -97,7 +97,7 @@ printf '%s\n' "$@" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
 # What each run did: its statistics (the last line of coverage, and the executions a second of
 # each process) and the findings kept.
 for target in "$@"; do
-  last="$(grep -E '^#[0-9]+.*cov:' "$out/logs/$target.log" | tail -1 | sed 's/^#[0-9]*[[:space:]]*//' || true)"
+  last="$(grep -aE '^#[0-9]+.*cov:' "$out/logs/$target.log" | tail -1 | sed 's/^#[0-9]*[[:space:]]*//' || true)"
   speed="$(awk '/stat::average_exec_per_sec/ { s += $2; n++ } END { if (n) printf "%.1f", s / n }' "$out/logs/$target.log")"
   findings="$(find "$out/findings/$target" -type f | wc -l)"
   echo "$target: ${last:-no statistics (see $out/logs/$target.log)}; exec/s ${speed:-?}; findings kept: $findings"

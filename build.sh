@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for everything:
 #   build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
-#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]
+#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]|
+#            fuzz [TARGET] [SECONDS]
 # (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -207,6 +208,32 @@ bench() {
   [ $found -eq 1 ] || echo "no benchmarks built"
 }
 
+# Coverage-guided fuzzing of every reader (fuzz/README.md): clang's libFuzzer under the sanitizers
+# in build/fuzz, a build of its own that CI does not make. Runs TARGET (all of them, JOBS at a
+# time, without one) for SECONDS (60) each; installs clang's fuzzer runtime as `interop` does soffice.
+fuzz() {
+  local all=(rtf docx doc html text xlsx xls ods csv xmlss sheethtml) targets seconds=60
+  [[ "${1:-}" =~ ^[0-9]+$ ]] && set -- "" "$1"
+  [ -n "${1:-}" ] && targets=("$1") || targets=("${all[@]}")
+  [ -n "${2:-}" ] && seconds="$2"
+  [[ " ${all[*]} " == *" ${targets[0]} "* ]] || { echo "fuzz targets: ${all[*]}" >&2; exit 2; }
+  deps
+  local missing=() p
+  for p in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  configure build/fuzz Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DOFFICE_SANITIZE=ON \
+    -DOFFICE_FUZZ=ON -DOFFICE_TESTS=OFF
+  cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+  fuzz/run.sh "$seconds" "$([ "$jobs" -lt ${#targets[@]} ] && echo "$jobs" || echo ${#targets[@]})" "${targets[@]}"
+}
+
 # The tracked C++ sources, or every one under the root outside a git checkout.
 cxx_sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -359,6 +386,7 @@ case "${1:-}" in
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
   inline-weight) shift; inline_weight "$@" ;;
-  *) echo "usage: build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
+  fuzz) shift; fuzz "$@" ;;
+  *) echo "usage: build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]|fuzz [TARGET] [SECONDS]" >&2
      exit 2 ;;
 esac

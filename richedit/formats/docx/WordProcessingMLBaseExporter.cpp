@@ -818,8 +818,10 @@ void TdxWordProcessingMLBaseExporter::ExportBreak(const String& AType) {
 void TdxWordProcessingMLBaseExporter::ExportTextElement(const String& AText) {
   String text;
   text.reserve(AText.size());
+  // The characters XML cannot hold go: controls, and the two noncharacters U+FFFE and U+FFFF,
+  // which the part's writer would spell as "_xFFFF_", a text every reader shows as it stands.
   for (const Char c : AText)
-    if (c >= 32) text += c;
+    if (c >= 32 && c != 0xFFFE && c != 0xFFFF) text += c;
   if (text.empty()) return;
   TdxElementScope element(*this, FFieldCodeDepth != 0 ? "instrText" : "t");
   if (ShouldPreserveSpace(text)) WriteQualifiedAttribute("xml", "space", u"preserve", "");

@@ -458,6 +458,9 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
       continue;
     }
     switch (ch) {
+      // A NUL byte is no character of a document: other readers pass over it, and kept in the
+      // text it made our plain text a file that reads as empty.
+      case '\0':
       case '\n':
       case '\r':
         break;

@@ -279,6 +279,12 @@ const THostileInput HostileInputs[] = {
     {"ubsan-print-html-table-double-border-huge-float-cast.html", TFormat::Html},
     {"ubsan-print-docx-cell-wave-border-size-max-int-overflow.docx", TFormat::OpenXml},
     {"ubsan-print-html-table-cell-huge-font-3000-words-row-height-overflow.html", TFormat::Html},
+    // Found by the fuzzer (fuzz/): runs of U+FFFF and U+FFFE in a DOC file, which our DOCX spelt as
+    // "_xFFFF_", text that every reader then showed.
+    {"docx-writer-noncharacters-ffff-as-escaped-text.doc", TFormat::Doc},
+    // NUL bytes in RTF text, which our reader kept as characters: our plain text of them read back
+    // as an empty document.
+    {"plain-text-writer-rtf-nul-bytes-read-back-empty.rtf", TFormat::Rtf},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

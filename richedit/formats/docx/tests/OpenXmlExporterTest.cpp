@@ -80,6 +80,8 @@ TEST_F(OpenXmlMarkup, RunTextIsCutAtTabsAndBreaks) {
       {u"a b", "<w:t>a b</w:t>"},
       {u"a  b", "<w:t xml:space=\"preserve\">a  b</w:t>"},
       {u"\x01\x02", ""},
+      // The noncharacters, which a part cannot hold either (spelt "_xFFFF_" they read back as text).
+      {String(u"a") + Char(0xFFFF) + Char(0xFFFE) + u"b", "<w:t>ab</w:t>"},
       {u"x<&>", "<w:t>x&lt;&amp;&gt;</w:t>"},
       {String(u"a") + Char(0xD800) + u"b",
        "<w:t>a\xEF\xBF\xBD"

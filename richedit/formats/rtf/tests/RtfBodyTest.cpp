@@ -110,6 +110,12 @@ TEST_F(RtfBodyTest, PageAndColumnBreaksReachTheText) {
   }
 }
 
+TEST_F(RtfBodyTest, NulBytesAreNoText) {
+  using namespace std::string_view_literals;
+  Load("{\\rtf1 \0a\0\0b\\par\0}"sv);
+  EXPECT_EQ(Paragraphs(), (Lines{"ab"}));
+}
+
 TEST_F(RtfBodyTest, UnclosedDocumentKeepsItsLastText) {
   Load("{\\rtf1 one\\par two");
   EXPECT_EQ(Paragraphs(), (Lines{"one", "two"}));

@@ -377,11 +377,13 @@ const TCase FootnoteReferences{
           "<w:footnote w:id=\"2\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>");
     }};
 
-// A table of ACount rows, each of an exact height 7 twips above the one before.
+// A table of ACount rows of exact heights about a third of a page, each 7 twips above the one
+// before over a run of 1,000 rows, then from the start again: ten times the rows are ten times
+// the pages, and a page breaks every second row.
 const TCase ExactRowHeights{TFormat::OpenXml, [](int64_t ACount) {
                               std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>";
                               for (int64_t i = 0; i < ACount; ++i)
-                                body += "<w:tr><w:trPr><w:trHeight w:val=\"" + Num(7 * i) +
+                                body += "<w:tr><w:trPr><w:trHeight w:val=\"" + Num(4000 + 7 * (i % 1000)) +
                                         "\" w:hRule=\"exact\"/></w:trPr><w:tc><w:p><w:r><w:t>c</w:t></w:r>"
                                         "</w:p></w:tc></w:tr>";
                               return benchdocx::DocxPackage(body + "</w:tbl><w:p/>");

@@ -463,6 +463,23 @@ TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetBottomCellAnchor(const T
   return viewInfo->Anchors().GetItem(separator - viewInfo->TopRowIndex());
 }
 
+const TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetCurrentTableViewInfoBottomCellAnchor(
+    const TdxTableCell* ACurrentCell, int32_t ARowSpan) const {
+  const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  if (!viewInfo) return nullptr;
+  const int64_t slot =
+      static_cast<int64_t>(GetBottomCellRowSeparatorIndex(ACurrentCell, ARowSpan)) - viewInfo->TopRowIndex();
+  return slot >= 0 && slot < viewInfo->Anchors().Count()
+             ? viewInfo->Anchors().GetItem(static_cast<int32_t>(slot))
+             : nullptr;
+}
+
+bool TdxTableViewInfoManager::IsBottomCellAnchorInCurrentTableViewInfo(const TdxTableCell* ACurrentCell,
+                                                                       int32_t ARowSpan) const {
+  return GetTableViewInfoIndexByRowSeparatorEnd(GetBottomCellRowSeparatorIndex(ACurrentCell, ARowSpan)) ==
+         FCurrentTableViewInfoIndex;
+}
+
 int32_t TdxTableViewInfoManager::GetCurrentCellTopAnchorIndex() const {
   return FCurrentTableCellViewInfo ? FCurrentTableCellViewInfo->TopAnchorIndex() : 0;
 }

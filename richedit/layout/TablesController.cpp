@@ -367,7 +367,13 @@ void TdxTableCellLayoutRules::FinishCell(
   const int32_t margin = CellModelToLayout(AConverter, GetActualCellBottomMargin(&ACell));
   const int32_t separator = TdxTableViewInfoManager::GetBottomCellRowSeparatorIndex(&ACell, ARowSpan);
   std::unique_ptr<TdxTableCellVerticalAnchor> anchor;
-  if (const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan)) {
+  const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan);
+  // Where the row goes on past this part of the table (another of its cells ran on to the next
+  // page), the line found is the row's bottom in the part where it ends, measured from that
+  // column's top: this part's line is its own, the bottom of what the row holds here.
+  const bool endsLater = existing && !AManager.IsBottomCellAnchorInCurrentTableViewInfo(&ACell, ARowSpan);
+  if (endsLater) existing = AManager.GetCurrentTableViewInfoBottomCellAnchor(&ACell, ARowSpan);
+  if (existing) {
     if (!exact && existing->TopTextIndent() < margin)
       bottom = std::max<int32_t>(bottom,
                                  SaturateToInt32(static_cast<int64_t>(margin) + existing->VerticalPosition() -
@@ -384,7 +390,7 @@ void TdxTableCellLayoutRules::FinishCell(
         anchor->VerticalPosition(), anchor->BottomTextIndent(),
         TdxHorizontalCellBordersInfoList::Clone(anchor->CellBorders()));
     stored->SetTopTextIndent(margin);
-    AManager.SetRowSeparator(separator, std::move(stored));
+    if (!endsLater) AManager.SetRowSeparator(separator, std::move(stored));
   }
   AManager.SetRowSeparatorForCurrentTableViewInfo(separator, std::move(anchor));
   ANewCellBottom = bottom;

@@ -190,6 +190,12 @@ bench() {
   [ $found -eq 1 ] || echo "no benchmarks built"
 }
 
+# Every two-size benchmark case: ten times the input may cost about fifteen times, no more.
+check_growth() {
+  bench --benchmark_list_tests=true >/dev/null  # builds them, and sets the fonts as bench does
+  python3 .ci/check-growth.py --run build/bench/bench/*_bench -- "$@"
+}
+
 # The tracked C++ sources, or every one under the root outside a git checkout.
 cxx_sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -334,6 +340,7 @@ case "${1:-}" in
   interop) interop ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
+  check-growth) shift; check_growth "$@" ;;
   check-format) check_format ;;
   check-qt-line) check_qt_line ;;
   check-floors) check_floors ;;
@@ -341,6 +348,6 @@ case "${1:-}" in
   tidy) shift; tidy "$@" ;;
   slowest) shift; slowest "$@" ;;
   inline-weight) shift; inline_weight "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-growth|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]" >&2
      exit 2 ;;
 esac

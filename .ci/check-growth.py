@@ -8,7 +8,8 @@ benchmark whose arguments are equal but one, which is ten times larger ("BM_Load
 per iteration, every counter that is a time ("print_s", "layout_ms", "seconds"...) and every
 counter of peak memory ("peak_MB", "process_peak_rss_MB"...). Counters per item ("us_per_item",
 "time_per_page_us") are already divided by the input and are left out. A time below --floor-ms at
-the larger size is too short to tell a cost from noise and is not judged.
+the larger size is too short to tell a cost from noise and is not judged, nor a peak under a
+megabyte at the smaller size.
 
 Exit status 1 names each case and measure that grew more than --limit times; 0 when none did.
 """
@@ -53,7 +54,8 @@ def measures(run):
         if "per" in lower.split("_") or "over" in lower.split("_") or "share" in lower:
             continue
         if "peak" in lower:
-            result[key] = ("memory", float(value))
+            scale = 1e-6 if lower.endswith(("_bytes", "_b")) else 1e-3 if lower.endswith("_kb") else 1.0
+            result[key] = ("memory", float(value) * scale)  # in MB
             continue
         scale = TIME_NAMES.get(lower)
         for suffix, factor in TIME_SUFFIXES.items():
@@ -131,7 +133,10 @@ def grown_measures(small_measures, large_measures, limit, floor_seconds):
         if key not in small_measures:
             continue
         small_value = small_measures[key][1]
-        if (kind == "time" and large_value < floor_seconds) or small_value <= 0:
+        # A peak under a megabyte is the heap sampler's grain more than the input's.
+        if (kind == "time" and large_value < floor_seconds) or (kind == "memory" and small_value < 1.0):
+            continue
+        if small_value <= 0:
             continue
         ratio = large_value / small_value
         if ratio > limit:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for everything:
-#   build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|
-#            check-floors|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]|
-#            fuzz [TARGET] [SECONDS]
+#   build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-growth|
+#            check-format|check-qt-line|check-floors|tidy [--fix] FILES|slowest [N [DIR]]|
+#            inline-weight [N [DIR]]|fuzz [TARGET] [SECONDS]
 # (docs/build.md says what each does and what a cold run costs.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -234,6 +234,12 @@ fuzz() {
   fuzz/run.sh "$seconds" "$([ "$jobs" -lt ${#targets[@]} ] && echo "$jobs" || echo ${#targets[@]})" "${targets[@]}"
 }
 
+# Every two-size benchmark case: ten times the input may cost about fifteen times, no more.
+check_growth() {
+  bench --benchmark_list_tests=true >/dev/null  # builds them, and sets the fonts as bench does
+  python3 .ci/check-growth.py --run build/bench/bench/*_bench -- "$@"
+}
+
 # The tracked C++ sources, or every one under the root outside a git checkout.
 cxx_sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -379,6 +385,7 @@ case "${1:-}" in
   interop) interop ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
+  check-growth) shift; check_growth "$@" ;;
   check-format) check_format ;;
   check-qt-line) check_qt_line ;;
   check-floors) check_floors ;;
@@ -387,6 +394,6 @@ case "${1:-}" in
   slowest) shift; slowest "$@" ;;
   inline-weight) shift; inline_weight "$@" ;;
   fuzz) shift; fuzz "$@" ;;
-  *) echo "usage: build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]|fuzz [TARGET] [SECONDS]" >&2
+  *) echo "usage: build.sh deps|build|test|test-plain|interop|run vellumo|tabulara [file]|bench|check-growth|check-format|check-qt-line|check-floors|check-one-definition|tidy [--fix] FILES|slowest [N [DIR]]|inline-weight [N [DIR]]|fuzz [TARGET] [SECONDS]" >&2
      exit 2 ;;
 esac

@@ -38,9 +38,10 @@
 //   update's results add at most 2^20 characters (100 fields: 256 pages either way).
 // - FootnoteReferences 20,000 (1,050 pages): peak heap 1,390 -> 150 MB (each note's text buffer
 //   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB.
-// - ExactRowHeights 10,000 (8,770 pages; each row is taller than the one before): print 5.46 ->
-//   1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages) 0.12 /
-//   0.09 s.
+// - ExactRowHeights 10,000 (8,770 pages while each row was taller than the one before): print
+//   5.46 -> 1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages)
+//   0.12 / 0.09 s. With the heights repeated every 1,000 rows (432 / 4,316 pages): print 0.10 /
+//   2.83 -> 0.78 s (each rollback at a page break walked the rows from the table's first).
 // - Linear before and after: DocVariableLines 8,000 / 80,000 (297 / 2,960 pages; print 0.21 /
 //   2.39 s, the HTML reload 0.23 / 2.2 s) and Paragraphs 10,000 / 100,000 (218 / 2,170 pages;
 //   print 0.49 / 5.4 s, the HTML reload 0.34 / 2.8 s): their cost per page and per paragraph
@@ -390,11 +391,13 @@ const TCase FootnoteReferences{
           "<w:footnote w:id=\"2\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>");
     }};
 
-// A table of ACount rows, each of an exact height 7 twips above the one before.
+// A table of ACount rows of exact heights about a third of a page, each 7 twips above the one
+// before over a run of 1,000 rows, then from the start again: ten times the rows are ten times
+// the pages, and a page breaks every second row.
 const TCase ExactRowHeights{TFormat::OpenXml, [](int64_t ACount) {
                               std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>";
                               for (int64_t i = 0; i < ACount; ++i)
-                                body += "<w:tr><w:trPr><w:trHeight w:val=\"" + Num(7 * i) +
+                                body += "<w:tr><w:trPr><w:trHeight w:val=\"" + Num(4000 + 7 * (i % 1000)) +
                                         "\" w:hRule=\"exact\"/></w:trPr><w:tc><w:p><w:r><w:t>c</w:t></w:r>"
                                         "</w:p></w:tc></w:tr>";
                               return benchdocx::DocxPackage(body + "</w:tbl><w:p/>");

@@ -463,6 +463,23 @@ TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetBottomCellAnchor(const T
   return viewInfo->Anchors().GetItem(separator - viewInfo->TopRowIndex());
 }
 
+const TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetCurrentTableViewInfoBottomCellAnchor(
+    const TdxTableCell* ACurrentCell, int32_t ARowSpan) const {
+  const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  if (!viewInfo) return nullptr;
+  const int64_t slot =
+      static_cast<int64_t>(GetBottomCellRowSeparatorIndex(ACurrentCell, ARowSpan)) - viewInfo->TopRowIndex();
+  return slot >= 0 && slot < viewInfo->Anchors().Count()
+             ? viewInfo->Anchors().GetItem(static_cast<int32_t>(slot))
+             : nullptr;
+}
+
+bool TdxTableViewInfoManager::IsBottomCellAnchorInCurrentTableViewInfo(const TdxTableCell* ACurrentCell,
+                                                                       int32_t ARowSpan) const {
+  return GetTableViewInfoIndexByRowSeparatorEnd(GetBottomCellRowSeparatorIndex(ACurrentCell, ARowSpan)) ==
+         FCurrentTableViewInfoIndex;
+}
+
 int32_t TdxTableViewInfoManager::GetCurrentCellTopAnchorIndex() const {
   return FCurrentTableCellViewInfo ? FCurrentTableCellViewInfo->TopAnchorIndex() : 0;
 }
@@ -693,6 +710,21 @@ TdxTableCellViewInfo* CellAt(const TdxTableRowViewInfoBase* ARow, int32_t AIndex
   return ARow->Cells().Items(AIndex);
 }
 
+// The part of ACell in ARow, found by its left edge: cells of no width share their left edge with
+// their neighbour, so that the edge alone may name the cell beside the one that goes on.
+TdxTableCellViewInfo* CellPartAt(const TdxTableRowViewInfoBase* ARow, const TdxTableCell* ACell,
+                                 int32_t ALeft) {
+  const int32_t index = FindCellByLeft(ARow, ALeft);
+  TdxTableCellViewInfo* found = CellAt(ARow, index);
+  if (!found) return nullptr;
+  const TdxTableCellViewInfoCollection& cells = ARow->Cells();
+  for (int32_t i = index; i >= 0 && cells.Items(i)->Left() == found->Left(); --i)
+    if (cells.Items(i)->Cell() == ACell) return cells.Items(i);
+  for (int32_t i = index + 1; i < cells.Count() && cells.Items(i)->Left() == found->Left(); ++i)
+    if (cells.Items(i)->Cell() == ACell) return cells.Items(i);
+  return found;
+}
+
 int32_t ColumnLeft(const TdxTableViewInfo* AViewInfo) {
   return AViewInfo->Column() ? AViewInfo->Column()->Bounds().Left : 0;
 }
@@ -803,13 +835,12 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
       SplitIntoExistingTableViewInfo(old, existing, current->BottomAnchorIndex(), oldBottom);
       TdxTableRowViewInfoBase* first = existing->Rows().First();
       SetCurrentTableCellViewInfo(
-          CellAt(first, FindCellByLeft(first, left + ColumnLeft(existing) - ColumnLeft(old))));
+          CellPartAt(first, current->Cell(), left + ColumnLeft(existing) - ColumnLeft(old)));
     }
   } else {
     // The part goes on from the cell's last row: every cell laid out spans one (StartNextCell).
     const int32_t b = current->BottomAnchorIndex();
     if (b < 1 || b > old->Rows().Count()) TdxRichEditExceptions::RaiseInternalError();
-    const int32_t index = FindCellByLeft(old->Rows().Items(b - 1), current->Left());
     const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),
                                                                          positions->AlignedPosition())
@@ -852,7 +883,8 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     old->Anchors().SetItem(
         b, std::make_unique<TdxTableCellVerticalAnchor>(oldBottom, 0, CloneAnchorCellBorders(above)));
     FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
-    SetCurrentTableCellViewInfo(CellAt(viewInfo->Rows().First(), index));
+    SetCurrentTableCellViewInfo(
+        CellPartAt(viewInfo->Rows().First(), current->Cell(), current->Left() + deltaLeft));
   }
   if (!FCurrentTableCellViewInfo) TdxRichEditExceptions::RaiseInternalError();
   const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();

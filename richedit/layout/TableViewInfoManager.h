@@ -201,6 +201,11 @@ class TdxTableViewInfoManager {
   TdxColumn* GetRowStartColumn(int32_t ARowIndex) const;
   TdxTableViewInfo* GetRowStartTableViewInfo(const TdxTableRow* ATableRow) const;
   TdxTableCellVerticalAnchor* GetBottomCellAnchor(const TdxTableCell* ACurrentCell, int32_t ARowSpan) const;
+  // The anchor of the cell's bottom in the part of the table laid out now, or null; and whether
+  // GetBottomCellAnchor's is that one (not the one of a later part, where the row goes on).
+  const TdxTableCellVerticalAnchor* GetCurrentTableViewInfoBottomCellAnchor(const TdxTableCell* ACurrentCell,
+                                                                            int32_t ARowSpan) const;
+  bool IsBottomCellAnchorInCurrentTableViewInfo(const TdxTableCell* ACurrentCell, int32_t ARowSpan) const;
   static int32_t GetBottomCellRowSeparatorIndex(const TdxTableCell* ACurrentCell, int32_t ARowSpan);
   int32_t GetCurrentCellTop() const;
   int32_t GetCurrentCellTopAnchorIndex() const;

@@ -367,7 +367,13 @@ void TdxTableCellLayoutRules::FinishCell(
   const int32_t margin = CellModelToLayout(AConverter, GetActualCellBottomMargin(&ACell));
   const int32_t separator = TdxTableViewInfoManager::GetBottomCellRowSeparatorIndex(&ACell, ARowSpan);
   std::unique_ptr<TdxTableCellVerticalAnchor> anchor;
-  if (const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan)) {
+  const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan);
+  // Where the row goes on past this part of the table (another of its cells ran on to the next
+  // page), the line found is the row's bottom in the part where it ends, measured from that
+  // column's top: this part's line is its own, the bottom of what the row holds here.
+  const bool endsLater = existing && !AManager.IsBottomCellAnchorInCurrentTableViewInfo(&ACell, ARowSpan);
+  if (endsLater) existing = AManager.GetCurrentTableViewInfoBottomCellAnchor(&ACell, ARowSpan);
+  if (existing) {
     if (!exact && existing->TopTextIndent() < margin)
       bottom = std::max<int32_t>(bottom,
                                  SaturateToInt32(static_cast<int64_t>(margin) + existing->VerticalPosition() -
@@ -384,7 +390,7 @@ void TdxTableCellLayoutRules::FinishCell(
         anchor->VerticalPosition(), anchor->BottomTextIndent(),
         TdxHorizontalCellBordersInfoList::Clone(anchor->CellBorders()));
     stored->SetTopTextIndent(margin);
-    AManager.SetRowSeparator(separator, std::move(stored));
+    if (!endsLater) AManager.SetRowSeparator(separator, std::move(stored));
   }
   AManager.SetRowSeparatorForCurrentTableViewInfo(separator, std::move(anchor));
   ANewCellBottom = bottom;
@@ -408,45 +414,58 @@ int32_t TdxTableCellLayoutRules::GetRowAlignmentOffset(TdxRichEditTableRowAlignm
 int32_t TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(const TdxTableCell& ACurrentCell,
                                                                const TdxTableCellsBounds& ABounds) {
   const TdxTable& table = *ACurrentCell.Table();
-  const int32_t currentRow = ACurrentCell.RowIndex();
-  // Where a climb up a cell's columns stops, for every cell of the rows down to the current one,
-  // row by row from the top: at the cell's own row when the row above has no cell at its column,
-  // at the row above when that cell starts no merge, else where that cell's climb stops. One walk
-  // over the rows above, however many merges reach the current row.
-  struct TClimb {
+  int32_t result = ACurrentCell.RowIndex();
+  // The cells of one row by grid column, the first of a column first (a malformed row may put two
+  // cells at one column, or its cells out of grid order).
+  struct TColumnCell {
     int32_t ColumnIndex;
-    int32_t StartRow;
+    const TdxTableCell* Cell;
   };
-  std::vector<std::vector<TClimb>> climbs(static_cast<size_t>(currentRow) + 1);
-  std::vector<std::vector<const TdxTableCell*>> cells(static_cast<size_t>(currentRow) + 1);
-  for (int32_t r = 0; r <= currentRow; ++r) {
-    const TdxTableRow& row = *table.Rows()->Items(r);
-    size_t above = 0;
+  std::vector<TColumnCell> rowCells;
+  const auto collect = [&](int32_t ARowIndex) {
+    rowCells.clear();
+    const TdxTableRow& row = *table.Rows()->Items(ARowIndex);
     for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
       const TdxTableCell* cell = row.Cells()->Items(c);
-      const TdxLayoutGridRectangle* grid = ABounds.Find(cell);
-      if (grid == nullptr) continue;
-      const int32_t column = grid->ColumnIndex;
-      int32_t start = r;
-      if (r > 0) {
-        const std::vector<TClimb>& upper = climbs[static_cast<size_t>(r) - 1];
-        while (above < upper.size() && upper[above].ColumnIndex < column) ++above;
-        if (above < upper.size() && upper[above].ColumnIndex == column)
-          start = cells[static_cast<size_t>(r) - 1][above]->VerticalMerging() == TdxMergingState::Continue
-                      ? upper[above].StartRow
-                      : r - 1;
-      }
-      climbs[static_cast<size_t>(r)].push_back({column, start});
-      cells[static_cast<size_t>(r)].push_back(cell);
+      if (const TdxLayoutGridRectangle* grid = ABounds.Find(cell))
+        rowCells.push_back({grid->ColumnIndex, cell});
     }
-  }
-  int32_t result = currentRow;
+    const auto byColumn = [](const TColumnCell& A, const TColumnCell& B) {
+      return A.ColumnIndex < B.ColumnIndex;
+    };
+    if (!std::is_sorted(rowCells.begin(), rowCells.end(), byColumn))
+      std::stable_sort(rowCells.begin(), rowCells.end(), byColumn);
+  };
+  // The columns whose merges are climbed, all together, row by row up from the row that restarts,
+  // and only as far as a merge reaches: a climb stops at its own row where the row above has no
+  // cell at its column, at the row above where that cell starts no merge. A table without merges
+  // costs one row's cells a rollback, however long it is.
+  std::vector<int32_t> climbing;
+  std::vector<int32_t> next;
   for (;;) {
+    collect(result);
+    climbing.clear();
+    for (const TColumnCell& item : rowCells)
+      if (item.Cell != &ACurrentCell && item.Cell->VerticalMerging() == TdxMergingState::Continue &&
+          (climbing.empty() || climbing.back() != item.ColumnIndex))
+        climbing.push_back(item.ColumnIndex);
     int32_t lowest = result;
-    const std::vector<const TdxTableCell*>& row = cells[static_cast<size_t>(result)];
-    for (size_t c = 0; c < row.size(); ++c)
-      if (row[c] != &ACurrentCell && row[c]->VerticalMerging() == TdxMergingState::Continue)
-        lowest = std::min(lowest, climbs[static_cast<size_t>(result)][c].StartRow);
+    for (int32_t r = result; r > 0 && !climbing.empty(); --r) {
+      collect(r - 1);
+      next.clear();
+      size_t above = 0;
+      for (const int32_t column : climbing) {
+        while (above < rowCells.size() && rowCells[above].ColumnIndex < column) ++above;
+        if (above == rowCells.size() || rowCells[above].ColumnIndex != column)
+          lowest = std::min(lowest, r);
+        else if (rowCells[above].Cell->VerticalMerging() == TdxMergingState::Continue)
+          next.push_back(column);
+        else
+          lowest = std::min(lowest, r - 1);
+      }
+      climbing.swap(next);
+    }
+    if (!climbing.empty()) lowest = 0;  // merges that continue up to the first row
     if (lowest == result) return result;
     result = lowest;
   }

@@ -16,6 +16,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -254,6 +255,51 @@ std::vector<bool> ParagraphsWithRows(TdxDocumentLayout& ALayout, int32_t AParagr
   return result;
 }
 
+// Whether the row's height is exact, or that of a row around it: an exact row clips what it holds.
+bool InExactRow(const TdxTableCell* ACell) {
+  for (; ACell != nullptr; ACell = ACell->Table()->ParentCell())
+    if (ACell->Row()->Height().Type() == TdxHeightUnitType::Exact) return true;
+  return false;
+}
+
+// Each line in a cell lies inside the area its cell draws on that page (the clip the exporter
+// sets for it), page by page: a line placed on a page but outside its cell's part there is
+// drawn nowhere. Rows of exact height clip their text by design and are passed over.
+void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          const TdxTableCellViewInfo* cell = rows[r]->GetCellViewInfo();
+          if (cell == nullptr || cell->Cell() == nullptr || InExactRow(cell->Cell())) continue;
+          const TRect line = rows[r]->Bounds();
+          const TRect drawn = cell->GetBounds();
+          EXPECT_TRUE(line.Top >= drawn.Top && line.Bottom <= drawn.Bottom)
+              << "page " << p << ": the line " << line.Top << ".." << line.Bottom << " of paragraph "
+              << rows[r]->Paragraph()->Index() << " outside its cell's " << drawn.Top << ".." << drawn.Bottom;
+        }
+      }
+    }
+}
+
+// Each page printed and drawn: every text lies inside the clip in force when it is drawn.
+void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport) {
+  for (size_t page = 0; page < AReport.Pages().size(); ++page) {
+    TdxRecordingCanvas canvas;
+    AReport.DrawPage(static_cast<int32_t>(page), canvas);
+    size_t text = 0;
+    for (const platform::testing::RecordedPaint& call : canvas.Recorder.Calls()) {
+      if (!call.Operation.starts_with("DrawString:")) continue;
+      const TRectF& clip = canvas.TextClips[text++];
+      EXPECT_TRUE(call.Top >= clip.Top - 1 && call.Bottom <= clip.Bottom + 1)
+          << "page " << page << ": " << call.Operation << " at " << call.Top << ".." << call.Bottom
+          << " outside the clip " << clip.Top << ".." << clip.Bottom;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
@@ -418,5 +464,55 @@ TEST(TdxRandomTableLayout, AMergeContinuedByACellHoldingATableStartsOnTheNextPag
     EXPECT_EQ(pageOf[2], 1);
     for (int32_t p = 3; p <= cellEnd; ++p) EXPECT_EQ(pageOf[static_cast<size_t>(p)], -1) << "paragraph " << p;
     EXPECT_EQ(pageOf.back(), 1);  // after the table
+  }
+}
+
+// A row taller than the page whose first cell runs on over pages (with a table nested in it, or
+// none) beside a cell of one line: the row fills the rest of each page it breaks on, and every
+// line of the first cell is drawn once, inside its cell's part on its page. The cell of one line
+// once set the row's bottom on the first page from where the row ends on its last.
+TEST(TdxRandomTableLayout, ARowTallerThanThePageDrawsEveryLineOfItsFirstPage) {
+  for (const int32_t nestedRows : {0, 6}) {
+    SCOPED_TRACE("a nested table of " + std::to_string(nestedRows) + " rows");
+    // The first cell: 30 lines (the nested table's rows after the first 6), its end; the second
+    // cell: one line; after the table.
+    const int32_t lines = 30;
+    String text;
+    for (int32_t l = 0; l < lines; ++l) text += (l > 0 ? u"\r" : u"") + (u"t" + platform::IntToStr(l));
+    if (nestedRows > 0) text += u"\r";
+    text += u"\rright\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    const int32_t cellEnd = nestedRows > 0 ? lines : lines - 1;
+    auto* table = new TdxTable(&main, nullptr, 1, 2);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(0), 0, cellEnd);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(1), cellEnd + 1,
+                                                  cellEnd + 1);
+    main.Tables()->Add(table);
+    if (nestedRows > 0) {
+      auto* nested = new TdxTable(&main, table->Rows()->Items(0)->Cells()->Items(0), nestedRows, 1);
+      for (int32_t r = 0; r < nestedRows; ++r)
+        main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(0), 6 + r,
+                                                      6 + r);
+      main.Tables()->Add(nested);
+    }
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 3);  // the row breaks on at least two pages
+    std::vector<int32_t> linesOf(static_cast<size_t>(main.Paragraphs()->Count()), 0);
+    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+      const TdxColumnCollection& columns = layout.Pages()[p]->Areas()[0]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        for (int32_t r = 0; r < columns[c]->Rows().Count(); ++r)
+          ++linesOf[static_cast<size_t>(columns[c]->Rows()[r]->Paragraph()->Index())];
+    }
+    for (int32_t l = 0; l < lines; ++l) EXPECT_EQ(linesOf[static_cast<size_t>(l)], 1) << "paragraph " << l;
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report);
   }
 }

@@ -244,6 +244,9 @@ const THostileInput HostileInputs[] = {
     {"ubsan-layout-rtf-vmerge-first-row-nested-row-too-wide.rtf", TFormat::Rtf},
     {"asan-layout-rtf-random-table-heap-overflow-index-minus-1.rtf", TFormat::Rtf},
     {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", false},
+    // Cells of no width beside a cell whose text runs over many pages, in a table nested under
+    // row spans: the part that went on was found by its left edge, which named its neighbour.
+    {"escaped-layout-html-nested-rowspans-row-taller-than-page-index-minus-1.html", TFormat::Html, "", false},
     // A table whose every row starts with a cell spanning past its end, so that row r holds r
     // cells covered by the merges above: each covered cell once cost a walk over its row or
     // column in the reader, the writers' merge list, the table widths and the layout, and each

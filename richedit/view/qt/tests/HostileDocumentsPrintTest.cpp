@@ -91,6 +91,7 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf"},
     {"escaped-layout-html-nested-cells-columnindex.html"},
     {"escaped-layout-html-nested-cells-rowindex.html"},
+    {"escaped-layout-html-nested-rowspans-row-taller-than-page-index-minus-1.html"},
     {"html-reader-bad-logposition-rowspan-then-empty-row.html"},
     {"html-writer-unreadable-clipboard-fragment-ends-in-rowspan-table.html"},
     {"html-writer-unreadable-vmerge-one-column.rtf"},

@@ -349,7 +349,9 @@ void TdxHtmlTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
 // it was copied as, for editing and for pasting over cells. Only tables of the text: a nested
 // table's rows lie inside a cell still being read. At most a cell a row or a third of what the
 // table holds, so that a wide row over thousands of short ones, or rows that each start with a
-// span past the table's end, do not multiply what the file brings.
+// span past the table's end, do not multiply what the file brings. Each cell put in renews the
+// cached indices of the rows below it, so a table whose padding would cost more than about a
+// million row visits (a thousand short rows of a thousand) keeps its short rows.
 void TdxHtmlTablesImportHelper::PadShortRows(TdxTable& ATable) {
   if (ATable.ParentCell() != nullptr) return;
   int64_t cells = 0;
@@ -359,7 +361,8 @@ void TdxHtmlTablesImportHelper::PadShortRows(TdxTable& ATable) {
     if (row->Cells()->Count() > 0) missing += row->GridAfter();
   }
   const int64_t rows = ATable.Rows()->Count();
-  if (missing == 0 || missing > std::max(rows, cells / 3)) return;
+  constexpr int64_t kPaddingRowVisits = 1'000'000;
+  if (missing == 0 || missing > std::max(rows, cells / 3) || missing * rows > kPaddingRowVisits) return;
   TdxPieceTable& pieceTable = *PieceTable();
   for (TdxTableRow* row : *ATable.Rows()) {
     if (row->Cells()->Count() == 0) continue;

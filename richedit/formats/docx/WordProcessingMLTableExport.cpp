@@ -31,22 +31,6 @@
 
 using TTableScope = TdxWordProcessingMLElementScope;
 
-namespace {
-
-// The width a table spans, in model units: its own where it gives one, else the text's where it
-// stands less its indent.
-int64_t SpannedWidth(const TdxTable& ATable) {
-  const int64_t text = ATable.TextWidthAround();
-  const TdxWidthUnit& preferred = ATable.PreferredWidth();
-  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
-  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
-    return text * preferred.Value() / 5000;
-  const TdxWidthUnit& indent = ATable.TableIndent();
-  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
-}
-
-}  // namespace
-
 namespace wordprocessingml_table_export {
 
 // The grid columns of a table, in model units: the table's rows laid side by side by their
@@ -96,7 +80,7 @@ std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWi
   // is left of the width the table spans, where that leaves them a usable width: readers that
   // take the columns from the grid alone would lay such a table out an inch a column.
   const int64_t open = static_cast<int64_t>(edges.size()) - 1 - knownColumns;
-  const int64_t left = SpannedWidth(ATable) - known;
+  const int64_t left = ATable.SpannedWidth() - known;
   const int64_t average = open > 0 && left >= open * 144 ? left / open
                           : knownColumns > 0             ? std::max<int64_t>(1, known / knownColumns)
                                                          : ADefaultWidth;

@@ -43,18 +43,6 @@ bool IsSectionEnd(TdxPieceTable& APieceTable, const TdxParagraph& AParagraph) {
 // Narrower than this, columns sharing what is left of a table's width get the default instead.
 constexpr int32_t MinimumSharedColumnWidth = 144;
 
-// The width a table spans, in model units: its own where it is fixed, else the text's where the
-// table stands less the table's indent.
-int64_t TableWidth(const TdxTable& ATable) {
-  const int64_t text = ATable.TextWidthAround();
-  const TdxWidthUnit& preferred = ATable.PreferredWidth();
-  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
-  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
-    return text * preferred.Value() / 5000;
-  const TdxWidthUnit& indent = ATable.TableIndent();
-  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
-}
-
 }  // namespace
 
 const char* RtfCellTextDirectionKeyword(TdxTextDirection ADirection) {
@@ -139,7 +127,7 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
     known = i;
   }
   const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
-  const int64_t left = TableWidth(ATable) - *bounds[known];
+  const int64_t left = ATable.SpannedWidth() - *bounds[known];
   const int64_t share =
       open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
   for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;

@@ -270,6 +270,9 @@ class TdxTable : public TdxCustomTable {
   // table when that cell has a width of its own, else the first text column of the section the
   // table's story belongs to. 0 when nothing tells.
   int32_t TextWidthAround() const;
+  // The width the table spans, in model units: its own where it gives one (fixed, or a share of
+  // the text's), else the text's where it stands less the table's indent.
+  int64_t SpannedWidth() const;
   virtual void SetAllColumnsWidthsToFixedColumnWidths(int32_t AFixedColumnWidths);
   virtual void DistributeHundredPercentToAllColumns();
   static std::vector<int32_t> DistributeWidthsToAllColumns(int32_t AWidth, int32_t ACount);

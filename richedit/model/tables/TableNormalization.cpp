@@ -415,6 +415,16 @@ int32_t TdxTable::TextWidthAround() const {
   return platform::SaturateToInt32(std::max<int64_t>(0, (text - (count - 1) * columns.Space()) / count));
 }
 
+int64_t TdxTable::SpannedWidth() const {
+  const int64_t text = TextWidthAround();
+  const TdxWidthUnit& preferred = PreferredWidth();
+  if (preferred.Type() == TdxWidthUnitType::ModelUnits && preferred.Value() > 0) return preferred.Value();
+  if (preferred.Type() == TdxWidthUnitType::FiftiethsOfPercent && preferred.Value() > 0)
+    return text * preferred.Value() / 5000;
+  const TdxWidthUnit& indent = TableIndent();
+  return text - (indent.Type() == TdxWidthUnitType::ModelUnits ? std::max(0, indent.Value()) : 0);
+}
+
 void TdxTable::InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavior,
                                       int32_t AFixedColumnWidths, int32_t AOuterColumnWidth,
                                       bool AMatchHorizontalTableIndentsToTextEdge) {

@@ -218,12 +218,20 @@ TEST_F(DocConvertToolTest, FilesWrittenUnderARussianLocaleEqualThoseUnderC) {
   const char* outputs[] = {"pdf", "html", "docx", "doc", "rtf"};
   for (const char* kind : outputs) {
     SCOPED_TRACE(kind);
-    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
-      const TToolRun run = Run(input, Scratch.Folder / (std::string(locale) + "." + kind), locale);
-      ASSERT_EQ(run.ExitCode, 0) << locale << ": " << run.Errors;
-    }
-    EXPECT_EQ(Comparable(kind, Read(Scratch.Folder / (std::string("ru_RU.UTF-8.") + kind))),
-              Comparable(kind, Read(Scratch.Folder / (std::string("C.UTF-8.") + kind))));
+    const auto writeBoth = [&] {
+      for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+        const TToolRun run = Run(input, Scratch.Folder / (std::string(locale) + "." + kind), locale);
+        ASSERT_EQ(run.ExitCode, 0) << locale << ": " << run.Errors;
+      }
+    };
+    const auto written = [&](const char* ALocale) {
+      return Comparable(kind, Read(Scratch.Folder / (std::string(ALocale) + "." + kind)));
+    };
+    writeBoth();
+    // A DOC file holds the minute it was saved in: two runs either side of a minute's turn differ
+    // there alone, and are written again (the next turn is a minute away).
+    if (std::string(kind) == "doc" && written("ru_RU.UTF-8") != written("C.UTF-8")) writeBoth();
+    EXPECT_EQ(written("ru_RU.UTF-8"), written("C.UTF-8"));
   }
   // What the Russian run wrote reads back under it as the C run's file does under C.
   for (const char* kind : {"docx", "doc", "html", "rtf"}) {

@@ -64,18 +64,22 @@ unity_batch_sizes() {
   fi
 }
 
-deps() {
-  local missing=()
-  for p in "${packages[@]}"; do
+# Installs those of the Debian packages named that are missing (apt-get only then).
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  [ ${#missing[@]} -gt 0 ] || return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+deps() {
+  install_missing "${packages[@]}"
   russian_locale
 }
 
@@ -157,16 +161,7 @@ test_plain() {
 # Without soffice those tests skip with a message, so `test` runs them only where it is present.
 interop() {
   deps
-  local missing=()
-  for p in libreoffice-writer-nogui libreoffice-calc-nogui; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  install_missing libreoffice-writer-nogui libreoffice-calc-nogui
   build
   export QT_QPA_PLATFORM=offscreen
   ctest --test-dir build/debug --output-on-failure -L interop
@@ -218,16 +213,7 @@ fuzz() {
   [ -n "${2:-}" ] && seconds="$2"
   [[ " ${all[*]} " == *" ${targets[0]} "* ]] || { echo "fuzz targets: ${all[*]}" >&2; exit 2; }
   deps
-  local missing=() p
-  for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  install_missing clang libclang-rt-14-dev
   configure build/fuzz Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DOFFICE_SANITIZE=ON \
     -DOFFICE_FUZZ=ON -DOFFICE_TESTS=OFF
   cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"

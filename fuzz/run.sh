@@ -65,30 +65,17 @@ if [ ! -e "$out/seeds/.written" ]; then
   touch "$out/seeds/.written"
 fi
 
-# One target for SECONDS in one process at a time: a finding ends the process, and the next one
-# goes on from the corpus; the input that ended it, were it a seed or a corpus file, leaves them
-# (a finding of the start would end every process after it).
+# One target for SECONDS: libFuzzer's fork mode runs the target in child processes and goes on
+# past a finding (a crash, a timeout or an out-of-memory is kept and the run continues), so a fault
+# found at the start, or found again and again, does not end the hour.
 run_one() {
-  local target="$1" end=$((SECONDS + seconds)) dict=() found before after sha f
+  local target="$1" dict=()
   [ -f "fuzz/dictionaries/$target.dict" ] && dict=(-dict="fuzz/dictionaries/$target.dict")
   echo "fuzzing $target for $seconds s (log: $out/logs/$target.log)"
-  : >"$out/logs/$target.log"
-  while [ $SECONDS -lt $end ]; do
-    before="$(ls "$out/findings/$target" | wc -l)"
-    "$out/fuzz/fuzz_$target" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -max_total_time=$((end - SECONDS)) \
-      -print_final_stats=1 "${dict[@]}" -artifact_prefix="$out/findings/$target/" \
-      "$out/corpus/$target" "$out/seeds/$target" >>"$out/logs/$target.log" 2>&1 || true
-    after="$(ls "$out/findings/$target" | wc -l)"
-    [ "$after" -gt "$before" ] || break
-    # A new process reads the whole corpus again first (minutes for the word processor's): not
-    # for the last minute.
-    [ $((end - SECONDS)) -ge 60 ] || break
-    found="$(ls -t "$out/findings/$target" | head -1)"
-    sha="${found##*-}"
-    for f in "$out/corpus/$target"/* "$out/seeds/$target"/*; do
-      [ -f "$f" ] && [ "$(sha1sum <"$f" | cut -c1-40)" = "$sha" ] && rm -f "$f"
-    done
-  done
+  "$out/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -max_total_time="$seconds" "${dict[@]}" \
+    -artifact_prefix="$out/findings/$target/" "$out/corpus/$target" "$out/seeds/$target" \
+    >"$out/logs/$target.log" 2>&1 || true
 }
 export -f run_one
 export seconds

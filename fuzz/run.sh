@@ -81,11 +81,10 @@ export -f run_one
 export seconds
 printf '%s\n' "$@" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
 
-# What each run did: its statistics (the last line of coverage, and the executions a second of
-# each process) and the findings kept.
+# What each run did: its last statistics line (coverage, features, corpus, executions a second,
+# the children's findings) and the findings kept.
 for target in "$@"; do
   last="$(grep -aE '^#[0-9]+.*cov:' "$out/logs/$target.log" | tail -1 | sed 's/^#[0-9]*[[:space:]]*//' || true)"
-  speed="$(awk '/stat::average_exec_per_sec/ { s += $2; n++ } END { if (n) printf "%.1f", s / n }' "$out/logs/$target.log")"
   findings="$(find "$out/findings/$target" -type f | wc -l)"
-  echo "$target: ${last:-no statistics (see $out/logs/$target.log)}; exec/s ${speed:-?}; findings kept: $findings"
+  echo "$target: ${last:-no statistics (see $out/logs/$target.log)}; findings kept: $findings"
 done

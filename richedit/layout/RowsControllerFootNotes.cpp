@@ -2,6 +2,7 @@
 // notes handed to the page once the row is in its column.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/FastCast.h"
 #include "richedit/layout/ColumnController.h"
@@ -10,6 +11,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/BoxBase.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -43,6 +45,21 @@ bool HoldsNoteOf(const TdxFootNotePageAreaList& AList, int32_t ARunIndex) {
   return false;
 }
 
+// The lowest row of the page's text outside AColumn: the text of the columns filled before it.
+int64_t LowestRowBesides(TdxPage& APage, const TdxColumn* AColumn) {
+  int64_t lowest = INT64_MIN;
+  const TdxPageAreaCollection& areas = APage.Areas();
+  for (int32_t a = 0; a < areas.Count(); ++a) {
+    const TdxColumnCollection& columns = areas[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      const TdxColumn* column = columns[c];
+      if (column == AColumn || column->Rows().Empty()) continue;
+      lowest = std::max<int64_t>(lowest, column->Rows().Last()->Bounds().Bottom);
+    }
+  }
+  return lowest;
+}
+
 }  // namespace detail_rows_controller_footnotes
 
 using namespace detail_rows_controller_footnotes;
@@ -63,6 +80,11 @@ int32_t TdxRowsController::FootNotesReserve() const {
     if (reserve == 0) reserve = TdxFootNotesLayout::SeparatorHeight(*model);
     for (int32_t i = 0; i < FPendingFootNotes->Count(); ++i)
       reserve += FPendingFootNotes->GetItem(i)->Bounds().Height();
+    // The notes stand across the page's foot, below every column: they may not rise into the
+    // text of a column filled before this one, so the row that brings them goes on with them to
+    // the next column or page.
+    if (static_cast<int64_t>(page->ClientBounds().Bottom) - reserve < LowestRowBesides(*page, FCurrentColumn))
+      reserve = INT32_MAX / 2;
   }
   return static_cast<int32_t>(std::min<int64_t>(reserve, INT32_MAX / 2));
 }

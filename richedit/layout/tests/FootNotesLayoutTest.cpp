@@ -16,7 +16,9 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 
@@ -135,10 +137,17 @@ TEST_F(TdxFootNotesLayoutTest, ARowWhoseNoteDoesNotFitGoesWithItToTheNextPage) {
   }
 }
 
-TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
+// Random edits in one column, and in two or three where notes referred to from a later column
+// push its reference's row on past the columns filled before.
+class TdxFootNotesRandomEditsTest : public TdxFootNotesLayoutTest,
+                                    public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(TdxFootNotesRandomEditsTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
   TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), 1191);
-  Main().InsertPlainText(0, edits.Words(40, 4, 4));
+  Main().InsertPlainText(0, edits.Words(40 * GetParam(), 4, 4));
   PlainParagraphs();
+  Model.GetSection(0)->Columns()->SetColumnCount(GetParam());
+  Model.GetSection(0)->Columns()->SetSpace(20);
   for (int32_t i = 0; i < 12; ++i) {
     const int32_t at = edits.Pick(0, Main().DocumentEndLogPosition());
     FootNote(at, i % 3 == 0 ? u" a note long enough to take three rows of text" : u" short");
@@ -147,10 +156,12 @@ TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
   edits.AfterEdit = [this] { PlainParagraphs(); };
   const auto describe = [](TdxDocumentLayout& ALayout) {
     return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
-                                TdxLayoutDumpDetail::RowBounds});
+                                TdxLayoutDumpDetail::ColumnBounds, TdxLayoutDumpDetail::RowBounds});
   };
   edits.Run(*run, 60, {edits.InsertText(u"xy "), edits.InsertParagraph(), edits.DeleteUpTo(6)}, describe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, TdxFootNotesRandomEditsTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 
@@ -198,3 +209,69 @@ TEST_F(TdxFootNotesLayoutTest, ManyReferencesToOneNoteInOneParagraphNumberInTurn
       notes += list->Count();
   EXPECT_EQ(notes, 200);
 }
+
+namespace {
+
+struct TNotesInColumnsCase {
+  const char* Name;
+  int32_t Columns;
+  bool OneColumnSectionFirst;  // a section of one column with a note of its own, then the columns
+  int32_t ReferencedParagraph;
+};
+
+class TdxFootNotesInColumnsTest : public TdxFootNotesLayoutTest,
+                                  public ::testing::WithParamInterface<TNotesInColumnsCase> {};
+
+}  // namespace
+
+// Sections of columns with notes referred to in a column after the first: the notes stand across
+// the foot of the page, and the rows of every column, the ones filled before the reference's
+// too, end above them and their separator; every paragraph is laid out once, and each note is on
+// its reference's page. The first column once ran down over the notes of the second.
+TEST_P(TdxFootNotesInColumnsTest, ColumnsFilledBeforeANotesReferenceEndAboveTheNote) {
+  const TNotesInColumnsCase& c = GetParam();
+  {
+    Paragraphs(190);
+    if (c.OneColumnSectionFirst) {
+      Model.InsertSection(Paragraph(3)->LogPosition());
+      Model.GetSection(1)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+      PlainParagraphs();
+    }
+    TdxSection& columns = *Model.GetSection(Model.Sections()->Count() - 1);
+    columns.Columns()->SetColumnCount(c.Columns);
+    columns.Columns()->SetSpace(20);
+    if (c.OneColumnSectionFirst) FootNote(Paragraph(1)->LogPosition() + 1, u" first");
+    FootNote(Paragraph(c.ReferencedParagraph)->LogPosition() + 1, u" a note of two rows of text here");
+    const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    TdxPageCollection& pages = run->Layout.Pages();
+    std::vector<int32_t> laidOut(static_cast<size_t>(Main().Paragraphs()->Count()), 0);
+    for (int32_t p = 0; p < pages.Count(); ++p) {
+      TdxPage& page = *pages[p];
+      const int32_t notesTop = page.ClientBounds().Bottom - TdxFootNotesLayout::NotesHeight(page, Model);
+      for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+        const TdxColumnCollection& areaColumns = page.Areas()[a]->Columns();
+        for (int32_t k = 0; k < areaColumns.Count(); ++k)
+          for (int32_t r = 0; r < areaColumns[k]->Rows().Count(); ++r) {
+            const TdxRow& row = *areaColumns[k]->Rows()[r];
+            ++laidOut[static_cast<size_t>(row.Paragraph()->Index())];
+            EXPECT_LE(row.Bounds().Bottom, notesTop) << "page " << p << ", column " << k << ", row " << r;
+            if (row.ContainsFootNotes()) {
+              EXPECT_NE(page.InnerFootNotes(), nullptr) << "page " << p << ", column " << k << ", row " << r;
+            }
+          }
+      }
+    }
+    // The break between the sections is a paragraph of its own that shows no row.
+    for (size_t i = 0; i < laidOut.size(); ++i)
+      if (Paragraph(static_cast<int32_t>(i))->Length() > 1) {
+        EXPECT_EQ(laidOut[i], 1) << "paragraph " << i;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, TdxFootNotesInColumnsTest,
+    ::testing::Values(TNotesInColumnsCase{"TwoColumnsANoteInTheSecond", 2, false, 75},
+                      TNotesInColumnsCase{"ThreeColumnsANoteInTheThird", 3, false, 130},
+                      TNotesInColumnsCase{"TwoColumnsBelowANoteOfOneColumn", 2, true, 80}),
+    [](const ::testing::TestParamInfo<TNotesInColumnsCase>& AInfo) { return std::string(AInfo.param.Name); });

@@ -17,6 +17,7 @@
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "platform/printing/qt/ReportPreview.h"
+#include "platform/ui/qt/RibbonGallery.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/ParagraphProperties.h"

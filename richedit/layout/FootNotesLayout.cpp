@@ -87,16 +87,19 @@ std::vector<TRect> TdxFootNotesLayout::SeparatorsBounds(const TdxPage& APage,
 
 int32_t TdxFootNotesLayout::NotesTop(const TdxPage& APage, const TdxCustomDocumentModel& ADocumentModel,
                                      int32_t ALeft, int32_t ARight) {
+  // The page's notes stand stacked already: the room begins above the highest under the width.
   const int32_t bottom = APage.ClientBounds().Bottom;
   const TdxFootNotePageAreaList* notes = APage.InnerFootNotes();
-  if (notes == nullptr || notes->Empty()) return bottom;
-  std::vector<TRect> bounds;
-  std::vector<int64_t> tops;
+  if (notes == nullptr) return bottom;
+  int64_t top = bottom;
+  bool any = false;
   for (int32_t i = 0; i < notes->Count(); ++i) {
-    bounds.push_back(notes->GetItem(i)->Bounds());
-    tops.push_back(bounds.back().Top);
+    const TRect& note = notes->GetItem(i)->Bounds();
+    if (!SharesWidth(note, ALeft, ARight)) continue;
+    top = std::min<int64_t>(top, note.Top);
+    any = true;
   }
-  const int64_t top = RoomTop(bounds, tops, ALeft, ARight, SeparatorHeight(ADocumentModel), bottom);
+  if (any) top -= SeparatorHeight(ADocumentModel);
   return static_cast<int32_t>(std::max<int64_t>(top, INT32_MIN / 2));
 }
 

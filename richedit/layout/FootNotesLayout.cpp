@@ -1,7 +1,9 @@
 #include "richedit/layout/FootNotesLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "richedit/layout/paint/TextBoxContentPrinter.h"
 #include "richedit/model/boxes/Column.h"
@@ -22,6 +24,11 @@ constexpr int32_t SeparatorGapTwips = 240;
 constexpr int32_t SeparatorThicknessTwips = 10;
 constexpr int32_t SeparatorLengthTwips = 2880;
 
+// Whether a note spans some of the width from ALeft to ARight.
+bool SharesWidth(const TRect& ANote, int32_t ALeft, int32_t ARight) {
+  return ANote.Left < ARight && ALeft < ANote.Right;
+}
+
 int32_t TwipsToLayout(const TdxCustomDocumentModel& AModel, int32_t ATwips) {
   return AModel.ToDocumentLayoutUnitConverter()->ToLayoutUnits(
       AModel.UnitConverter()->TwipsToModelUnits(ATwips));
@@ -33,23 +40,73 @@ int32_t TdxFootNotesLayout::SeparatorHeight(const TdxCustomDocumentModel& ADocum
   return TwipsToLayout(ADocumentModel, SeparatorGapTwips);
 }
 
-TRect TdxFootNotesLayout::SeparatorBounds(const TdxPage& APage,
-                                          const TdxCustomDocumentModel& ADocumentModel) {
+std::vector<int64_t> TdxFootNotesLayout::StackedTops(const std::vector<TRect>& ANotes, int32_t ABottom) {
+  std::vector<int64_t> tops(ANotes.size());
+  for (size_t i = ANotes.size(); i-- > 0;) {
+    int64_t bottom = ABottom;
+    for (size_t j = i + 1; j < ANotes.size(); ++j)
+      if (SharesWidth(ANotes[i], ANotes[j].Left, ANotes[j].Right)) bottom = std::min(bottom, tops[j]);
+    tops[i] = bottom - ANotes[i].Height();
+  }
+  return tops;
+}
+
+int64_t TdxFootNotesLayout::RoomTop(const std::vector<TRect>& ANotes, const std::vector<int64_t>& ATops,
+                                    int32_t ALeft, int32_t ARight, int32_t ASeparatorHeight,
+                                    int32_t ABottom) {
+  int64_t top = ABottom;
+  bool any = false;
+  for (size_t i = 0; i < ANotes.size() && i < ATops.size(); ++i)
+    if (SharesWidth(ANotes[i], ALeft, ARight)) {
+      top = std::min(top, ATops[i]);
+      any = true;
+    }
+  return any ? top - ASeparatorHeight : top;
+}
+
+std::vector<TRect> TdxFootNotesLayout::SeparatorsBounds(const TdxPage& APage,
+                                                        const TdxCustomDocumentModel& ADocumentModel) {
+  std::vector<TRect> separators;
   const TdxFootNotePageAreaList* notes = APage.InnerFootNotes();
-  if (notes == nullptr || notes->Empty()) return {};
-  const TRect& first = notes->GetItem(0)->Bounds();
+  if (notes == nullptr) return separators;
   const int32_t thickness = std::max(1, TwipsToLayout(ADocumentModel, SeparatorThicknessTwips));
-  const int32_t length = std::min(first.Width(), TwipsToLayout(ADocumentModel, SeparatorLengthTwips));
-  const int32_t top = first.Top - SeparatorHeight(ADocumentModel) / 2;
-  return {first.Left, top, first.Left + length, top + thickness};
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    const TRect& note = notes->GetItem(i)->Bounds();
+    // A note with another right on top of it is inside a stack; the stack's first one has the line.
+    bool covered = false;
+    for (int32_t j = 0; j < notes->Count() && !covered; ++j)
+      covered = j != i && notes->GetItem(j)->Bounds().Bottom == note.Top &&
+                SharesWidth(notes->GetItem(j)->Bounds(), note.Left, note.Right);
+    if (covered) continue;
+    const int32_t length = std::min(note.Width(), TwipsToLayout(ADocumentModel, SeparatorLengthTwips));
+    const int32_t top = note.Top - SeparatorHeight(ADocumentModel) / 2;
+    separators.push_back({note.Left, top, note.Left + length, top + thickness});
+  }
+  return separators;
+}
+
+int32_t TdxFootNotesLayout::NotesTop(const TdxPage& APage, const TdxCustomDocumentModel& ADocumentModel,
+                                     int32_t ALeft, int32_t ARight) {
+  // The page's notes stand stacked already: the room begins above the highest under the width.
+  const int32_t bottom = APage.ClientBounds().Bottom;
+  const TdxFootNotePageAreaList* notes = APage.InnerFootNotes();
+  if (notes == nullptr) return bottom;
+  int64_t top = bottom;
+  bool any = false;
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    const TRect& note = notes->GetItem(i)->Bounds();
+    if (!SharesWidth(note, ALeft, ARight)) continue;
+    top = std::min<int64_t>(top, note.Top);
+    any = true;
+  }
+  if (any) top -= SeparatorHeight(ADocumentModel);
+  return static_cast<int32_t>(std::max<int64_t>(top, INT32_MIN / 2));
 }
 
 int32_t TdxFootNotesLayout::NotesHeight(const TdxPage& APage, const TdxCustomDocumentModel& ADocumentModel) {
-  const TdxFootNotePageAreaList* notes = APage.InnerFootNotes();
-  if (notes == nullptr || notes->Empty()) return 0;
-  int64_t height = SeparatorHeight(ADocumentModel);
-  for (int32_t i = 0; i < notes->Count(); ++i) height += notes->GetItem(i)->Bounds().Height();
-  return static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX / 2));
+  const int64_t height =
+      int64_t{APage.ClientBounds().Bottom} - NotesTop(APage, ADocumentModel, INT32_MIN, INT32_MAX);
+  return static_cast<int32_t>(std::clamp<int64_t>(height, 0, INT32_MAX / 2));
 }
 
 TdxFootNotePageArea* TdxFootNotesLayout::FormatNote(TdxFootNoteBase& ANote, TdxSection* ASection,
@@ -83,14 +140,12 @@ TdxFootNotePageArea* TdxFootNotesLayout::FormatNote(TdxFootNoteBase& ANote, TdxS
 void TdxFootNotesLayout::ArrangeNotes(TdxPage& APage, int32_t ABottom) {
   TdxFootNotePageAreaList* notes = APage.InnerFootNotes();
   if (notes == nullptr) return;
-  int64_t bottom = ABottom;
-  for (int32_t i = notes->Count() - 1; i >= 0; --i) {
-    TdxFootNotePageArea* note = notes->GetItem(i);
-    const TRect& bounds = note->Bounds();
-    const int64_t top = bottom - bounds.Height();
-    const int64_t delta = top - bounds.Top;
+  std::vector<TRect> bounds;
+  for (int32_t i = 0; i < notes->Count(); ++i) bounds.push_back(notes->GetItem(i)->Bounds());
+  const std::vector<int64_t> tops = StackedTops(bounds, ABottom);
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    const int64_t delta = tops[static_cast<size_t>(i)] - bounds[static_cast<size_t>(i)].Top;
     if (delta != 0 && delta > INT32_MIN && delta < INT32_MAX)
-      note->MoveVertically(static_cast<int32_t>(delta));
-    bottom = top;
+      notes->GetItem(i)->MoveVertically(static_cast<int32_t>(delta));
   }
 }

@@ -2,6 +2,8 @@
 // notes handed to the page once the row is in its column.
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/FastCast.h"
 #include "richedit/layout/ColumnController.h"
@@ -10,6 +12,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/boxes/BoxBase.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
@@ -43,6 +46,40 @@ bool HoldsNoteOf(const TdxFootNotePageAreaList& AList, int32_t ARunIndex) {
   return false;
 }
 
+// The column of the page that a row of AColumn stands in, whose width its notes take: AColumn
+// itself, or for a row of a table cell the page's column that holds the cell; the page's text
+// area where none does.
+TRect NoteColumnOf(TdxPage& APage, const TdxColumn* AColumn) {
+  const TRect& client = APage.ClientBounds();
+  if (AColumn == nullptr || APage.Areas().Empty()) return client;
+  const TdxColumnCollection& columns = APage.Areas().Last()->Columns();
+  const int32_t left = AColumn->Bounds().Left;
+  for (int32_t c = 0; c < columns.Count(); ++c) {
+    const TRect& bounds = columns[c]->Bounds();
+    if (columns[c] == AColumn || (bounds.Left <= left && left < bounds.Right)) return bounds;
+  }
+  return client;
+}
+
+// Whether the stacked notes rise into the text of a column of the page other than AColumn: the
+// columns filled before it, and the areas of the sections above.
+bool NotesCoverOtherText(TdxPage& APage, const TdxColumn* AColumn, const std::vector<TRect>& ANotes,
+                         const std::vector<int64_t>& ATops, int32_t ASeparatorHeight) {
+  const TdxPageAreaCollection& areas = APage.Areas();
+  for (int32_t a = 0; a < areas.Count(); ++a) {
+    const TdxColumnCollection& columns = areas[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      const TdxColumn* column = columns[c];
+      if (column == AColumn || column->Rows().Empty()) continue;
+      const TRect& bounds = column->Bounds();
+      const int64_t top = TdxFootNotesLayout::RoomTop(ANotes, ATops, bounds.Left, bounds.Right,
+                                                      ASeparatorHeight, APage.ClientBounds().Bottom);
+      if (top < column->Rows().Last()->Bounds().Bottom) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace detail_rows_controller_footnotes
 
 using namespace detail_rows_controller_footnotes;
@@ -58,13 +95,23 @@ int32_t TdxRowsController::FootNotesReserve() const {
   TdxPage* page = pages->LastPage();
   TdxDocumentModel* model = FPieceTable->DocumentModel();
   if (page == nullptr || model == nullptr) return 0;
-  int64_t reserve = TdxFootNotesLayout::NotesHeight(*page, *model);
-  if (FPendingFootNotes && !FPendingFootNotes->Empty()) {
-    if (reserve == 0) reserve = TdxFootNotesLayout::SeparatorHeight(*model);
-    for (int32_t i = 0; i < FPendingFootNotes->Count(); ++i)
-      reserve += FPendingFootNotes->GetItem(i)->Bounds().Height();
-  }
-  return static_cast<int32_t>(std::min<int64_t>(reserve, INT32_MAX / 2));
+  const TRect lane = NoteColumnOf(*page, FCurrentColumn);
+  const int32_t bottom = page->ClientBounds().Bottom;
+  const int32_t separator = TdxFootNotesLayout::SeparatorHeight(*model);
+  const bool pending = FPendingFootNotes && !FPendingFootNotes->Empty();
+  if (!pending) return bottom - TdxFootNotesLayout::NotesTop(*page, *model, lane.Left, lane.Right);
+  // The page's notes with this row's stacked as they would be once the row is in its column.
+  std::vector<TRect> notes;
+  if (const TdxFootNotePageAreaList* placed = page->InnerFootNotes())
+    for (int32_t i = 0; i < placed->Count(); ++i) notes.push_back(placed->GetItem(i)->Bounds());
+  for (int32_t i = 0; i < FPendingFootNotes->Count(); ++i)
+    notes.push_back(FPendingFootNotes->GetItem(i)->Bounds());
+  const std::vector<int64_t> tops = TdxFootNotesLayout::StackedTops(notes, bottom);
+  // Notes that would rise into the text already on the page (a note across the page under
+  // columns filled before) go on with the row to the next column or page.
+  if (NotesCoverOtherText(*page, FCurrentColumn, notes, tops, separator)) return INT32_MAX / 2;
+  const int64_t top = TdxFootNotesLayout::RoomTop(notes, tops, lane.Left, lane.Right, separator, bottom);
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{bottom} - top, 0, INT32_MAX / 2));
 }
 
 void TdxRowsController::PrepareFootNote(const TdxBoxInfo& ABoxInfo) {
@@ -78,10 +125,10 @@ void TdxRowsController::PrepareFootNote(const TdxBoxInfo& ABoxInfo) {
   TdxPage* page = pages->LastPage();
   if (page == nullptr || pages->DocumentLayout() == nullptr) return;
   if (page->InnerFootNotes() && HoldsNoteOf(*page->InnerFootNotes(), runIndex)) return;
-  const TRect& client = page->ClientBounds();
+  const TRect lane = NoteColumnOf(*page, FCurrentColumn);
   TdxDocumentLayout* layout = pages->DocumentLayout();
   FPendingFootNotes->Add(TdxFootNotesLayout::FormatNote(
-      *note, pages->CurrentSection(), runIndex, TRect{client.Left, 0, client.Right, 0},
+      *note, pages->CurrentSection(), runIndex, TRect{lane.Left, 0, lane.Right, 0},
       layout->MeasurerProvider(), &layout->Counters(), page->PageNumberSource()));
 }
 

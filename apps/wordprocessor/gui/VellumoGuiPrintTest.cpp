@@ -5,16 +5,23 @@
 // report of several pages with tables and a header, whose print preview shows as many pages as
 // the status bar counts and opens at the caret's page; a report whose footers count its pages
 // shows the count on the screen as it prints it, also once a new paragraph has moved its pages; a
-// text box of fixed size prints without the lines its text overflows it by; and a new document
-// comes on the locale's paper (see VellumoGuiTestSupport.h).
+// text box of fixed size prints without the lines its text overflows it by; a table row taller
+// than a page draws every line of its first page; typing in the first of two columns over notes
+// keeps the second beside it; and a new document comes on the locale's paper (see
+// VellumoGuiTestSupport.h).
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolBar>
+#include <set>
+#include <string>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
 #include "platform/printing/qt/ReportPreview.h"
+#include "platform/ui/qt/RibbonGallery.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/testing/ReportDocument.h"
 #include "richedit/view/RichEditPrinter.h"
 #include "richedit/view/qt/DocumentPrinting.h"
@@ -484,4 +491,267 @@ TEST_F(TVellumoGuiPrintTest, ATextBoxOfFixedSizePrintsOnlyTheLinesThatFitIt) {
   const std::string text = pdftools::PageText(printed.toStdString(), 1);
   EXPECT_NE(text.find("Текст после надписи."), std::string::npos) << text;
   QuitSaved(shown.Window, *Programs.back());
+}
+
+namespace {
+
+// The words of a printed page that are drawn: each word of the PDF's text layer on page APage
+// whose box holds ink when poppler draws the page (a word placed on the page but clipped away has
+// its text there and no ink), in the order of the text layer.
+std::vector<pdftools::TextWordBox> DrawnWords(const QString& APdf, int APage, const QString& AScratch) {
+  std::vector<pdftools::TextWordBox> drawn;
+  // At 72 dpi a pixel is a point, the unit of the text layer's boxes.
+  const pdftools::GreyPage page = pdftools::RenderPage(APdf.toStdString(), APage, 72, AScratch.toStdString());
+  if (page.Width == 0) return drawn;
+  for (const pdftools::TextWordBox& word : pdftools::TextWordBoxes(APdf.toStdString(), APage)) {
+    int ink = 0;
+    for (int y = std::max(0, int(word.Box.Top)); y < std::min(page.Height, int(word.Box.Bottom) + 1); ++y)
+      for (int x = std::max(0, int(word.Box.Left)); x < std::min(page.Width, int(word.Box.Right) + 1); ++x)
+        if (static_cast<uint8_t>(page.Pixels[static_cast<size_t>(y) * page.Width + x]) < 160) ++ink;
+    if (ink >= 10) drawn.push_back(word);
+  }
+  return drawn;
+}
+
+// "Слово001" and on: the lines of the tall row's first cell.
+std::string TallRowWord(int ALine) {
+  return QStringLiteral("Слово%1").arg(ALine, 3, 10, QLatin1Char('0')).toStdString();
+}
+
+// Page 1 of a print of the tall-row document draws the line before the table and lines 1 to 36
+// of the row, and page 2 starts with line 37.
+void ExpectTheTallRowsFirstPageDrawn(const QString& APdf, const QString& AScratch) {
+  const auto drawnOn = [&](int APage) {
+    std::set<std::string> texts;
+    for (const pdftools::TextWordBox& word : DrawnWords(APdf, APage, AScratch)) texts.insert(word.Text);
+    return texts;
+  };
+  const std::set<std::string> first = drawnOn(1);
+  EXPECT_TRUE(first.count("Перед")) << "the line before the table is not drawn";
+  std::string missing;
+  for (int line = 1; line <= 36; ++line)
+    if (!first.count(TallRowWord(line))) missing += " " + std::to_string(line);
+  EXPECT_EQ(missing, "") << "lines of the row not drawn on page 1:" << missing;
+  EXPECT_FALSE(first.count(TallRowWord(37))) << "line 37 is drawn on page 1";
+  const std::set<std::string> second = drawnOn(2);
+  EXPECT_TRUE(second.count(TallRowWord(37))) << "page 2 does not draw line 37";
+}
+
+}  // namespace
+
+// A table row taller than a page, a table nested in it, printed from the program (Ctrl+P) under
+// the Russian locale: the first page draws every line the row has there (lines 1 to 36), not only
+// the few its last page would hold; saved as DOCX (F12) the row, its nested table and all its
+// lines are kept, and the saved file prints its first page alike.
+TEST_F(TVellumoGuiPrintTest, ATallRowPrintsEveryLineOfItsFirstPageAndSavesAsDocx) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Высокая строка.docx"));
+  ASSERT_TRUE(QFile::copy(
+      QStringLiteral(OFFICE_VELLUMO_GUI_DATA "/tall-row-nested-table-first-page-lines-hidden.docx"), file));
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  QProcess& program = *Programs.back();
+  SaveShot(shown.Opened, "vellumo-tall-row-screen.png");
+  const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  {
+    SCOPED_TRACE("printed from the program");
+    ExpectTheTallRowsFirstPageDrawn(printed, Scratch.filePath(QStringLiteral("tall-printed")));
+  }
+
+  const QString saved = QDir(Documents).filePath(QStringLiteral("Высокая строка, копия.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, shown.Window, QStringLiteral("F12"), saved));
+  std::string found;
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      saved,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const String text = StoryText(main);
+        found = std::to_string(main.Tables()->Count()) + " tables";
+        for (int line = 1; line <= 60; ++line)
+          if (text.find(platform::FromUtf8(TallRowWord(line))) == String::npos)
+            found += ", no line " + std::to_string(line);
+        for (const char16_t* word : {u"Вл40б", u"Хвост20", u"ПраваяЯчейка", u"После таблицы."})
+          if (text.find(word) == String::npos) found += ", no " + platform::ToUtf8(word);
+        return found == "2 tables";
+      },
+      read))
+      << (read ? "the saved file has " + found : std::string("the saved file does not read"));
+  {
+    SCOPED_TRACE("the saved DOCX printed");
+    TdxRichEditControl reader;
+    reader.LoadDocument(FromQ(saved), TdxRichEditDocumentFormat::OpenXml);
+    const QString pdf = Scratch.filePath(QStringLiteral("saved-tall-row.pdf"));
+    ExportDocumentToPdfFile(*reader.DocumentModel(), FromQ(pdf));
+    ExpectTheTallRowsFirstPageDrawn(pdf, Scratch.filePath(QStringLiteral("tall-saved")));
+  }
+  QuitSaved(shown.Window, program);
+}
+
+namespace {
+
+// A page 4 inches square with margins of half an inch: a paragraph of one column with a note,
+// then a continuous section of two columns a quarter inch apart, its text running on to a second
+// page, with a note of its own in the first column.
+constexpr int32_t kColumnsPageTwips = 4 * 1440;
+constexpr int32_t kColumnsMarginTwips = 720;
+constexpr int32_t kColumnsSpaceTwips = 360;
+
+const String kColumnsIntro = u"Вступление к договору поставки.";
+String ColumnsParagraph(int32_t AIndex) {
+  return u"Пункт " + platform::IntToStr(AIndex + 1) + u" условия поставки товара в срок.";
+}
+
+void AddFootNote(TdxDocumentModel& AModel, TdxPieceTable& AMain, int32_t ALogPosition, const String& AText) {
+  auto note = std::make_unique<TdxFootNote>(&AModel);
+  TdxPieceTable& text = *note->PieceTable();
+  AModel.UnsafeEditor()->InsertFirstParagraph(&text);
+  text.InsertText(0, AText);
+  text.InsertFootNoteRun(0, 0, -1);
+  const int32_t index = AModel.FootNotes()->Add(std::move(note));
+  AMain.InsertFootNoteRun(AMain.FindParagraphIndex(ALogPosition), ALogPosition, index);
+}
+
+void WriteColumnsWithNotes(const QString& APath) {
+  TdxRichEditControl control;
+  TdxDocumentModel& model = *control.DocumentModel();
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertText(0, kColumnsIntro);
+  for (int32_t i = 0; i < 14; ++i) {
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    main.InsertText(main.DocumentEndLogPosition(), ColumnsParagraph(i));
+  }
+  const auto units = [&](int32_t ATwips) { return model.UnitConverter()->TwipsToModelUnits(ATwips); };
+  model.InsertSection(main.Paragraphs()->GetItem(0)->EndLogPosition());
+  for (int32_t s = 0; s < model.Sections()->Count(); ++s) {
+    TdxSection& section = *model.GetSection(s);
+    section.Page()->SetWidth(units(kColumnsPageTwips));
+    section.Page()->SetHeight(units(kColumnsPageTwips));
+    TdxSectionMargins& margins = *section.Margins();
+    margins.SetLeft(units(kColumnsMarginTwips));
+    margins.SetRight(units(kColumnsMarginTwips));
+    margins.SetTop(units(kColumnsMarginTwips));
+    margins.SetBottom(units(kColumnsMarginTwips));
+  }
+  TdxSection& columns = *model.GetSection(1);
+  columns.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  columns.Columns()->SetColumnCount(2);
+  columns.Columns()->SetSpace(units(kColumnsSpaceTwips));
+  AddFootNote(model, main, 10, u" Примечание к вступлению.");
+  AddFootNote(model, main, main.Paragraphs()->GetItem(3)->EndLogPosition(), u" Примечание к пункту.");
+  control.SaveDocument(FromQ(APath), TdxRichEditDocumentFormat::OpenXml);
+}
+
+// The first page on the screen, 4 inches square: ink in the second column's upper half, and none
+// in the bottom margin, where the footer stands. Answers what is wrong, empty when all is well.
+std::string ColumnsPageFaults(const QImage& AShot) {
+  // The view shows the pages side by side: the first is the leftmost white run across the middle
+  // of the view; its edges are found along its margins, which hold no text.
+  const int middle = AShot.height() / 2;
+  int left = 0, run = 0;
+  for (int x = 0; x < AShot.width() && run < 20; ++x) {
+    run = qGray(AShot.pixel(x, middle)) >= 250 ? run + 1 : 0;
+    if (run == 1) left = x;
+  }
+  if (run < 20) return "no page across the middle of the view";
+  const auto white = [&](int x, int y) {
+    return AShot.rect().contains(x, y) && qGray(AShot.pixel(x, y)) >= 250;
+  };
+  int top = middle, bottom = middle, right = left + 4;
+  while (white(left + 4, top - 1)) --top;
+  while (white(left + 4, bottom + 1)) ++bottom;
+  while (white(right + 1, top + 4)) ++right;
+  const QRect page(QPoint(left, top), QPoint(right, bottom));
+  if (page.isEmpty() || std::abs(page.width() - page.height()) > page.width() / 20)
+    return "the first page is not on the screen whole: " + std::to_string(page.width()) + "x" +
+           std::to_string(page.height());
+  const double inch = page.width() / 4.0;
+  const auto at = [&](double AInches) { return static_cast<int>(AInches * inch); };
+  // The second column from 2.125 inches across to the right margin; its upper half below the
+  // intro's line.
+  const QRect secondColumn(page.left() + at(2.2), page.top() + at(0.9), at(1.25), at(1.1));
+  std::string faults;
+  if (InkCount(AShot, secondColumn) < 40) faults += "the second column is empty; ";
+  const QRect footer(page.left(), page.bottom() - at(0.5) + 4, page.width(), at(0.5) - 6);
+  if (InkCount(AShot, footer, 160) > 0) faults += "text is drawn level with the footer; ";
+  return faults;
+}
+
+}  // namespace
+
+// A page with notes and a section of two columns below a paragraph of one, under the Russian
+// locale: two letters typed at the end of a line of the first column leave the second column
+// where it was, beside the first, and nothing below the notes level with the footer; Ctrl+Z takes
+// the letters back and the page stays right; saved as DOCX (F12) the document is as it was, and
+// its print (Ctrl+P) has both columns on page 1 and no text in the bottom margin. An edit once
+// laid the second column out at the foot of the page.
+TEST_F(TVellumoGuiPrintTest, TypingInTheFirstOfTwoColumnsOverNotesKeepsTheSecondBesideIt) {
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const QString file = QDir(Documents).filePath(QStringLiteral("Колонки.docx"));
+  WriteColumnsWithNotes(file);
+  TShownDocument shown;
+  ASSERT_NO_FATAL_FAILURE(Show(file, shown));
+  QProcess& program = *Programs.back();
+  SaveShot(shown.Opened, "vellumo-columns-opened.png");
+  EXPECT_EQ(ColumnsPageFaults(shown.Opened), "") << "as opened";
+  // Down past the intro and the line of the section's break to the first column's second line,
+  // and to its end.
+  Focus(shown.Window);
+  WaitForSettledScreen();
+  const QImage before = WindowShot(shown.Bounds);
+  Key(shown.Window, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("Down"),
+                     QStringLiteral("Down"), QStringLiteral("End")});
+  Type(shown.Window, QStringLiteral("аб"));
+  WaitForWindowShot(shown.Bounds, [&](const QImage& AShot) { return !SameButTheCaret(AShot, before); });
+  const QImage typed = WindowShot(shown.Bounds);
+  SaveShot(typed, "vellumo-columns-typed.png");
+  EXPECT_EQ(ColumnsPageFaults(typed), "") << "after two letters typed";
+  Key(shown.Window, {QStringLiteral("ctrl+z")});
+  WaitForWindowShot(shown.Bounds, [&](const QImage& AShot) { return !SameButTheCaret(AShot, typed); });
+  const QImage undone = WindowShot(shown.Bounds);
+  SaveShot(undone, "vellumo-columns-undone.png");
+  EXPECT_EQ(ColumnsPageFaults(undone), "") << "after Ctrl+Z";
+
+  const QString saved = QDir(Documents).filePath(QStringLiteral("Колонки, копия.docx"));
+  ASSERT_NO_FATAL_FAILURE(SaveAs(program, shown.Window, QStringLiteral("F12"), saved));
+  String expected = kColumnsIntro;
+  std::string found;
+  bool read = false;
+  EXPECT_TRUE(SavedFileHolds(
+      saved,
+      [&](TdxDocumentModel& AModel) {
+        auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+        const String text = StoryText(main);
+        found = std::to_string(AModel.Sections()->Count()) + " sections, " +
+                std::to_string(AModel.FootNotes()->Count()) + " notes";
+        if (AModel.Sections()->Count() == 2)
+          found += ", columns " + std::to_string(AModel.GetSection(1)->Columns()->ColumnCount());
+        if (text.find(u"аб") != String::npos) found += ", the letters kept";
+        for (int32_t i = 0; i < 14; ++i)
+          if (text.find(ColumnsParagraph(i)) == String::npos)
+            found += ", no paragraph " + std::to_string(i + 1);
+        return found == "2 sections, 2 notes, columns 2";
+      },
+      read))
+      << (read ? "the saved file has " + found : std::string("the saved file does not read"));
+
+  const QString printed = PrintToOfferedFile([&] { Key(shown.Window, {QStringLiteral("ctrl+p")}); });
+  ASSERT_FALSE(printed.isEmpty());
+  const std::vector<pdftools::TextWordBox> words =
+      DrawnWords(printed, 1, Scratch.filePath(QStringLiteral("columns-printed")));
+  // In points: the page is 288 square, the second column from 153 across, the bottom margin from
+  // 252 down.
+  int secondColumn = 0;
+  std::string low, all;
+  for (const pdftools::TextWordBox& word : words) {
+    if (word.Box.Left >= 150) ++secondColumn;
+    if (word.Box.Bottom > 253) low += " " + word.Text;
+    all +=
+        " " + word.Text + "@" + std::to_string(int(word.Box.Left)) + "," + std::to_string(int(word.Box.Top));
+  }
+  EXPECT_GE(secondColumn, 10) << "page 1 prints little or nothing in the second column:" << all;
+  EXPECT_EQ(low, "") << "page 1 prints words in the bottom margin:" << low;
+  QuitSaved(shown.Window, program);
 }

@@ -185,7 +185,8 @@ void TdxDocumentLayoutExporter::ExportPage(TdxPage* APage) {
 void TdxDocumentLayoutExporter::ExportPageFootNotes(TdxPage* APage) {
   TdxFootNotePageAreaList* notes = APage->InnerFootNotes();
   if (notes == nullptr || notes->Empty() || DocumentModel() == nullptr) return;
-  ExportFootNoteSeparator(TdxFootNotesLayout::SeparatorBounds(*APage, *DocumentModel()));
+  for (const TRect& separator : TdxFootNotesLayout::SeparatorsBounds(*APage, *DocumentModel()))
+    ExportFootNoteSeparator(separator);
   for (int32_t i = 0; i < notes->Count(); ++i) {
     TdxFootNotePageArea* note = notes->GetItem(i);
     ApplyActivePieceTable(note);

@@ -16,7 +16,9 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/editing/FootNote.h"
+#include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutMeasurerDouble.h"
 
@@ -78,7 +80,9 @@ TEST_F(TdxFootNotesLayoutTest, ReferencesShowTheirNumbersAndNotesStandAtTheFootO
   EXPECT_EQ(first.Height(), 20);
   EXPECT_EQ(page.InnerFootNotes()->GetItem(0)->ReferenceRunIndex(), 1);
   // The separator line stands in the gap above the first note.
-  const TRect separator = TdxFootNotesLayout::SeparatorBounds(page, Model);
+  const std::vector<TRect> separators = TdxFootNotesLayout::SeparatorsBounds(page, Model);
+  ASSERT_EQ(separators.size(), 1u);
+  const TRect separator = separators.front();
   EXPECT_LT(separator.Bottom, first.Top);
   EXPECT_GT(separator.Top, first.Top - TdxFootNotesLayout::SeparatorHeight(Model));
 }
@@ -135,10 +139,17 @@ TEST_F(TdxFootNotesLayoutTest, ARowWhoseNoteDoesNotFitGoesWithItToTheNextPage) {
   }
 }
 
-TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
+// Random edits in one column, and in two or three where notes referred to from a later column
+// push its reference's row on past the columns filled before.
+class TdxFootNotesRandomEditsTest : public TdxFootNotesLayoutTest,
+                                    public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(TdxFootNotesRandomEditsTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
   TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), 1191);
-  Main().InsertPlainText(0, edits.Words(40, 4, 4));
+  Main().InsertPlainText(0, edits.Words(40 * GetParam(), 4, 4));
   PlainParagraphs();
+  Model.GetSection(0)->Columns()->SetColumnCount(GetParam());
+  Model.GetSection(0)->Columns()->SetSpace(20);
   for (int32_t i = 0; i < 12; ++i) {
     const int32_t at = edits.Pick(0, Main().DocumentEndLogPosition());
     FootNote(at, i % 3 == 0 ? u" a note long enough to take three rows of text" : u" short");
@@ -147,10 +158,12 @@ TEST_F(TdxFootNotesLayoutTest, RandomEditsLayOutTheNotesAsAFreshLayoutDoes) {
   edits.AfterEdit = [this] { PlainParagraphs(); };
   const auto describe = [](TdxDocumentLayout& ALayout) {
     return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
-                                TdxLayoutDumpDetail::RowBounds});
+                                TdxLayoutDumpDetail::ColumnBounds, TdxLayoutDumpDetail::RowBounds});
   };
   edits.Run(*run, 60, {edits.InsertText(u"xy "), edits.InsertParagraph(), edits.DeleteUpTo(6)}, describe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, TdxFootNotesRandomEditsTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 
@@ -198,3 +211,99 @@ TEST_F(TdxFootNotesLayoutTest, ManyReferencesToOneNoteInOneParagraphNumberInTurn
       notes += list->Count();
   EXPECT_EQ(notes, 200);
 }
+
+namespace {
+
+struct TNotesInColumnsCase {
+  const char* Name;
+  int32_t Columns;
+  bool OneColumnSectionFirst;  // a section of one column with a note of its own, then the columns
+  int32_t ReferencedParagraph;
+};
+
+class TdxFootNotesInColumnsTest : public TdxFootNotesLayoutTest,
+                                  public ::testing::WithParamInterface<TNotesInColumnsCase> {};
+
+}  // namespace
+
+// Sections of columns with notes: each note stands at the foot of the column of its reference,
+// as wide as that column (a note of a section of one column across the page), on its reference's
+// page, under a separator line; the rows of every column end above the notes under it and their
+// separator, the columns without notes run down to the foot of the page, and every paragraph is
+// laid out once. The notes once stood across the page below every column, and the first column,
+// filled before the reference came in the second, ran on over them.
+TEST_P(TdxFootNotesInColumnsTest, NotesStandAtTheFootOfTheirReferencesColumn) {
+  const TNotesInColumnsCase& c = GetParam();
+  Paragraphs(190);
+  if (c.OneColumnSectionFirst) {
+    Model.InsertSection(Paragraph(3)->LogPosition());
+    Model.GetSection(1)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+    PlainParagraphs();
+  }
+  TdxSection& columns = *Model.GetSection(Model.Sections()->Count() - 1);
+  columns.Columns()->SetColumnCount(c.Columns);
+  columns.Columns()->SetSpace(20);
+  if (c.OneColumnSectionFirst) FootNote(Paragraph(1)->LogPosition() + 1, u" first");
+  FootNote(Paragraph(c.ReferencedParagraph)->LogPosition() + 1, u" a note of two rows of text here");
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  std::vector<int32_t> laidOut(static_cast<size_t>(Main().Paragraphs()->Count()), 0);
+  int32_t notesFound = 0;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    TdxPage& page = *pages[p];
+    const TdxFootNotePageAreaList* notes = page.InnerFootNotes();
+    // Every note stands under a separator line over its width, and no line crosses a note.
+    const std::vector<TRect> separators = TdxFootNotesLayout::SeparatorsBounds(page, Model);
+    for (int32_t n = 0; notes != nullptr && n < notes->Count(); ++n) {
+      const TRect& note = notes->GetItem(n)->Bounds();
+      bool under = false;
+      for (const TRect& line : separators) {
+        const bool across = line.Left < note.Right && note.Left < line.Right;
+        under = under || (across && line.Bottom <= note.Top);
+        EXPECT_FALSE(across && line.Bottom > note.Top && line.Top < note.Bottom)
+            << "page " << p << ", note " << n;
+      }
+      EXPECT_TRUE(under) << "page " << p << ", note " << n << " has no separator above it";
+    }
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      const TdxColumnCollection& areaColumns = page.Areas()[a]->Columns();
+      for (int32_t k = 0; k < areaColumns.Count(); ++k) {
+        const TdxColumn& column = *areaColumns[k];
+        const TRect& bounds = column.Bounds();
+        const int32_t notesTop = TdxFootNotesLayout::NotesTop(page, Model, bounds.Left, bounds.Right);
+        SCOPED_TRACE("page " + std::to_string(p) + ", area " + std::to_string(a) + ", column " +
+                     std::to_string(k));
+        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+          const TdxRow& row = *column.Rows()[r];
+          ++laidOut[static_cast<size_t>(row.Paragraph()->Index())];
+          EXPECT_LE(row.Bounds().Bottom, notesTop) << "row " << r;
+          for (int32_t b = 0; b < row.Boxes().Count() && notes != nullptr; ++b)
+            for (int32_t n = 0; n < notes->Count(); ++n) {
+              const TdxFootNotePageArea& note = *notes->GetItem(n);
+              if (note.ReferenceRunIndex() != row.Boxes()[b]->StartPos().RunIndex) continue;
+              ++notesFound;
+              EXPECT_EQ(note.Bounds().Left, bounds.Left) << "the note of row " << r;
+              EXPECT_EQ(note.Bounds().Right, bounds.Right) << "the note of row " << r;
+            }
+        }
+        // A full column beside the one with the note runs down to the foot of the page.
+        if (notesTop == page.ClientBounds().Bottom && k + 1 < areaColumns.Count() && !column.Rows().Empty()) {
+          EXPECT_GT(column.Rows().Last()->Bounds().Bottom, page.ClientBounds().Bottom - 40);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(notesFound, c.OneColumnSectionFirst ? 2 : 1) << "notes not on their references' pages";
+  // The break between the sections is a paragraph of its own that shows no row.
+  for (size_t i = 0; i < laidOut.size(); ++i)
+    if (Paragraph(static_cast<int32_t>(i))->Length() > 1) {
+      EXPECT_EQ(laidOut[i], 1) << "paragraph " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, TdxFootNotesInColumnsTest,
+    ::testing::Values(TNotesInColumnsCase{"TwoColumnsANoteInTheSecond", 2, false, 75},
+                      TNotesInColumnsCase{"ThreeColumnsANoteInTheThird", 3, false, 130},
+                      TNotesInColumnsCase{"TwoColumnsBelowANoteOfOneColumn", 2, true, 80}),
+    [](const ::testing::TestParamInfo<TNotesInColumnsCase>& AInfo) { return std::string(AInfo.param.Name); });

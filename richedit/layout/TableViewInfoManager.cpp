@@ -838,8 +838,10 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
           CellPartAt(first, current->Cell(), left + ColumnLeft(existing) - ColumnLeft(old)));
     }
   } else {
-    // The part goes on from the cell's last row: every cell laid out spans one (StartNextCell).
-    const int32_t b = current->BottomAnchorIndex();
+    // The part goes on from the cell's first row here: a merge's first cell spans the rows it
+    // merges, and the part starting at its last one would place the cell's text under that row's
+    // top indent rather than its own, above the cell's part once its row's other cells follow.
+    const int32_t b = current->TopAnchorIndex() + 1;
     if (b < 1 || b > old->Rows().Count()) TdxRichEditExceptions::RaiseInternalError();
     const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),

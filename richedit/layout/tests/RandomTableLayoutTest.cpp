@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -284,8 +285,27 @@ void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
     }
 }
 
-// Each page printed and drawn: every text lies inside the clip in force when it is drawn.
-void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport) {
+// The lines of rows of exact height, page by page: what they clip is clipped by design.
+std::vector<std::vector<TRect>> LinesInExactRows(TdxDocumentLayout& ALayout) {
+  std::vector<std::vector<TRect>> result(static_cast<size_t>(ALayout.Pages().Count()));
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        for (int32_t r = 0; r < columns[c]->Rows().Count(); ++r) {
+          const TdxRow& row = *columns[c]->Rows()[r];
+          const TdxTableCellViewInfo* cell = row.GetCellViewInfo();
+          if (cell != nullptr && cell->Cell() != nullptr && InExactRow(cell->Cell()))
+            result[static_cast<size_t>(p)].push_back(row.Bounds());
+        }
+    }
+  return result;
+}
+
+// Each page printed and drawn: every text lies inside the clip in force when it is drawn, but for
+// the text of the lines AClipped names on its page.
+void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport,
+                                       const std::vector<std::vector<TRect>>& AClipped = {}) {
   for (size_t page = 0; page < AReport.Pages().size(); ++page) {
     TdxRecordingCanvas canvas;
     AReport.DrawPage(static_cast<int32_t>(page), canvas);
@@ -293,6 +313,13 @@ void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport) {
     for (const platform::testing::RecordedPaint& call : canvas.Recorder.Calls()) {
       if (!call.Operation.starts_with("DrawString:")) continue;
       const TRectF& clip = canvas.TextClips[text++];
+      const auto inClippedLine = [&](const TRect& ALine) {
+        // A word wider than a narrow cell's line starts in it and runs on past its right.
+        return call.Top >= ALine.Top && call.Bottom <= ALine.Bottom && call.Left >= ALine.Left &&
+               call.Left <= ALine.Right;
+      };
+      if (page < AClipped.size() && std::any_of(AClipped[page].begin(), AClipped[page].end(), inClippedLine))
+        continue;
       EXPECT_TRUE(call.Top >= clip.Top - 1 && call.Bottom <= clip.Bottom + 1)
           << "page " << page << ": " << call.Operation << " at " << call.Top << ".." << call.Bottom
           << " outside the clip " << clip.Top << ".." << clip.Bottom;
@@ -514,5 +541,43 @@ TEST(TdxRandomTableLayout, ARowTallerThanThePageDrawsEveryLineOfItsFirstPage) {
     TdxPrintingReport report;
     exporter.Export(layout, report);
     ExpectEveryTextDrawnInsideItsClip(report);
+  }
+}
+
+// After a row of exact height taller than the page, a row whose first cell begins a vertical merge
+// goes on to the next page beside a cell with a deep top margin: the merge's text starts under its
+// own row's top indent there, inside its cell's part, on screen and in print. It once started
+// under the indent of the merge's last row, above its cell's part.
+TEST(TdxRandomTableLayout, AMergeMovedOnUnderATallRowStartsUnderItsOwnRowsIndent) {
+  for (const int32_t margin : {100, 300}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // r0 | m0 m1 (the merge's first cell) | deep | continued | y | after.
+    TTallRowDocument document(u"r0\rr0b\rm0\rm1\rdeep\r\ry\rafter");
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t first[3][2] = {{0, 1}, {2, 4}, {5, 6}};
+    const int32_t last[3][2] = {{0, 1}, {3, 4}, {5, 6}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
+    height.SetType(TdxHeightUnitType::Exact);
+    height.SetValue(1540);  // twips, over the 776 of the page's text
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesInExactRows(layout));
   }
 }

@@ -812,12 +812,13 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
       AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
 }
 
-void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
+bool TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
   TdxTableCellColumnController* columns = CellColumnController();
   TdxTableViewInfo* old = CurrentTableViewInfo();
   TdxTableCellViewInfo* current = FCurrentTableCellViewInfo;
   if (!columns || !old || !current) TdxRichEditExceptions::RaiseInternalError();
   const int32_t oldBottom = CurrentCellBottom();
+  bool partExisted = false;
   if (TdxTableViewInfo* existing = columns->GetCurrentGeneratedTableViewInfo()) {
     // Another cell of the row went on into this column first.
     FCurrentTableViewInfoIndex = FTableViewInfos.IndexOf(existing);
@@ -827,6 +828,7 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     for (int32_t i = existing->Cells().Count() - 1; i >= 0 && !found; --i)
       if (existing->Cells().Items(i)->Cell() == current->Cell()) found = existing->Cells().Items(i);
     if (found) {
+      partExisted = true;
       SetCurrentTableCellViewInfo(found);
       if (TdxTableCellVerticalAnchor* last = old->Anchors().Last())
         last->SetVerticalPosition(std::max(last->VerticalPosition(), oldBottom));
@@ -838,8 +840,10 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
           CellPartAt(first, current->Cell(), left + ColumnLeft(existing) - ColumnLeft(old)));
     }
   } else {
-    // The part goes on from the cell's last row: every cell laid out spans one (StartNextCell).
-    const int32_t b = current->BottomAnchorIndex();
+    // The part goes on from the cell's first row here: a merge's first cell spans the rows it
+    // merges, and the part starting at its last one would place the cell's text under that row's
+    // top indent rather than its own, above the cell's part once its row's other cells follow.
+    const int32_t b = current->TopAnchorIndex() + 1;
     if (b < 1 || b > old->Rows().Count()) TdxRichEditExceptions::RaiseInternalError();
     const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),
@@ -898,6 +902,7 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     FRowsController->HorizontalPositionController()->OnCurrentRowHeightChanged(false);
     FRowsController->HorizontalPositionController()->SetCurrentRowInitialHorizontalPosition();
   }
+  return partExisted;
 }
 
 void TdxTableViewInfoManager::LeaveCurrentTable(bool ABeforeRestart) {

@@ -239,7 +239,9 @@ class TdxTableViewInfoManager {
       const TdxTableCellVerticalAnchor* AAnchor) const;
   void BeforeMoveRowToNextColumn() {}
   // The rows controller moved the current text row on: the table continues in the new column.
-  void AfterMoveRowToNextColumn();
+  // True where the current cell already had its part there (a row of a table nested in it went
+  // on first): what that part holds is the cell's, and its bottom stays below it.
+  bool AfterMoveRowToNextColumn();
   // Before a restart nothing changes; otherwise the enclosing table's cell becomes current again.
   virtual void LeaveCurrentTable(bool ABeforeRestart);
 

@@ -1027,8 +1027,9 @@ void TdxTablesControllerTableState::UpdateCurrentCellHeight(TdxRow* ARow) {
 
 void TdxTablesControllerTableState::AfterMoveRowToNextColumn() {
   if (!FCurrentCell || !FTableViewInfoManager->CurrentTableCellViewInfo()) return;
-  FTableViewInfoManager->AfterMoveRowToNextColumn();
-  FTableViewInfoManager->SetCurrentCellBottom(0);
+  // A cell part begun in the new column holds nothing yet; one the cell already had there holds
+  // the rows of its nested tables that went on before this one, down to its bottom.
+  if (!FTableViewInfoManager->AfterMoveRowToNextColumn()) FTableViewInfoManager->SetCurrentCellBottom(0);
   FCurrentCellRowCount = 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -43,7 +44,9 @@
 // the page, rows of exact and least heights up to taller than it, on pages from a few lines to a
 // sheet. Each document is laid out, finally formatted and printed into a report whose pages are
 // drawn on a recording canvas: the layout must end, the text after the table and in its cells must
-// have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last). A
+// have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last).
+// What is drawn is checked page by page where no table nests another: each line of a cell lies
+// inside its cell's drawn part, and each text inside the clip it is drawn in. A
 // failure names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
 
 namespace {
@@ -88,6 +91,7 @@ class TRandomTableDocument {
 
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   const String& Text(int32_t AParagraph) const { return FTexts[static_cast<size_t>(AParagraph)]; }
+  bool Nests() const { return FNests; }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxDocumentModel Model;
@@ -132,6 +136,7 @@ class TRandomTableDocument {
       std::unique_ptr<TTablePlan> nested;
       if (ADepth < 2 && Chance(4)) {
         nested = PlanTable(ADepth + 1);
+        FNests = true;
         FTexts.push_back(Words());  // the paragraph that ends the cell after its table
       } else {
         const int32_t paragraphs = Pick(1, 2);
@@ -235,6 +240,7 @@ class TRandomTableDocument {
 
   std::mt19937 FRandom;
   std::vector<String> FTexts;
+  bool FNests = false;
 };
 
 // Whether each paragraph has a row on some page: rows of nested cells stand among the rows of
@@ -262,9 +268,18 @@ bool InExactRow(const TdxTableCell* ACell) {
   return false;
 }
 
+// Whether a line of a cell is left out of the checks of what is drawn: a row of exact height clips
+// its text by design, and a line reaching below its page's column stands where no page has room
+// for it (a cell's top margin, or its row's, deeper than the page).
+bool PassedOver(const TdxRow& ALine, const TdxColumn& AColumn) {
+  const TdxTableCellViewInfo* cell = ALine.GetCellViewInfo();
+  return cell == nullptr || cell->Cell() == nullptr || InExactRow(cell->Cell()) ||
+         ALine.Bounds().Bottom > AColumn.Bounds().Bottom;
+}
+
 // Each line in a cell lies inside the area its cell draws on that page (the clip the exporter
 // sets for it), page by page: a line placed on a page but outside its cell's part there is
-// drawn nowhere. Rows of exact height clip their text by design and are passed over.
+// drawn nowhere.
 void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
   for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
     for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
@@ -272,8 +287,8 @@ void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
       for (int32_t c = 0; c < columns.Count(); ++c) {
         const TdxRowCollection& rows = columns[c]->Rows();
         for (int32_t r = 0; r < rows.Count(); ++r) {
+          if (PassedOver(*rows[r], *columns[c])) continue;
           const TdxTableCellViewInfo* cell = rows[r]->GetCellViewInfo();
-          if (cell == nullptr || cell->Cell() == nullptr || InExactRow(cell->Cell())) continue;
           const TRect line = rows[r]->Bounds();
           const TRect drawn = cell->GetBounds();
           EXPECT_TRUE(line.Top >= drawn.Top && line.Bottom <= drawn.Bottom)
@@ -284,8 +299,26 @@ void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
     }
 }
 
-// Each page printed and drawn: every text lies inside the clip in force when it is drawn.
-void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport) {
+// The lines of cells PassedOver leaves out, page by page.
+std::vector<std::vector<TRect>> LinesPassedOver(TdxDocumentLayout& ALayout) {
+  std::vector<std::vector<TRect>> result(static_cast<size_t>(ALayout.Pages().Count()));
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        for (int32_t r = 0; r < columns[c]->Rows().Count(); ++r) {
+          const TdxRow& row = *columns[c]->Rows()[r];
+          if (row.GetCellViewInfo() != nullptr && PassedOver(row, *columns[c]))
+            result[static_cast<size_t>(p)].push_back(row.Bounds());
+        }
+    }
+  return result;
+}
+
+// Each page printed and drawn: every text lies inside the clip in force when it is drawn, but for
+// the text of the lines AClipped names on its page.
+void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport,
+                                       const std::vector<std::vector<TRect>>& AClipped = {}) {
   for (size_t page = 0; page < AReport.Pages().size(); ++page) {
     TdxRecordingCanvas canvas;
     AReport.DrawPage(static_cast<int32_t>(page), canvas);
@@ -293,6 +326,13 @@ void ExpectEveryTextDrawnInsideItsClip(TdxPrintingReport& AReport) {
     for (const platform::testing::RecordedPaint& call : canvas.Recorder.Calls()) {
       if (!call.Operation.starts_with("DrawString:")) continue;
       const TRectF& clip = canvas.TextClips[text++];
+      const auto inClippedLine = [&](const TRect& ALine) {
+        // A word wider than a narrow cell's line starts in it and runs on past its right.
+        return call.Top >= ALine.Top && call.Bottom <= ALine.Bottom && call.Left >= ALine.Left &&
+               call.Left <= ALine.Right;
+      };
+      if (page < AClipped.size() && std::any_of(AClipped[page].begin(), AClipped[page].end(), inClippedLine))
+        continue;
       EXPECT_TRUE(call.Top >= clip.Top - 1 && call.Bottom <= clip.Bottom + 1)
           << "page " << page << ": " << call.Operation << " at " << call.Top << ".." << call.Bottom
           << " outside the clip " << clip.Top << ".." << clip.Bottom;
@@ -337,15 +377,24 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
           continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }
+      // Tables nested in cells still set some cell parts' bottoms above their lines (a nested
+      // cell's margins, heights or spans on a page its table breaks on): only their layout and
+      // printing are checked.
+      const bool checkDrawn = !document.Nests();
+      if (checkDrawn) ExpectLinesInsideTheirCells(layout);
       TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
       TdxPrintingDocumentExporter exporter(&document.Model, TdxTextColors::Default());
       TdxPrintingReport report;
       exporter.Export(layout, report);
       ASSERT_EQ(static_cast<int32_t>(report.Pages().size()), layout.Pages().Count());
       EXPECT_EQ(report.Progress(), 100);
-      TdxRecordingCanvas canvas;
-      for (size_t page = 0; page < report.Pages().size(); ++page)
-        report.DrawPage(static_cast<int32_t>(page), canvas);
+      if (checkDrawn) {
+        ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+      } else {
+        TdxRecordingCanvas canvas;
+        for (size_t page = 0; page < report.Pages().size(); ++page)
+          report.DrawPage(static_cast<int32_t>(page), canvas);
+      }
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
@@ -514,5 +563,86 @@ TEST(TdxRandomTableLayout, ARowTallerThanThePageDrawsEveryLineOfItsFirstPage) {
     TdxPrintingReport report;
     exporter.Export(layout, report);
     ExpectEveryTextDrawnInsideItsClip(report);
+  }
+}
+
+// After a row of exact height taller than the page, a row whose first cell begins a vertical merge
+// goes on to the next page beside a cell with a deep top margin: the merge's text starts under its
+// own row's top indent there, inside its cell's part, on screen and in print. It once started
+// under the indent of the merge's last row, above its cell's part.
+TEST(TdxRandomTableLayout, AMergeMovedOnUnderATallRowStartsUnderItsOwnRowsIndent) {
+  for (const int32_t margin : {100, 300}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // r0 | m0 m1 (the merge's first cell) | deep | continued | y | after.
+    TTallRowDocument document(u"r0\rr0b\rm0\rm1\rdeep\r\ry\rafter");
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t first[3][2] = {{0, 1}, {2, 4}, {5, 6}};
+    const int32_t last[3][2] = {{0, 1}, {3, 4}, {5, 6}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    TdxHeightUnit& height = *table->Rows()->Items(0)->Properties()->Height();
+    height.SetType(TdxHeightUnitType::Exact);
+    height.SetValue(1540);  // twips, over the 776 of the page's text
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A row whose first cell runs on to the next page beside a cell holding a nested table whose two
+// cells run on there too, the second one line only, and whose own last line goes on to a third
+// page: every line of the first cell's part on the second page is drawn inside it. The nested
+// table's second cell going on once reset the outer cell's bottom there, and the outer part ended
+// at that cell's one line, above the first cell's last line.
+TEST(TdxRandomTableLayout, ANestedCellGoingOnKeepsItsOuterCellsBottomOnThePage) {
+  for (const int32_t tail : {1, 3}) {
+    SCOPED_TRACE("the outer cell's last " + std::to_string(tail) + " lines");
+    // The first cell: 10 lines; the nested cells: 16 and 9 lines; the outer cell's own lines; after.
+    String text;
+    int32_t paragraphs = 0;
+    const auto add = [&](const String& APrefix, int32_t ACount) {
+      for (int32_t l = 0; l < ACount; ++l, ++paragraphs)
+        text += (paragraphs > 0 ? u"\r" : u"") + (APrefix + platform::IntToStr(l));
+    };
+    add(u"x", 10);
+    add(u"a", 16);
+    add(u"b", 9);
+    add(u"t", tail);
+    add(u"after", 1);
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 1, 2);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(0), 0, 9);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(1), 10, 34 + tail);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(0)->Cells()->Items(1), 1, 2);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), 10, 25);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(1), 26, 34);
+    main.Tables()->Add(nested);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 3);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }

@@ -120,6 +120,17 @@
 //   cells) load 0.05 / 0.81 s, print 0.04 / 1.23 s, slowest save 0.02 / 0.32 s, peak 16 / 246 MB;
 //   RowSpanGridPositions 50,000 / 500,000 print 0.15 / 1.05 s, peak 72 / 243 MB (the larger
 //   grid is no longer made whole, so it no longer grows tenfold).
+// - Since a page break beside a merge whose text ended above it goes on without laying the rows
+//   out again, and the rows a merge spans below a page move on with it: RowSpanInEveryRow 100 /
+//   1,000 rows print 0.049 / 1.76 -> 0.045 / 0.78 s, RowSpanGridPositions 500,000 print 1.24 ->
+//   0.59 s, NestedTablesRowSpan 200 print 0.45 -> 0.33 s (a break inside a nested table still lays
+//   its enclosing table out again: 20 times the 20 tables' 0.017 s). The two row-span cases are
+//   sized as the reader makes the table: RowSpanInEveryRow by its file's rows at 1,000 / 10,000
+//   (63,000 covered cells, and no more than 65,536 however many rows follow; model 44 / 75 MB,
+//   24 / 233 pages: load 1.19 / 1.80 s, print 0.82 / 1.65 s, slowest reload 1.9 /
+//   2.9 s, peak 246 / 399 MB), RowSpanGridPositions by its covered cells at 5,000 / 50,000 (112 /
+//   826 rows; model 3.8 / 35.8 MB, load 0.064 / 0.82 s, print 0.045 / 0.52 s, HTML save 3 / 34 ms,
+//   slowest reload 0.12 / 1.28 s), where its 500,000 held no more than 63,000.
 // - TinyPageBorderedCell 2,000 / 20,000 words (201 / 2,001 pages an inch wide): print 0.10 /
 //   0.59 s, peak 3.7 / 68 MB; each page drew its cell's dotted and wavy borders whole (the fixture
 //   of 7,214 pages 61 s and 7.15 GB, now 1.7 s and 245 MB in the conversion tool).
@@ -497,8 +508,10 @@ const TCase HtmlLinks{TFormat::Html, [](int64_t ACount) {
                         return Bytes(html + "</body></html>");
                       }};
 // An HTML table of ACount rows, each starting with a cell that spans past the table's end: the
-// next row's cell goes right of the merges from above, so row r holds r covered cells and the
-// table ACount^2 / 2 of them, each merged down to the last row.
+// next row's cell goes right of the merges from above, so row r would hold r covered cells and
+// the table ACount^2 / 2 of them, each merged down to the last row; the reader holds a row to 63
+// and the table to 65,536 (the 1,000 rows hold 63,000), so that ten times the rows of a file cost
+// no more than ten times.
 const TCase RowSpanInEveryRow{TFormat::Html, [](int64_t ACount) {
                                 std::string html = "<html><body><table>";
                                 for (int64_t i = 0; i < ACount; ++i)
@@ -564,11 +577,13 @@ const TCase HtmlSpansOfTwoLongCssFontNames{
     }};
 
 // The table of RowSpanInEveryRow sized by its grid positions rather than its rows: the first row
-// count whose covered cells reach ACount (317 rows for 50,000, 1,001 for 500,000: the fixture's
-// table and a row), so that a cost linear in the grid grows tenfold between the two sizes.
+// count whose covered cells reach ACount, as the reader makes them (row r covers at most 63 cells
+// of the merges above it, and a table at most 65,536: 112 rows for 5,000, 826 for 50,000), so
+// that a cost linear in the grid grows tenfold between the two sizes.
 const TCase RowSpanGridPositions{TFormat::Html, [](int64_t ACount) {
                                    int64_t rows = 0;
-                                   while (rows * (rows - 1) / 2 < ACount) ++rows;
+                                   for (int64_t covered = 0; covered < ACount; ++rows)
+                                     covered += std::min<int64_t>(rows, 63);
                                    std::string html = "<html><body><table>";
                                    for (int64_t i = 0; i < rows; ++i)
                                      html += "<tr><td rowspan=2147483647>a</td><td>b</td></tr>";
@@ -697,12 +712,12 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfTwoLongFontNames)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfRunsOfLongFontNamesDifferingInCase)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfBoldRunsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlSpansOfTwoLongCssFontNames)->Arg(2000)->Arg(20000);
-OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(100)->Arg(1000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanInEveryRow)->Arg(1000)->Arg(10000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_TinyPageBorderedCell)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HeaderRowTallerThanPage)->Arg(500)->Arg(5000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfSpansInOneParagraph)->Arg(10000)->Arg(100000);
-OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(50000)->Arg(500000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_RowSpanGridPositions)->Arg(5000)->Arg(50000);
 // The print copy of the row-span table alone.
-OFFICE_HOSTILE_INPUT_BENCH(BM_PrintCopyOfRowSpanTable)->Arg(50000)->Arg(500000);
+OFFICE_HOSTILE_INPUT_BENCH(BM_PrintCopyOfRowSpanTable)->Arg(5000)->Arg(50000);
 
 int main(int argc, char** argv) { return RunBenchmarksThenReleaseGui(argc, argv); }

@@ -9,11 +9,12 @@
 // QT_QPA_PLATFORM=offscreen).
 //
 // BM_LayOutTableMergedFromItsFirstRow lays out a table of N rows of two cells whose first column
-// is one merge down the whole table: a page break inside it lays the table out again from its
-// first row, so the layout grows with the pages times the rows laid out again. 200 / 2,000 rows
-// (9 / 81 pages): 25 ms / 14.2 s while each start of the table worked its cells out anew and read
-// the styles through a cross cast, 15 ms / 7.6 s now; at 5,000 rows the text laid out again passes
-// the formatter's bound and the layout stops with an internal error.
+// is one merge down the whole table. 200 / 2,000 rows (9 / 81 pages): 25 ms / 14.2 s while each
+// page break inside the merge laid the table out again from its first row and each start of the
+// table worked its cells out anew, 15 ms / 7.6 s (16.3 s on a busier machine) with the cells worked
+// out once; 7.1 / 272 ms once a break beside a merge whose text ended above it went on without
+// laying the rows out again, and 2.5 / 34 ms since the rows the merge spans below the page move on
+// with it to the next page rather than being made anew for each page.
 
 #include <benchmark/benchmark.h>
 

@@ -913,9 +913,14 @@ TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRowCore(
   // The first row of a table cell that does not fit: the table layout decides from which
   // paragraph the table is laid out again.
   if (ACanFit == TdxCanFitCurrentRowToColumnResult::FirstCellRowNotFitted) {
-    RollbackToPositionAndClearLastRow(FRowStartPos);
-    ChangeStateContinueFromParagraph(RollbackToStartOfRowTable(ACanFit));
-    return TdxCompleteFormattingResult::Success;
+    // Where laying the rows above out again with the break known would leave them as they stand,
+    // the row goes on to the next column as that second pass would take it on.
+    if (!FRowsController->TablesController()->BreakTableWithoutRollback()) {
+      RollbackToPositionAndClearLastRow(FRowStartPos);
+      ChangeStateContinueFromParagraph(RollbackToStartOfRowTable(ACanFit));
+      return TdxCompleteFormattingResult::Success;
+    }
+    ACanFit = TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
   }
   if (FParagraphStartRowCount > 0 && FRowsController->Paragraph() &&
       FRowsController->Paragraph()->MergedParagraphFormatting().KeepLinesTogether() &&

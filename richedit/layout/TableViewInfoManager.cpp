@@ -863,8 +863,31 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     columns->SetGeneratedTableViewInfo(columns->CurrentColumnIndex(), viewInfo);
     held.Reset();
     const int32_t rowCount = old->Rows().Count();
-    for (int32_t r = b - 1; r < rowCount; ++r)
-      EnsureTableRowViewInfo(viewInfo, FTable->Rows()->Items(old->TopRowIndex() + r), old->TopRowIndex() + r);
+    std::vector<TdxTableCellViewInfo*> splitRow;
+    if (TdxTableRowViewInfoBase* row = old->Rows().Items(b - 1))
+      for (TdxTableCellViewInfo* cell : row->Cells()) splitRow.push_back(cell);
+    EnsureTableRowViewInfo(viewInfo, FTable->Rows()->Items(old->TopRowIndex() + b - 1),
+                           old->TopRowIndex() + b - 1);
+    // The rows below hold only cells of the split row that span them (the layout has not reached
+    // them): they go on with the table as they stand, their cells replaced by those cells' parts
+    // here, rather than made anew for each part that a merge down a long table goes on to.
+    bool reached = false;
+    for (int32_t r = b; r < rowCount && !reached; ++r)
+      if (const TdxTableRowViewInfoBase* row = old->Rows().Items(r))
+        for (const TdxTableCellViewInfo* cell : row->Cells())
+          reached = reached || std::find(splitRow.begin(), splitRow.end(), cell) == splitRow.end();
+    if (reached) {
+      for (int32_t r = b; r < rowCount; ++r)
+        EnsureTableRowViewInfo(viewInfo, FTable->Rows()->Items(old->TopRowIndex() + r),
+                               old->TopRowIndex() + r);
+    } else if (b < rowCount) {
+      for (int32_t r = b; r < rowCount; ++r)
+        if (TdxTableRowViewInfoBase* row = old->Rows().Items(r)) {
+          row->Cells().Clear();
+          row->SetTableViewInfo(viewInfo);
+        }
+      old->Rows().MoveTailTo(b, viewInfo->Rows());
+    }
     const int32_t lastAnchor = old->Anchors().Count() - 1;
     for (int32_t k = b; k <= lastAnchor; ++k)
       if (const TdxTableCellVerticalAnchor* anchor = old->Anchors().GetItem(k))
@@ -874,15 +897,12 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
     viewInfo->Anchors().SetItem(
         0, std::make_unique<TdxTableCellVerticalAnchor>(top, above ? above->BottomTextIndent() : 0,
                                                         CloneAnchorCellBorders(above)));
-    std::vector<TdxTableCellViewInfo*> splitRow;
-    if (TdxTableRowViewInfoBase* row = old->Rows().Items(b - 1))
-      for (TdxTableCellViewInfo* cell : row->Cells()) splitRow.push_back(cell);
     const int32_t deltaLeft = ColumnLeft(viewInfo) - ColumnLeft(old);
     for (TdxTableCellViewInfo* cell : splitRow) {
       AddContinuationCellViewInfo(viewInfo, cell, deltaLeft, std::max(1, cell->BottomAnchorIndex() - b + 1));
       cell->ShiftBottom(b - cell->BottomAnchorIndex());
     }
-    old->Rows().RemoveRows(b, rowCount - b);
+    old->Rows().RemoveRows(b, old->Rows().Count() - b);
     if (lastAnchor > b) old->Anchors().RemoveAnchors(b + 1, lastAnchor - b);
     old->Anchors().SetItem(
         b, std::make_unique<TdxTableCellVerticalAnchor>(oldBottom, 0, CloneAnchorCellBorders(above)));

@@ -19,6 +19,7 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 TdxCanFitCurrentRowToColumnResult TdxTablesControllerNoTableState::CanFitRowToColumn(
@@ -80,12 +81,29 @@ void TdxTablesController::AfterMoveRowToNextColumn() {
 
 TdxCanFitCurrentRowToColumnResult TdxTablesController::CanFitRowToColumn(int32_t ALastTextRowBottom,
                                                                          TdxColumn* AColumn) {
-  return State()->CanFitRowToColumn(ALastTextRowBottom, AColumn);
+  const TdxCanFitCurrentRowToColumnResult result = State()->CanFitRowToColumn(ALastTextRowBottom, AColumn);
+  NoteFitted(result, ALastTextRowBottom);
+  return result;
 }
 
 TdxCanFitCurrentRowToColumnResult TdxTablesController::CanFitFloatingObjectInTableRow(int32_t ABottom,
                                                                                       TdxColumn* AColumn) {
-  return State()->CanFitFloatingObjectInTableRow(ABottom, AColumn);
+  const TdxCanFitCurrentRowToColumnResult result = State()->CanFitFloatingObjectInTableRow(ABottom, AColumn);
+  NoteFitted(result, ABottom);
+  return result;
+}
+
+void TdxTablesController::NoteFitted(TdxCanFitCurrentRowToColumnResult AResult, int32_t ABottom) {
+  if (AResult != TdxCanFitCurrentRowToColumnResult::RowFitted) return;
+  const TdxTablesControllerTableState* top = TableState(0);
+  if (!top) return;
+  // Rows of tables nested in the cells count for the part of the top-level table they are in.
+  const int32_t part = top->TableViewInfoManager()->GetCurrentTableViewInfoIndex();
+  if (part < 0) return;
+  if (FFittedBottoms.size() <= static_cast<size_t>(part))
+    FFittedBottoms.resize(static_cast<size_t>(part) + 1, INT32_MIN);
+  int32_t& bottom = FFittedBottoms[static_cast<size_t>(part)];
+  bottom = std::max(bottom, ABottom);
 }
 
 void TdxTablesController::ReturnToPrevState() {
@@ -411,6 +429,30 @@ int32_t TdxTableCellLayoutRules::GetRowAlignmentOffset(TdxRichEditTableRowAlignm
   }
 }
 
+bool TdxTableCellLayoutRules::MergesContinueMerges(const TdxTableCellsBounds& ABounds) {
+  // Each row's cells by grid column, with their merging, against the row above's.
+  std::vector<std::pair<int32_t, TdxMergingState>> above;
+  std::vector<std::pair<int32_t, TdxMergingState>> row;
+  for (int32_t r = 0; r < ABounds.RowCount(); ++r) {
+    if (ABounds.CellCount(r) > 0 &&
+        ABounds.Cell(r, 0)->Row()->Properties()->Height()->Type() == TdxHeightUnitType::Exact)
+      return false;
+    row.clear();
+    for (int32_t c = 0; c < ABounds.CellCount(r); ++c)
+      row.emplace_back(ABounds.Item(r, c).ColumnIndex, ABounds.Cell(r, c)->VerticalMerging());
+    std::sort(row.begin(), row.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [column, merging] : row) {
+      if (merging != TdxMergingState::Continue) continue;
+      const auto found = std::lower_bound(above.begin(), above.end(), column,
+                                          [](const auto& A, int32_t AColumn) { return A.first < AColumn; });
+      if (found == above.end() || found->first != column || found->second == TdxMergingState::None)
+        return false;
+    }
+    above.swap(row);
+  }
+  return true;
+}
+
 int32_t TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(const TdxTableCell& ACurrentCell,
                                                                const TdxTableCellsBounds& ABounds) {
   const TdxTable& table = *ACurrentCell.Table();
@@ -535,6 +577,7 @@ void TdxTablesController::StartNewTable(TdxTableCell* ANewCell) {
 
 void TdxTablesController::StartTopLevelTable(TdxTableCell* ANewCell) {
   FRowsController->NewTableStarted();
+  FFittedBottoms.clear();
   const bool firstContent = !FRowsController->CurrentColumnHasRows();
   FStates.push_back(
       std::make_unique<TdxTablesControllerTableState>(this, ANewCell, firstContent, SimpleView()));
@@ -559,6 +602,18 @@ void TdxTablesController::LeaveCurrentTableCore() {
     state->LeaveCurrentTable(/*ABeforeRestart=*/false, /*ARollbackParent=*/false);
   ReturnToPrevState();
   if (!IsInsideTable() && FPageController) FPageController->EndTableFormatting();
+}
+
+bool TdxTablesController::BreakTableWithoutRollback() {
+  if (TableStateCount() != 1) return false;  // a nested table's rows restart with their own rules
+  TdxTablesControllerTableState* top = TableState(0);
+  if (!top) return false;
+  const int32_t part = top->TableViewInfoManager()->GetCurrentTableViewInfoIndex();
+  if (part < 0) return false;
+  const int32_t fitted = static_cast<size_t>(part) < FFittedBottoms.size()
+                             ? FFittedBottoms[static_cast<size_t>(part)]
+                             : INT32_MIN;
+  return top->BreakWithoutRollback(fitted);
 }
 
 int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {
@@ -1088,6 +1143,36 @@ TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitRowToColu
 TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitFloatingObjectInTableRow(
     int32_t ABottom, TdxColumn* AColumn) {
   return CanFitRowToColumn(ABottom, AColumn);
+}
+
+bool TdxTablesControllerTableState::BreakWithoutRollback(int32_t AFittedBottom) {
+  if (!FCurrentCell || !FCurrentRow || IsFirstTableRowViewInfoInColumn()) return false;
+  TdxTablesController& controller = *TablesController();
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  // A table without merges rolls back one row's cells, as cheap as this and long proven.
+  bool mergedFromAbove = false;
+  for (const TdxTableCell* cell : *FCurrentRow->Cells())
+    if (cell != FCurrentCell && cell->VerticalMerging() == TdxMergingState::Continue) mergedFromAbove = true;
+  if (!mergedFromAbove) return false;
+  // Merges continued under a plain cell and rows of exact height (whose text may run on below
+  // them) are left to the rollback: what it lays out again there is not what stands.
+  if (FData->MergesContinueMerges < 0)
+    FData->MergesContinueMerges = TdxTableCellLayoutRules::MergesContinueMerges(FData->CellsBounds) ? 1 : 0;
+  if (FData->MergesContinueMerges == 0) return false;
+  // The break goes at the cell's top: a row of the part that reaches below it (the text of a
+  // merge's first cell running on beside this row) would be laid out otherwise with it known.
+  const int32_t top = manager.GetCurrentCellTop();
+  if (AFittedBottom > top) return false;
+  // A cell starting below the column's end (the second pass would find its break below the row)
+  // and a part that already has a break are left to the rollback as well.
+  const TdxColumn* column = RowsController()->CurrentColumn();
+  int32_t known = 0;
+  if (!column || top > column->Bounds().Bottom ||
+      controller.GetTableBreak(CurrentTable(), manager.GetCurrentTableViewInfoIndex(), known))
+    return false;
+  controller.AddTableBreak(CurrentTable(), manager.GetCurrentTableViewInfoIndex(), top);
+  manager.SetCurrentCellHasContent();
+  return true;
 }
 
 int32_t TdxTablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(

@@ -99,6 +99,8 @@ class TdxTableStartData {
   std::vector<int32_t> AlignedPositions;
   // By row separator index.
   std::unordered_map<int32_t, TBottomTextIndent> BottomTextIndents;
+  // TdxTableCellLayoutRules::MergesContinueMerges of CellsBounds; -1 until it is worked out.
+  int8_t MergesContinueMerges = -1;
 };
 
 // The geometry rules a table state applies to its cells: grid positions and row spans, the cell
@@ -142,6 +144,11 @@ class TdxTableCellLayoutRules {
                                        int32_t ATableRight, bool ASimpleView, int32_t ATopLevelLeftMargin);
   // The row formatting restarts from: the lowest row where a merge group that reaches the current
   // cell's row starts.
+  // Whether every cell of the rows ABounds holds that continues a merge lies under a cell of its
+  // grid column that starts or continues one, and no row has an exact height. A file may continue
+  // a merge under a plain cell, or in the first row; a break without a rollback leaves those tables
+  // to the rollback.
+  static bool MergesContinueMerges(const TdxTableCellsBounds& ABounds);
   static int32_t CalculateFirstInvalidRowIndex(const TdxTableCell& ACurrentCell,
                                                const TdxTableCellsBounds& ABounds);
   // The cell whose first paragraph the restart begins at: the row's first cell that does not
@@ -247,6 +254,14 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
                                                                 bool AInnermost) override;
   // Completes the table (unless a restart follows) and hands the column controller back.
   void LeaveCurrentTable(bool ABeforeRestart, bool ARollbackParent);
+  // Whether the first row of the current cell, which does not fit, may go on to the next column
+  // with a break at the cell's top and no rollback: only where a merge from above reaches the
+  // row (a rollback would lay the rows out again from the merge's first one) and nothing of the
+  // part laid out so far reaches below that top (AFittedBottom, the lowest bottom a row of the
+  // part fitted at), so that laying those rows out again with the break known would give them as
+  // they stand. Then the break is recorded and the cell's part here marked empty, as the second
+  // pass would find them.
+  bool BreakWithoutRollback(int32_t AFittedBottom);
 
  protected:
   virtual void AddRowCellPositions(std::vector<int32_t>& APositions, TdxTableRow* ARow, int32_t AOffset);
@@ -328,6 +343,11 @@ class TdxTablesController {
   void ReturnToPrevState();
   // The paragraph from which formatting restarts when the first row of a cell does not fit.
   int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
+  // Before that rollback: true where the row may instead go on to the next column as a row that
+  // meets a known break does (TdxTablesControllerTableState::BreakWithoutRollback), which keeps a
+  // long table merged down its rows from being laid out again from the merge's first row at
+  // every page.
+  bool BreakTableWithoutRollback();
   // How much text (characters and paragraphs) the rollbacks so far took back to lay out again: a
   // page break inside a cell merged down the rows restarts at the merge's first row.
   int64_t RelaidLength() const { return FRelaidLength; }
@@ -368,6 +388,12 @@ class TdxTablesController {
   std::unordered_map<const TdxTable*, std::shared_ptr<TdxTableStartData>> FTableStartData;
   int64_t FRelaidLength = 0;
   int64_t FWorkedOutCells = 0;
+  // By view info index of the top-level table being laid out, the lowest bottom at which a row
+  // (or an object) fitted in that part, INT32_MIN where none did: a break at a bottom no higher
+  // changes nothing above it. A merge's text may go on into the next part before the cells
+  // beside it return to this one, so each part keeps its own.
+  std::vector<int32_t> FFittedBottoms;
+  void NoteFitted(TdxCanFitCurrentRowToColumnResult AResult, int32_t ABottom);
 };
 
 // The simple view's tables: rows aligned in the view never move left of it, and the table parts

@@ -227,10 +227,8 @@ TEST_F(TdxTableFlowTest, ACellSpanningThreeRowsWhoseMiddleRowCrossesTwoPagesHasT
   EXPECT_FALSE(merged[2]->IsEndOnNextTableViewInfo());
 }
 
-// A cell merged down 220 rows over 44 pages: each page break inside the merge lays the rows out
-// again from the merge's first one, more rows in all than the text's length allows a layout that
-// goes wrong; the layout counts that work apart and ends, a row of the merge's neighbours on each
-// page's five lines.
+// A cell merged down 220 rows over 44 pages: the layout ends, a row of the merge's neighbours on
+// each page's five lines.
 TEST_F(TdxTableFlowTest, ACellMergedDownOverManyPagesIsLaidOutToTheEnd) {
   constexpr int32_t kRows = 220;
   std::vector<String> texts;
@@ -252,22 +250,30 @@ TEST_F(TdxTableFlowTest, ACellMergedDownOverManyPagesIsLaidOutToTheEnd) {
   EXPECT_EQ(PageRows(run->Layout, kRows / 5), "row (0,0,1000,20)");
 }
 
-// A page break inside a merge lays the rows from the merge's first row out again, page after
-// page; what the layout works out from the table alone (cell bounds, border positions, the
-// indents below the rows) is worked out once, not again at each page.
-TEST_F(TdxTableFlowTest, AMergeOverManyPagesWorksOutItsTableOnce) {
+// A page break inside a merge whose first cell's text ends above it moves the row on as a row
+// meeting a known break moves, without laying the rows from the merge's first one out again:
+// nothing is laid out twice, and a long merged table costs its rows, not its pages times its
+// rows. A merge's text that runs on over the break is laid out again, on its pages alone. What the
+// layout works out from the table alone (cell bounds, border positions, the indents below the
+// rows) is worked out once, not again at each page.
+TEST_F(TdxTableFlowTest, AMergeOverManyPagesLaysItsRowsOutOnce) {
   constexpr int32_t kRows = 220;
   struct TCase {
     const char* Name;
-    int32_t MergeFirstRow;  // 0: the table starts again at each page; 1: the merge's first row does
-    int32_t BordersWidth;   // 0: no borders; else borders above and below every cell
+    int32_t MergeFirstRow;    // 0: the merge starts with the table; 1: at its second row
+    int32_t BordersWidth;     // 0: no borders; else borders above and below every cell
+    int32_t MergeText;        // the letters of the merge's first cell: 100 are 10 lines
+    bool RunsOnBesideABreak;  // whether the merge's text reaches below the top of a row that breaks
   };
-  for (const TCase& c : {TCase{"merge from the first row", 0, 0}, TCase{"merge from the second row", 1, 0},
-                         TCase{"merge from the first row, cells with borders", 0, 10}}) {
+  for (const TCase& c :
+       {TCase{"merge from the first row", 0, 0, 1, false}, TCase{"merge from the second row", 1, 0, 1, false},
+        TCase{"merge from the first row, cells with borders", 0, 10, 1, false},
+        TCase{"merge whose text ends where rows beside it break", 0, 0, 100, false},
+        TCase{"merge whose text runs on beside the rows that break", 0, 10, 100, true}}) {
     SCOPED_TRACE(c.Name);
     std::vector<String> texts;
     for (int32_t r = 0; r < kRows; ++r) {
-      texts.push_back(r == c.MergeFirstRow ? u"m" : u"");
+      texts.push_back(r == c.MergeFirstRow ? String(static_cast<size_t>(c.MergeText), u'm') : u"");
       texts.push_back(u"r");
     }
     texts.push_back(u"after");
@@ -288,7 +294,22 @@ TEST_F(TdxTableFlowTest, AMergeOverManyPagesWorksOutItsTableOnce) {
     std::unique_ptr<TdxFormattingRun> run;
     ASSERT_NO_THROW(run = FormatFresh());
     ASSERT_GT(run->Layout.Pages().Count(), 20);
-    EXPECT_GT(run->Controller.RowsController()->TablesController()->RelaidLength(), 0);
+    // The text laid out again: none where the merge's text ends above each break, else that of
+    // the pages its text runs on beside a break, from its first row; every page of the table laid
+    // out again from the merge's first row takes back a hundred times more.
+    const int64_t relaid = run->Controller.RowsController()->TablesController()->RelaidLength();
+    if (c.RunsOnBesideABreak)
+      EXPECT_GT(relaid, 0);
+    else
+      EXPECT_EQ(relaid, 0);
+    EXPECT_LE(relaid, 4 * (c.MergeText + 5 * 3));
+    // Every line stands within its page.
+    for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p) {
+      const TdxColumnCollection& columns = run->Layout.Pages()[p]->Areas()[0]->Columns();
+      for (int32_t k = 0; k < columns.Count(); ++k)
+        for (int32_t r = 0; r < columns[k]->Rows().Count(); ++r)
+          EXPECT_LE(columns[k]->Rows()[r]->Bounds().Bottom, columns[k]->Bounds().Bottom) << "page " << p;
+    }
     // Cell bounds, border positions and one row's cells per separator: three times the cells.
     EXPECT_LE(run->Controller.RowsController()->TablesController()->WorkedOutCells(), 3 * 2 * (kRows + 1));
     // What was kept describes the table before an edit: wider borders above a row further down,

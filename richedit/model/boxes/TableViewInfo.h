@@ -195,6 +195,8 @@ class TdxTableRowViewInfoBase : public TdxReferencedObject {
   TdxTableCellViewInfoCollection& Cells() { return FCells; }
   const TdxTableCellViewInfoCollection& Cells() const { return FCells; }
   TdxTableViewInfo* TableViewInfo() const { return FTableViewInfo; }
+  // A row the layout has not reached moves on with its table to the table's next part.
+  void SetTableViewInfo(TdxTableViewInfo* AValue) { FTableViewInfo = AValue; }
   const TdxTableCellVerticalBorderViewInfoList& VerticalBorders() const { return FVerticalBorders; }
   int32_t RowIndex() const { return FRowIndex; }
   TdxTableCellVerticalAnchor* TopAnchor() const;

@@ -812,7 +812,7 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
       AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
 }
 
-bool TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
+bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
   TdxTableCellColumnController* columns = CellColumnController();
   TdxTableViewInfo* old = CurrentTableViewInfo();
   TdxTableCellViewInfo* current = FCurrentTableCellViewInfo;
@@ -840,10 +840,11 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
           CellPartAt(first, current->Cell(), left + ColumnLeft(existing) - ColumnLeft(old)));
     }
   } else {
-    // The part goes on from the cell's first row here: a merge's first cell spans the rows it
-    // merges, and the part starting at its last one would place the cell's text under that row's
-    // top indent rather than its own, above the cell's part once its row's other cells follow.
-    const int32_t b = current->TopAnchorIndex() + 1;
+    // A cell with no line on the page it leaves goes on whole, from its own first row: a merge's
+    // first cell spans the rows it merges, and starting at its last one would place its text
+    // under that row's top indent. A cell that has lines here goes on from its last row, the rows
+    // beside its text staying on this page.
+    const int32_t b = ACellEmpty ? current->TopAnchorIndex() + 1 : current->BottomAnchorIndex();
     if (b < 1 || b > old->Rows().Count()) TdxRichEditExceptions::RaiseInternalError();
     const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
     auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),

@@ -240,8 +240,9 @@ class TdxTableViewInfoManager {
   void BeforeMoveRowToNextColumn() {}
   // The rows controller moved the current text row on: the table continues in the new column.
   // True where the current cell already had its part there (a row of a table nested in it went
-  // on first): what that part holds is the cell's, and its bottom stays below it.
-  bool AfterMoveRowToNextColumn();
+  // on first): what that part holds is the cell's, and its bottom stays below it. ACellEmpty: the
+  // current cell has no line on the page it leaves.
+  bool AfterMoveRowToNextColumn(bool ACellEmpty);
   // Before a restart nothing changes; otherwise the enclosing table's cell becomes current again.
   virtual void LeaveCurrentTable(bool ABeforeRestart);
 

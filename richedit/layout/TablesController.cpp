@@ -1084,7 +1084,8 @@ void TdxTablesControllerTableState::AfterMoveRowToNextColumn() {
   if (!FCurrentCell || !FTableViewInfoManager->CurrentTableCellViewInfo()) return;
   // A cell part begun in the new column holds nothing yet; one the cell already had there holds
   // the rows of its nested tables that went on before this one, down to its bottom.
-  if (!FTableViewInfoManager->AfterMoveRowToNextColumn()) FTableViewInfoManager->SetCurrentCellBottom(0);
+  if (!FTableViewInfoManager->AfterMoveRowToNextColumn(CurrentCellViewInfoEmpty()))
+    FTableViewInfoManager->SetCurrentCellBottom(0);
   FCurrentCellRowCount = 0;
 }
 

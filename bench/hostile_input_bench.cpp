@@ -83,6 +83,12 @@
 //   paragraph squared (the writer's controls find their place among their siblings one by one).
 //   RtfRunsOfLongFontNamesDifferingInCase: load 7.9 -> 0.019 s (2,000: 3 ms): its runs are one
 //   formatting, each compared case-folded with the one before.
+//   Later, with a family name cut to its first 255 letters where fonts are made and where the
+//   report keeps its fonts (no family is named by more; the cut falls to the same face): print
+//   1.56 / 1.52 / 1.53 -> 0.11 / 0.10 / 0.075 s at 20,000 (2,000: 0.024 / 0.013 / 0.011 s), and
+//   RtfRunsOfLongFontNamesDifferingInCase 0.375 -> 0.048 s (2,000: 0.009 s), whose one paragraph
+//   of one formatting the print's layout measured through a toolkit font looked up by its whole
+//   name at each shaping.
 // - RowSpanInEveryRow 100 / 1,000 rows: 5,050 / 500,500 covered cells, so a hundred times the
 //   cells for ten times the rows, and about a hundred times the cost where it is linear in them:
 //   load 0.16 / 12.2 s, the loaded document 8.2 / 763 MB (about 1.5 KB a covered cell), the

@@ -64,7 +64,9 @@
 // - RtfGroupsUnderALongFontName 20,000 (225 KB) and RtfGroupsInABookmarkName 300,000 (590 KB):
 //   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
-//   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
+//   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group; 100 bytes
+//   (2.6 / 30 MB) since the groups' states are kept in blocks rather than an array grown by
+//   doubling, which held up to twice their slots and three times while it grew (2.6 / 42 MB).
 // - HeaderFloatingObject 10 / 100 fields (2 / 11 pages): print 0.020 / 0.093 s; the fixture of 200
 //   fields on 21 pages printed in 52.8 s before (an object in a header let its rows run past the
 //   area, whole, on each page), 0.24 s after (docconvert), and 2.7 s while the anchor's paragraph

@@ -64,7 +64,9 @@
 // - RtfGroupsUnderALongFontName 20,000 (225 KB) and RtfGroupsInABookmarkName 300,000 (590 KB):
 //   2.34 and 2.42 GB of peak heap before, each group's saved state or destination a copy of the
 //   name; now 14 and 42 MB (2,000 and 30,000: 0.8 and 2.5 MB), load 0.08 and 0.12 s, every step
-//   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group.
+//   under 0.01 s. The bookmark's peak is the open groups' own, about 140 bytes a group; 100 bytes
+//   (2.6 / 30 MB) since the groups' states are kept in blocks rather than an array grown by
+//   doubling, which held up to twice their slots and three times while it grew (2.6 / 42 MB).
 // - HeaderFloatingObject 10 / 100 fields (2 / 11 pages): print 0.020 / 0.093 s; the fixture of 200
 //   fields on 21 pages printed in 52.8 s before (an object in a header let its rows run past the
 //   area, whole, on each page), 0.24 s after (docconvert), and 2.7 s while the anchor's paragraph
@@ -83,6 +85,12 @@
 //   paragraph squared (the writer's controls find their place among their siblings one by one).
 //   RtfRunsOfLongFontNamesDifferingInCase: load 7.9 -> 0.019 s (2,000: 3 ms): its runs are one
 //   formatting, each compared case-folded with the one before.
+//   Later, with a family name cut to its first 255 letters where fonts are made and where the
+//   report keeps its fonts (no family is named by more; the cut falls to the same face): print
+//   1.56 / 1.52 / 1.53 -> 0.11 / 0.10 / 0.075 s at 20,000 (2,000: 0.024 / 0.013 / 0.011 s), and
+//   RtfRunsOfLongFontNamesDifferingInCase 0.375 -> 0.048 s (2,000: 0.009 s), whose one paragraph
+//   of one formatting the print's layout measured through a toolkit font looked up by its whole
+//   name at each shaping.
 // - RowSpanInEveryRow 100 / 1,000 rows: 5,050 / 500,500 covered cells, so a hundred times the
 //   cells for ten times the rows, and about a hundred times the cost where it is linear in them:
 //   load 0.16 / 12.2 s, the loaded document 8.2 / 763 MB (about 1.5 KB a covered cell), the

@@ -16,12 +16,15 @@
 // - NestedPageFields 1,000 / 10,000 (PAGE fields each in the code of the one before, updated by
 //   the load): load 25 / 304, layout 4.2 / 1.8, once a run shift is noted on whole subtrees of the
 //   fields holding it and a new result re-sums the run positions only from its start; load 19 /
-//   82 (0.82-0.89 s against 1.18 s) once those are summed only as far as asked. Still growing:
-//   every result looks its run up by a walk of the one paragraph's 45,000 runs.
+//   82 (0.82-0.89 s against 1.18 s) once those are summed only as far as asked. Then still growing
+//   (30 / 73, 24 times): every result looked its run up by walks of the one paragraph's 45,000
+//   runs; 14 / 11 since the result's positions come from the updater's sums, its insertion is
+//   told its run and its formatting goes to the runs counted back from its end mark (7.4 times).
 // - NestedPageFieldsPaged 1,000 / 10,000 (the same with the page numbers of a print layout, as
 //   the editor loads it; the load lays the text out, so no layout time): load 38 / 567 (5.67 s)
 //   while a box's position was summed from its paragraph's start for every page asked, 24 / 96
-//   (0.96 s) since the piece table walks from the paragraph's nearer end.
+//   (0.96 s) since the piece table walks from the paragraph's nearer end; 18 / 70 (38 times)
+//   later, 16 / 11 with the results' positions and runs known (6.9 times).
 // - DocxParagraphs 10,000 / 100,000 / 300,000: load 15.6 / 15.4 / 17.8, layout 51 / 73 / 60: flat,
 //   but 300,000 paragraphs take 5.3 s to load and 18.0 s to lay out.
 //   With runs and paragraphs of one make sharing one merge of their formatting: layout 44 / 43 / 50
@@ -46,7 +49,10 @@
 //   0.67-0.75 s before, 0.73-0.95 s after (the load's instructions are the same, 303.9 million
 //   for 10,000 paragraphs both ways by callgrind); pages 11,112 both.
 // - RtfParagraphs 20,000 / 200,000: load 12.7 / 13.1, layout 32.6 / 33.8.
-// - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7.
+// - DocxTabCharacters 10,000 / 100,000: load 7.4 / 11.3, layout 10.2 / 12.7. Later layout 3.5 /
+//   5.1 (14 to 18 times in seconds) with 7,590 / 0 words measured ahead: its one run went to the
+//   workers whole in one batch, whose words past 8,192 were never found; 4.7 / 2.8-3.2 since a
+//   batch takes a run's words a batch at a time (9,000 / 97,000 measured ahead).
 // - DocxTabStops 10,000 / 100,000: load 3.0 / 374 before (every stop that repeated the position
 //   cut to the largest one sorted the whole list), 3.9 / 3.1 after.
 // - LongWord 1 MB / 10 MB: 248 / 2,474 pages (printed as 2.474k). Load 0.03 / 0.03, layout 19.4 /

@@ -74,9 +74,21 @@ class Font {
   std::unique_ptr<Impl> FImpl;
 };
 
-// The family a document's font name is drawn in. A name with another system's character-set
-// suffix ("Times New Roman Cyr", "Arial CE") that no installed family has loses the suffix, so
-// that the font configuration finds the metric-compatible face; the symbol fonts (Symbol,
+// Families are named in a few dozen letters: a longer name names no installed family and draws
+// in the face any unknown name falls to, whatever its tail says. What keeps or looks up fonts by
+// their names keeps this many units of one (never half a surrogate pair), so that a hostile
+// file's name of a hundred thousand letters costs no more per text drawn or measured.
+constexpr size_t MaxFontFamilyLength = 255;
+inline String BoundedFontFamily(const String& AFamily) {
+  if (AFamily.size() <= MaxFontFamilyLength) return AFamily;
+  size_t length = MaxFontFamilyLength;
+  if (AFamily[length - 1] >= 0xD800 && AFamily[length - 1] <= 0xDBFF) --length;
+  return AFamily.substr(0, length);
+}
+
+// The family a document's font name is drawn in, its name cut to MaxFontFamilyLength. A name with another
+// system's character-set suffix ("Times New Roman Cyr", "Arial CE") that no installed family has loses the
+// suffix, so that the font configuration finds the metric-compatible face; the symbol fonts (Symbol,
 // Wingdings) are drawn in a text face with the characters their codes show (MapSymbolFontText).
 String ResolveFontFamily(const String& AFamily);
 // The family the font configuration draws AFamily in: a generic family ("serif", "sans-serif",

@@ -121,6 +121,8 @@ String MapSymbolFontText(const String& AFamily, const String& AText) {
 }
 
 String ResolveFontFamily(const String& AFamily) {
+  // Each shaping looks the family up in the toolkit's font caches by its name, letter by letter.
+  if (AFamily.size() > MaxFontFamilyLength) return BoundedFontFamily(AFamily);
   if (IsSymbolFontFamily(AFamily)) return SymbolTextFamily;
   static std::mutex lock;
   static std::map<String, String> resolved;

@@ -332,9 +332,10 @@ TAbstractdxGridReportLink::TAbstractdxGridReportLink(platform::Canvas* AMeasureC
 TAbstractdxGridReportLink::~TAbstractdxGridReportLink() = default;
 
 int32_t TAbstractdxGridReportLink::AddFont(const TdxReportFont& AFont) {
-  const auto found = std::find(FFonts.begin(), FFonts.end(), AFont);
+  const TdxReportFont font = AFont.WithBoundedName();
+  const auto found = std::find(FFonts.begin(), FFonts.end(), font);
   if (found != FFonts.end()) return static_cast<int32_t>(found - FFonts.begin());
-  FFonts.push_back(AFont);
+  FFonts.push_back(font);
   return static_cast<int32_t>(FFonts.size()) - 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 
 namespace detail_office_brick {
 
@@ -39,6 +40,11 @@ bool Shows(const TdxReportDrawContext& AContext, const TRect& ABounds, int64_t A
 }
 
 }  // namespace detail_office_brick
+
+TdxReportFont TdxReportFont::WithBoundedName() const {
+  if (Name.size() <= platform::MaxFontFamilyLength) return *this;
+  return {platform::BoundedFontFamily(Name), Color, Size, Bold, Italic};
+}
 
 using detail_office_brick::SecondPass;
 using detail_office_brick::Shows;

@@ -52,6 +52,11 @@ struct TdxReportFont {
   bool Bold = false;
   bool Italic = false;
   bool operator==(const TdxReportFont&) const = default;
+
+  // This font with its name cut as platform::BoundedFontFamily cuts it: the report's pools keep
+  // no longer name, since every text brick's font is hashed and compared by its name in the
+  // print's caches, and a whole name of a hundred thousand letters made each brick cost it.
+  TdxReportFont WithBoundedName() const;
 };
 
 // The two render stages of a report: backgrounds and content are drawn in the second.

@@ -20,9 +20,10 @@ TdxOfficeBrick* TdxPrintingReport::AddPage(const TRect& APageBounds) {
 }
 
 int32_t TdxPrintingReport::AddFont(const TdxReportFont& AFont) {
-  const auto found = std::find(FFonts.begin(), FFonts.end(), AFont);
+  const TdxReportFont font = AFont.WithBoundedName();
+  const auto found = std::find(FFonts.begin(), FFonts.end(), font);
   if (found != FFonts.end()) return static_cast<int32_t>(found - FFonts.begin());
-  FFonts.push_back(AFont);
+  FFonts.push_back(font);
   return static_cast<int32_t>(FFonts.size()) - 1;
 }
 

@@ -210,6 +210,18 @@ void ApplyRunFormattingToRange(TdxSimplePieceTable& APieceTable, int32_t ASource
     CopyRunFormatting(source, *APieceTable.Runs()->GetItem(r));
 }
 
+// The first of the runs before AEnd that hold its last ALength characters whole; -1 where a run
+// holds characters on both sides of where they start (it must be split) or there are fewer.
+int32_t FirstRunOfLengthBefore(const TdxSimplePieceTable& APieceTable, int32_t AEnd, int32_t ALength) {
+  int32_t first = AEnd;
+  for (int32_t left = ALength; left > 0; --first) {
+    if (first == 0) return -1;
+    left -= APieceTable.Runs()->GetItem(first - 1)->Length();
+    if (left < 0) return -1;
+  }
+  return first;
+}
+
 // The characters of a log range with the runs they lie in.
 std::vector<std::pair<Char, int32_t>> RangeCharacters(TdxSimplePieceTable& APieceTable, int32_t AStart,
                                                       int32_t ALength) {
@@ -377,20 +389,47 @@ void TdxFieldUpdater::ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValu
     return;
   }
   // The new result goes in after the old one, which is still there for MERGEFORMAT to read, and
-  // the old one is deleted last.
-  const int32_t oldStart = FPieceTable.GetRunLogPosition(first);
-  const int32_t insertAt = FPieceTable.GetRunLogPosition(AField->Result().End());
+  // the old one is deleted last. The positions come from the sums kept for the pass, which stand
+  // before the result (UpdateOne cut them at its start): fields nested in one long paragraph
+  // each walked half its runs for them.
+  const int32_t oldEnd = AField->Result().End();
+  const TdxRunBase* endMark = FPieceTable.Runs()->GetItem(oldEnd);
+  const int32_t runsBefore = FPieceTable.Runs()->Count();
+  const int32_t oldStart = FRunPositions.Of(first);
+  const int32_t insertAt = FRunPositions.Of(oldEnd);
+  // The runs from the result's start on move.
+  FRunPositions.InvalidateFrom(first);
   int32_t length = 0;
-  if (content) {
-    length = content->Insert(FPieceTable, insertAt);
-  } else if (!text.empty()) {
-    FPieceTable.InsertPlainText(insertAt, text);
-    length = static_cast<int32_t>(text.size());
-  }
-  if (mergeFormat)
+  FPieceTable.SetKnownRunStart(insertAt, oldEnd);
+  platform::TryFinally(
+      [&] {
+        if (content) {
+          length = content->Insert(FPieceTable, insertAt);
+        } else if (!text.empty()) {
+          FPieceTable.InsertPlainText(insertAt, text);
+          length = static_cast<int32_t>(text.size());
+        }
+      },
+      [&] { FPieceTable.ForgetKnownRunStart(); });
+  if (mergeFormat) {
     CopyMergeFormatCharacters(FPieceTable, oldStart, insertAt - oldStart, insertAt, length, codeRun);
-  else if (codeFormatting)
-    ApplyRunFormattingToRange(FPieceTable, codeRun, insertAt, length);
+  } else if (codeFormatting && codeRun >= 0 && length > 0) {
+    // The new result ends where the end mark now starts: its runs are counted back from the mark
+    // rather than sought from its position. A run that reaches in from before the result is split
+    // on the way by positions.
+    const int32_t endIndex = oldEnd + FPieceTable.Runs()->Count() - runsBefore;
+    const int32_t firstNew =
+        endIndex < FPieceTable.Runs()->Count() && FPieceTable.Runs()->GetItem(endIndex) == endMark
+            ? FirstRunOfLengthBefore(FPieceTable, endIndex, length)
+            : -1;
+    if (firstNew >= 0) {
+      const TdxTextRunBase& source = *FPieceTable.Runs()->GetItem(codeRun);
+      for (int32_t r = firstNew; r < endIndex; ++r)
+        CopyRunFormatting(source, *FPieceTable.Runs()->GetItem(r));
+    } else {
+      ApplyRunFormattingToRange(FPieceTable, codeRun, insertAt, length);
+    }
+  }
   if (insertAt > oldStart) FPieceTable.DeleteContent(oldStart, insertAt - oldStart);
 }
 

@@ -430,9 +430,13 @@ void TdxScreenBoxMeasurer::SetMeasureAheadThreads(int32_t AValue) {
 void TdxScreenBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
   if (FMeasureAheadThreads > 0) {
     const int32_t run = ABoxInfo.StartPos.RunIndex;
-    if (PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && run < FAheadEndRun) {
-      // Half way through the last batch's runs: the next batch goes out while the layout reads on.
-      if (run >= FAheadNextRun) PostMeasureAhead(FAheadEndRun, 0);
+    const int32_t offset = ABoxInfo.StartPos.Offset;
+    const auto before = [&](int32_t ARun, int32_t AOffset) {
+      return run < ARun || (run == ARun && offset < AOffset);
+    };
+    if (PieceTable() == FAheadPieceTable && run >= FAheadFirstRun && before(FAheadEndRun, FAheadEndOffset)) {
+      // Half way through the last batch's words: the next batch goes out while the layout reads on.
+      if (!before(FAheadNextRun, FAheadNextOffset)) PostMeasureAhead(FAheadEndRun, FAheadEndOffset);
     } else if (!IsTextKnown(AText, AFontInfo)) {
       // Among the runs looked at, a word never measured is one that was not cut as they were.
       MeasureAhead(ABoxInfo);
@@ -483,7 +487,7 @@ void TdxScreenBoxMeasurer::DropMeasureAhead() {
   FNextBatch = nullptr;
   FNextIndex = 0;
   FAheadPieceTable = nullptr;
-  FAheadFirstRun = FAheadEndRun = FAheadNextRun = 0;
+  FAheadFirstRun = FAheadEndRun = FAheadEndOffset = FAheadNextRun = FAheadNextOffset = 0;
 }
 
 void TdxScreenBoxMeasurer::RetireOldestBatch() {
@@ -524,6 +528,7 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
     String Text;
     uint32_t FontIndex;
     uint32_t Hash;
+    int32_t Offset;  // in its run
   };
   std::vector<TCandidate> candidates;
   candidates.reserve(MeasureAheadTexts);
@@ -532,11 +537,19 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(runs.Count(), static_cast<int64_t>(AFirstRun) + MeasureAheadRuns));
   int32_t runIndex = AFirstRun;
+  // Where the batch stops inside runIndex's run when it takes only part of its words.
+  int32_t endOffset = 0;
   for (; runIndex < end && candidates.size() < MeasureAheadTexts; ++runIndex) {
     auto* run = platform::FastCast<TdxTextRun>(runs.GetItem(runIndex));
     if (run == nullptr || run->Length() <= 0) continue;
     const int32_t from = runIndex == AFirstRun ? std::clamp(AFirstOffset, 0, run->Length() - 1) : 0;
-    const String text = run->GetText(table->TextBuffer(), from, run->Length() - 1);
+    // A batch's words of a long run, and not its whole rest at each batch: the run of a paragraph
+    // of a hundred thousand words was read and cut whole for every batch, and the batch's words
+    // past its index bits could not be found again.
+    const int32_t last = static_cast<int32_t>(std::min<int64_t>(
+        run->Length() - 1, from + static_cast<int64_t>(MeasureAheadTexts) * (LongTextLength + 1) - 1));
+    const String text = run->GetText(table->TextBuffer(), from, last);
+    const bool wholeRest = last == run->Length() - 1;
     const TdxFontInfo* font = &GetRunFontInfo(table, run);
     const auto [known, added] = fontIndexes.try_emplace(font, static_cast<uint32_t>(batch->Fonts.size()));
     if (added)
@@ -544,16 +557,29 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
           {font->Name(), font->DoubleFontSize(), font->Bold(), font->Italic(), font->Script(), font});
     const uint32_t fontIndex = known->second;
     size_t start = 0;
+    bool full = false;
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i < text.size() && !detail_character_formatter::IsWordTerminator(text[i]) && text[i] != 0x000D &&
           text[i] != 0x001D)
         continue;
+      // The word the text read stops in is the next batch's.
+      if (i == text.size() && !wholeRest) break;
+      if (candidates.size() == MeasureAheadTexts) {
+        full = true;
+        break;
+      }
       const size_t length = i - start;
       if (length > 0 && length <= static_cast<size_t>(LongTextLength)) {
         const std::u16string_view word(text.data() + start, length);
-        candidates.push_back({String(word), fontIndex, TextHash(word, font)});
+        candidates.push_back(
+            {String(word), fontIndex, TextHash(word, font), from + static_cast<int32_t>(start)});
       }
       start = i + 1;
+    }
+    const int32_t next = from + static_cast<int32_t>(start);
+    if ((full || !wholeRest) && start > 0 && next < run->Length()) {
+      endOffset = next;
+      break;
     }
   }
   batch->Hashes.reserve(candidates.size());
@@ -581,10 +607,18 @@ void TdxScreenBoxMeasurer::PostMeasureAhead(int32_t AFirstRun, int32_t AFirstOff
     FAheadFirstRun = AFirstRun;
   }
   FAheadEndRun = runIndex;
+  FAheadEndOffset = endOffset;
   FAheadNextRun = AFirstRun + (runIndex - AFirstRun) / 2;
+  FAheadNextOffset = 0;
+  // A batch inside one run: half way through its words.
+  if (runIndex == AFirstRun && endOffset > 0 && !candidates.empty())
+    FAheadNextOffset = candidates[candidates.size() / 2].Offset;
   // Nothing after this batch; or runs whose words were all measured before, as when a document is
   // laid out again: the next batch waits for the next word never measured.
-  if (runIndex >= runs.Count() || batch->Count() < 2) FAheadNextRun = runIndex;
+  if ((runIndex >= runs.Count() && endOffset == 0) || batch->Count() < 2) {
+    FAheadNextRun = runIndex;
+    FAheadNextOffset = endOffset;
+  }
   batch->SlotsEpoch = TextSlotsEpoch();
   batch->Seal();
   // One text is the one asked for: no worker is woken for it.

@@ -264,11 +264,15 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer, public IdxTextShapeSource {
   TdxMeasureAheadBatch* FNextBatch = nullptr;  // one of FBatches, or none
   size_t FNextIndex = 0;
   // The runs the batches looked at, in which piece table: a miss among them does not look again,
-  // and a word of a run from FAheadNextRun on sends the next batch out.
+  // and a word from FAheadNextRun's FAheadNextOffset on sends the next batch out. A run of more
+  // words than a batch takes is looked at a batch at a time: the batches end inside it, at
+  // FAheadEndOffset of FAheadEndRun (0: before that run).
   const TdxCustomPieceTable* FAheadPieceTable = nullptr;  // not owned; only compared
   int32_t FAheadFirstRun = 0;
   int32_t FAheadEndRun = 0;
+  int32_t FAheadEndOffset = 0;
   int32_t FAheadNextRun = 0;
+  int32_t FAheadNextOffset = 0;
 };
 
 // Takes the device of a second graphics object at creation and measures on it for its whole life.

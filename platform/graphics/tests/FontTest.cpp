@@ -137,6 +137,37 @@ TEST(Font, ANameWithACharacterSetIsDrawnInItsFamily) {
   }
 }
 
+// A family name longer than any installed family's is drawn as its first letters, which fall to
+// the same face and measures as the whole name: the toolkit's caches look a font up by its name
+// letter by letter at each shaping, so a hostile file's name of a hundred thousand letters made
+// every run it measures cost that much. A cut never splits a surrogate pair.
+TEST(Font, ANameLongerThanAnyFamilyIsDrawnAsItsFirstLetters) {
+  const size_t limit = platform::MaxFontFamilyLength;
+  const String pair = u"\U0001F600";
+  struct TCase {
+    const char* Name;
+    String Named;
+    String Family;
+  };
+  const TCase cases[] = {
+      {"at the limit", String(limit, u'F'), String(limit, u'F')},
+      {"one past it", String(limit + 1, u'F'), String(limit, u'F')},
+      {"a hundred thousand letters", String(100000, u'F') + u"G", String(limit, u'F')},
+      {"a pair across the cut", String(limit - 1, u'F') + pair + u"tail", String(limit - 1, u'F')},
+      {"a pair just inside", String(limit - 2, u'F') + pair + u"tail", String(limit - 2, u'F') + pair},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(platform::ResolveFontFamily(c.Named), c.Family);
+    EXPECT_EQ(platform::BoundedFontFamily(c.Named), c.Family);
+  }
+  const platform::Font whole(cases[2].Named, 12, false, false, 96),
+      cut(cases[2].Family, 12, false, false, 96);
+  EXPECT_EQ(whole.Family(), cases[2].Named);
+  EXPECT_EQ(whole.ActualFamily(), cut.ActualFamily());
+  EXPECT_EQ(whole.TextWidth(u"Wide text"), cut.TextWidth(u"Wide text"));
+}
+
 TEST(Font, SymbolFontCodesShowTheCharactersTheyStandFor) {
   // As files keep them: in the private-use area from U+F020, or as the plain codes.
   EXPECT_EQ(platform::MapSymbolFontText(u"Symbol", u"\uF0B7 \uF061\u00B7\uF0AE"),

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Font.h"
 #include "platform/printing/PrintingReport.h"
 #include "platform/testing/RecordingCanvas.h"
 
@@ -28,6 +30,39 @@ TEST(TdxPrintingReport, AnEqualFontIsFoundAgainInThePool) {
   EXPECT_EQ(report.AddFont(bold), 1);
   EXPECT_EQ(report.AddFont(arial), 0);
   EXPECT_EQ(report.Fonts().size(), 2u);
+}
+
+// The pool keeps a font's name as the fonts draw it, cut past the longest family name: two names
+// that differ only past the cut are one font (the same face draws both), those that differ before
+// it stay two. Each printed text is looked up by its font's name in the print's caches, so a
+// name of a hundred thousand letters kept whole made every brick under it cost that much.
+TEST(TdxPrintingReport, AFontNamePastTheLongestFamilyIsKeptCut) {
+  const size_t limit = platform::MaxFontFamilyLength;
+  const String longName(100000, u'F');
+  struct TCase {
+    const char* Name;
+    String First;
+    String Second;
+    bool OneFont;
+  };
+  const TCase cases[] = {
+      {"differing past the cut", longName + u"a", longName + u"b", true},
+      {"differing before the cut", String(limit - 1, u'F') + u"a" + longName,
+       String(limit - 1, u'F') + u"b" + longName, false},
+      {"short names", u"Arial", u"Arial Black", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxPrintingReport report;
+    const int32_t first = report.AddFont({c.First, 0xFF000000, 10, false, false});
+    const int32_t second = report.AddFont({c.Second, 0xFF000000, 10, false, false});
+    EXPECT_EQ(first == second, c.OneFont);
+    ASSERT_EQ(report.Fonts().size(), c.OneFont ? 1u : 2u);
+    EXPECT_EQ(report.Fonts()[static_cast<size_t>(first)].Name,
+              c.First.substr(0, std::min(c.First.size(), limit)));
+    EXPECT_EQ(report.Fonts()[static_cast<size_t>(second)].Name,
+              c.Second.substr(0, std::min(c.Second.size(), limit)));
+  }
 }
 
 // A page draws with its top-left corner at the canvas's origin: its background first when the brush

@@ -131,6 +131,68 @@ TEST_F(TdxFieldUpdaterTest, DeepNestingUpdatesWithoutRecursion) {
   EXPECT_EQ(ResultOf(*Main().Fields().Last()), "4");
 }
 
+// Fields each in the code of the next in one paragraph, their codes bold and their marks not: each
+// new result goes in just before its end mark, in its code's formatting, wherever the positions of
+// the runs around it come from, and one undo step takes the whole update back.
+TEST_F(TdxFieldUpdaterTest, NestedResultsGoBeforeTheirEndMarksInTheirCodesFormatting) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Code;  // each field's own, in front of the next one
+    int32_t Depth;
+    const char16_t* Innermost;  // the text the innermost code ends with
+    const char* Result;         // the outermost field's; none for a run the layout fills
+  };
+  const TCase cases[] = {
+      {"two sequences", u"SEQ A \\r ", 2, u"7", "7"},
+      {"sixty sequences", u"SEQ A \\r ", 60, u"4", "4"},
+      {"page numbers", u"PAGE ", 40, u"x", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    TdxSimplePieceTable& table = *model.MainPieceTable();
+    String text;
+    for (int32_t i = 0; i < c.Depth; ++i) text += c.Code;
+    text += c.Innermost;
+    table.InsertText(0, text);
+    const int32_t codeLength = static_cast<int32_t>(String(c.Code).size());
+    for (int32_t i = c.Depth - 1; i >= 0; --i)
+      table.CreateFieldWithResult(codeLength * i, table.DocumentEndLogPosition(), 0);
+    const auto isMark = [&](int32_t ARun) {
+      for (int32_t f = 0; f < table.Fields().Count(); ++f) {
+        const TdxField& field = *table.Fields()[f];
+        if (ARun == field.Code().Start() || ARun == field.Code().End() || ARun == field.Result().End())
+          return true;
+      }
+      return false;
+    };
+    for (int32_t r = 0; r + 1 < table.Runs()->Count(); ++r)
+      if (!isMark(r)) table.Runs()->GetItem(r)->CharacterProperties()->SetFontBold(true);
+    const auto plain = [&] {
+      return platform::ToUtf8(table.GetPlainText(0, table.DocumentEndLogPosition()));
+    };
+    const std::string before = plain();
+    EXPECT_EQ(TdxFieldUpdater(table).UpdateFields(), c.Depth);
+    ExpectFieldsConsistent(table);
+    for (int32_t f = 0; f < table.Fields().Count(); ++f) {
+      const TdxField& field = *table.Fields()[f];
+      ASSERT_LT(field.Result().Start(), field.Result().End());
+      for (int32_t r = field.Result().Start(); r < field.Result().End(); ++r)
+        EXPECT_TRUE(table.Runs()->GetItem(r)->CharacterProperties()->FontBold())
+            << "field " << f << " run " << r;
+    }
+    const TdxField& outer = *table.Fields().Last();
+    String result;
+    for (int32_t r = outer.Result().Start(); r < outer.Result().End(); ++r) result += table.GetRunText(r);
+    if (c.Result != nullptr) {
+      EXPECT_EQ(platform::ToUtf8(result), c.Result);
+    }
+    model.Undo();
+    EXPECT_EQ(plain(), before);
+    ExpectFieldsConsistent(table);
+  }
+}
+
 TEST_F(TdxFieldUpdaterTest, FailingFormatterKeepsTheOldResultAndTheOthersGoOn) {
   Append(u"SEQ A \\* BAD", u"old");
   Append(u"SEQ A", u"x");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -396,7 +397,9 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   // group has replaced it.
   TdxRichEditRtfDestinationBase* FDefaultDestination = nullptr;
   std::unique_ptr<TdxRichEditRtfDestinationBase> FReplacedDefaultDestination;
-  std::vector<StateItem> FStates;
+  // In blocks rather than one array: a file may open hundreds of thousands of groups at once, and
+  // an array grown by doubling held up to twice their items, three times while it moved them.
+  std::deque<StateItem> FStates;
   size_t FGroupStackBytes = 0;
   std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
   std::unique_ptr<TdxRtfPictureCache> FPictureCache;

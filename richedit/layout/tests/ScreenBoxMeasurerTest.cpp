@@ -322,6 +322,33 @@ TEST_F(TdxScreenBoxMeasurerTest, WordsMeasuredAheadLayOutAsWordsMeasuredWhenAske
   EXPECT_NE(measuredWhenAsked.find("page 1"), std::string::npos);
 }
 
+// One run of more words than a batch's index can number, as a paragraph of words and tabs in one
+// formatting is: the batches take its words a batch at a time, each going out half way through the
+// one before, so that the workers measure nearly all of them, and the layout is the one the words
+// measured when asked for make. A batch once took the whole rest of the run, and its words past
+// its index were never found again (nor was the run looked at again).
+TEST_F(TdxScreenBoxMeasurerTest, ARunOfManyBatchesOfWordsIsMeasuredAheadBatchByBatch) {
+  String text;
+  const int32_t words = 12000;
+  for (int32_t i = 0; i < words; ++i) text += u"w" + platform::IntToStr(i) + (i % 3 == 0 ? u"\t" : u" ");
+  Main().InsertPlainText(0, text);
+  ASSERT_EQ(Main().Runs()->Count(), 2);
+  int64_t measuredAhead = 0;
+  const auto dump = [&](int32_t AThreads) {
+    TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
+    TdxScreenBoxMeasurer measurer(&Model, &screen);
+    measurer.SetMeasureAheadThreads(AThreads);
+    measurer.SetWaitForMeasureAhead(true);
+    measurer.SetPieceTable(&Main());
+    const std::string result = DumpLayout(FormatFresh(Model, Main(), &measurer)->Layout);
+    measuredAhead = measurer.TextsMeasuredAhead();
+    return result;
+  };
+  const std::string measuredWhenAsked = dump(0);
+  EXPECT_EQ(dump(3), measuredWhenAsked);
+  EXPECT_GT(measuredAhead, words * 95 / 100);
+}
+
 // The platform's text engine under the headless platform: real fonts measure, wider texts are wider
 // and character extents grow from left to right.
 TEST_F(TdxScreenBoxMeasurerTest, RealFontsMeasureThroughTheTextEngine) {

@@ -203,7 +203,7 @@ int32_t TdxSimplePieceTable::InsertObjectCore(TdxObjectInserter& AInserter, int3
   }
   TdxSimpleParagraph* paragraph = Paragraphs()->GetItem(AParagraphIndex);
   int32_t runIndex = -1;
-  const int32_t runStart = FindRunStartLogPosition(paragraph, ALogPosition, runIndex);
+  const int32_t runStart = FindRunStartFromKnown(paragraph, ALogPosition, runIndex);
   if (runIndex < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
   if (ALogPosition != runStart) {
     SplitTextRun(AParagraphIndex, runIndex, ALogPosition - runStart);
@@ -211,6 +211,22 @@ int32_t TdxSimplePieceTable::InsertObjectCore(TdxObjectInserter& AInserter, int3
   }
   AInserter.PerformInsert(paragraph, runIndex, ALogPosition, AForceVisible);
   return runIndex;
+}
+
+void TdxSimplePieceTable::SetKnownRunStart(int32_t ALogPosition, int32_t ARunIndex) {
+  FKnownRunStart = {};
+  if (ARunIndex < 0 || ARunIndex >= Runs()->Count()) return;
+  FKnownRunStart = {ALogPosition, ARunIndex, Runs()->GetItem(ARunIndex)};
+}
+
+int32_t TdxSimplePieceTable::FindRunStartFromKnown(const TdxParagraphBase* AParagraph, int32_t ALogPosition,
+                                                   int32_t& ARunIndex) const {
+  const TKnownRunStart& known = FKnownRunStart;
+  if (known.Run == nullptr || known.LogPosition != ALogPosition || known.RunIndex >= Runs()->Count() ||
+      Runs()->GetItem(known.RunIndex) != known.Run || known.Run->Paragraph() != AParagraph)
+    return FindRunStartLogPosition(AParagraph, ALogPosition, ARunIndex);
+  ARunIndex = known.RunIndex;
+  return ALogPosition;
 }
 
 void TdxSimplePieceTable::InsertTextCoreWithoutSplit(int32_t AParagraphIndex, int32_t ALogPosition,

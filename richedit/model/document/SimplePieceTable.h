@@ -161,6 +161,13 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // Core operations (an update bracket must be open).
   int32_t InsertObjectCore(TdxObjectInserter& AInserter, int32_t AParagraphIndex, int32_t ALogPosition,
                            bool AForceVisible);
+  // The run ARunIndex starts at ALogPosition, as a caller that keeps the runs' positions knows:
+  // the insertions at that position in that run's paragraph start from it rather than seeking it
+  // through the paragraph, until ForgetKnownRunStart (the caller's edit is over) or until the run
+  // is no longer at that index. Fields nested in one paragraph of many runs each sought half of
+  // them for their result.
+  void SetKnownRunStart(int32_t ALogPosition, int32_t ARunIndex);
+  void ForgetKnownRunStart() { FKnownRunStart = {}; }
   void InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible);
   // The text into the run it merges with or into a new one, the run's formatting left as it is
   // (a load gives it the position's formatting itself); the position is not moved. The run that
@@ -408,6 +415,15 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, TdxInputPosition& APos);
 
+  struct TKnownRunStart {
+    int32_t LogPosition = -1;
+    int32_t RunIndex = -1;
+    const TdxRunBase* Run = nullptr;
+  };
+  // The run start a position is sought from; the run names it as much as its index does.
+  int32_t FindRunStartFromKnown(const TdxParagraphBase* AParagraph, int32_t ALogPosition,
+                                int32_t& ARunIndex) const;
+  TKnownRunStart FKnownRunStart;
   int32_t FLastDeltaLength = 0;
   int32_t FLastDeltaRunIndex = 0;
   int32_t FLastShiftedParagraphIndex = -1;

@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Math.h"
@@ -510,10 +509,14 @@ namespace {
 // ADays and the seconds of its time of day as "yyyy-mm-ddThh:mm:ss.f...", with ADecimals decimals
 // at most (at least three); a rounding up to midnight moves on to the next day.
 std::string DateTimeTextWith(double ADays, double ASeconds, int32_t ADecimals) {
+  // Not printf: its decimal point is the locale's.
   char seconds[64];
-  std::snprintf(seconds, sizeof(seconds), "%.*f", ADecimals, ASeconds);
+  const auto [end, error] =
+      std::to_chars(seconds, seconds + sizeof(seconds) - 1, ASeconds, std::chars_format::fixed, ADecimals);
+  *(error == std::errc() ? end : seconds) = 0;
   const char* point = std::strchr(seconds, '.');
-  int64_t whole = std::strtoll(seconds, nullptr, 10);
+  int64_t whole = 0;
+  std::from_chars(seconds, point != nullptr ? point : seconds + std::strlen(seconds), whole);
   if (whole >= 86400) {
     whole -= 86400;
     ADays += ADays < 0 ? -1 : 1;

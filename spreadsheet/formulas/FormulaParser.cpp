@@ -20,6 +20,16 @@ using Op = TdxSpreadSheetFormulaOperation;
 
 namespace {
 
+// A defined name holds letters, digits and "_", ".", "?" or "\" only; every character past ASCII
+// counts as a letter.
+bool CouldBeName(StringView AText) {
+  for (const Char c : AText)
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c >= 0x80 ||
+          c == u'_' || c == u'.' || c == u'?' || c == u'\\'))
+      return false;
+  return !AText.empty();
+}
+
 // Parenthesised groups nested deeper than this are refused as too long before they can exhaust
 // the stack; the formula limits (64 levels) are checked afterwards by Validate.
 constexpr int32_t kMaxParseDepth = 512;
@@ -1053,7 +1063,12 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
       if (HasError()) return nullptr;
       return finish(CreateFunction(piece, group, nullptr), start, APos - 1);
     }
-    return finish(CreateIdentifierToken(piece), start, APos - 1);
+    TdxSpreadSheetFormulaToken* identifier = CreateIdentifierToken(piece);
+    if (identifier == nullptr) {
+      SetError(start, PEC::pecUnknownIdentifier);
+      return nullptr;
+    }
+    return finish(identifier, start, APos - 1);
   }
   if (FLenient) return textPiece();
   SetError(start, PEC::pecUnknownIdentifier);
@@ -1254,6 +1269,9 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
   if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;
   if (ReadWholeReference(APiece, row, column)) return CreateReference(row, column, CreateDefaultLink());
+  // Text that no name could hold ("1~2": a package's union operator) is no formula: kept as a name it
+  // would go into a file as a text that reads back as another formula, or as none.
+  if (!FLenient && !CouldBeName(SourcePiece(APiece))) return nullptr;
   return new TdxSpreadSheetFormulaUnknownNameToken(SourcePiece(APiece), nullptr);
 }
 

@@ -20,15 +20,9 @@ using Op = TdxSpreadSheetFormulaOperation;
 
 namespace {
 
-// A defined name holds letters, digits and "_", ".", "?" or "\" only; every character past ASCII
-// counts as a letter.
-bool CouldBeName(StringView AText) {
-  for (const Char c : AText)
-    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c >= 0x80 ||
-          c == u'_' || c == u'.' || c == u'?' || c == u'\\'))
-      return false;
-  return !AText.empty();
-}
+// A name holds no "~": a package's reader takes it for the union of references, and where the
+// decimal separator is "," it is the union operator itself.
+bool CouldBeName(StringView AText) { return AText.find(u'~') == StringView::npos; }
 
 // Parenthesised groups nested deeper than this are refused as too long before they can exhaust
 // the stack; the formula limits (64 levels) are checked afterwards by Validate.
@@ -1269,8 +1263,8 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
   if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;
   if (ReadWholeReference(APiece, row, column)) return CreateReference(row, column, CreateDefaultLink());
-  // Text that no name could hold ("1~2": a package's union operator) is no formula: kept as a name it
-  // would go into a file as a text that reads back as another formula, or as none.
+  // Text that no name could hold ("1~2") is no formula: kept as a name it would go into a file as a
+  // text that reads back as another formula.
   if (!FLenient && !CouldBeName(SourcePiece(APiece))) return nullptr;
   return new TdxSpreadSheetFormulaUnknownNameToken(SourcePiece(APiece), nullptr);
 }

@@ -20,9 +20,10 @@ using Op = TdxSpreadSheetFormulaOperation;
 
 namespace {
 
-// A name holds no "~": a package's reader takes it for the union of references, and where the
-// decimal separator is "," it is the union operator itself.
-bool CouldBeName(StringView AText) { return AText.find(u'~') == StringView::npos; }
+// A name holds no "~", which a package's reader takes for the union of references (and which is
+// the union operator itself where the decimal separator is ","), nor the brackets of a relative
+// R1C1 reference ("XC[-1]"), which a reader in A1 style takes for another reference.
+bool CouldBeName(StringView AText) { return AText.find_first_of(u"~[]") == StringView::npos; }
 
 // Parenthesised groups nested deeper than this are refused as too long before they can exhaust
 // the stack; the formula limits (64 levels) are checked afterwards by Validate.

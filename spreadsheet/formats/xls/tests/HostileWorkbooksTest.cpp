@@ -252,6 +252,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-xls-writer-formula-not-compiled-comes-back-as-text-formula.xml", XMLSS()},
       // "8589934~592" taken for a name: our XLSX gave it back as two arguments.
       {"xmlss-xlsx-uncompiled-formula-text-changes.xml", XMLSS()},
+      // "XC[-1]" taken for a name: our XLSX gave it back as an error value.
+      {"xmlss-xlsx-uncompiled-formula-r1c1-brackets-become-an-error.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -402,8 +402,10 @@ TEST(TdxSpreadSheetXLSRoundTrip, FormulasWithNamesNothingDefinesComeBackAsTyped)
       {u"=SUBTOTA4(94L2967296,A1)", true},
       {u"=SUM(Foo,Bar)*Foo+Total", true},
       {u"=1.2.3", true},
-      // "~" is no character of a name, and a package's reader takes it for the union of references.
+      // "~" is no character of a name, and a package's reader takes it for the union of references;
+      // nor are brackets, which a reader in A1 style takes for a relative R1C1 reference.
       {u"=SUBTOTAL(8589934~592,A1)", false},
+      {u"=AGGREGATE(1,4294967295,XC[-1])", false},
   };
   for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row)
     sheet->CreateCell(row, 1)->SetText(cases[row].Typed, true);

@@ -1205,6 +1205,11 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateFunction(
     if (FFormatSettings.UsesTranslatedFunctionNames()) info = repository.GetInfoByName(upper);
     if (info == nullptr) info = repository.GetInfoByBuiltInName(upper);
   }
+  if (info == nullptr && !FLenient && !CouldBeName(name)) {
+    // As for a name: "WEEKDA](1)" would read back from a package as another formula.
+    SetError(AName.Start, PEC::pecUnknownIdentifier);
+    return nullptr;
+  }
   if (info != nullptr)
     function = std::make_unique<TdxSpreadSheetFormulaFunctionToken>(info);
   else

@@ -254,6 +254,7 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-xlsx-uncompiled-formula-text-changes.xml", XMLSS()},
       // "XC[-1]" taken for a name: our XLSX gave it back as an error value.
       {"xmlss-xlsx-uncompiled-formula-r1c1-brackets-become-an-error.xml", XMLSS()},
+      {"xmlss-xlsx-unknown-function-with-a-bracket-becomes-an-error.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -406,6 +406,7 @@ TEST(TdxSpreadSheetXLSRoundTrip, FormulasWithNamesNothingDefinesComeBackAsTyped)
       // nor are brackets, which a reader in A1 style takes for a relative R1C1 reference.
       {u"=SUBTOTAL(8589934~592,A1)", false},
       {u"=AGGREGATE(1,4294967295,XC[-1])", false},
+      {u"=WEEKDA](1,4294967295)", false},
   };
   for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row)
     sheet->CreateCell(row, 1)->SetText(cases[row].Typed, true);

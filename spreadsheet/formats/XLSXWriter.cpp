@@ -1327,10 +1327,16 @@ void TdxSpreadSheetXLSXWriterSharedStringsBuilder::WriteRuns(
     WriteText(w, AText.substr(static_cast<size_t>(AFrom), static_cast<size_t>(ATo - AFrom)));
     w.EndElement();
   };
+  // Each character goes once: a run that starts before the end of the one before (runs out of
+  // order in a damaged file) starts where that one ended.
   run(0, start(0), nullptr);
-  for (int32_t i = 0; i < runs.Count(); ++i)
-    run(start(i), i + 1 < runs.Count() ? start(i + 1) : static_cast<int64_t>(AText.size()),
-        runs.Items(i).FontHandle());
+  int64_t written = start(0);
+  for (int32_t i = 0; i < runs.Count(); ++i) {
+    const int64_t to = i + 1 < runs.Count() ? start(i + 1) : static_cast<int64_t>(AText.size());
+    if (to <= written) continue;
+    run(std::max(start(i), written), to, runs.Items(i).FontHandle());
+    written = to;
+  }
 }
 
 void dxXLSXWriteRunFont(XmlWriter& AWriter, const TdxSpreadSheetFontHandle& AFont) {

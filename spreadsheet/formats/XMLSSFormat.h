@@ -81,6 +81,12 @@ class TdxSpreadSheetXMLSSAttributes {
 // The key of the element a pull reader stands on, by namespace as for attributes.
 std::string dxXMLSSElementKey(const platform::XmlReader& AReader);
 
+// A DateTime cell's text, "yyyy-mm-ddThh:mm:ss.fff", and back. The writer gives the seconds as many
+// decimals as the value needs to read back as the same number: whole milliseconds would move a
+// time that a formula or a reader computed.
+bool dxXMLSSTryParseDateTime(std::string_view AText, double& AValue);
+std::string dxXMLSSDateTimeText(double AValue);
+
 // Reads a workbook in the XML Spreadsheet 2003 vocabulary with a pull reader: styles, sheets
 // (cells, values, formulas, merged cells, hyperlinks, rows and columns) and defined names. The
 // document may carry no document type declaration; its size is capped before it is parsed.

@@ -133,46 +133,6 @@ TColor ParseColor(const std::string& AText) {
   return static_cast<TColor>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
-// "yyyy-mm-dd", optionally followed by "T", hours, minutes, seconds and a fraction.
-bool ParseXmlDateTime(std::string_view AText, double& AValue) {
-  int32_t year = 0, month = 0, day = 0;
-  auto number = [&](size_t& APos, size_t ACount, int32_t& AOut) {
-    if (APos + ACount > AText.size()) return false;
-    auto [end, error] = std::from_chars(AText.data() + APos, AText.data() + APos + ACount, AOut);
-    if (error != std::errc() || end != AText.data() + APos + ACount) return false;
-    APos += ACount;
-    return true;
-  };
-  size_t pos = 0;
-  if (!number(pos, 4, year) || pos >= AText.size() || AText[pos++] != '-' || !number(pos, 2, month) ||
-      pos >= AText.size() || AText[pos++] != '-' || !number(pos, 2, day))
-    return false;
-  double date = 0;
-  if (!dxTryEncodeDate(year, month, day, date)) return false;
-  double time = 0;
-  if (pos < AText.size() && AText[pos] == 'T') {
-    ++pos;
-    int32_t hours = 0, minutes = 0, seconds = 0;
-    if (!number(pos, 2, hours) || pos >= AText.size() || AText[pos++] != ':' || !number(pos, 2, minutes))
-      return false;
-    if (pos < AText.size() && AText[pos] == ':') {
-      ++pos;
-      if (!number(pos, 2, seconds)) return false;
-    }
-    double fraction = 0;
-    if (pos < AText.size() && AText[pos] == '.') {
-      const size_t start = pos;
-      ++pos;
-      while (pos < AText.size() && AText[pos] >= '0' && AText[pos] <= '9' && pos - start <= 9) ++pos;
-      std::from_chars(AText.data() + start, AText.data() + pos, fraction);
-    }
-    if (hours > 24 || minutes > 59 || seconds > 59) return false;
-    time = ((hours * 60.0 + minutes) * 60.0 + seconds + fraction) / 86400.0;
-  }
-  AValue = date < 0 ? date - time : date + time;
-  return true;
-}
-
 bool ParseNumber(std::string_view AText, double& AValue) {
   while (!AText.empty() && AText.front() == ' ') AText.remove_prefix(1);
   while (!AText.empty() && AText.back() == ' ') AText.remove_suffix(1);
@@ -272,6 +232,46 @@ TdxSpreadSheetXMLSSNotationScope::~TdxSpreadSheetXMLSSNotationScope() {
 }
 
 // Attributes
+
+// "yyyy-mm-dd", optionally followed by "T", hours, minutes, seconds and a fraction.
+bool dxXMLSSTryParseDateTime(std::string_view AText, double& AValue) {
+  int32_t year = 0, month = 0, day = 0;
+  auto number = [&](size_t& APos, size_t ACount, int32_t& AOut) {
+    if (APos + ACount > AText.size()) return false;
+    auto [end, error] = std::from_chars(AText.data() + APos, AText.data() + APos + ACount, AOut);
+    if (error != std::errc() || end != AText.data() + APos + ACount) return false;
+    APos += ACount;
+    return true;
+  };
+  size_t pos = 0;
+  if (!number(pos, 4, year) || pos >= AText.size() || AText[pos++] != '-' || !number(pos, 2, month) ||
+      pos >= AText.size() || AText[pos++] != '-' || !number(pos, 2, day))
+    return false;
+  double date = 0;
+  if (!dxTryEncodeDate(year, month, day, date)) return false;
+  double time = 0;
+  if (pos < AText.size() && AText[pos] == 'T') {
+    ++pos;
+    int32_t hours = 0, minutes = 0, seconds = 0;
+    if (!number(pos, 2, hours) || pos >= AText.size() || AText[pos++] != ':' || !number(pos, 2, minutes))
+      return false;
+    if (pos < AText.size() && AText[pos] == ':') {
+      ++pos;
+      if (!number(pos, 2, seconds)) return false;
+    }
+    double fraction = 0;
+    if (pos < AText.size() && AText[pos] == '.') {
+      const size_t start = pos;
+      ++pos;
+      while (pos < AText.size() && AText[pos] >= '0' && AText[pos] <= '9') ++pos;
+      std::from_chars(AText.data() + start, AText.data() + pos, fraction);
+    }
+    if (hours > 24 || minutes > 59 || seconds > 59) return false;
+    time = ((hours * 60.0 + minutes) * 60.0 + seconds + fraction) / 86400.0;
+  }
+  AValue = date < 0 ? date - time : date + time;
+  return true;
+}
 
 std::string dxXMLSSElementKey(const platform::XmlReader& AReader) {
   std::string key(NamespacePrefix(AReader.NamespaceURIUtf8()));
@@ -880,7 +880,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCellValue(
       ACell->SetAsString(text);
   } else if (AType == u"DateTime") {
     double value = 0;
-    if (ParseXmlDateTime(platform::ToUtf8(text), value))
+    if (dxXMLSSTryParseDateTime(platform::ToUtf8(text), value))
       ACell->SetAsDateTime(value);
     else if (!text.empty())
       ACell->SetAsString(text);

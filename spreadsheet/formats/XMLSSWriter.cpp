@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
@@ -64,22 +65,6 @@ std::string NumberText(double AValue) {
 }
 
 std::string PointsText(int32_t APixels) { return NumberText(TdxValueUnitsHelper::PixelsToPoints(APixels)); }
-
-std::string DateTimeText(double AValue) {
-  int32_t year = 0, month = 0, day = 0;
-  double days = std::floor(AValue);
-  int64_t milliseconds = platform::RoundHalfEven((AValue - days) * 86400000.0);
-  if (milliseconds >= 86400000) {
-    milliseconds -= 86400000;
-    days += 1;
-  }
-  dxDecodeDate(days, year, month, day);
-  char buffer[48];
-  std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day,
-                static_cast<int>(milliseconds / 3600000), static_cast<int>(milliseconds / 60000 % 60),
-                static_cast<int>(milliseconds / 1000 % 60), static_cast<int>(milliseconds % 1000));
-  return buffer;
-}
 
 void WriteFontStyleElements(platform::XmlWriter& w, const TdxSpreadSheetFontHandle& AFont, int32_t& AOpened) {
   for (auto [style, name] :
@@ -474,7 +459,7 @@ void TdxSpreadSheetXMLSSWriter::WriteCell(platform::XmlWriter& w, TdxSpreadSheet
           break;
         case DT::cdtDateTime:
           name = "DateTime";
-          text = DateTimeText(formula != nullptr ? value.AsDate().Value : ACell->AsDateTime());
+          text = dxXMLSSDateTimeText(formula != nullptr ? value.AsDate().Value : ACell->AsDateTime());
           break;
         default:
           text = platform::ToUtf8(formula != nullptr && value.Type() == platform::VariantType::String
@@ -517,4 +502,60 @@ void TdxSpreadSheetXMLSSWriter::WriteComment(platform::XmlWriter& w,
 
 TdxSpreadSheetCustomWriterClass TdxSpreadSheetXMLSSFormat::GetWriter() const {
   return &dxSpreadSheetWriterFactory<TdxSpreadSheetXMLSSWriter>;
+}
+
+namespace {
+
+// ADays and the seconds of its time of day as "yyyy-mm-ddThh:mm:ss.f...", with ADecimals decimals
+// at most (at least three); a rounding up to midnight moves on to the next day.
+std::string DateTimeTextWith(double ADays, double ASeconds, int32_t ADecimals) {
+  // Not printf: its decimal point is the locale's.
+  char seconds[64];
+  const auto [end, error] =
+      std::to_chars(seconds, seconds + sizeof(seconds) - 1, ASeconds, std::chars_format::fixed, ADecimals);
+  *(error == std::errc() ? end : seconds) = 0;
+  const char* point = std::strchr(seconds, '.');
+  int64_t whole = 0;
+  std::from_chars(seconds, point != nullptr ? point : seconds + std::strlen(seconds), whole);
+  if (whole >= 86400) {
+    whole -= 86400;
+    ADays += ADays < 0 ? -1 : 1;
+  }
+  std::string fraction = point != nullptr ? std::string(point + 1) : std::string();
+  while (fraction.size() > 3 && fraction.back() == '0') fraction.pop_back();
+  int32_t year = 0, month = 0, day = 0;
+  dxDecodeDate(ADays, year, month, day);
+  char buffer[48];
+  std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02d.", year, month, day,
+                static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60),
+                static_cast<int>(whole % 60));
+  return buffer + fraction;
+}
+
+}  // namespace
+
+std::string dxXMLSSDateTimeText(double AValue) {
+  // The reader gives a day before the epoch minus its time of day, as dates count there.
+  const double days = std::trunc(AValue);
+  const double time = std::fabs(AValue - days);
+  const double seconds = time * 86400.0;
+  // Whole milliseconds, what a typed time has, first; a computed one takes more decimals, and where
+  // the product's rounding keeps even the longest text from reading back, its neighbours are tried.
+  std::string text;
+  for (int32_t decimals = 3; decimals <= 24; decimals += 3) {
+    text = DateTimeTextWith(days, seconds, decimals);
+    double back = 0;
+    if (!std::isfinite(AValue) || (dxXMLSSTryParseDateTime(text, back) && back == AValue)) return text;
+  }
+  double below = seconds, above = seconds;
+  for (int32_t step = 0; step < 4; ++step) {
+    below = std::nextafter(below, 0.0);
+    above = std::nextafter(above, 86400.0);
+    for (const double candidate : {below, above}) {
+      std::string nudged = DateTimeTextWith(days, candidate, 24);
+      double back = 0;
+      if (dxXMLSSTryParseDateTime(nudged, back) && back == AValue) return nudged;
+    }
+  }
+  return text;
 }

@@ -254,6 +254,23 @@ void TdxSpreadSheetFormulaOperationToken::AppendText(TdxSpreadSheetFormulaTextSt
       AStack.PrependToTop(LeadingBlanks() + u"(");
       AStack.AppendToTop(ClosingBlanks() + u")");
       return;
+    case Op::opUnion: {
+      // Where the union is written as the list separator (the English ","), a union among a
+      // function's arguments would read back as two arguments: it takes parentheses unless it has
+      // its own.
+      const auto* next = dynamic_cast<const TdxSpreadSheetFormulaOperationToken*>(Next());
+      const bool enclosed = (next != nullptr && next->FOperation == Op::opParen) ||
+                            (Next() == nullptr &&
+                             dynamic_cast<const TdxSpreadSheetFormulaParenthesesToken*>(Parent()) != nullptr);
+      const bool likeList =
+          FormatSettings().Operation(FOperation) == String(1, FormatSettings().ListSeparator());
+      AStack.JoinTopTwo(std::move(text));
+      if (likeList && !enclosed) {
+        AStack.PrependToTop(u"(");
+        AStack.AppendToTop(u")");
+      }
+      return;
+    }
     default:
       AStack.JoinTopTwo(std::move(text));
   }

@@ -20,6 +20,11 @@ using Op = TdxSpreadSheetFormulaOperation;
 
 namespace {
 
+// A name holds no "~", which a package's reader takes for the union of references (and which is
+// the union operator itself where the decimal separator is ","), nor the brackets of a relative
+// R1C1 reference ("XC[-1]"), which a reader in A1 style takes for another reference.
+bool CouldBeName(StringView AText) { return AText.find_first_of(u"~[]") == StringView::npos; }
+
 // Parenthesised groups nested deeper than this are refused as too long before they can exhaust
 // the stack; the formula limits (64 levels) are checked afterwards by Validate.
 constexpr int32_t kMaxParseDepth = 512;
@@ -1053,7 +1058,12 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
       if (HasError()) return nullptr;
       return finish(CreateFunction(piece, group, nullptr), start, APos - 1);
     }
-    return finish(CreateIdentifierToken(piece), start, APos - 1);
+    TdxSpreadSheetFormulaToken* identifier = CreateIdentifierToken(piece);
+    if (identifier == nullptr) {
+      SetError(start, PEC::pecUnknownIdentifier);
+      return nullptr;
+    }
+    return finish(identifier, start, APos - 1);
   }
   if (FLenient) return textPiece();
   SetError(start, PEC::pecUnknownIdentifier);
@@ -1195,6 +1205,11 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateFunction(
     if (FFormatSettings.UsesTranslatedFunctionNames()) info = repository.GetInfoByName(upper);
     if (info == nullptr) info = repository.GetInfoByBuiltInName(upper);
   }
+  if (info == nullptr && !FLenient && !CouldBeName(name)) {
+    // As for a name: "WEEKDA](1)" would read back from a package as another formula.
+    SetError(AName.Start, PEC::pecUnknownIdentifier);
+    return nullptr;
+  }
   if (info != nullptr)
     function = std::make_unique<TdxSpreadSheetFormulaFunctionToken>(info);
   else
@@ -1254,6 +1269,9 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
   if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;
   if (ReadWholeReference(APiece, row, column)) return CreateReference(row, column, CreateDefaultLink());
+  // Text that no name could hold ("1~2") is no formula: kept as a name it would go into a file as a
+  // text that reads back as another formula.
+  if (!FLenient && !CouldBeName(SourcePiece(APiece))) return nullptr;
   return new TdxSpreadSheetFormulaUnknownNameToken(SourcePiece(APiece), nullptr);
 }
 

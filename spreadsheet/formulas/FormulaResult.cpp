@@ -566,7 +566,9 @@ TdxSpreadSheetFormulaErrorCode TdxSpreadSheetFormulaResult::ExtractErrorCode(
 bool TdxSpreadSheetFormulaResult::ExtractCondition(const TdxSpreadSheetFormulaToken* AParams,
                                                    int32_t AMaxCount, int32_t AIndex,
                                                    Variant& AConditionValue,
-                                                   TdxSpreadSheetFormulaOperation& AOperation) {
+                                                   TdxSpreadSheetFormulaOperation& AOperation,
+                                                   String* ATypedText) {
+  if (ATypedText != nullptr) ATypedText->clear();
   AConditionValue = Variant(platform::VariantNull{});
   const int32_t count = GetParamsCount(AParams);
   const TdxSpreadSheetFormulaToken* parameter = GetParameter(AParams, AIndex);
@@ -590,7 +592,7 @@ bool TdxSpreadSheetFormulaResult::ExtractCondition(const TdxSpreadSheetFormulaTo
     text = dxSpreadSheetFloatToFormulaText(value.AsDouble(), FormatSettings());
   else
     text = value.ToString();
-  dxSpreadSheetUtils::ParseCriteria(text, FormatSettings(), AConditionValue, AOperation);
+  dxSpreadSheetUtils::ParseCriteria(text, FormatSettings(), AConditionValue, AOperation, ATypedText);
   return Validate();
 }
 

@@ -93,8 +93,10 @@ class TdxSpreadSheetFormulaResult {
                                     int32_t AIndex);
   String ExtractStringParameter(const TdxSpreadSheetFormulaToken* AParams, int32_t AIndex);
   TdxSpreadSheetFormulaErrorCode ExtractErrorCode(const TdxSpreadSheetFormulaToken* AParams);
+  // A criterion argument split as dxSpreadSheetUtils::ParseCriteria splits it.
   bool ExtractCondition(const TdxSpreadSheetFormulaToken* AParams, int32_t AMaxCount, int32_t AIndex,
-                        platform::Variant& AConditionValue, TdxSpreadSheetFormulaOperation& AOperation);
+                        platform::Variant& AConditionValue, TdxSpreadSheetFormulaOperation& AOperation,
+                        String* ATypedText = nullptr);
   std::unique_ptr<TdxSpreadSheetVector> ExtractColumnFromRange(TdxSpreadSheetFormulaToken* ARange,
                                                                int32_t AColumnIndex,
                                                                TdxSpreadSheetFormulaErrorCode& AErrorCode);

@@ -157,9 +157,10 @@ int32_t WildcardCompareValues(const platform::Variant& AMask, const platform::Va
 bool HasWildcards(const String& AText);
 
 // The per-cell test of the criteria functions: AValue (a text upper-cased) against a criterion
-// split by the criteria parser.
+// split by the criteria parser; a text equals a criterion read as a date where it is what was
+// typed for it (ACriterionText).
 bool MatchCriterion(const platform::Variant& AValue, const platform::Variant& ACriterionValue,
-                    TdxSpreadSheetFormulaOperation AOperation);
+                    TdxSpreadSheetFormulaOperation AOperation, const String& ACriterionText = String());
 
 namespace dxFunctions {
 

@@ -36,7 +36,8 @@ bool OrderingNumber(const Variant& AValue, double& ANumber) {
 
 }  // namespace
 
-bool MatchCriterion(const Variant& AValue, const Variant& ACriterionValue, Op AOperation) {
+bool MatchCriterion(const Variant& AValue, const Variant& ACriterionValue, Op AOperation,
+                    const String& ACriterionText) {
   const bool blank = IsEmptyOrNullValue(AValue);
   const bool blankCriterion = IsEmptyOrNullValue(ACriterionValue);
   if (blank || blankCriterion) {
@@ -49,6 +50,8 @@ bool MatchCriterion(const Variant& AValue, const Variant& ACriterionValue, Op AO
     if (!equal && AValue.Type() == VariantType::String && ACriterionValue.Type() == VariantType::String &&
         ACriterionValue.AsString().find_first_of(u"*?~") != String::npos)
       equal = WildcardCompareValues(ACriterionValue, AValue, 1, false) == 1;
+    if (!equal && AValue.Type() == VariantType::String && !ACriterionText.empty())
+      equal = AValue.AsString() == ACriterionText;
     return AOperation == Op::opEQ ? equal : !equal;
   }
   int32_t order = 0;
@@ -114,6 +117,7 @@ struct TCondition {
   TRange Range;
   Variant Value;
   Op Operation = Op::opEQ;
+  String Text;  // what was typed for a Value read from it
 };
 
 class TConditionalData : public TdxSpreadSheetForEachData {
@@ -121,6 +125,7 @@ class TConditionalData : public TdxSpreadSheetForEachData {
   TRange Criteria;
   Variant ConditionValue;
   Op Operation = Op::opEQ;
+  String ConditionText;  // what was typed for a ConditionValue read from it
   std::vector<TCondition> AdditionalConditions;
   const TRange* Result = nullptr;  // none: the criteria range itself
   bool CountOnly = false;
@@ -131,14 +136,15 @@ class TConditionalData : public TdxSpreadSheetForEachData {
   EC ErrorCode = EC::ecNone;
 
   bool Matches(const Variant& AValue, int32_t ARow, int32_t AColumn) const {
-    if (!MatchCriterion(AValue, ConditionValue, Operation)) return false;
+    if (!MatchCriterion(AValue, ConditionValue, Operation, ConditionText)) return false;
     for (const TCondition& condition : AdditionalConditions) {
       const int32_t row = condition.Range.Area.Top + (ARow - Criteria.Area.Top);
       const int32_t column = condition.Range.Area.Left + (AColumn - Criteria.Area.Left);
       Variant value;
       EC error = EC::ecNone;
       condition.Range.Token->GetCellValueAsOrdinal(condition.Range.Sheet, row, column, value, error);
-      if (!MatchCriterion(UpperCasedText(value), condition.Value, condition.Operation)) return false;
+      if (!MatchCriterion(UpperCasedText(value), condition.Value, condition.Operation, condition.Text))
+        return false;
     }
     return true;
   }
@@ -208,7 +214,9 @@ bool ReadAdditionalConditions(TdxSpreadSheetFormulaResult& Sender, const TdxSpre
   }
   for (int32_t index = AFirst; index < count; index += 2) {
     TCondition condition;
-    if (!Sender.ExtractCondition(AParams, 255, index + 1, condition.Value, condition.Operation)) return false;
+    if (!Sender.ExtractCondition(AParams, 255, index + 1, condition.Value, condition.Operation,
+                                 &condition.Text))
+      return false;
     EC error = EC::ecNone;
     if (!ResolveRange(Sender, Parameter(AParams, index), condition.Range, error)) {
       Sender.SetError(error);
@@ -291,7 +299,8 @@ bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheet
           text = element.ToString();
         TConditionalData data = AData;
         data.Operation = Op::opEQ;
-        dxSpreadSheetUtils::ParseCriteria(text, Sender.FormatSettings(), data.ConditionValue, data.Operation);
+        dxSpreadSheetUtils::ParseCriteria(text, Sender.FormatSettings(), data.ConditionValue, data.Operation,
+                                          &data.ConditionText);
         TdxSpreadSheetFormulaResult walk(Sender.Owner());
         WalkCriteria(walk, data);
         if (!walk.Validate())
@@ -310,7 +319,9 @@ bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheet
 bool ReadCriterion(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                    int32_t AMaxCount, int32_t AIndex, TConditionalData& AData, EC& ADeferred) {
   ADeferred = EC::ecNone;
-  if (Sender.ExtractCondition(AParams, AMaxCount, AIndex, AData.ConditionValue, AData.Operation)) return true;
+  if (Sender.ExtractCondition(AParams, AMaxCount, AIndex, AData.ConditionValue, AData.Operation,
+                              &AData.ConditionText))
+    return true;
   const TdxSpreadSheetFormulaToken* parameter = Parameter(AParams, AIndex);
   if (!IsArrayCall(Sender, AParams) || parameter == nullptr || !parameter->HasChildren()) return false;
   ADeferred = Sender.ErrorCode();

@@ -32,6 +32,7 @@ struct TCriterion {
   int32_t Column;  // in the database
   Variant Value;
   Op Operation;
+  String Text;  // what was typed for a Value read from it
 };
 
 // The values of the field in the records that meet the criteria, in record order.
@@ -130,8 +131,9 @@ bool Select(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool AFieldOpt
       if (value.Type() == VariantType::String && !text.empty() && text.find_first_of(u"<>=") != 0 &&
           !platform::TryStrToFloat(text, number) && text.back() != u'*')
         text += u'*';
-      TCriterion criterion{target, Variant(), Op::opEQ};
-      dxSpreadSheetUtils::ParseCriteria(text, settings, criterion.Value, criterion.Operation);
+      TCriterion criterion{target, Variant(), Op::opEQ, String()};
+      dxSpreadSheetUtils::ParseCriteria(text, settings, criterion.Value, criterion.Operation,
+                                        &criterion.Text);
       conditions.push_back(std::move(criterion));
     }
   }
@@ -146,7 +148,7 @@ bool Select(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool AFieldOpt
         if (error != EC::ecNone) value = Variant();
         if (value.Type() == VariantType::String)
           value = Variant(platform::text::AnsiUpperCase(value.AsString()));
-        if (!MatchCriterion(value, criterion.Value, criterion.Operation)) {
+        if (!MatchCriterion(value, criterion.Value, criterion.Operation, criterion.Text)) {
           all = false;
           break;
         }

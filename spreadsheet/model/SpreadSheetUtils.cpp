@@ -29,8 +29,10 @@ String ErrorCodeToString(TdxSpreadSheetFormulaErrorCode ACode) {
 }
 
 void ParseCriteria(const String& AText, const TdxSpreadSheetCustomFormatSettings& AFormatSettings,
-                   platform::Variant& AValue, TdxSpreadSheetFormulaOperation& AOperation) {
+                   platform::Variant& AValue, TdxSpreadSheetFormulaOperation& AOperation,
+                   String* ATypedText) {
   using Op = TdxSpreadSheetFormulaOperation;
+  if (ATypedText != nullptr) ATypedText->clear();
   struct Prefix {
     const Char* Text;
     Op Operation;
@@ -54,6 +56,8 @@ void ParseCriteria(const String& AText, const TdxSpreadSheetCustomFormatSettings
   platform::Variant value;
   if (TryTextToCellValue(rest, value, AFormatSettings)) {
     AValue = value;
+    if (ATypedText != nullptr && value.Type() == platform::VariantType::Date)
+      *ATypedText = dxSpreadSheetUpperCase(rest);
     return;
   }
   AValue = platform::Variant(dxSpreadSheetUpperCase(rest));

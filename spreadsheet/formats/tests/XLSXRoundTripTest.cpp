@@ -7,6 +7,7 @@
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
@@ -221,6 +222,39 @@ TEST(TdxSpreadSheetXLSXFormat, FormulaCellsCarryTheirCachedValue) {
   const std::vector<uint8_t> sheet = zip.Extract(u"xl/worksheets/sheet1.xml");
   const std::string text(sheet.begin(), sheet.end());
   EXPECT_NE(text.find("<f>1+1</f>"), std::string::npos);
+}
+
+// A formatted text keeps every character once, whatever its runs: controls and a literal escape
+// split between runs, and runs out of order as a damaged binary file gives them.
+TEST(TdxSpreadSheetXLSXFormat, AFormattedTextComesBackAsItWasWhateverItsRuns) {
+  const String text = String(u"ab\u0018") + Char(0) + u"\u0019_x0041_ tail\u001E";
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Starts;  // 1-based, as the runs keep them
+  } cases[] = {
+      {"in order", {3, 6, 9}},
+      {"an escape split between runs", {8}},
+      {"out of order", {9, 3, 12, 5}},
+      {"a start past the end", {2, 400}},
+  };
+  TdxSpreadSheet book;
+  TdxSpreadSheetFontHandle* bold = book.CellStyles().Fonts().CreateFont();
+  bold->Style.Include(TFontStyle::fsBold);
+  bold = book.CellStyles().Fonts().AddFont(bold);
+  for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row) {
+    TdxSpreadSheetFormattedSharedString* rich = TdxSpreadSheetFormattedSharedString::CreateObject(text);
+    for (const int32_t start : cases[row].Starts) rich->Runs().Add(start, bold);
+    rich->CalculateHash();
+    Sheet(book)->CreateCell(row, 0)->SetAsSharedString(book.StringTable().Add(rich));
+  }
+  TdxSpreadSheet back;
+  Load(back, Save(book));
+  for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row) {
+    SCOPED_TRACE(cases[row].Name);
+    TdxSpreadSheetCell* cell = Sheet(back)->GetCell(row, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->AsString(), text);
+  }
 }
 
 TEST(TdxSpreadSheetXLSXHelper, VocabularyMapsBothWays) {

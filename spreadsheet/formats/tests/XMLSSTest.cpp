@@ -408,6 +408,47 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   EXPECT_EQ(XmlssSave(back), saved);
 }
 
+TEST(TdxSpreadSheetXMLSSWriter, DateTimesReadBackAsTheSameNumber) {
+  const struct {
+    double Value;
+    const char* Text;  // what the cell's Data element holds, or nullptr where only the value matters
+  } cases[] = {
+      {45000.25, "2023-03-15T06:00:00.000"},
+      {45000.5 + 1.0 / 86400000, "2023-03-15T12:00:00.001"},
+      // 3.333 ms after the epoch, which whole milliseconds write as 3 ms.
+      {3.8576388888888889e-08, nullptr},
+      {45000 + 1.0 / 3, nullptr},
+      {45000.999999999993, nullptr},       // rounds up to midnight at few decimals
+      {2958465.9999999884, nullptr},       // the last representable time of 9999-12-31
+      {-1.25, "1899-12-29T06:00:00.000"},  // the time of a day before the epoch counts back from it
+      {-36500.123456789, nullptr},
+  };
+  std::vector<double> values;
+  for (const auto& test : cases) values.push_back(test.Value);
+  // Times computed by formulas: a day's fraction with every bit of a double.
+  uint64_t seed = 0x9E3779B97F4A7C15u;
+  for (int32_t i = 0; i < 200; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    values.push_back(36000 +
+                     static_cast<double>(seed >> 11) / static_cast<double>(uint64_t{1} << 53) * 20000);
+  }
+  TdxSpreadSheet book;
+  for (size_t i = 0; i < values.size(); ++i)
+    book.ActiveSheetAsTable()->CreateCell(static_cast<int32_t>(i), 0)->SetAsDateTime(values[i]);
+  const std::string saved = XmlssSave(book);
+  for (const auto& test : cases) {
+    if (test.Text == nullptr) continue;
+    EXPECT_NE(saved.find(std::string(">") + test.Text + "<"), std::string::npos) << test.Text;
+  }
+  TdxSpreadSheet again;
+  XmlssLoad(again, saved);
+  for (size_t i = 0; i < values.size(); ++i) {
+    TdxSpreadSheetCell* cell = again.ActiveSheetAsTable()->GetCell(static_cast<int32_t>(i), 0);
+    ASSERT_NE(cell, nullptr) << i;
+    EXPECT_EQ(cell->AsDateTime(), values[i]) << "row " << i;
+  }
+}
+
 TEST(TdxSpreadSheetXMLSSReader, CommentsKeepTheirAuthorVisibilityAndPlainText) {
   const std::string text =
       XmlssHead() +

@@ -842,9 +842,14 @@ TdxSpreadSheetSharedString* TdxSpreadSheetXLSReader::BuildString(const TRawStrin
   const String text = dxSpreadSheetLimitCellText(AString.Text);
   if (AString.Runs.empty() || text.empty()) return AddSharedString(text);
   TdxSpreadSheetFormattedSharedString* formatted = CreateFormattedSharedString(text);
-  for (const auto& [at, font] : AString.Runs)
-    if (at < text.size())
-      formatted->Runs().Add(int32_t{at} + 1, FFonts[static_cast<size_t>(FontIndex(font))].Handle.Get());
+  // Runs come in the order of their characters; one that does not start past the run before is
+  // damage, and would make a writer give those characters twice.
+  int64_t last = -1;
+  for (const auto& [at, font] : AString.Runs) {
+    if (at >= text.size() || int64_t{at} <= last) continue;
+    last = at;
+    formatted->Runs().Add(int32_t{at} + 1, FFonts[static_cast<size_t>(FontIndex(font))].Handle.Get());
+  }
   formatted->CalculateHash();
   return AddFormattedSharedString(formatted);
 }

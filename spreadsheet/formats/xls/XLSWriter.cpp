@@ -81,11 +81,15 @@ bool IsAddInFunction(const String& AName) {
 }
 
 // The functions a formula calls by name: the newer ones (as "_xlfn." names) and unknown ones in
-// ANames, the analysis functions in AAddIns.
+// ANames, the analysis functions in AAddIns; the names it uses that nothing defines in AUnknown.
 void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String>& ANames,
-                          std::vector<String>& AAddIns) {
+                          std::vector<String>& AAddIns, std::vector<String>& AUnknown) {
   for (; AToken != nullptr; AToken = AToken->Next()) {
-    CollectFunctionNames(AToken->FirstChild(), ANames, AAddIns);
+    CollectFunctionNames(AToken->FirstChild(), ANames, AAddIns, AUnknown);
+    if (auto* name = dynamic_cast<TdxSpreadSheetFormulaUnknownNameToken*>(AToken)) {
+      if (name->Link() == nullptr) AUnknown.push_back(name->Name());
+      continue;
+    }
     if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
       const TdxSpreadSheetFunctionInfo* info = function->Information();
       if (info == nullptr || info->Token != 255) continue;
@@ -258,8 +262,8 @@ void TdxSpreadSheetXLSWriter::CollectStyle(TdxSpreadSheetCellStyleHandle* AStyle
 
 void TdxSpreadSheetXLSWriter::CollectFormula(TdxSpreadSheetFormulaToken* ATokens) {
   CollectSheetRanges(ATokens);
-  std::vector<String> names, addIns;
-  CollectFunctionNames(ATokens, names, addIns);
+  std::vector<String> names, addIns, unknown;
+  CollectFunctionNames(ATokens, names, addIns, unknown);
   for (const String& name : addIns)
     if (std::find(FAddInNames.begin(), FAddInNames.end(), name) == FAddInNames.end())
       FAddInNames.push_back(name);
@@ -267,6 +271,12 @@ void TdxSpreadSheetXLSWriter::CollectFormula(TdxSpreadSheetFormulaToken* ATokens
     const String key = UpperName(name);
     if (FFunctionNames.count(key) != 0) continue;
     FFunctionNames.emplace(key, 0);
+    FNameCaptions.push_back(name);
+  }
+  for (const String& name : unknown) {
+    const String key = UpperName(name);
+    if (FUnknownNames.count(key) != 0 || SpreadSheet()->DefinedNames().IndexOf(name) >= 0) continue;
+    FUnknownNames.emplace(key, 0);
     FNameCaptions.push_back(name);
   }
 }
@@ -388,10 +398,15 @@ void TdxSpreadSheetXLSWriter::PrepareData() {
       [this](TdxSpreadSheetFontHandle* AFont) { return FontIndex(AFont); });
   FDrawingWriter->Prepare(FSheets);
   // The NAME records of called functions follow the defined names.
-  for (size_t i = 0; i < FNameCaptions.size(); ++i) {
-    auto it = FFunctionNames.find(UpperName(FNameCaptions[i]));
-    if (it != FFunctionNames.end() && i >= static_cast<size_t>(book.DefinedNames().Count()))
-      it->second = static_cast<int32_t>(i) + 1;
+  for (size_t i = static_cast<size_t>(book.DefinedNames().Count()); i < FNameCaptions.size(); ++i) {
+    const String key = UpperName(FNameCaptions[i]);
+    for (auto* names : {&FFunctionNames, &FUnknownNames}) {
+      auto it = names->find(key);
+      if (it != names->end() && it->second == 0) {
+        it->second = static_cast<int32_t>(i) + 1;
+        break;
+      }
+    }
   }
   ProgressHelper().BeginStage(std::max<int64_t>(cells + FStringList.Count() + FStyleList.Count(), 1));
 }
@@ -427,7 +442,9 @@ bool TdxSpreadSheetXLSWriter::AddInFunctionIndex(const String& AName, uint16_t& 
 
 int32_t TdxSpreadSheetXLSWriter::NameIndex(const String& AName) {
   const int32_t index = SpreadSheet()->DefinedNames().IndexOf(AName);
-  return index >= 0 ? index + 1 : 0;
+  if (index >= 0) return index + 1;
+  auto it = FUnknownNames.find(UpperName(AName));
+  return it != FUnknownNames.end() ? it->second : 0;
 }
 
 int32_t TdxSpreadSheetXLSWriter::DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) {
@@ -870,7 +887,12 @@ void TdxSpreadSheetXLSWriter::WriteNames() {
       const size_t length = std::min<size_t>(caption.size(), 255);
       int32_t scope = 0;
       if (name != nullptr && name->Scope() != nullptr) scope = SheetIndex(name->Scope()) + 1;
-      FWriter.WriteWord(name == nullptr ? 0x000E : 0);  // a function called by name (a macro function)
+      // A function called by name is flagged as a macro function; a name without definition has
+      // no formula, as the reader takes it.
+      const auto unknown = FUnknownNames.find(UpperName(caption));
+      const bool function = name == nullptr && (unknown == FUnknownNames.end() ||
+                                                unknown->second != static_cast<int32_t>(i) + 1);
+      FWriter.WriteWord(function ? 0x000E : 0);
       FWriter.WriteByte(0);
       FWriter.WriteByte(static_cast<uint8_t>(length));
       const int64_t sizeAt = FWriter.Position();

@@ -137,8 +137,11 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   std::unordered_map<TdxSpreadSheetCellStyleHandle*, int32_t> FStyles;
   std::vector<TColor> FPalette;
   std::unordered_map<TColor, int32_t> FColors;
-  std::vector<String> FNameCaptions;                   // NAME records in order: defined names, then functions
+  // NAME records in order: defined names, then functions called by name and names no definition
+  // gives (a formula keeps them as typed, showing #NAME?).
+  std::vector<String> FNameCaptions;
   std::unordered_map<String, int32_t> FFunctionNames;  // upper-case name -> 1-based NAME index
+  std::unordered_map<String, int32_t> FUnknownNames;   // the same for the names without definition
   int64_t FStringReferences = 0;
   int64_t FDroppedCells = 0, FDroppedMergedAreas = 0;
   int64_t FReferencesBeyondGrid = 0;  // written as reference errors

@@ -3,7 +3,8 @@
 #include "platform/testing/TextTableChecks.h"
 #include "spreadsheet/formulas/tests/FunctionTestTable.h"
 
-// A1:A8 ABC, abd, xab, 12, 5, *, (empty), abcd; B1:B8 1..8; C1:C3 10, text, 30; F1 TRUE, G1 FALSE.
+// A1:A8 ABC, abd, xab, 12, 5, *, (empty), abcd; B1:B8 1..8; C1:C3 10, text, 30; F1 TRUE, G1 FALSE;
+// H1:H4 the text 1-2, the date it reads as, the texts 1-3 and x.
 class TCriteriaBook : public TFormulaTestBook {
  public:
   TCriteriaBook() {
@@ -23,6 +24,10 @@ class TCriteriaBook : public TFormulaTestBook {
     Set(u"E3", u"6");
     Set(u"F1", u"TRUE");
     Set(u"G1", u"FALSE");
+    Set(u"H1", u"'1-2");  // the text 1-2
+    Set(u"H2", u"1-2");   // a date
+    Set(u"H3", u"'1-3");
+    Set(u"H4", u"'x");
   }
 };
 
@@ -57,6 +62,12 @@ TEST(TdxConditionalFunctions, CountIfCriteria) {
       {u"=COUNTIF(F1:G1,\"TRUE\")", "1"},
       {u"=COUNTIF(F1:G1,\"=false\")", "1"},
       {u"=COUNTIF(F1:G1,\"<>TRUE\")", "1"},
+      // A criterion that reads as a date matches the date and the text typed for it.
+      {u"=COUNTIF(H1:H4,\"1-2\")", "2"},
+      {u"=COUNTIF(H1:H4,\"<>1-2\")", "2"},
+      {u"=COUNTIFS(B1:B4,\">0\",H1:H4,\"1-2\")", "2"},
+      {u"=SUMIF(H1:H4,\"1-2\",B1:B4)", "3"},
+      {u"=COUNTIF(H1:H4,\"2-1\")", "0"},
       {u"=COUNTIFS(A1:A8,\"ab*\",B1:B3)", "#N/A"},
       {u"=COUNTIFS(A1:A8,\"ab*\",B1:B3,\">1\")", "#VALUE!"},
   };

@@ -23,6 +23,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/view/SpreadSheetClipboard.h"
 #include "spreadsheet/view/tests/SheetViewTestSupport.h"
@@ -925,6 +926,30 @@ TEST_F(TSheetCutPasteTest, AFormulaCutToAnotherSheetStaysAFormulaUnderEitherInte
       Book.SetActiveSheetIndex(0);
     }
   }
+}
+
+// A union among a function's arguments, as a file gives it without parentheses, stays one argument
+// under the English interface, whose union and list separator are both ",": it is shown in
+// parentheses, and a cut, a paste and a row inserted, which go through its text, keep it the
+// reference of INDEX, whose second area is A3.
+TEST_F(TSheetCutPasteTest, AUnionOfAFunctionStaysOneArgumentUnderTheEnglishInterface) {
+  dxSpreadSheetRegisterODSFormats();
+  const TdxLocaleScope language(1033);
+  const TdxDefaultFormatSettingsScope settings(platform::FormatSettings::ForLocale(1033));
+  Book.FormatSettings().SetLocaleID(1033);
+  Book.LoadFromFile(u"data/union-of-references-in-a-function.ods");
+  Book.OptionsBehavior().SetHistory(true);
+  EXPECT_EQ(Content(u"S", u"A2"), u"=INDEX((A1,A3),1,1,2)");
+  EXPECT_EQ(Shown(u"S", u"A2"), u"2");
+  CutThenPaste(u"S", u"A2", u"S", u"C5");
+  EXPECT_EQ(Content(u"S", u"C5"), u"=INDEX((A1,A3),1,1,2)");
+  EXPECT_EQ(Shown(u"S", u"C5"), u"2");
+  CutThenPaste(u"S", u"C5", u"T", u"B2");
+  EXPECT_EQ(Content(u"T", u"B2"), u"=INDEX((S!A1,S!A3),1,1,2)");
+  EXPECT_EQ(Shown(u"T", u"B2"), u"2");
+  dxSpreadSheetInsertRows(&Sheet(u"S"), 1, 1);
+  EXPECT_EQ(Content(u"T", u"B2"), u"=INDEX((S!A1,S!A4),1,1,2)");
+  EXPECT_EQ(Shown(u"T", u"B2"), u"2");
 }
 
 }  // namespace

@@ -203,3 +203,72 @@ TEST(TdxSpreadSheetHostileWorkbooks, LoadOrRefuseThenSaveAndLoadAgain) {
     }
   }
 }
+
+namespace {
+
+// Every sheet's cells as "A1 value" lines, a value as its formula's text, its string or its number
+// to the last digit; XML Spreadsheet keeps no control character of a text but tab and line breaks.
+std::string HostileCells(TdxSpreadSheet& ABook, bool AControlsKept) {
+  std::string result;
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
+    TdxSpreadSheetTableView* sheet = xlstest::Sheet(ABook, s);
+    result += "sheet\n";
+    if (sheet == nullptr) continue;
+    sheet->ForEachCell([&](TdxSpreadSheetCell* ACell) {
+      std::string value;
+      if (TdxSpreadSheetFormula* formula = ACell->AsFormula()) {
+        value = xlstest::Utf8(formula->AsText());
+      } else if (ACell->DataType() == TdxSpreadSheetCellDataType::cdtString) {
+        String text;
+        for (const Char c : ACell->AsString())
+          if (AControlsKept || c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') text += c;
+        value = "'" + xlstest::Utf8(text);
+      } else {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.17g", ACell->AsFloat());
+        value = number;
+      }
+      result +=
+          std::to_string(ACell->RowIndex()) + "," + std::to_string(ACell->ColumnIndex()) + " " + value + "\n";
+    });
+  }
+  return result;
+}
+
+}  // namespace
+
+// Inputs that once changed through one of our writers: each reads back from XLSX, XLS and XML
+// Spreadsheet with the cells it had.
+TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
+  xlstest::TEngineInstalled engine;
+  RegisterSpreadSheetCoreTexts();
+  const struct {
+    const char* File;
+    const TdxSpreadSheetCustomFormat* Format;
+  } cases[] = {
+      // 3.333 ms after the epoch: whole milliseconds came back as 3 ms.
+      {"xmlss-writer-cuts-a-time-to-whole-milliseconds.xml", XMLSS()},
+      // An unknown function of a name nothing defines: our XLS made it a text constant.
+      {"xmlss-xls-writer-formula-not-compiled-comes-back-as-text-formula.xml", XMLSS()},
+      // "8589934~592" taken for a name: our XLSX gave it back as two arguments.
+      {"xmlss-xlsx-uncompiled-formula-text-changes.xml", XMLSS()},
+      // "XC[-1]" taken for a name: our XLSX gave it back as an error value.
+      {"xmlss-xlsx-uncompiled-formula-r1c1-brackets-become-an-error.xml", XMLSS()},
+      {"xmlss-xlsx-unknown-function-with-a-bracket-becomes-an-error.xml", XMLSS()},
+      // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
+      {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.File);
+    TdxSpreadSheet book;
+    ASSERT_NO_THROW(xlsxtest::Load(book, ReadData(test.File), test.Format));
+    for (const TdxSpreadSheetCustomFormat* format : {xlsxtest::XLSX(), xlstest::XLS(), XMLSS()}) {
+      SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
+      const bool controls = format != XMLSS();
+      const std::string before = HostileCells(book, controls);
+      TdxSpreadSheet again;
+      ASSERT_NO_THROW(xlsxtest::Load(again, xlsxtest::Save(book, format), format));
+      EXPECT_EQ(HostileCells(again, controls), before);
+    }
+  }
+}

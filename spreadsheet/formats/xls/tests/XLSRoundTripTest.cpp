@@ -386,3 +386,50 @@ TEST(TdxSpreadSheetXLSRoundTrip, AnApostropheTypedBeforeATextMarksItsCellInEvery
   EXPECT_FALSE(
       sheet->GetCell(0, 0)->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csQuotePrefix));
 }
+
+// A formula keeps what was typed through both formats: a name that nothing defines, or a function
+// nobody knows, stays a name showing #NAME?, and a text that is no formula stays that text.
+TEST(TdxSpreadSheetXLSRoundTrip, FormulasWithNamesNothingDefinesComeBackAsTyped) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = View(book, 0);
+  book.DefinedNames().Add(u"Total", u"=Sheet1!$A$1", nullptr);
+  const struct {
+    const Char* Typed;
+    bool Formula;  // else it stays the text typed
+  } cases[] = {
+      {u"=Foo+1", true},
+      {u"=SUBTOTA4(94L2967296,A1)", true},
+      {u"=SUM(Foo,Bar)*Foo+Total", true},
+      {u"=1.2.3", true},
+      // "~" is no character of a name, and a package's reader takes it for the union of references;
+      // nor are brackets, which a reader in A1 style takes for a relative R1C1 reference.
+      {u"=SUBTOTAL(8589934~592,A1)", false},
+      {u"=AGGREGATE(1,4294967295,XC[-1])", false},
+      {u"=WEEKDA](1,4294967295)", false},
+  };
+  for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row)
+    sheet->CreateCell(row, 1)->SetText(cases[row].Typed, true);
+  for (const TdxSpreadSheetCustomFormat* format : {xlstest::XLS(), xlsxtest::XLSX()}) {
+    SCOPED_TRACE(xlstest::Utf8(format->GetExt()));
+    platform::MemoryStream stream;
+    book.SaveToStream(stream, format);
+    TdxSpreadSheet back;
+    platform::MemoryStream in(stream.Data());
+    back.LoadFromStream(in, format);
+    EXPECT_EQ(back.DefinedNames().Count(), 1);
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row) {
+      SCOPED_TRACE(xlstest::Utf8(cases[row].Typed));
+      TdxSpreadSheetCell* cell = View(back, 0)->GetCell(row, 1);
+      ASSERT_NE(cell, nullptr);
+      if (!cases[row].Formula) {
+        EXPECT_EQ(cell->DataType(), TdxSpreadSheetCellDataType::cdtString);
+        EXPECT_EQ(cell->AsString(), cases[row].Typed);
+        continue;
+      }
+      ASSERT_NE(cell->AsFormula(), nullptr);
+      EXPECT_EQ(cell->AsFormula()->AsText(), cases[row].Typed);
+      EXPECT_EQ(cell->AsFormula()->GetActualErrorCode(), TdxSpreadSheetFormulaErrorCode::ecName);
+    }
+  }
+}

@@ -227,7 +227,7 @@ TEST_F(TVellumoGuiStoriesTest, TheMouseOverANewDocumentAfterASelectionEndsNothin
 // document's text and the letters (nothing of the document before is read on the way).
 TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
   const QString file = CopyOfTheDocument();
-  const QString other = WriteDocument(QStringLiteral("другой.docx"), QStringLiteral("Другой текст"));
+  const QString other = WriteDocument(QStringLiteral("other.docx"), QStringLiteral("Другой текст"));
   TShownDocument started;
   ASSERT_NO_FATAL_FAILURE(Show(file, started));
   const auto& [window, bounds, opened] = started;
@@ -238,7 +238,6 @@ TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
     for (int y = 1; y < 4; ++y)
       for (int x = 1; x < 4; ++x)
         MoveTo(AWindow, QPoint(page.left() + page.width() * x / 4, page.top() + page.height() * y / 4));
-    WaitForSettledScreen();
   };
   // The picture is a blue gradient, darker than the selection's tint; the ribbon's blues lie
   // above the area looked in.
@@ -266,7 +265,7 @@ TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
   SaveShot(WindowShot(bounds), "vellumo-picture-selected-before-open.png");
   // Over the picture and its handles, where the selected object's hot zones are looked up; the key
   // that follows is handled after these moves.
-  for (const QPoint& at : {picture.center(), picture.topLeft(), picture.bottomRight(), picture.topRight()})
+  for (const QPoint& at : {picture.topLeft(), picture.bottomRight(), picture.topRight(), picture.center()})
     MoveTo(window, at);
   const QStringList before = ProcessWindows(program.processId());
   Key(window, {QStringLiteral("ctrl+o")});
@@ -277,10 +276,10 @@ TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
   Key({QStringLiteral("ctrl+a")});
   Type(dialog, other);
   Key({QStringLiteral("Return")});
-  ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^другой\\.docx - Scrivora$")))
+  ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^other\\.docx - Scrivora$")))
       << "the other file did not open: the windows are "
       << WindowNames(program.processId()).join(' ').toStdString();
-  WaitForSettledScreen();
+  // The title comes once the document is loaded; the moves reach the program after it.
   for (const QPoint& at : {picture.center(), picture.topLeft(), picture.bottomRight()}) MoveTo(window, at);
   sweep(window);
   ASSERT_EQ(program.state(), QProcess::Running) << "the program ended with " << program.exitCode();
@@ -289,7 +288,6 @@ TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
   Key(window, {QStringLiteral("shift+Left")});
   sweep(window);
   ASSERT_EQ(program.state(), QProcess::Running) << "the program ended with " << program.exitCode();
-  SaveShot(WindowShot(bounds), "vellumo-open-after-a-picture.png");
   Key(window, {QStringLiteral("ctrl+s")});
   std::optional<String> saved;
   EXPECT_TRUE(WaitUntil(

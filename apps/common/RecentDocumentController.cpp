@@ -24,6 +24,18 @@ TdxRecentDocumentItem MakeRecentItem(const QString& APath) {
 
 const char* SectionName(bool ADocuments) { return ADocuments ? "RecentDocuments" : "RecentPaths"; }
 
+// One spelling per file or folder, so that the same one never shows twice: absolute, without "."
+// and ".." or doubled and trailing separators, and, while it exists, through no symbolic link (a
+// folder opened by a link and by its own name is one folder).
+QString NormalizedRecentPath(const QString& APath) {
+  const QFileInfo info(QDir::cleanPath(QFileInfo(APath).absoluteFilePath()));
+  if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty()) return canonical;
+  // A file that is gone keeps its name in its folder's own spelling.
+  const QString folder = QFileInfo(info.path()).canonicalFilePath();
+  return folder.isEmpty() || info.fileName().isEmpty() ? info.filePath()
+                                                       : QDir(folder).filePath(info.fileName());
+}
+
 }  // namespace
 
 void TdxRibbonRecentDocumentsController::SetMaxCount(int32_t AValue) {
@@ -47,10 +59,12 @@ void TdxRibbonRecentDocumentsController::Trim(std::vector<TdxRecentDocumentItem>
 
 void TdxRibbonRecentDocumentsController::AddOrMoveToTop(std::vector<TdxRecentDocumentItem>& AList,
                                                         const String& APath) {
-  const QString path = dxToQString(APath);
-  // Paths compare exactly: on this system two names in different letter case are two files.
+  // Paths compare exactly once normalised: on this system two names in different letter case are
+  // two files. Entries read from an older list are normalised on the way in too.
+  const QString path = NormalizedRecentPath(dxToQString(APath));
+  const String key = dxFromQString(path);
   auto found = std::find_if(AList.begin(), AList.end(),
-                            [&](const TdxRecentDocumentItem& AItem) { return AItem.Hint == APath; });
+                            [&](const TdxRecentDocumentItem& AItem) { return AItem.Hint == key; });
   TdxRecentDocumentItem item = found == AList.end() ? MakeRecentItem(path) : *found;
   if (found != AList.end()) AList.erase(found);
   AList.insert(AList.begin(), std::move(item));
@@ -61,9 +75,9 @@ void TdxRibbonRecentDocumentsController::Add(const String& AFileName) {
   if (AFileName.empty()) return;
   // Kept absolute: a name relative to the folder the program was started in would open another
   // file, or none, from the next start's folder.
-  const QFileInfo file(dxToQString(AFileName));
-  AddOrMoveToTop(FRecentDocuments, dxFromQString(QDir::cleanPath(file.absoluteFilePath())));
-  AddOrMoveToTop(FRecentPaths, dxFromQString(QDir::cleanPath(file.absolutePath())));
+  const QFileInfo file(NormalizedRecentPath(dxToQString(AFileName)));
+  AddOrMoveToTop(FRecentDocuments, dxFromQString(file.filePath()));
+  AddOrMoveToTop(FRecentPaths, dxFromQString(file.path()));
   OnChanged.Invoke(*this);
 }
 

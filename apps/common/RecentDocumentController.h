@@ -36,8 +36,9 @@ class TdxRibbonRecentDocumentsController {
   void SetPinned(bool ADocuments, int32_t AIndex, bool AValue);
 
   // The document to the top of the documents list, its folder to the top of the folders list; an
-  // entry of the same path moves instead of being added twice (paths compare exactly: names that
-  // differ in letter case are different files here).
+  // entry of the same file or folder moves instead of being added twice. Paths are kept absolute,
+  // cleaned and through no symbolic link where they exist, and then compare exactly: names that
+  // differ in letter case are different files here.
   virtual void Add(const String& AFileName);
   // A missing or unreadable file gives empty lists; a damaged count reads at most 1,000 entries.
   void LoadFromIniFile(const String& AFileName);

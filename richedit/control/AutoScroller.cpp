@@ -67,6 +67,7 @@ void TdxRichEditAutoScrollerHotZone::PerformAutoScroll() {
       command->Execute();
     }
   }
+  FController->EndOutdatedState();
   if (TdxRichEditMouseCustomState* state = FController->State()) {
     const TdxRichEditMouseStatePtr keepAlive = state->shared_from_this();
     state->ContinueSelection(converted);

@@ -61,7 +61,15 @@ TdxMouseSystemMetrics& TdxMouseSystemMetrics::Current() {
 // --- states ------------------------------------------------------------------------------------
 
 TdxRichEditMouseCustomState::TdxRichEditMouseCustomState(TdxRichEditMouseController* AController)
-    : FController(AController) {}
+    : FController(AController),
+      FView(AController ? AController->ActiveView() : nullptr),
+      FLayoutGeneration(FView ? FView->LayoutGeneration() : 0) {}
+
+bool TdxRichEditMouseCustomState::IsOutdated() const {
+  if (!KeepsLayout()) return false;
+  const TdxRichEditView* view = ActiveView();
+  return view != FView || (view && view->LayoutGeneration() != FLayoutGeneration);
+}
 
 IdxRichEditControl* TdxRichEditMouseCustomState::Control() const { return FController->Control(); }
 
@@ -322,8 +330,13 @@ void TdxRichEditMouseController::SwitchToDefaultState() {
   SwitchStateCore(CreateDefaultState(), TPoint{0, 0});
 }
 
+void TdxRichEditMouseController::EndOutdatedState() {
+  if (FState && FState->IsOutdated()) SwitchToDefaultState();
+}
+
 void TdxRichEditMouseController::ProcessLongMouseDown() {
   FTimer.Stop();
+  EndOutdatedState();
   if (!FSuspended && FState) FState->HandleLongMouseDown();
 }
 
@@ -435,6 +448,7 @@ TdxMouseEventArgs TdxRichEditMouseController::CreateFakeMouseMoveEventArgs() con
 
 template <typename F>
 void TdxRichEditMouseController::Dispatch(const TdxMouseEventArgs& AArgs, F AHandler) {
+  EndOutdatedState();
   if (!FState) return;
   const TdxRichEditMouseStatePtr state = FState;
   FHitInfos.push_back(AArgs);
@@ -477,6 +491,7 @@ void TdxRichEditMouseController::MouseUp(TMouseButton AButton, TShiftState AShif
   TdxMouseEventArgs args = CreateEvent(AShift, X, Y);
   args.Buttons.Include(AButton);
   const TdxMouseEventArgs converted = ConvertMouseEventArgs(args);
+  EndOutdatedState();
   if (FState && FState->CanHandleMouseUp(converted)) DispatchMouseUp(converted);
 }
 
@@ -591,11 +606,13 @@ void TdxRichEditMouseController::ScrollHorizontallyByLines(float ALines) {
 }
 
 void TdxRichEditMouseController::DoCancelMode() {
+  EndOutdatedState();
   if (FState) FState->DoCancelMode();
 }
 
 bool TdxRichEditMouseController::DoContextPopupCore(const TdxMouseEventArgs& AArgs) {
   const TdxMouseEventArgs converted = ConvertMouseEventArgs(AArgs);
+  EndOutdatedState();
   if (!FState) return false;
   const TdxRichEditMouseStatePtr state = FState;
   return state->HandlePopupMenu(converted);
@@ -605,6 +622,7 @@ void TdxRichEditMouseController::DoDragEnter(TdxDragEventArgs& AArgs) {
   FLastDragPoint = TPoint{0, 0};
   ConvertDragEventArgs(AArgs);
   FLastDragDropEffects = TdxDragDropEffects{};
+  EndOutdatedState();
   if (const TdxRichEditMouseStatePtr state = FState) state->DoDragEnter(AArgs);
 }
 
@@ -615,6 +633,7 @@ void TdxRichEditMouseController::DoDragOver(TdxDragEventArgs& AArgs) {
     AArgs.Effect = FLastDragDropEffects;
     return;
   }
+  EndOutdatedState();
   if (const TdxRichEditMouseStatePtr state = FState) state->DoDragOver(AArgs);
   FLastDragDropEffects = AArgs.Effect;
   FLastDragPoint = screenPoint;
@@ -623,10 +642,12 @@ void TdxRichEditMouseController::DoDragOver(TdxDragEventArgs& AArgs) {
 
 void TdxRichEditMouseController::DoDragDrop(TdxDragEventArgs& AArgs) {
   ConvertDragEventArgs(AArgs);
+  EndOutdatedState();
   if (const TdxRichEditMouseStatePtr state = FState) state->DoDragDrop(AArgs);
 }
 
 void TdxRichEditMouseController::DoDragLeave() {
+  EndOutdatedState();
   if (const TdxRichEditMouseStatePtr state = FState) state->DoDragLeave();
 }
 

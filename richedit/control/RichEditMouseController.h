@@ -60,6 +60,10 @@ class TdxRichEditMouseCustomState : public IdxCustomMouseState,
   TdxRichEditView* ActiveView() const;
   TdxPieceTable* ActivePieceTable() const;
   bool IsFinished() const { return FIsFinished; }
+  // Whether the state was made over a layout that the active view no longer shows (a new
+  // document, an opened or reloaded one, another view): the boxes, pages and objects it may keep
+  // are gone, so it must hear of no more events. The controller ends such a state first.
+  bool IsOutdated() const;
 
   // The hyperlink or other field under a box-level hit, or none.
   virtual const TdxField* FindHitField(const TdxRichEditHitTestResult& AHitTestResult) const;
@@ -70,6 +74,9 @@ class TdxRichEditMouseCustomState : public IdxCustomMouseState,
   virtual bool CanShowToolTip() const { return false; }
   virtual bool AllowsAutoScroll() const { return true; }
   virtual bool GetStopClickTimerOnStart() const { return true; }
+  // A state that keeps nothing of a layout or a document between events (the default state)
+  // carries on over a new one.
+  virtual bool KeepsLayout() const { return true; }
   virtual void SetMouseCursor(TdxRichEditCursor ACursor);
   virtual void DoCancelMode() {}
   virtual void DoDragOver(TdxDragEventArgs&) {}
@@ -111,6 +118,8 @@ class TdxRichEditMouseCustomState : public IdxCustomMouseState,
 
  private:
   TdxRichEditMouseController* FController;  // not owned
+  const TdxRichEditView* FView;             // not owned; only compared: the active view then
+  uint64_t FLayoutGeneration;               // and the generation of its layout
   bool FIsFinished = false;
 };
 
@@ -275,6 +284,8 @@ class TdxRichEditMouseController : public TdxRichEditCustomMouseController {
   virtual void DispatchMouseUp(const TdxMouseEventArgs& AArgs);
   virtual void DispatchMouseWheel(const TdxMouseEventArgs& AArgs);
   virtual void SwitchToDefaultState();
+  // Ends a state made over a layout that is gone (see IsOutdated); before any event reaches it.
+  void EndOutdatedState();
 
   // The pointer where it is now, in client pixels, no buttons: what the auto-scroller and a
   // cancelled drag hand to the state. The window tells the controller where the pointer is.

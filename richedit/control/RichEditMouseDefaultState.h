@@ -22,6 +22,8 @@ class TdxRichEditMouseDefaultState : public TdxRichEditMouseCustomState {
   bool AllowsAutoScroll() const override { return false; }
   // The click series survives the switch back to this state.
   bool GetStopClickTimerOnStart() const override { return false; }
+  // Each event is looked up afresh in the layout of the moment.
+  bool KeepsLayout() const override { return false; }
   void DoDragEnter(TdxDragEventArgs& AArgs) override;
   void HandleMouseDown(const TdxMouseEventArgs& AArgs) override;
   void HandleMouseDoubleClick(const TdxMouseEventArgs& AArgs) override;

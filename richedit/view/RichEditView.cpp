@@ -13,6 +13,7 @@
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/CaretPosition.h"
@@ -270,6 +271,18 @@ bool TdxRichEditView::ScrollBackFromPastTheEnd() {
   const int64_t top = std::max<int64_t>(0, FPageViewInfoGenerator->TotalHeight() - viewport);
   if (top >= FPageViewInfoGenerator->TopInvisibleHeight()) return false;
   ScrollVertically(top);
+  // The caret's row comes into view too: the last page may be taller than the viewport, and the
+  // undo that shrank the layout put the caret where the undone text began, often at its top.
+  if (TdxCaretPosition* caret = CaretPosition()) {
+    caret->InvalidatePageViewInfo();
+    if (caret->Update(TdxLayoutDetailsLevel::Row) && caret->PageViewInfo() && caret->Position().Row()) {
+      const TRect row = CreatePhysicalRectangle(*caret->PageViewInfo(), caret->Position().Row()->Bounds());
+      if (row.Top < FBounds.Top)
+        ScrollVertically(
+            std::max<int64_t>(0, top + platform::RoundHalfEven((row.Top - FBounds.Top) / scale)));
+    }
+    caret->InvalidatePageViewInfo();
+  }
   return true;
 }
 

@@ -114,8 +114,8 @@ class TdxRichEditView {
   void ScrollVertically(int64_t ATopInvisibleHeight);
   // A layout that shrank under the view scrolled down (an undo that takes the last pages away)
   // leaves it below every page, showing none: once the layout is complete, scrolls up until the
-  // last page ends at the viewport's bottom (the top of a document shorter than the viewport).
-  // Whether it scrolled.
+  // last page ends at the viewport's bottom (the top of a document shorter than the viewport),
+  // and further up where the caret's row lies above the viewport then. Whether it scrolled.
   bool ScrollBackFromPastTheEnd();
   // Moves the picture by APhysicalOffset pixels of the view (positive: down the document), held to
   // the document's extent: the running height changes by the share of each page the move passes,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "apps/common/AppFolders.h"
@@ -51,6 +52,51 @@ TEST(TdxRibbonRecentDocumentsController, ARelativePathIsKeptAbsolute) {
   EXPECT_EQ(Hints(controller.RecentDocuments()),
             (std::vector<String>{base + u"/report.docx", base + u"/letter.docx"}));
   EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{base}));
+}
+
+// One folder reached by two spellings is one entry of the folders list: through a symbolic link
+// and by its own name, with a trailing or doubled separator or "." as an older list may hold it,
+// and a document that is gone in a linked folder. Each case's folder list is the real folder alone.
+TEST(TdxRibbonRecentDocumentsController, OneFolderSpelledTwoWaysIsOneEntry) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const QString base = QDir(scratch.path()).canonicalPath();
+  ASSERT_TRUE(QDir(base).mkdir(QStringLiteral("real")));
+  ASSERT_TRUE(QFile::link(base + QStringLiteral("/real"), base + QStringLiteral("/link")));
+  for (const char* name : {"a.docx", "b.docx"}) {
+    QFile file(base + QStringLiteral("/real/") + QString::fromUtf8(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const String real = dxFromQString(base + QStringLiteral("/real"));
+  const String link = dxFromQString(base + QStringLiteral("/link"));
+  struct TCase {
+    const char* What;
+    String Stored;  // the folders list of an older ini file, if any
+    std::vector<String> Added;
+  };
+  const TCase cases[] = {
+      {"a link and the folder itself", u"", {link + u"/a.docx", real + u"/b.docx"}},
+      {"a trailing separator", real + u"/", {real + u"/a.docx"}},
+      {"a doubled separator and a dot", real + u"//./", {real + u"/a.docx"}},
+      {"a document gone from a linked folder", u"", {link + u"/gone.docx", real + u"/a.docx"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TdxRibbonRecentDocumentsController controller;
+    controller.SetMaxCount(19);
+    if (!c.Stored.empty()) {
+      const QString file = base + QStringLiteral("/recent.ini");
+      QFile::remove(file);
+      {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("RecentPaths/Count"), 1);
+        ini.setValue(QStringLiteral("RecentPaths/0"), dxToQString(c.Stored));
+      }
+      controller.LoadFromIniFile(dxFromQString(file));
+    }
+    for (const String& path : c.Added) controller.Add(path);
+    EXPECT_EQ(Hints(controller.RecentPaths()), (std::vector<String>{real}));
+  }
 }
 
 TEST(TdxRibbonRecentDocumentsController, KeepsAtMostMaxCountPinnedOrNot) {

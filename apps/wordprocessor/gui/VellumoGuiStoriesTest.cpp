@@ -220,3 +220,83 @@ TEST_F(TVellumoGuiStoriesTest, TheMouseOverANewDocumentAfterASelectionEndsNothin
       << "the clipboard holds \"" << DesktopClipboardText(xclip).toStdString() << "\"";
   EXPECT_EQ(program.state(), QProcess::Running);
 }
+
+// The document's picture selected by a click (its handles shown, the mouse over them), then
+// Ctrl+O and another file chosen in the dialog; in the opened document the mouse over the page, a
+// click, two letters and Ctrl+S: the program is still there and the saved file holds the opened
+// document's text and the letters (nothing of the document before is read on the way).
+TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
+  const QString file = CopyOfTheDocument();
+  const QString other = WriteDocument(QStringLiteral("other.docx"), QStringLiteral("Другой текст"));
+  TShownDocument started;
+  ASSERT_NO_FATAL_FAILURE(Show(file, started));
+  const auto& [window, bounds, opened] = started;
+  QProcess& program = *Programs.back();
+  const QRect page =
+      opened.rect().adjusted(opened.width() / 4, opened.height() / 4, -opened.width() / 4, -60);
+  const auto sweep = [&](const QString& AWindow) {
+    for (int y = 1; y < 4; ++y)
+      for (int x = 1; x < 4; ++x)
+        MoveTo(AWindow, QPoint(page.left() + page.width() * x / 4, page.top() + page.height() * y / 4));
+  };
+  // The picture is a blue gradient, darker than the selection's tint; the ribbon's blues lie
+  // above the area looked in.
+  const QRect below = opened.rect().adjusted(0, opened.height() / 4, 0, -30);
+  QRect picture;
+  const QImage shown = WaitForWindowShot(
+      bounds,
+      [&](const QImage& AShot) {
+        picture = QRect();
+        const QRect area = below.intersected(AShot.rect());
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+          for (int x = area.left(); x <= area.right(); x += 2) {
+            const QColor c = AShot.pixelColor(x, y);
+            if (c.blue() > 100 && c.blue() > c.red() + 80 && c.green() < 200) picture |= QRect(x, y, 1, 1);
+          }
+        return picture.width() > 60 && picture.height() > 30;
+      },
+      nullptr);
+  if (picture.width() <= 60 || picture.height() <= 30) {
+    SaveShot(shown, "vellumo-open-after-a-picture-no-picture.png");
+    FAIL() << "the document's picture is not on the screen";
+  }
+  Click(window, picture.center());
+  WaitForSettledScreen();
+  SaveShot(WindowShot(bounds), "vellumo-picture-selected-before-open.png");
+  // Over the picture and its handles, where the selected object's hot zones are looked up; the key
+  // that follows is handled after these moves.
+  for (const QPoint& at : {picture.topLeft(), picture.bottomRight(), picture.topRight(), picture.center()})
+    MoveTo(window, at);
+  const QStringList before = ProcessWindows(program.processId());
+  Key(window, {QStringLiteral("ctrl+o")});
+  const QString dialog = WaitForWindowBeyond(program.processId(), before);
+  ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O opened no dialog";
+  Focus(dialog);
+  WaitForSettledScreen();
+  Key({QStringLiteral("ctrl+a")});
+  Type(dialog, other);
+  Key({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^other\\.docx - Scrivora$")))
+      << "the other file did not open: the windows are "
+      << WindowNames(program.processId()).join(' ').toStdString();
+  // The title comes once the document is loaded; the moves reach the program after it.
+  for (const QPoint& at : {picture.center(), picture.topLeft(), picture.bottomRight()}) MoveTo(window, at);
+  sweep(window);
+  ASSERT_EQ(program.state(), QProcess::Running) << "the program ended with " << program.exitCode();
+  Key(window, {QStringLiteral("ctrl+End")});
+  Type(window, QStringLiteral("ab"));
+  Key(window, {QStringLiteral("shift+Left")});
+  sweep(window);
+  ASSERT_EQ(program.state(), QProcess::Running) << "the program ended with " << program.exitCode();
+  Key(window, {QStringLiteral("ctrl+s")});
+  std::optional<String> saved;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        saved = ReadDocumentText(other);
+        return saved && saved->find(u"Другой текстab") != String::npos;
+      },
+      20000, 200))
+      << "the saved file holds \"" << (saved ? platform::ToUtf8(*saved) : std::string("nothing")) << "\"";
+  EXPECT_EQ(program.state(), QProcess::Running);
+  QuitSaved(window, program);
+}

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QObject>
 #include <QProcess>
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +42,23 @@ struct TdxTestCommandLine {
   int Argc = 1;
   char* Argv[2] = {Name.data(), nullptr};
 };
+
+// Gives the test process a home of its own (HOME and the XDG config, data and state folders under
+// it), made once and removed at the process's end, so that what the toolkit and the programs keep
+// for a user (the file dialog's folders and last directory, settings, recent documents) neither
+// comes from the home of whoever runs the tests nor goes there. The cache stays where it was:
+// the fonts would be indexed anew. Call it before the toolkit's application is made.
+inline void UseHomeOfItsOwn() {
+  static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/office-test-home-XXXXXX"));
+  if (!home.isValid()) return;
+  if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") && !qEnvironmentVariableIsEmpty("HOME"))
+    qputenv("XDG_CACHE_HOME", qgetenv("HOME") + "/.cache");
+  const QByteArray path = QFile::encodeName(home.path());
+  qputenv("HOME", path);
+  qputenv("XDG_CONFIG_HOME", path + "/.config");
+  qputenv("XDG_DATA_HOME", path + "/.local/share");
+  qputenv("XDG_STATE_HOME", path + "/.local/state");
+}
 
 // The toolkit's application of a test process, named AName (its argv[0], which the toolkit takes
 // for the application's name).

@@ -451,6 +451,25 @@ TEST_F(TdxFloatingObjectDragTest, EscapeOrAReadOnlyDocumentLeavesThePictureWhere
   EXPECT_EQ(PictureBounds(), before) << "a read-only document keeps its objects";
 }
 
+// New or a load while a picture is dragged: the drag ends before the next event, draws and moves
+// nothing, hands the keys back, and the release leaves the new document as it came.
+TEST_F(TdxFloatingObjectDragTest, APictureDragEndsWhenANewDocumentComesWhileTheButtonIsHeld) {
+  ShowWithPicture();
+  const TRect before = PictureBounds();
+  const std::shared_ptr<IdxKeyboardHandlerService> editorKeys = Window.GetKeyboardHandler();
+  Press(Physical(before.Left + 50, before.Top + 50));
+  DragTo(Physical(before.Left + 200, before.Top + 200));
+  ASSERT_NE(dynamic_cast<TdxDragFloatingObjectManuallyMouseHandlerState*>(Mouse().State()), nullptr);
+  Control->CreateNewDocument();
+  const TPoint release = Physical(before.Left + 300, before.Top + 300);
+  DragTo(release);
+  EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "the drag ended";
+  EXPECT_EQ(Window.GetKeyboardHandler(), editorKeys) << "the editor has its keys back";
+  Release(release);
+  EXPECT_EQ(Text(Main()), String()) << "the new document is empty";
+  EXPECT_FALSE(Model.History()->CanUndo()) << "nothing was done to it";
+}
+
 // What the table border drags asked the table commands to do (the commands come later).
 struct TdxTableResizeRecord {
   int Runs = 0;
@@ -500,7 +519,11 @@ class TdxTableBorderDragTest : public TdxMouseGesturesTest {
     TdxControlCommandRegistry::RegisterRoleCommand(TdxControlCommandRole::ChangeTableVirtualColumnRight,
                                                    resize);
     LastTableResize() = TdxTableResizeRecord{};
-    // A table of Size() rows and columns of one letter each ("a", "b", ...) between two paragraphs.
+    ShowTable();
+  }
+  // A table of Size() rows and columns of one letter each ("a", "b", ...) between two paragraphs,
+  // laid out; Info is the table view info of its first cell.
+  void ShowTable() {
     String text = u"before\r";
     for (int32_t i = 0; i < Size() * Size(); ++i) text += String(1, static_cast<Char>(u'a' + i)) + u"\r";
     Main().InsertPlainText(0, text + u"after");
@@ -632,6 +655,52 @@ TEST_F(TdxTableBorderDragTest, AVerticalBorderStaysBetweenItsNeighboursAndEscape
   EXPECT_EQ(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
   Release(Physical(middle + 40, y));
   EXPECT_EQ(LastTableResize().Runs, 1);
+}
+
+// New comes while a border is held (a shortcut, the program's menu by the keyboard): the drag
+// made over the old layout ends before the next event, with nothing run, its keys handed back,
+// and the new document untouched by the release. Made again over the new layout, the same drag
+// works.
+TEST_F(TdxTableBorderDragTest, ABorderDragEndsWhenANewDocumentComesWhileTheButtonIsHeld) {
+  struct TCase {
+    const char* What;
+    bool Row;
+  };
+  const std::shared_ptr<IdxKeyboardHandlerService> editorKeys = Window.GetKeyboardHandler();
+  ASSERT_NE(editorKeys, nullptr);
+  for (const TCase& c : {TCase{"a row's bottom border", true}, TCase{"a vertical border", false}}) {
+    SCOPED_TRACE(c.What);
+    Mouse().ClickTimer().Fire();
+    if (Info == nullptr) ShowTable();
+    ASSERT_NE(Info, nullptr);
+    const TPoint border = c.Row ? TPoint{(Border(0) + Border(1)) / 2, Anchor(1) + 1}
+                                : TPoint{Border(1), (Anchor(0) + Anchor(1)) / 2};
+    const TPoint step = c.Row ? TPoint{0, 40} : TPoint{40, 0};
+    const auto at = [&](int32_t ASteps) {
+      return Physical(border.X + step.X * ASteps, border.Y + step.Y * ASteps);
+    };
+    Press(at(0));
+    Move(at(1));
+    ASSERT_NE(DragState<TdxResizeTableMouseHandlerStateBase>(), nullptr);
+    Control->CreateNewDocument();
+    Info = nullptr;
+    Table = nullptr;
+    Move(at(2));
+    EXPECT_NE(dynamic_cast<TdxRichEditMouseDefaultState*>(Mouse().State()), nullptr) << "the drag ended";
+    EXPECT_EQ(Window.GetKeyboardHandler(), editorKeys) << "the editor has its keys back";
+    Release(at(2));
+    EXPECT_EQ(LastTableResize().Runs, 0) << "no command at the release";
+    EXPECT_EQ(Text(Main()), String()) << "the new document is empty";
+  }
+  Mouse().ClickTimer().Fire();
+  ShowTable();
+  ASSERT_NE(Info, nullptr);
+  const int32_t y = (Anchor(0) + Anchor(1)) / 2;
+  Press(Physical(Border(1), y));
+  Move(Physical(Border(1) + 40, y));
+  ASSERT_NE(DragState<TdxResizeTableVirtualColumnMouseHandlerState>(), nullptr);
+  Release(Physical(Border(1) + 40, y));
+  EXPECT_EQ(LastTableResize().Runs, 1) << "a drag over the new layout still runs its command";
 }
 
 // The border drags with the real table commands over cells 300 twips wide, room enough for

@@ -879,6 +879,14 @@ void TdxRichEditControlBase::PaintContent(QPainter& APainter) {
 void TdxRichEditControlBase::RegisterDragShadow() {
   TdxRichEditMouseController* mouse = FInnerControl ? FInnerControl->MouseController() : nullptr;
   if (!mouse || !FViewPainter) return;
+  // A drag begun over a document that is gone draws nothing of it: its pages and objects are
+  // freed, and the drag ends at the next event.
+  if (mouse->State() && mouse->State()->IsOutdated()) {
+    FResizeFeedbackSource = nullptr;
+    FResizeFeedbackImage = QImage();
+    FDragFeedbackImage = TdxDragFeedbackImage{};
+    return;
+  }
   TdxRichEditViewScreenPainter* viewPainter = FViewPainter;
   if (auto* border = dynamic_cast<TdxResizeTableMouseHandlerStateBase*>(mouse->State())) {
     TdxPageViewInfo* page = border->PageViewInfo();

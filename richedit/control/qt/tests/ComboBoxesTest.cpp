@@ -20,7 +20,9 @@ namespace {
 class TdxComboBoxesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) Application = new office_testing::TdxTestApplication("combo");
+    if (QApplication::instance() != nullptr) return;
+    office_testing::UseHomeOfItsOwn();
+    Application = new office_testing::TdxTestApplication("combo");
   }
   static void TearDownTestSuite() {
     delete Application;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1130,7 +1131,14 @@ TEST_F(TdxRichEditControlTest, OpenShowsTheToolkitsDialogAndLoadsTheChosenFile) 
     // The folder first: the dialog opens where the last one was, a folder that is gone when this
     // test runs again in the same process.
     dialog->setDirectory(folder.path());
-    dialog->selectFile(path);
+    // The name goes into the dialog's name field, as a user types it. Once the dialog is the
+    // active window (it is when an earlier window of the process was active) that field has the
+    // focus, and the toolkit's selectFile leaves a focused field alone, so as not to overwrite
+    // what is being typed: the dialog then holds no name and Open does nothing.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(path);
+    else
+      dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();  // as the Open button does
   });
   user.start();

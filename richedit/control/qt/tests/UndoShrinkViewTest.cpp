@@ -1,5 +1,5 @@
 // The control on screen when an undo takes pages away: the view, scrolled down to the caret on a
-// later page, shows the pages that are left (the caret's among them), never an empty grey area.
+// later page, shows the pages that are left and the caret on them, never an empty grey area.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,12 +17,14 @@
 #include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/view/BackgroundFormatter.h"
+#include "richedit/view/CaretPosition.h"
 #include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 
@@ -81,6 +83,18 @@ class TdxUndoShrinksTheViewTest : public ::testing::Test {
     return result;
   }
 
+  // The caret's row on the screen, the caret brought up to date first (empty when not shown).
+  TRect CaretRowOnScreen() {
+    Inner().BeginDocumentRendering();
+    TdxCaretPosition& caret = *View().CaretPosition();
+    caret.InvalidatePageViewInfo();
+    TRect result;
+    if (caret.Update(TdxLayoutDetailsLevel::Row) && caret.PageViewInfo() && caret.Position().Row())
+      result = View().CreatePhysicalRectangle(*caret.PageViewInfo(), caret.Position().Row()->Bounds());
+    Inner().EndDocumentRendering();
+    return result;
+  }
+
   platform::MemoryClipboard Clipboard;
   std::unique_ptr<TdxRichEditControl> Control;
 };
@@ -113,10 +127,13 @@ TEST_F(TdxUndoShrinksTheViewTest, UndoingEveryEditShowsTheOnePageLeft) {
   }
   EXPECT_EQ(LaidOutPages(), 1);
   EXPECT_EQ(ShownPages(), std::vector<int32_t>{0});
-  // The page left ends where the viewport ends, as far down as the document now reaches.
-  const TdxPageViewInfo& page = *View().PageViewInfos().First();
-  EXPECT_LE(page.Bounds().Bottom, View().Bounds().Bottom + 2);  // (a pixel of rounding)
-  EXPECT_GT(page.Bounds().Bottom, View().Bounds().Bottom / 2);
+  // The page left is taller than the viewport; the caret, back at the document's start, is in
+  // view on it.
+  ASSERT_GT(View().PageViewInfos().First()->Bounds().Height(), View().Bounds().Height());
+  const TRect caret = CaretRowOnScreen();
+  EXPECT_GT(caret.Height(), 0) << "the caret's row is on no page shown";
+  EXPECT_GE(caret.Top, View().Bounds().Top);
+  EXPECT_LE(caret.Bottom, View().Bounds().Bottom);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kRuleMaxInt = std::numeric_limits<int32_t>::max();
 constexpr int32_t kRuleMarker = 0x20534642;  // "BFS "
-constexpr size_t kMaxDuplicateSetSize = 100000;
 
 bool AreaInside(const TRect& G, const TRect& M) {
   return G.Left >= M.Left && G.Top >= M.Top && G.Right <= M.Right && G.Bottom <= M.Bottom;
@@ -269,15 +268,10 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::PopulateDuplicateValues() {
   if (FDuplicatesPopulated) return;
   FDuplicatesPopulated = true;
   if (FOwner == nullptr) return;
-  uint64_t covered = 0;
-  for (const TRect& r : FAreas)
-    covered += static_cast<uint64_t>(r.Right - r.Left + 1) * static_cast<uint64_t>(r.Bottom - r.Top + 1);
-  const size_t size = static_cast<size_t>(std::min<uint64_t>(covered, kMaxDuplicateSetSize));
+  std::vector<double> numbers;
   std::unordered_set<platform::Variant, TdxSpreadSheetConditionalFormattingValueHash,
                      TdxSpreadSheetConditionalFormattingValueEqual>
       seen;
-  seen.reserve(size);
-  FDuplicates.reserve(size);
   for (const TRect& area : FAreas)
     FOwner->ForEachCell(
         area,
@@ -285,13 +279,28 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::PopulateDuplicateValues() {
           if (ACell->IsFormula()) FReadFormulas = true;
           platform::Variant value = ACell->AsVariant();
           if (value.IsNull() || value.IsEmpty()) return;
+          if (value.IsNumeric()) {
+            const double number = value.ToDouble();
+            if (!std::isnan(number)) numbers.push_back(number);  // equal to nothing: unique
+            return;
+          }
           if (!seen.insert(value).second) FDuplicates.insert(std::move(value));
         },
         true);
+  // -0 and 0 sort as one value, as they compare.
+  std::sort(numbers.begin(), numbers.end());
+  for (size_t i = 1; i < numbers.size(); ++i)
+    if (numbers[i] == numbers[i - 1] && (FDuplicateNumbers.empty() || FDuplicateNumbers.back() != numbers[i]))
+      FDuplicateNumbers.push_back(numbers[i]);
 }
 
 bool TdxSpreadSheetConditionalFormattingAreaInfo::IsUniqueValue(const platform::Variant& AValue) {
   PopulateDuplicateValues();
+  if (AValue.IsNumeric()) {
+    const double number = AValue.ToDouble();
+    return std::isnan(number) ||
+           !std::binary_search(FDuplicateNumbers.begin(), FDuplicateNumbers.end(), number);
+  }
   return FDuplicates.find(AValue) == FDuplicates.end();
 }
 
@@ -314,6 +323,7 @@ void TdxSpreadSheetConditionalFormattingAreaInfo::KeepOnlyMinMax() {
   FSortedValues = {};
   FPercentiles.clear();
   FDuplicates = {};
+  FDuplicateNumbers = {};
   FNumericValueCount = 0;
 }
 

@@ -125,9 +125,12 @@ class TdxSpreadSheetConditionalFormattingAreaInfo {
   std::vector<double> FValues;        // in visiting order
   std::vector<double> FSortedValues;  // ascending, made on the first rank or percentile request
   std::map<int32_t, double> FPercentiles;
+  // The numbers seen more than once, ascending and each once: a sorted column reads in order,
+  // where a hash set of a million numbers waits on memory for every value.
+  std::vector<double> FDuplicateNumbers;
   std::unordered_set<platform::Variant, TdxSpreadSheetConditionalFormattingValueHash,
                      TdxSpreadSheetConditionalFormattingValueEqual>
-      FDuplicates;
+      FDuplicates;                                   // the other values seen more than once
   IdxSpreadSheetConditionalFormattingOwner* FOwner;  // not owned
 };
 

@@ -411,11 +411,20 @@ void WritePlainText(platform::Stream& AStream, StringView AText,
     encoding = platform::text::CP_UTF8;
     preamble = true;
   }
+  std::vector<uint8_t> bytes = platform::text::StringToBytes(encoding, AText);
+  // A code page has no mark, and readers, ours included, take its bytes for UTF-8 where they
+  // happen to be well-formed UTF-8 ("Рђ" of code page 1251 is the bytes of the letter "А"): such
+  // a text goes out as UTF-8 with its mark too, so that it opens as it was saved.
+  if (platform::text::ByteOrderMarkBytes(encoding).empty() &&
+      platform::text::DetectCodePage(bytes, encoding) != encoding) {
+    encoding = platform::text::CP_UTF8;
+    preamble = true;
+    bytes = platform::text::StringToBytes(encoding, AText);
+  }
   if (preamble) {
     const std::vector<uint8_t> mark = platform::text::ByteOrderMarkBytes(encoding);
     if (!mark.empty()) AStream.WriteBuffer(mark.data(), static_cast<int64_t>(mark.size()));
   }
-  const std::vector<uint8_t> bytes = platform::text::StringToBytes(encoding, AText);
   if (!bytes.empty()) AStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 

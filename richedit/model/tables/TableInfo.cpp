@@ -64,8 +64,9 @@ TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATabl
     started.clear();
     for (int32_t i = 0; i < cells.Count(); ++i) {
       TdxTableCell* cell = cells.Items(i);
-      // A cell that continues a merge nothing above it starts (a file's first row may say so)
-      // is laid out as the start of one, its text shown: so it is here.
+      // A cell that continues a merge nothing above it starts (a damaged file's first row may
+      // say so) covers no cell: it starts a merge of its own here, so that the writers that
+      // leave the covered cells out (HTML) keep it and its text.
       if (cell->VerticalMerging() == TdxMergingState::Continue && continues[static_cast<size_t>(i)])
         FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
       else if (cell->VerticalMerging() != TdxMergingState::None)

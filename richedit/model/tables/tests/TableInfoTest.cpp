@@ -81,8 +81,8 @@ TEST_F(TdxTableInfoTest, VerticalMergesAreTakenWhenTheInfoIsMade) {
   EXPECT_EQ(info.GetMergedCellProperties(last).ActualBottomBorder, nullptr);
 }
 
-// A cell that continues a merge nothing above it starts is laid out as a merge's start, its text
-// shown: writers that leave the continuing cells out (HTML) must write it.
+// A cell that continues a merge nothing above it starts covers no cell: it starts a merge of its
+// own, so that writers that leave the covered cells out (HTML) write it and its text.
 TEST_F(TdxTableInfoTest, AContinuationThatNothingStartsStartsAMergeOfItsOwn) {
   using M = TdxMergingState;
   struct TCase {

@@ -163,6 +163,18 @@ TEST_F(PlainTextTest, TextWhoseCodePageBytesReadAsUtf8IsSavedAsUtf8WithItsMark) 
   }
 }
 
+// A reader ends the text at a character 0: one in the document's text (a list's text from a file)
+// is left out, and all that follows it is written and opens again.
+TEST_F(PlainTextTest, ACharacterZeroIsLeftOutAndTheTextAfterItKept) {
+  TdxPlainTextDocumentExporterOptions options;
+  options.SetEncoding(1252);
+  platform::MemoryStream stream;
+  WritePlainText(stream, String(u"l\0.;;\r\nnext", 11), options);
+  EXPECT_EQ(stream.Data(), Bytes("l.;;\r\nnext"));
+  Load(stream.Data());
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"l.;;", "next"}));
+}
+
 TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
   Model().DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
   Load(

@@ -433,6 +433,8 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"html-html-writer-floating-span-text-moves-into-the-text.html", TFormat::Html, {TFormat::Html}},
       // Code-page bytes that are well-formed UTF-8, which our plain-text reader read as such.
       {"rtf-plain-text-writer-ansi-text-reads-back-as-utf-8.rtf", TFormat::Rtf, {TFormat::PlainText}},
+      // A character 0 in a list's text, at which our plain-text reader ends the text.
+      {"plain-text-writer-nul-in-list-text-cuts-the-rest.rtf", TFormat::Rtf, {TFormat::PlainText}},
       // A control 0x1E in the text, which a DOC file reads as a non-breaking hyphen.
       {"text-doc-writer-control-1e-comes-back-as-hyphen.txt", TFormat::PlainText, {TFormat::Doc}},
   };

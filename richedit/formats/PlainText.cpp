@@ -402,20 +402,33 @@ void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::St
 
 void WritePlainText(platform::Stream& AStream, StringView AText,
                     const TdxPlainTextDocumentExporterOptions& AOptions) {
+  // A reader ends the text at a character 0 (ours does, SplitPlainTextLines): one that a document
+  // holds (a list's text from a file, say) is left out rather than cut off all that follows it.
+  String text(AText);
+  std::erase(text, u'\0');
   int32_t encoding = AOptions.ActualEncoding();
   bool preamble = AOptions.WriteEncodingPreamble();
   // A code page without a character of the text would write "?" in its place for good (Cyrillic
   // saved under an English locale's code page): such a text goes out as UTF-8 with its
   // byte-order mark, which tells every reader, ours included, how to read it.
-  if (encoding != platform::text::CP_UTF8 && !platform::text::CanEncode(encoding, AText)) {
+  if (encoding != platform::text::CP_UTF8 && !platform::text::CanEncode(encoding, text)) {
     encoding = platform::text::CP_UTF8;
     preamble = true;
+  }
+  std::vector<uint8_t> bytes = platform::text::StringToBytes(encoding, text);
+  // A code page has no mark, and readers, ours included, take its bytes for UTF-8 where they
+  // happen to be well-formed UTF-8 ("Рђ" of code page 1251 is the bytes of the letter "А"): such
+  // a text goes out as UTF-8 with its mark too, so that it opens as it was saved.
+  if (platform::text::ByteOrderMarkBytes(encoding).empty() &&
+      platform::text::DetectCodePage(bytes, encoding) != encoding) {
+    encoding = platform::text::CP_UTF8;
+    preamble = true;
+    bytes = platform::text::StringToBytes(encoding, text);
   }
   if (preamble) {
     const std::vector<uint8_t> mark = platform::text::ByteOrderMarkBytes(encoding);
     if (!mark.empty()) AStream.WriteBuffer(mark.data(), static_cast<int64_t>(mark.size()));
   }
-  const std::vector<uint8_t> bytes = platform::text::StringToBytes(encoding, AText);
   if (!bytes.empty()) AStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 

@@ -524,7 +524,26 @@ int32_t TdxDocExporter::ExportTable(TdxTableInfo& ATableInfo) {
   FTableGrids.push_back(DocCalculateTableGridWidths(*ATableInfo.Table(), MaxTableWidth()));
   const int32_t result = TdxDocumentModelExporter::ExportTable(ATableInfo);
   FTableGrids.pop_back();
+  if (ATableInfo.Table()->ParentCell() == nullptr) EndSectionsEndingInTable(*ATableInfo.Table(), result);
   return result;
+}
+
+// A reader ends a row at a section mark, so a section that some reader let end in a cell (an RTF
+// section mark inside a row, or right after one) ends right after the table instead, with an
+// empty paragraph of its own; a section that began in the table too starts there.
+void TdxDocExporter::EndSectionsEndingInTable(const TdxTable& ATable, int32_t ALastParagraph) {
+  if (!FInMainStory || &PieceTable() != DocumentModel()->MainPieceTable()) return;
+  const TdxSectionCollection& sections = *DocumentModel()->Sections();
+  const int32_t first = ATable.StartParagraphIndex();
+  // The last section ends with the text.
+  for (int32_t i = 0; i + 1 < sections.Count(); ++i) {
+    auto& section = *static_cast<TdxSection*>(sections.GetItem(i));
+    if (section.LastParagraphIndex() < first || section.LastParagraphIndex() > ALastParagraph) continue;
+    if (&section != CurrentSection())
+      FSectionWriter->WriteSection(FCurrentPosition, section, *DocumentModel()->UnitConverter());
+    FFKPWriter->WriteParagraph(FCurrentPosition, 0);
+    WriteCharacters(u"\f", nullptr, false);
+  }
 }
 
 // A row ends with its own mark, whose properties hold the row and its table; a top-level row's
@@ -548,8 +567,8 @@ void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo)
 }
 
 // A cell's paragraphs end as cells do: a reader ends the row at a section mark, so a break some
-// reader let into a cell goes after the table (the next section starts there) and its paragraph
-// ends as any other.
+// reader let into a cell goes after the table (EndSectionsEndingInTable) and its paragraph ends
+// as any other.
 void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) {
   if (PieceTable().TableCellsManager()->GetCell(ARun.Paragraph()->Index()) != nullptr) {
     WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
@@ -573,7 +592,13 @@ void TdxDocExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableIn
 }
 
 void TdxDocExporter::ExportTextRun(TdxTextRun& ARun) {
-  WriteCharacters(PieceTable().GetRunText(ARun.GetRunIndex()), &ARun, false);
+  // In a DOC file's text the controls are marks of their own (a note's reference, a cell's end,
+  // 0x1E a non-breaking hyphen): a control that a document's text holds and shows as nothing
+  // (read from a plain-text file, say) is left out, so that the file does not read back as a mark
+  // or a character the document did not have. The breaks and the tab mean in DOC what they mean here.
+  String text = PieceTable().GetRunText(ARun.GetRunIndex());
+  std::erase_if(text, [](Char c) { return c < 32 && c != 9 && c != 11 && c != 12 && c != 14; });
+  WriteCharacters(text, &ARun, false);
 }
 
 int32_t TdxDocExporter::HeaderFirstShapeIdentifier() const {

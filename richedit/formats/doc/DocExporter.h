@@ -68,6 +68,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   void ExportRangePermissionEnd(TdxRangePermission& APermission) override;
   bool ShouldExportHiddenText() const override { return true; }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  void EndSectionsEndingInTable(const TdxTable& ATable, int32_t ALastParagraph);
   void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
   void ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) override;
 

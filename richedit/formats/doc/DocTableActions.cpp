@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocTableActions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/Math.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
@@ -213,24 +214,105 @@ void AddTableModifiers(std::vector<uint8_t>& AGroup, const TdxTableProperties& A
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kDefaultColumnWidth = 168;
+constexpr int64_t kMinimumSharedColumnWidth = 144;
+constexpr int64_t kMaxGridColumns = 63;  // as many as a DOC row holds
+
+int64_t FixedCellWidth(const TdxWidthUnit& AWidth) {
+  return AWidth.Type() == TdxWidthUnitType::ModelUnits && AWidth.Value() > 0 ? AWidth.Value() : -1;
+}
+
+}  // namespace
+
+// A table whose cells give no width (one the API or a reader makes without widths) spans the text
+// where it stands, as the layout and our RTF and DOCX take it: the columns past the last edge the
+// cells' widths fix share what is left of the width the table spans. Other programs lay a DOC
+// table out by the boundaries its rows define, and a default width for such columns laid them out
+// a few letters wide. A column before that edge keeps the default, which the grid widens to the
+// cells with widths beside it.
+std::unordered_map<const TdxTableCell*, int64_t> DocWidthlessCellWidths(const TdxTable& ATable) {
+  int64_t columns = 1;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t count = int64_t{std::max(0, row->GridBefore())} + std::max(0, row->GridAfter());
+    for (const TdxTableCell* cell : *row->Cells()) count += std::max(1, cell->ColumnSpan());
+    columns = std::clamp(count, columns, kMaxGridColumns);
+  }
+  std::vector<int64_t> edges(static_cast<size_t>(columns) + 1, -1);
+  edges[0] = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t x = 0;
+    int64_t k = 0;
+    const auto advance = [&](int64_t ASpan, int64_t AWidth) {
+      k = std::min(columns, k + ASpan);
+      x = x >= 0 && AWidth >= 0 ? x + AWidth : -1;
+      if (x >= 0 && edges[static_cast<size_t>(k)] < 0) edges[static_cast<size_t>(k)] = x;
+    };
+    if (row->GridBefore() > 0) advance(row->GridBefore(), FixedCellWidth(row->WidthBefore()));
+    for (const TdxTableCell* cell : *row->Cells())
+      advance(std::max(1, cell->ColumnSpan()), FixedCellWidth(cell->PreferredWidth()));
+  }
+  // The known edges must rise; one that does not is no edge.
+  int64_t known = 0;
+  int64_t knownColumns = 0;
+  for (size_t i = 1; i < edges.size(); ++i)
+    if (edges[i] > known) {
+      known = edges[i];
+      knownColumns = static_cast<int64_t>(i);
+    }
+  const int64_t open = columns - knownColumns;
+  const int64_t left = ATable.SpannedWidth() - known;
+  const int64_t share =
+      open > 0 && left >= open * kMinimumSharedColumnWidth ? left / open : kDefaultColumnWidth;
+  std::unordered_map<const TdxTableCell*, int64_t> result;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t column = std::max(0, row->GridBefore());
+    for (const TdxTableCell* cell : *row->Cells()) {
+      const int64_t span = std::max(1, cell->ColumnSpan());
+      if (FixedCellWidth(cell->PreferredWidth()) < 0) {
+        const int64_t shared = std::clamp(column + span - std::max(column, knownColumns), int64_t{0}, span);
+        result[cell] = (span - shared) * kDefaultColumnWidth + shared * share;
+      }
+      column += span;
+    }
+  }
+  return result;
+}
+
 TdxDocTableWidthsCalculator::TdxDocTableWidthsCalculator(
-    const TdxDocumentModelUnitToLayoutUnitConverter* AConverter)
-    : TdxTableWidthsCalculatorBase(AConverter, AConverter->ToLayoutUnits(7200)) {}
+    const TdxDocumentModelUnitToLayoutUnitConverter* AConverter, const TdxTable* ATable)
+    : TdxTableWidthsCalculatorBase(AConverter, AConverter->ToLayoutUnits(7200)) {
+  if (ATable != nullptr) FWidthlessCells = DocWidthlessCellWidths(*ATable);
+}
 
 void TdxDocTableWidthsCalculator::CalculateCellContentWidths(TdxTableCell* ACell, int32_t,
                                                              TdxWidthsContentInfo& AContent, bool) {
   const TdxWidthUnit& preferred = ACell->PreferredWidth();
   int32_t width =
       preferred.Type() == TdxWidthUnitType::ModelUnits ? Converter()->ToLayoutUnits(preferred.Value()) : 0;
-  if (width == 0)
-    width = platform::SaturateToInt32(static_cast<int64_t>(Converter()->ToLayoutUnits(168)) *
-                                      std::max(1, ACell->ColumnSpan()));
+  if (width == 0) width = WidthlessCellWidth(*ACell);
   AContent = TdxWidthsContentInfo::Create(width, width);
+}
+
+int32_t TdxDocTableWidthsCalculator::PreferredWidthInLayoutUnits(const TdxTableCell& ACell,
+                                                                 int32_t APercentBaseWidth) const {
+  const int32_t width = TdxTableWidthsCalculatorBase::PreferredWidthInLayoutUnits(ACell, APercentBaseWidth);
+  if (width != 0 || ACell.Table()->TableLayout() == TdxRichEditTableLayoutType::Autofit) return width;
+  return WidthlessCellWidth(ACell);
+}
+
+int32_t TdxDocTableWidthsCalculator::WidthlessCellWidth(const TdxTableCell& ACell) const {
+  const auto found = FWidthlessCells.find(&ACell);
+  if (found != FWidthlessCells.end())
+    return Converter()->ToLayoutUnits(platform::SaturateToInt32(found->second));
+  return platform::SaturateToInt32(static_cast<int64_t>(Converter()->ToLayoutUnits(kDefaultColumnWidth)) *
+                                   std::max(1, ACell.ColumnSpan()));
 }
 
 std::vector<int32_t> DocCalculateTableGridWidths(TdxTable& ATable, int32_t AMaxTableWidth) {
   const TdxDocumentModelTwipsToLayoutTwipsConverter converter;
-  TdxDocTableWidthsCalculator widths(&converter);
+  TdxDocTableWidthsCalculator widths(&converter, &ATable);
   TdxTableGridCalculator calculator(&widths, AMaxTableWidth, /*AAllowTablesToExtendIntoMargins=*/false,
                                     /*ASimpleView=*/false);
   std::unique_ptr<TdxTableGrid> owned;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "richedit/model/tables/TableWidthsCalculator.h"
@@ -10,15 +11,21 @@
 
 class TdxDocumentModel;
 class TdxTable;
+class TdxTableCell;
 class TdxTableGrid;
 class TdxTableProperties;
 class TdxTableRow;
 
+// The widths of a table's cells that give none, in model units (DocCalculateTableGridWidths).
+std::unordered_map<const TdxTableCell*, int64_t> DocWidthlessCellWidths(const TdxTable& ATable);
+
 // The grid widths the writer derives a row's cells from: a cell is as wide as its preferred
-// width in model units, or 168 twips for each column it spans; nothing is measured.
+// width in model units, else, for a cell of ATable, what DocWidthlessCellWidths gives it, else
+// 168 twips for each column it spans; nothing is measured.
 class TdxDocTableWidthsCalculator : public TdxTableWidthsCalculatorBase {
  public:
-  explicit TdxDocTableWidthsCalculator(const TdxDocumentModelUnitToLayoutUnitConverter* AConverter);
+  explicit TdxDocTableWidthsCalculator(const TdxDocumentModelUnitToLayoutUnitConverter* AConverter,
+                                       const TdxTable* ATable = nullptr);
   void CalculateCellContentWidths(TdxTableCell* ACell, int32_t APercentBaseWidth,
                                   TdxWidthsContentInfo& AContent, bool ASimpleView) override;
   bool CanUseCachedTableLayoutInfo(const TdxTableLayoutInfo&) const override { return false; }
@@ -26,6 +33,16 @@ class TdxDocTableWidthsCalculator : public TdxTableWidthsCalculatorBase {
                                                             bool, int32_t) override {
     return nullptr;
   }
+
+ protected:
+  // A fixed-layout table's grid takes its cells' preferred widths alone: a cell without one gets
+  // its share there too.
+  int32_t PreferredWidthInLayoutUnits(const TdxTableCell& ACell, int32_t APercentBaseWidth) const override;
+
+ private:
+  int32_t WidthlessCellWidth(const TdxTableCell& ACell) const;
+
+  std::unordered_map<const TdxTableCell*, int64_t> FWidthlessCells;
 };
 
 // The grid of a table as the writer uses it: column widths in twips.

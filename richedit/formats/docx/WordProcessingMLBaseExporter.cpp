@@ -882,8 +882,8 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSim
   auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
   const TdxSection* section = CurrentSection();
   if (table != Model().MainPieceTable() || !section) return false;
-  // A break inside a table cell is not kept (a file's cells hold none): the section after it
-  // carries on behind the table.
+  // A break inside a table cell is written after the table (ExportSectionsEndingInTable): a
+  // file's cells hold none.
   if (static_cast<TdxPieceTable*>(table)->TableCellsManager()->IsInCell(AParagraph.Index())) return false;
   return AParagraph.Index() == section->LastParagraphIndex() &&
          AParagraph.Index() != table->Paragraphs()->Count() - 1;

@@ -298,6 +298,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
     return String(u"N").append(platform::IntToStr(AIndex));
   }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  void ExportSectionsEndingInTable(TdxTable& ATable, int32_t ALastParagraph);
   // w:tblGrid with a w:gridCol for every grid column the rows span.
   void ExportTableGrid(const TdxTable& ATable);
   virtual void ExportTableProperties(const TdxTable& ATable);

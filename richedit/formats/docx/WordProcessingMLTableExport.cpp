@@ -18,6 +18,7 @@
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
@@ -119,15 +120,37 @@ void TdxWordProcessingMLBaseExporter::ExportNestedPieceTable(TdxPieceTable& APie
 // --- tables ---------------------------------------------------------------------------------------
 
 int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTableInfo& ATableInfo) {
-  const TdxTable& table = *ATableInfo.Table();
-  TTableScope element(*this, "tbl");
-  const TdxTableProperties& properties = *table.TableProperties();
-  if (properties.UseValue() != 0 || table.StyleIndex() > 0)
-    ExportTableProperties(table);
-  else
-    WriteEmptyElement("tblPr");
-  ExportTableGrid(table);
-  return TdxDocumentModelExporter::ExportTable(ATableInfo);
+  TdxTable& table = *ATableInfo.Table();
+  int32_t last;
+  {
+    TTableScope element(*this, "tbl");
+    const TdxTableProperties& properties = *table.TableProperties();
+    if (properties.UseValue() != 0 || table.StyleIndex() > 0)
+      ExportTableProperties(table);
+    else
+      WriteEmptyElement("tblPr");
+    ExportTableGrid(table);
+    last = TdxDocumentModelExporter::ExportTable(ATableInfo);
+  }
+  if (table.ParentCell() == nullptr) ExportSectionsEndingInTable(table, last);
+  return last;
+}
+
+// A file's table holds no section break, and a reader may have put one in a cell (an RTF section
+// mark inside a row, or right after one): each section that ends in the table ends right after
+// it instead, with a paragraph of its own, so that the document keeps its sections.
+void TdxWordProcessingMLBaseExporter::ExportSectionsEndingInTable(TdxTable& ATable, int32_t ALastParagraph) {
+  if (ATable.PieceTable() != Model().MainPieceTable()) return;
+  const TdxSectionCollection& sections = *Model().Sections();
+  const int32_t first = ATable.StartParagraphIndex();
+  // The last section's properties close the body.
+  for (int32_t i = 0; i + 1 < sections.Count(); ++i) {
+    const auto& section = *static_cast<const TdxSection*>(sections.GetItem(i));
+    if (section.LastParagraphIndex() < first || section.LastParagraphIndex() > ALastParagraph) continue;
+    TTableScope paragraph(*this, "p");
+    TTableScope properties(*this, "pPr");
+    ExportSectionProperties(section);
+  }
 }
 
 // Readers build a table's columns from its grid: without one, other programs take every row's

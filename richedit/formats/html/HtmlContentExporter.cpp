@@ -1234,10 +1234,11 @@ void TdxHtmlContentExporter::AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& 
     if (std::max({box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()}) >= 1)
       style.Add(u"padding",
                 FourPoints(box.TopMargin(), box.RightMargin(), box.BottomMargin(), box.LeftMargin()));
-    // The text area: the box less its outline and margins, never below nothing (in 64 bits: an
-    // outline or a margin from a file may be the largest 32-bit value).
+    // The text area: the box less its outline and margins (in 64 bits: an outline or a margin
+    // from a file may be the largest 32-bit value), never below a unit: a block without a width
+    // is no box to a reader, and the box's text would read back into the text around it.
     size.cx = platform::SaturateToInt32(
-        std::max<int64_t>(0, int64_t{size.cx} - 2 * int64_t{outline} - box.LeftMargin() - box.RightMargin()));
+        std::max<int64_t>(1, int64_t{size.cx} - 2 * int64_t{outline} - box.LeftMargin() - box.RightMargin()));
     size.cy = platform::SaturateToInt32(
         std::max<int64_t>(0, int64_t{size.cy} - outline - box.TopMargin() - box.BottomMargin()));
   }

@@ -137,6 +137,44 @@ TEST_F(PlainTextTest, TextTheCodePageCannotHoldIsSavedAsUtf8WithItsMark) {
   EXPECT_EQ(Save(platform::text::CP_ACP, true), Bytes("caf\xE9\r\nda"));  // 1252 has no mark
 }
 
+// A code page's bytes that happen to be well-formed UTF-8 would open as other letters: the file
+// is UTF-8 with its mark, and opens as it was saved. Bytes that are not UTF-8 keep the page.
+TEST_F(PlainTextTest, TextWhoseCodePageBytesReadAsUtf8IsSavedAsUtf8WithItsMark) {
+  struct TCase {
+    int32_t CodePage;
+    std::string Text;  // UTF-8
+    std::vector<uint8_t> File;
+  };
+  const std::vector<TCase> cases{
+      {1252, "\u00DA\u00A6", Bytes("\xEF\xBB\xBF\xC3\x9A\xC2\xA6")},        // DA A6 is U+06A6
+      {1251, "\u0420\u0452 da", Bytes("\xEF\xBB\xBF\xD0\xA0\xD1\x92 da")},  // D0 90 is U+0410
+      {1251, "\u0420\u0452\u0430", Bytes("\xD0\x90\xE0")},  // E0 begins a sequence the file does not finish
+      {1252, "caf\u00E9", Bytes("caf\xE9")},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Text);
+    platform::text::SetSystemCodePages(test.CodePage, 866);
+    Load(Bytes("\xEF\xBB\xBF" + test.Text));
+    ASSERT_EQ(Paragraphs(), (std::vector<std::string>{test.Text}));
+    const std::vector<uint8_t> saved = Save(platform::text::CP_ACP, false);
+    EXPECT_EQ(saved, test.File);
+    Load(saved);
+    EXPECT_EQ(Paragraphs(), (std::vector<std::string>{test.Text}));
+  }
+}
+
+// A reader ends the text at a character 0: one in the document's text (a list's text from a file)
+// is left out, and all that follows it is written and opens again.
+TEST_F(PlainTextTest, ACharacterZeroIsLeftOutAndTheTextAfterItKept) {
+  TdxPlainTextDocumentExporterOptions options;
+  options.SetEncoding(1252);
+  platform::MemoryStream stream;
+  WritePlainText(stream, String(u"l\0.;;\r\nnext", 11), options);
+  EXPECT_EQ(stream.Data(), Bytes("l.;;\r\nnext"));
+  Load(stream.Data());
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"l.;;", "next"}));
+}
+
 TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
   Model().DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
   Load(

@@ -213,9 +213,9 @@ void TdxDocumentModelExporter::ExportDocument() {
   ExportIntervalBoundariesAt(FPieceTable->Runs()->Count() - 1, 1);
 }
 
-// A section that ends inside a table (a break that no format keeps there) leaves the rest of the
-// table to be written with it: each paragraph is written once, and the section after the break
-// carries on behind the table, the break dropped.
+// A section that ends inside a table leaves the rest of the table to be written with it: each
+// paragraph is written once, and the section after the break carries on behind the table (a
+// writer whose format keeps no break in a table ends the section right after it).
 void TdxDocumentModelExporter::ExportSectionIfVisible(TdxSection& ASection) {
   if (ASection.LastParagraphIndex() < FNextSectionParagraphIndex) {
     FExportedParagraphCount += GetSectionParagraphCount(ASection);

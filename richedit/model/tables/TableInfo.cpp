@@ -37,6 +37,7 @@ TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATabl
   std::vector<TOpenMerge> continued;
   std::vector<TOpenMerge> started;
   std::vector<int64_t> starts;
+  std::vector<bool> continues;  // by cell: whether a merge from above goes on in it
   for (TdxTableRow* row : *ATable.Rows()) {
     const TdxTableCellCollection& cells = *row->Cells();
     starts.clear();
@@ -46,6 +47,7 @@ TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATabl
       column += cell->ColumnSpan();
     }
     continued.clear();
+    continues.assign(starts.size(), false);
     size_t index = 0;
     for (TOpenMerge& merge : open) {
       while (index < starts.size() && starts[index] < merge.Column) ++index;
@@ -57,13 +59,17 @@ TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATabl
       merge.Last = cell;
       ++merge.RowSpan;
       continued.push_back(merge);
+      continues[index] = true;
     }
     started.clear();
     for (int32_t i = 0; i < cells.Count(); ++i) {
       TdxTableCell* cell = cells.Items(i);
-      if (cell->VerticalMerging() == TdxMergingState::Continue)
+      // A cell that continues a merge nothing above it starts (a damaged file's first row may
+      // say so) covers no cell: it starts a merge of its own here, so that the writers that
+      // leave the covered cells out (HTML) keep it and its text.
+      if (cell->VerticalMerging() == TdxMergingState::Continue && continues[static_cast<size_t>(i)])
         FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
-      else if (cell->VerticalMerging() == TdxMergingState::Restart)
+      else if (cell->VerticalMerging() != TdxMergingState::None)
         started.push_back({cell, starts[static_cast<size_t>(i)], cell, 1});
     }
     open.clear();

@@ -118,8 +118,9 @@ class TdxTableWidthsCalculatorBase {
 
  protected:
   int32_t ToLayoutUnits(int64_t AModelValue) const;
-  // A cell's preferred width in layout units: model units converted, percents of the base.
-  int32_t PreferredWidthInLayoutUnits(const TdxTableCell& ACell, int32_t APercentBaseWidth) const;
+  // A cell's preferred width in layout units: model units converted, percents of the base; 0
+  // for none (a writer may give such a cell one of its own).
+  virtual int32_t PreferredWidthInLayoutUnits(const TdxTableCell& ACell, int32_t APercentBaseWidth) const;
 
  private:
   TdxWidthsContentInfo CalculateNestedTableWidths(TdxTable* ATable, bool ASimpleView);

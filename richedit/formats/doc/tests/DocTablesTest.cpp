@@ -559,21 +559,63 @@ TEST_F(TdxDocDocumentTest, EveryRowCarriesItsTableStylesBorders) {
   }
 }
 
-TEST_F(TdxDocDocumentTest, TheGridWidthOfACellWithoutWidthIsItsColumnsAtTheDefault) {
-  TdxDocumentModel model;
-  LoadRtf(model,
-          "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
-          "\\trowd\\cellx2000\\pard\\intbl c\\cell\\row\\pard\\par}");
-  TdxTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable())->Tables()->GetTable(0);
-  TdxTableCell& wide = *table.Rows()->Items(1)->FirstCell();
-  wide.Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
-  wide.SetColumnSpan(2);
-  const TdxDocumentModelTwipsToLayoutTwipsConverter converter;
-  TdxDocTableWidthsCalculator calculator(&converter);
-  TdxWidthsContentInfo content;
-  calculator.CalculateCellContentWidths(&wide, 0, content, false);
-  EXPECT_EQ(content.MinWidth(), 336);
-  EXPECT_EQ(content.MaxWidth(), 336);
+// Cells without a width share what the table spans past the last edge the other cells fix, as
+// the layout and our RTF and DOCX take them; columns before that edge come from the cells beside
+// them. Other programs lay out by these boundaries: 168 twips a column was a few letters.
+TEST_F(TdxDocDocumentTest, TheGridColumnsOfCellsWithoutWidthShareTheTableWidth) {
+  struct TWidthless {
+    int32_t Row;
+    int32_t Cell;
+    int32_t Span;
+  };
+  struct TCase {
+    const char* Name;
+    const char* Rows;
+    std::vector<TWidthless> Widthless;
+    std::function<std::vector<int32_t>(int32_t)> Columns;  // of the section's text width
+  };
+  const char* const threeCells =
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row";
+  const TCase cases[] = {
+      {"no widths",
+       threeCells,
+       {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}},
+       [](int32_t AText) { return std::vector<int32_t>(3, AText / 3); }},
+      {"after a width",
+       threeCells,
+       {{0, 1, 1}, {0, 2, 1}},
+       [](int32_t AText) {
+         return std::vector<int32_t>{2000, (AText - 2000) / 2, (AText - 2000) / 2};
+       }},
+      {"under widths",
+       "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\cellx2000\\pard\\intbl c\\cell\\row",
+       {{1, 0, 2}},
+       [](int32_t) {
+         return std::vector<int32_t>{1000, 1000};
+       }},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxDocumentModel model;
+    LoadRtf(model, std::string("{\\rtf1\\ansi") + test.Rows + "\\pard\\par}");
+    TdxTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable())->Tables()->GetTable(0);
+    table.TableProperties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+    table.TableProperties()->PreferredWidth()->SetValue(0);
+    for (const TWidthless& widthless : test.Widthless) {
+      TdxTableCell& cell = *table.Rows()->Items(widthless.Row)->Cells()->Items(widthless.Cell);
+      cell.Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+      cell.Properties()->PreferredWidth()->SetValue(0);
+      cell.SetColumnSpan(widthless.Span);
+    }
+    const TdxSection& section = *model.GetSection(0);
+    const int32_t text = model.UnitConverter()->ModelUnitsToTwips(
+        section.Page()->Width() - section.Margins()->Left() - section.Margins()->Right());
+    std::vector<int32_t> columns;
+    for (const int32_t width : DocCalculateTableGridWidths(table, INT32_MAX))
+      columns.push_back(model.UnitConverter()->ModelUnitsToTwips(width));
+    EXPECT_EQ(columns, test.Columns(text));
+  }
 }
 
 TEST_F(TdxDocDocumentTest, TableStylesComeBackWithTheirTableCharacterAndParagraphProperties) {

@@ -26,6 +26,7 @@
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -397,6 +398,60 @@ TEST_F(HostileDocumentsTest, OurRtfOfAMergedColumnThatChangesWidthReadsBackWithI
   std::unique_ptr<TdxDocumentModel> again = NewDocument();
   Load(*again, Save(*model, TFormat::Rtf), TFormat::Rtf);
   EXPECT_EQ(CellsOutline(*again), cells);
+}
+
+// The letters of the main text, without blanks, breaks and controls: what a user reads, as each
+// writer's file must keep it.
+std::string Letters(TdxDocumentModel& AModel) {
+  TdxPieceTable& main = Main(AModel);
+  std::string result;
+  for (const Char c : main.GetPlainText(0, main.DocumentEndLogPosition()))
+    if (c > u' ' && c != u'\u00A0' && c != u'\uFEFF') result += platform::ToUtf8(String(1, c));
+  return result;
+}
+
+// Inputs the fuzzer found whose text or sections changed through one of our writers: each
+// writer's file reads back with the same letters and as many sections.
+TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsTheyWere) {
+  struct TKeptInput {
+    const char* File;
+    TFormat Format;
+    std::vector<TFormat> Writers;
+  };
+  const TKeptInput inputs[] = {
+      // A section mark the reader puts in a table's cell, inside a row or right after one: DOCX
+      // and DOC keep no break there, and dropped it.
+      {"rtf-docx-writer-section-break-in-table-lost.rtf", TFormat::Rtf, {TFormat::OpenXml, TFormat::Doc}},
+      {"rtf-docx-writer-section-break-between-tables-lost.rtf",
+       TFormat::Rtf,
+       {TFormat::OpenXml, TFormat::Doc}},
+      // A nested table's first-row cell that continues a merge nothing starts: our HTML left the
+      // cell, and its word, out.
+      {"rtf-html-writer-drops-text-of-merge-continuation-in-first-row.rtf", TFormat::Rtf, {TFormat::Html}},
+      // A floating box whose border is wider than itself: our HTML gave it no width, and its text
+      // read back in the paragraph.
+      {"html-html-writer-floating-span-text-moves-into-the-text.html", TFormat::Html, {TFormat::Html}},
+      // Code-page bytes that are well-formed UTF-8, which our plain-text reader read as such.
+      {"rtf-plain-text-writer-ansi-text-reads-back-as-utf-8.rtf", TFormat::Rtf, {TFormat::PlainText}},
+      // A character 0 in a list's text, at which our plain-text reader ends the text.
+      {"plain-text-writer-nul-in-list-text-cuts-the-rest.rtf", TFormat::Rtf, {TFormat::PlainText}},
+      // A control 0x1E in the text, which a DOC file reads as a non-breaking hyphen.
+      {"text-doc-writer-control-1e-comes-back-as-hyphen.txt", TFormat::PlainText, {TFormat::Doc}},
+  };
+  for (const TKeptInput& input : inputs) {
+    SCOPED_TRACE(input.File);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, ReadFixture(input.File), input.Format);
+    const std::string letters = Letters(*model);
+    const int32_t sections = model->Sections()->Count();
+    for (const TFormat format : input.Writers) {
+      SCOPED_TRACE(static_cast<int>(format));
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      Load(*again, Save(*model, format), format);
+      EXPECT_EQ(Letters(*again), letters);
+      EXPECT_EQ(again->Sections()->Count(), sections);
+    }
+  }
 }
 
 // What a clipboard holds: one format's bytes.

@@ -1,5 +1,5 @@
 // Structures written to DOCX and read back as they were: a section break that a document holds
-// inside a table cell writes every paragraph once.
+// inside a table cell writes every paragraph once, and the section ends after the table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
 #include "richedit/testing/DocumentModelTestSupport.h"
 #include "richedit/testing/TableTestSupport.h"
@@ -30,8 +31,11 @@ TEST(DocxStructureRoundTrip, ASectionBreakInACellWritesTheTableOnce) {
   stream.SetPosition(0);
   TdxDocumentModel copy;
   LoadDocumentOpenXmlContent(copy, stream);
-  EXPECT_EQ(PlainText(MainOf(copy)), "p0\rp\r1\rp2\rp3\r");
+  // A file's cell holds no break: the section ends right after the table, in a paragraph of its own.
+  EXPECT_EQ(PlainText(MainOf(copy)), "p0\rp\r1\r\rp2\rp3\r");
   EXPECT_EQ(TablesText(MainOf(copy)), "T0@0[1-2]");
+  ASSERT_EQ(copy.Sections()->Count(), 2);
+  EXPECT_EQ(copy.GetSection(0)->LastParagraphIndex(), 3);
   ExpectTablesConsistent(MainOf(copy));
 }
 

@@ -328,7 +328,10 @@ TEST_F(HtmlContentExport, RowsMadeOnlyOfMergedCellsAreLeftOut) {
       {"one column merged down two rows", 1, {"R", "C"}, 1, {}, 20},
       {"one column merged down three rows", 1, {"R", "C", "C"}, 1, {}, 30},
       {"a row of its own under the merge", 2, {"R-", "C-"}, 2, {"2"}, 10},
-      {"a covered row between rows of their own", 2, {"R-", "CC", "C-"}, 2, {"2"}, 20},
+      {"a covered row between rows of their own", 2, {"RR", "CC", "C-"}, 2, {"2"}, 20},
+      // Nothing above starts the merge a cell continues: the cell starts one, and is written.
+      {"a continuation nothing starts", 1, {"C", "-"}, 2, {}, 10},
+      {"a continuation under a cell of its own", 2, {"R-", "CC", "C-"}, 3, {"3"}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -271,12 +271,14 @@ TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfALongManualOnOurPages) {
   }
 }
 
-// DOCX tables whose cells name no width, saved as our RTF: LibreOffice lays the RTF on the pages
-// it lays the DOCX on. Our RTF gave such columns an inch each, and one page became four.
-TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfTablesWithoutCellWidthsOnTheDocxPages) {
+// DOCX tables whose cells name no width, saved as our RTF and DOC: LibreOffice lays each on the
+// pages it lays the DOCX on. Our RTF gave such columns an inch each, and one page became four;
+// our DOC 168 twips each, a few letters.
+TEST_F(RtfInterop, LibreOfficeLaysOurRtfAndDocOfTablesWithoutCellWidthsOnTheDocxPages) {
   if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
   if (!pdftools::HavePdfTools()) GTEST_SKIP() << "poppler's tools are not installed";
   InitializeOpenXmlFormat();
+  InitializeDocFormat();
   for (const char* name : {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx",
                            "rtf-writer-docx-table-without-cell-widths-short-row.docx"}) {
     SCOPED_TRACE(name);
@@ -289,11 +291,17 @@ TEST_F(RtfInterop, LibreOfficeLaysOurRtfOfTablesWithoutCellWidthsOnTheDocxPages)
       platform::MemoryStream stream(std::vector<uint8_t>(docx.begin(), docx.end()));
       LoadDocument(model, stream, TdxRichEditDocumentFormat::OpenXml);
     }
-    WriteFile(scratch.Folder / "ours.rtf", TdxRtfExporter(&model, nullptr).ExportToBytes());
+    WriteFile(scratch.Folder / "ours-rtf.rtf", TdxRtfExporter(&model, nullptr).ExportToBytes());
+    {
+      platform::MemoryStream saved;
+      ASSERT_TRUE(SaveDocument(model, saved, TdxRichEditDocumentFormat::Doc));
+      WriteFile(scratch.Folder / "ours-doc.doc", std::string(saved.Data().begin(), saved.Data().end()));
+    }
     fs::copy_file(file, scratch.Folder / "theirs.docx");
-    for (const char* converted : {"theirs.docx", "ours.rtf"})
+    for (const char* converted : {"theirs.docx", "ours-rtf.rtf", "ours-doc.doc"})
       ASSERT_TRUE(Convert(scratch, scratch.Folder / converted, "pdf", scratch.Folder / "pdf")) << converted;
-    EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours.pdf"),
-              pdftools::PageCount(scratch.Folder / "pdf" / "theirs.pdf"));
+    const int theirs = pdftools::PageCount(scratch.Folder / "pdf" / "theirs.pdf");
+    EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours-rtf.pdf"), theirs);
+    EXPECT_EQ(pdftools::PageCount(scratch.Folder / "pdf" / "ours-doc.pdf"), theirs);
   }
 }

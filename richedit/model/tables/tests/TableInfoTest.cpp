@@ -81,6 +81,37 @@ TEST_F(TdxTableInfoTest, VerticalMergesAreTakenWhenTheInfoIsMade) {
   EXPECT_EQ(info.GetMergedCellProperties(last).ActualBottomBorder, nullptr);
 }
 
+// A cell that continues a merge nothing above it starts covers no cell: it starts a merge of its
+// own, so that writers that leave the covered cells out (HTML) write it and its text.
+TEST_F(TdxTableInfoTest, AContinuationThatNothingStartsStartsAMergeOfItsOwn) {
+  using M = TdxMergingState;
+  struct TCase {
+    const char* Name;
+    std::vector<M> Column;  // the first column's cells, top to bottom
+    std::vector<int32_t> RowSpans;
+  };
+  const TCase cases[] = {
+      {"in the first row", {M::Continue, M::None, M::None}, {1, 1, 1}},
+      {"in the first row, continued", {M::Continue, M::Continue, M::None}, {2, 0, 1}},
+      {"below an unmerged cell", {M::None, M::Continue, M::Continue}, {1, 2, 0}},
+      {"below a merge that ended", {M::Restart, M::None, M::Continue}, {1, 1, 1}},
+      {"a merge", {M::Restart, M::Continue, M::None}, {2, 0, 1}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxDocumentModel model;
+    FillParagraphs(model, 8);
+    TdxTable* table = static_cast<TdxPieceTable*>(model.MainPieceTable())->ConvertParagraphsToTable(0, 3, 2);
+    for (int32_t r = 0; r < 3; ++r)
+      table->Rows()->Items(r)->FirstCell()->SetVerticalMerging(test.Column[static_cast<size_t>(r)]);
+    const TdxTableInfo info(table);
+    std::vector<int32_t> spans;
+    for (int32_t r = 0; r < 3; ++r)
+      spans.push_back(info.GetMergedCellProperties(table->Rows()->Items(r)->FirstCell()).RowSpan);
+    EXPECT_EQ(spans, test.RowSpans);
+  }
+}
+
 TEST_F(TdxTableInfoTest, GridHelpersUseTheCellWidthsAndTheSectionOfTheFirstCell) {
   TdxTable* table = Main().ConvertParagraphsToTable(2, 1, 2);
   for (int32_t i = 0; i < 2; ++i) {

@@ -208,6 +208,11 @@ class TdxTableCellMarginsDestination : public TdxElementDestination {
 
 // --- widths, heights, floating position, styles -------------------------------------------------
 
+// A line border (of a cell, a table or a paragraph) is at most 12 points wide, sz="96" in eighths
+// of a point; a wider one reads as that, which the RTF and DOC files hold too, so that our own
+// file of the document draws the border, and breaks the pages, as it was read.
+inline constexpr int32_t MaxLineBorderEighthsOfPoint = 96;
+
 class TdxWidthUnitDestination : public TdxLeafElementDestination {
  public:
   TdxWidthUnitDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxWidthUnit* AWidthUnit)

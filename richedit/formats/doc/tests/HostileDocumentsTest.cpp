@@ -298,6 +298,12 @@ const THostileInput HostileInputs[] = {
     {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", TFormat::PlainText, "", true, "", true, true},
     {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", TFormat::Rtf, "", true, "", true, true},
     {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", TFormat::OpenXml, "", true, "", true, true},
+    // A row's width of 0 before its cells, which our DOC wrote as the grid's column there (19
+    // pages came back on 14); a control character (BEL) in HTML text, which took a glyph's width
+    // in a letter of 3,500 points and which our DOCX cannot hold (26 pages came back on 25).
+    {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", TFormat::OpenXml, "", true, "", true, true},
+    {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", TFormat::Html, "", true, "",
+     true, true},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -92,6 +92,8 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx"},
     {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt"},
     {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf"},
+    {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx"},
+    {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html"},
     {"escaped-layout-html-nested-cells-columnindex.html"},
     {"escaped-layout-html-nested-cells-rowindex.html"},
     {"escaped-layout-html-nested-rowspans-row-taller-than-page-index-minus-1.html"},
@@ -258,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
 // widths came back an inch a column, 1 page became 4; section breaks read into a table were lost;
 // a row without boundaries after a cell of one twip came back on 14 pages for 18; a cell's wave
 // border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3. Through DOC: a line
-// spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2.)
+// spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2; a row's width of 0
+// before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
+// character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25.)
 TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
   const struct {
     const char* File;
@@ -274,6 +278,8 @@ TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
       {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", F::Rtf, "again.rtf"},
       {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", F::Doc, "again.doc"},
       {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", F::Doc, "again.doc"},
+      {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Doc, "again.doc"},
+      {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", F::OpenXml, "again.docx"},
   };
   const auto pages = [](TdxDocumentModel& AModel) {
     TdxRichEditDocumentReportLink link;

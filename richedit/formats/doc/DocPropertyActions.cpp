@@ -165,8 +165,8 @@ int32_t TdxDocParagraphPropertiesActions::CalcLineSpacingTypeCode(TdxRichEditPar
 int32_t TdxDocParagraphPropertiesActions::CalcLineSpacing(
     TdxRichEditParagraphLineSpacing AType, float ALineSpacing,
     const TdxDocumentModelUnitConverter& AUnitConverter) {
-  // The model's spacing is a 32-bit float; the product is taken wide and cut, so that 1.15
-  // (stored just below it) gives 275.
+  // The model's spacing is a 32-bit float: 1.15 lines is stored just below it, and its 276
+  // 240ths come back only rounded (cut, 275 made a long document's lines shorter and its pages fewer).
   const auto clamp = [](double AValue) {
     return static_cast<int32_t>(std::clamp(AValue, -32767.0, 32767.0));
   };
@@ -178,7 +178,7 @@ int32_t TdxDocParagraphPropertiesActions::CalcLineSpacing(
     case TdxRichEditParagraphLineSpacing::Double:
       return 480;
     case TdxRichEditParagraphLineSpacing::Multiple:
-      return clamp(std::trunc(static_cast<double>(ALineSpacing) * 240.0));
+      return clamp(std::round(static_cast<double>(ALineSpacing) * 240.0));
     case TdxRichEditParagraphLineSpacing::Exactly:
       return -clamp(AUnitConverter.ModelUnitsToTwips(clamp(std::trunc(ALineSpacing))));
     case TdxRichEditParagraphLineSpacing::AtLeast:

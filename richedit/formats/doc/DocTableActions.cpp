@@ -518,8 +518,15 @@ std::vector<uint8_t> DocTableRowPropertyModifiers(TdxDocumentModel& ADocumentMod
                                                                         : twips));
   }
   if (rowProperties.UseWidthBefore()) {
+    // The row's own width before its cells, which the table's widths are laid out from; the
+    // grid's columns there are what the layout made of it (a width of 0 before a row, read as
+    // the grid's column, made each of its cells narrower and a document of 19 pages 14).
+    const TdxWidthUnit& before = *rowProperties.WidthBefore();
+    const int32_t twips = before.Type() == TdxWidthUnitType::ModelUnits
+                              ? units.ModelUnitsToTwips(std::max(0, before.Value()))
+                              : widthBefore;
     TdxWidthUnitOperand width{TdxWidthUnitType::ModelUnits,
-                              static_cast<int16_t>(std::min(widthBefore, kMaxCellTwips))};
+                              static_cast<int16_t>(std::min(twips, kMaxCellTwips))};
     AddModifier(result, WidthBefore, width.GetBytes());
   }
   if (rowProperties.UseWidthAfter()) {

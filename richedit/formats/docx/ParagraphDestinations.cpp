@@ -11,6 +11,7 @@
 #include "richedit/formats/docx/MLDictionary.h"
 #include "richedit/formats/docx/NoteDestinations.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
+#include "richedit/formats/docx/TablePropertyDestinations.h"
 #include "richedit/formats/docx/TabsDestination.h"
 #include "richedit/formats/docx/VmlDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
@@ -518,8 +519,8 @@ void TdxParagraphBorderDestination::ProcessElementOpen(platform::XmlReader& ARea
     border.SetOffset(units.PointsToModelUnits(NonNegative(space)));
   const int32_t size = importer.GetWpSTIntegerValue(AReader, u"sz");
   if (size != TdxRichEditDestinationAndXmlBasedImporter::NotGiven)
-    border.SetWidth(
-        platform::TruncToInt32(units.PointsToModelUnitsF(static_cast<float>(NonNegative(size)) / 8.0f)));
+    border.SetWidth(platform::TruncToInt32(units.PointsToModelUnitsF(
+        static_cast<float>(std::clamp(size, 0, MaxLineBorderEighthsOfPoint)) / 8.0f)));
   switch (FSide) {
     case TdxParagraphBorderSide::Top:
       FParagraphFormatting->SetTopBorder(border);

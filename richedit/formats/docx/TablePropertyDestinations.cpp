@@ -384,7 +384,8 @@ int32_t TdxTableBorderElementDestinationBase::ReadWidth(platform::XmlReader& ARe
   const int32_t size = GetImporter().GetWpSTIntegerValue(AReader, u"sz");
   if (size == NotGiven) return ADefault;
   const float width =
-      TableUnitConverter(GetImporter()).PointsToModelUnitsF(static_cast<float>(std::max(size, 0)) / 8.0f);
+      TableUnitConverter(GetImporter())
+          .PointsToModelUnitsF(static_cast<float>(std::clamp(size, 0, MaxLineBorderEighthsOfPoint)) / 8.0f);
   return std::isfinite(width) ? static_cast<int32_t>(std::clamp(width, 0.0f, 2147483520.0f)) : 0;
 }
 

@@ -208,6 +208,11 @@ class TdxTableCellMarginsDestination : public TdxElementDestination {
 
 // --- widths, heights, floating position, styles -------------------------------------------------
 
+// A line border (of a cell, a table or a paragraph) is at most 12 points wide in a DOCX file; a
+// wider one reads as 12.75 points (sz="102"), the widest our RTF holds (255 twips) and DOC too, so
+// that our own file of the document draws the border, and breaks the pages, as it was read.
+inline constexpr int32_t MaxLineBorderEighthsOfPoint = 102;
+
 class TdxWidthUnitDestination : public TdxLeafElementDestination {
  public:
   TdxWidthUnitDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxWidthUnit* AWidthUnit)

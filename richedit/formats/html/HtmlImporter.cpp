@@ -730,7 +730,13 @@ String TdxHtmlImporter::GetElementContentText() {
         (FIsEmptyParagraph || FIsEmptyLine || !FCanInsertSpace))
       text.erase(0, 1);
   }
-  return DecodeStringContent(text);
+  // A control character (a byte of 7, say, or "&#7;") is no text a browser shows: kept, it took a
+  // glyph's width in our layout, and a place no XML file has for it in our DOCX.
+  String result = DecodeStringContent(text);
+  std::erase_if(result, [](Char ACh) {
+    return ACh < 0x20 && ACh != u'\t' && ACh != u'\n' && ACh != u'\r' && ACh != u'\f';
+  });
+  return result;
 }
 
 String TdxHtmlImporter::DecodeStringContent(const String& AText) {

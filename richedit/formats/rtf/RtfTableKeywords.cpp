@@ -257,10 +257,14 @@ void AutofitHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 
 // --- family 6: margins and spacing ------------------------------------------------------------
 
+// A cell's padding is bounded as the DOCX reader bounds it (the largest paper's side), so that a
+// padding past it prints the same from either file.
 template <int Side>
 void CellMarginHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0)
-    WithCell(AImporter, [&](TdxRtfTableCellProperties& A) { A.FCellMargins[Side].SetValue(AValue); });
+    WithCell(AImporter, [&](TdxRtfTableCellProperties& A) {
+      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::PageLengthTwips(AValue));
+    });
 }
 template <int Side>
 void CellMarginTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
@@ -270,7 +274,9 @@ void CellMarginTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas)
 template <int Side>
 void TableMarginHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0)
-    WithTable(AImporter, [&](TdxRtfTableProperties& A) { A.FCellMargins[Side].SetValue(AValue); });
+    WithTable(AImporter, [&](TdxRtfTableProperties& A) {
+      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::PageLengthTwips(AValue));
+    });
 }
 template <int Side>
 void TableMarginTypeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {

@@ -318,7 +318,7 @@ TEST(TdxDocParagraphPropertiesActions, LineSpacingCodes) {
     TdxRichEditParagraphLineSpacing Type;
     float Value;
     int32_t Line, Multiple;
-  } cases[] = {{Multiple, 1.5f, 360, 1},  {Multiple, 1.15f, 275, 1}, {Exactly, 240.0f, -240, 0},
+  } cases[] = {{Multiple, 1.5f, 360, 1},  {Multiple, 1.15f, 276, 1}, {Exactly, 240.0f, -240, 0},
                {AtLeast, 300.7f, 300, 0}, {Double, 2.0f, 480, 1},    {Single, 1.0f, 240, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);

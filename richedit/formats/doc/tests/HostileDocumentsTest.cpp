@@ -122,6 +122,9 @@ struct THostileInput {
   // of pages, whose one layout in the sanitizer build takes seconds (their growth is measured in
   // the benchmark).
   bool LayOutAgain = true;
+  // Whether our DOC, RTF and DOCX of the document lay out on as many pages as it does: for the
+  // inputs whose page count a writer changed.
+  bool PagesSurvive = false;
 };
 
 // A failing input is named by its file.
@@ -289,6 +292,19 @@ const THostileInput HostileInputs[] = {
     // NUL bytes in RTF text, which our reader kept as characters: our plain text of them read back
     // as an empty document.
     {"plain-text-writer-rtf-nul-bytes-read-back-empty.rtf", TFormat::Rtf},
+    // Our writers' files printing on other counts of pages: a line spacing of 1.15 lines, which
+    // our DOC cut to 275 240ths (a plain text of 3 pages and our RTF of it came back on 2); a
+    // cell's wave border of 2^31 eighths of a point, which our RTF can hold only up to 12.75
+    // points (3 pages came back on 1).
+    {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", TFormat::PlainText, "", true, "", true, true},
+    {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", TFormat::Rtf, "", true, "", true, true},
+    {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", TFormat::OpenXml, "", true, "", true, true},
+    // A row's width of 0 before its cells, which our DOC wrote as the grid's column there (19
+    // pages came back on 14); a control character (BEL) in HTML text, which took a glyph's width
+    // in a letter of 3,500 points and which our DOCX cannot hold (26 pages came back on 25).
+    {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", TFormat::OpenXml, "", true, "", true, true},
+    {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", TFormat::Html, "", true, "",
+     true, true},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.
@@ -323,7 +339,8 @@ TEST_P(HostileDocumentTest, LoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) 
     ADD_FAILURE() << e.what();
     return;
   }
-  EXPECT_GE(LayOutLoadedDocument(*model), 1);
+  const int32_t pages = LayOutLoadedDocument(*model);
+  EXPECT_GE(pages, 1);
   const int32_t cells = CellCount(*model);
   const int64_t held = HeldBytes(file);
   for (const TFormat format : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml, TFormat::Html}) {
@@ -349,7 +366,11 @@ TEST_P(HostileDocumentTest, LoadsOrIsRefusedAndEveryWriterWritesWhatLoadsAgain) 
       continue;
     }
     if (input.LayOutAgain) {
-      EXPECT_GE(LayOutLoadedDocument(*again), 1);
+      const int32_t pagesAgain = LayOutLoadedDocument(*again);
+      EXPECT_GE(pagesAgain, 1);
+      if (input.PagesSurvive && format != TFormat::Html) {
+        EXPECT_EQ(pagesAgain, pages);
+      }
     }
     if (input.CellsSurvive && format != TFormat::Html) {
       EXPECT_EQ(CellCount(*again), cells);

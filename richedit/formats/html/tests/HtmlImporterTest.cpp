@@ -271,6 +271,30 @@ TEST_F(HtmlImporterTest, SpacesBetweenTextPieces) {
   EXPECT_EQ(Text(FModel()), u"a b");
 }
 
+// Control characters, as bytes or references, are no text a browser shows: they do not reach the
+// document, where each took a glyph's width and our DOCX could not hold it; a tab stays a tab in
+// preformatted text.
+TEST_F(HtmlImporterTest, ControlCharactersAreNoText) {
+  const struct {
+    const char* Html;
+    String Expected;
+  } cases[] = {
+      {"<p>a\x07"
+       "b</p>",
+       u"ab"},
+      {"<p>a&#7;b&#x1B;c</p>", u"abc"},
+      {"<p><span>x\x01</span>\x1F"
+       "y</p>",
+       u"xy"},
+      {"<pre>a\tb\x0E</pre>", u"a\tb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Html);
+    Load(c.Html);
+    EXPECT_EQ(Text(FModel()), c.Expected);
+  }
+}
+
 TEST_F(HtmlImporterTest, OfficeParagraphsThroughTheirNamespace) {
   Load(
       "<html xmlns:o='urn:schemas-microsoft-com:office:office'><body><o:p>&nbsp;</o:p><o:p>x</o:p>"

@@ -283,6 +283,33 @@ TEST_F(RtfTablesTest, ACellSpacingIsHeldToTwentyTwoInches) {
   EXPECT_GE(LayOutLoadedDocument(FModel), 1);
 }
 
+// A cell's or a table's padding at the end of its type is read as the DOCX reader reads one, the
+// side of the largest paper (44 inches): our DOCX of the document then prints as it did.
+TEST_F(RtfTablesTest, APaddingIsHeldToTheLargestPaperAsFromDocx) {
+  const std::string largest = "3:" + std::to_string(FModel.UnitConverter()->TwipsToModelUnits(63360));
+  const struct {
+    const char *Row, *Cell;
+    std::function<const TdxWidthUnit&(RtfTablesTest&)> Padding;
+  } cases[] = {
+      {"", "\\clpadl2147483647\\clpadfl3",
+       [](RtfTablesTest& T) -> const TdxWidthUnit& {
+         return *T.Cell(0, 0).Properties()->CellMargins()->Top();
+       }},
+      {"", "\\clpadb2147483647\\clpadfb3",
+       [](RtfTablesTest& T) -> const TdxWidthUnit& {
+         return *T.Cell(0, 0).Properties()->CellMargins()->Bottom();
+       }},
+      {"\\trpaddl2147483647\\trpaddfl3", "",
+       [](RtfTablesTest& T) -> const TdxWidthUnit& { return T.Table().LeftMargin(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Row) + c.Cell);
+    Load(OneCell(c.Row, c.Cell));
+    EXPECT_EQ(Unit(c.Padding(*this)), largest);
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+  }
+}
+
 TEST_F(RtfTablesTest, SharedTablesMapShadingAndArtBordersBothWays) {
   EXPECT_EQ(GetShadingPattern(2500), TdxShadingPattern::Pct25);
   EXPECT_EQ(GetShadingPattern(2600), TdxShadingPattern::Clear);

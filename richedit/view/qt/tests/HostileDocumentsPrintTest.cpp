@@ -82,13 +82,18 @@ const THostilePrintInput HostilePrintInputs[] = {
     {"doc-writer-nested-table-outer-cell-open.rtf"},
     {"doc-writer-section-break-in-second-cell.rtf"},
     {"doc-writer-unreadable-nested-row-open-cell.rtf"},
-    // Tables our RTF once wrote otherwise than they were read (the test below prints both).
+    // Documents our writers once wrote otherwise than they were read (a test below prints both).
     {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx"},
     {"rtf-writer-docx-table-without-cell-widths-short-row.docx"},
     {"rtf-writer-loses-section-break-read-into-table.rtf"},
     {"rtf-writer-loses-section-break-inside-row.rtf"},
     {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf"},
     {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf"},
+    {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx"},
+    {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt"},
+    {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf"},
+    {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx"},
+    {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html"},
     {"escaped-layout-html-nested-cells-columnindex.html"},
     {"escaped-layout-html-nested-cells-rowindex.html"},
     {"escaped-layout-html-nested-rowspans-row-taller-than-page-index-minus-1.html"},
@@ -250,38 +255,51 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
                            return name;
                          });
 
-// Tables our RTF once wrote otherwise than they were read, printed as read and as our RTF of them
-// reads back: the same sections on the same number of pages. (Cells without widths came back an
-// inch a column, 1 page became 4; section breaks read into a table were lost; a row without
-// boundaries after a cell of one twip came back on 14 pages for 18.)
-TEST_F(HostileDocumentsPrintTest, OurRtfOfTablesPrintsOnAsManyPages) {
-  const char* const files[] = {
-      "rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx",
-      "rtf-writer-docx-table-without-cell-widths-short-row.docx",
-      "rtf-writer-loses-section-break-read-into-table.rtf",
-      "rtf-writer-loses-section-break-inside-row.rtf",
-      "rtf-writer-row-without-cellx-reads-back-other-widths.rtf",
-      "rtf-writer-loses-paragraph-in-stray-nested-row.rtf",
+// Documents our writers once wrote otherwise than they were read, printed as read and as our file
+// of them reads back: the same sections on the same number of pages. (Through RTF: cells without
+// widths came back an inch a column, 1 page became 4; section breaks read into a table were lost;
+// a row without boundaries after a cell of one twip came back on 14 pages for 18; a cell's wave
+// border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3. Through DOC: a line
+// spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2; a row's width of 0
+// before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
+// character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25.)
+TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
+  const struct {
+    const char* File;
+    F Writer;
+    const char* Saved;  // our file, named as a user saves it
+  } cases[] = {
+      {"rtf-writer-docx-table-without-cell-widths-saved-as-1-inch-columns.docx", F::Rtf, "again.rtf"},
+      {"rtf-writer-docx-table-without-cell-widths-short-row.docx", F::Rtf, "again.rtf"},
+      {"rtf-writer-loses-section-break-read-into-table.rtf", F::Rtf, "again.rtf"},
+      {"rtf-writer-loses-section-break-inside-row.rtf", F::Rtf, "again.rtf"},
+      {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf", F::Rtf, "again.rtf"},
+      {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf", F::Rtf, "again.rtf"},
+      {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", F::Rtf, "again.rtf"},
+      {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", F::Doc, "again.doc"},
+      {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", F::Doc, "again.doc"},
+      {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Doc, "again.doc"},
+      {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", F::OpenXml, "again.docx"},
   };
   const auto pages = [](TdxDocumentModel& AModel) {
     TdxRichEditDocumentReportLink link;
     link.Build(AModel);
     return link.Report() != nullptr ? link.Report()->Pages().size() : 0u;
   };
-  for (const char* name : files) {
-    SCOPED_TRACE(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
     TdxInternalRichEditDocumentServer server;
-    TdxDocumentModel& model = Load(server, std::string(HOSTILE_TEST_DATA) + "/" + name);
-    const fs::path rtf = Scratch.Folder / "again.rtf";
+    TdxDocumentModel& model = Load(server, std::string(HOSTILE_TEST_DATA) + "/" + c.File);
+    const fs::path saved = Scratch.Folder / c.Saved;
     {
       platform::MemoryStream out;
-      server.SaveDocument(out, F::Rtf);
-      std::ofstream(rtf, std::ios::binary)
+      server.SaveDocument(out, c.Writer);
+      std::ofstream(saved, std::ios::binary)
           .write(reinterpret_cast<const char*>(out.Data().data()),
                  static_cast<std::streamsize>(out.Data().size()));
     }
     TdxInternalRichEditDocumentServer again;
-    TdxDocumentModel& copy = Load(again, rtf.string());
+    TdxDocumentModel& copy = Load(again, saved.string());
     EXPECT_EQ(copy.Sections()->Count(), model.Sections()->Count());
     EXPECT_EQ(pages(copy), pages(model));
   }

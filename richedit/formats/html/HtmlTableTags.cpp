@@ -308,7 +308,7 @@ void TdxHtmlImportedTableInfo::SetCaptionColSpan(int32_t AValue) {
 
 void TdxHtmlImportedTableInfo::OpenColumnGroup(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth,
                                                bool AKeepOpen) {
-  FGroupStart = FColumnWidths.size();
+  FGroupStart = FColumnRuns.size();
   FGroupWidth = AWidth;
   FGroupHasCols = false;
   AppendColumns(ASpan, AWidth);
@@ -317,7 +317,10 @@ void TdxHtmlImportedTableInfo::OpenColumnGroup(int32_t ASpan, std::optional<TdxH
 
 void TdxHtmlImportedTableInfo::AddColumns(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth) {
   if (FGroupOpen) {
-    if (!FGroupHasCols) FColumnWidths.resize(FGroupStart);
+    if (!FGroupHasCols) {
+      for (size_t i = FGroupStart; i < FColumnRuns.size(); ++i) FColumnCount -= FColumnRuns[i].Span;
+      FColumnRuns.resize(FGroupStart);
+    }
     FGroupHasCols = true;
     if (!AWidth) AWidth = FGroupWidth;
   }
@@ -325,8 +328,20 @@ void TdxHtmlImportedTableInfo::AddColumns(int32_t ASpan, std::optional<TdxHtmlWi
 }
 
 void TdxHtmlImportedTableInfo::AppendColumns(int32_t ASpan, const std::optional<TdxHtmlWidth>& AWidth) {
-  const size_t room = static_cast<size_t>(TdxImportedTableInfo::MaxGridColumns) - FColumnWidths.size();
-  FColumnWidths.insert(FColumnWidths.end(), std::min(static_cast<size_t>(std::max(ASpan, 1)), room), AWidth);
+  const int32_t span = std::min(std::max(ASpan, 1), TdxImportedTableInfo::MaxGridColumns - FColumnCount);
+  if (span <= 0) return;
+  FColumnRuns.push_back(TColumnRun{span, AWidth});
+  FColumnCount += span;
+}
+
+std::vector<std::optional<TdxHtmlWidth>> TdxHtmlImportedTableInfo::ColumnWidths(int32_t AColumns) const {
+  std::vector<std::optional<TdxHtmlWidth>> result;
+  const size_t count = static_cast<size_t>(std::clamp(AColumns, 0, FColumnCount));
+  for (const TColumnRun& run : FColumnRuns) {
+    if (result.size() >= count) break;
+    result.insert(result.end(), std::min(static_cast<size_t>(run.Span), count - result.size()), run.Width);
+  }
+  return result;
 }
 
 TdxHtmlTablesImportHelper::TdxHtmlTablesImportHelper(TdxPieceTable* APieceTable, TdxHtmlImporter* AImporter)
@@ -380,7 +395,14 @@ void TdxHtmlTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
 }
 
 void TdxHtmlTablesImportHelper::ApplyColumnWidths(TdxTable& ATable) {
-  const std::vector<std::optional<TdxHtmlWidth>>& widths = HtmlTableInfo()->ColumnWidths();
+  int64_t columns = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t end = std::max(row->GridBefore(), 0);
+    for (const TdxTableCell* cell : *row->Cells()) end += std::max(cell->ColumnSpan(), 1);
+    columns = std::max(columns, end);
+  }
+  const std::vector<std::optional<TdxHtmlWidth>> widths =
+      HtmlTableInfo()->ColumnWidths(SaturateToInt32(columns));
   if (widths.empty()) return;
   for (TdxTableRow* row : *ATable.Rows()) {
     size_t column = static_cast<size_t>(std::max(row->GridBefore(), 0));

@@ -32,8 +32,10 @@ class TdxHtmlImportedTableInfo : public TdxImportedTableInfo {
   void SetCaptionColSpan(int32_t AValue);
 
   // The widths the table's col and colgroup elements give its grid columns, from the first; none
-  // for a column they name without a width. Held to the grid's column limit.
-  const std::vector<std::optional<TdxHtmlWidth>>& ColumnWidths() const { return FColumnWidths; }
+  // for a column they name without a width. Kept as runs of one width, one a col element, so
+  // that spans cost nothing while tables nest; at most the grid's column limit, and at most
+  // AColumns of them.
+  std::vector<std::optional<TdxHtmlWidth>> ColumnWidths(int32_t AColumns) const;
   // A colgroup stands for its span of columns until a col of its own names them one by one.
   void OpenColumnGroup(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth, bool AKeepOpen);
   void CloseColumnGroup() { FGroupOpen = false; }
@@ -45,7 +47,12 @@ class TdxHtmlImportedTableInfo : public TdxImportedTableInfo {
 
   std::vector<TdxTableCell*> FTableCaption;  // cells of the table, not owned
   int32_t FCaptionColSpan = 0;
-  std::vector<std::optional<TdxHtmlWidth>> FColumnWidths;
+  struct TColumnRun {
+    int32_t Span;
+    std::optional<TdxHtmlWidth> Width;
+  };
+  std::vector<TColumnRun> FColumnRuns;
+  int32_t FColumnCount = 0;
   bool FGroupOpen = false;
   bool FGroupHasCols = false;
   size_t FGroupStart = 0;

@@ -192,11 +192,13 @@ void TdxHtmlCorrectorTableState::OnEndTable(const TdxHtmlElementPtr& ATag) {
     FUnplacedContent.clear();
   }
   Append(*FOutput, FCaptionOutput);
+  Append(*FOutput, FColumnOutput);
   Append(*FOutput, FHeaderOutput);
   AppendInnerOutputTo(*FOutput);
   Append(*FOutput, FFooterOutput);
   FOutput->push_back(ATag);
   FCaptionOutput.clear();
+  FColumnOutput.clear();
   FHeaderOutput.clear();
   FFooterOutput.clear();
   FCorrector->ReturnToPrevState();

@@ -104,6 +104,12 @@ class TdxHtmlCorrectorTableState : public TdxHtmlCorrectorTableStateBase {
   void OnStartTbody(const TdxHtmlElementPtr& ATag) override;
   void OnStartThead(const TdxHtmlElementPtr& ATag) override;
   void OnStartTfoot(const TdxHtmlElementPtr& ATag) override;
+  // The column elements go straight after the caption, ahead of every row, as the reader needs
+  // the columns' widths before the table's cells are done.
+  void OnStartCol(const TdxHtmlElementPtr& ATag) override { FColumnOutput.push_back(ATag); }
+  void OnEndCol(const TdxHtmlElementPtr& ATag) override { FColumnOutput.push_back(ATag); }
+  void OnStartColGroup(const TdxHtmlElementPtr& ATag) override { FColumnOutput.push_back(ATag); }
+  void OnEndColGroup(const TdxHtmlElementPtr& ATag) override { FColumnOutput.push_back(ATag); }
   void ProcessEnd() override;
   // Content that a section deferred and none of its cells took.
   void AddUnplacedContent(TdxHtmlElementList AElements);
@@ -112,6 +118,7 @@ class TdxHtmlCorrectorTableState : public TdxHtmlCorrectorTableStateBase {
   TdxHtmlElementList FHeaderOutput;
   TdxHtmlElementList FFooterOutput;
   TdxHtmlElementList FCaptionOutput;
+  TdxHtmlElementList FColumnOutput;
   TdxHtmlElementList FUnplacedContent;
   size_t FOpenTagIndex;  // of the table's opening tag in its output
 };

@@ -225,6 +225,9 @@ std::unique_ptr<TdxTagBase> CreateHtmlTag(TdxHtmlImporter& AImporter, TdxHtmlTag
       return MakeTag<TdxThTag>(AImporter);
     case N::Caption:
       return MakeTag<TdxCaptionTag>(AImporter);
+    case N::Col:
+    case N::ColGroup:
+      return MakeTag<TdxColTag>(AImporter);
     case N::Thead:
     case N::Tbody:
     case N::Tfoot:

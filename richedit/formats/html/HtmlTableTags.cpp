@@ -267,6 +267,17 @@ void CellBgColorKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag
   static_cast<TdxTdTag&>(ATag).CellAttributes().BackgroundColor = HtmlTagValues::GetColorValue(AValue);
 }
 
+// col and colgroup attributes
+
+void ColumnWidthKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTagBase& ATag) {
+  auto width = ReadPixelsWidth(AImporter, AValue, TdxTablesImportHelper::MaxCellPercentWidth);
+  if (width && width->Value >= 0) static_cast<TdxColTag&>(ATag).Width() = *width;
+}
+
+void ColumnSpanKeyword(TdxHtmlImporter&, const String& AValue, TdxTagBase& ATag) {
+  if (auto span = ReadSpan(AValue, TdxTdTag::MaxColumnSpan)) static_cast<TdxColTag&>(ATag).Span() = *span;
+}
+
 TdxAttributeKeywordTranslatorTable CreateCellAttributeTable() {
   TdxAttributeKeywordTranslatorTable result = TdxTagBase::CreateAttributeTable();
   for (const char16_t* ignored : {u"HEADERS", u"SCOPE", u"ABBR", u"AXIS"})
@@ -293,6 +304,44 @@ void TdxHtmlImportedTableInfo::SetCaptionColSpan(int32_t AValue) {
   FCaptionColSpan = AValue;
   if (onlyCount) return;
   for (TdxTableCell* cell : FTableCaption) cell->SetColumnSpan(AValue);
+}
+
+void TdxHtmlImportedTableInfo::OpenColumnGroup(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth,
+                                               bool AKeepOpen) {
+  FGroupStart = FColumnRuns.size();
+  FGroupWidth = AWidth;
+  FGroupHasCols = false;
+  AppendColumns(ASpan, AWidth);
+  FGroupOpen = AKeepOpen;
+}
+
+void TdxHtmlImportedTableInfo::AddColumns(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth) {
+  if (FGroupOpen) {
+    if (!FGroupHasCols) {
+      for (size_t i = FGroupStart; i < FColumnRuns.size(); ++i) FColumnCount -= FColumnRuns[i].Span;
+      FColumnRuns.resize(FGroupStart);
+    }
+    FGroupHasCols = true;
+    if (!AWidth) AWidth = FGroupWidth;
+  }
+  AppendColumns(ASpan, AWidth);
+}
+
+void TdxHtmlImportedTableInfo::AppendColumns(int32_t ASpan, const std::optional<TdxHtmlWidth>& AWidth) {
+  const int32_t span = std::min(std::max(ASpan, 1), TdxImportedTableInfo::MaxGridColumns - FColumnCount);
+  if (span <= 0) return;
+  FColumnRuns.push_back(TColumnRun{span, AWidth});
+  FColumnCount += span;
+}
+
+std::vector<std::optional<TdxHtmlWidth>> TdxHtmlImportedTableInfo::ColumnWidths(int32_t AColumns) const {
+  std::vector<std::optional<TdxHtmlWidth>> result;
+  const size_t count = static_cast<size_t>(std::clamp(AColumns, 0, FColumnCount));
+  for (const TColumnRun& run : FColumnRuns) {
+    if (result.size() >= count) break;
+    result.insert(result.end(), std::min(static_cast<size_t>(run.Span), count - result.size()), run.Width);
+  }
+  return result;
 }
 
 TdxHtmlTablesImportHelper::TdxHtmlTablesImportHelper(TdxPieceTable* APieceTable, TdxHtmlImporter* AImporter)
@@ -342,6 +391,47 @@ void TdxHtmlTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
   if (!removal.Empty()) FImporter->MoveBackPastRemovedRows(removal);
   ATable->NormalizeCellColumnSpans();
   PadShortRows(*ATable);
+  ApplyColumnWidths(*ATable);
+}
+
+void TdxHtmlTablesImportHelper::ApplyColumnWidths(TdxTable& ATable) {
+  int64_t columns = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t end = std::max(row->GridBefore(), 0);
+    for (const TdxTableCell* cell : *row->Cells()) end += std::max(cell->ColumnSpan(), 1);
+    columns = std::max(columns, end);
+  }
+  const std::vector<std::optional<TdxHtmlWidth>> widths =
+      HtmlTableInfo()->ColumnWidths(SaturateToInt32(columns));
+  if (widths.empty()) return;
+  for (TdxTableRow* row : *ATable.Rows()) {
+    size_t column = static_cast<size_t>(std::max(row->GridBefore(), 0));
+    for (TdxTableCell* cell : *row->Cells()) {
+      const size_t first = column;
+      column += static_cast<size_t>(std::max(cell->ColumnSpan(), 1));
+      TdxTableCellProperties& properties = *cell->Properties();
+      const TdxWidthUnitType own = properties.PreferredWidth()->Type();
+      if ((own != TdxWidthUnitType::Auto && own != TdxWidthUnitType::Nil) || column > widths.size()) continue;
+      std::optional<TdxWidthUnitType> type;
+      int64_t sum = 0;
+      for (size_t c = first; c < column; ++c) {
+        const std::optional<TdxHtmlWidth>& width = widths[c];
+        if (!width || (type && *type != width->Type)) {
+          type.reset();
+          break;
+        }
+        type = width->Type;
+        sum += width->Value;
+      }
+      if (!type) continue;
+      const int32_t value = *type == TdxWidthUnitType::FiftiethsOfPercent
+                                ? ClampPercentWidth(SaturateToInt32(sum), MaxCellPercentWidth)
+                                : SaturateToInt32(sum);
+      properties.BeginInit();
+      properties.PreferredWidth()->CopyFrom(TdxWidthUnitInfo(*type, value));
+      properties.EndInit();
+    }
+  }
 }
 
 // Rows with fewer cells than the widest (a sheet's HTML leaves a row short where its last cells
@@ -676,6 +766,54 @@ void TdxTableCellTag::BeforeDeleteTagFromStack(int32_t AIndexOfDeletedTag) {
 }
 
 // td and th
+
+// col and colgroup
+
+const TdxAttributeKeywordTranslatorTable& TdxColTag::GetAttributeKeywordTable() const {
+  static const TdxAttributeKeywordTranslatorTable table = [] {
+    TdxAttributeKeywordTranslatorTable result = CreateAttributeTable();
+    result.Add(u"WIDTH", &ColumnWidthKeyword);
+    result.Add(u"SPAN", &ColumnSpanKeyword);
+    return result;
+  }();
+  return table;
+}
+
+TdxHtmlImportedTableInfo* TdxColTag::ImportedTable() const {
+  TdxHtmlTablesImportHelper& helper = Helper(*FImporter);
+  if (!helper.TablesAllowed() || !helper.IsInTable()) return nullptr;
+  // Only straight inside a table (or its row groups): a col in a cell or a row names nothing.
+  auto& stack = FImporter->TagsStack();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    const N name = it->Tag->Name();
+    if (name == N::Table) {
+      if (static_cast<TdxTableTag*>(it->Tag)->TableNotCreated()) return nullptr;
+      return helper.HtmlTableInfo();
+    }
+    if (IsCellName(name) || name == N::TR || name == N::Caption) return nullptr;
+  }
+  return nullptr;
+}
+
+void TdxColTag::AfterOpenTagProcess() {
+  TdxHtmlImportedTableInfo* info = ImportedTable();
+  if (info == nullptr) return;
+  // The style attribute's width wins over the attribute's, as it does for a cell.
+  if (const TdxCssProperties* css = StyleAttributeProperties()) {
+    const TdxTableCellProperties& cell = css->CellProperties();
+    if (cell.UsePreferredWidth() && cell.PreferredWidth()->Type() != TdxWidthUnitType::Nil)
+      FWidth = TdxHtmlWidth{cell.PreferredWidth()->Type(), cell.PreferredWidth()->Value()};
+  }
+  if (FName == N::ColGroup)
+    info->OpenColumnGroup(FSpan, FWidth, FImporter->Element()->ElementType() == TdxHtmlElementType::OpenTag);
+  else
+    info->AddColumns(FSpan, FWidth);
+}
+
+void TdxColTag::FunctionalTagProcess() {
+  if (FName != N::ColGroup || FImporter->Element()->ElementType() != TdxHtmlElementType::CloseTag) return;
+  if (TdxHtmlImportedTableInfo* info = ImportedTable()) info->CloseColumnGroup();
+}
 
 const TdxAttributeKeywordTranslatorTable& TdxTdTag::GetAttributeKeywordTable() const {
   static const TdxAttributeKeywordTranslatorTable table = CreateCellAttributeTable();

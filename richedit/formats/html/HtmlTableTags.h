@@ -12,6 +12,15 @@
 
 class TdxHtmlImporter;
 
+// A width read from an attribute, before it goes into the model's holders: a bare number is
+// pixels, a CSS length is converted, a percentage gives fiftieths of a percent (held to 600 % for
+// a table, 100 % for a cell); anything else leaves the width Auto. Sizes are held to 32 bits.
+struct TdxHtmlWidth {
+  TdxWidthUnitType Type = TdxWidthUnitType::Nil;
+  int32_t Value = 0;
+  TdxWidthUnitInfo Info() const { return TdxWidthUnitInfo(Type, Value); }
+};
+
 // The grid bookkeeping of one table being read, with the caption cells that follow the width of
 // the first real row.
 class TdxHtmlImportedTableInfo : public TdxImportedTableInfo {
@@ -22,9 +31,32 @@ class TdxHtmlImportedTableInfo : public TdxImportedTableInfo {
   // Every caption cell follows a new span; the first single column changes only the count.
   void SetCaptionColSpan(int32_t AValue);
 
+  // The widths the table's col and colgroup elements give its grid columns, from the first; none
+  // for a column they name without a width. Kept as runs of one width, one a col element, so
+  // that spans cost nothing while tables nest; at most the grid's column limit, and at most
+  // AColumns of them.
+  std::vector<std::optional<TdxHtmlWidth>> ColumnWidths(int32_t AColumns) const;
+  // A colgroup stands for its span of columns until a col of its own names them one by one.
+  void OpenColumnGroup(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth, bool AKeepOpen);
+  void CloseColumnGroup() { FGroupOpen = false; }
+  // A col, in the open colgroup when there is one, whose width it takes when it names none.
+  void AddColumns(int32_t ASpan, std::optional<TdxHtmlWidth> AWidth);
+
  private:
+  void AppendColumns(int32_t ASpan, const std::optional<TdxHtmlWidth>& AWidth);
+
   std::vector<TdxTableCell*> FTableCaption;  // cells of the table, not owned
   int32_t FCaptionColSpan = 0;
+  struct TColumnRun {
+    int32_t Span;
+    std::optional<TdxHtmlWidth> Width;
+  };
+  std::vector<TColumnRun> FColumnRuns;
+  int32_t FColumnCount = 0;
+  bool FGroupOpen = false;
+  bool FGroupHasCols = false;
+  size_t FGroupStart = 0;
+  std::optional<TdxHtmlWidth> FGroupWidth;
 };
 
 class TdxHtmlTablesImportHelper : public TdxTablesImportHelper {
@@ -52,6 +84,9 @@ class TdxHtmlTablesImportHelper : public TdxTablesImportHelper {
   // Ends the current paragraph when it holds anything; the one after it counts as used.
   void StartCellParagraph();
   void PadShortRows(TdxTable& ATable);
+  // A cell that names no width of its own takes that of the columns it spans, when the col
+  // elements give each of them one of a kind.
+  void ApplyColumnWidths(TdxTable& ATable);
 
   TdxHtmlImporter* FImporter;  // not owned
 };
@@ -110,15 +145,6 @@ class TdxTrTag : public TdxTagBase {
   TdxHtmlParagraphAlignment FAlignment;
 };
 
-// A width read from an attribute, before it goes into the model's holders: a bare number is
-// pixels, a CSS length is converted, a percentage gives fiftieths of a percent (held to 600 % for
-// a table, 100 % for a cell); anything else leaves the width Auto. Sizes are held to 32 bits.
-struct TdxHtmlWidth {
-  TdxWidthUnitType Type = TdxWidthUnitType::Nil;
-  int32_t Value = 0;
-  TdxWidthUnitInfo Info() const { return TdxWidthUnitInfo(Type, Value); }
-};
-
 // What a td or th says of its cell; applied when the cell is made.
 struct TdxHtmlCellAttributes {
   std::optional<TdxHtmlWidth> PreferredWidth;
@@ -128,6 +154,28 @@ struct TdxHtmlCellAttributes {
   std::optional<TdxVerticalAlignment> VerticalAlignment;
   std::optional<TdxAlphaColor> BackgroundColor;
   std::optional<TdxAlphaColor> BorderColor;
+};
+
+// col and colgroup: widths for the grid columns of the table they stand in. Neither goes on the
+// tag stack (a col has no end; a colgroup's end only ends its group), so neither styles the text.
+class TdxColTag : public TdxTagBase {
+ public:
+  using TdxTagBase::TdxTagBase;
+  const TdxAttributeKeywordTranslatorTable& GetAttributeKeywordTable() const override;
+  bool CanAppendToTagStack() const override { return false; }
+  void ApplyProperties() override {}
+  void ApplyTagProperties() override {}
+  void FunctionalTagProcess() override;
+  void AfterOpenTagProcess() override;
+
+  std::optional<TdxHtmlWidth>& Width() { return FWidth; }
+  int32_t& Span() { return FSpan; }
+
+ private:
+  TdxHtmlImportedTableInfo* ImportedTable() const;
+
+  std::optional<TdxHtmlWidth> FWidth;
+  int32_t FSpan = 1;
 };
 
 class TdxTableCellTag : public TdxTagBase {

@@ -709,3 +709,104 @@ TEST_F(HtmlTableTagsTest, ShortRowsAreFilledWithEmptyCells) {
   Load(page + "</table>");
   EXPECT_EQ(Table().Rows()->Items(1)->Cells()->Count(), 1);
 }
+
+namespace {
+
+// Each cell's preferred width by rows ("|") and cells (blanks): pixels, a percentage, or "a" when
+// the cell has none.
+std::string CellWidths(const TdxTable& ATable, const TdxDocumentModelUnitConverter& AConverter) {
+  std::string result;
+  for (int32_t r = 0; r < ATable.Rows()->Count(); ++r) {
+    if (r > 0) result += "|";
+    const TdxTableRow& row = *ATable.Rows()->Items(r);
+    for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
+      if (c > 0) result += " ";
+      const TdxWidthUnit& width = *row.Cells()->Items(c)->Properties()->PreferredWidth();
+      if (width.Type() == TdxWidthUnitType::ModelUnits)
+        result += std::to_string(AConverter.ModelUnitsToPixels(width.Value(), AConverter.ScreenDpi()));
+      else if (width.Type() == TdxWidthUnitType::FiftiethsOfPercent)
+        result += std::to_string(width.Value() / 50) + "%";
+      else
+        result += "a";
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+// The col and colgroup elements give each grid column its width; a cell that names none takes
+// that of the columns it spans, and a cell's own width wins. A column without a width, or a span
+// over columns of different kinds, leaves the cell as it was.
+TEST_F(HtmlTableTagsTest, ColumnElementsGiveCellsWithoutAWidthTheirWidth) {
+  const struct {
+    const char* Html;
+    const char* Widths;
+  } cases[] = {
+      {"<col width=40><col width=\"120px\"><col width=80><tr><td>a<td>b<td>c<tr><td>d<td>e<td>f",
+       "40 120 80|40 120 80"},
+      {"<col width=40 span=2><col width=80><tr><td>a<td>b<td>c", "40 40 80"},
+      {"<colgroup span=2 width=30></colgroup><col width=70><tr><td>a<td>b<td>c", "30 30 70"},
+      {"<colgroup width=25><col><col width=60></colgroup><col width=10><tr><td>a<td>b<td>c", "25 60 10"},
+      {"<col width=40><col width=120><col width=80><tr><td colspan=2>a<td>c<tr><td>d<td colspan=2>e",
+       "160 80|40 200"},
+      {"<col width=40><col width=120><tr><td width=300>a<td style=\"width: 90px\">b", "300 90"},
+      {"<col width=40><col><col width=80><tr><td>a<td colspan=2>b<tr><td>c<td>d<td>e", "40 a|40 a 80"},
+      {"<col width=40><col width=120><col width=80><col width=500><tr><td>a<td>b", "40 120"},
+      {"<col width=40><tr><td>a<td>b<td>c", "40 a a"},
+      {"<col width=\"20%\"><col width=\"80%\"><tr><td>a<td>b", "20% 80%"},
+      {"<col width=\"20%\"><col width=80><tr><td colspan=2>a<tr><td>b<td>c", "a|20% 80"},
+      {"<col style=\"width: 50px\" width=10><tr><td>a", "50"},
+      {"<tr><td>a<td>b", "a a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Html);
+    Load(std::string("<table>") + c.Html + "</table><p>after</p>");
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    EXPECT_EQ(CellWidths(Table(), *FModel->UnitConverter()), c.Widths);
+    ExpectTablesConsistent(Main());
+  }
+  // A col inside a cell belongs to no table's grid; an outer table's cols reach no nested table.
+  Load("<table><col width=40><tr><td><table><tr><td>n</table><col width=900><td>b</table>");
+  ASSERT_EQ(Main().Tables()->Count(), 2);
+  const bool firstIsNested = Table(0).ParentCell() != nullptr;
+  const TdxTable& outer = firstIsNested ? Table(1) : Table(0);
+  const TdxTable& nested = firstIsNested ? Table(0) : Table(1);
+  EXPECT_EQ(CellWidths(outer, *FModel->UnitConverter()), "40 a");
+  EXPECT_EQ(CellWidths(nested, *FModel->UnitConverter()), "a");
+  // Spans past every limit cost no more than the grid holds.
+  Load("<table><colgroup span=99999999 width=5><col span=99999999 width=5></colgroup><tr><td>a</table>");
+  EXPECT_EQ(CellWidths(Table(), *FModel->UnitConverter()), "5");
+}
+
+// A range copied in the spreadsheet, as its HTML writer puts it on the clipboard: a table as wide
+// as the columns, a col per column, and no cell naming a width. The columns keep the sheet's
+// proportions (1 : 3 : 2) when laid out, whatever the cells hold.
+TEST_F(HtmlTableTagsTest, ASpreadsheetRangeKeepsItsColumnWidths) {
+  Load(
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
+      "<style type=\"text/css\"><!--\r\ndiv.cell { width: 100%; overflow: hidden; position: relative;}\r\n"
+      ".CellStyle_0\r\n{\r\nfont-family: Arial; font-size: 11pt;\r\n}\r\n--></style>\r\n</head>\r\n<body>\r\n"
+      "<table border=\"0\" cellspacing=\"0\" width=\"384px\" bgcolor=\"#FFFFFF\">\r\n"
+      "<col width=\"64px\"/>\r\n<col width=\"192px\"/>\r\n<col width=\"128px\"/>\r\n"
+      "<tr height=\"20px\">\r\n"
+      "<td class=\"CellStyle_0\"><div class=\"cell\" style=\"max-height: 20px; \"><nobr>Наименование "
+      "поставляемого товара</nobr></div></td>\r\n"
+      "<td class=\"CellStyle_0\"><div class=\"cell\" style=\"max-height: 20px; "
+      "\"><nobr>шт</nobr></div></td>\r\n"
+      "<td class=\"CellStyle_0\" style=\"text-align: right;\"><div class=\"cell\" style=\"max-height: 20px; "
+      "\"><nobr>12</nobr></div></td>\r\n</tr><tr height=\"20px\">\r\n"
+      "<td class=\"CellStyle_0\"><div class=\"cell\" style=\"max-height: 20px; "
+      "\"><nobr>x</nobr></div></td>\r\n"
+      "<td class=\"CellStyle_0\" colspan=\"2\"></td>\r\n</tr></table>\r\n</body>\r\n</html>\r\n");
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  EXPECT_EQ(CellWidths(Table(), *FModel->UnitConverter()), "64 192 128|64 320");
+  ASSERT_GE(LayOutLoadedDocument(*FModel), 1);
+  ASSERT_NE(Table().CachedTableLayoutInfo(), nullptr);
+  std::vector<double> widths;
+  for (const TdxTableGridColumn* column : Table().CachedTableLayoutInfo()->TableGrid()->Columns())
+    widths.push_back(column->Width());
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_NEAR(widths[1] / widths[0], 3.0, 0.05);
+  EXPECT_NEAR(widths[2] / widths[0], 2.0, 0.05);
+}

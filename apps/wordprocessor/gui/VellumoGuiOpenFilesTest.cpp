@@ -80,13 +80,7 @@ TEST_F(TVellumoGuiOpenFilesTest, APipeIsRefusedInRussianAndARenamedDocOpensByIts
   ASSERT_TRUE(painted) << "the window was never painted";
   const QStringList before = ProcessWindows(program.processId());
   Key(window, {QStringLiteral("ctrl+o")});
-  const QString dialog = WaitForWindowBeyond(program.processId(), before);
-  ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O opened no dialog";
-  Focus(dialog);
-  WaitForSettledScreen();
-  Key({QStringLiteral("ctrl+a")});
-  Type(dialog, renamed);
-  Key({QStringLiteral("Return")});
+  ASSERT_NO_FATAL_FAILURE(FillFileDialog(program, before, renamed));
   ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^old-format\\.docx - Scrivora$")))
       << "the renamed file did not open: the windows are "
       << WindowNames(program.processId()).join(' ').toStdString();

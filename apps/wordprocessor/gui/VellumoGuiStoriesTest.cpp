@@ -269,13 +269,7 @@ TEST_F(TVellumoGuiStoriesTest, APictureSelectedThenOpenAnotherFileEndsNothing) {
     MoveTo(window, at);
   const QStringList before = ProcessWindows(program.processId());
   Key(window, {QStringLiteral("ctrl+o")});
-  const QString dialog = WaitForWindowBeyond(program.processId(), before);
-  ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O opened no dialog";
-  Focus(dialog);
-  WaitForSettledScreen();
-  Key({QStringLiteral("ctrl+a")});
-  Type(dialog, other);
-  Key({QStringLiteral("Return")});
+  ASSERT_NO_FATAL_FAILURE(FillFileDialog(program, before, other));
   ASSERT_TRUE(WaitForTitle(window, QStringLiteral("^other\\.docx - Scrivora$")))
       << "the other file did not open: the windows are "
       << WindowNames(program.processId()).join(' ').toStdString();

@@ -559,12 +559,18 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
     ASSERT_FALSE(WindowShot(ABounds).isNull());
     const QStringList before = ProcessWindows(AProgram.processId());
     Click(AWindow, exportButton);
-    const QString dialog = WaitForWindowBeyond(AProgram.processId(), before);
+    FillFileDialog(AProgram, before, APdf);
+  }
+
+  // The file dialog that opens beyond the windows ABefore, APath typed over its name and Return:
+  // the test fails when no dialog comes (call it under ASSERT_NO_FATAL_FAILURE).
+  void FillFileDialog(QProcess& AProgram, const QStringList& ABefore, const QString& APath) {
+    const QString dialog = WaitForWindowBeyond(AProgram.processId(), ABefore);
     ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
     Focus(dialog);
     WaitForSettledScreen();
     Key({QStringLiteral("ctrl+a")});
-    Type(dialog, APdf);
+    Type(dialog, APath);
     Key({QStringLiteral("Return")});
   }
 

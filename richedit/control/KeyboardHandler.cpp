@@ -342,6 +342,10 @@ bool TdxRichEditKeyboardDefaultHandler::HandleKeyUp(const TdxKeyEventArgs&) {
 bool TdxRichEditKeyboardDefaultHandler::HandleKeyPress(Char AChar, TShiftState AShift) {
   if (TdxRichEditKeyboardCustomHandler::HandleKeyPress(AChar, AShift)) return true;
   if (AChar <= 31) return false;
+  // A character made with Ctrl is a shortcut no table took, never text: Ctrl with the minus key
+  // would put a visible hyphen in the document. Ctrl with Alt is how some keyboards give AltGr,
+  // whose characters are typed.
+  if (AShift.Contains(TShiftStateItem::ssCtrl) && !AShift.Contains(TShiftStateItem::ssAlt)) return true;
   FText.push_back(AChar);
   FlushIfNeeded();
   return true;

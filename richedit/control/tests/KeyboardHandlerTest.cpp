@@ -124,6 +124,30 @@ TEST_F(TdxKeyboardHandlerTest, TextTypedWithinTheIntervalGoesInWordByWord) {
   EXPECT_EQ(Log(), (std::vector<TdxExecutedCommand>{{324, u"ef"}}));
 }
 
+// Ctrl with a character key no table takes types nothing, in either layout; with Alt as well
+// (AltGr on some keyboards) and with Shift alone the character goes in.
+TEST_F(TdxKeyboardHandlerTest, ACharacterKeyWithCtrlTypesNothing) {
+  const TShiftState CtrlAlt{TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt};
+  const TShiftState Shift{TShiftStateItem::ssShift};
+  struct TCase {
+    Char Character;
+    TShiftState Shift;
+    const char16_t* Typed;
+  };
+  for (const TCase& c : {TCase{u'-', Ctrl, u""}, TCase{u'_', CtrlShift, u""}, TCase{u'=', Ctrl, u""},
+                         TCase{u'\u0436', Ctrl, u""}, TCase{u'-', NoShift, u"-"}, TCase{u'_', Shift, u"_"},
+                         TCase{u'\u20AC', CtrlAlt, u"\u20AC"}}) {
+    SCOPED_TRACE(static_cast<int>(c.Character));
+    Log().clear();
+    Type(c.Character, c.Shift);
+    Control->FlushPendingTextInput();
+    const String typed(c.Typed);
+    std::vector<TdxExecutedCommand> expected;
+    if (!typed.empty()) expected.push_back({324, typed});
+    EXPECT_EQ(Log(), expected);
+  }
+}
+
 TEST_F(TdxKeyboardHandlerTest, PendingTextGoesInBeforeAnyCommand) {
   Type(u'x');
   Type(u'y');

@@ -200,6 +200,18 @@ TEST_F(TdxRichEditControlTest, TypedTextWaitsForTheEndOfTheTurnAndGoesInByWords)
   EXPECT_EQ(Text(), u"xab cd");
 }
 
+// Ctrl with the minus key (with or without Shift) carries the hyphen as its text, in the Russian
+// layout as in the English one; no table takes it, and no hyphen may reach the document.
+TEST_F(TdxRichEditControlTest, CtrlWithTheMinusKeyTypesNoHyphen) {
+  Type("a");
+  Key(Control, Qt::Key_Minus, Qt::ControlModifier, QStringLiteral("-"));
+  Key(Control, Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("_"));
+  Type("b");
+  Control->FlushPendingTextInput();
+  Settle();
+  EXPECT_EQ(Text(), u"ab");
+}
+
 // Keys as a person types them, each in a turn of the event loop of its own, with the flush
 // timer's tick (nothing pending) just before each: every letter is in the document when its turn
 // ends, at a person's pace and at a fast typist's. Keys queued together still go in as one piece.

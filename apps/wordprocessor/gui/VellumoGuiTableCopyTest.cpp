@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "apps/wordprocessor/gui/VellumoGuiTestSupport.h"
+#include "platform/testing/PdfTools.h"
 
 using namespace vellumo_gui;
 
@@ -176,5 +178,18 @@ TEST_F(TVellumoGuiRussianLocaleTest, ATablePastedOverItsOwnCellsStaysAsItWas) {
       read))
       << (read ? std::to_string(tables) + " tables, rows \"" + rows + "\", not \"" + expected + "\""
                : std::string("the saved document does not read"));
+  // The print: one page that shows each cell's text once, none squeezed into a nested copy.
+  if (pdftools::HavePdfTools()) {
+    const QString pdf = Scratch.filePath(QStringLiteral("спецификация.pdf"));
+    ASSERT_NO_FATAL_FAILURE(ExportToPdfFromBackstage(program, window, SettledGeometry(window), pdf));
+    ASSERT_TRUE(WaitForFile(
+        pdf, [&](const QString&) { return pdftools::PageCount(pdf.toStdString()) >= 1; }, 30000))
+        << "no PDF was written";
+    EXPECT_EQ(pdftools::PageCount(pdf.toStdString()), 1);
+    const std::vector<std::string> words = pdftools::Words(pdftools::PageText(pdf.toStdString()));
+    for (const char* word : {"Наименование", "Болты", "Итого", "1550,00", "договорённости", "После"})
+      EXPECT_EQ(std::count(words.begin(), words.end(), std::string(word)), 1)
+          << "the print shows \"" << word << "\" other than once";
+  }
   QuitSaved(window, program);
 }

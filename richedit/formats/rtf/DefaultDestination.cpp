@@ -133,15 +133,12 @@ void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   ResetRtfParagraphFormatting(AImporter);
 }
 // The number mark: inside a note its own mark; in the text the reference that the note group
-// after it makes, in the mark's formatting.
+// after it makes.
 void NoteMarkKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
-  if (text == nullptr) return;
+  if (text == nullptr || !text->Content().IsNote()) return;
   AImporter.FlushDecoder();
-  if (text->Content().IsNote())
-    text->Content().AppendNoteMark(AImporter.Position());
-  else
-    text->Content().RememberNoteMark(AImporter.Position());
+  text->Content().AppendNoteMark(AImporter.Position());
 }
 void EndNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());

@@ -91,11 +91,18 @@ void BM_WorkbookRecalculationAfterUndoOfRowInsert(benchmark::State& AState) {
 
 }  // namespace
 
-BENCHMARK(BM_UndoOfRowInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineRecalculationAfterUndoOfRowInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// Fixed iterations: each one inserts and undoes rows untimed, which costs far more than the timed
+// recalculation, so a count chosen by the timed part alone runs for hours.
+BENCHMARK(BM_UndoOfRowInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EngineRecalculationAfterUndoOfRowInsert)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 BENCHMARK(BM_WorkbookRecalculationAfterUndoOfRowInsert)
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 BENCHMARK_MAIN();

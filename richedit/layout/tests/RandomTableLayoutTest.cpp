@@ -243,21 +243,26 @@ class TRandomTableDocument {
   bool FNests = false;
 };
 
-// Whether each paragraph has a row on some page: rows of nested cells stand among the rows of
-// their top-level column.
-std::vector<bool> ParagraphsWithRows(TdxDocumentLayout& ALayout, int32_t AParagraphCount) {
-  std::vector<bool> result(static_cast<size_t>(AParagraphCount), false);
+// Calls AVisit(page, column, row) for every row of the layout, page by page: rows of nested cells
+// stand among the rows of their top-level column.
+template <typename TVisit>
+void ForEachRow(TdxDocumentLayout& ALayout, TVisit AVisit) {
   for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
     for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
       const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        const TdxRowCollection& rows = columns[c]->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          const int32_t index = rows[r]->Paragraph()->Index();
-          if (index >= 0 && index < AParagraphCount) result[static_cast<size_t>(index)] = true;
-        }
-      }
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        for (int32_t r = 0; r < columns[c]->Rows().Count(); ++r)
+          AVisit(p, *columns[c], *columns[c]->Rows()[r]);
     }
+}
+
+// Whether each paragraph has a row on some page.
+std::vector<bool> ParagraphsWithRows(TdxDocumentLayout& ALayout, int32_t AParagraphCount) {
+  std::vector<bool> result(static_cast<size_t>(AParagraphCount), false);
+  ForEachRow(ALayout, [&](int32_t, const TdxColumn&, const TdxRow& ARow) {
+    const int32_t index = ARow.Paragraph()->Index();
+    if (index >= 0 && index < AParagraphCount) result[static_cast<size_t>(index)] = true;
+  });
   return result;
 }
 
@@ -281,37 +286,23 @@ bool PassedOver(const TdxRow& ALine, const TdxColumn& AColumn) {
 // sets for it), page by page: a line placed on a page but outside its cell's part there is
 // drawn nowhere.
 void ExpectLinesInsideTheirCells(TdxDocumentLayout& ALayout) {
-  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
-    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
-      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        const TdxRowCollection& rows = columns[c]->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          if (PassedOver(*rows[r], *columns[c])) continue;
-          const TdxTableCellViewInfo* cell = rows[r]->GetCellViewInfo();
-          const TRect line = rows[r]->Bounds();
-          const TRect drawn = cell->GetBounds();
-          EXPECT_TRUE(line.Top >= drawn.Top && line.Bottom <= drawn.Bottom)
-              << "page " << p << ": the line " << line.Top << ".." << line.Bottom << " of paragraph "
-              << rows[r]->Paragraph()->Index() << " outside its cell's " << drawn.Top << ".." << drawn.Bottom;
-        }
-      }
-    }
+  ForEachRow(ALayout, [](int32_t APage, const TdxColumn& AColumn, const TdxRow& ARow) {
+    if (PassedOver(ARow, AColumn)) return;
+    const TRect line = ARow.Bounds();
+    const TRect drawn = ARow.GetCellViewInfo()->GetBounds();
+    EXPECT_TRUE(line.Top >= drawn.Top && line.Bottom <= drawn.Bottom)
+        << "page " << APage << ": the line " << line.Top << ".." << line.Bottom << " of paragraph "
+        << ARow.Paragraph()->Index() << " outside its cell's " << drawn.Top << ".." << drawn.Bottom;
+  });
 }
 
 // The lines of cells PassedOver leaves out, page by page.
 std::vector<std::vector<TRect>> LinesPassedOver(TdxDocumentLayout& ALayout) {
   std::vector<std::vector<TRect>> result(static_cast<size_t>(ALayout.Pages().Count()));
-  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
-    for (int32_t a = 0; a < ALayout.Pages()[p]->Areas().Count(); ++a) {
-      const TdxColumnCollection& columns = ALayout.Pages()[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c)
-        for (int32_t r = 0; r < columns[c]->Rows().Count(); ++r) {
-          const TdxRow& row = *columns[c]->Rows()[r];
-          if (row.GetCellViewInfo() != nullptr && PassedOver(row, *columns[c]))
-            result[static_cast<size_t>(p)].push_back(row.Bounds());
-        }
-    }
+  ForEachRow(ALayout, [&](int32_t APage, const TdxColumn& AColumn, const TdxRow& ARow) {
+    if (ARow.GetCellViewInfo() != nullptr && PassedOver(ARow, AColumn))
+      result[static_cast<size_t>(APage)].push_back(ARow.Bounds());
+  });
   return result;
 }
 

@@ -639,6 +639,9 @@ void TdxPageViewInfoGenerator::CalculateWidthParameters() {
   // Rows of two or more pages never scroll horizontally.
   FTotalWidth = total < 0 ? 100 : total;
   FVisibleWidth = visible < 0 ? 100 : visible;
+  // A zoom or a resize that lets the page fit leaves nothing to its left out of sight.
+  FLeftInvisibleWidth =
+      std::clamp<int64_t>(FLeftInvisibleWidth, 0, std::max<int64_t>(0, FTotalWidth - FVisibleWidth));
 }
 
 TdxPageViewInfoRow* TdxPageViewInfoGenerator::GetPageRowAtPoint(const TPoint& APoint,

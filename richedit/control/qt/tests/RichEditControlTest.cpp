@@ -452,6 +452,42 @@ TEST_F(TdxRichEditControlTest, TheZoomIsOneAt100PercentAndAZoomRepaintsThePagesA
   EXPECT_NEAR(half, full / 2, 3);
 }
 
+// The left edge of the page at the window's middle height (-1: none).
+static int PageLeftEdge(const QImage& AImage, QRgb APage) {
+  const int y = AImage.height() / 2;
+  for (int x = 0; x < AImage.width(); ++x)
+    if (AImage.pixel(x, y) == APage) return x;
+  return -1;
+}
+
+// Zoomed past the window's width and scrolled to the right, the page comes back where it was at
+// 100 %: once the page fits again nothing is left scrolled out of sight.
+TEST_F(TdxRichEditControlTest, ZoomingBackAfterAHorizontalScrollPutsThePageWhereItWas) {
+  Window->resize(1100, 700);
+  TdxRichEditView* view = Control->ActiveView();
+  ASSERT_NE(view, nullptr);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  const QRgb white = qRgb(255, 255, 255);
+  const int before = PageLeftEdge(Control->grab().toImage(), white);
+  ASSERT_GT(before, 0);
+
+  view->SetZoomFactor(3.0f);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  QScrollBar& bar = Control->ScrollBars()->HorizontalBar();
+  ASSERT_GT(bar.maximum(), 0);                          // three times the page is wider than the window
+  bar.triggerAction(QAbstractSlider::SliderToMaximum);  // as the user drags it to the end
+  Settle(50);
+  ASSERT_GT(view->PageViewInfoGenerator().LeftInvisibleWidth(), 0);
+
+  view->SetZoomFactor(1.0f);
+  Control->InnerControl()->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  Settle(50);
+  EXPECT_EQ(view->PageViewInfoGenerator().LeftInvisibleWidth(), 0);
+  EXPECT_EQ(PageLeftEdge(Control->grab().toImage(), white), before);
+}
+
 // A repaint of part of the window draws only the rows it reaches, and draws them as the whole
 // window's paint does: a band cutting rows at both edges, in the page's middle, matches pixel for
 // pixel (the rest of the picture is left as it was).

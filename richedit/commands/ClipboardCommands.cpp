@@ -25,6 +25,7 @@
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -32,6 +33,35 @@
 #include "richedit/view/CopySelectionManager.h"
 
 namespace {
+
+// Cells of one table, one whole cell at least; text within one cell is no cell selection.
+bool IsTableCellsSelection(const TdxSelection& ASelection) {
+  if (!ASelection.IsWholeSelectionInOneTable()) return false;
+  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(ASelection.SelectedCells());
+  return cells && cells->IsNotEmpty() &&
+         (!cells->SelectedOnlyOneCell() || cells->IsWholeCellSelected(cells->FirstSelectedCell()));
+}
+
+// Cells of a table short of all of it: a block, a row, a column, a cell.
+bool IsTableCellsBlockSelection(const TdxSelection& ASelection) {
+  if (ASelection.IsFloatingObjectSelected() || !IsTableCellsSelection(ASelection)) return false;
+  const auto& cells = static_cast<const TdxSelectedCellsCollection&>(*ASelection.SelectedCells());
+  const TdxTable* table = cells.FirstSelectedCell()->Table();
+  return !(cells.RowsCount() == table->Rows()->Count() && cells.IsSelectedEntireTableRows());
+}
+
+// The innermost cell that holds the whole selection; none outside tables.
+TdxTableCell* CellOfSelection(const TdxSelection& ASelection) {
+  const TdxSelectedTableStructureBase* structure = ASelection.SelectedCells();
+  TdxTableCell* cell = structure ? structure->FirstSelectedCell() : nullptr;
+  if (!cell || !structure->SelectedOnlyOneCell()) return nullptr;
+  const auto* pieceTable = static_cast<const TdxPieceTable*>(ASelection.PieceTable());
+  const TdxParagraphCollection& paragraphs = *pieceTable->Paragraphs();
+  if (ASelection.NormalizedStart() < paragraphs.GetItem(cell->StartParagraphIndex())->LogPosition() ||
+      ASelection.NormalizedEnd() > paragraphs.GetItem(cell->EndParagraphIndex())->EndLogPosition())
+    return nullptr;
+  return cell;
+}
 
 const String kPasteFormatRtf = u"Rich Text Format";
 const String kPasteFormatHtml = u"HTML Format";
@@ -436,15 +466,16 @@ void TdxPasteSelectionCommand::ForceExecuteCore(IdxCommandUIState& AState) {
 bool TdxPasteSelectionCommand::PasteOverSelectedCells(IdxCommandUIState& AState) {
   TdxSelection* selection = DocumentSelection();
   auto* core = dynamic_cast<TdxPasteSelectionCoreCommand*>(InsertObjectCommand());
-  if (!selection || !core || selection->IsFloatingObjectSelected() ||
-      !selection->IsWholeSelectionInOneTable())
-    return false;
-  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(selection->SelectedCells());
-  // Text within one cell is no cell selection: a table pasted there nests.
-  if (!cells || !cells->IsNotEmpty() ||
-      (cells->SelectedOnlyOneCell() && !cells->IsWholeCellSelected(cells->FirstSelectedCell())))
-    return false;
-  TdxTableCell* topLeft = cells->TopLeftCell();
+  if (!selection || !core || selection->IsFloatingObjectSelected()) return false;
+  TdxTableCell* topLeft = nullptr;
+  if (IsTableCellsSelection(*selection)) {
+    topLeft = static_cast<const TdxSelectedCellsCollection*>(selection->SelectedCells())->TopLeftCell();
+  } else if (core->PasteSource() &&
+             core->PasteSource()->ContainsData(TdxDataObjectFormats::TableCellsFormat)) {
+    // The caret, or text, in one cell, and cells copied from a larger table: they go over the
+    // cells from this one on. A whole table copied, or another program's, nests here.
+    topLeft = CellOfSelection(*selection);
+  }
   if (!topLeft) return false;
   const IdxCommandUIStatePtr state = core->CreateDefaultCommandUIState();
   core->UpdateUIState(*state);
@@ -509,7 +540,8 @@ void TdxCopySelectionCommand::ExecuteCore() {
   if (!pieceTable || !selection) return;
   if (!FCopySelectionManager)
     FCopySelectionManager = std::make_unique<TdxCopySelectionManager>(GetInnerControl());
-  FCopied = FCopySelectionManager->CopyDocumentRange(pieceTable, selection->GetSortedSelectionCollection());
+  FCopied = FCopySelectionManager->CopyDocumentRange(pieceTable, selection->GetSortedSelectionCollection(),
+                                                     IsTableCellsBlockSelection(*selection));
 }
 
 bool TdxCutSelectionCommand::ExecuteCommand(TdxCommand& ACommand, IdxCommandUIState& AState) {

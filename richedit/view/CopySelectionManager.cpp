@@ -236,7 +236,8 @@ void TdxCopySelectionManager::WriteSelectedPicture(TdxPieceTable* APieceTable,
 }
 
 bool TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
-                                                const TdxSelectionRangeCollection& ASelection) {
+                                                const TdxSelectionRangeCollection& ASelection,
+                                                bool ATableCells) {
   if (APieceTable == nullptr || ASelection.empty() || ASelection.front().Length <= 0) return false;
   const TdxDefaultPropertiesCopyOptions saved = DefaultPropertiesCopyOptions;
   TdxDataObject dataObject;
@@ -267,6 +268,11 @@ bool TdxCopySelectionManager::CopyDocumentRange(TdxPieceTable* APieceTable,
                 const String html = GetHtmlText(APieceTable, ASelection);
                 if (!html.empty()) dataObject.SetData(kCopyHtmlFormat, html);
                 WriteSelectedPicture(APieceTable, ASelection);
+                // The RTF and the page of a block of cells are a table like any other: only
+                // this mark tells a paste at a caret in a cell to put them over the cells.
+                if (ATableCells)
+                  TdxDataObjectFormats::Clipboard().SetData(
+                      TdxDataObjectFormats::MimeType(TdxDataObjectFormats::TableCellsFormat), {'1'});
               }
               const String sizes = GetSuppressStoreImageSizeCollection(APieceTable, ASelection);
               // The clipboard writer keeps the three common formats only; the picture scales are

@@ -45,8 +45,11 @@ class TdxCopySelectionManager {
   // Puts the ranges on the clipboard as both RTF formats, "UnicodeText", "HTML Format" and, when
   // there are pictures whose images are not stored, their scales. An empty selection (no range,
   // or a first range of length 0) leaves the clipboard untouched; a text that fails to export is
-  // left out. True when the clipboard took the content (a cut deletes only then).
-  bool CopyDocumentRange(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
+  // left out. True when the clipboard took the content (a cut deletes only then). ATableCells
+  // says the ranges are cells of a table short of the whole table: the clipboard then also holds
+  // TdxDataObjectFormats::TableCellsFormat.
+  bool CopyDocumentRange(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection,
+                         bool ATableCells = false);
   // A page of its own in UTF-8 with its pictures inside; empty on any failure.
   String GetHtmlText(TdxPieceTable* APieceTable, const TdxSelectionRangeCollection& ASelection);
   // Empty on any failure.

@@ -47,6 +47,10 @@ class TdxTableCellsPasteTest : public TdxCommandsTest {
     Model().History()->Clear();
   }
   TdxTable* Table() const { return Body().Tables()->GetTable(0); }
+  int32_t CellStart(int32_t ARow, int32_t ACell) const {
+    const TdxTableCell& cell = *Table()->Rows()->Items(ARow)->Cells()->Items(ACell);
+    return Body().Paragraphs()->GetItem(cell.StartParagraphIndex())->LogPosition();
+  }
   void SelectCells(int32_t AFromRow, int32_t AFromCell, int32_t AToRow, int32_t AToCell) {
     const TdxTableRowCollection& rows = *Table()->Rows();
     Selection().ManuallySetTableSelectionStructureAndChangeSelection(
@@ -132,17 +136,97 @@ TEST_F(TdxTableCellsPasteTest, CopiedCellsReplaceTheSelectedCellsFromTheTopLeft)
   }
 }
 
-// With the caret in a cell, not a cell selection, a copied table goes in there as a nested table.
+// Cells copied from a larger table and pasted with only the caret, or text, in a cell take the
+// places of the cells from that cell on, as over a selection, growing the table where the copy
+// is larger; one undo gives the table back. A whole table copied still nests there.
+TEST_F(TdxTableCellsPasteTest, CellsPastedAtTheCaretInACellReplaceCellsFromThere) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Source;
+    int32_t CopyFromRow, CopyFromCell, CopyToRow, CopyToCell;
+    int32_t CaretRow, CaretCell;
+    int32_t SelectedLength;  // characters of the caret's cell selected from its start
+    std::vector<std::string> Expected;
+  };
+  // clang-format off
+  const std::vector<TCase> cases = {
+      {"block", kPlainTable, 0, 0, 1, 1, 1, 1, 0,
+       {"|a1|a2|a3|", "|b1|a1|a2|", "|c1|b1|b2|", "tables: 1"}},
+      {"block at the corner grows the table", kPlainTable, 0, 0, 1, 1, 2, 2, 0,
+       {"|a1|a2|a3||", "|b1|b2|b3||", "|c1|c2|a1|a2|", "|||b1|b2|", "tables: 1"}},
+      {"row", kPlainTable, 0, 0, 0, 2, 2, 0, 0,
+       {"|a1|a2|a3|", "|b1|b2|b3|", "|a1|a2|a3|", "tables: 1"}},
+      {"column", kPlainTable, 0, 0, 2, 0, 0, 2, 0,
+       {"|a1|a2|a1|", "|b1|b2|b1|", "|c1|c2|c1|", "tables: 1"}},
+      {"one cell over text selected in a cell", kPlainTable, 1, 1, 1, 1, 0, 0, 1,
+       {"|b2|a2|a3|", "|b1|b2|b3|", "|c1|c2|c3|", "tables: 1"}},
+      {"merged cells", kMergedTable, 1, 0, 2, 1, 0, 1, 0,
+       {"|h<2>|mv|p|", "|mv|p|^|r|", "|^|r|s||", "tables: 1"}},
+  };
+  // clang-format on
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Source);
+    SelectCells(c.CopyFromRow, c.CopyFromCell, c.CopyToRow, c.CopyToCell);
+    Run(Id::CopySelection);
+    const std::vector<std::string> before = Grid();
+    const int32_t caret = CellStart(c.CaretRow, c.CaretCell);
+    Select(caret, caret + c.SelectedLength);
+    Run(Id::PasteSelection);
+    EXPECT_EQ(Grid(), c.Expected);
+    EXPECT_NE(Text().find(u"after"), String::npos);
+    Run(Id::Undo);
+    EXPECT_EQ(Grid(), before) << "one undo gives the table back";
+  }
+}
+
+// With the caret in a cell a whole table copied, or a table that another program put on the
+// clipboard (its RTF alone), goes in there as a nested table.
 TEST_F(TdxTableCellsPasteTest, ATablePastedAtTheCaretInACellNests) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Source;
+    int32_t CopyToRow, CopyToCell;  // copied from the first cell
+    bool RtfAlone;
+  };
+  const std::vector<TCase> cases = {
+      {"the whole table", kPlainTable, 2, 2, false},
+      {"the whole table with merges", kMergedTable, 2, 2, false},
+      {"a block as another program offers it", kPlainTable, 1, 1, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Source);
+    SelectCells(0, 0, c.CopyToRow, c.CopyToCell);
+    Run(Id::CopySelection);
+    if (c.RtfAlone) {
+      const std::string rtf = "text/rtf";
+      const platform::ClipboardBytes bytes = Clipboard.Data(rtf);
+      ASSERT_FALSE(bytes.empty());
+      Clipboard.SetData(rtf, bytes);
+    }
+    const int32_t rows = Table()->Rows()->Count();
+    const int32_t caret = CellStart(2, 2) + 1;
+    Select(caret, caret);
+    Run(Id::PasteSelection);
+    EXPECT_EQ(Body().Tables()->Count(), 2);
+    EXPECT_EQ(Table()->Rows()->Count(), rows);
+  }
+}
+
+// Outside a table a copied block of cells is a table of its own.
+TEST_F(TdxTableCellsPasteTest, CellsPastedOutsideATableMakeATable) {
   Load(kPlainTable);
   SelectCells(0, 0, 1, 1);
   Run(Id::CopySelection);
-  const TdxTableCell& cell = *Table()->Rows()->Items(2)->Cells()->Items(2);
-  const int32_t caret = Body().Paragraphs()->GetItem(cell.StartParagraphIndex())->LogPosition() + 1;
+  const int32_t caret = Body().Paragraphs()->Last()->LogPosition() + 2;  // "af|ter"
   Select(caret, caret);
   Run(Id::PasteSelection);
-  EXPECT_EQ(Body().Tables()->Count(), 2);
-  EXPECT_EQ(Table()->Rows()->Count(), 3);
+  ASSERT_EQ(Body().Tables()->Count(), 2) << ::testing::PrintToString(Grid()) << platform::ToUtf8(Text());
+  const TdxTable& pasted = *Body().Tables()->GetTable(1);
+  EXPECT_EQ(pasted.Rows()->Count(), 2);
+  EXPECT_EQ(pasted.Rows()->Items(0)->Cells()->Count(), 2);
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"|a1|a2|a3|", "|b1|b2|b3|", "|c1|c2|c3|", "tables: 2"}));
 }
 
 }  // namespace

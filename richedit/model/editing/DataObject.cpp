@@ -61,11 +61,12 @@ DataObjectFormatTables& DataObjectTables() {
         {u"Rich Text Format Without Objects", 0},
         {u"XML Spreadsheet", 0},
         {u"msSourceUrl", 0},
+        {u"Table Cells", 0},
     };
     for (const auto& [name, identifier] : fixed) result.Names.push_back({name, identifier});
     // Start-up registers these, in this order; the registered ones then take their identifiers.
     for (const char16_t* name : {u"Rich Text Format", u"XML Spreadsheet", u"SuppressStoreImageSize",
-                                 u"Rich Text Format Without Objects", u"msSourceUrl"}) {
+                                 u"Rich Text Format Without Objects", u"msSourceUrl", u"Table Cells"}) {
       for (auto& entry : result.Names)
         if (entry.Name == name) entry.Identifier = result.NextIdentifier++;
     }
@@ -225,6 +226,8 @@ TdxDataObjectBytes UriListFromDropFilesBlock(const TdxDataObjectBytes& ABlock) {
 }
 
 }  // namespace
+
+const String TdxDataObjectFormats::TableCellsFormat = u"Table Cells";
 
 uint16_t TdxDataObjectFormats::RegisterDataFormat(const String& AName,
                                                   std::optional<TdxDataObjectItemClass> AItemClass) {

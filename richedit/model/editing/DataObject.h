@@ -32,6 +32,11 @@ enum class TdxDataObjectItemClass : uint8_t { Ansi, Unicode };
 class TdxDataObjectFormats {
  public:
   static constexpr uint16_t FirstRegisteredIdentifier = 0xC000;
+  // Our own format beside a copy's RTF and HTML when the copy is cells of a table short of the
+  // whole table: a block, a row or a column. Its table then pastes over the cells from the caret's
+  // cell on instead of nesting there, in this program and in another of ours; other programs
+  // neither write nor read it.
+  static const String TableCellsFormat;
 
   // Registers AName (a new identifier from FirstRegisteredIdentifier on, or the one it has) and
   // stores AItemClass for it when given. An empty name is refused with 0 and changes nothing.

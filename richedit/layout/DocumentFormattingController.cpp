@@ -106,6 +106,7 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   // A whole new layout (another document, other fonts or measurer) measures every paragraph anew.
   FMeasuredParagraphs->Clear();
+  FColumnBalancing.Clear();
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;
   FPartlyNewPage = TdxRefPtr<TdxPage>();
@@ -255,6 +256,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
+  // Columns being balanced are balanced again from their start when the layout meets their end.
+  FColumnBalancing.Clear();
+  FColumnController->SetBalancedBottom(0);
   MoveBackToRestartPosition(AFrom, AKeepFloatingObjects);
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -118,3 +119,97 @@ TEST_P(TdxBreakInAFloatingPictureParagraphTest, LaysOutAgainAsAFreshLayout) {
 INSTANTIATE_TEST_SUITE_P(Origins, TdxBreakInAFloatingPictureParagraphTest,
                          ::testing::Combine(::testing::Values(V::Paragraph, V::Line, V::Page, V::Margin),
                                             ::testing::Values(0, 2, 6)));
+
+namespace {
+
+// A section of columns of one-row paragraphs "p0", "p1"... (a column break where asked) ended by a
+// section break, and a section of one column after it that starts as told; or the columns end
+// the document.
+struct TBalancedColumnsCase {
+  const char* Name;
+  int32_t Columns;
+  int32_t Paragraphs;
+  int32_t ColumnBreakBefore;  // the paragraph a column break starts; -1 for none
+  std::optional<S> NextStart;
+  const char* Expected;  // per page, per area: its top and the rows of each column
+};
+
+class TdxBalancedColumnsTest : public TdxSectionBreakLayoutTest,
+                               public ::testing::WithParamInterface<TBalancedColumnsCase> {
+ protected:
+  void Build(const TBalancedColumnsCase& ACase) {
+    SetPage(2000, 1000);
+    String text;
+    for (int32_t i = 0; i < ACase.Paragraphs; ++i) {
+      if (i > 0) text += u'\r';
+      if (i == ACase.ColumnBreakBefore) text += u'\x000E';
+      text += u"p" + platform::IntToStr(i);
+    }
+    Main().InsertPlainText(0, text);
+    if (ACase.NextStart) {
+      const int32_t at = TextLength();
+      Model.InsertSection(at);
+      Main().InsertText(at + 1, u"B");
+    }
+    for (int32_t i = 0; i < Model.Sections()->Count(); ++i) {
+      TdxSection* section = Model.GetSection(i);
+      section->Page()->SetWidth(2000);
+      section->Page()->SetHeight(1000);
+      section->Columns()->SetColumnCount(i == 0 ? ACase.Columns : 1);
+      section->Columns()->SetSpace(20);
+      if (i > 0) section->GeneralSettings()->SetStartType(*ACase.NextStart);
+    }
+    PlainParagraphs();
+  }
+  static std::string Placement(TdxDocumentLayout& ALayout) {
+    std::string result;
+    for (int32_t p = 0; p < ALayout.Pages().Count(); ++p) {
+      result += (p > 0 ? " | page " : "page ") + std::to_string(p) + ":";
+      const TdxPageAreaCollection& areas = ALayout.Pages()[p]->Areas();
+      for (int32_t a = 0; a < areas.Count(); ++a) {
+        result += " " + std::to_string(areas[a]->Bounds().Top) + " [";
+        for (int32_t c = 0; c < areas[a]->Columns().Count(); ++c)
+          result += (c > 0 ? " " : "") + std::to_string(areas[a]->Columns()[c]->Rows().Count());
+        result += "]";
+      }
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+// The columns of a section that a continuous section follows are balanced on its last page, and
+// the next section starts below the tallest, as LibreOffice lays out the same DOCX: 9 rows in two
+// columns are 5 and 4, 10 in three are 4, 4 and 2; 120 rows fill a page's two columns and
+// share the next page's; a column break keeps the rows before it in their column. A section that
+// a section on a new page follows, or that ends the document, fills its columns one after the
+// other (LibreOffice does so too). The columns once filled the first one before the next.
+TEST_P(TdxBalancedColumnsTest, ColumnsBeforeAContinuousSectionAreBalanced) {
+  const TBalancedColumnsCase& c = GetParam();
+  Build(c);
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(Placement(run->Layout), c.Expected);
+  // Every column but the last ends where the area ends; the next section's area starts below the
+  // rows of all of them.
+  TdxPageCollection& pages = run->Layout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p)
+    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a)
+      for (int32_t k = 0; k < pages[p]->Areas()[a]->Columns().Count(); ++k)
+        EXPECT_EQ(pages[p]->Areas()[a]->Columns()[k]->Bounds().Bottom, 1000) << p << " " << a << " " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, TdxBalancedColumnsTest,
+    ::testing::Values(
+        TBalancedColumnsCase{"TwoColumns", 2, 9, -1, S::Continuous, "page 0: 0 [5 4] 100 [1]"},
+        TBalancedColumnsCase{"ThreeColumns", 3, 10, -1, S::Continuous, "page 0: 0 [4 4 2] 80 [1]"},
+        TBalancedColumnsCase{"OneRow", 2, 1, -1, S::Continuous, "page 0: 0 [1] 20 [1]"},
+        TBalancedColumnsCase{"OverflowsToASecondPage", 2, 120, -1, S::Continuous,
+                             "page 0: 0 [50 50] | page 1: 0 [10 10] 200 [1]"},
+        TBalancedColumnsCase{"ColumnBreak", 2, 12, 3, S::Continuous, "page 0: 0 [4 9] 180 [1]"},
+        TBalancedColumnsCase{"NextPage", 2, 9, -1, S::NextPage, "page 0: 0 [9] | page 1: 0 [1]"},
+        TBalancedColumnsCase{"LastSection", 2, 9, -1, std::nullopt, "page 0: 0 [9]"}),
+    [](const ::testing::TestParamInfo<TBalancedColumnsCase>& AInfo) {
+      return std::string(AInfo.param.Name);
+    });

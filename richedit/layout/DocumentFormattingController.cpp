@@ -293,6 +293,7 @@ void TdxDocumentFormattingController::MoveBackToRestartPosition(TdxDocumentModel
                                                                 bool AKeepFloatingObjects) {
   const TdxRestartSearch search(FPieceTable, FDocumentLayout->Pages(), *FPageController);
   AFrom = EnsurePositionVisible(AFrom);
+  AFrom = search.MoveBeforeRowHoldingLaterMarks(AFrom);
   AFrom = search.MoveBeforeJoinedBorders(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);

@@ -213,3 +213,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TBalancedColumnsCase>& AInfo) {
       return std::string(AInfo.param.Name);
     });
+
+namespace {
+
+// An edit near two section breaks that stand alone in their paragraphs after "cd": their marks
+// stand at the end of the row of "cd". AAt and ALength: a deletion; AText: an insertion there.
+struct TMarksAloneEditCase {
+  const char* Name;
+  int32_t At;
+  int32_t Length;
+  const char16_t* Text;
+};
+
+class TdxSectionMarksAloneEditTest : public TdxSectionBreakLayoutTest,
+                                     public ::testing::WithParamInterface<TMarksAloneEditCase> {};
+
+}  // namespace
+
+// The row of "cd" is laid out again with the marks that follow it after the edit, as a fresh layout
+// lays it out. Deleting both marks once cleared that row and laid out only the text after it ("cd"
+// was shown nowhere); an edit at a mark left its box at the row's end beside the new one.
+TEST_P(TdxSectionMarksAloneEditTest, LaysOutAsAFreshLayout) {
+  const TMarksAloneEditCase& c = GetParam();
+  SetPage(2000, 1000);
+  Main().InsertPlainText(0, u"ab\rcd\ref");
+  PlainParagraphs();
+  Model.InsertSection(Paragraph(2)->LogPosition());
+  Model.InsertSection(Paragraph(2)->LogPosition());
+  for (int32_t i = 0; i < Model.Sections()->Count(); ++i) {
+    Model.GetSection(i)->Page()->SetWidth(2000);
+    Model.GetSection(i)->Page()->SetHeight(1000);
+    if (i > 0) Model.GetSection(i)->GeneralSettings()->SetStartType(S::Continuous);
+  }
+  PlainParagraphs();
+  ASSERT_EQ(Main().Paragraphs()->Count(), 5);
+  const auto describe = [](TdxDocumentLayout& ALayout) {
+    return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                TdxLayoutDumpDetail::RowBounds, TdxLayoutDumpDetail::Boxes,
+                                TdxLayoutDumpDetail::BoxBounds});
+  };
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  int32_t changeEnd = c.At;
+  if (c.Text != nullptr) {
+    Main().InsertText(c.At, c.Text);
+    changeEnd += static_cast<int32_t>(std::char_traits<char16_t>::length(c.Text));
+  } else {
+    Main().DeleteContent(c.At, c.Length, false);
+  }
+  PlainParagraphs();
+  RelayoutAfterEdit(*run, Main(), c.At, changeEnd);
+  ExpectSameLayout(describe(run->Layout), describe(FormatFresh()->Layout));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, TdxSectionMarksAloneEditTest,
+                         ::testing::Values(TMarksAloneEditCase{"BothMarksDeleted", 6, 2, nullptr},
+                                           TMarksAloneEditCase{"SecondMarkDeleted", 7, 1, nullptr},
+                                           TMarksAloneEditCase{"LetterBeforeTheSecondMark", 7, 0, u"x"}),
+                         [](const ::testing::TestParamInfo<TMarksAloneEditCase>& AInfo) {
+                           return std::string(AInfo.param.Name);
+                         });

@@ -721,7 +721,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
       FDroppedPages.DropFirst(first);
       return false;
     }
-    if (start == next &&
+    if (start == next && DroppedPagesEndInASection() &&
         FDroppedPages.Replaces(first, *fresh, *previous, FPageController->CurrentSection(), next)) {
       FPageController->RemoveLastPage();
       RestoreDroppedPagesFrom(first);
@@ -730,6 +730,14 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   }
   DropKeptPages();
   return false;
+}
+
+bool TdxDocumentFormattingController::DroppedPagesEndInASection() {
+  // The layout goes on after the kept pages in the section their last area is of; an edit that
+  // took section breaks away may have taken that section.
+  TdxPageCollection& kept = FDroppedPages.Pages();
+  if (kept.Empty() || kept.Last()->Areas().Empty()) return false;
+  return DocumentModel()->Sections()->IndexOf(kept.Last()->Areas().Last()->Section()) >= 0;
 }
 
 void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
@@ -781,6 +789,11 @@ bool TdxDocumentFormattingController::CompletePageAsItWas(TdxPage& APage, TdxRow
                                                           int32_t ARestoredFrom, int32_t ANewEnd) {
   if (!EndsAsItEnded(APage)) {
     ARows.DeleteRange(ARestoredFrom, ARows.Count() - ARestoredFrom);
+    return false;
+  }
+  if (!FDroppedPages.Empty() && !DroppedPagesEndInASection()) {
+    ARows.DeleteRange(ARestoredFrom, ARows.Count() - ARestoredFrom);
+    DropKeptPages();
     return false;
   }
   // The rows before the edit's and the kept ones stand as they were finally formatted.

@@ -228,6 +228,7 @@ class TdxDocumentFormattingController {
   // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
   // after them.
   void RestoreDroppedPagesFrom(int32_t AFirst);
+  bool DroppedPagesEndInASection();
   // Counters without numbers yet start from the first section's note settings.
   void ApplyNoteStartingNumbers();
 

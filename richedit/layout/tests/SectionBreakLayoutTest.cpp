@@ -272,3 +272,39 @@ INSTANTIATE_TEST_SUITE_P(Edits, TdxSectionMarksAloneEditTest,
                          [](const ::testing::TestParamInfo<TMarksAloneEditCase>& AInfo) {
                            return std::string(AInfo.param.Name);
                          });
+
+// Random edits around two section breaks alone in their paragraphs after a page's worth of
+// rows, the sections continuous or each on a new page: after every edit the layout is a fresh
+// layout's. Seeds 8 and 122 once lost the row before the marks when an edit took both away, and
+// seed 122 then put back pages that named a section the edit had taken away (an internal error).
+TEST_F(TdxSectionBreakLayoutTest, RandomEditsAroundSectionMarksAloneLayOutAsAFreshLayout) {
+  SetPage(2000, 1000);
+  for (uint32_t seed = 1; seed <= 130; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    String text;
+    for (int32_t i = 0; i < 49; ++i) text += u"r\r";
+    Main().InsertPlainText(0, text + u"abc def\rghi\rjkl mno\rpqr");
+    PlainParagraphs();
+    Model.InsertSection(Paragraph(50)->EndLogPosition() + 1);
+    Model.InsertSection(Paragraph(51)->LogPosition());
+    PlainParagraphs();
+    for (int32_t i = 0; i < Model.Sections()->Count(); ++i) {
+      Model.GetSection(i)->Page()->SetWidth(2000);
+      Model.GetSection(i)->Page()->SetHeight(1000);
+      if (i > 0)
+        Model.GetSection(i)->GeneralSettings()->SetStartType(seed % 2 == 1 ? S::Continuous : S::NextPage);
+    }
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    edits.AfterEdit = [this] { PlainParagraphs(); };
+    edits.Place = [this](int32_t AAt) { return Paragraph(48)->LogPosition() + AAt % 30; };
+    const auto describe = [](TdxDocumentLayout& ALayout) {
+      return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                  TdxLayoutDumpDetail::RowBounds, TdxLayoutDumpDetail::Boxes,
+                                  TdxLayoutDumpDetail::BoxBounds});
+    };
+    edits.Run(*run, 30, {edits.InsertText(u"x"), edits.InsertParagraph(), edits.DeleteUpTo(2)}, describe);
+    if (HasFatalFailure()) return;
+  }
+}

@@ -308,3 +308,22 @@ TEST_F(TdxSectionBreakLayoutTest, RandomEditsAroundSectionMarksAloneLayOutAsAFre
     if (HasFatalFailure()) return;
   }
 }
+
+// Columns that begin below a section of one column on the page are balanced below it.
+TEST_F(TdxBalancedColumnsTest, ColumnsBelowASectionOfOneColumnAreBalancedBelowIt) {
+  Build(TBalancedColumnsCase{"Below", 2, 9, -1, S::Continuous, ""});
+  Main().InsertText(0, u"A");
+  Model.InsertSection(1);
+  PlainParagraphs();
+  ASSERT_EQ(Model.Sections()->Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    TdxSection* section = Model.GetSection(i);
+    section->Page()->SetWidth(2000);
+    section->Page()->SetHeight(1000);
+    section->Columns()->SetColumnCount(i == 1 ? 2 : 1);
+    section->Columns()->SetSpace(20);
+    if (i > 0) section->GeneralSettings()->SetStartType(S::Continuous);
+  }
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(Placement(run->Layout), "page 0: 0 [1] 20 [5 4] 120 [1]");
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -326,4 +327,35 @@ TEST_F(TdxBalancedColumnsTest, ColumnsBelowASectionOfOneColumnAreBalancedBelowIt
   }
   const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   EXPECT_EQ(Placement(run->Layout), "page 0: 0 [1] 20 [5 4] 120 [1]");
+}
+
+// Edits that come while the columns are being balanced, as keys typed faster than the layout: each
+// edit's layout stops after a few rows, the next edit comes, and the layout laid out to the end at
+// last is a fresh layout's.
+TEST_F(TdxBalancedColumnsTest, EditsDuringTheBalancingEndAsAFreshLayout) {
+  Build(TBalancedColumnsCase{"Interrupted", 2, 70, -1, S::Continuous, ""});
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  std::mt19937 random(11);
+  const auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  for (int32_t step = 0; step < 40; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int32_t at =
+        pick(0, Main().Paragraphs()->GetItem(Main().Paragraphs()->Count() - 3)->EndLogPosition());
+    if (step % 3 == 2) {
+      Main().InsertParagraph(at);
+    } else {
+      Main().InsertText(at, u"x");
+    }
+    PlainParagraphs();
+    RelayoutAfterEdit(*run, Main(), at, at + 1, pick(1, 60));
+  }
+  run->Formatter.FormatToEnd();
+  ASSERT_GT(run->Controller.ColumnBalancing().TrialCount(), 0);
+  const auto describe = [](TdxDocumentLayout& ALayout) {
+    return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                TdxLayoutDumpDetail::ColumnBounds, TdxLayoutDumpDetail::RowBounds});
+  };
+  ExpectSameLayout(describe(run->Layout), describe(FormatFresh()->Layout));
 }

@@ -121,6 +121,7 @@ TdxColumn* TdxColumnController::GetPreviousColumn(TdxColumn* AColumn) const {
 }
 
 void TdxColumnController::Reset(TdxSection* ASection) {
+  FBalancedBottom = 0;
   TdxCustomColumnController::Reset(ASection);
   FColumnsBounds.clear();
   BeginSectionFormatting(ASection);
@@ -135,6 +136,7 @@ void TdxColumnController::ApplySectionStart(TdxSection* ASection) {
 }
 
 void TdxColumnController::BeginSectionFormatting(TdxSection* ASection) {
+  FBalancedBottom = 0;
   ApplySectionStart(ASection);
   CreateColumnBounds();
 }
@@ -163,7 +165,8 @@ void TdxColumnController::CreateColumnBounds() {
 }
 
 TdxColumn* TdxColumnController::GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) {
-  if (FNextColumnIndex == 0) FPageAreaController->GetNextPageArea(AKeepFloatingObjects);
+  if (FNextColumnIndex == 0 && FBalancedBottom == 0)
+    FPageAreaController->GetNextPageArea(AKeepFloatingObjects);
   if (FColumnsBounds.empty()) CreateColumnBounds();
   TdxColumn* column = GetNextColumnCore(AColumn);
   AddColumn(column);
@@ -185,11 +188,25 @@ TRect TdxColumnController::CalculateColumnBounds(int32_t AColumnIndex) const {
   const TRect& area = FPageAreaController->CurrentAreaBounds();
   bounds.Top = area.Top;
   bounds.Bottom = area.Bottom;
+  if (FBalancedBottom > 0)
+    bounds.Bottom = AColumnIndex + 1 < TopLevelColumnsCount() ? std::min(bounds.Bottom, FBalancedBottom)
+                                                              : MaxLayoutPosition;
   return bounds;
 }
 
+void TdxColumnController::ContinueAfterLastColumn() {
+  TdxPageAreaCollection& areas = FPageAreaController->Areas();
+  if (areas.Empty() || areas.Last()->Columns().Empty()) return;
+  TdxColumnCollection& columns = areas.Last()->Columns();
+  const int32_t index = std::min(columns.Count() - 1, TopLevelColumnsCount() - 1);
+  columns.Last()->SetBounds(CalculateColumnBounds(index));
+  FNextColumnIndex = (index + 1) % std::max(TopLevelColumnsCount(), 1);
+}
+
 TdxCompleteFormattingResult TdxColumnController::CompleteCurrentColumnFormatting(TdxColumn* AColumn) {
-  if (FNextColumnIndex > 0 || !AColumn) return TdxCompleteFormattingResult::Success;
+  // A balanced section's page is complete once its columns are balanced and the section after
+  // it is laid out.
+  if (FNextColumnIndex > 0 || !AColumn || FBalancedBottom > 0) return TdxCompleteFormattingResult::Success;
   return FPageAreaController->CompleteCurrentAreaFormatting();
 }
 

@@ -106,6 +106,14 @@ class TdxColumnController : public TdxCustomColumnController {
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
   TRect CalculateColumnBounds(int32_t AColumnIndex) const;
   void RemoveGeneratedColumn(TdxColumn* AColumn);
+  // While the columns of a section's last page are balanced (TdxColumnBalancing): every column
+  // but the last ends at ABottom, and the last runs on below the page, so that what the columns
+  // above the bottom leave stays on the page to be measured; more columns than the section has
+  // are made on the same page. 0 ends it.
+  void SetBalancedBottom(int32_t ABottom) { FBalancedBottom = ABottom; }
+  int32_t BalancedBottom() const { return FBalancedBottom; }
+  // After a restart from a row of the area's last column: the next column follows that one.
+  void ContinueAfterLastColumn();
 
   platform::MulticastEvent<> GenerateNewColumn;
 
@@ -123,4 +131,5 @@ class TdxColumnController : public TdxCustomColumnController {
   TdxPageAreaController* FPageAreaController;  // not owned
   TdxRectList FColumnsBounds;
   int32_t FNextColumnIndex = 0;
+  int32_t FBalancedBottom = 0;
 };

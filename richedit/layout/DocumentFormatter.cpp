@@ -178,6 +178,14 @@ TdxFormattingProcess TdxContinueParagraphFormatting::FormatNextRow() {
 
 TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
   TdxDocumentFormatter& formatter = *Formatter();
+  const TdxParagraphIteratorBase* mark = formatter.ParagraphFormatter()->Iterator();
+  TdxDocumentModelPosition balanceFrom;
+  if (mark && mark->CurrentChar() == TdxBoxFormatterChars::SectionMark &&
+      formatter.Controller()->BalanceColumnsAtParagraphEnd(formatter.ParagraphIndex(), balanceFrom)) {
+    formatter.ChangeStateRestartFromTheStartOfRow(balanceFrom, true, true);
+    formatter.Controller()->ColumnController()->ContinueAfterLastColumn();
+    return TdxFormattingProcess::Continue;
+  }
   formatter.ParagraphFormatter()->EndParagraphFormatting();
   formatter.NotifyParagraphFormattingComplete();
   TdxPieceTable* table = formatter.PieceTable();
@@ -357,6 +365,8 @@ void TdxDocumentFormatter::OnNewMeasurementAndDrawingStrategyChanged() {
 }
 
 bool TdxDocumentFormatter::TryRestoreDroppedPages() {
+  // What an edit kept aside was laid out with the columns as they were balanced before.
+  if (FController->ColumnBalancing().Active()) return false;
   if (FController->DroppedPageCount() == 0 || FState->GetType() == TdxDocumentFormatterStateType::Final)
     return false;
   return FController->TryRestoreDroppedPages();
@@ -364,7 +374,7 @@ bool TdxDocumentFormatter::TryRestoreDroppedPages() {
 
 bool TdxDocumentFormatter::TryRestoreParagraphRows() {
   // A row of the paragraph under way has just ended.
-  if (FController->KeptParagraphRowCount() == 0 ||
+  if (FController->ColumnBalancing().Active() || FController->KeptParagraphRowCount() == 0 ||
       FState->GetType() != TdxDocumentFormatterStateType::ContinueParagraphFormatting)
     return false;
   return FController->TryRestoreParagraphRows();
@@ -372,7 +382,7 @@ bool TdxDocumentFormatter::TryRestoreParagraphRows() {
 
 bool TdxDocumentFormatter::TryRestoreKeptRows() {
   // Between two paragraphs: the one before is laid out whole, the next not begun.
-  if (FController->KeptRowCount() == 0 ||
+  if (FController->ColumnBalancing().Active() || FController->KeptRowCount() == 0 ||
       FState->GetType() != TdxDocumentFormatterStateType::BeginParagraphFormatting)
     return false;
   return FController->TryRestoreKeptRows(FParagraphIndex);

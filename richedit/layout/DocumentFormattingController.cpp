@@ -106,6 +106,7 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   // A whole new layout (another document, other fonts or measurer) measures every paragraph anew.
   FMeasuredParagraphs->Clear();
+  FColumnBalancing.Clear();
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;
   FPartlyNewPage = TdxRefPtr<TdxPage>();
@@ -255,6 +256,9 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   FRowsController->ReleaseCreatedBoxes();
+  // Columns being balanced are balanced again from their start when the layout meets their end.
+  FColumnBalancing.Clear();
+  FColumnController->SetBalancedBottom(0);
   MoveBackToRestartPosition(AFrom, AKeepFloatingObjects);
   FRowRestartLogPosition = -1;
   FEditedPageRowCount = -1;
@@ -289,6 +293,7 @@ void TdxDocumentFormattingController::MoveBackToRestartPosition(TdxDocumentModel
                                                                 bool AKeepFloatingObjects) {
   const TdxRestartSearch search(FPieceTable, FDocumentLayout->Pages(), *FPageController);
   AFrom = EnsurePositionVisible(AFrom);
+  AFrom = search.MoveBeforeRowHoldingLaterMarks(AFrom);
   AFrom = search.MoveBeforeJoinedBorders(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
@@ -716,7 +721,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
       FDroppedPages.DropFirst(first);
       return false;
     }
-    if (start == next &&
+    if (start == next && DroppedPagesEndInASection() &&
         FDroppedPages.Replaces(first, *fresh, *previous, FPageController->CurrentSection(), next)) {
       FPageController->RemoveLastPage();
       RestoreDroppedPagesFrom(first);
@@ -725,6 +730,14 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   }
   DropKeptPages();
   return false;
+}
+
+bool TdxDocumentFormattingController::DroppedPagesEndInASection() {
+  // The layout goes on after the kept pages in the section their last area is of; an edit that
+  // took section breaks away may have taken that section.
+  TdxPageCollection& kept = FDroppedPages.Pages();
+  if (kept.Empty() || kept.Last()->Areas().Empty()) return false;
+  return DocumentModel()->Sections()->IndexOf(kept.Last()->Areas().Last()->Section()) >= 0;
 }
 
 void TdxDocumentFormattingController::RestoreDroppedPagesFrom(int32_t AFirst) {
@@ -776,6 +789,11 @@ bool TdxDocumentFormattingController::CompletePageAsItWas(TdxPage& APage, TdxRow
                                                           int32_t ARestoredFrom, int32_t ANewEnd) {
   if (!EndsAsItEnded(APage)) {
     ARows.DeleteRange(ARestoredFrom, ARows.Count() - ARestoredFrom);
+    return false;
+  }
+  if (!FDroppedPages.Empty() && !DroppedPagesEndInASection()) {
+    ARows.DeleteRange(ARestoredFrom, ARows.Count() - ARestoredFrom);
+    DropKeptPages();
     return false;
   }
   // The rows before the edit's and the kept ones stand as they were finally formatted.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "richedit/layout/ColumnBalancing.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/DroppedPages.h"
 #include "richedit/layout/KeptParagraphRows.h"
@@ -128,6 +129,12 @@ class TdxDocumentFormattingController {
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
       TdxClearInvalidatedContentResult AClearContentResult, const TdxDocumentModelPosition& AFrom);
+  // The section ending at the paragraph AParagraphIndex has its columns balanced
+  // (TdxColumnBalancing): true when they are to be laid out again from AFrom.
+  bool BalanceColumnsAtParagraphEnd(int32_t AParagraphIndex, TdxDocumentModelPosition& AFrom) {
+    return FColumnBalancing.AtParagraphEnd(*this, AParagraphIndex, AFrom);
+  }
+  const TdxColumnBalancing& ColumnBalancing() const { return FColumnBalancing; }
   virtual TdxDocumentModelPosition EnsurePositionVisible(TdxDocumentModelPosition& APos);
   virtual TdxDocumentModelPosition EnsureParagraphVisible(TdxDocumentModelPosition& APos);
   virtual TdxDocumentModelPosition EnsureRunVisible(TdxDocumentModelPosition& APos);
@@ -221,6 +228,7 @@ class TdxDocumentFormattingController {
   // Puts the kept pages from AFirst on back after the layout's last page; the controllers go on
   // after them.
   void RestoreDroppedPagesFrom(int32_t AFirst);
+  bool DroppedPagesEndInASection();
   // Counters without numbers yet start from the first section's note settings.
   void ApplyNoteStartingNumbers();
 
@@ -254,4 +262,5 @@ class TdxDocumentFormattingController {
   TdxKeptParagraphRows FParagraphRows;
   int32_t FParagraphRowRestoreCount = 0;
   std::unique_ptr<TdxMeasuredParagraphs> FMeasuredParagraphs;
+  TdxColumnBalancing FColumnBalancing;
 };

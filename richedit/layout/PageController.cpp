@@ -538,7 +538,13 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
     }
     RaisePageCountChanged();
   }
-  if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, PieceTable());
+  if (pageIndex < PageCount()) {
+    TdxPage& page = *Pages()[pageIndex];
+    page.ClearInvalidatedContent(APos.RunIndex, PieceTable());
+    // The notes left close up to the foot of the page at once: the rows laid out again take their
+    // room from where the notes stand, as a fresh layout's rows do.
+    TdxFootNotesLayout::ArrangeNotes(page, page.ClientBounds().Bottom);
+  }
   TdxDocumentModel* model = DocumentModel();
   const int32_t section = model->LookupSectionIndexByParagraphIndex(AParagraphIndex);
   // The first of a chain of sections with hidden marks is where the formatter must have got to.

@@ -123,6 +123,37 @@ TdxDocumentModelPosition TdxRestartSearch::StartOfPageLaidOutAgain(int32_t APage
   return start;
 }
 
+TdxDocumentModelPosition TdxRestartSearch::MoveBeforeRowHoldingLaterMarks(
+    const TdxDocumentModelPosition& AFrom) const {
+  const int32_t paragraph = AFrom.ParagraphIndex();
+  if (paragraph <= 0 || paragraph >= FPieceTable->Paragraphs()->Count()) return AFrom;
+  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
+  for (int32_t i = LastPageToSearch(fromRun); i >= 0; --i) {
+    TdxPage* page = FPages[i];
+    if (page->IsEmpty() || page->GetFirstFormatterPosition().RunIndex >= fromRun) continue;
+    // The page that begins before the paragraph holds the row before it. Its rows before the
+    // edit name the runs as they are; those after it never begin before the paragraph.
+    const TdxPageAreaCollection& areas = page->Areas();
+    for (int32_t a = 0; a < areas.Count(); ++a) {
+      const TdxColumnCollection& columns = areas[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          const TdxRow& row = *rows[r];
+          if (row.Boxes().Empty()) continue;
+          const int32_t first = row.GetFirstFormatterPosition().RunIndex;
+          if (first < 0 || first >= fromRun || row.GetLastFormatterPosition().RunIndex < fromRun) continue;
+          const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+              FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first).ParagraphIndex());
+          return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
+        }
+      }
+    }
+    return AFrom;
+  }
+  return AFrom;
+}
+
 TdxDocumentModelPosition TdxRestartSearch::MoveToPageOfTrailingFrame(
     const TdxDocumentModelPosition& AFrom) const {
   const int32_t paragraph = AFrom.ParagraphIndex();

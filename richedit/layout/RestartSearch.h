@@ -26,6 +26,10 @@ class TdxRestartSearch {
   // The start of the last paragraph of the page before AFrom's when a frame of AFrom's paragraph
   // was placed there, after the page's last box; else AFrom.
   TdxDocumentModelPosition MoveToPageOfTrailingFrame(const TdxDocumentModelPosition& AFrom) const;
+  // The start of the paragraph of a row before AFrom's paragraph that holds boxes of it or after
+  // it: the mark of a section break alone in its paragraph stands at the end of the row before,
+  // and that row is laid out again with the marks that follow it now. Else AFrom.
+  TdxDocumentModelPosition MoveBeforeRowHoldingLaterMarks(const TdxDocumentModelPosition& AFrom) const;
   // An edit the layout under way has not reached yet (one in the pages kept aside): AFrom moves
   // to the start of the paragraph the layout is in, unless nothing lies between the two.
   void MoveBackToLayoutUnderWay(TdxDocumentModelPosition& AFrom) const;

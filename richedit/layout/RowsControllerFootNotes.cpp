@@ -97,9 +97,21 @@ int32_t TdxRowsController::FootNotesReserve() const {
   if (page == nullptr || model == nullptr) return 0;
   const TRect lane = NoteColumnOf(*page, FCurrentColumn);
   const int32_t bottom = page->ClientBounds().Bottom;
+  // A column of a balanced section ends above the page's foot: its notes take room only where
+  // they rise above its bottom. The last column of a balancing trial runs on below the page and
+  // the balancing keeps its rows above the notes itself.
+  int64_t below = 0;
+  if (FCurrentColumn != nullptr) {
+    below = int64_t{bottom} - FCurrentColumn->TopLevelColumn()->Bounds().Bottom;
+    if (below < 0) return 0;
+  }
+  const auto reserve = [below](int64_t AReserve) {
+    return static_cast<int32_t>(std::clamp<int64_t>(AReserve - below, 0, INT32_MAX / 2));
+  };
   const int32_t separator = TdxFootNotesLayout::SeparatorHeight(*model);
   const bool pending = FPendingFootNotes && !FPendingFootNotes->Empty();
-  if (!pending) return bottom - TdxFootNotesLayout::NotesTop(*page, *model, lane.Left, lane.Right);
+  if (!pending)
+    return reserve(int64_t{bottom} - TdxFootNotesLayout::NotesTop(*page, *model, lane.Left, lane.Right));
   // The page's notes with this row's stacked as they would be once the row is in its column.
   std::vector<TRect> notes;
   if (const TdxFootNotePageAreaList* placed = page->InnerFootNotes())
@@ -111,7 +123,7 @@ int32_t TdxRowsController::FootNotesReserve() const {
   // columns filled before) go on with the row to the next column or page.
   if (NotesCoverOtherText(*page, FCurrentColumn, notes, tops, separator)) return INT32_MAX / 2;
   const int64_t top = TdxFootNotesLayout::RoomTop(notes, tops, lane.Left, lane.Right, separator, bottom);
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{bottom} - top, 0, INT32_MAX / 2));
+  return reserve(int64_t{bottom} - top);
 }
 
 void TdxRowsController::PrepareFootNote(const TdxBoxInfo& ABoxInfo) {

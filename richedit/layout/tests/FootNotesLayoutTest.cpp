@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,3 +308,113 @@ INSTANTIATE_TEST_SUITE_P(
                       TNotesInColumnsCase{"ThreeColumnsANoteInTheThird", 3, false, 130},
                       TNotesInColumnsCase{"TwoColumnsBelowANoteOfOneColumn", 2, true, 80}),
     [](const ::testing::TestParamInfo<TNotesInColumnsCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+namespace {
+
+// A section of two columns of one-row paragraphs on pages 600 wide (29 characters a column), a
+// note of ten rows referred to from its third paragraph, and a continuous section "B" after it.
+struct TBalancedNotesCase {
+  int32_t Paragraphs;
+  const char* Expected;  // the rows of each column
+};
+
+class TdxBalancedColumnsWithNotesTest : public TdxFootNotesLayoutTest,
+                                        public ::testing::WithParamInterface<TBalancedNotesCase> {
+ protected:
+  void Build(int32_t AParagraphs) {
+    SetPage(600, 1400, {0, 100, 0, 100});
+    Paragraphs(AParagraphs);
+    const int32_t at = Main().DocumentEndLogPosition();
+    Model.InsertSection(at);
+    Main().InsertText(at + 1, u"B");
+    PlainParagraphs();
+    for (int32_t i = 0; i < 2; ++i) {
+      TdxSection& section = *Model.GetSection(i);
+      section.Page()->SetWidth(600);
+      section.Columns()->SetColumnCount(i == 0 ? 2 : 1);
+      section.Columns()->SetSpace(20);
+    }
+    Model.GetSection(1)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+    String note = u" ";
+    for (int32_t i = 0; i < 10; ++i) note += u"a row of the note's text, ";
+    FootNote(Paragraph(2)->LogPosition() + 1, note);
+  }
+  // The rows of each column of the first page's first area.
+  static std::string Placement(TdxDocumentLayout& ALayout) {
+    std::string result;
+    const TdxColumnCollection& columns = ALayout.Pages()[0]->Areas()[0]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c)
+      result += (c > 0 ? " " : "") + std::to_string(columns[c]->Rows().Count());
+    return result;
+  }
+};
+
+}  // namespace
+
+// Balanced columns keep a note at the foot of its reference's column, and the rows of that column
+// above it and its separator: 70 rows share the columns evenly; of 90, the first column holds the
+// 38 that its note leaves room for and the second the rest.
+TEST_P(TdxBalancedColumnsWithNotesTest, NotesStandAtTheFootOfTheirColumnBelowBalancedRows) {
+  const TBalancedNotesCase& c = GetParam();
+  Build(c.Paragraphs);
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(Placement(run->Layout), c.Expected);
+  TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_NE(page.InnerFootNotes(), nullptr);
+  const TRect note = page.InnerFootNotes()->GetItem(0)->Bounds();
+  const TdxColumnCollection& columns = page.Areas()[0]->Columns();
+  EXPECT_EQ(note.Left, columns[0]->Bounds().Left);
+  EXPECT_EQ(note.Right, columns[0]->Bounds().Right);
+  EXPECT_EQ(note.Bottom, page.ClientBounds().Bottom);
+  int32_t tallest = 0;
+  for (int32_t k = 0; k < columns.Count(); ++k) {
+    const TRect& bounds = columns[k]->Bounds();
+    tallest = std::max(tallest, columns[k]->Rows().Last()->Bounds().Bottom);
+    EXPECT_LE(columns[k]->Rows().Last()->Bounds().Bottom,
+              TdxFootNotesLayout::NotesTop(page, Model, bounds.Left, bounds.Right))
+        << "column " << k;
+  }
+  // The next section starts right below the tallest column.
+  ASSERT_EQ(page.Areas().Count(), 2);
+  EXPECT_EQ(page.Areas()[1]->Bounds().Top, tallest);
+}
+
+// Random edits in sections of two or three columns that continuous sections follow, one of a
+// column between them, with notes: after every edit the columns are balanced as a fresh layout
+// balances them.
+class TdxBalancedColumnsRandomEditsTest : public TdxFootNotesLayoutTest,
+                                          public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(TdxBalancedColumnsRandomEditsTest, RandomEditsBalanceTheColumnsAsAFreshLayoutDoes) {
+  SetPage(600, 1400, {0, 100, 0, 100});
+  TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), 2027 + static_cast<uint32_t>(GetParam()));
+  Main().InsertPlainText(0, edits.Words(50, 5, 6));
+  PlainParagraphs();
+  // Sections after the paragraphs 30 and 38: columns, one column, columns again.
+  for (const int32_t paragraph : {38, 30}) Model.InsertSection(Paragraph(paragraph)->LogPosition());
+  PlainParagraphs();
+  for (int32_t i = 0; i < Model.Sections()->Count(); ++i) {
+    TdxSection& section = *Model.GetSection(i);
+    section.Page()->SetWidth(600);
+    section.Columns()->SetColumnCount(i == 1 ? 1 : GetParam());
+    section.Columns()->SetSpace(20);
+    if (i > 0) section.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  }
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t at = edits.Pick(0, Main().DocumentEndLogPosition());
+    FootNote(at, i % 3 == 0 ? u" a note long enough to take three rows of text in a column" : u" short");
+  }
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_GT(run->Controller.ColumnBalancing().TrialCount(), 0);
+  edits.AfterEdit = [this] { PlainParagraphs(); };
+  const auto describe = [](TdxDocumentLayout& ALayout) {
+    return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                TdxLayoutDumpDetail::ColumnBounds, TdxLayoutDumpDetail::RowBounds});
+  };
+  edits.Run(*run, 60, {edits.InsertText(u"xy "), edits.InsertParagraph(), edits.DeleteUpTo(6)}, describe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, TdxBalancedColumnsRandomEditsTest, ::testing::Values(2, 3));
+
+INSTANTIATE_TEST_SUITE_P(Rows, TdxBalancedColumnsWithNotesTest,
+                         ::testing::Values(TBalancedNotesCase{70, "35 35"}, TBalancedNotesCase{90, "38 52"}));

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -26,17 +27,22 @@
 #include "richedit/control/qt/RichEditControl.h"
 #include "richedit/control/qt/tests/TestApplication.h"
 #include "richedit/layout/LayoutDump.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DialogParameters.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/FootNote.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/testing/ControlTestDoubles.h"
 #include "richedit/testing/FormattingRun.h"
 #include "richedit/testing/LayoutDumpComparison.h"
@@ -127,7 +133,10 @@ class TdxShownControlEditTest : public ::testing::Test {
   }
 
   // The pages of the control, laid out to the end, against a layout made from scratch of the same
-  // document by the same measurer. The worker is held while both are read.
+  // document by the same measurer. The worker is held while both are read. With FinalFormatBoth,
+  // both are finally formatted first, as painted pages are: a row's last break mark then reaches
+  // the row's right edge in both, where a row the control kept from a painted page has it so.
+  bool FinalFormatBoth = false;
   ::testing::AssertionResult LayoutOfAFreshOne() {
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     TdxBackgroundFormatter& formatter = *Inner().BackgroundFormatter();
@@ -138,9 +147,15 @@ class TdxShownControlEditTest : public ::testing::Test {
           using D = TdxLayoutDumpDetail;
           const TdxLayoutDumpDetails details{D::Boxes, D::RowBounds, D::BoxBounds};
           TdxDocumentLayout& layout = *Inner().DocumentLayout();
+          const std::unique_ptr<TdxFormattingRun> run = FormatFresh(Model(), Main(), layout.Measurer());
+          if (FinalFormatBoth) {
+            for (TdxDocumentLayout* both : {&layout, &run->Layout}) {
+              TdxParagraphFinalFormatter final(both);
+              final.FormatPages(both->Pages());
+            }
+          }
           const std::string live = LayoutDumpExcerpt(DumpLayout(layout, details), {"page", "row"});
-          const std::string fresh = LayoutDumpExcerpt(
-              DumpLayout(FormatFresh(Model(), Main(), layout.Measurer())->Layout, details), {"page", "row"});
+          const std::string fresh = LayoutDumpExcerpt(DumpLayout(run->Layout, details), {"page", "row"});
           result = SameLayoutDumps(live, fresh);
         },
         [&] { formatter.EndDocumentUpdate(); });
@@ -193,13 +208,37 @@ class TdxShownControlEditTest : public ::testing::Test {
       "a letter", "a word",  "a symbol",  "Backspace", "Delete",
       "Enter",    "bullets", "numbering", "undo",      "copy and paste over the copied selection"};
 
-  // ASteps random commands over 30 paragraphs, each checked as said above.
-  void RunRandomCommands(uint32_t ASeed, int32_t ASteps) {
+  // The paragraphs 4 to 19 a section of two columns between two of one, each section after the
+  // first continuous, with notes referred to from the columns: the columns are balanced above the
+  // third section.
+  void MakeColumnsWithNotes() {
+    Model().BeginUpdate();
+    Model().InsertSection(Main().Paragraphs()->GetItem(19)->EndLogPosition());
+    Model().InsertSection(Main().Paragraphs()->GetItem(3)->EndLogPosition());
+    for (int32_t s = 1; s < Model().Sections()->Count(); ++s)
+      Model().GetSection(s)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+    Model().GetSection(1)->Columns()->SetColumnCount(2);
+    for (const int32_t paragraph : {6, 12, 17}) {
+      auto note = std::make_unique<TdxFootNote>(&Model());
+      TdxPieceTable& text = *note->PieceTable();
+      Model().UnsafeEditor()->InsertFirstParagraph(&text);
+      text.InsertText(0, u" a note of the clause");
+      text.InsertFootNoteRun(0, 0, -1);
+      const int32_t index = Model().FootNotes()->Add(std::move(note));
+      Main().InsertFootNoteRun(paragraph, Main().Paragraphs()->GetItem(paragraph)->LogPosition() + 3, index);
+    }
+    Model().EndUpdate();
+  }
+
+  // ASteps random commands over 30 paragraphs (shaped by ASetUp when given), each checked as said
+  // above.
+  void RunRandomCommands(uint32_t ASeed, int32_t ASteps, const std::function<void()>& ASetUp = nullptr) {
     std::mt19937 random(ASeed);
     const auto pick = [&](int32_t ALow, int32_t AHigh) {
       return std::uniform_int_distribution<int32_t>(ALow, std::max(ALow, AHigh))(random);
     };
     Inner().SetText(MixedParagraphs(30));
+    if (ASetUp) ASetUp();
     Model().History()->Clear();
     Settle();
     ASSERT_TRUE(LayoutOfAFreshOne());
@@ -331,6 +370,16 @@ TEST_F(TdxShownControlEditTest, RandomCommandsKeepTheTextAndTheLayoutOfAFreshOne
   // The long run (OFFICE_RANDOM_SEEDS) takes more steps per seed.
   const int32_t steps = LongRandomRun() ? 300 : 60;
   ForEachRandomSeed(RandomSeedRange(1, 5), [&](uint32_t ASeed) { RunRandomCommands(ASeed, steps); });
+}
+
+// The same commands in a section of balanced columns with notes between two sections of one
+// column: after each command and each undo the control's layout is a fresh one's.
+TEST_F(TdxShownControlEditTest, RandomCommandsInBalancedColumnsKeepTheLayoutOfAFreshOne) {
+  const int32_t steps = LongRandomRun() ? 300 : 40;
+  FinalFormatBoth = true;
+  ForEachRandomSeed(RandomSeedRange(1, 3), [&](uint32_t ASeed) {
+    RunRandomCommands(ASeed, steps, [this] { MakeColumnsWithNotes(); });
+  });
 }
 
 // A copy from inside a paragraph pasted over itself: the update that brings the pasted text tells

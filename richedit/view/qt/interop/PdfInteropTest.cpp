@@ -168,3 +168,55 @@ TEST_F(PdfInterop, AHeadersTablePrintsItsCellsWhereLibreOfficePrintsThem) {
     }
   }
 }
+
+// Sections of columns followed by a continuous section of one column, in RTF: two columns of 9
+// lines, three of 10, two of 120 lines over two pages, and two columns before a section on a new
+// page. Every word prints where LibreOffice prints it: the columns before a continuous section
+// balanced on their last page, the next section right below the tallest; the columns before a
+// new page filled one after the other.
+TEST_F(PdfInterop, ColumnsBeforeAContinuousSectionPrintWhereLibreOfficePrintsThem) {
+  if (!officeinterop::HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  if (!pdftools::HavePdfTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  officeinterop::TScratch scratch("pdfinterop-balanced-columns");
+  struct TCase {
+    const char* Name;
+    int Columns;
+    int Lines;
+    const char* NextBreak;
+  };
+  for (const TCase& c : {TCase{"two", 2, 9, "\\sbknone"}, TCase{"three", 3, 10, "\\sbknone"},
+                         TCase{"pages", 2, 120, "\\sbknone"}, TCase{"newpage", 2, 9, "\\sbkpage"}}) {
+    SCOPED_TRACE(c.Name);
+    std::string source =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}"
+        "\\paperw11906\\paperh16838\\margl1701\\margr850\\margt1134\\margb1134"
+        "\\sectd\\cols" +
+        std::to_string(c.Columns) + "\\colsx425\n";
+    for (int i = 0; i < c.Lines; ++i)
+      source += "\\pard\\plain\\sb0\\sa0\\f0\\fs24 Line" + std::to_string(i) + "\\par\n";
+    source +=
+        "\\sect\\sectd" + std::string(c.NextBreak) + "\\cols1\\pard\\plain\\sb0\\sa0\\f0\\fs24 After\\par}";
+    const fs::path file = scratch.Folder / (std::string(c.Name) + ".rtf");
+    std::ofstream(file, std::ios::binary) << source;
+    const fs::path folder = scratch.Folder / c.Name;
+    ASSERT_TRUE(officeinterop::Convert(scratch, file, "pdf", folder));
+    const fs::path theirs = folder / (std::string(c.Name) + ".pdf");
+    const fs::path ours = scratch.Folder / (std::string(c.Name) + "-ours.pdf");
+    ourpdf::PrintOurs(file, ours);
+    const int pages = pdftools::PageCount(theirs);
+    ASSERT_EQ(pdftools::PageCount(ours), pages);
+    for (int page = 1; page <= pages; ++page) {
+      const std::vector<pdftools::TextWordBox> mine = pdftools::TextWordBoxes(ours, page);
+      const std::vector<pdftools::TextWordBox> office = pdftools::TextWordBoxes(theirs, page);
+      ASSERT_EQ(mine.size(), office.size()) << "page " << page;
+      for (const pdftools::TextWordBox& word : office) {
+        const auto found = std::find_if(mine.begin(), mine.end(), [&](const pdftools::TextWordBox& AMine) {
+          return AMine.Text == word.Text;
+        });
+        ASSERT_NE(found, mine.end()) << word.Text << " is not on our page " << page;
+        EXPECT_NEAR(found->Box.Left, word.Box.Left, 1.5) << word.Text;
+        EXPECT_NEAR(found->Box.Top, word.Box.Top, 1.5) << word.Text;
+      }
+    }
+  }
+}

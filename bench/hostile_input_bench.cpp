@@ -131,8 +131,8 @@
 // - Since a page break beside a merge whose text ended above it goes on without laying the rows
 //   out again, and the rows a merge spans below a page move on with it: RowSpanInEveryRow 100 /
 //   1,000 rows print 0.049 / 1.76 -> 0.045 / 0.78 s, RowSpanGridPositions 500,000 print 1.24 ->
-//   0.59 s, NestedTablesRowSpan 200 print 0.45 -> 0.33 s (a break inside a nested table still lays
-//   its enclosing table out again: 20 times the 20 tables' 0.017 s). The two row-span cases are
+//   0.59 s, NestedTablesRowSpan 200 print 0.45 -> 0.33 s (a break inside a nested table still laid
+//   its enclosing table out again: 20 times the 20 tables' 0.017 s; see below). The two row-span cases are
 //   sized as the reader makes the table: RowSpanInEveryRow by its file's rows at 1,000 / 10,000
 //   (63,000 covered cells, and no more than 65,536 however many rows follow; model 44 / 75 MB,
 //   24 / 233 pages: load 1.19 / 1.80 s, print 0.82 / 1.65 s, slowest reload 1.9 /
@@ -145,7 +145,15 @@
 //   HeaderRowTallerThanPage 500 / 5,000 words (50 / 500 pages): print 0.016 / 0.15 s, peak 1.6 /
 //   64-84 MB, which still grows faster than the pages; the header is laid out once, and only its
 //   rows and cells on the page are drawn (the fixture of 7,507 pages 123 s and 15.8 GB, now 2.7 s
-//   and 662 MB).
+//   and 662 MB). Since a line off the page takes no cell of the page's report (each page kept an
+//   empty one for each of the header's lines): peak 1.34 / 18.1 MB, print 0.016 / 0.10 s, the
+//   fixture 1.3 s and 165 MB. Of the larger peak, 16 MB is one of the PDF writer's two
+//   compression buffers of that size at either size, which the sampler catches at the larger one.
+//   NestedTablesRowSpan at 2,000 tables (its rows past the reader's 64 levels joining the deepest
+//   table; not a size of this benchmark): print 10.0 -> 0.56 s since a page break in a nested
+//   table goes on without laying the tables around it out again and a nested table's merge is
+//   measured once; 200 / 2,000 then load 0.027 / 0.37 s, print 0.047 / 0.51 s, and the DOC save
+//   and reload 16 and 20 times the smaller size (0.12 and 0.52 s), HTML reload 15 times.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

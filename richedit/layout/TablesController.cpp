@@ -605,15 +605,20 @@ void TdxTablesController::LeaveCurrentTableCore() {
 }
 
 bool TdxTablesController::BreakTableWithoutRollback() {
-  if (TableStateCount() != 1) return false;  // a nested table's rows restart with their own rules
   TdxTablesControllerTableState* top = TableState(0);
-  if (!top) return false;
+  TdxTablesControllerTableState* innermost = TableState(TableStateCount() - 1);
+  if (!top || !innermost) return false;
+  // A row of a nested table that breaks lays the tables around it out again as well: that keeps
+  // them as they stand where their rows are of the same kind (no row of exact height, merges
+  // continued under merges), and nothing of the top-level table's part reaches below the break.
+  for (int32_t level = 0; level + 1 < TableStateCount(); ++level)
+    if (!TableState(level)->MergesOnlyContinueMerges()) return false;
   const int32_t part = top->TableViewInfoManager()->GetCurrentTableViewInfoIndex();
   if (part < 0) return false;
   const int32_t fitted = static_cast<size_t>(part) < FFittedBottoms.size()
                              ? FFittedBottoms[static_cast<size_t>(part)]
                              : INT32_MIN;
-  return top->BreakWithoutRollback(fitted);
+  return innermost->BreakWithoutRollback(fitted);
 }
 
 int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {
@@ -1146,6 +1151,12 @@ TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitFloatingO
   return CanFitRowToColumn(ABottom, AColumn);
 }
 
+bool TdxTablesControllerTableState::MergesOnlyContinueMerges() {
+  if (FData->MergesContinueMerges < 0)
+    FData->MergesContinueMerges = TdxTableCellLayoutRules::MergesContinueMerges(FData->CellsBounds) ? 1 : 0;
+  return FData->MergesContinueMerges == 1;
+}
+
 bool TdxTablesControllerTableState::BreakWithoutRollback(int32_t AFittedBottom) {
   if (!FCurrentCell || !FCurrentRow || IsFirstTableRowViewInfoInColumn()) return false;
   TdxTablesController& controller = *TablesController();
@@ -1157,9 +1168,7 @@ bool TdxTablesControllerTableState::BreakWithoutRollback(int32_t AFittedBottom) 
   if (!mergedFromAbove) return false;
   // Merges continued under a plain cell and rows of exact height (whose text may run on below
   // them) are left to the rollback: what it lays out again there is not what stands.
-  if (FData->MergesContinueMerges < 0)
-    FData->MergesContinueMerges = TdxTableCellLayoutRules::MergesContinueMerges(FData->CellsBounds) ? 1 : 0;
-  if (FData->MergesContinueMerges == 0) return false;
+  if (!MergesOnlyContinueMerges()) return false;
   // The break goes at the cell's top: a row of the part that reaches below it (the text of a
   // merge's first cell running on beside this row) would be laid out otherwise with it known.
   const int32_t top = manager.GetCurrentCellTop();

@@ -262,6 +262,9 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   // they stand. Then the break is recorded and the cell's part here marked empty, as the second
   // pass would find them.
   bool BreakWithoutRollback(int32_t AFittedBottom);
+  // Whether the table has no row of exact height and continues merges only under merges
+  // (TdxTableCellLayoutRules::MergesContinueMerges), worked out once.
+  bool MergesOnlyContinueMerges();
 
  protected:
   virtual void AddRowCellPositions(std::vector<int32_t>& APositions, TdxTableRow* ARow, int32_t AOffset);
@@ -346,7 +349,7 @@ class TdxTablesController {
   // Before that rollback: true where the row may instead go on to the next column as a row that
   // meets a known break does (TdxTablesControllerTableState::BreakWithoutRollback), which keeps a
   // long table merged down its rows from being laid out again from the merge's first row at
-  // every page.
+  // every page, and a table nested in one from laying the tables around it out again.
   bool BreakTableWithoutRollback();
   // How much text (characters and paragraphs) the rollbacks so far took back to lay out again: a
   // page break inside a cell merged down the rows restarts at the merge's first row.

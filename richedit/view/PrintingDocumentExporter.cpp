@@ -266,6 +266,9 @@ void TdxPrintingDocumentExporter::ExportRow(TdxRow* ARow) {
     TdxBoundedDocumentLayoutExporter::ExportRow(ARow);
     return;
   }
+  // A row off the page prints nothing, and takes no cell of the page: a header row ten times its
+  // page's height left an empty cell on every page for each of its thousands of lines.
+  if (!ShouldExportRow(ARow)) return;
   TdxOfficeBrick* container = FContainerCell;
   const TRect& outer = container->Bounds();
   TdxOfficeBrick* cell = container->AddCell({0, 0, outer.Width(), outer.Height()});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -330,6 +331,61 @@ TEST_F(TdxTableFlowTest, AMergeOverManyPagesLaysItsRowsOutOnce) {
     run->Formatter.RestartFromParagraph(from.ParagraphIndex());
     run->Formatter.FormatToEnd();
     EXPECT_EQ(DumpLayout(run->Layout), DumpLayout(FormatFresh()->Layout));
+  }
+}
+
+// The same merge in a table nested in the one cell of another: a page break in it goes on as in a
+// table of its own where the merge's text ends above the break, rather than laying out the
+// enclosing table again from its first row at each page (the square of the pages).
+TEST_F(TdxTableFlowTest, AMergeInANestedTableOverManyPagesLaysItsRowsOutOnce) {
+  constexpr int32_t kRows = 220;
+  for (const auto& [name, mergeText, bordersWidth, runsOn] :
+       {std::tuple{"merge whose text ends in its first row", 1, 0, false},
+        std::tuple{"merge whose text ends where rows beside it break", 100, 0, false},
+        std::tuple{"merge whose text runs on beside the rows that break", 100, 10, true}}) {
+    SCOPED_TRACE(name);
+    std::vector<String> texts;
+    for (int32_t r = 0; r < kRows; ++r) {
+      texts.push_back(r == 0 ? String(static_cast<size_t>(mergeText), u'm') : u"");
+      texts.push_back(u"r");
+    }
+    texts.push_back(u"");  // the outer cell's paragraph after its table
+    texts.push_back(u"after");
+    SetParagraphs(texts);
+    TdxTable* inner = MakeTable(0, kRows, 2);
+    auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+    Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 2 * kRows);
+    Main().Tables()->Add(outer);
+    PlainCells(outer, 300);
+    ASSERT_EQ(inner->NestedLevel(), 1);
+    if (bordersWidth > 0)
+      inner->ForEachCell([&, width = bordersWidth](TdxTableCell* ACell) {
+        for (TdxBorderBase* border :
+             {static_cast<TdxBorderBase*>(ACell->Properties()->Borders()->TopBorder()),
+              static_cast<TdxBorderBase*>(ACell->Properties()->Borders()->BottomBorder())}) {
+          border->SetStyle(TdxBorderLineStyle::Single);
+          border->SetWidth(width);
+        }
+      });
+    Cell(inner, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
+    for (int32_t r = 1; r < kRows; ++r) Cell(inner, r, 0)->SetVerticalMerging(TdxMergingState::Continue);
+    std::unique_ptr<TdxFormattingRun> run;
+    ASSERT_NO_THROW(run = FormatFresh());
+    ASSERT_GT(run->Layout.Pages().Count(), 40);
+    const int64_t relaid = run->Controller.RowsController()->TablesController()->RelaidLength();
+    if (runsOn)
+      EXPECT_GT(relaid, 0);
+    else
+      EXPECT_EQ(relaid, 0);
+    EXPECT_LE(relaid, 4 * (mergeText + 5 * 3));
+    // Every line stands within its page, the neighbours of the merge one a line.
+    for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p) {
+      const TdxColumnCollection& columns = run->Layout.Pages()[p]->Areas()[0]->Columns();
+      for (int32_t k = 0; k < columns.Count(); ++k)
+        for (int32_t r = 0; r < columns[k]->Rows().Count(); ++r)
+          EXPECT_LE(columns[k]->Rows()[r]->Bounds().Bottom, columns[k]->Bounds().Bottom) << "page " << p;
+    }
+    EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
   }
 }
 

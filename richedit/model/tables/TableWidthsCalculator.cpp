@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -215,11 +216,28 @@ TdxWidthsContentInfo TdxTableWidthsCalculatorBase::CalculateNestedTableWidths(Td
 TdxWidthsContentInfo TdxTableWidthsCalculatorBase::MeasureNestedTable(TdxTable* ATable, bool ASimpleView) {
   TdxColumnWidthInfoDictionary dictionary;
   bool any = false;
-  for (TdxTableRow* row : *ATable->Rows()) {
+  // Each cell continuing a merge has the widths of the merge's first cell: the first cells are
+  // found in one pass over the rows, and a merge is measured once however many rows it spans (a
+  // climb from each continuation to its first cell cost a merge down a long table the square of
+  // its rows).
+  const std::vector<std::vector<TdxTableCell*>> firsts = ATable->GetFirstCellsInVerticalMergingGroups();
+  std::unordered_map<const TdxTableCell*, TdxWidthsInfo> merges;
+  for (int32_t r = 0; r < ATable->Rows()->Count(); ++r) {
+    TdxTableRow* row = ATable->Rows()->Items(r);
     int64_t column = row->GridBefore();
-    for (TdxTableCell* cell : *row->Cells()) {
-      dictionary.Register(SaturateToInt32(column), cell->ColumnSpan(),
-                          CalculateCellWidths(cell, 0, ASimpleView));
+    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
+      TdxTableCell* first = firsts[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      TdxWidthsInfo widths;
+      if (first == cell && cell->VerticalMerging() != TdxMergingState::Restart) {
+        widths = CalculateCellWidths(cell, first, 0, ASimpleView);
+      } else if (const auto known = merges.find(first != nullptr ? first : cell); known != merges.end()) {
+        widths = known->second;
+      } else {
+        widths = CalculateCellWidths(cell, first, 0, ASimpleView);
+        merges.emplace(first != nullptr ? first : cell, widths);
+      }
+      dictionary.Register(SaturateToInt32(column), cell->ColumnSpan(), widths);
       column += cell->ColumnSpan();
       any = true;
     }

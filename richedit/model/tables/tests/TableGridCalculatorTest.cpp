@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "richedit/model/boxes/TableBorderCalculator.h"
@@ -299,4 +301,49 @@ TEST_F(TdxTableGridCalculatorTest, CellWidthsCountSpacingMarginsAndTheCap) {
   TdxJoinTableWidthsCalculator join(&Converter(), 7200);
   EXPECT_EQ(join.CalculateCellMinWidth(TdxWidthsContentInfo::Create(5, 9), 100, 100, 100), 5);
   EXPECT_EQ(join.CalculateCellMaxWidth(TdxWidthsContentInfo::Create(5, 9), 100, 100, 100), 9);
+}
+
+// A table nested in a cell is measured cell by cell for the cell's widths; the cells continuing a
+// merge take the widths of its first cell, which is measured once however many rows the merge
+// spans (each continuation measured it again after climbing to it: the square of a long
+// merge's rows).
+TEST_F(TdxTableGridCalculatorTest, ANestedTablesMergeIsMeasuredOnceForAllItsRows) {
+  constexpr int32_t kRows = 40;
+  FillParagraphs(Model, 2 * kRows + 1);
+  TdxPieceTable& pieces = Pieces();
+  auto* outer = new TdxTable(&pieces, nullptr, 1, 1);
+  pieces.TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 2 * kRows);
+  pieces.Tables()->Add(outer);
+  auto* nested = new TdxTable(&pieces, outer->FirstRow()->FirstCell(), kRows, 2);
+  for (int32_t r = 0; r < kRows; ++r)
+    for (int32_t c = 0; c < 2; ++c)
+      pieces.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(c), 2 * r + c,
+                                                      2 * r + c);
+  pieces.Tables()->Add(nested);
+  for (TdxTable* table : {outer, nested}) table->SetTableLayout(TdxRichEditTableLayoutType::Autofit);
+  for (int32_t r = 0; r < kRows; ++r)
+    nested->Rows()->Items(r)->FirstCell()->SetVerticalMerging(r == 0 ? TdxMergingState::Restart
+                                                                     : TdxMergingState::Continue);
+  struct TCounting : TdxRtfTableWidthsCalculator {
+    using TdxRtfTableWidthsCalculator::TdxRtfTableWidthsCalculator;
+    void CalculateCellContentWidths(TdxTableCell* ACell, int32_t APercentBaseWidth,
+                                    TdxWidthsContentInfo& AContent, bool ASimpleView) override {
+      ++Measured[ACell];
+      TdxRtfTableWidthsCalculator::CalculateCellContentWidths(ACell, APercentBaseWidth, AContent,
+                                                              ASimpleView);
+    }
+    std::map<const TdxTableCell*, int32_t> Measured;
+  };
+  TCounting widths(&Converter(), 7200);
+  TdxWidthsContentInfo content;
+  widths.CalculateCellContentWidths(outer->FirstRow()->FirstCell(), 7200, content, false);
+  EXPECT_EQ(widths.Measured[nested->FirstRow()->FirstCell()], 1);
+  for (int32_t r = 0; r < kRows; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ(widths.Measured[nested->Rows()->Items(r)->Cells()->Items(1)], 1);
+    if (r > 0) {
+      EXPECT_EQ(widths.Measured[nested->Rows()->Items(r)->FirstCell()], 0);
+    }
+  }
+  EXPECT_GT(content.MaxWidth(), 0);
 }

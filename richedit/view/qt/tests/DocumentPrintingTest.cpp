@@ -5,11 +5,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Font.h"
+#include "platform/printing/OfficeBrick.h"
+#include "platform/printing/PrintingReport.h"
 #include "platform/testing/OfficeInterop.h"
 #include "platform/testing/PdfTools.h"
 #include "richedit/fields/FieldCalculatorService.h"
@@ -73,6 +76,18 @@ class DocumentPrintingTest : public ::testing::Test {
 
 bool Contains(const std::string& AText, const std::string& APart) {
   return AText.find(APart) != std::string::npos;
+}
+
+// The cells under ACell, at every depth: (those that hold nothing, those that hold something).
+std::pair<int32_t, int32_t> EmptyAndFilledCells(const TdxOfficeBrick& ACell) {
+  std::pair<int32_t, int32_t> result{0, 0};
+  for (const auto& cell : ACell.Cells()) {
+    const auto [empty, filled] = EmptyAndFilledCells(*cell);
+    const bool holds = cell->HasDataItems() || !cell->Cells().empty();
+    result.first += empty + (holds ? 0 : 1);
+    result.second += filled + (holds ? 1 : 0);
+  }
+  return result;
 }
 
 }  // namespace
@@ -217,4 +232,30 @@ TEST_F(DocumentPrintingTest, ExactLinesStandTheirTwipsApartAndFillTheirPages) {
   EXPECT_NEAR(words[0].Top, 72, 3);
   EXPECT_NEAR(words[1].Top - words[0].Top, 12.9, 0.01);
   EXPECT_NEAR(words[0].Bottom - words[0].Top, 10, 2);
+}
+
+// A header whose one table row is ten times its page's height shows on every page the lines of
+// its cell that stand on the page, and the page's report keeps nothing for the lines off it: an
+// empty cell for each of them on every page held the square of the header's lines.
+TEST_F(DocumentPrintingTest, AHeaderRowTallerThanItsPagePrintsOnlyTheLinesOnEachPage) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw3000\\paperh3000"
+      "\\margl200\\margr200\\margt200\\margb200\n{\\header \\trowd\\trrh-30000"
+      "\\clbrdrb\\brdrs\\brdrw15\\cellx2500\\pard\\intbl ";
+  for (int i = 0; i < 300; ++i) rtf += "c0 ";
+  rtf += "\\cell\\row}\n";
+  for (int i = 0; i < 30; ++i) rtf += "\\pard body\\par\n";
+  LoadRtf(rtf + "}");
+  TdxRichEditPrinter printer(Model.get());
+  printer.Initialize();
+  TdxPrintingReport report;
+  printer.CreateArea(report);
+  ASSERT_GT(report.Pages().size(), 10u);
+  for (size_t i = 0; i < report.Pages().size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    const auto [empty, filled] = EmptyAndFilledCells(*report.Pages()[i]);
+    EXPECT_EQ(empty, 0);
+    EXPECT_GT(filled, 0);  // the header's lines on the page
+  }
+  printer.Finalize();
 }

@@ -255,6 +255,10 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       // "XC[-1]" taken for a name: our XLSX gave it back as an error value.
       {"xmlss-xlsx-uncompiled-formula-r1c1-brackets-become-an-error.xml", XMLSS()},
       {"xmlss-xlsx-unknown-function-with-a-bracket-becomes-an-error.xml", XMLSS()},
+      // DAY of two arguments: our XLS wrote the fixed call of one, and the formula did not read back.
+      {"xmlss-xls-writer-names-and-division-come-back-as-name-error-text.xml", XMLSS()},
+      // A quotient in a union: our XLS gave the item back in parentheses.
+      {"xmlss-xls-writer-union-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -259,6 +259,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-xls-writer-names-and-division-come-back-as-name-error-text.xml", XMLSS()},
       // A quotient in a union: our XLS gave the item back in parentheses.
       {"xmlss-xls-writer-union-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
+      // A union whose last item is its own cell: reading its value read the union again, without end.
+      {"xmlss-union-of-its-own-cell-reads-itself-without-end.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -1,6 +1,6 @@
 // The spreadsheet program end to end in the user's language and locale, and the sheet following
-// what the user does: the toolkit's own dialogs in Russian, dates and decimals typed as the
-// locale writes them, the view following the active cell, numbers too wide for their column,
+// what the user does: the toolkit's own dialogs in Russian, dates, decimals and times typed as
+// the locale writes them, the view following the active cell, numbers too wide for their column,
 // undo across an added sheet, renaming a tab by a double click and a comment typed into its note.
 #include <cmath>
 

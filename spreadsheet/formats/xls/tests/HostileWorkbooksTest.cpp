@@ -261,6 +261,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-xls-writer-union-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
       // A union whose last item is its own cell: reading its value read the union again, without end.
       {"xmlss-union-of-its-own-cell-reads-itself-without-end.xml", XMLSS()},
+      // A whole column off the sheet, "#REF!:#REF!": our XML Spreadsheet's R1C1 text made it one "#REF!".
+      {"xmlss-xmlss-writer-lost-whole-column-comes-back-as-one-ref-error.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

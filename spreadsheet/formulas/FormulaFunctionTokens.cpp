@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -108,13 +109,28 @@ void TdxSpreadSheetListToken::GetValueRelatedWithCell(const TPoint& ACell, Varia
     AErrorCode = EC::ecValue;
     return;
   }
-  std::unique_ptr<TdxSpreadSheetFormulaResult> nested =
-      dxSpreadSheetEvaluateTokens(FOwner, last->FirstChild());
-  if (!nested->Validate() || nested->Count() == 0) {
-    AErrorCode = nested->Validate() ? EC::ecValue : nested->ErrorCode();
+  // The last item may read the formula's own cell ("=B1,A1" in A1), whose value is this list's:
+  // a circular reference, which gives 0 as the engine's other circular references do, where
+  // reading on would read the list again without end.
+  if (FResolving) {
+    TdxSpreadSheetCustomFormulaController* controller = FOwner->Controller();
+    if (controller != nullptr && controller->CalculationInProcess())
+      dxSpreadSheetSetPendingCircularReference(controller);
+    AValue = Variant(int32_t{0});
     return;
   }
-  nested->LastItem()->GetValueRelatedWithCell(ACell, AValue, AErrorCode);
+  FResolving = true;
+  platform::TryFinally(
+      [&] {
+        std::unique_ptr<TdxSpreadSheetFormulaResult> nested =
+            dxSpreadSheetEvaluateTokens(FOwner, last->FirstChild());
+        if (!nested->Validate() || nested->Count() == 0) {
+          AErrorCode = nested->Validate() ? EC::ecValue : nested->ErrorCode();
+          return;
+        }
+        nested->LastItem()->GetValueRelatedWithCell(ACell, AValue, AErrorCode);
+      },
+      [&] { FResolving = false; });
 }
 
 // --- array -----------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ class TdxSpreadSheetListToken : public TdxSpreadSheetFormulaToken {
 
  private:
   bool FHasTrailingSeparator = false;
+  bool FResolving = false;  // the last item's value is being read
 };
 
 class TdxSpreadSheetFormulaArrayRowSeparator : public TdxSpreadSheetFormulaToken {};

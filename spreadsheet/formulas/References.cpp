@@ -444,7 +444,11 @@ void TdxSpreadSheetReferenceAsString::BuildArea(String& ABuffer, StringView ARef
   Build(first, AReference, row, column, ARowOrigin, AColumnOrigin, AR1C1ReferenceStyle);
   Build(second, AReference2, row2, column2, ARowOrigin, AColumnOrigin, AR1C1ReferenceStyle);
   ABuffer += first;
-  if (AR1C1ReferenceStyle && (AReference2.empty() || AReference2 == AReference) &&
+  // "R1:R1" is "R1"; a lost area ("C[-2]" from column A) stays "#REF!:#REF!", which one "#REF!",
+  // a lost cell, is not.
+  const bool lost = row.ActualValue(ARowOrigin) < 0 || column.ActualValue(AColumnOrigin) < 0 ||
+                    row2.ActualValue(ARowOrigin) < 0 || column2.ActualValue(AColumnOrigin) < 0;
+  if (AR1C1ReferenceStyle && !lost && (AReference2.empty() || AReference2 == AReference) &&
       StringView(second).substr(AReference2.size()) == StringView(first).substr(AReference.size()))
     return;
   ABuffer += u':';

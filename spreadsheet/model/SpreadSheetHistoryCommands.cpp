@@ -18,9 +18,9 @@
 
 namespace {
 
-std::vector<uint8_t> SaveCell(const TdxSpreadSheetCell* ACell) {
-  platform::MemoryStream stream;
-  TcxWriter writer(stream);
+// Appends the content record of ACell (none: no cell) to AStream.
+void SaveCell(const TdxSpreadSheetCell* ACell, platform::Stream& AStream) {
+  TcxWriter writer(AStream);
   if (ACell != nullptr) {
     // A formula's text is read against its anchor, which follows a moved cell only when changes
     // are applied; inside a long undo or an edit bracket the cell may have moved since.
@@ -29,12 +29,22 @@ std::vector<uint8_t> SaveCell(const TdxSpreadSheetCell* ACell) {
   } else {
     writer.WriteByte(static_cast<uint8_t>(TdxSpreadSheetCellDataType::cdtBlank));
   }
-  return stream.Data();
 }
 
-void LoadCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetCell* ACell, const std::vector<uint8_t>& AData) {
-  platform::MemoryStream stream(AData);
-  TcxReader reader(stream);
+std::vector<uint8_t> SaveCell(const TdxSpreadSheetCell* ACell) {
+  platform::MemoryStream stream;
+  SaveCell(ACell, stream);
+  return std::move(stream.Data());
+}
+
+// The record of no cell, as SaveCell(nullptr) writes it.
+bool IsNoCellRecord(const uint8_t* AData, size_t ASize) {
+  return ASize == 1 && AData[0] == static_cast<uint8_t>(TdxSpreadSheetCellDataType::cdtBlank);
+}
+
+// Reads the content record at AStream's position into ACell.
+void LoadCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetCell* ACell, platform::Stream& AStream) {
+  TcxReader reader(AStream);
   TdxSpreadSheetFormulaAsTextInfoList formulas;
   ACell->LoadFromStream(reader, formulas);
   // Formulas come back as text; they are compiled once the record is in.
@@ -60,11 +70,27 @@ std::vector<uint8_t> ExchangeCellContent(TdxSpreadSheetTableView& AView, int32_t
                                          std::vector<uint8_t> AData) {
   // Putting "no cell" where there is no cell changes nothing; creating one would leave an empty
   // cell behind (a cell freed after its content was recorded, then redone).
-  if (AView.GetCell(ARow, AColumn) == nullptr && AData == SaveCell(nullptr)) return AData;
+  if (AView.GetCell(ARow, AColumn) == nullptr && IsNoCellRecord(AData.data(), AData.size())) return AData;
   TdxSpreadSheetCell* cell = AView.CreateCell(ARow, AColumn);
   std::vector<uint8_t> current = SaveCell(cell);
-  LoadCell(AView, cell, AData);
+  platform::MemoryStream stream(std::move(AData));
+  LoadCell(AView, cell, stream);
   return current;
+}
+
+// The same for a record inside ASource, from its position to AEnd: the content the cell had is
+// appended to ASaved. Many records go through two buffers, none through a buffer of its own.
+void ExchangeCellContent(TdxSpreadSheetTableView& AView, int32_t ARow, int32_t AColumn,
+                         platform::MemoryStream& ASource, int64_t AEnd, platform::MemoryStream& ASaved) {
+  const int64_t start = ASource.Position();
+  const uint8_t* record = ASource.Data().data() + start;
+  if (AView.GetCell(ARow, AColumn) == nullptr && IsNoCellRecord(record, static_cast<size_t>(AEnd - start))) {
+    ASaved.WriteBuffer(record, AEnd - start);
+    return;
+  }
+  TdxSpreadSheetCell* cell = AView.CreateCell(ARow, AColumn);
+  SaveCell(cell, ASaved);
+  LoadCell(AView, cell, ASource);
 }
 
 // Gives the cell at ARow, AColumn (made when missing) the style AHandle holds, and AHandle the
@@ -289,7 +315,9 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
       bounds[i] = {FEntries[i].Data, end};
       end = FEntries[i].Data;
     }
-  std::vector<std::vector<uint8_t>> exchanged(count);
+  // The records read from FData, and the ones the cells had, appended in the order of the steps.
+  platform::MemoryStream source(std::move(FData)), saved;
+  std::vector<std::pair<uint32_t, uint32_t>> exchanged(count);  // of each saved record in saved
   std::vector<bool> done(count, false);
   platform::TryFinally(
       [&] {
@@ -304,9 +332,10 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
               FView->CreateCell(entry.Row, entry.Column);
           };
           const auto change = [&] {
-            exchanged[i] = ExchangeCellContent(
-                *FView, entry.Row, entry.Column,
-                std::vector<uint8_t>(FData.begin() + bounds[i].first, FData.begin() + bounds[i].second));
+            const auto from = static_cast<uint32_t>(saved.Size());
+            source.SetPosition(bounds[i].first);
+            ExchangeCellContent(*FView, entry.Row, entry.Column, source, bounds[i].second, saved);
+            exchanged[i] = {from, static_cast<uint32_t>(saved.Size())};
             done[i] = true;
           };
           switch (entry.Kind) {
@@ -333,15 +362,17 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
         }
       },
       [&] {
+        const std::vector<uint8_t>& before = source.Data();
+        const std::vector<uint8_t>& after = saved.Data();
         std::vector<uint8_t> data;
-        data.reserve(FData.size());
+        data.reserve(before.size());
         for (size_t i = 0; i < count; ++i) {
           if (!HasRecord(FEntries[i].Kind)) continue;
           FEntries[i].Data = static_cast<uint32_t>(data.size());
           if (done[i])
-            data.insert(data.end(), exchanged[i].begin(), exchanged[i].end());
+            data.insert(data.end(), after.begin() + exchanged[i].first, after.begin() + exchanged[i].second);
           else
-            data.insert(data.end(), FData.begin() + bounds[i].first, FData.begin() + bounds[i].second);
+            data.insert(data.end(), before.begin() + bounds[i].first, before.begin() + bounds[i].second);
         }
         FData = std::move(data);
       });

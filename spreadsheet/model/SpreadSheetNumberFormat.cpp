@@ -321,9 +321,21 @@ String TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(double AValue) {
   const platform::FormatSettings& settings = platform::FormatSettings::Default();
   const double whole = std::trunc(AValue);
   String pattern;
-  if (whole == 0)
-    pattern = settings.ShortTimeFormat;
-  else if (AValue == whole)
+  if (whole == 0) {
+    // A time of whole minutes shows as the short time; one with seconds as the long time, and
+    // one with a fraction of a second ("12:34:56,789") with its hundredths after the seconds
+    // ("12:34:56,79"), as LibreOffice shows a time typed so: the short time would hide them.
+    const int64_t milliseconds = std::llround(std::fabs(AValue) * 86400000.0);
+    if (milliseconds % 60000 == 0)
+      return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(settings.ShortTimeFormat,
+                                                                                AValue);
+    String code =
+        TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(settings.LongTimeFormat, AValue);
+    const size_t seconds = code.find_last_of(u"sS");
+    if (milliseconds % 1000 != 0 && seconds != String::npos) code.insert(seconds + 1, u".00");
+    return code;
+  }
+  if (AValue == whole)
     pattern = settings.ShortDateFormat;
   else
     pattern = u"C";

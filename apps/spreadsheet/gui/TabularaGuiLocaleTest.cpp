@@ -1,7 +1,9 @@
 // The spreadsheet program end to end in the user's language and locale, and the sheet following
-// what the user does: the toolkit's own dialogs in Russian, dates and decimals typed as the
-// locale writes them, the view following the active cell, numbers too wide for their column,
+// what the user does: the toolkit's own dialogs in Russian, dates, decimals and times typed as
+// the locale writes them, the view following the active cell, numbers too wide for their column,
 // undo across an added sheet, renaming a tab by a double click and a comment typed into its note.
+#include <cmath>
+
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -69,6 +71,23 @@ TEST_F(TTabularaLocaleGuiTest, ADateAndADecimalTypeAsTheLocaleWritesThem) {
     TearDown();
     SetUp();
   }
+}
+
+// A time typed under ru_RU with seconds and a fraction of a second keeps them: the saved cell
+// holds every millisecond and the format that shows the seconds and their hundredths.
+TEST_F(TTabularaLocaleGuiTest, ATimeTypedWithAFractionOfASecondKeepsIt) {
+  ProgramLocale = QStringLiteral("ru_RU.UTF-8");
+  const QString file = WriteBook(QStringLiteral("time.xlsx"),
+                                 [](TdxSpreadSheet& ABook) { ABook.ActiveSheetAsTable()->CreateCell(5, 5); });
+  const TProgramWindow window = StartOn(file);
+  ASSERT_FALSE(window.Id.isEmpty());
+  Type(window.Id, QStringLiteral("12:34:56,789"));
+  Key(window.Id, {QStringLiteral("Return"), QStringLiteral("ctrl+s")});
+  EXPECT_TRUE(WaitForSaved(file, [](TdxSpreadSheet& ABook) {
+    TdxSpreadSheetCell* time = ABook.ActiveSheetAsTable()->GetCell(0, 0);
+    return time != nullptr && std::fabs(time->AsFloat() * 86400 - 45296.789) < 1e-4 &&
+           time->Style().DataFormat().FormatCode().find(u"ss.00") != String::npos;
+  })) << "the file does not hold the time with its seconds and their fraction";
 }
 
 // From A1, Right 25 times and Down 60 times reach Z61, which the view follows: what is typed

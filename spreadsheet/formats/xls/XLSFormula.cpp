@@ -20,8 +20,9 @@ namespace {
 
 using Op = TdxSpreadSheetFormulaOperation;
 
-// Operator precedence of formula text, higher binds tighter; operands are 100.
-constexpr int32_t kAtom = 100, kUnary = 9, kPercent = 8;
+// Operator precedence of formula text, higher binds tighter; operands are 100. A union written
+// with the list separator is a list of whole expressions, looser than every operator: kList.
+constexpr int32_t kAtom = 100, kUnary = 9, kPercent = 8, kList = 1;
 
 int32_t BinaryPrecedence(Op AOperation) {
   switch (AOperation) {
@@ -134,8 +135,9 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
     for (size_t i = first; i < FStack.size(); ++i) {
       if (i > first) text += listSeparator;
       // A union inside an argument list needs its own parentheses: its operator is the separator.
-      text += FStack[i].Precedence == BinaryPrecedence(Op::opUnion) ? Parenthesize(FStack[i].Text)
-                                                                    : FStack[i].Text;
+      const bool isUnion =
+          FStack[i].Precedence == BinaryPrecedence(Op::opUnion) || FStack[i].Precedence == kList;
+      text += isUnion ? Parenthesize(FStack[i].Text) : FStack[i].Text;
       ADepth = std::max(ADepth, FStack[i].Depth);
     }
     FStack.resize(first);
@@ -173,12 +175,19 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         const Op operation = static_cast<Op>(id - 3);
         TItem right, left;
         if (!Pop(right) || !Pop(left)) return false;
+        const int32_t depth = std::max(left.Depth, right.Depth) + 1;
+        if (depth > MaxDepth) return false;
+        if (operation == Op::opUnion && settings.Operation(operation) == listSeparator) {
+          // "A1/B1,C1": a union written with the list separator reads back as a list, whose items
+          // are whole expressions; parentheses around an item would be text nobody typed. An
+          // operator or argument list around the union encloses it instead.
+          push(left.Text + take(leading) + listSeparator + right.Text, kList, depth);
+          break;
+        }
         const int32_t precedence = BinaryPrecedence(operation);
         String text = left.Precedence < precedence ? Parenthesize(left.Text) : left.Text;
         text += take(leading) + settings.Operation(operation);
         text += right.Precedence <= precedence ? Parenthesize(right.Text) : right.Text;
-        const int32_t depth = std::max(left.Depth, right.Depth) + 1;
-        if (depth > MaxDepth) return false;
         push(std::move(text), precedence, depth);
         break;
       }
@@ -429,7 +438,8 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
     }
   }
   if (FStack.size() != 1 || tooLong) return false;
-  String text = u"=" + FStack.back().Text;
+  // Blanks before a ")" that never came: the blanks after a union's last item, ending the formula.
+  String text = u"=" + FStack.back().Text + take(closing);
   FStack.clear();
   if (arrays > 0) {
     const uint8_t* extra = AExtra;
@@ -551,11 +561,15 @@ bool IsParameterWrapper(const TdxSpreadSheetFormulaToken* AToken) {
   return AToken != nullptr && typeid(*AToken) == typeid(TdxSpreadSheetFormulaToken);
 }
 
-bool IsFixedArgumentFunction(const TdxSpreadSheetFunctionInfo& AInfo) {
+// A call that the fixed-argument token can hold: the function takes exactly AArguments values.
+// Another count ("DAY(1,2)", which the cell shows as an error) takes the variable-argument
+// token, whose count a reader pops; the fixed token would leave the extra argument unread.
+bool IsFixedArgumentCall(const TdxSpreadSheetFunctionInfo& AInfo, int32_t AArguments) {
   if (!AInfo.ParamInfo) return false;
   int32_t count = 0;
   TdxSpreadSheetFunctionParamKindInfo kinds;
   AInfo.ParamInfo(count, kinds);
+  if (count != AArguments) return false;
   for (int32_t i = 0; i < count && i < static_cast<int32_t>(kinds.size()); ++i)
     if (kinds[static_cast<size_t>(i)] != TdxSpreadSheetFunctionParamKind::fpkValue &&
         kinds[static_cast<size_t>(i)] != TdxSpreadSheetFunctionParamKind::fpkArray)
@@ -857,7 +871,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
       Byte(0x42);
       Byte(static_cast<uint8_t>(std::min(count + 1, 127)));
       Word(255);
-    } else if (IsFixedArgumentFunction(*info)) {
+    } else if (IsFixedArgumentCall(*info, count)) {
       Byte(static_cast<uint8_t>(0x01 | tokenClass));
       Word(info->Token);
     } else {
@@ -910,13 +924,19 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   // A list of references in parentheses is their union: the items joined by the union operator.
+  // The blanks typed after an item stand before the operator that joins it to the next one; the
+  // last item's, before the ")" that encloses the union or at the end of the formula.
   if (AToken->FirstChild() != nullptr && typeid(*AToken) == typeid(TdxSpreadSheetListToken)) {
-    int32_t index = 0;
-    for (TdxSpreadSheetFormulaToken* item = AToken->FirstChild(); item != nullptr;
-         item = item->Next(), ++index) {
+    const TdxSpreadSheetFormulaToken* previous = nullptr;
+    for (TdxSpreadSheetFormulaToken* item = AToken->FirstChild(); item != nullptr; item = item->Next()) {
       if (item->FirstChild() == nullptr || !WriteChain(item->FirstChild())) return false;
-      if (index > 0) Byte(0x10);
+      if (previous != nullptr) {
+        Blanks(previous->ClosingBlanks(), 0);
+        Byte(0x10);
+      }
+      previous = item;
     }
+    Blanks(previous->ClosingBlanks(), 4);
     return true;
   }
   if (auto* operation = dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(AToken)) {

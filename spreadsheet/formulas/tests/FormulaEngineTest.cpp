@@ -636,6 +636,33 @@ TEST(TdxSpreadSheetFormulaController, CircularReferenceWarnsOnce) {
   EXPECT_EQ(book.CircularWarnings, 2);
 }
 
+// A list's value is its last item's: a list whose last item reads the formula's own cell, itself
+// or through another cell, is 0 as a circular reference is, not a read without end. Through
+// another cell the calculation finds the cycle; a list's value is read after it, so the list of
+// its own cell is not reported as one.
+TEST(TdxSpreadSheetFormulaController, AListThatReadsItsOwnCellIsACircularReference) {
+  const struct {
+    const char16_t* A1;
+    const char16_t* C1;  // nullptr: empty
+    bool Reported;
+  } cases[] = {
+      {u"=B1,A1", nullptr, false},
+      {u"=B1/2,A1:A2", nullptr, false},
+      {u"=SUM(B1),C1", u"=A1", true},
+      {u"=B1,C1", u"=A1+1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.A1));
+    TFormulaTestBook book;
+    book.Set(u"B1", u"4");
+    book.Set(u"A1", c.A1);
+    if (c.C1 != nullptr) book.Set(u"C1", c.C1);
+    EXPECT_DOUBLE_EQ(book.Number(u"A1"), 0);
+    EXPECT_EQ(Utf8(book.Cell(u"A1")->DisplayText()), "0");
+    EXPECT_EQ(book.Book.FormulaController().HasCircularReferences(), c.Reported);
+  }
+}
+
 TEST(TdxSpreadSheetFormulaController, IterativeCalculationBuildsUpValues) {
   TFormulaTestBook book;
   book.Book.OptionsBehavior().IterativeCalculation = true;

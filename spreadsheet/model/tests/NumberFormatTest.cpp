@@ -524,6 +524,26 @@ TEST(TdxSpreadSheetDateTimeFormatHelper, DefaultCodesFollowTheLocalePatterns) {
   EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(0.5)), "hh:mm");
   EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(45000)), "dd.MM.yyyy");
   EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(45000.5)), "dd.MM.yyyy hh:mm:ss");
+  // A time with seconds takes the long time, one with a fraction of a second its hundredths after
+  // the seconds, before an AM/PM that follows them.
+  const struct {
+    const char16_t* LongTime;
+    double Seconds;
+    const char* Code;
+  } times[] = {
+      {u"hh:nn:ss", 45296, "hh:mm:ss"},
+      {u"hh:nn:ss", 45296.789, "hh:mm:ss.00"},
+      {u"hh:nn:ss", 0.001, "hh:mm:ss.00"},
+      {u"hh:nn:ss", 45240, "hh:mm"},
+      {u"h:nn:ss AMPM", 3723.5, "h:mm:ss.00 AM/PM"},
+      {u"h:nn:ss AMPM", 3723, "h:mm:ss AM/PM"},
+  };
+  for (const auto& time : times) {
+    SCOPED_TRACE(time.Seconds);
+    data.LongTimeFormat = time.LongTime;
+    platform::FormatSettings::SetDefault(data);
+    EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(time.Seconds / 86400)), time.Code);
+  }
   platform::FormatSettings::SetDefault(saved);
 }
 

@@ -255,6 +255,14 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       // "XC[-1]" taken for a name: our XLSX gave it back as an error value.
       {"xmlss-xlsx-uncompiled-formula-r1c1-brackets-become-an-error.xml", XMLSS()},
       {"xmlss-xlsx-unknown-function-with-a-bracket-becomes-an-error.xml", XMLSS()},
+      // DAY of two arguments: our XLS wrote the fixed call of one, and the formula did not read back.
+      {"xmlss-xls-writer-names-and-division-come-back-as-name-error-text.xml", XMLSS()},
+      // A quotient in a union: our XLS gave the item back in parentheses.
+      {"xmlss-xls-writer-union-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
+      // A union whose last item is its own cell: reading its value read the union again, without end.
+      {"xmlss-union-of-its-own-cell-reads-itself-without-end.xml", XMLSS()},
+      // A whole column off the sheet, "#REF!:#REF!": our XML Spreadsheet's R1C1 text made it one "#REF!".
+      {"xmlss-xmlss-writer-lost-whole-column-comes-back-as-one-ref-error.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -149,3 +149,33 @@ TEST(TdxSpreadSheetXLSFormulaText, ConstantNamesUnionsAndRowsOfAnotherSheet) {
   EXPECT_EQ(FormulaTextAt(Sheet(*copy), 4, 0), "=Text&\"!\"");
   EXPECT_EQ(Utf8(Sheet(*copy)->GetCell(4, 0)->AsFormula()->Value().ToString()), "ab!");
 }
+
+// A union written with the list separator is a list of whole expressions: its items come back
+// without parentheses nobody typed, and an operator or argument list around it keeps its own. A
+// call with another count of arguments than its function takes (shown as an error) keeps them.
+TEST(TdxSpreadSheetXLSFormulaText, UnionItemsAndCallsOfAnyArgumentCountComeBackAsTyped) {
+  TEngineInstalled engine;
+  const std::vector<const char16_t*> texts = {
+      u"=Foo/Bar,B1",
+      u"=(Foo/Bar,B1)",
+      u"=SUM((Foo/Bar,B1))",
+      u"=SUM((B1,C1))+1",
+      u"=(B1,C1)*2",
+      u"=-(B1,C1)",
+      u"=B1:C1,D1:E1,F1",
+      u"=SUM((B1,(C1,D1)))",
+      u"=DAY(1,4294967295)",
+      u"=DAY()",
+      u"=PI(1)",
+      u"=NOW()",
+      u"=Foo/Bar/DAY(1,2)",
+      u"=B1 ,C1 ",
+      u"=SUM((B1, C1 ,D1 ))",
+  };
+  auto book = Book(texts);
+  auto copy = SavedAndLoaded(*book);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(Utf8(texts[i]));
+    EXPECT_EQ(FormulaTextAt(Sheet(*copy), static_cast<int32_t>(i), 0), Utf8(texts[i]));
+  }
+}

@@ -1291,6 +1291,9 @@ void TdxDocImporter::InsertParagraph(TdxPieceTable& APieceTable, TdxInputPositio
   APosition.SetParagraphIndex(index + 1);
   SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
   if (FTables != nullptr) FTables->ParagraphAdded(index, AObject.PropertyContainer);
+  // Between paragraphs no edit is under way: the load's steps need not wait for its end, where
+  // a file of many notes held them all.
+  DocumentModel()->ReleaseSetContentHistoryItems();
 }
 
 void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,

@@ -38,8 +38,9 @@
 //   update's results add at most 2^20 characters (100 fields: 256 pages either way).
 // - FootnoteReferences 20,000 (1,050 pages): peak heap 1,390 -> 150 MB (each note's text buffer
 //   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB. Our DOC read back 0.050 / 0.90 ->
-//   0.045 / 0.70 s at 2,000 / 20,000 (each note character looked for its place in the list of
-//   the references from the first, and each freed note searched the model's list of parts).
+//   0.043 / 0.61 s at 2,000 / 20,000 (each note character looked for its place in the list of
+//   the references from the first, each freed note searched the model's list of parts, and the
+//   reader kept every step of the load to its end), peak 131 -> 118 MB.
 // - ExactRowHeights 10,000 (8,770 pages while each row was taller than the one before): print
 //   5.46 -> 1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages)
 //   0.12 / 0.09 s. With the heights repeated every 1,000 rows (432 / 4,316 pages): print 0.10 /

@@ -37,11 +37,16 @@
 // - DocVariableFields 1,000: 2,560 -> 267 pages, print 4.78 -> 0.56 s, peak heap 707 -> 79 MB: one
 //   update's results add at most 2^20 characters (100 fields: 256 pages either way).
 // - FootnoteReferences 20,000 (1,050 pages): peak heap 1,390 -> 150 MB (each note's text buffer
-//   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB.
+//   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB. Our DOC read back 0.050 / 0.90 ->
+//   0.043 / 0.61 s at 2,000 / 20,000 (each note character looked for its place in the list of
+//   the references from the first, each freed note searched the model's list of parts, and the
+//   reader kept every step of the load to its end), peak 131 -> 118 MB.
 // - ExactRowHeights 10,000 (8,770 pages while each row was taller than the one before): print
 //   5.46 -> 1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages)
 //   0.12 / 0.09 s. With the heights repeated every 1,000 rows (432 / 4,316 pages): print 0.10 /
-//   2.83 -> 0.78 s (each rollback at a page break walked the rows from the table's first).
+//   2.83 -> 0.78 s (each rollback at a page break walked the rows from the table's first). Our
+//   RTF read back 0.0125 / 0.197 -> 0.0116 / 0.160 s (each row, before it had cells, was looked
+//   for from the table's first row at each of its properties).
 // - Linear before and after: DocVariableLines 8,000 / 80,000 (297 / 2,960 pages; print 0.21 /
 //   2.39 s, the HTML reload 0.23 / 2.2 s) and Paragraphs 10,000 / 100,000 (218 / 2,170 pages;
 //   print 0.49 / 5.4 s, the HTML reload 0.34 / 2.8 s): their cost per page and per paragraph

@@ -209,6 +209,10 @@ void TdxDocContentBuilder::Initialize() {
       ReadReferences(FTableReader, FFib.FootNotesReferenceOffset(), FFib.FootNotesReferenceSize());
   FEndNoteReferences =
       ReadReferences(FTableReader, FFib.EndNotesReferenceOffset(), FFib.EndNotesReferenceSize());
+  // Sorted for the look-up at each note character: a file of many notes would otherwise cost
+  // the square of its notes.
+  std::sort(FFootNoteReferences.begin(), FFootNoteReferences.end());
+  std::sort(FEndNoteReferences.begin(), FEndNoteReferences.end());
   BuildSegments();
 }
 
@@ -518,9 +522,9 @@ void TdxDocContentBuilder::TextToObjects(const String& AText, int64_t APosition,
     object.Position = static_cast<int32_t>(AAt);
     object.PropertyContainer = AContainer;
     const int32_t at = static_cast<int32_t>(AAt);
-    if (std::find(FFootNoteReferences.begin(), FFootNoteReferences.end(), at) != FFootNoteReferences.end())
+    if (std::binary_search(FFootNoteReferences.begin(), FFootNoteReferences.end(), at))
       object.DocObjectType = TdxDocObjectType::AutoNumberedFootnoteReference;
-    else if (std::find(FEndNoteReferences.begin(), FEndNoteReferences.end(), at) != FEndNoteReferences.end())
+    else if (std::binary_search(FEndNoteReferences.begin(), FEndNoteReferences.end(), at))
       object.DocObjectType = TdxDocObjectType::EndnoteReference;
     else
       object.DocObjectType = TdxDocObjectType::NoteNumber;
@@ -1287,6 +1291,9 @@ void TdxDocImporter::InsertParagraph(TdxPieceTable& APieceTable, TdxInputPositio
   APosition.SetParagraphIndex(index + 1);
   SetParagraphProperties(APieceTable, index, AObject.PropertyContainer);
   if (FTables != nullptr) FTables->ParagraphAdded(index, AObject.PropertyContainer);
+  // Between paragraphs no edit is under way: the load's steps need not wait for its end, where
+  // a file of many notes held them all.
+  DocumentModel()->ReleaseSetContentHistoryItems();
 }
 
 void TdxDocImporter::SetParagraphProperties(TdxPieceTable& APieceTable, int32_t AParagraphIndex,

@@ -234,6 +234,7 @@ class TdxDocContentBuilder {
   std::set<std::pair<bool, int32_t>> FPartialTextBoxes;
   // Linked boxes whose story no break cuts: (in the headers, shape id) → (chain id, place).
   std::map<std::pair<bool, int32_t>, std::pair<int32_t, int32_t>> FTextBoxChains;
+  // The positions of the main text's note references, sorted.
   std::vector<int32_t> FFootNoteReferences;
   std::vector<int32_t> FEndNoteReferences;
 

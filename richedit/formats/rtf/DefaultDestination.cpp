@@ -133,12 +133,15 @@ void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   ResetRtfParagraphFormatting(AImporter);
 }
 // The number mark: inside a note its own mark; in the text the reference that the note group
-// after it makes.
+// after it makes, in the mark's formatting.
 void NoteMarkKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
-  if (text == nullptr || !text->Content().IsNote()) return;
+  if (text == nullptr) return;
   AImporter.FlushDecoder();
-  text->Content().AppendNoteMark(AImporter.Position());
+  if (text->Content().IsNote())
+    text->Content().AppendNoteMark(AImporter.Position());
+  else
+    text->Content().RememberNoteMark(AImporter.Position());
 }
 void EndNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());

@@ -165,6 +165,9 @@ class TdxRtfCollectedContent {
   // endnote.
   void AppendNoteReference(TdxRtfInputPosition& APosition, std::shared_ptr<TdxRtfCollectedContent> ANote);
   void AppendNoteMark(TdxRtfInputPosition& APosition);
+  // A number mark in the text outside a note: a note group straight after it makes the
+  // reference, which takes the mark's formatting ("{\super\chftn}{\footnote ...}").
+  void RememberNoteMark(TdxRtfInputPosition& APosition);
   bool IsNote() const { return FNoteKind != TNoteKind::None; }
   bool IsEndNote() const { return FNoteKind == TNoteKind::EndNote; }
   void MarkAsNote(bool AEndNote) { FNoteKind = AEndNote ? TNoteKind::EndNote : TNoteKind::FootNote; }
@@ -199,6 +202,9 @@ class TdxRtfCollectedContent {
   enum class TNoteKind : uint8_t { None, FootNote, EndNote };
   TNoteKind FNoteKind = TNoteKind::None;
   std::vector<std::shared_ptr<TdxRtfCollectedContent>> FNotes;
+  // The formatting of the last number mark in the text and where it stood.
+  std::shared_ptr<const TdxCharacterFormattingInfo> FNoteMarkFormatting;
+  int32_t FNoteMarkLogPosition = -1;
   // A reference made into a document: a new note with the collected text, and its run.
   void InsertNote(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
                   const TdxCharacterFormattingInfo& AFormatting, TdxRtfCollectedContent& ANote) const;

@@ -14,8 +14,18 @@
 
 void TdxRtfCollectedContent::AppendNoteReference(TdxRtfInputPosition& APosition,
                                                  std::shared_ptr<TdxRtfCollectedContent> ANote) {
+  // A mark with nothing between it and the note group is the reference as written: its group
+  // may have closed before the note group opened, taking its superscript with it.
+  const bool marked = FNoteMarkFormatting != nullptr && FNoteMarkLogPosition == FLogPosition;
   AppendFieldMark(APosition, TdxRtfCollectedRunKind::NoteReference);
+  if (marked) FParagraphs.back().FRuns.back().FFormatting = FNoteMarkFormatting;
+  FNoteMarkFormatting.reset();
   FNotes.push_back(std::move(ANote));
+}
+
+void TdxRtfCollectedContent::RememberNoteMark(TdxRtfInputPosition& APosition) {
+  FNoteMarkFormatting = Intern(APosition.CharacterFormatting());
+  FNoteMarkLogPosition = FLogPosition;
 }
 
 void TdxRtfCollectedContent::AppendNoteMark(TdxRtfInputPosition& APosition) {

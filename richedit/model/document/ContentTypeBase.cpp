@@ -15,6 +15,7 @@ TdxContentTypeBase::TdxContentTypeBase(TdxCustomPieceTable* APieceTable)
     : FDocumentModel(APieceTable ? APieceTable->DocumentModel() : nullptr), FPieceTable(APieceTable) {}
 
 void TdxContentTypeBase::Initialize() {
+  FContentTypeIndex = FDocumentModel->ContentTypes().size();
   FDocumentModel->ContentTypes().push_back(this);
   FPieceTable = FDocumentModel->CreatePieceTable(this).release();
   FOwnPieceTable = true;
@@ -22,8 +23,16 @@ void TdxContentTypeBase::Initialize() {
 
 TdxContentTypeBase::~TdxContentTypeBase() {
   if (FOwnPieceTable && FDocumentModel) {
+    // The last part takes this one's place: a document's thousands of notes are freed one by
+    // one, and a search of the list for each would cost the square of them.
     auto& list = FDocumentModel->ContentTypes();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (FContentTypeIndex < list.size() && list[FContentTypeIndex] == this) {
+      list[FContentTypeIndex] = list.back();
+      list[FContentTypeIndex]->FContentTypeIndex = FContentTypeIndex;
+      list.pop_back();
+    } else {
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
   }
   if (FOwnPieceTable) {
     TdxCustomPieceTable* pieceTable = FPieceTable;

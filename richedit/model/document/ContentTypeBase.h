@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -60,6 +61,7 @@ class TdxContentTypeBase {
   TdxCustomDocumentModel* FDocumentModel;  // not owned
   bool FOwnPieceTable = false;
   TdxCustomPieceTable* FPieceTable = nullptr;  // owned when FOwnPieceTable
+  size_t FContentTypeIndex = 0;                // this part's place in the model's list
 };
 
 // The content type of the main part of a simple document.

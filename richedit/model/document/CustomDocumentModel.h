@@ -185,7 +185,8 @@ class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandle
   std::unique_ptr<TdxDocumentModelUnitToLayoutUnitConverter> FToDocumentLayoutUnitConverter;
   std::unique_ptr<TdxDocumentLayoutUnitConverter> FLayoutUnitConverter;
   std::unique_ptr<TdxCustomDocumentCache> FCache;
-  std::vector<TdxContentTypeBase*> FContentTypes;  // the parts remove themselves when freed
+  // The parts remove themselves when freed, the last taking the freed one's place.
+  std::vector<TdxContentTypeBase*> FContentTypes;
   std::unique_ptr<TdxCustomDocumentModelDeferredChanges> FDeferredChanges;
   std::unique_ptr<TdxDocumentCapabilitiesOptions> FDocumentCapabilities;
   std::unique_ptr<TdxDocumentHistory> FHistory;

@@ -122,7 +122,9 @@ void TdxTableRowCollection::RemoveInternal(TdxTableRow* ARow) {
 int32_t TdxTableRowCollection::IndexOf(const TdxTableRow* ARow) const {
   const int32_t count = FItems.Count();
   if (count < 32 || ARow == nullptr || ARow->FirstCell() == nullptr) {
-    for (int32_t i = 0; i < count; ++i)
+    // From the last row: a row without cells is one a reader is filling in, after the rows it
+    // added before; searched from the first, its properties made a long table's read quadratic.
+    for (int32_t i = count - 1; i >= 0; --i)
       if (FItems.Get(i) == ARow) return i;
     return -1;
   }

@@ -137,7 +137,8 @@ class TdxTableRowCollection : public TdxTableItemCollectionCore<TdxTableRow, Tdx
   void DeleteRowCore(int32_t AIndex);
   std::unique_ptr<TdxTableRow> ExtractRowCore(int32_t AIndex);
   void RemoveInternal(TdxTableRow* ARow);
-  // Linear below 32 rows; from 32 on a binary search on the first paragraphs of the rows.
+  // Linear below 32 rows and for a row without cells (from the last row); from 32 on a binary
+  // search on the first paragraphs of the rows.
   int32_t IndexOf(const TdxTableRow* ARow) const;
 
  private:

@@ -92,6 +92,40 @@ TEST_F(RtfNotesTest, NoteGroupsBecomeNotesWithTheirReferenceAndMarks) {
   }
 }
 
+// The reference takes the formatting of the number mark written for it, whether the mark's
+// group holds the note group or closes just before it; text between them breaks the link.
+TEST_F(RtfNotesTest, TheReferenceTakesTheFormattingOfItsNumberMark) {
+  struct Case {
+    const char* Rtf;
+    TdxCharacterFormattingScript Script;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note}b\\par}",
+       TdxCharacterFormattingScript::Superscript},
+      {"{\\rtf1 a{\\super\\chftn{\\footnote{\\super\\chftn} note}}b\\par}",
+       TdxCharacterFormattingScript::Superscript},
+      {"{\\rtf1 a{\\sub\\chftn}{\\footnote note}b\\par}", TdxCharacterFormattingScript::Subscript},
+      {"{\\rtf1 a{\\super\\chftn}x{\\footnote note}b\\par}", TdxCharacterFormattingScript::Normal},
+      {"{\\rtf1 a{\\super\\chftn}{\\footnote one}{\\footnote two}b\\par}",
+       TdxCharacterFormattingScript::Normal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    TdxDocumentModel model;
+    Load(model, c.Rtf);
+    TdxPieceTable& body = Main(model);
+    int32_t reference = -1;
+    for (int32_t i = body.Runs()->Count() - 1; i >= 0; --i)
+      if (dynamic_cast<TdxFootNoteRunBase*>(body.Runs()->GetItem(i)) != nullptr) {
+        reference = i;
+        break;
+      }
+    ASSERT_GE(reference, 0) << Text(body);
+    auto& run = *static_cast<TdxTextRunBase*>(body.Runs()->GetItem(reference));
+    EXPECT_EQ(run.MergedCharacterFormatting().Script(), c.Script) << Text(body);
+  }
+}
+
 TEST_F(RtfNotesTest, ABrokenFieldInsideANoteFailsTheLoadAndKeepsTheDocument) {
   Main(FModel).InsertText(0, u"kept");
   for (const char* rtf : {"{\\rtf1 a{\\footnote n{\\field{\\*\\fldinst x}\\fldrslt y}}}",

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -511,6 +513,29 @@ TEST(TdxDocumentModel, AReportOutsideABracketGetsABracketOfItsOwn) {
   EXPECT_TRUE(endActions.Contains(A::ResetAllPrimaryLayout));
   model.ApplyChangesCore(model.MainPieceTable(), {A::ForceResize}, -1, -1);
   EXPECT_TRUE(endActions.Contains(A::ForceResize));
+}
+
+// The model's list of content parts holds exactly the parts alive, whatever order they are freed
+// in (a freed part's place is taken by another, which must then be found at its new place).
+TEST(TdxDocumentModel, ContentPartsLeaveTheListInAnyOrderTheyAreFreed) {
+  const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}, {2, 0, 3, 1}};
+  for (const std::vector<int>& order : orders) {
+    TdxDocumentModel model;
+    TdxContentTypeBase* const main = model.ContentTypes().front();
+    std::vector<std::unique_ptr<TdxSimpleMainContentType>> parts;
+    for (int i = 0; i < 4; ++i) parts.push_back(std::make_unique<TdxSimpleMainContentType>(&model));
+    std::vector<TdxContentTypeBase*> alive = {main};
+    for (const auto& part : parts) alive.push_back(part.get());
+    for (int index : order) {
+      alive.erase(std::find(alive.begin(), alive.end(), parts[static_cast<size_t>(index)].get()));
+      parts[static_cast<size_t>(index)].reset();
+      std::vector<TdxContentTypeBase*> listed = model.ContentTypes();
+      std::sort(listed.begin(), listed.end());
+      std::vector<TdxContentTypeBase*> expected = alive;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(listed, expected) << "freeing part " << index;
+    }
+  }
 }
 
 TEST(TdxDocumentModel, ChangesOfAnotherPieceTableAreListedOnce) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Stream.h"
@@ -72,12 +73,13 @@ class PageLookPdfTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(APdf.data()), static_cast<std::streamsize>(APdf.size()));
     return file;
   }
-  // The words of the page with their boxes, as pdftotext reads them.
+  // The words of the page with their boxes, each word and its box from one listing: the page's
+  // plain text joins a raised number to the word before it where the boxes keep them apart, so
+  // the two listings do not pair word by word.
   static std::vector<std::pair<std::string, pdftools::WordBox>> Words(const fs::path& APdf, int APage = 1) {
-    const std::vector<std::string> words = pdftools::Words(pdftools::PageText(APdf, APage));
-    const std::vector<pdftools::WordBox> boxes = pdftools::WordBoxes(APdf, APage);
     std::vector<std::pair<std::string, pdftools::WordBox>> result;
-    for (size_t i = 0; i < words.size() && i < boxes.size(); ++i) result.emplace_back(words[i], boxes[i]);
+    for (const pdftools::TextWordBox& word : pdftools::TextWordBoxes(APdf, APage))
+      result.emplace_back(word.Text, word.Box);
     return result;
   }
   static const pdftools::WordBox* Find(const std::vector<std::pair<std::string, pdftools::WordBox>>& AWords,
@@ -102,15 +104,30 @@ TEST_F(PageLookPdfTest, FootnotesPrintAtTheFootOfTheirPageWithTheirNumbers) {
   for (const auto& [kind, pdf] : PrintBoth(rtf, "notes")) {
     SCOPED_TRACE(kind);
     const auto words = Words(pdf);
-    // The references show their numbers, the notes follow with theirs: raised and smaller, so
-    // pdftotext reads the notes' numbers as a line of their own above the notes.
-    ASSERT_NE(Find(words, "Text1"), nullptr);
-    ASSERT_NE(Find(words, "more2"), nullptr);
+    // Each number printed twice: raised and smaller right after the word it follows in the
+    // text (the reference's group closed before the note's), and before its note at the foot.
+    const auto numbers = [&](const std::string& ANumber) {
+      std::vector<const pdftools::WordBox*> result;
+      for (const auto& [word, box] : words)
+        if (word == ANumber) result.push_back(&box);
+      return result;
+    };
+    const pdftools::WordBox* text = Find(words, "Text");
+    const pdftools::WordBox* more = Find(words, "more");
     const pdftools::WordBox* note = Find(words, "note.");
     const pdftools::WordBox* second = Find(words, "Second.");
-    const pdftools::WordBox* first = Find(words, "1");
-    const pdftools::WordBox* next = Find(words, "2");
-    ASSERT_TRUE(note && second && first && next);
+    const std::vector<const pdftools::WordBox*> ones = numbers("1"), twos = numbers("2");
+    ASSERT_TRUE(text && more && note && second);
+    ASSERT_EQ(ones.size(), 2u);
+    ASSERT_EQ(twos.size(), 2u);
+    for (const auto& [word, reference] : {std::pair{text, ones[0]}, std::pair{more, twos[0]}}) {
+      EXPECT_NEAR(reference->Left, word->Right, 1);
+      EXPECT_LT(reference->Bottom, word->Bottom - 1);
+      EXPECT_LT(reference->Bottom - reference->Top, 0.8 * (word->Bottom - word->Top));
+    }
+    // The notes' numbers raised and smaller too, so pdftotext reads them as a line of their own
+    // above the notes.
+    const pdftools::WordBox *first = ones[1], *next = twos[1];
     EXPECT_LT(first->Right, note->Left);
     EXPECT_NEAR(first->Top, note->Top, 1);
     EXPECT_LT(next->Right, second->Left);

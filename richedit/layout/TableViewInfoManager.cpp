@@ -905,8 +905,12 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
     }
     old->Rows().RemoveRows(b, old->Rows().Count() - b);
     if (lastAnchor > b) old->Anchors().RemoveAnchors(b + 1, lastAnchor - b);
+    // The part left here ends below every line it keeps: a cell of the row finished here before
+    // this one went on (its line stands lower than the moving cell's, which may have none here).
+    const TdxTableCellVerticalAnchor* finished = old->Anchors().GetItem(b);
+    const int32_t partBottom = finished ? std::max(finished->VerticalPosition(), oldBottom) : oldBottom;
     old->Anchors().SetItem(
-        b, std::make_unique<TdxTableCellVerticalAnchor>(oldBottom, 0, CloneAnchorCellBorders(above)));
+        b, std::make_unique<TdxTableCellVerticalAnchor>(partBottom, 0, CloneAnchorCellBorders(above)));
     FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
     SetCurrentTableCellViewInfo(
         CellPartAt(viewInfo->Rows().First(), current->Cell(), current->Left() + deltaLeft));

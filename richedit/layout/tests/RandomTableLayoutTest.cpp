@@ -637,3 +637,45 @@ TEST(TdxRandomTableLayout, ANestedCellGoingOnKeepsItsOuterCellsBottomOnThePage) 
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A cell of one line beside a cell holding a nested table whose last row has a top margin deeper
+// than the page (its only row, or one under a merge continuation with no first cell): the nested
+// row goes on to the next page, and the outer row's part left on the first page still ends below
+// the line of the cell finished there, which is drawn inside it. The cell going on, with nothing
+// on the first page, once set that part's bottom from its own bottom there, above the other's line.
+TEST(TdxRandomTableLayout, ACellGoingOnKeepsTheLineOfTheCellFinishedBesideIt) {
+  for (const bool underContinuation : {false, true}) {
+    SCOPED_TRACE(underContinuation ? "under a merge continuation" : "the nested table's only row");
+    // before, then the table: left | the nested rows (n0), n1, the cell's empty last paragraph.
+    const int32_t nestedRows = underContinuation ? 2 : 1;
+    TTallRowDocument document(underContinuation ? u"before\rleft\rn0\rn1\r\rafter"
+                                                : u"before\rleft\rn1\r\rafter");
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 1, 2);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(0), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(1), 2,
+                                                  nestedRows + 2);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(0)->Cells()->Items(1), nestedRows, 1);
+    for (int32_t r = 0; r < nestedRows; ++r)
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(0), 2 + r,
+                                                    2 + r);
+    main.Tables()->Add(nested);
+    if (underContinuation)
+      nested->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top =
+        *nested->Rows()->Items(nestedRows - 1)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);  // twips, far over the page's 985
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

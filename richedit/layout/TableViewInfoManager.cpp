@@ -812,6 +812,15 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
       AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
 }
 
+int32_t TdxTableViewInfoManager::ParentCellTextTop(const TdxColumn* ATopLevelColumn) const {
+  const TdxTableCellViewInfo* parent = GetParentTableCellViewInfo();
+  const TdxTableViewInfo* part = parent ? parent->TableViewInfo() : nullptr;
+  if (!part || part->TopLevelColumn() != ATopLevelColumn) return INT32_MIN;
+  const TdxTableCellVerticalAnchor* anchor = part->Anchors().GetItem(parent->TopAnchorIndex());
+  return anchor ? platform::SaturateToInt32(int64_t{anchor->VerticalPosition()} + anchor->BottomTextIndent())
+                : INT32_MIN;
+}
+
 bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
   TdxTableCellColumnController* columns = CellColumnController();
   TdxTableViewInfo* old = CurrentTableViewInfo();
@@ -894,7 +903,8 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
       if (const TdxTableCellVerticalAnchor* anchor = old->Anchors().GetItem(k))
         viewInfo->Anchors().SetItem(k - b + 1, anchor->CloneWithNewVerticalPosition(0));
     const TdxTableCellVerticalAnchor* above = old->Anchors().GetItem(b - 1);
-    const int32_t top = viewInfo->Column() ? viewInfo->Column()->Bounds().Top : 0;
+    const int32_t top = std::max(viewInfo->Column() ? viewInfo->Column()->Bounds().Top : 0,
+                                 ParentCellTextTop(viewInfo->TopLevelColumn()));
     viewInfo->Anchors().SetItem(
         0, std::make_unique<TdxTableCellVerticalAnchor>(top, above ? above->BottomTextIndent() : 0,
                                                         CloneAnchorCellBorders(above)));

@@ -679,3 +679,45 @@ TEST(TdxRandomTableLayout, ACellGoingOnKeepsTheLineOfTheCellFinishedBesideIt) {
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A row that does not fit under its top indent at the foot of a page goes on to the next with its
+// indent, the deeper top margin of one of its cells; the table nested in its other cell goes on
+// with it and starts under that indent there, inside its cell's drawn part. The nested table's part
+// once started at the page's top, above its cell's.
+TEST(TdxRandomTableLayout, ANestedTableGoingOnStartsUnderItsRowsTopIndent) {
+  for (const int32_t linesAbove : {4, 8}) {
+    SCOPED_TRACE(std::to_string(linesAbove) + " lines above the row");
+    // The first row's lines | the nested table's row n0, the cell's empty last paragraph | deep |
+    // after.
+    String text;
+    for (int32_t l = 0; l < linesAbove; ++l) text += u"t" + platform::IntToStr(l) + u"\r";
+    text += u"n0\r\rdeep\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 2, 2);
+    const int32_t first = linesAbove;
+    TdxTableRow& above = *table->Rows()->Items(0);
+    main.TableCellsManager()->InitializeTableCell(above.Cells()->Items(0), 0, first - 2);
+    main.TableCellsManager()->InitializeTableCell(above.Cells()->Items(1), first - 1, first - 1);
+    TdxTableRow& row = *table->Rows()->Items(1);
+    main.TableCellsManager()->InitializeTableCell(row.Cells()->Items(0), first, first + 1);
+    main.TableCellsManager()->InitializeTableCell(row.Cells()->Items(1), first + 2, first + 2);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, row.Cells()->Items(0), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), first, first);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *row.Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(400);  // twips: the row's first line under it ends below the page's 776
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

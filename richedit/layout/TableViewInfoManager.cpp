@@ -9,6 +9,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/document/Paragraph.h"
@@ -827,6 +828,7 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
   TdxTableCellViewInfo* current = FCurrentTableCellViewInfo;
   if (!columns || !old || !current) TdxRichEditExceptions::RaiseInternalError();
   const int32_t oldBottom = CurrentCellBottom();
+  const int32_t oldIndex = FCurrentTableViewInfoIndex;
   bool partExisted = false;
   if (TdxTableViewInfo* existing = columns->GetCurrentGeneratedTableViewInfo()) {
     // Another cell of the row went on into this column first.
@@ -916,9 +918,15 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
     old->Rows().RemoveRows(b, old->Rows().Count() - b);
     if (lastAnchor > b) old->Anchors().RemoveAnchors(b + 1, lastAnchor - b);
     // The part left here ends below every line it keeps: a cell of the row finished here before
-    // this one went on (its line stands lower than the moving cell's, which may have none here).
+    // this one went on (its line stands lower than the moving cell's, which may have none here),
+    // and, in a top-level table, the lines that fitted here of a merge's first cell beside it,
+    // not finished yet as the merge runs on into the rows below.
     const TdxTableCellVerticalAnchor* finished = old->Anchors().GetItem(b);
-    const int32_t partBottom = finished ? std::max(finished->VerticalPosition(), oldBottom) : oldBottom;
+    int32_t partBottom = finished ? std::max(finished->VerticalPosition(), oldBottom) : oldBottom;
+    if (!FParentTableViewInfoManager && old->Column())
+      if (const TdxTablesController* tables = FRowsController->TablesController())
+        partBottom =
+            std::max(partBottom, std::min(tables->FittedBottom(oldIndex), old->Column()->Bounds().Bottom));
     old->Anchors().SetItem(
         b, std::make_unique<TdxTableCellVerticalAnchor>(partBottom, 0, CloneAnchorCellBorders(above)));
     FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;

@@ -610,10 +610,13 @@ bool TdxTablesController::BreakTableWithoutRollback() {
   if (!top) return false;
   const int32_t part = top->TableViewInfoManager()->GetCurrentTableViewInfoIndex();
   if (part < 0) return false;
-  const int32_t fitted = static_cast<size_t>(part) < FFittedBottoms.size()
-                             ? FFittedBottoms[static_cast<size_t>(part)]
-                             : INT32_MIN;
-  return top->BreakWithoutRollback(fitted);
+  return top->BreakWithoutRollback(FittedBottom(part));
+}
+
+int32_t TdxTablesController::FittedBottom(int32_t APart) const {
+  return APart >= 0 && static_cast<size_t>(APart) < FFittedBottoms.size()
+             ? FFittedBottoms[static_cast<size_t>(APart)]
+             : INT32_MIN;
 }
 
 int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {

@@ -721,3 +721,48 @@ TEST(TdxRandomTableLayout, ANestedTableGoingOnStartsUnderItsRowsTopIndent) {
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A merge's first cell beside a cell holding a nested table whose row has a top
+// margin deeper than the page: the nested row goes on to the next page, and the outer row's part
+// left on the first page ends below the merge's lines there, not yet finished as the merge runs on
+// into the next row. That part once ended at the bottom of the cell going on, above them.
+TEST(TdxRandomTableLayout, ACellGoingOnBesideAMergeKeepsTheMergesLines) {
+  for (const int32_t mergeLines : {1, 3}) {
+    SCOPED_TRACE(std::to_string(mergeLines) + " lines in the merge's first cell");
+    // before | top, top2 | the merge's lines | n0, the cell's empty last paragraph | (continued) | x
+    // | after.
+    String text = u"before\rtop\rtop2";
+    for (int32_t l = 0; l < mergeLines; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rn0\r\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t m = 3;               // the merge's first line
+    const int32_t n = m + mergeLines;  // the nested table's paragraph
+    const int32_t first[3][2] = {{1, 2}, {m, n}, {n + 2, n + 3}};
+    const int32_t last[3][2] = {{1, 2}, {n - 1, n + 1}, {n + 2, n + 3}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);  // twips, far over the page's 985
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

@@ -777,6 +777,11 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
   std::vector<TdxTableCellViewInfo*> formerFirstRow;
   if (TdxTableRowViewInfoBase* first = ATarget->Rows().First())
     for (TdxTableCellViewInfo* cell : first->Cells()) formerFirstRow.push_back(cell);
+  // Their lines stand under the target's top indent: the part keeps it, not the deeper one of
+  // the row now going on above them, under which they would start above their cells' parts.
+  const TdxTableCellVerticalAnchor* formerTop = ATarget->Anchors().GetItem(0);
+  const int32_t formerIndent =
+      formerTop && !formerFirstRow.empty() ? formerTop->BottomTextIndent() : INT32_MAX;
   ATarget->Rows().ShiftForward(shift);
   ATarget->Anchors().ShiftForward(0, shift);
   ATarget->SetTopRowIndex(sourceTop + AStart - 1);
@@ -786,9 +791,10 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
     if (const TdxTableCellVerticalAnchor* anchor = ASource->Anchors().GetItem(k))
       ATarget->Anchors().SetItem(k - AStart + 1, anchor->CloneWithNewVerticalPosition(0));
   const TdxTableCellVerticalAnchor* above = ASource->Anchors().GetItem(AStart - 1);
-  ATarget->Anchors().SetItem(0, std::make_unique<TdxTableCellVerticalAnchor>(
-                                    ATarget->Column() ? ATarget->Column()->Bounds().Top : 0,
-                                    above ? above->BottomTextIndent() : 0, CloneAnchorCellBorders(above)));
+  ATarget->Anchors().SetItem(
+      0, std::make_unique<TdxTableCellVerticalAnchor>(
+             ATarget->Column() ? ATarget->Column()->Bounds().Top : 0,
+             std::min(above ? above->BottomTextIndent() : 0, formerIndent), CloneAnchorCellBorders(above)));
   for (TdxTableCellViewInfo* cell : formerFirstRow) {
     cell->SetTopAnchorIndexToLastAnchor();
     cell->ShiftBottom(shift);

@@ -766,3 +766,43 @@ TEST(TdxRandomTableLayout, ACellGoingOnBesideAMergeKeepsTheMergesLines) {
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A merge's first cell whose text goes on to the next page, from its last row there, and then the
+// cell beside it in its first row, whose top margin is deeper: the merge's lines on the next page
+// stay inside its part, the part keeping the top indent they were placed under. The row going on
+// above them once gave the part its own deeper indent, and the merge's lines started above it.
+TEST(TdxRandomTableLayout, ACellGoingOnAfterAMergeKeepsTheMergesLinesInside) {
+  for (const int32_t margin : {100, 300}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // top | top2 ; the merge's 12 lines | the deep cell's 16 lines ; (continued) | x ; after.
+    String text = u"top\rtop2";
+    for (int32_t l = 0; l < 12; ++l) text += u"\rm" + platform::IntToStr(l);
+    for (int32_t l = 0; l < 16; ++l) text += u"\rd" + platform::IntToStr(l);
+    text += u"\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t first[3][2] = {{0, 1}, {2, 14}, {30, 31}};
+    const int32_t last[3][2] = {{0, 1}, {13, 29}, {30, 31}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

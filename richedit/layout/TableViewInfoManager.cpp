@@ -813,10 +813,14 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
     }
     cell->ShiftBottom(AStart - cell->BottomAnchorIndex());
   }
+  // The source part ends no higher than it did: a cell that went on first (a merge's first cell
+  // from its last row) set its bottom below its lines there, which stay on that page.
+  const TdxTableCellVerticalAnchor* formerBottom = ASource->Anchors().GetItem(lastAnchor);
+  const int32_t bottom = formerBottom ? std::max(AOldBottom, formerBottom->VerticalPosition()) : AOldBottom;
   ASource->Rows().RemoveRows(AStart, rowCount - AStart);
   ASource->Anchors().RemoveAnchors(AStart + 1, lastAnchor - AStart);
   ASource->Anchors().SetItem(
-      AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
+      AStart, std::make_unique<TdxTableCellVerticalAnchor>(bottom, 0, CloneAnchorCellBorders(above)));
 }
 
 int32_t TdxTableViewInfoManager::ParentCellTextTop(const TdxColumn* ATopLevelColumn) const {

@@ -806,3 +806,50 @@ TEST(TdxRandomTableLayout, ACellGoingOnAfterAMergeKeepsTheMergesLinesInside) {
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A merge's first cell whose text goes on to the next page, and then, split into the part it made
+// there, the cell beside it, whose nested table's row does not fit under its top margin: the part
+// left on the first page keeps its bottom below the merge's lines. It once ended at the bottom of
+// the cell split off last, above them.
+TEST(TdxRandomTableLayout, ACellSplitIntoAMergesPartKeepsTheMergesLinesAbove) {
+  for (const int32_t linesAbove : {1, 2}) {
+    SCOPED_TRACE(std::to_string(linesAbove) + " lines above the merge");
+    // The first row's lines | top ; the merge's 12 lines | n0, the cell's empty last paragraph ;
+    // (continued) | x ; after.
+    String text;
+    for (int32_t l = 0; l < linesAbove; ++l) text += u"t" + platform::IntToStr(l) + u"\r";
+    text += u"top";
+    for (int32_t l = 0; l < 12; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rn0\r\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t m = linesAbove + 1;  // the merge's first line
+    const int32_t n = m + 12;          // the nested table's paragraph
+    const int32_t first[3][2] = {{0, m - 1}, {m, n}, {n + 2, n + 3}};
+    const int32_t last[3][2] = {{m - 2, m - 1}, {n - 1, n + 1}, {n + 2, n + 3}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(600);  // twips: the nested line under it ends below the first page's 776
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

@@ -554,7 +554,20 @@ void TdxTableViewInfoManager::FixColumnOverflow() {
   for (TdxTableViewInfo* viewInfo : FTableViewInfos) {
     TdxTableCellVerticalAnchor* last = viewInfo->Anchors().Last();
     if (!last || !viewInfo->Column()) continue;
-    last->SetVerticalPosition(std::min(last->VerticalPosition(), viewInfo->Column()->Bounds().Bottom));
+    const int32_t bottom = viewInfo->Column()->Bounds().Bottom;
+    // A row ending below the column (under a top margin deeper than the page) is followed there by
+    // separators not laid out, left at the column's top as the part's copy put them: they go down
+    // to it, so that no row after it ends above its top, a merge's first cell above them with it.
+    TdxTableCellVerticalAnchorCollection& anchors = viewInfo->Anchors();
+    const TdxTableCellVerticalAnchor* above = nullptr;
+    for (int32_t i = 0; i < anchors.Count(); ++i)
+      if (TdxTableCellVerticalAnchor* anchor = anchors.GetItem(i)) {
+        if (above && above->VerticalPosition() > bottom &&
+            anchor->VerticalPosition() < above->VerticalPosition())
+          anchor->SetVerticalPosition(above->VerticalPosition());
+        above = anchor;
+      }
+    last->SetVerticalPosition(std::min(last->VerticalPosition(), bottom));
   }
 }
 

@@ -853,3 +853,76 @@ TEST(TdxRandomTableLayout, ACellSplitIntoAMergesPartKeepsTheMergesLinesAbove) {
     ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
   }
 }
+
+// A merge's first cell beside a cell whose nested table's row has a top margin far deeper than the
+// page, under a row whose text runs over pages: the nested row ends far below the page the merge's
+// lines go on to, and the merge's rows after it there end with it, not at the page's top where their
+// separators stood before they were laid out, so that the merge's lines there lie inside its part.
+TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
+  for (const int32_t margin : {20000, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // The first row's long text ; the merge's two lines | n0, the cell's empty last paragraph ;
+    // (continued) ; (continued) | ; after.
+    TTallRowDocument document(u"aaaa bb ccccc ddddddd eee\r\r\rn0\r\rc\rc\r\rafter");
+    TdxSection& section = *document.model.GetSection(0);
+    section.Page()->SetWidth(2241);
+    section.Page()->SetHeight(1199);
+    section.Margins()->SetLeft(0);
+    section.Margins()->SetRight(0);
+    section.Margins()->SetTop(271);
+    section.Margins()->SetBottom(27);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 4, 2);
+    // The first and third rows have one cell.
+    for (const int32_t r : {0, 2}) {
+      TdxTableRow& row = *table->Rows()->Items(r);
+      row.Cells()->DeleteInternal(row.Cells()->Items(1));
+    }
+    const int32_t first[4][2] = {{0, -1}, {1, 3}, {5, -1}, {6, 7}};
+    const int32_t last[4][2] = {{0, -1}, {2, 4}, {5, -1}, {6, 7}};
+    for (int32_t r = 0; r < 4; ++r)
+      for (int32_t c = 0; c < table->Rows()->Items(r)->Cells()->Count(); ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+    for (TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells()) {
+        cell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+        cell->Properties()->PreferredWidth()->SetValue(0);
+      }
+    const std::pair<TdxTableCell*, int32_t> bordered[] = {{table->Rows()->Items(0)->Cells()->Items(0), 20},
+                                                          {table->Rows()->Items(1)->Cells()->Items(1), 30}};
+    for (const auto& [cell, width] : bordered) {
+      TdxTableCellBorders& borders = *cell->Properties()->Borders();
+      for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<TdxBorderBase*>(borders.RightBorder()),
+                                    static_cast<TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
+        border->SetStyle(TdxBorderLineStyle::Single);
+        border->SetWidth(width);
+      }
+    }
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    for (int32_t r = 2; r < 4; ++r)
+      table->Rows()->Items(r)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), 3, 3);
+    main.Tables()->Add(nested);
+    nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->PreferredWidth()->SetType(
+        TdxWidthUnitType::Auto);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}

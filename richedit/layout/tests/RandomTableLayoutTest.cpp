@@ -45,9 +45,9 @@
 // sheet. Each document is laid out, finally formatted and printed into a report whose pages are
 // drawn on a recording canvas: the layout must end, the text after the table and in its cells must
 // have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last).
-// What is drawn is checked page by page where no table nests another: each line of a cell lies
-// inside its cell's drawn part, and each text inside the clip it is drawn in. A
-// failure names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
+// What is drawn is checked page by page, nested tables and all: each line of a cell lies inside
+// its cell's drawn part, and each text inside the clip it is drawn in. A failure names its seed;
+// RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
 
 namespace {
 
@@ -91,7 +91,6 @@ class TRandomTableDocument {
 
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   const String& Text(int32_t AParagraph) const { return FTexts[static_cast<size_t>(AParagraph)]; }
-  bool Nests() const { return FNests; }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxDocumentModel Model;
@@ -136,7 +135,6 @@ class TRandomTableDocument {
       std::unique_ptr<TTablePlan> nested;
       if (ADepth < 2 && Chance(4)) {
         nested = PlanTable(ADepth + 1);
-        FNests = true;
         FTexts.push_back(Words());  // the paragraph that ends the cell after its table
       } else {
         const int32_t paragraphs = Pick(1, 2);
@@ -240,7 +238,6 @@ class TRandomTableDocument {
 
   std::mt19937 FRandom;
   std::vector<String> FTexts;
-  bool FNests = false;
 };
 
 // Calls AVisit(page, column, row) for every row of the layout, page by page: rows of nested cells
@@ -274,12 +271,13 @@ bool InExactRow(const TdxTableCell* ACell) {
 }
 
 // Whether a line of a cell is left out of the checks of what is drawn: a row of exact height clips
-// its text by design, and a line reaching below its page's column stands where no page has room
-// for it (a cell's top margin, or its row's, deeper than the page).
+// its text by design, and a line reaching below its page's column, or in a cell whose part there
+// starts below it, stands where no page has room for it (a cell's top margin, or its row's,
+// deeper than the page).
 bool PassedOver(const TdxRow& ALine, const TdxColumn& AColumn) {
   const TdxTableCellViewInfo* cell = ALine.GetCellViewInfo();
   return cell == nullptr || cell->Cell() == nullptr || InExactRow(cell->Cell()) ||
-         ALine.Bounds().Bottom > AColumn.Bounds().Bottom;
+         ALine.Bounds().Bottom > AColumn.Bounds().Bottom || cell->GetBounds().Top > AColumn.Bounds().Bottom;
 }
 
 // Each line in a cell lies inside the area its cell draws on that page (the clip the exporter
@@ -368,24 +366,14 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
           continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }
-      // Tables nested in cells still set some cell parts' bottoms above their lines (a nested
-      // cell's margins, heights or spans on a page its table breaks on): only their layout and
-      // printing are checked.
-      const bool checkDrawn = !document.Nests();
-      if (checkDrawn) ExpectLinesInsideTheirCells(layout);
+      ExpectLinesInsideTheirCells(layout);
       TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
       TdxPrintingDocumentExporter exporter(&document.Model, TdxTextColors::Default());
       TdxPrintingReport report;
       exporter.Export(layout, report);
       ASSERT_EQ(static_cast<int32_t>(report.Pages().size()), layout.Pages().Count());
       EXPECT_EQ(report.Progress(), 100);
-      if (checkDrawn) {
-        ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
-      } else {
-        TdxRecordingCanvas canvas;
-        for (size_t page = 0; page < report.Pages().size(); ++page)
-          report.DrawPage(static_cast<int32_t>(page), canvas);
-      }
+      ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }

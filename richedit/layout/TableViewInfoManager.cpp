@@ -9,6 +9,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/document/Paragraph.h"
@@ -553,7 +554,20 @@ void TdxTableViewInfoManager::FixColumnOverflow() {
   for (TdxTableViewInfo* viewInfo : FTableViewInfos) {
     TdxTableCellVerticalAnchor* last = viewInfo->Anchors().Last();
     if (!last || !viewInfo->Column()) continue;
-    last->SetVerticalPosition(std::min(last->VerticalPosition(), viewInfo->Column()->Bounds().Bottom));
+    const int32_t bottom = viewInfo->Column()->Bounds().Bottom;
+    // A row ending below the column (under a top margin deeper than the page) is followed there by
+    // separators not laid out, left at the column's top as the part's copy put them: they go down
+    // to it, so that no row after it ends above its top, a merge's first cell above them with it.
+    TdxTableCellVerticalAnchorCollection& anchors = viewInfo->Anchors();
+    const TdxTableCellVerticalAnchor* above = nullptr;
+    for (int32_t i = 0; i < anchors.Count(); ++i)
+      if (TdxTableCellVerticalAnchor* anchor = anchors.GetItem(i)) {
+        if (above && above->VerticalPosition() > bottom &&
+            anchor->VerticalPosition() < above->VerticalPosition())
+          anchor->SetVerticalPosition(above->VerticalPosition());
+        above = anchor;
+      }
+    last->SetVerticalPosition(std::min(last->VerticalPosition(), bottom));
   }
 }
 
@@ -776,6 +790,11 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
   std::vector<TdxTableCellViewInfo*> formerFirstRow;
   if (TdxTableRowViewInfoBase* first = ATarget->Rows().First())
     for (TdxTableCellViewInfo* cell : first->Cells()) formerFirstRow.push_back(cell);
+  // Their lines stand under the target's top indent: the part keeps it, not the deeper one of
+  // the row now going on above them, under which they would start above their cells' parts.
+  const TdxTableCellVerticalAnchor* formerTop = ATarget->Anchors().GetItem(0);
+  const int32_t formerIndent =
+      formerTop && !formerFirstRow.empty() ? formerTop->BottomTextIndent() : INT32_MAX;
   ATarget->Rows().ShiftForward(shift);
   ATarget->Anchors().ShiftForward(0, shift);
   ATarget->SetTopRowIndex(sourceTop + AStart - 1);
@@ -785,9 +804,10 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
     if (const TdxTableCellVerticalAnchor* anchor = ASource->Anchors().GetItem(k))
       ATarget->Anchors().SetItem(k - AStart + 1, anchor->CloneWithNewVerticalPosition(0));
   const TdxTableCellVerticalAnchor* above = ASource->Anchors().GetItem(AStart - 1);
-  ATarget->Anchors().SetItem(0, std::make_unique<TdxTableCellVerticalAnchor>(
-                                    ATarget->Column() ? ATarget->Column()->Bounds().Top : 0,
-                                    above ? above->BottomTextIndent() : 0, CloneAnchorCellBorders(above)));
+  ATarget->Anchors().SetItem(
+      0, std::make_unique<TdxTableCellVerticalAnchor>(
+             ATarget->Column() ? ATarget->Column()->Bounds().Top : 0,
+             std::min(above ? above->BottomTextIndent() : 0, formerIndent), CloneAnchorCellBorders(above)));
   for (TdxTableCellViewInfo* cell : formerFirstRow) {
     cell->SetTopAnchorIndexToLastAnchor();
     cell->ShiftBottom(shift);
@@ -806,10 +826,23 @@ void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* A
     }
     cell->ShiftBottom(AStart - cell->BottomAnchorIndex());
   }
+  // The source part ends no higher than it did: a cell that went on first (a merge's first cell
+  // from its last row) set its bottom below its lines there, which stay on that page.
+  const TdxTableCellVerticalAnchor* formerBottom = ASource->Anchors().GetItem(lastAnchor);
+  const int32_t bottom = formerBottom ? std::max(AOldBottom, formerBottom->VerticalPosition()) : AOldBottom;
   ASource->Rows().RemoveRows(AStart, rowCount - AStart);
   ASource->Anchors().RemoveAnchors(AStart + 1, lastAnchor - AStart);
   ASource->Anchors().SetItem(
-      AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
+      AStart, std::make_unique<TdxTableCellVerticalAnchor>(bottom, 0, CloneAnchorCellBorders(above)));
+}
+
+int32_t TdxTableViewInfoManager::ParentCellTextTop(const TdxColumn* ATopLevelColumn) const {
+  const TdxTableCellViewInfo* parent = GetParentTableCellViewInfo();
+  const TdxTableViewInfo* part = parent ? parent->TableViewInfo() : nullptr;
+  if (!part || part->TopLevelColumn() != ATopLevelColumn) return INT32_MIN;
+  const TdxTableCellVerticalAnchor* anchor = part->Anchors().GetItem(parent->TopAnchorIndex());
+  return anchor ? platform::SaturateToInt32(int64_t{anchor->VerticalPosition()} + anchor->BottomTextIndent())
+                : INT32_MIN;
 }
 
 bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
@@ -818,6 +851,7 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
   TdxTableCellViewInfo* current = FCurrentTableCellViewInfo;
   if (!columns || !old || !current) TdxRichEditExceptions::RaiseInternalError();
   const int32_t oldBottom = CurrentCellBottom();
+  const int32_t oldIndex = FCurrentTableViewInfoIndex;
   bool partExisted = false;
   if (TdxTableViewInfo* existing = columns->GetCurrentGeneratedTableViewInfo()) {
     // Another cell of the row went on into this column first.
@@ -894,7 +928,8 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
       if (const TdxTableCellVerticalAnchor* anchor = old->Anchors().GetItem(k))
         viewInfo->Anchors().SetItem(k - b + 1, anchor->CloneWithNewVerticalPosition(0));
     const TdxTableCellVerticalAnchor* above = old->Anchors().GetItem(b - 1);
-    const int32_t top = viewInfo->Column() ? viewInfo->Column()->Bounds().Top : 0;
+    const int32_t top = std::max(viewInfo->Column() ? viewInfo->Column()->Bounds().Top : 0,
+                                 ParentCellTextTop(viewInfo->TopLevelColumn()));
     viewInfo->Anchors().SetItem(
         0, std::make_unique<TdxTableCellVerticalAnchor>(top, above ? above->BottomTextIndent() : 0,
                                                         CloneAnchorCellBorders(above)));
@@ -905,8 +940,18 @@ bool TdxTableViewInfoManager::AfterMoveRowToNextColumn(bool ACellEmpty) {
     }
     old->Rows().RemoveRows(b, old->Rows().Count() - b);
     if (lastAnchor > b) old->Anchors().RemoveAnchors(b + 1, lastAnchor - b);
+    // The part left here ends below every line it keeps: a cell of the row finished here before
+    // this one went on (its line stands lower than the moving cell's, which may have none here),
+    // and, in a top-level table, the lines that fitted here of a merge's first cell beside it,
+    // not finished yet as the merge runs on into the rows below.
+    const TdxTableCellVerticalAnchor* finished = old->Anchors().GetItem(b);
+    int32_t partBottom = finished ? std::max(finished->VerticalPosition(), oldBottom) : oldBottom;
+    if (!FParentTableViewInfoManager && old->Column())
+      if (const TdxTablesController* tables = FRowsController->TablesController())
+        partBottom =
+            std::max(partBottom, std::min(tables->FittedBottom(oldIndex), old->Column()->Bounds().Bottom));
     old->Anchors().SetItem(
-        b, std::make_unique<TdxTableCellVerticalAnchor>(oldBottom, 0, CloneAnchorCellBorders(above)));
+        b, std::make_unique<TdxTableCellVerticalAnchor>(partBottom, 0, CloneAnchorCellBorders(above)));
     FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
     SetCurrentTableCellViewInfo(
         CellPartAt(viewInfo->Rows().First(), current->Cell(), current->Left() + deltaLeft));

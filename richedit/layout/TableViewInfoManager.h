@@ -247,6 +247,9 @@ class TdxTableViewInfoManager {
   virtual void LeaveCurrentTable(bool ABeforeRestart);
 
  private:
+  // Where the text of the cell holding this nested table starts in its part in ATopLevelColumn,
+  // under its row's top indent; INT32_MIN for a top-level table or a part elsewhere.
+  int32_t ParentCellTextTop(const TdxColumn* ATopLevelColumn) const;
   // A part of a top-level table keeps the floating-objects layout of the page it is on.
   void AssociatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo) const;
   TdxTableViewInfo* CreateTableViewInfo(int32_t ATopRowIndex, bool AFirstContentInParentCell,

@@ -615,10 +615,13 @@ bool TdxTablesController::BreakTableWithoutRollback() {
     if (!TableState(level)->MergesOnlyContinueMerges()) return false;
   const int32_t part = top->TableViewInfoManager()->GetCurrentTableViewInfoIndex();
   if (part < 0) return false;
-  const int32_t fitted = static_cast<size_t>(part) < FFittedBottoms.size()
-                             ? FFittedBottoms[static_cast<size_t>(part)]
-                             : INT32_MIN;
-  return innermost->BreakWithoutRollback(fitted);
+  return innermost->BreakWithoutRollback(FittedBottom(part));
+}
+
+int32_t TdxTablesController::FittedBottom(int32_t APart) const {
+  return APart >= 0 && static_cast<size_t>(APart) < FFittedBottoms.size()
+             ? FFittedBottoms[static_cast<size_t>(APart)]
+             : INT32_MIN;
 }
 
 int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {

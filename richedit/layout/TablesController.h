@@ -351,6 +351,8 @@ class TdxTablesController {
   // long table merged down its rows from being laid out again from the merge's first row at
   // every page, and a table nested in one from laying the tables around it out again.
   bool BreakTableWithoutRollback();
+  // The lowest bottom a row fitted at in the part APart of the top-level table, INT32_MIN for none.
+  int32_t FittedBottom(int32_t APart) const;
   // How much text (characters and paragraphs) the rollbacks so far took back to lay out again: a
   // page break inside a cell merged down the rows restarts at the merge's first row.
   int64_t RelaidLength() const { return FRelaidLength; }

@@ -45,9 +45,9 @@
 // sheet. Each document is laid out, finally formatted and printed into a report whose pages are
 // drawn on a recording canvas: the layout must end, the text after the table and in its cells must
 // have its rows, and nothing may fail or read outside what it holds (the sanitizers see to the last).
-// What is drawn is checked page by page where no table nests another: each line of a cell lies
-// inside its cell's drawn part, and each text inside the clip it is drawn in. A
-// failure names its seed; RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
+// What is drawn is checked page by page, nested tables and all: each line of a cell lies inside
+// its cell's drawn part, and each text inside the clip it is drawn in. A failure names its seed;
+// RANDOM_DOCUMENT_SEED=S runs that seed alone, RANDOM_DOCUMENT_SEEDS=N seeds 1 to N.
 
 namespace {
 
@@ -91,7 +91,6 @@ class TRandomTableDocument {
 
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   const String& Text(int32_t AParagraph) const { return FTexts[static_cast<size_t>(AParagraph)]; }
-  bool Nests() const { return FNests; }
 
   std::shared_ptr<TdxFixedFontCache> Fonts = std::make_shared<TdxFixedFontCache>();
   TdxDocumentModel Model;
@@ -136,7 +135,6 @@ class TRandomTableDocument {
       std::unique_ptr<TTablePlan> nested;
       if (ADepth < 2 && Chance(4)) {
         nested = PlanTable(ADepth + 1);
-        FNests = true;
         FTexts.push_back(Words());  // the paragraph that ends the cell after its table
       } else {
         const int32_t paragraphs = Pick(1, 2);
@@ -240,7 +238,6 @@ class TRandomTableDocument {
 
   std::mt19937 FRandom;
   std::vector<String> FTexts;
-  bool FNests = false;
 };
 
 // Calls AVisit(page, column, row) for every row of the layout, page by page: rows of nested cells
@@ -274,12 +271,13 @@ bool InExactRow(const TdxTableCell* ACell) {
 }
 
 // Whether a line of a cell is left out of the checks of what is drawn: a row of exact height clips
-// its text by design, and a line reaching below its page's column stands where no page has room
-// for it (a cell's top margin, or its row's, deeper than the page).
+// its text by design, and a line reaching below its page's column, or in a cell whose part there
+// starts below it, stands where no page has room for it (a cell's top margin, or its row's,
+// deeper than the page).
 bool PassedOver(const TdxRow& ALine, const TdxColumn& AColumn) {
   const TdxTableCellViewInfo* cell = ALine.GetCellViewInfo();
   return cell == nullptr || cell->Cell() == nullptr || InExactRow(cell->Cell()) ||
-         ALine.Bounds().Bottom > AColumn.Bounds().Bottom;
+         ALine.Bounds().Bottom > AColumn.Bounds().Bottom || cell->GetBounds().Top > AColumn.Bounds().Bottom;
 }
 
 // Each line in a cell lies inside the area its cell draws on that page (the clip the exporter
@@ -368,24 +366,14 @@ TEST(TdxRandomTableLayout, EveryTableLaysOutAndPrints) {
           continue;
         EXPECT_TRUE(laidOut[static_cast<size_t>(p)]) << "paragraph " << p;
       }
-      // Tables nested in cells still set some cell parts' bottoms above their lines (a nested
-      // cell's margins, heights or spans on a page its table breaks on): only their layout and
-      // printing are checked.
-      const bool checkDrawn = !document.Nests();
-      if (checkDrawn) ExpectLinesInsideTheirCells(layout);
+      ExpectLinesInsideTheirCells(layout);
       TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
       TdxPrintingDocumentExporter exporter(&document.Model, TdxTextColors::Default());
       TdxPrintingReport report;
       exporter.Export(layout, report);
       ASSERT_EQ(static_cast<int32_t>(report.Pages().size()), layout.Pages().Count());
       EXPECT_EQ(report.Progress(), 100);
-      if (checkDrawn) {
-        ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
-      } else {
-        TdxRecordingCanvas canvas;
-        for (size_t page = 0; page < report.Pages().size(); ++page)
-          report.DrawPage(static_cast<int32_t>(page), canvas);
-      }
+      ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
@@ -629,6 +617,295 @@ TEST(TdxRandomTableLayout, ANestedCellGoingOnKeepsItsOuterCellsBottomOnThePage) 
     std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
     TdxDocumentLayout& layout = run->Layout;
     ASSERT_GE(layout.Pages().Count(), 3);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A cell of one line beside a cell holding a nested table whose last row has a top margin deeper
+// than the page (its only row, or one under a merge continuation with no first cell): the nested
+// row goes on to the next page, and the outer row's part left on the first page still ends below
+// the line of the cell finished there, which is drawn inside it. The cell going on, with nothing
+// on the first page, once set that part's bottom from its own bottom there, above the other's line.
+TEST(TdxRandomTableLayout, ACellGoingOnKeepsTheLineOfTheCellFinishedBesideIt) {
+  for (const bool underContinuation : {false, true}) {
+    SCOPED_TRACE(underContinuation ? "under a merge continuation" : "the nested table's only row");
+    // before, then the table: left | the nested rows (n0), n1, the cell's empty last paragraph.
+    const int32_t nestedRows = underContinuation ? 2 : 1;
+    TTallRowDocument document(underContinuation ? u"before\rleft\rn0\rn1\r\rafter"
+                                                : u"before\rleft\rn1\r\rafter");
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 1, 2);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(0), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(0)->Cells()->Items(1), 2,
+                                                  nestedRows + 2);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(0)->Cells()->Items(1), nestedRows, 1);
+    for (int32_t r = 0; r < nestedRows; ++r)
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(r)->Cells()->Items(0), 2 + r,
+                                                    2 + r);
+    main.Tables()->Add(nested);
+    if (underContinuation)
+      nested->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top =
+        *nested->Rows()->Items(nestedRows - 1)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);  // twips, far over the page's 985
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A row that does not fit under its top indent at the foot of a page goes on to the next with its
+// indent, the deeper top margin of one of its cells; the table nested in its other cell goes on
+// with it and starts under that indent there, inside its cell's drawn part. The nested table's part
+// once started at the page's top, above its cell's.
+TEST(TdxRandomTableLayout, ANestedTableGoingOnStartsUnderItsRowsTopIndent) {
+  for (const int32_t linesAbove : {4, 8}) {
+    SCOPED_TRACE(std::to_string(linesAbove) + " lines above the row");
+    // The first row's lines | the nested table's row n0, the cell's empty last paragraph | deep |
+    // after.
+    String text;
+    for (int32_t l = 0; l < linesAbove; ++l) text += u"t" + platform::IntToStr(l) + u"\r";
+    text += u"n0\r\rdeep\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 2, 2);
+    const int32_t first = linesAbove;
+    TdxTableRow& above = *table->Rows()->Items(0);
+    main.TableCellsManager()->InitializeTableCell(above.Cells()->Items(0), 0, first - 2);
+    main.TableCellsManager()->InitializeTableCell(above.Cells()->Items(1), first - 1, first - 1);
+    TdxTableRow& row = *table->Rows()->Items(1);
+    main.TableCellsManager()->InitializeTableCell(row.Cells()->Items(0), first, first + 1);
+    main.TableCellsManager()->InitializeTableCell(row.Cells()->Items(1), first + 2, first + 2);
+    main.Tables()->Add(table);
+    auto* nested = new TdxTable(&main, row.Cells()->Items(0), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), first, first);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *row.Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(400);  // twips: the row's first line under it ends below the page's 776
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A merge's first cell beside a cell holding a nested table whose row has a top
+// margin deeper than the page: the nested row goes on to the next page, and the outer row's part
+// left on the first page ends below the merge's lines there, not yet finished as the merge runs on
+// into the next row. That part once ended at the bottom of the cell going on, above them.
+TEST(TdxRandomTableLayout, ACellGoingOnBesideAMergeKeepsTheMergesLines) {
+  for (const int32_t mergeLines : {1, 3}) {
+    SCOPED_TRACE(std::to_string(mergeLines) + " lines in the merge's first cell");
+    // before | top, top2 | the merge's lines | n0, the cell's empty last paragraph | (continued) | x
+    // | after.
+    String text = u"before\rtop\rtop2";
+    for (int32_t l = 0; l < mergeLines; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rn0\r\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t m = 3;               // the merge's first line
+    const int32_t n = m + mergeLines;  // the nested table's paragraph
+    const int32_t first[3][2] = {{1, 2}, {m, n}, {n + 2, n + 3}};
+    const int32_t last[3][2] = {{1, 2}, {n - 1, n + 1}, {n + 2, n + 3}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);  // twips, far over the page's 985
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A merge's first cell whose text goes on to the next page, from its last row there, and then the
+// cell beside it in its first row, whose top margin is deeper: the merge's lines on the next page
+// stay inside its part, the part keeping the top indent they were placed under. The row going on
+// above them once gave the part its own deeper indent, and the merge's lines started above it.
+TEST(TdxRandomTableLayout, ACellGoingOnAfterAMergeKeepsTheMergesLinesInside) {
+  for (const int32_t margin : {100, 300}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // top | top2 ; the merge's 12 lines | the deep cell's 16 lines ; (continued) | x ; after.
+    String text = u"top\rtop2";
+    for (int32_t l = 0; l < 12; ++l) text += u"\rm" + platform::IntToStr(l);
+    for (int32_t l = 0; l < 16; ++l) text += u"\rd" + platform::IntToStr(l);
+    text += u"\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t first[3][2] = {{0, 1}, {2, 14}, {30, 31}};
+    const int32_t last[3][2] = {{0, 1}, {13, 29}, {30, 31}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A merge's first cell whose text goes on to the next page, and then, split into the part it made
+// there, the cell beside it, whose nested table's row does not fit under its top margin: the part
+// left on the first page keeps its bottom below the merge's lines. It once ended at the bottom of
+// the cell split off last, above them.
+TEST(TdxRandomTableLayout, ACellSplitIntoAMergesPartKeepsTheMergesLinesAbove) {
+  for (const int32_t linesAbove : {1, 2}) {
+    SCOPED_TRACE(std::to_string(linesAbove) + " lines above the merge");
+    // The first row's lines | top ; the merge's 12 lines | n0, the cell's empty last paragraph ;
+    // (continued) | x ; after.
+    String text;
+    for (int32_t l = 0; l < linesAbove; ++l) text += u"t" + platform::IntToStr(l) + u"\r";
+    text += u"top";
+    for (int32_t l = 0; l < 12; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rn0\r\rc\rx\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 3, 2);
+    const int32_t m = linesAbove + 1;  // the merge's first line
+    const int32_t n = m + 12;          // the nested table's paragraph
+    const int32_t first[3][2] = {{0, m - 1}, {m, n}, {n + 2, n + 3}};
+    const int32_t last[3][2] = {{m - 2, m - 1}, {n - 1, n + 1}, {n + 2, n + 3}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
+    main.Tables()->Add(nested);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(600);  // twips: the nested line under it ends below the first page's 776
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
+    ExpectLinesInsideTheirCells(layout);
+    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
+    TdxPrintingReport report;
+    exporter.Export(layout, report);
+    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+  }
+}
+
+// A merge's first cell beside a cell whose nested table's row has a top margin far deeper than the
+// page, under a row whose text runs over pages: the nested row ends far below the page the merge's
+// lines go on to, and the merge's rows after it there end with it, not at the page's top where their
+// separators stood before they were laid out, so that the merge's lines there lie inside its part.
+TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
+  for (const int32_t margin : {20000, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE("a top margin of " + std::to_string(margin));
+    // The first row's long text ; the merge's two lines | n0, the cell's empty last paragraph ;
+    // (continued) ; (continued) | ; after.
+    TTallRowDocument document(u"aaaa bb ccccc ddddddd eee\r\r\rn0\r\rc\rc\r\rafter");
+    TdxSection& section = *document.model.GetSection(0);
+    section.Page()->SetWidth(2241);
+    section.Page()->SetHeight(1199);
+    section.Margins()->SetLeft(0);
+    section.Margins()->SetRight(0);
+    section.Margins()->SetTop(271);
+    section.Margins()->SetBottom(27);
+    TdxPieceTable& main = document.main;
+    auto* table = new TdxTable(&main, nullptr, 4, 2);
+    // The first and third rows have one cell.
+    for (const int32_t r : {0, 2}) {
+      TdxTableRow& row = *table->Rows()->Items(r);
+      row.Cells()->DeleteInternal(row.Cells()->Items(1));
+    }
+    const int32_t first[4][2] = {{0, -1}, {1, 3}, {5, -1}, {6, 7}};
+    const int32_t last[4][2] = {{0, -1}, {2, 4}, {5, -1}, {6, 7}};
+    for (int32_t r = 0; r < 4; ++r)
+      for (int32_t c = 0; c < table->Rows()->Items(r)->Cells()->Count(); ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(c), first[r][c],
+                                                      last[r][c]);
+    main.Tables()->Add(table);
+    table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+    for (TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells()) {
+        cell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Auto);
+        cell->Properties()->PreferredWidth()->SetValue(0);
+      }
+    const std::pair<TdxTableCell*, int32_t> bordered[] = {{table->Rows()->Items(0)->Cells()->Items(0), 20},
+                                                          {table->Rows()->Items(1)->Cells()->Items(1), 30}};
+    for (const auto& [cell, width] : bordered) {
+      TdxTableCellBorders& borders = *cell->Properties()->Borders();
+      for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
+                                    static_cast<TdxBorderBase*>(borders.RightBorder()),
+                                    static_cast<TdxBorderBase*>(borders.TopBorder()),
+                                    static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
+        border->SetStyle(TdxBorderLineStyle::Single);
+        border->SetWidth(width);
+      }
+    }
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    for (int32_t r = 2; r < 4; ++r)
+      table->Rows()->Items(r)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
+    main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), 3, 3);
+    main.Tables()->Add(nested);
+    nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->PreferredWidth()->SetType(
+        TdxWidthUnitType::Auto);
+    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectTablesConsistent(main);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
+    TdxDocumentLayout& layout = run->Layout;
+    ASSERT_GE(layout.Pages().Count(), 2);
     ExpectLinesInsideTheirCells(layout);
     TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
     TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());

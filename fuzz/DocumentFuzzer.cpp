@@ -285,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     const bool words = format == TFormat::Html;
     const TShown read = Show(*again, words, false);
     if (CheckText && read.Text != (words ? letters : exact.Text))
-      Differs(format, "text", exact.Text, read.Text);
+      Differs(format, "text", words ? letters : exact.Text, read.Text);
     if (words) continue;
     if (CheckSections && read.Sections != exact.Sections)
       Differs(format, "sections", std::to_string(exact.Sections), std::to_string(read.Sections));

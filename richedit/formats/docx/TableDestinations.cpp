@@ -146,24 +146,7 @@ void TdxTableDestination::FinishTable() {
     if (FTable->TableLayout() == TdxRichEditTableLayoutType::Fixed && !FGrid.empty()) EnsureTableCellsWidth();
   }
   FTable->Normalize();
-  RemoveContinuedRows();
   FTable->NormalizeTableGrid();
-}
-
-void TdxTableDestination::RemoveContinuedRows() {
-  const TdxContinuedRowsRemoval removal(*FTable);
-  if (removal.Empty()) return;
-  FTable->NormalizeRows();
-  TdxImportPieceTableInfo& info = GetImporter().PieceTableInfo();
-  TdxImportInputPosition& position = info.Position();
-  position.SetLogPosition(removal.LogPosition(position.LogPosition()));
-  position.SetParagraphIndex(removal.ParagraphIndex(position.ParagraphIndex()));
-  const auto shiftBounds = [&](TdxImportBookmarkInfoCore& ABounds) {
-    if (ABounds.Start() >= 0) ABounds.SetStart(removal.LogPosition(ABounds.Start()));
-    if (ABounds.End() >= 0) ABounds.SetEnd(removal.LogPosition(ABounds.End()));
-  };
-  for (int32_t i = 0; i < info.Bookmarks().Count(); ++i) shiftBounds(info.Bookmarks().Items(i));
-  for (int32_t i = 0; i < info.RangePermissions().Count(); ++i) shiftBounds(info.RangePermissions().Items(i));
 }
 
 void TdxTableDestination::FitRowsIntoGrid() {

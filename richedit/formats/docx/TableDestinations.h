@@ -49,9 +49,6 @@ class TdxTableDestination : public TdxElementDestination {
   // layout, merge states that can stand and rows ending at one grid column; a table left without
   // rows is taken out again.
   void FinishTable();
-  // Rows made only of cells that continue a vertical merge hold nothing a reader shows: they go,
-  // their heights added to the row above.
-  void RemoveContinuedRows();
   void FitRowsIntoGrid();
 
   std::unique_ptr<TdxTable> FOwnedTable;  // until the element starts

@@ -112,8 +112,7 @@ struct THostileInput {
   // Empty: the file loads. Otherwise the reader's message, and the open document stays.
   const char* Refusal = "";
   // Whether every cell comes back through DOC, RTF and DOCX; not for the cells the HTML reader
-  // leaves broken, which each writer mends its own way, nor for rows made only of cells that
-  // continue a merge, which the DOCX reader drops.
+  // leaves broken, which each writer mends its own way.
   bool CellsSurvive = true;
   // Empty: the DOC writer writes the document. Otherwise what it would lose, told by its refusal
   // when nobody can be asked.
@@ -158,7 +157,7 @@ const THostileInput HostileInputs[] = {
     // wrote in a form no reader takes.
     {"asan-doc-uaf-parent-cell-freed-at-row-end-1byte.doc", TFormat::Doc},
     {"rtf-writer-unreadable-doc-row-without-cells-1byte.doc", TFormat::Doc},
-    {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf, "", false},
+    {"html-writer-unreadable-vmerge-one-column.rtf", TFormat::Rtf},
     {"html-reader-bad-logposition-rowspan-then-empty-row.html", TFormat::Html},
     // More nested fields than groups our RTF reader took (two groups a field).
     {"rtf-writer-unreadable-nested-fields-5000.docx", TFormat::OpenXml},
@@ -229,7 +228,7 @@ const THostileInput HostileInputs[] = {
     {"crash-print-pdf-docx-own-copy-font-size-5000pt.docx", TFormat::OpenXml},
     {"crash-print-pdf-doc-own-copy-font-size-5000pt.doc", TFormat::Doc},
     {"ubsan-layout-line-spacing-huge.docx", TFormat::OpenXml},
-    {"ubsan-print-rtf-cell-padding-huge-offset-overflow.rtf", TFormat::Rtf, "", false},
+    {"ubsan-print-rtf-cell-padding-huge-offset-overflow.rtf", TFormat::Rtf, "", true, "", true, true},
     {"ubsan-print-docx-table-border-corner-height-cast.docx", TFormat::OpenXml},
     // Runs under long font names (100,000 letters), each run given a copy of the name and folding
     // it to be hashed and compared: 20,000 runs alternating two names (3.9 GB), two names that
@@ -241,13 +240,14 @@ const THostileInput HostileInputs[] = {
     {"slow-html-spans-two-long-css-font-names-20000.html", TFormat::Html},
     // Tables whose layout read the row above the first, or found no cell to go on in, when a
     // cell's text went on to the next page: merges continued with no first cell above them (some
-    // in rows of nothing else, which the DOCX reader drops), nested rows wider than the page; and
+    // in rows of nothing else), nested rows wider than the page; and
     // our DOC of one of them.
-    {"asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf", TFormat::Rtf, "", false},
-    {"asan-layout-doc-own-copy-of-merged-rows-nested-row-too-wide.doc", TFormat::Doc, "", false},
+    {"asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf", TFormat::Rtf, "", true, "", true,
+     true},
+    {"asan-layout-doc-own-copy-of-merged-rows-nested-row-too-wide.doc", TFormat::Doc},
     {"ubsan-layout-rtf-vmerge-first-row-nested-row-too-wide.rtf", TFormat::Rtf},
     {"asan-layout-rtf-random-table-heap-overflow-index-minus-1.rtf", TFormat::Rtf},
-    {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", false},
+    {"escaped-layout-rtf-random-table-internal-error.rtf", TFormat::Rtf, "", true, "", true, true},
     // Cells of no width beside a cell whose text runs over many pages, in a table nested under
     // row spans: the part that went on was found by its left edge, which named its neighbour.
     {"escaped-layout-html-nested-rowspans-row-taller-than-page-index-minus-1.html", TFormat::Html, "", false},
@@ -280,7 +280,7 @@ const THostileInput HostileInputs[] = {
     // the largest size, which ran past 32 bits down its one page.
     {"memory-print-docx-table-tiny-page-7214-pages-7gb.docx", TFormat::OpenXml, "", true, "", false},
     {"memory-print-docx-table-tiny-page-taller-2226-pages-1.8gb.docx", TFormat::OpenXml, "", true, "", false},
-    {"memory-print-rtf-header-table-row-taller-than-tiny-page-15gb.rtf", TFormat::Rtf, "", false, "", false},
+    {"memory-print-rtf-header-table-row-taller-than-tiny-page-15gb.rtf", TFormat::Rtf, "", true, "", false},
     {"pdf-export-fails-tiny-page-margins-past-page-table.docx", TFormat::OpenXml, "", true, "", false},
     {"ubsan-print-docx-cell-triple-border-size-max-float-cast.docx", TFormat::OpenXml},
     {"ubsan-print-html-table-double-border-huge-float-cast.html", TFormat::Html},
@@ -304,6 +304,17 @@ const THostileInput HostileInputs[] = {
     // in a letter of 3,500 points and which our DOCX cannot hold (26 pages came back on 25).
     {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", TFormat::OpenXml, "", true, "", true, true},
     {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", TFormat::Html, "", true, "",
+     true, true},
+    // Merged cells of paddings taller than the page (20,000 twips) whose last rows, nested or not,
+    // only continue the merges: the DOCX reader dropped such rows, and our DOCX printed on 1 page
+    // for 2, of this RTF as of a DOC of nested tables. (The fuzzer found the same in three rows
+    // above: ubsan-print-rtf-cell-padding-huge-offset-overflow.rtf, 3 pages for 2 before the
+    // readers bounded a padding alike; the nested rows without a table around them of
+    // asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf, 1 page for 2; and
+    // escaped-layout-rtf-random-table-internal-error.rtf, whose nested tables' text went too.)
+    {"docx-reader-drops-continued-merge-rows-padding-20000-2-pages-as-1.rtf", TFormat::Rtf, "", true, "",
+     true, true},
+    {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", TFormat::Doc, "", true, "",
      true, true},
 };
 
@@ -458,6 +469,11 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"plain-text-writer-nul-in-list-text-cuts-the-rest.rtf", TFormat::Rtf, {TFormat::PlainText}},
       // A control 0x1E in the text, which a DOC file reads as a non-breaking hyphen.
       {"text-doc-writer-control-1e-comes-back-as-hyphen.txt", TFormat::PlainText, {TFormat::Doc}},
+      // Tables nested in rows whose every cell continues a merge: the DOCX reader dropped such
+      // rows, and the nested tables' text with them.
+      {"escaped-layout-rtf-random-table-internal-error.rtf",
+       TFormat::Rtf,
+       {TFormat::OpenXml, TFormat::Doc, TFormat::Rtf}},
   };
   for (const TKeptInput& input : inputs) {
     SCOPED_TRACE(input.File);

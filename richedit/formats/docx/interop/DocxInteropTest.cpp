@@ -300,4 +300,63 @@ TEST(DocxInterop, DrawnShapesComeBackFromLibreOfficesDocxWithTheirKindAndSize) {
   drawnshapes::ExpectEllipseAndArrow(drawnshapes::ShapesOf(model), drawnshapes::ShapesOf(reopened));
 }
 
+// A row whose every cell continues a merge from the row above, in the middle of a table or as its
+// last row: LibreOffice keeps it a row of the table under the merged cells (which span it), and
+// the text of its cells in the document; our reader reads our file and LibreOffice's the same way.
+TEST(DocxInterop, RowsWhoseCellsAllContinueAMergeStayRowsAsLibreOfficeReadsThem) {
+  if (!HaveOfficeWriter()) GTEST_SKIP() << "LibreOffice Writer is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  const struct {
+    const char* Name;
+    int32_t FirstMergedRow;  // the row starting both merges; the one after it continues them
+  } cases[] = {{"middle", 0}, {"last", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratch scratch("docx-interop-continued-rows");
+    TdxDocumentModel model;
+    auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    main.InsertPlainText(0, u"Before\ra1\rb1\ra2\rb2\ra3\rb3\rAfter");
+    TdxTable* table = main.ConvertParagraphsToTable(1, 3, 2);
+    const auto cell = [table](int32_t ARow, int32_t AColumn) {
+      return table->Rows()->Items(ARow)->Cells()->Items(AColumn);
+    };
+    for (int32_t column = 0; column < 2; ++column) {
+      cell(c.FirstMergedRow, column)->SetVerticalMerging(TdxMergingState::Restart);
+      cell(c.FirstMergedRow + 1, column)->SetVerticalMerging(TdxMergingState::Continue);
+    }
+    platform::MemoryStream stream;
+    TdxOpenXmlExporter(&model, nullptr).Export(stream);
+    const fs::path file = scratch.Folder / "ours.docx";
+    {
+      std::ofstream out(file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(stream.Data().data()),
+                static_cast<std::streamsize>(stream.Size()));
+    }
+    ASSERT_TRUE(Convert(scratch, file, "html:HTML (StarWriter)", scratch.Folder / "html"));
+    const std::string html = ReadText(scratch.Folder / "html" / "ours.html");
+    EXPECT_EQ(CountOf(html, "<tr"), 3u) << html;
+    EXPECT_EQ(CountOf(html, "rowspan=\"2\""), 2u) << html;
+    ASSERT_TRUE(Convert(scratch, file, "txt:Text (encoded):UTF8", scratch.Folder / "txt"));
+    const std::string text = ReadText(scratch.Folder / "txt" / "ours.txt");
+    for (const char* word : {"a2", "b2", "a3", "b3"}) EXPECT_NE(text.find(word), std::string::npos) << word;
+    ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
+    const std::string saved = ReadText(scratch.Folder / "docx" / "ours.docx");
+    ASSERT_FALSE(saved.empty());
+    // Ours, with the continued cells' text; and LibreOffice's DOCX of it, with as many rows.
+    const auto expectRows = [](const std::vector<uint8_t>& ABytes, const std::vector<String>& AWords) {
+      platform::MemoryStream in(ABytes);
+      TdxDocumentModel reopened;
+      LoadDocumentOpenXmlContent(reopened, in);
+      const auto& read = static_cast<TdxPieceTable&>(*reopened.MainPieceTable());
+      ASSERT_EQ(read.Tables()->Count(), 1);
+      EXPECT_EQ(read.Tables()->First()->Rows()->Count(), 3);
+      const String all = read.GetPlainText(0, read.DocumentEndLogPosition());
+      for (const String& word : AWords) EXPECT_NE(all.find(word), String::npos);
+    };
+    expectRows(stream.Data(), {u"a2", u"b2", u"a3", u"b3"});
+    expectRows(std::vector<uint8_t>(saved.begin(), saved.end()), {});
+  }
+}
+
 }  // namespace

@@ -416,26 +416,33 @@ TEST_F(DocxTableReading, MergeStatesThatCannotStandArePlain) {
   EXPECT_EQ(Tables().GetTable(1)->FirstRow()->FirstCell()->VerticalMerging(), TdxMergingState::None);
 }
 
-TEST_F(DocxTableReading, RowsOfContinuedCellsGoAndTheTextAfterThemFollows) {
+// A row whose every cell continues a merge is a row of the table still, as other suites read it:
+// its height adds to the merged cells', and what its cells hold (text, a nested table) stays in
+// the document. In the middle of a table and as its last row.
+TEST_F(DocxTableReading, RowsOfContinuedCellsStayWithTheirTextAndHeights) {
   const std::string restart = "<w:vMerge w:val=\"restart\"/>", next = "<w:vMerge/>";
   const auto height = [](int AValue) {
     return "<w:trPr><w:trHeight w:val=\"" + std::to_string(AValue) + "\"/></w:trPr>";
   };
-  // The second row continues both merges and holds nothing of its own; a bookmark after the table
-  // was recorded behind that row's text.
+  const std::string nested = "<w:tc><w:tcPr>" + next + "</w:tcPr><w:tbl>" + Grid({500}) + "<w:tr>" +
+                             TableCell("n") + "</w:tr></w:tbl><w:p/></w:tc>";
   Read("<w:tbl>" + Grid({1000, 1000}) + "<w:tr>" + height(300) + TableCell("a", restart) +
-       TableCell("b", restart) + "</w:tr><w:tr>" + height(200) + TableCell("x", next) + TableCell("y", next) +
-       "</w:tr><w:tr>" + TableCell("c") + TableCell("d") +
+       TableCell("b", restart) + "</w:tr><w:tr>" + height(200) + TableCell("x", next) + nested +
+       "</w:tr><w:tr>" + TableCell("c", restart) + TableCell("d", restart) + "</w:tr><w:tr>" +
+       TableCell("z", next) + TableCell("w", next) +
        "</w:tr></w:tbl><w:p><w:bookmarkStart w:id=\"1\" w:name=\"after\"/><w:r><w:t>e</w:t></w:r>"
        "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>f</w:t></w:r></w:p>");
-  ASSERT_EQ(Tables().Count(), 1);
+  ASSERT_EQ(Tables().Count(), 2);
   const TdxTable& table = *Tables().First();
-  ASSERT_EQ(table.Rows()->Count(), 2);
-  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"b", u"c", u"d", u"e", u"f"}));
-  EXPECT_EQ(table.FirstRow()->Height().Value(), Twips(500));
-  // Nothing continues the first row's merges any more.
-  for (const TdxTableCell* cell : *table.FirstRow()->Cells())
-    EXPECT_EQ(cell->VerticalMerging(), TdxMergingState::None);
+  ASSERT_EQ(table.Rows()->Count(), 4);
+  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"b", u"x", u"n", u"", u"c", u"d", u"z", u"w", u"e", u"f"}));
+  EXPECT_EQ(table.Rows()->Items(0)->Height().Value(), Twips(300));
+  EXPECT_EQ(table.Rows()->Items(1)->Height().Value(), Twips(200));
+  const TdxMergingState states[] = {TdxMergingState::Restart, TdxMergingState::Continue,
+                                    TdxMergingState::Restart, TdxMergingState::Continue};
+  for (int32_t r = 0; r < 4; ++r)
+    for (const TdxTableCell* cell : *table.Rows()->Items(r)->Cells())
+      EXPECT_EQ(cell->VerticalMerging(), states[r]) << r;
   ASSERT_EQ(Main().Bookmarks()->Count(), 1);
   const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
   EXPECT_EQ(Main().GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start()), u"e");

@@ -262,7 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
 // border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3. Through DOC: a line
 // spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2; a row's width of 0
 // before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
-// character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25.)
+// character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25; merged
+// cells taller than the page whose last rows only continue the merges, rows the DOCX reader dropped,
+// 2 pages on 1.)
 TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
   const struct {
     const char* File;
@@ -280,6 +282,9 @@ TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
       {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", F::Doc, "again.doc"},
       {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Doc, "again.doc"},
       {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", F::OpenXml, "again.docx"},
+      {"docx-reader-drops-continued-merge-rows-padding-20000-2-pages-as-1.rtf", F::OpenXml, "again.docx"},
+      {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", F::OpenXml, "again.docx"},
+      {"asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf", F::OpenXml, "again.docx"},
   };
   const auto pages = [](TdxDocumentModel& AModel) {
     TdxRichEditDocumentReportLink link;

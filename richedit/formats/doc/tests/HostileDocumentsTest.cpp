@@ -305,6 +305,9 @@ const THostileInput HostileInputs[] = {
     {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", TFormat::OpenXml, "", true, "", true, true},
     {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", TFormat::Html, "", true, "",
      true, true},
+    // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
+    // RTF (255 twips) and DOCX hold (2 pages came back on 1).
+    {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -1063,12 +1063,21 @@ void TdxHtmlContentExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& 
   const size_t depth = FControlStack.size();
   PushControl(control);
   FLastCreatedTextControl = nullptr;
-  platform::TryFinally([&] { TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo); },
-                       [&] {
-                         while (FListControlNestingLevel > 0 && FControlStack.size() > depth + 1)
-                           CloseListLevel();
-                         PopTo(depth);
-                       });
+  platform::TryFinally(
+      [&] {
+        TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo);
+        // HTML leaves the cells that continue a merge out: what they hold (a damaged or merged
+        // file's text, nested tables) follows the merge's first cell's own, top down, as the
+        // merged cell shows it. Their empty paragraphs add nothing.
+        for (TdxTableCell* covered : ATableInfo.VerticalMergedCells().CoveredCells(&ACell))
+          if (covered->StartParagraphIndex() != covered->EndParagraphIndex() ||
+              !Paragraph(covered->StartParagraphIndex()).IsEmpty())
+            TdxDocumentModelExporter::ExportTableCell(*covered, ATableInfo);
+      },
+      [&] {
+        while (FListControlNestingLevel > 0 && FControlStack.size() > depth + 1) CloseListLevel();
+        PopTo(depth);
+      });
   FLastCreatedTextControl = nullptr;
 }
 

@@ -310,8 +310,8 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
 }
 
 // HTML leaves out the cells that continue a merge; what they hold (text, a nested table) comes
-// after the merge's first cell's own text, top down, as the merged cell shows it, and their empty
-// paragraphs add no lines to it.
+// after the merge's first cell's own text, top down, as the merged cell shows it; blanks alone (a
+// page's spaces between its tags read into the cells a row span covers) add no lines to it.
 TEST_F(HtmlExportRoundTrip, WhatCoveredCellsHoldFollowsTheMergesFirstCell) {
   struct TCase {
     const char* Name;
@@ -329,6 +329,10 @@ TEST_F(HtmlExportRoundTrip, WhatCoveredCellsHoldFollowsTheMergesFirstCell) {
        "a1|a2", "a1|a2|b1| |b2"},
       {"an empty covered cell",
        merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered + "\\pard\\intbl \\cell b2\\cell\\row ",
+       "a1", "a1|b1| |b2"},
+      {"a covered cell of blanks",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered +
+           "\\pard\\intbl\\~ \\tab\\cell b2\\cell\\row ",
        "a1", "a1|b1| |b2"},
       {"two covered cells, the first empty",
        merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered + "\\pard\\intbl \\cell b2\\cell\\row " +
@@ -364,6 +368,16 @@ TEST_F(HtmlExportRoundTrip, WhatCoveredCellsHoldFollowsTheMergesFirstCell) {
     const TdxTableCell& first = *table.Rows()->Items(0)->FirstCell();
     EXPECT_EQ(paragraphs(first.StartParagraphIndex(), first.EndParagraphIndex()), c.FirstCell) << page;
     EXPECT_EQ(paragraphs(table.StartParagraphIndex(), table.EndParagraphIndex()), c.Text) << page;
+  }
+  // A page's row span saved and read again, twice: its merged cell keeps its one line.
+  Reload("<table><tr><td rowspan=2>a1</td><td>b1</td></tr>\n  <tr>\n  <td>b2</td></tr></table>");
+  for (int32_t save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    const std::string page = Page();
+    Reload(page);
+    ASSERT_GE(Main().Tables()->Count(), 1) << page;
+    const TdxTableCell& first = *Main().Tables()->GetTable(0)->Rows()->Items(0)->FirstCell();
+    EXPECT_EQ(paragraphs(first.StartParagraphIndex(), first.EndParagraphIndex()), "a1") << page;
   }
 }
 

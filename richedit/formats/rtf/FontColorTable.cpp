@@ -142,6 +142,7 @@ void TdxFontTableDestination::AfterPopRtfState() {
   TdxRtfDocumentProperties& properties = importer.DocumentProperties();
   const TdxRtfFontInfo& info = properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber);
   importer.Position().SetSharedFontName(info.SharedName());
+  importer.Position().RtfFormattingInfo().SetSymbolFont(info.IsSymbolFont());
   if (&info != &properties.FFonts.DefaultRtfFontInfo() && info.Charset() >= 0)
     properties.FDefaultCodePage = TdxRtfImporter::CodePageFromCharset(info.Charset());
   importer.SetCodePage(properties.FDefaultCodePage);

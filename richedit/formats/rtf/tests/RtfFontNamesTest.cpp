@@ -95,6 +95,7 @@ TEST_F(RtfFontNamesTest, PrivateRangeReadsAsSymbolCodesOnlyInSymbolFonts) {
   struct TCase {
     const char* Body;
     String Text;
+    const char* DefaultFont = "\\deff0";
   };
   const TCase cases[] = {
       {"\\u61680?", u"\uF0F0"},                        // the default font, no symbol font
@@ -105,11 +106,12 @@ TEST_F(RtfFontNamesTest, PrivateRangeReadsAsSymbolCodesOnlyInSymbolFonts) {
       {"{\\f2 \\u61623?\\f0 \\u61623?}", u"\u00B7\uF0B7"},
       {"{\\f2 \\u61623?\\plain \\u61623?}", u"\u00B7\uF0B7"},  // "plain" takes the default font
       {"{\\f2 \\u8364?}", u"\u20AC"},                          // outside the range nothing changes
+      {"\\u61623?", u"\u00B7", "\\deff2"},                     // the default font a symbol font
   };
   for (const TCase& item : cases) {
     SCOPED_TRACE(item.Body);
     TdxDocumentModel model;
-    Load(model, "{\\rtf1\\ansi\\deff0" + fonts + "\\pard " + item.Body + "\\par}");
+    Load(model, std::string("{\\rtf1\\ansi") + item.DefaultFont + fonts + "\\pard " + item.Body + "\\par}");
     String text;
     for (int32_t i = 0; i < model.MainPieceTable()->Runs()->Count() - 1; ++i) text += RunText(model, i);
     EXPECT_EQ(platform::ToUtf8(text), platform::ToUtf8(item.Text));

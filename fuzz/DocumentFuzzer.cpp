@@ -29,8 +29,10 @@
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/ScreenFontCache.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/DocumentPrinter.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/RichEditPrinter.h"
@@ -113,6 +115,27 @@ std::string MainText(TdxDocumentModel& AModel, bool ALettersOnly) {
   // A field mark that no end follows is a character of plain text, not a field.
   if (!inCode.empty()) letters += skipped;
   return platform::ToUtf8(letters);
+}
+
+// Whether a cell that continues a vertical merge holds anything: our HTML, which leaves such cells
+// out, writes what they hold after the text of the merge's first cell (as the merged cell shows
+// it), so that the same letters come in another order.
+bool HasTextInCoveredCells(TdxDocumentModel& AModel) {
+  auto& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  const TdxTableCollection& tables = *main.Tables();
+  for (int32_t t = 0; t < tables.Count(); ++t)
+    for (const TdxTableRow* row : *tables.GetTable(t)->Rows())
+      for (const TdxTableCell* cell : *row->Cells())
+        if (cell->VerticalMerging() == TdxMergingState::Continue &&
+            (cell->StartParagraphIndex() != cell->EndParagraphIndex() ||
+             !main.Paragraphs()->GetItem(cell->StartParagraphIndex())->IsEmpty()))
+          return true;
+  return false;
+}
+
+std::string SortedLetters(std::string ALetters) {
+  std::sort(ALetters.begin(), ALetters.end());
+  return ALetters;
 }
 
 // The letters of a plain-text file: its words as a user reads them.
@@ -284,7 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     }
     const bool words = format == TFormat::Html;
     const TShown read = Show(*again, words, false);
-    if (CheckText && read.Text != (words ? letters : exact.Text))
+    if (CheckText && read.Text != (words ? letters : exact.Text) &&
+        !(words && HasTextInCoveredCells(*model) && SortedLetters(read.Text) == SortedLetters(letters)))
       Differs(format, "text", words ? letters : exact.Text, read.Text);
     if (words) continue;
     if (CheckSections && read.Sections != exact.Sections)

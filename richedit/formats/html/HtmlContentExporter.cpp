@@ -1017,6 +1017,22 @@ void TdxHtmlContentExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATa
                        [&] { PopTo(depth); });
 }
 
+namespace {
+
+// Whether a cell holds more than blanks: the blanks a page leaves between its tags land in the
+// cells its row spans cover, and would add a line to the merged cell at each save.
+bool HtmlCellHoldsMoreThanBlanks(const TdxPieceTable& APieceTable, const TdxTableCell& ACell) {
+  for (int32_t p = ACell.StartParagraphIndex(); p <= ACell.EndParagraphIndex(); ++p) {
+    const TdxParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      for (const Char c : APieceTable.GetRunText(r))
+        if (c != u' ' && c != u'\t' && c != u'\u00A0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TdxHtmlContentExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
   const TdxVerticalMergeCellProperties merge = ATableInfo.GetMergedCellProperties(&ACell);
   if (merge.RowSpan == 0) return;
@@ -1063,12 +1079,20 @@ void TdxHtmlContentExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& 
   const size_t depth = FControlStack.size();
   PushControl(control);
   FLastCreatedTextControl = nullptr;
-  platform::TryFinally([&] { TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo); },
-                       [&] {
-                         while (FListControlNestingLevel > 0 && FControlStack.size() > depth + 1)
-                           CloseListLevel();
-                         PopTo(depth);
-                       });
+  platform::TryFinally(
+      [&] {
+        TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo);
+        // HTML leaves the cells that continue a merge out: what they hold (a damaged or merged
+        // file's text, nested tables) follows the merge's first cell's own, top down, as the
+        // merged cell shows it. Those of blanks alone add nothing.
+        for (TdxTableCell* covered : ATableInfo.VerticalMergedCells().CoveredCells(&ACell))
+          if (HtmlCellHoldsMoreThanBlanks(PieceTable(), *covered))
+            TdxDocumentModelExporter::ExportTableCell(*covered, ATableInfo);
+      },
+      [&] {
+        while (FListControlNestingLevel > 0 && FControlStack.size() > depth + 1) CloseListLevel();
+        PopTo(depth);
+      });
   FLastCreatedTextControl = nullptr;
 }
 

@@ -315,7 +315,11 @@ void CssImportBorderColor(const String& AText, TdxHtmlBorderProperty& ABorder) {
 void CssImportBorderWidth(const TdxCssProperties& AProperties, const String& AText,
                           TdxHtmlBorderProperty& ABorder) {
   const TdxWidthUnitInfo width = CssBorderWidth(AProperties, AText);
-  if (width.Type() != TdxWidthUnitType::Nil) ABorder.SetWidth(width.Value());
+  if (width.Type() == TdxWidthUnitType::Nil) return;
+  // No wider than a border line may be (12.75 points), as the other formats' readers hold it.
+  const int32_t widest =
+      CssPointsToModel(AProperties, static_cast<float>(TdxDocumentValueLimits::MaxBorderWidthTwips) / 20.0f);
+  ABorder.SetWidth(std::min(width.Value(), widest));
 }
 
 void CssSideBorder(TdxCssProperties& AProperties, TdxHtmlBorderProperty& ABorder, const String& AValue) {

@@ -147,10 +147,10 @@ void TableBorderKeyword(TdxHtmlImporter& AImporter, const String& AValue, TdxTag
   TdxHtmlTableProperties& properties = static_cast<TdxTableTag&>(ATag).TableProperties();
   std::optional<TdxHtmlWidth> width = ReadPixelsWidth(AImporter, AValue.empty() ? String(u"1") : AValue, 0);
   if (!width || width->Type != TdxWidthUnitType::ModelUnits) return;
-  // No wider than a border line may be (31 points).
+  // No wider than a border line may be (12.75 points).
   const int32_t value = std::clamp(width->Value, 0,
-                                   AImporter.DocumentModel()->UnitConverter()->PointsToModelUnits(
-                                       TdxDocumentValueLimits::MaxBorderWidthPoints));
+                                   AImporter.DocumentModel()->UnitConverter()->TwipsToModelUnits(
+                                       TdxDocumentValueLimits::MaxBorderWidthTwips));
   TdxHtmlBordersProperties& borders = properties.BordersProperties();
   for (TdxHtmlBorderProperty* border :
        {&borders.TopBorder(), &borders.LeftBorder(), &borders.BottomBorder(), &borders.RightBorder()})

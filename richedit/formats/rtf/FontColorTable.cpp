@@ -1,5 +1,6 @@
 #include "richedit/formats/rtf/FontColorTable.h"
 
+#include "platform/text/Case.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 
 namespace {
@@ -32,6 +33,19 @@ const uint32_t TdxRtfColorCollection::DefaultPalette[18] = {
 uint32_t TdxRtfColorCollection::GetRtfColorById(int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) return 0;
   return FItems[static_cast<size_t>(AIndex)];
+}
+
+bool TdxRtfFontInfo::IsSymbolFont() const {
+  constexpr int32_t SymbolCharset = 2;
+  if (FCharset == SymbolCharset) return true;
+  // Writers give these fonts other charsets too (0, or none at all).
+  static constexpr StringView SymbolFamilies[] = {u"Symbol",      u"Wingdings",    u"Wingdings 2",
+                                                  u"Wingdings 3", u"Webdings",     u"Marlett",
+                                                  u"MT Extra",    u"ZapfDingbats", u"Zapf Dingbats"};
+  const String& name = Name();
+  for (StringView family : SymbolFamilies)
+    if (platform::text::SameText(name, family)) return true;
+  return false;
 }
 
 TdxRtfFontInfoCollection::TdxRtfFontInfoCollection() {
@@ -128,6 +142,7 @@ void TdxFontTableDestination::AfterPopRtfState() {
   TdxRtfDocumentProperties& properties = importer.DocumentProperties();
   const TdxRtfFontInfo& info = properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber);
   importer.Position().SetSharedFontName(info.SharedName());
+  importer.Position().RtfFormattingInfo().SetSymbolFont(info.IsSymbolFont());
   if (&info != &properties.FFonts.DefaultRtfFontInfo() && info.Charset() >= 0)
     properties.FDefaultCodePage = TdxRtfImporter::CodePageFromCharset(info.Charset());
   importer.SetCodePage(properties.FDefaultCodePage);

@@ -14,6 +14,8 @@ class TdxRtfFontInfo {
  public:
   int32_t Charset() const { return FCharset; }
   void SetCharset(int32_t AValue) { FCharset = AValue; }
+  // Charset 2 (symbol) or a family known to be a symbol font (Symbol, the Wingdings and the like).
+  bool IsSymbolFont() const;
   int32_t ID() const { return FID; }
   void SetID(int32_t AValue) { FID = AValue; }
   // The name as read; once the entry is in the table, the table's shared name holds it.

@@ -172,10 +172,22 @@ bool TdxSkipDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t A
   return true;
 }
 
-void TdxRtfSharedHandlers::UnicodeKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
+namespace {
+void ParseUnicodeParameter(TdxRtfImporter& AImporter, int32_t AParameterValue, bool ASymbolCodes) {
   auto ch = static_cast<uint16_t>(static_cast<uint32_t>(AParameterValue) & 0xFFFF);
-  if (ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<uint16_t>(ch - 0xF000);
+  if (ASymbolCodes && ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<uint16_t>(ch - 0xF000);
   AImporter.ParseUnicodeChar(static_cast<Char>(ch));
+}
+}  // namespace
+
+void TdxRtfSharedHandlers::UnicodeKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
+  // Outside a symbol font the private range is text of its own (a user's or a font's characters).
+  ParseUnicodeParameter(AImporter, AParameterValue, AImporter.Position().RtfFormattingInfo().SymbolFont());
+}
+
+void TdxRtfSharedHandlers::SymbolUnicodeKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue,
+                                                       bool) {
+  ParseUnicodeParameter(AImporter, AParameterValue, true);
 }
 
 void TdxRtfSharedHandlers::UnicodeCountKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue,

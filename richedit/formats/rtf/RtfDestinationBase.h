@@ -126,8 +126,13 @@ constexpr bool FitsRtfDestinationObjectBytes() {
 
 // Handlers shared by the text destinations' tables.
 struct TdxRtfSharedHandlers {
-  // "u": the parameter as a 16-bit value; F020-F0FF are symbol-font characters 20-FF.
+  // "u": the parameter as a 16-bit value; in a run of a symbol font F020-F0FF are its characters
+  // 20-FF.
   static void UnicodeKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter);
+  // "u" where F020-F0FF are always symbol-font characters 20-FF: a list level's text, whose font
+  // the level gives only after it.
+  static void SymbolUnicodeKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue,
+                                          bool AHasParameter);
   // "uc": the number of fallback units after each Unicode character.
   static void UnicodeCountKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue,
                                          bool AHasParameter);

@@ -68,6 +68,7 @@ std::shared_ptr<TdxRtfFormattingInfo> TdxRtfFormattingInfo::Clone() const {
   result->FDeleted = FDeleted;
   result->FParentStyleIndex = FParentStyleIndex;
   result->FUnicodeCharacterByteCount = FUnicodeCharacterByteCount;
+  result->FSymbolFont = FSymbolFont;
   return result;
 }
 
@@ -354,6 +355,7 @@ void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingIn
 
 void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
   FPosition->SelectFont(AFontInfo.SharedName());
+  FPosition->RtfFormattingInfo().SetSymbolFont(AFontInfo.IsSymbolFont());
   // A font without a charset of its own is written in the document's code page ("ansicpg",
   // "pc", "pca", "mac"), not in the machine's.
   SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset())

@@ -58,6 +58,10 @@ class TdxRtfFormattingInfo {
   int32_t UnicodeCharacterByteCount() const { return FUnicodeCharacterByteCount; }
   // A negative count raises "Invalid RTF file".
   void SetUnicodeCharacterByteCount(int32_t AValue);
+  // Whether the run font is a symbol font, whose characters files keep in the private range
+  // F020-F0FF as their code plus F000.
+  bool SymbolFont() const { return FSymbolFont; }
+  void SetSymbolFont(bool AValue) { FSymbolFont = AValue; }
 
  private:
   int32_t FCodePage;
@@ -65,6 +69,7 @@ class TdxRtfFormattingInfo {
   bool FDeleted = false;
   int32_t FParentStyleIndex = -1;
   int32_t FUnicodeCharacterByteCount = 1;
+  bool FSymbolFont = false;
 };
 
 // Which font a font selection sets: the run font, or one of the fonts kept for a class of

@@ -592,7 +592,7 @@ const TdxKeywordTranslatorTable* TdxListLevelTextDestination::GetKeywordHT() con
   using namespace rtf_list_table;
   static const TdxKeywordTranslatorTable table = [] {
     TdxKeywordTranslatorTable result;
-    result.Add("u", TdxRtfSharedHandlers::UnicodeKeywordHandler);
+    result.Add("u", TdxRtfSharedHandlers::SymbolUnicodeKeywordHandler);
     result.Add("leveltemplateid", LtLevelTemplateIdHandler);
     return result;
   }();

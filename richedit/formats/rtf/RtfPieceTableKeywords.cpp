@@ -40,7 +40,9 @@ void PlainHandlerBody(TdxRtfImporter& AImporter) {
   TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
   TdxRtfInputPosition& position = AImporter.Position();
   TChar& chars = position.CharacterFormatting();
-  chars.SetSharedFontName(properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber).SharedName());
+  const TdxRtfFontInfo& font = properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber);
+  chars.SetSharedFontName(font.SharedName());
+  position.RtfFormattingInfo().SetSymbolFont(font.IsSymbolFont());
   position.ResetUseAssociatedProperties();
   chars.SetDoubleFontSize(24);
   const std::unique_ptr<TChar> defaults = TChar::CreateDefaultItem();

@@ -22,8 +22,9 @@ struct TdxDocumentValueLimits {
   // A line spacing of "multiple" lines: 0.06 to 132 lines.
   static constexpr double MinLineSpacingMultiplier = 0.06;
   static constexpr double MaxLineSpacingMultiplier = 132;
-  // A border line: at most 31 points wide (the widest art border).
-  static constexpr int32_t MaxBorderWidthPoints = 31;
+  // A border line: at most 12.75 points wide, the most that RTF ("brdrw" 255) and DOCX ("sz" 102
+  // eighths of a point) hold.
+  static constexpr int32_t MaxBorderWidthTwips = 255;
 
   static int32_t StartingLineNumber(int64_t AValue) {
     return static_cast<int32_t>(std::clamp<int64_t>(AValue, 1, MaxStartingLineNumber));

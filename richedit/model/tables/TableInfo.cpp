@@ -51,12 +51,14 @@ TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATabl
     size_t index = 0;
     for (TOpenMerge& merge : open) {
       while (index < starts.size() && starts[index] < merge.Column) ++index;
-      const TdxTableCell* cell = index < starts.size() ? cells.Items(static_cast<int32_t>(index)) : nullptr;
+      TdxTableCell* cell = index < starts.size() ? cells.Items(static_cast<int32_t>(index)) : nullptr;
       if (cell == nullptr || cell->VerticalMerging() != TdxMergingState::Continue) {
         close(merge);
         continue;
       }
       merge.Last = cell;
+      // A wide cell under two merges belongs to the first, so that its text has one place.
+      if (!continues[index]) FCovered[merge.Start].push_back(cell);
       ++merge.RowSpan;
       continued.push_back(merge);
       continues[index] = true;
@@ -88,6 +90,13 @@ TdxVerticalMergeCellProperties TdxVerticalMergeCellsCollection::GetMergedCellPro
     const TdxTableCell* ACell) const {
   const auto found = FCells.find(ACell);
   return found == FCells.end() ? TdxVerticalMergeCellProperties{} : found->second;
+}
+
+const std::vector<TdxTableCell*>& TdxVerticalMergeCellsCollection::CoveredCells(
+    const TdxTableCell* AStart) const {
+  static const std::vector<TdxTableCell*> none;
+  const auto found = FCovered.find(AStart);
+  return found == FCovered.end() ? none : found->second;
 }
 
 TdxTableInfo::TdxTableInfo(TdxTable* ATable) : FTable(ATable), FDocumentModel(nullptr) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "richedit/model/tables/TableGrid.h"
 
@@ -29,9 +30,12 @@ class TdxVerticalMergeCellsCollection {
   int32_t GetRowSpan(const TdxTableCell* ACell) const;
   // Row span 1 and no border for a cell without an entry.
   TdxVerticalMergeCellProperties GetMergedCellProperties(const TdxTableCell* ACell) const;
+  // The cells that continue the merge a cell starts, top down; none for any other cell.
+  const std::vector<TdxTableCell*>& CoveredCells(const TdxTableCell* AStart) const;
 
  private:
   std::unordered_map<const TdxTableCell*, TdxVerticalMergeCellProperties> FCells;
+  std::unordered_map<const TdxTableCell*, std::vector<TdxTableCell*>> FCovered;
 };
 
 // One table as the writers walk it and the readers fill it: the table, how deep it is nested, its

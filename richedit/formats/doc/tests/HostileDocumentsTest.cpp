@@ -316,6 +316,12 @@ const THostileInput HostileInputs[] = {
      true, true},
     {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", TFormat::Doc, "", true, "",
      true, true},
+    // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
+    // RTF (255 twips) and DOCX hold (2 pages came back on 1).
+    {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},
+    // A nested table's cell that continues a merge and holds text, which our HTML left out with
+    // the cell.
+    {"html-writer-drops-text-of-covered-nested-cell.rtf", TFormat::Rtf, "", false},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "richedit/formats/html/tests/HtmlExportTestSupport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/HyperlinkInfo.h"
@@ -305,6 +307,78 @@ TEST_F(HtmlExportRoundTrip, TablesPicturesAndNotesReadBackAsMapped) {
   const std::string described = Describe();
   EXPECT_EQ(described.find("Note text"), std::string::npos) << described;
   EXPECT_NE(described.find("after"), std::string::npos) << described;
+}
+
+// HTML leaves out the cells that continue a merge; what they hold (text, a nested table) comes
+// after the merge's first cell's own text, top down, as the merged cell shows it; blanks alone (a
+// page's spaces between its tags read into the cells a row span covers) add no lines to it.
+TEST_F(HtmlExportRoundTrip, WhatCoveredCellsHoldFollowsTheMergesFirstCell) {
+  struct TCase {
+    const char* Name;
+    std::string Rows;  // the table's rows in RTF
+    // The read-back paragraphs of the table's first cell, then those of the whole table (where the
+    // reader gives each cell a row span covers a space).
+    std::string FirstCell;
+    std::string Text;
+  };
+  const std::string merged = "\\trowd\\clvmgf\\cellx1000\\cellx2000";
+  const std::string covered = "\\trowd\\clvmrg\\cellx1000\\cellx2000";
+  const TCase cases[] = {
+      {"text in the covered cell",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered + "\\pard\\intbl a2\\cell b2\\cell\\row ",
+       "a1|a2", "a1|a2|b1| |b2"},
+      {"an empty covered cell",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered + "\\pard\\intbl \\cell b2\\cell\\row ",
+       "a1", "a1|b1| |b2"},
+      {"a covered cell of blanks",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered +
+           "\\pard\\intbl\\~ \\tab\\cell b2\\cell\\row ",
+       "a1", "a1|b1| |b2"},
+      {"two covered cells, the first empty",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered + "\\pard\\intbl \\cell b2\\cell\\row " +
+           covered + "\\pard\\intbl a3\\par a4\\cell b3\\cell\\row ",
+       "a1|a3|a4", "a1|a3|a4|b1| |b2| |b3"},
+      {"a nested table in the covered cell",
+       merged + "\\pard\\intbl a1\\cell b1\\cell\\row " + covered +
+           "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900"
+           "\\nestrow}\\pard\\intbl\\cell b2\\cell\\row ",
+       "a1|n1|n2|", "a1|n1|n2||b1| |b2"},
+  };
+  const auto paragraphs = [this](int32_t AFirst, int32_t ALast) {
+    std::string result;
+    for (int32_t p = AFirst; p <= ALast; ++p) {
+      const TdxSimpleParagraph& paragraph = *Main().Paragraphs()->GetItem(p);
+      if (p > AFirst) result += "|";
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+        result += platform::ToUtf8(Main().GetRunText(r));
+    }
+    return result;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    const std::string rtf = "{\\rtf1\\ansi " + c.Rows + "\\pard end\\par}";
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(*FModel, stream);
+    const std::string page = Page();
+    Reload(page);
+    ASSERT_GE(Main().Tables()->Count(), 1) << page;
+    const TdxTable& table = *Main().Tables()->GetTable(0);
+    const TdxTableCell& first = *table.Rows()->Items(0)->FirstCell();
+    EXPECT_EQ(paragraphs(first.StartParagraphIndex(), first.EndParagraphIndex()), c.FirstCell) << page;
+    EXPECT_EQ(paragraphs(table.StartParagraphIndex(), table.EndParagraphIndex()), c.Text) << page;
+  }
+  // A page's row span saved and read again, twice: its merged cell keeps its one line.
+  Reload("<table><tr><td rowspan=2>a1</td><td>b1</td></tr>\n  <tr>\n  <td>b2</td></tr></table>");
+  for (int32_t save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    const std::string page = Page();
+    Reload(page);
+    ASSERT_GE(Main().Tables()->Count(), 1) << page;
+    const TdxTableCell& first = *Main().Tables()->GetTable(0)->Rows()->Items(0)->FirstCell();
+    EXPECT_EQ(paragraphs(first.StartParagraphIndex(), first.EndParagraphIndex()), "a1") << page;
+  }
 }
 
 // Text boxes go out as positioned blocks and come back as text boxes with their text, size,

@@ -72,8 +72,9 @@ TEST_F(HtmlHostileInputTest, TableBordersAndCellSpacingAreHeldToWhatATableAllows
       "<tr><td>c</td><td>d</td></tr></table><p>after</p>");
   ASSERT_EQ(Main().Tables()->Count(), 1);
   const TdxTable& table = *Main().Tables()->First();
+  // 12.75 points, the widest border RTF and DOCX hold.
   EXPECT_EQ(table.TableProperties()->Borders()->TopBorder()->Width(),
-            FModel->UnitConverter()->PointsToModelUnits(31));
+            FModel->UnitConverter()->TwipsToModelUnits(255));
   EXPECT_EQ(table.CellSpacing().Value(), Twips(31680));
   EXPECT_GE(LayOutLoadedDocument(*FModel), 1);
 }

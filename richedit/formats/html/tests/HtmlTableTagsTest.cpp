@@ -144,6 +144,33 @@ TEST_F(HtmlTableTagsTest, BordersSpacingAndPadding) {
   EXPECT_EQ(plain.CellMargins()->Right()->Value(), fifteenTwips);
 }
 
+// A border is no wider than RTF and DOCX hold one (12.75 points), so that our files of a page
+// print as it does: the style's shorthand and its width as the attribute (see the hostile inputs).
+TEST_F(HtmlTableTagsTest, BordersAreNoWiderThanTheOtherFormatsHoldThem) {
+  const int32_t widest = FModel->UnitConverter()->TwipsToModelUnits(255);
+  struct Case {
+    const char* Page;
+    int32_t TableWidth;
+    int32_t CellWidth;
+  };
+  const Case cases[] = {
+      {"<table style='border: 2147483647px double black'><tr><td>x</table>", widest, -1},
+      {"<table style='border-width: 100pt; border-style: solid'><tr><td>x</table>", widest, -1},
+      {"<table border=10><tr><td style='border-top: 13pt solid'>x</table>", Pixels(10), widest},
+      {"<table border=1><tr><td style='border-top: 12.75pt solid'>x</table>", Pixels(1), widest},
+      {"<table border=1><tr><td style='border-top: 12pt solid'>x</table>", Pixels(1), 240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Load(c.Page);
+    ASSERT_EQ(Main().Tables()->Count(), 1);
+    EXPECT_EQ(Table().TableProperties()->Borders()->TopBorder()->Width(), c.TableWidth);
+    if (c.CellWidth >= 0) {
+      EXPECT_EQ(Cell(0, 0).Properties()->Borders()->TopBorder()->Width(), c.CellWidth);
+    }
+  }
+}
+
 TEST_F(HtmlTableTagsTest, TableAlignmentFollowsTheParagraphUnlessItsOwnIsGiven) {
   struct Case {
     const char* Page;

@@ -85,3 +85,42 @@ TEST_F(RtfFontNamesTest, RunsOfOneEntryShareItsNameAndEntriesDifferingInCaseAreO
   }
   EXPECT_EQ(Run(again, 2).SharedFontName(), Run(again, 0).SharedFontName());
 }
+
+// Symbol fonts' characters come in the private range F020-F0FF as their code plus F000 (a bullet
+// of Symbol as F0B7); they read as the codes only within a run of such a font, so that private-use
+// characters of any other font's text stay what they were.
+TEST_F(RtfFontNamesTest, PrivateRangeReadsAsSymbolCodesOnlyInSymbolFonts) {
+  const std::string fonts =
+      "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Some Dingbats;}{\\f2 Symbol;}{\\f3\\fcharset0 WINGDINGS;}}";
+  struct TCase {
+    const char* Body;
+    String Text;
+    const char* DefaultFont = "\\deff0";
+  };
+  const TCase cases[] = {
+      {"\\u61680?", u"\uF0F0"},                        // the default font, no symbol font
+      {"{\\f1 \\u61623?}", u"\u00B7"},                 // charset 2
+      {"{\\f2 \\u61623?}", u"\u00B7"},                 // a symbol family without a charset
+      {"{\\f3 \\u61548?}", u"\u006C"},                 // a symbol family of charset 0, any case
+      {"{\\f2 \\u61623?}\\u61623?", u"\u00B7\uF0B7"},  // the group's end ends the font
+      {"{\\f2 \\u61623?\\f0 \\u61623?}", u"\u00B7\uF0B7"},
+      {"{\\f2 \\u61623?\\plain \\u61623?}", u"\u00B7\uF0B7"},  // "plain" takes the default font
+      {"{\\f2 \\u8364?}", u"\u20AC"},                          // outside the range nothing changes
+      {"\\u61623?", u"\u00B7", "\\deff2"},                     // the default font a symbol font
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Body);
+    TdxDocumentModel model;
+    Load(model, std::string("{\\rtf1\\ansi") + item.DefaultFont + fonts + "\\pard " + item.Body + "\\par}");
+    String text;
+    for (int32_t i = 0; i < model.MainPieceTable()->Runs()->Count() - 1; ++i) text += RunText(model, i);
+    EXPECT_EQ(platform::ToUtf8(text), platform::ToUtf8(item.Text));
+  }
+  // A private-use character of plain text comes back from our RTF as it was.
+  TdxDocumentModel model;
+  Load(model, "{\\rtf1\\ansi\\deff0" + fonts + "\\pard \\u61680?\\u61472?\\par}");
+  TdxRtfExporter exporter(&model, nullptr);
+  TdxDocumentModel again;
+  Load(again, exporter.ExportToBytes());
+  EXPECT_EQ(platform::ToUtf8(RunText(again, 0)), platform::ToUtf8(u"\uF0F0\uF020"));
+}

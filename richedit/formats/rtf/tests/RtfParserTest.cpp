@@ -233,9 +233,9 @@ TEST(RtfParserTest, UnicodeCharactersAndFallbacks) {
       {"{\\rtf1 \\u8364 xy}", u"\u20ACy"},
       {"{\\rtf1 \\u8364\\'80y}", u"\u20ACy"},
       {"{\\rtf1 \\uc2\\u8364\\'80\\'80y}", u"\u20ACy"},
-      {"{\\rtf1 \\u-3913 x}", u"\u00B7"},
+      {"{\\rtf1 \\u-3913 x}", u"\uF0B7"},
       {"{\\rtf1 \\u70000 x}", u"\u1170"},
-      {"{\\rtf1 \\u61623 x}", u"\u00B7"},   // F0B7: a symbol-font character
+      {"{\\rtf1 \\u61623 x}", u"\uF0B7"},   // F0B7 outside a symbol font: private use
       {"{\\rtf1 {\\u8364}x}", u"\u20ACx"},  // a closing brace ends the skipping
       {"{\\rtf1 \\uc1\\u8212\\emdash}", u"\u2014"},
       {"{\\rtf1 \\uc0\\u8212\\emdash}", u"\u2014\u2014"},

@@ -79,6 +79,26 @@ TEST_F(TdxTableInfoTest, VerticalMergesAreTakenWhenTheInfoIsMade) {
   EXPECT_EQ(closing.ActualBottomBorder->Width(), 41);
   EXPECT_EQ(closing.ActualBottomBorder->Style(), TdxBorderLineStyle::Double);
   EXPECT_EQ(info.GetMergedCellProperties(last).ActualBottomBorder, nullptr);
+  // The cells a merge covers, top down, for the writers that write what they hold in its cell.
+  EXPECT_EQ(info.VerticalMergedCells().CoveredCells(top), (std::vector<TdxTableCell*>{middle, last}));
+  EXPECT_TRUE(info.VerticalMergedCells().CoveredCells(middle).empty());
+  EXPECT_TRUE(info.VerticalMergedCells().CoveredCells(top->Row()->LastCell()).empty());
+}
+
+// Two merges that reach one cell (a row below them that starts further right) both go on in it;
+// the cell is covered by the first only, so that what it holds is written once.
+TEST_F(TdxTableInfoTest, ACellTwoMergesReachIsCoveredByTheFirst) {
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 2, 3);
+  TdxTableRow& top = *table->Rows()->Items(0);
+  TdxTableRow& below = *table->Rows()->Items(1);
+  top.Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+  top.Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Restart);
+  below.SetGridBefore(2);
+  below.Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+  const TdxTableInfo info(table);
+  EXPECT_EQ(info.VerticalMergedCells().CoveredCells(top.Cells()->Items(0)),
+            (std::vector<TdxTableCell*>{below.Cells()->Items(0)}));
+  EXPECT_TRUE(info.VerticalMergedCells().CoveredCells(top.Cells()->Items(1)).empty());
 }
 
 // A cell that continues a merge nothing above it starts covers no cell: it starts a merge of its

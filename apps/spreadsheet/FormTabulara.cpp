@@ -1546,14 +1546,20 @@ bool TFormTabulara::SaveTo(const String& APath) {
   // A format that holds the active sheet only says so once before the first save to a file.
   const bool partial = SavesActiveSheetOnly(APath);
   if (partial && APath != fOneSheetWarnedPath) {
-    Message(Text(sTabularaActiveSheetOnly), QMessageBox::Information);
+    // A workbook of one sheet has no other sheets to lose: the note says what the file keeps.
+    Message(Text(FSpreadSheet->SheetCount() > 1 ? sTabularaActiveSheetOnly : sTabularaSheetValuesOnly),
+            QMessageBox::Information);
     fOneSheetWarnedPath = APath;
   }
   // A failed save keeps the workbook modified, its path and its caption.
   if (!FFlow.Run([&] { FSpreadSheet->SaveToFile(APath); }, Text(sTabularaSaveFailed))) return false;
-  // Such a file holds one sheet's values: a modified workbook stays modified, so that closing
-  // asks before the rest (other sheets, formulas, formats) is lost.
-  if (!partial) SetModified(false);
+  // Such a file holds one sheet's values: the workbook is modified after it, as the note says,
+  // even when nothing had changed before, so that closing asks before the rest (other sheets,
+  // formulas, formats) is lost.
+  if (!partial)
+    SetModified(false);
+  else if (!Modified())
+    SetModified(true);
   return true;
 }
 

@@ -20,10 +20,12 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/view/CopySelectionManager.h"
 
 namespace {
@@ -271,6 +273,27 @@ void TdxNativeDocument::SaveDocument(const String& AFileName, TdxRichEditDocumen
 
 // Clipboard
 
+namespace {
+
+// Whether [AFrom, ATo) takes whole cells of one table, from a cell's start to the end mark of a
+// later cell, short of the whole table: what a copy of those cells selected marks as cells.
+bool IsRangeOfTableCells(TdxPieceTable& APieceTable, int32_t AFrom, int32_t ATo) {
+  const TdxParagraphCollection& paragraphs = *APieceTable.Paragraphs();
+  const int32_t first = APieceTable.FindParagraphIndex(AFrom);
+  const int32_t last = APieceTable.FindParagraphIndex(ATo - 1);
+  if (first < 0 || last < 0) return false;
+  const TdxTableCell* start = paragraphs.GetItem(first)->GetCell();
+  const TdxTableCell* end = paragraphs.GetItem(last)->GetCell();
+  if (start == nullptr || end == nullptr || start->Table() != end->Table()) return false;
+  if (AFrom != paragraphs.GetItem(start->StartParagraphIndex())->LogPosition() ||
+      ATo - 1 != paragraphs.GetItem(end->EndParagraphIndex())->EndLogPosition())
+    return false;
+  const TdxTable& table = *start->Table();
+  return !(start == table.FirstRow()->FirstCell() && end == table.LastRow()->LastCell());
+}
+
+}  // namespace
+
 void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
   CheckValid();
   CheckDocumentRange(ARange);
@@ -279,7 +302,8 @@ void TdxNativeDocument::Copy(const IdxRichEditDocumentRange& ARange) {
   const int32_t to = std::min(ARange.NormalizedEnd()->ToInt(), PieceTable()->DocumentEndLogPosition() + 1);
   if (to - from <= 0) return;
   TdxCopySelectionManager manager(nullptr);
-  manager.CopyDocumentRange(PieceTable(), TdxSelectionRangeCollection{TdxSelectionRange{from, to - from}});
+  manager.CopyDocumentRange(PieceTable(), TdxSelectionRangeCollection{TdxSelectionRange{from, to - from}},
+                            IsRangeOfTableCells(*PieceTable(), from, to));
 }
 
 void TdxNativeDocument::Cut(const IdxRichEditDocumentRange& ARange) {

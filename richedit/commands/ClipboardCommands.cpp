@@ -21,10 +21,12 @@
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/editing/TableCellsPaste.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -33,22 +35,6 @@
 #include "richedit/view/CopySelectionManager.h"
 
 namespace {
-
-// Cells of one table, one whole cell at least; text within one cell is no cell selection.
-bool IsTableCellsSelection(const TdxSelection& ASelection) {
-  if (!ASelection.IsWholeSelectionInOneTable()) return false;
-  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(ASelection.SelectedCells());
-  return cells && cells->IsNotEmpty() &&
-         (!cells->SelectedOnlyOneCell() || cells->IsWholeCellSelected(cells->FirstSelectedCell()));
-}
-
-// Cells of a table short of all of it: a block, a row, a column, a cell.
-bool IsTableCellsBlockSelection(const TdxSelection& ASelection) {
-  if (ASelection.IsFloatingObjectSelected() || !IsTableCellsSelection(ASelection)) return false;
-  const auto& cells = static_cast<const TdxSelectedCellsCollection&>(*ASelection.SelectedCells());
-  const TdxTable* table = cells.FirstSelectedCell()->Table();
-  return !(cells.RowsCount() == table->Rows()->Count() && cells.IsSelectedEntireTableRows());
-}
 
 // The innermost cell that holds the whole selection; none outside tables.
 TdxTableCell* CellOfSelection(const TdxSelection& ASelection) {
@@ -592,6 +578,7 @@ void TdxCopyAndSaveContentCommand::ExecuteCore() {
   FRtfText = manager->GetRtfText(pieceTable, ranges, &options, /*AForceRaiseBeforeExport=*/false,
                                  /*AForceRaiseAfterExport=*/false);
   FSuppressStoreImageSizeCollection = manager->GetSuppressStoreImageSizeCollection(pieceTable, ranges);
+  FTableCells = IsTableCellsBlockSelection(*selection);
 }
 
 TdxPasteSavedContentCommand::TdxPasteSavedContentCommand(IdxRichEditControl* AControl,
@@ -608,6 +595,20 @@ void TdxPasteSavedContentCommand::ModifyModel() {
   inner->SetForceInsertFloatingObjectAtParagraphStart(true);
   const TdxClipboardStringContent content(FCopyCommand->RtfText());
   const int32_t end = std::clamp(DocumentSelection()->NormalizedEnd(), 0, DocumentEnd());
+  // Cells dragged from a larger table onto a caret in a cell go over the cells from that one on,
+  // as their paste there does; a whole table, or a drop outside tables, goes in as it is.
+  if (FCopyCommand->TableCells()) {
+    TdxPieceTable* pieceTable = GetActivePieceTable();
+    const int32_t paragraph = pieceTable ? pieceTable->FindParagraphIndex(end) : -1;
+    TdxTableCell* topLeft =
+        paragraph >= 0 ? pieceTable->Paragraphs()->GetItem(paragraph)->GetCell() : nullptr;
+    if (TdxTableCell* last = inner->PasteContentOverCells(&content, topLeft,
+                                                          FCopyCommand->SuppressStoreImageSizeCollection())) {
+      // The dropped cells stay selected, as the dragged ones were.
+      DocumentSelection()->ManuallySetTableSelectionStructureAndChangeSelection(topLeft, last);
+      return;
+    }
+  }
   inner->PasteContent(&content, end, FCopyCommand->SuppressStoreImageSizeCollection());
 }
 
@@ -672,7 +673,16 @@ TdxDragCopyExternalContentCommand::TdxDragCopyExternalContentCommand(
 }
 
 std::unique_ptr<TdxCommand> TdxDragCopyExternalContentCommand::CreatePasteCommand() {
-  return std::make_unique<TdxPasteDataObjectCoreCommand>(RichEditControl(), FDataObject);
+  auto paste = std::make_unique<TdxPasteDataObjectCoreCommand>(RichEditControl(), FDataObject);
+  // Cells another window of ours dragged from a larger table go over the cells from the one
+  // dropped in, as their paste there does.
+  TdxPieceTable* pieceTable = GetActivePieceTable();
+  if (FDataObject && pieceTable && FDataObject->ContainsData(TdxDataObjectFormats::TableCellsFormat)) {
+    const int32_t paragraph = pieceTable->FindParagraphIndex(
+        std::clamp(DropPosition().LogPosition(), 0, pieceTable->DocumentEndLogPosition()));
+    if (paragraph >= 0) paste->SetTargetCell(pieceTable->Paragraphs()->GetItem(paragraph)->GetCell());
+  }
+  return paste;
 }
 
 void TdxDragCopyExternalContentCommand::ForceExecute(IdxCommandUIState& AState) {

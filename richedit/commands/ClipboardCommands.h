@@ -257,6 +257,8 @@ class TdxCopyAndSaveContentCommand : public TdxRichEditCaretBasedCommand {
   using TdxRichEditCaretBasedCommand::TdxRichEditCaretBasedCommand;
   const String& RtfText() const { return FRtfText; }
   const String& SuppressStoreImageSizeCollection() const { return FSuppressStoreImageSizeCollection; }
+  // The selection was cells of a table short of the whole table, as a copy marks them.
+  bool TableCells() const { return FTableCells; }
 
  protected:
   void UpdateUIStateCore(IdxCommandUIState& AState) override;
@@ -265,6 +267,7 @@ class TdxCopyAndSaveContentCommand : public TdxRichEditCaretBasedCommand {
  private:
   String FRtfText;
   String FSuppressStoreImageSizeCollection;
+  bool FTableCells = false;
 };
 
 // Pastes what a copy-and-save command kept.

@@ -1,11 +1,13 @@
 #include "richedit/commands/HeaderFooterCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/commands/CommandTexts.h"
 #include "richedit/commands/SectionCommands.h"
 #include "richedit/control/ControlCommandRegistry.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/boxes/Page.h"
@@ -20,6 +22,7 @@
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/view/BackgroundFormatter.h"
 #include "richedit/view/CaretPosition.h"
+#include "richedit/view/PageViewInfoGenerator.h"
 #include "richedit/view/RichEditView.h"
 
 namespace {
@@ -51,6 +54,37 @@ bool IsAreaOfPage(const TdxPage& APage, const TdxPageArea* AArea) {
   for (int32_t i = 0; i < areas.Count(); ++i)
     if (areas[i] == AArea) return true;
   return false;
+}
+
+// How much of the page's height the view's viewport shows, in the view's units; 0 for a page
+// it does not show.
+int64_t ShownHeight(TdxRichEditView& AView, const TdxPageViewInfo& APage) {
+  const TRect& port = AView.PageViewInfoGenerator().ViewPortBounds();
+  const TRect& bounds = APage.Bounds();
+  return std::max<int64_t>(0, int64_t{std::min(bounds.Bottom, port.Bottom)} - std::max(bounds.Top, port.Top));
+}
+
+bool IsPageInView(TdxRichEditView& AView, const TdxPage* APage) {
+  const TdxPageViewInfoCollection& pages = AView.PageViewInfos();
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (pages.Items(i)->Page() == APage) return ShownHeight(AView, *pages.Items(i)) > 0;
+  return false;
+}
+
+// The page the view shows the most of; the first of equals; null when it shows none.
+TdxPage* PageMostInView(TdxRichEditView& AView) {
+  const TdxPageViewInfoCollection& pages = AView.PageViewInfos();
+  TdxPage* result = nullptr;
+  int64_t most = 0;
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const TdxPageViewInfo& page = *pages.Items(i);
+    const int64_t shown = ShownHeight(AView, page);
+    if (page.Page() != nullptr && shown > most) {
+      most = shown;
+      result = page.Page();
+    }
+  }
+  return result;
 }
 
 TdxPieceTable* PieceTableOf(TdxSectionHeaderFooterBase* AHeaderFooter) {
@@ -264,11 +298,19 @@ bool TdxHeaderFooterRelatedMultiCommandBase::GetCaretPageInfo(TdxCaretPageInfo& 
     if (own == nullptr || own->ContentType() != active) return false;
     area = own;
   }
+  return GetPageInfo(page, AInfo.PageIndex, area->Section(), AInfo);
+}
+
+bool TdxHeaderFooterRelatedMultiCommandBase::GetPageInfo(TdxPage& APage, int32_t APageIndex,
+                                                         TdxSection* ASection, TdxCaretPageInfo& AInfo) {
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr || view->DocumentLayout() == nullptr || ASection == nullptr || APageIndex < 0)
+    return false;
   TdxPageCollection& pages = view->DocumentLayout()->Pages();
-  AInfo.Page = &page;
-  AInfo.Section = area->Section();
-  if (AInfo.Section == nullptr) return false;
-  const TdxPage* previous = AInfo.PageIndex > 0 ? pages[AInfo.PageIndex - 1] : nullptr;
+  AInfo.Page = &APage;
+  AInfo.PageIndex = APageIndex;
+  AInfo.Section = ASection;
+  const TdxPage* previous = APageIndex > 0 ? pages[APageIndex - 1] : nullptr;
   AInfo.FirstPageOfSection = previous == nullptr || previous->Areas().First() == nullptr ||
                              previous->Areas().First()->Section() != AInfo.Section;
   AInfo.IsEvenPage = AInfo.Page->IsEven();
@@ -280,6 +322,9 @@ void TdxHeaderFooterRelatedMultiCommandBase::MakeHeaderFooterActive(const IdxPie
   TdxChangeActivePieceTableCommand command(GetControl(), AProvider.PieceTable(), AProvider.Section(),
                                            AProvider.PreferredPageIndex());
   command.SetCommandSourceType(CommandSourceType());
+  // The caret that the switch leaves is not brought into view first: the part opens on the page
+  // chosen, where the view may already stand, and only the caret placed there is shown.
+  command.SetShouldEnsureCaretVisibleVerticallyBeforeUpdate(false);
   command.Execute();
 }
 
@@ -304,9 +349,25 @@ void TdxHeaderFooterRelatedMultiCommandBase::RunInModelUpdate(const std::functio
 
 // Edit header / footer
 
+bool TdxEditPageHeaderFooterCommandBase::GetPageToEditInfo(TdxCaretPageInfo& AInfo) {
+  const bool placed = GetCaretPageInfo(AInfo);
+  TdxRichEditView* view = ActiveView();
+  if (view == nullptr || (placed && IsPageInView(*view, AInfo.Page))) return placed;
+  TdxPage* shown = PageMostInView(*view);
+  if (shown == nullptr) return placed;
+  // A page's header belongs to the section its first area starts, its footer to the last one's.
+  const TdxPageAreaCollection& areas = shown->Areas();
+  const TdxPageArea* area = IsHeader() ? areas.First() : areas.Last();
+  TdxCaretPageInfo inView;
+  if (area == nullptr || !GetPageInfo(*shown, PageIndexInLayout(view, shown), area->Section(), inView))
+    return placed;
+  AInfo = inView;
+  return true;
+}
+
 void TdxEditPageHeaderFooterCommandBase::ExecuteCore() {
   TdxCaretPageInfo info;
-  if (!GetCaretPageInfo(info)) return;
+  if (!GetPageToEditInfo(info)) return;
   TdxDocumentModel* model = GetDocumentModel();
   // A section the protection keeps from editing gets no header, nor its header activated.
   if (!model->CanEditSection(info.Section)) return;
@@ -323,7 +384,8 @@ void TdxEditPageHeaderFooterCommandBase::ExecuteCore() {
   TdxSectionHeaderFooterBase* created = nullptr;
   RunInModelUpdate([&] { created = InsertHeaderFooterInSection(*info.Section, IsHeader(), type); });
   EnforceFormattingCompleteForVisibleArea();
-  ActivateHeaderFooter(created, -1, info.Section);
+  // On the page chosen when it shows the new part (else the first page that does).
+  ActivateHeaderFooter(created, info.PageIndex, info.Section);
 }
 
 // Close

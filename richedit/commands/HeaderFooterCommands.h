@@ -134,6 +134,8 @@ class TdxHeaderFooterRelatedMultiCommandBase : public TdxRichEditCaretBasedComma
   // The caret's page area after bringing the caret to that level; false when it cannot be placed.
   bool IsCaretOnPageArea();
   bool GetCaretPageInfo(TdxCaretPageInfo& AInfo);
+  // What GetCaretPageInfo tells of the caret's page, of a page of the layout and its section.
+  bool GetPageInfo(TdxPage& APage, int32_t APageIndex, TdxSection* ASection, TdxCaretPageInfo& AInfo);
   void MakeHeaderFooterActive(const IdxPieceTableProvider& AProvider);
   void ActivateHeaderFooter(TdxSectionHeaderFooterBase* AHeaderFooter, int32_t APreferredPageIndex,
                             TdxSection* ASection);
@@ -151,6 +153,11 @@ class TdxEditPageHeaderFooterCommandBase : public TdxHeaderFooterRelatedMultiCom
   bool RequiresMainPieceTable() const override { return true; }
   void ExecuteCore() override;
   virtual bool IsHeader() const = 0;
+
+ private:
+  // The page whose header or footer opens: the caret's while the view shows it, else the page the
+  // view shows most of (the user scrolled away from the caret to the page to edit).
+  bool GetPageToEditInfo(TdxCaretPageInfo& AInfo);
 };
 
 class TdxEditPageHeaderCommand : public TdxEditPageHeaderFooterCommandBase {

@@ -11,6 +11,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/editing/TableCellsPaste.h"
 #include "richedit/view/CopySelectionManager.h"
 #include "richedit/view/RichEditControlInterfaces.h"
 
@@ -141,6 +142,10 @@ std::shared_ptr<IdxDataObject> TdxDragContentMouseHandlerState::CreateDataObject
   if (!sizes.empty())
     data->SetData(kDragSuppressStoreImageSizeFormat,
                   platform::text::StringToBytes(platform::text::CP_ACP, sizes));
+  // The RTF of a block of cells is a table like any other: only this mark, as on the clipboard,
+  // tells a drop at a caret in a cell to put them over the cells from there.
+  if (IsTableCellsBlockSelection(*selection))
+    data->SetData(TdxDataObjectFormats::TableCellsFormat, TdxDataObjectBytes{'1'});
   data->SetDragSource(DragSourceId());
   data->Close();
   return data;

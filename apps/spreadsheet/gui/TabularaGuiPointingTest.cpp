@@ -1,6 +1,8 @@
 // The spreadsheet program end to end under the Russian locale, where a day's work could lose
 // data: a formula pointing at another sheet's cell stays on the sheet it is typed on, and a
-// workbook saved to a file of one sheet (CSV) still asks before it closes.
+// workbook saved to a file of one sheet (CSV, XML) still asks before it closes and shows it.
+#include <QLabel>
+
 #include "apps/spreadsheet/gui/TabularaGuiTestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -119,6 +121,47 @@ TEST_F(TTabularaPointingGuiTest, AWorkbookSavedAsCsvAsksBeforeItCloses) {
   if (!question.isEmpty()) Key(question, {QStringLiteral("Escape")});
   WaitForSettledScreen();
   EXPECT_EQ(Program->state(), QProcess::Running) << "Cancel closed the window";
+}
+
+// A new workbook of one sheet saved at once as an XML document: after the note on what the format
+// keeps, the status bar's marker shows the workbook modified, as the note says it stays.
+TEST_F(TTabularaPointingGuiTest, AOneSheetWorkbookSavedAsXmlIsShownModified) {
+  const TProgramWindow window = StartOn(QString());
+  ASSERT_FALSE(window.Id.isEmpty());
+  WaitForSettledScreen();
+  const QString xml = Scratch.filePath(QStringLiteral("saved.xml"));
+  const QStringList before = VisibleWindows();
+  Key(window.Id, {QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitForWindowBeyond(before)) << "no Save As dialog appeared";
+  QString dialog;
+  for (const QString& id : VisibleWindows())
+    if (!before.contains(id)) dialog = id;
+  ASSERT_FALSE(dialog.isEmpty());
+  Focus(dialog);
+  WaitForSettledScreen();
+  Key({QStringLiteral("ctrl+a")});
+  Type(dialog, xml);
+  const QStringList withDialog = VisibleWindows();
+  Key({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForWindowBeyond(withDialog)) << "no note on the one-sheet format";
+  QString note;
+  for (const QString& id : VisibleWindows())
+    if (!withDialog.contains(id)) note = id;
+  ASSERT_FALSE(note.isEmpty());
+  SaveShot(SettledScreenshot(), QStringLiteral("tabulara-xml-note.png"));
+  Focus(note);
+  Key({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(xml); }, 20000, 100)) << "no XML was written";
+  WaitForSettledScreen();
+  const QImage shot = Shot(window);
+  SaveShot(shot, QStringLiteral("tabulara-xml-saved.png"));
+  TFormTabulara& layout = LayoutOf(window, xml);
+  QLabel& marker = layout.ModifiedPanel();
+  const QRect area(marker.mapTo(&layout, QPoint(0, 0)), marker.size());
+  const int64_t red = CountPixels(shot, area, [](QRgb APixel) {
+    return qRed(APixel) > 180 && qGreen(APixel) < 80 && qBlue(APixel) < 80;
+  });
+  EXPECT_GT(red, area.width() * area.height() / 4) << "the status bar shows the workbook saved";
 }
 
 }  // namespace

@@ -519,6 +519,43 @@ TEST_F(TFormTabularaTest, OneSheetFormatsWarnOnceAndKeepTheWorkbookModified) {
   EXPECT_EQ(saved.SheetCount(), 2);
 }
 
+// The note before a save to a file of one sheet's values says what that file keeps, and the
+// workbook is shown modified after it as the note says, whether or not it was modified before.
+TEST_F(TFormTabularaTest, AOneSheetFormatLeavesTheWorkbookShownModifiedAsItsNoteSays) {
+  struct TCase {
+    const char* File;
+    bool SecondSheet;
+    bool Edited;
+    const char* Note;
+  };
+  const TCase cases[] = {
+      {"values.xml", false, false, "В этом формате сохраняются только значения листа."},
+      {"values.csv", false, true, "В этом формате сохраняются только значения листа."},
+      {"sheets.xml", true, false, "В этом формате сохраняется только активный лист."},
+      {"sheets.txt", true, true, "В этом формате сохраняется только активный лист."},
+  };
+  Answer = QMessageBox::No;  // a new workbook drops the one saved before
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    Form->NewDocument();
+    if (c.SecondSheet) {
+      Form->SpreadSheet().AddSheet(u"Second");
+      Form->SpreadSheet().SetActiveSheetIndex(0);
+      Form->SetModified(false);
+    }
+    if (c.Edited) Edit(u"1");
+    ASSERT_EQ(Form->Modified(), c.Edited);
+    Messages.clear();
+    ChosenFile = Scratch.filePath(QString::fromUtf8(c.File));
+    EXPECT_TRUE(Form->SaveDocumentAs());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QString::fromUtf8(c.Note))) << Messages[0].toStdString();
+    EXPECT_EQ(Messages[0].contains(QStringLiteral("листы")), c.SecondSheet) << Messages[0].toStdString();
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(TdxRibbonStatusBar::IndicatorState(Form->ModifiedPanel()));
+  }
+}
+
 // A workbook's own format keeps all of it: the save leaves it unmodified, and a workbook created
 // and saved is among the recent documents.
 TEST_F(TFormTabularaTest, AWorkbookSavedAsItsOwnFormatIsSavedAndRecent) {

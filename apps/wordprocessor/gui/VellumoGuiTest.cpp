@@ -929,6 +929,35 @@ TEST_F(TVellumoGuiTest, ReplaceAllFromTheSearchWindowReachesTheSavedFile) {
   QuitSaved(window, program);
 }
 
+// Text typed into the document, then Ctrl+F and a word typed into the Find window: Ctrl+S pressed
+// there saves the document, as from the document, and the Find window stays open with its word.
+TEST_F(TVellumoGuiTest, CtrlSInTheFindWindowSavesTheDocument) {
+  const QString file = WriteDocument(QStringLiteral("find-save.docx"), QStringLiteral("cat dog"));
+  const QString window = OpenWindow(file);
+  ASSERT_FALSE(window.isEmpty()) << "no window \"find-save.docx - Scrivora\" appeared";
+  QProcess& program = *Programs.back();
+  ASSERT_FALSE(WindowShot(Geometry(window)).isNull());
+  Key(window, {QStringLiteral("ctrl+End")});
+  Type(window, QStringLiteral(" emu"));
+  Key(window, {QStringLiteral("ctrl+f")});
+  const QStringList dialogs = WaitForWindows(QStringLiteral("^Поиск и замена$"), 30000);
+  ASSERT_FALSE(dialogs.isEmpty()) << "Ctrl+F opened no search window";
+  Type(dialogs.first(), QStringLiteral("dog"));
+  Key(dialogs.first(), {QStringLiteral("ctrl+s")});
+  std::optional<String> text;
+  WaitUntil(
+      [&] {
+        text = ReadDocumentText(file);
+        return text == String(u"cat dog emu");
+      },
+      20000, 100);
+  EXPECT_EQ(text.value_or(String()), String(u"cat dog emu")) << "Ctrl+S in the Find window saved nothing";
+  EXPECT_FALSE(WaitForWindows(QStringLiteral("^Поиск и замена$"), 1000).isEmpty())
+      << "the Find window closed";
+  Key(dialogs.first(), {QStringLiteral("Escape")});
+  QuitSaved(window, program);
+}
+
 // Ctrl+P and Enter in the print dialog print the document (with no printer on the display's
 // machine, to the PDF file the dialog offers beside the document: the pages hold its words); the
 // quick-access bar's Print Preview shows the page with its text; printing changes nothing, so

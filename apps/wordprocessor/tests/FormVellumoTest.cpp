@@ -336,6 +336,54 @@ TEST_F(TFormVellumoTest, ThePageLayoutDialogsWriteSectionsThatSurviveASave) {
   EXPECT_EQ(section.LineNumbering()->Step(), 1);
 }
 
+// With the Find window active, the window's shortcuts are not matched: the document's keys that
+// edit nothing in the find text (save, print, open, new) still act on the document, as they would
+// from it, and the find text stays as typed.
+TEST_F(TFormVellumoTest, TheDocumentsKeysWorkFromTheFindWindow) {
+  Form->Prepare({});
+  const String path = WriteDocument("found.docx", QStringLiteral("cat"));
+  ASSERT_TRUE(Form->LoadDocumentFromFile(path));
+  Type(QStringLiteral("dog "));
+  int printAsked = 0;
+  Form->OnPrintDialog = [&](QPrinter&) {
+    ++printAsked;
+    return false;
+  };
+  Form->OnDefaultPrinter = [] { return QString(); };
+  Form->RichEdit().ShowFindForm();
+  QCoreApplication::processEvents();
+  auto* find = dynamic_cast<TdxRichEditSearchTextDialogForm*>(Form->RichEdit().SearchForm());
+  ASSERT_NE(find, nullptr);
+  QComboBox* box = find->SearchBox(TdxSearchFormActivePage::Find);
+  box->setEditText(QStringLiteral("cat"));
+  struct TCase {
+    const char* Name;
+    Qt::Key Key;
+    std::function<bool()> Done;
+  };
+  const TCase cases[] = {
+      {"Ctrl+S saves the document", Qt::Key_S,
+       [&] {
+         TFormVellumo reader;
+         reader.Prepare({});
+         return !Form->Modified() && reader.LoadDocumentFromFile(path) &&
+                VellumoDocumentText(*reader.RichEdit().DocumentModel()) == u"dog cat";
+       }},
+      {"Ctrl+P asks for a printer", Qt::Key_P, [&] { return printAsked == 1; }},
+      {"Ctrl+O asks for a file to open", Qt::Key_O, [&] { return Choices == std::vector<bool>{false}; }},
+      {"Ctrl+N starts a new document", Qt::Key_N,
+       [&] { return VellumoDocumentText(Model()).empty() && Form->CurrentFilePath().empty(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QKeyEvent press(QEvent::KeyPress, c.Key, Qt::ControlModifier, QString());
+    QCoreApplication::sendEvent(box->lineEdit(), &press);
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(c.Done());
+    EXPECT_EQ(box->currentText(), QStringLiteral("cat"));
+  }
+}
+
 // The Editing group's first two items open the search window on its Find and its Replace page;
 // Replace All through it changes the document.
 TEST_F(TFormVellumoTest, TheEditingGroupOpensFindAndReplace) {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TryFinally.h"
+#include "platform/ui/Clipboard.h"
 #include "richedit/api/NativeDocument.h"
 #include "richedit/api/NativeDocumentServerLink.h"
 #include "richedit/api/NativeSections.h"
 #include "richedit/api/NativeSelections.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/SelectedCells.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/testing/CommandTestSupport.h"
@@ -111,6 +115,47 @@ TEST_F(TdxNativeDocumentControlTest, TheSelectionsTheApiSetsBringTheirOwnCells) 
     if (Enabled(Id::DeleteTableRows)) Run(Id::DeleteTableRows);
     ASSERT_EQ(Body().Tables()->Count(), 1);
     EXPECT_EQ(Body().Tables()->GetTable(0)->Rows()->Count(), c.RowsLeft);
+  }
+}
+
+// A range the API copies that takes whole cells of a table short of all of it carries the mark
+// of a copy of cells, which a paste at a caret in a cell reads; the whole table, text in a cell
+// and text outside the table do not.
+TEST_F(TdxNativeDocumentControlTest, ACopiedRangeOfCellsIsMarkedAsCells) {
+  const platform::ScopeExit unset([] { TdxDataObjectFormats::SetClipboard(nullptr); });
+  Control->SetRtfText(
+      u"{\\rtf1 before\\par"
+      u"\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row "
+      u"\\trowd\\cellx1000\\cellx2000\\intbl c\\cell d\\cell\\row "
+      u"\\pard after\\par}");
+  const TdxTable& table = *Body().Tables()->GetTable(0);
+  const TdxParagraphCollection& paragraphs = *Body().Paragraphs();
+  const auto start = [&](const TdxTableCell* ACell) {
+    return paragraphs.GetItem(ACell->StartParagraphIndex())->LogPosition();
+  };
+  const auto end = [&](const TdxTableCell* ACell) {
+    return paragraphs.GetItem(ACell->EndParagraphIndex())->EndLogPosition() + 1;
+  };
+  struct TCase {
+    const char* Name;
+    int32_t From, To;
+    bool Marked;
+  };
+  const TCase cases[] = {
+      {"the first row", start(table.FirstRow()->FirstCell()), end(table.FirstRow()->LastCell()), true},
+      {"the whole table", start(table.FirstRow()->FirstCell()), end(table.LastRow()->LastCell()), false},
+      {"text in a cell", start(table.FirstRow()->FirstCell()), start(table.FirstRow()->FirstCell()) + 1,
+       false},
+      {"text before the table", 0, 3, false},
+  };
+  const std::string mark = TdxDataObjectFormats::MimeType(TdxDataObjectFormats::TableCellsFormat);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    platform::MemoryClipboard clipboard;
+    TdxDataObjectFormats::SetClipboard(&clipboard);
+    Document->Copy(*Document->CreateRange(c.From, c.To - c.From));
+    EXPECT_FALSE(clipboard.Data("text/rtf").empty());
+    EXPECT_EQ(!clipboard.Data(mark).empty(), c.Marked);
   }
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/String.h"
 #include "platform/ui/Clipboard.h"
+#include "richedit/commands/ClipboardCommands.h"
+#include "richedit/control/DragContentMouseHandlerStates.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/editing/DocumentHistory.h"
@@ -211,6 +215,118 @@ TEST_F(TdxTableCellsPasteTest, ATablePastedAtTheCaretInACellNests) {
     Run(Id::PasteSelection);
     EXPECT_EQ(Body().Tables()->Count(), 2);
     EXPECT_EQ(Table()->Rows()->Count(), rows);
+  }
+}
+
+// Cells of a larger table dragged onto a caret in a cell take the places of the cells from that
+// one on, as their paste there does, instead of nesting; a move empties the dragged cells as a cut
+// of them does. The drop is one undo step.
+TEST_F(TdxTableCellsPasteTest, CellsDraggedOntoTheCaretInACellReplaceCellsFromThere) {
+  struct TCase {
+    const char* Name;
+    bool Move;
+    int32_t FromRow, FromCell, ToRow, ToCell;
+    int32_t DropRow, DropCell;
+    std::vector<std::string> Expected;
+  };
+  // clang-format off
+  const std::vector<TCase> cases = {
+      {"a copied block", false, 0, 0, 1, 1, 1, 2,
+       {"|a1|a2|a3||", "|b1|b2|a1|a2|", "|c1|c2|b1|b2|", "tables: 1"}},
+      {"a copied row", false, 0, 0, 0, 2, 2, 0,
+       {"|a1|a2|a3|", "|b1|b2|b3|", "|a1|a2|a3|", "tables: 1"}},
+      {"a moved column", true, 0, 0, 2, 0, 0, 2,
+       {"||a2|a1|", "||b2|b1|", "||c2|c1|", "tables: 1"}},
+  };
+  // clang-format on
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(kPlainTable);
+    const std::vector<std::string> before = Grid();
+    std::vector<std::string> cut;
+    if (c.Move) {
+      // What a cut of the same cells leaves behind.
+      SelectCells(c.FromRow, c.FromCell, c.ToRow, c.ToCell);
+      Run(Id::CutSelection);
+      cut = Grid();
+      Run(Id::Undo);
+    }
+    SelectCells(c.FromRow, c.FromCell, c.ToRow, c.ToCell);
+    const int32_t drop = CellStart(c.DropRow, c.DropCell) + 1;
+    const TdxDocumentModelPosition at = TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), drop);
+    Model().History()->Clear();
+    if (c.Move) {
+      TdxDragMoveContentCommand command(&Window, at);
+      ASSERT_TRUE(command.CanExecute());
+      command.Execute();
+    } else {
+      TdxDragCopyContentCommand command(&Window, at);
+      ASSERT_TRUE(command.CanExecute());
+      command.Execute();
+    }
+    EXPECT_EQ(Grid(), c.Expected);
+    EXPECT_NE(Text().find(u"after"), String::npos);
+    if (c.Move) {
+      // The dragged cells are empty where the dropped ones did not land, as after the cut.
+      for (int32_t row = c.FromRow; row <= c.ToRow; ++row)
+        EXPECT_EQ(Grid()[row].substr(0, 2), cut[row].substr(0, 2)) << row;
+    }
+    EXPECT_EQ(Model().History()->CurrentIndex(), 0) << "one undo step";
+    Run(Id::Undo);
+    EXPECT_EQ(Grid(), before) << "one undo gives the table back";
+  }
+}
+
+// The data a drag of cells hands to the window system carries the mark of cells, as a copy does,
+// for a block short of the whole table only.
+TEST_F(TdxTableCellsPasteTest, ADragOfCellsCarriesTheMarkOfCells) {
+  struct TCase {
+    const char* Name;
+    int32_t ToRow, ToCell;  // dragged from the first cell
+    bool Marked;
+  };
+  const TCase cases[] = {{"a block", 1, 1, true}, {"a row", 0, 2, true}, {"the whole table", 2, 2, false}};
+  const std::string mark = TdxDataObjectFormats::MimeType(TdxDataObjectFormats::TableCellsFormat);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(kPlainTable);
+    SelectCells(0, 0, c.ToRow, c.ToCell);
+    const TdxDragContentMouseHandlerState drag(Control->MouseController());
+    const std::shared_ptr<IdxDataObject> data = drag.CreateDataObject();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->ContainsData(u"Rich Text Format"));
+    EXPECT_EQ(data->ContainsData(TdxDataObjectFormats::TableCellsFormat), c.Marked);
+    const auto* own = dynamic_cast<const TdxDragAndDropDataObject*>(data.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->MimeContent().count(mark), c.Marked ? 1u : 0u) << "what the window system gets";
+  }
+}
+
+// Cells dragged in from another window of ours carry the mark of cells: dropped at a caret in a
+// cell they go over the cells from there; the same table without the mark (another program's)
+// nests there.
+TEST_F(TdxTableCellsPasteTest, CellsDroppedFromElsewhereReplaceCellsOnlyWithTheirMark) {
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    Load(kPlainTable);
+    SelectCells(0, 0, 0, 1);
+    Run(Id::CopySelection);
+    const platform::ClipboardBytes rtf = Clipboard.Data("text/rtf");
+    ASSERT_FALSE(rtf.empty());
+    auto data = std::make_shared<TdxDragAndDropDataObject>();
+    data->Open();  // each format adds to the data
+    data->SetData(u"Rich Text Format", TdxDataObjectBytes(rtf.begin(), rtf.end()));
+    if (marked) data->SetData(TdxDataObjectFormats::TableCellsFormat, TdxDataObjectBytes{'1'});
+    data->Close();
+    const int32_t drop = CellStart(2, 1) + 1;
+    Select(drop, drop);
+    TdxDragCopyExternalContentCommand command(
+        &Window, data, TdxDocumentModelPosition::LogPositionToModelPosition(&Body(), drop));
+    command.Execute();
+    if (marked)
+      EXPECT_EQ(Grid(), (std::vector<std::string>{"|a1|a2|a3|", "|b1|b2|b3|", "|c1|a1|a2|", "tables: 1"}));
+    else
+      EXPECT_EQ(Body().Tables()->Count(), 2) << "nested";
   }
 }
 

@@ -726,6 +726,11 @@ TEST_F(TdxViewCommandsTest, LinkToPreviousIsDisabledInTheFirstSectionAndSharesTh
 
   Selection().SetStart(Main().DocumentEndLogPosition());
   Selection().SetEnd(Main().DocumentEndLogPosition());
+  // The view follows the caret to the second section's page, as the program's does.
+  Show();
+  Control->BeginDocumentRendering();
+  Control->ActiveView()->ScrollToPage(1);
+  Control->EndDocumentRendering();
   Run(Id::EditPageHeader);
   ASSERT_EQ(Model.ActivePieceTable(),
             second.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
@@ -778,6 +783,61 @@ TEST_F(TdxViewCommandsTest, ShowNextFromTheFirstPageHeaderMakesTheOddHeaderOfThe
   Run(Id::GoToNextHeaderFooter);
   EXPECT_EQ(Model.ActivePieceTable(), odd->PieceTable());
   EXPECT_FALSE(Model.History()->CanUndo());
+}
+
+// The caret on the first page, the view scrolled to a later one: Edit Header (or Footer) opens the
+// part of the page in view, the odd pages' one rather than the first page's, and the view stays
+// on that page instead of jumping back to the caret; with the caret's page in view, it opens there.
+TEST_F(TdxViewCommandsTest, EditHeaderOrFooterOpensThePartOfThePageInView) {
+  struct TCase {
+    const char* Name;
+    Id Command;
+    bool Header;
+    int32_t ScrolledTo;  // -1: not scrolled, the caret's page in view
+    TdxRichEditHeaderFooterType Opened;
+  };
+  using T = TdxRichEditHeaderFooterType;
+  const TCase cases[] = {
+      {"header of the fourth page", Id::EditPageHeader, true, 3, T::Odd},
+      {"footer of the fourth page", Id::EditPageFooter, false, 3, T::Odd},
+      {"header of the caret's page", Id::EditPageHeader, true, -1, T::First},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    String rtf = u"{\\rtf1\\titlepg ";
+    for (int32_t page = 0; page < 6; ++page) rtf += u"body\\page ";
+    Control->SetRtfText(rtf + u"end\\par}");
+    Show();
+    Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+    Selection().SetStart(0);
+    Selection().SetEnd(0);
+    Show();
+    if (c.ScrolledTo >= 0) {
+      Control->BeginDocumentRendering();
+      Control->ActiveView()->ScrollToPage(c.ScrolledTo);
+      Control->EndDocumentRendering();
+    }
+    Show();
+    const int32_t shownBefore = Control->ActiveView()->PageViewInfos().First()->Index();
+    Run(c.Command);
+    TdxSection& section = *Model.GetSection(0);
+    TdxSectionHeadersFootersBase& parts =
+        c.Header ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers()) : *section.Footers();
+    ASSERT_NE(parts.GetObjectCore(c.Opened), nullptr);
+    EXPECT_EQ(Model.ActivePieceTable(), parts.GetObjectCore(c.Opened)->PieceTable());
+    const T other = c.Opened == T::First ? T::Odd : T::First;
+    EXPECT_EQ(parts.GetObjectCore(other), nullptr) << "a part of another page was made";
+    Show();
+    Control->BeginDocumentRendering();
+    TdxCaretPosition* caret = Control->ActiveView()->CaretPosition();
+    caret->Update(TdxLayoutDetailsLevel::Character);
+    const TdxPageViewInfo* shown = caret->PageViewInfo();
+    const int32_t page = shown && shown->Page() ? shown->Page()->PageIndex() : -1;
+    const int32_t shownAfter = Control->ActiveView()->PageViewInfos().First()->Index();
+    Control->EndDocumentRendering();
+    EXPECT_EQ(page, std::max(c.ScrolledTo, 0)) << "the caret is in the part of the page in view";
+    EXPECT_EQ(shownAfter, shownBefore) << "the view jumped";
+  }
 }
 
 TEST_F(TdxViewCommandsTest, EveryHeaderFooterCommandIsDisabledInTheDraftAndSimpleViews) {

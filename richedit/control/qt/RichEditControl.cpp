@@ -1,5 +1,8 @@
 #include "richedit/control/qt/RichEditControl.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "richedit/control/ControlCommandRegistry.h"
 #include "richedit/control/KeyboardHandler.h"
 #include "richedit/control/RichEditViewRepository.h"
@@ -15,6 +18,13 @@ std::shared_ptr<IdxRichEditDialogForms>& DialogFormsSlot() {
 }
 
 using TdxEvents = TdxRichEditFormShowingEvents;
+
+// The document's commands whose keys a form's boxes leave unused: they act on the document
+// whichever window has the focus.
+bool IsDocumentKey(const QKeyEvent& AKey) {
+  return AKey.matches(QKeySequence::Save) || AKey.matches(QKeySequence::Print) ||
+         AKey.matches(QKeySequence::New) || AKey.matches(QKeySequence::Open);
+}
 
 // One modal dialog of the control: its event, then, unless a handler took it over, the form of
 // the registered forms (none registered: nothing is shown). True when the values are to apply.
@@ -167,6 +177,7 @@ void TdxCustomRichEditControl::ShowSearchForm(TdxSearchFormActivePage APage) {
     if (form == nullptr) return;
     // Closing the form frees it; the control then forgets it.
     form->setAttribute(Qt::WA_DeleteOnClose);
+    form->installEventFilter(this);
     FSearchForm = form;
   }
   forms->SetSearchFormPage(FSearchForm.data(), APage);
@@ -185,8 +196,24 @@ void TdxCustomRichEditControl::ShowInsertMergeFieldForm() {
     if (form == nullptr) return;
     // Closing the form frees it; the control then forgets it.
     form->setAttribute(Qt::WA_DeleteOnClose);
+    form->installEventFilter(this);
     FInsertMergeFieldForm = form;
   }
   FInsertMergeFieldForm->show();
   FInsertMergeFieldForm->raise();
+}
+
+bool TdxCustomRichEditControl::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  // A key reaches the form itself only when none of its boxes and buttons used it.
+  if (AEvent->type() == QEvent::KeyPress && AWatched != nullptr &&
+      (AWatched == FSearchForm.data() || AWatched == FInsertMergeFieldForm.data())) {
+    const auto& key = *static_cast<QKeyEvent*>(AEvent);
+    if (IsDocumentKey(key)) {
+      QKeyEvent forwarded(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                          static_cast<quint16>(key.count()));
+      QCoreApplication::sendEvent(this, &forwarded);
+      return true;
+    }
+  }
+  return TdxRichEditControlBase::eventFilter(AWatched, AEvent);
 }

@@ -97,6 +97,9 @@ class TdxCustomRichEditControl : public TdxRichEditControlBase, public TdxRichEd
 
  protected:
   std::unique_ptr<TdxInnerRichEditControl> CreateInnerControl() override;
+  // The document's keys that edit nothing in a form (save, print, new, open) reach the control
+  // from its modeless forms, as a window's shortcuts do not while such a form is active.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   // Raises OnDocumentEncryptionQueryPassword; whether a handler answered.
   virtual bool DoDocumentEncryptionQueryPassword(String& APassword);
 

@@ -315,6 +315,14 @@ void TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase::PasteCont
   PasteDocument(document.get(), ALogPosition, AImageSizes);
 }
 
+TdxTableCell* TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase::PasteContentOverCells(
+    const TdxClipboardStringContent* AContent, TdxTableCell* ATopLeft, const String& AImageSizes) {
+  if (ATopLeft == nullptr) return nullptr;
+  std::unique_ptr<TdxDocumentModel> document = CreateDocumentFromContent(AContent, AImageSizes);
+  const TdxTable* table = document ? FindSingleCopiedTable(*document) : nullptr;
+  return table ? PasteTableCellsOverCells(*ATopLeft->PieceTable(), ATopLeft, *table) : nullptr;
+}
+
 // RTF
 
 String TdxPieceTablePasteRtfTextCommand::FormatName() const { return kPasteRtfFormat; }

@@ -174,6 +174,11 @@ class TdxPieceTablePasteTextContentConvertedToDocumentModelCommandBase
   // Pastes a content the caller already holds, at the position.
   void PasteContent(const TdxClipboardStringContent* AContent, int32_t ALogPosition,
                     const String& AImageSizes);
+  // Puts the cells of the one table the content holds over the cells from ATopLeft on, as a paste
+  // over cells does (PasteTableCellsOverCells); the cell the copy's last cell went into, none when
+  // the content is no single table (nothing then changes).
+  TdxTableCell* PasteContentOverCells(const TdxClipboardStringContent* AContent, TdxTableCell* ATopLeft,
+                                      const String& AImageSizes);
 
  protected:
   std::unique_ptr<TdxDocumentModel> CreateSourceModel(const String& AImageSizes) override;

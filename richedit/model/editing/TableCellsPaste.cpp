@@ -9,6 +9,8 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentModelCopyOptions.h"
 #include "richedit/model/editing/PasteCommands.h"
+#include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/editing/Selection.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"
 
@@ -177,4 +179,18 @@ TdxTableCell* PasteTableCellsOverCells(TdxPieceTable& ATarget, TdxTableCell* ATo
     last = cell;
   }
   return last;
+}
+
+bool IsTableCellsSelection(const TdxSelection& ASelection) {
+  if (!ASelection.IsWholeSelectionInOneTable()) return false;
+  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(ASelection.SelectedCells());
+  return cells && cells->IsNotEmpty() &&
+         (!cells->SelectedOnlyOneCell() || cells->IsWholeCellSelected(cells->FirstSelectedCell()));
+}
+
+bool IsTableCellsBlockSelection(const TdxSelection& ASelection) {
+  if (ASelection.IsFloatingObjectSelected() || !IsTableCellsSelection(ASelection)) return false;
+  const auto& cells = static_cast<const TdxSelectedCellsCollection&>(*ASelection.SelectedCells());
+  const TdxTable* table = cells.FirstSelectedCell()->Table();
+  return !(cells.RowsCount() == table->Rows()->Count() && cells.IsSelectedEntireTableRows());
 }

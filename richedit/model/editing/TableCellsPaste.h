@@ -2,6 +2,7 @@
 
 class TdxDocumentModel;
 class TdxPieceTable;
+class TdxSelection;
 class TdxTable;
 class TdxTableCell;
 
@@ -16,3 +17,11 @@ TdxTable* FindSingleCopiedTable(const TdxDocumentModel& ASource);
 // Returns the target cell the copy's last cell went into.
 TdxTableCell* PasteTableCellsOverCells(TdxPieceTable& ATarget, TdxTableCell* ATopLeft,
                                        const TdxTable& ASourceTable);
+
+// Cells of one table, one whole cell at least; text within one cell is no cell selection.
+bool IsTableCellsSelection(const TdxSelection& ASelection);
+
+// Cells of a table short of all of it (a block, a row, a column, a cell): what a copy or a drag
+// marks with TdxDataObjectFormats::TableCellsFormat, so that a caret in a cell takes them over
+// its cells instead of nesting them as a table.
+bool IsTableCellsBlockSelection(const TdxSelection& ASelection);

@@ -155,10 +155,15 @@
 //   fixture 1.3 s and 165 MB. Of the larger peak, 16 MB is one of the PDF writer's two
 //   compression buffers of that size at either size, which the sampler catches at the larger one.
 //   NestedTablesRowSpan at 2,000 tables (its rows past the reader's 64 levels joining the deepest
-//   table; not a size of this benchmark): print 10.0 -> 0.56 s since a page break in a nested
-//   table goes on without laying the tables around it out again and a nested table's merge is
-//   measured once; 200 / 2,000 then load 0.027 / 0.37 s, print 0.047 / 0.51 s, and the DOC save
-//   and reload 16 and 20 times the smaller size (0.12 and 0.52 s), HTML reload 15 times.
+//   table): print 10.0 -> 0.56 s since a page break in a nested table goes on without laying the
+//   tables around it out again and a nested table's merge is measured once; 200 / 2,000 then load
+//   0.027 / 0.37 s, print 0.047 / 0.51 s, and the DOC save and reload 16 and 20 times the smaller
+//   size (0.12 and 0.52 s), HTML reload 15 times. Since our DOC reader resets the formatting of a
+//   paragraph nested in 64 cells once rather than once per cell and table around it: 200 / 2,000
+//   load 0.021 / 0.29 s, print 0.037 / 0.40 s, DOC save 6.2 / 81 ms, DOC reload 0.019 / 0.28 -
+//   0.31 s (15.2 to 16.4 times: the cells tree still walks the 64 levels around the deepest table
+//   as cells join it, and that table holds 274 / 3,874 rows, 14 times), HTML
+//   reload 0.036 / 0.48 s; the growth check passes it on the least of three runs.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).
@@ -723,7 +728,7 @@ OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableInNotes)->Arg(10)->Arg(100);
 OFFICE_HOSTILE_INPUT_BENCH(BM_DocVariableInHeader)->Arg(20)->Arg(200);
 OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossParagraphs)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_ResultsOpenAcrossTableRows)->Arg(500)->Arg(5000);
-OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200);
+OFFICE_HOSTILE_INPUT_BENCH(BM_NestedTablesRowSpan)->Arg(20)->Arg(200)->Arg(2000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_HtmlLinks)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsUnderALongFontName)->Arg(2000)->Arg(20000);
 OFFICE_HOSTILE_INPUT_BENCH(BM_RtfGroupsInABookmarkName)->Arg(30000)->Arg(300000);

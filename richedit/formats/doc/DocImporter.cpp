@@ -33,6 +33,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -949,20 +950,29 @@ void TdxDocImporter::ImportCollection(const TdxDocObjectCollection& ACollection,
   log.End = ACollection.back().Position + ACollection.back().Length;
   std::vector<std::pair<int32_t, int32_t>>* const outerLog = FCurrentLog;
   FCurrentLog = &log.Positions;
-  platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
-                       [&] {
-                         FTables = outerTables;
-                         FCurrentLog = outerLog;
-                       });
-  FStoryLogs.push_back(std::move(log));
-  // A field the story leaves open ends where the story ends, so that no mark is left without
-  // its field.
-  TdxImportFieldHelper helper(&APieceTable);
-  while (FFieldInfos.size() > fieldDepth) {
-    helper.ProcessFieldEnd(*FFieldInfos.back(), position);
-    FFieldInfos.pop_back();
+  // Each cell and table the story builds resets its paragraphs' formatting; nested deep, a
+  // paragraph would be reset once for every cell and table around it. Until the tables are
+  // finished the resets gather into one.
+  TdxTableCellsManager& cells = *APieceTable.TableCellsManager();
+  cells.BeginParagraphResetDeferral();
+  bool tableLeftOpen = false;
+  {
+    const platform::ScopeExit resetParagraphs([&cells] { cells.EndParagraphResetDeferral(); });
+    platform::TryFinally([&] { ImportObjects(ACollection, APieceTable, AKind, position, main, fieldDepth); },
+                         [&] {
+                           FTables = outerTables;
+                           FCurrentLog = outerLog;
+                         });
+    FStoryLogs.push_back(std::move(log));
+    // A field the story leaves open ends where the story ends, so that no mark is left without
+    // its field.
+    TdxImportFieldHelper helper(&APieceTable);
+    while (FFieldInfos.size() > fieldDepth) {
+      helper.ProcessFieldEnd(*FFieldInfos.back(), position);
+      FFieldInfos.pop_back();
+    }
+    tableLeftOpen = tables.Finish();
   }
-  const bool tableLeftOpen = tables.Finish();
   FixLastParagraph(APieceTable);
   if (tableLeftOpen && !main) {
     // A header, note or text box ending in a table has no paragraph of its own after it; the one

@@ -667,16 +667,14 @@ void TdxTableCachedFormattingResetter::ResetFromRow(int32_t ARowIndex) const {
   TdxTableRowCollection& rows = *FTable->Rows();
   if (rows.Count() == 0) return;
   const int32_t from = std::clamp(ARowIndex, 0, rows.Count() - 1);
-  const TdxParagraphCollection& paragraphs = *FTable->PieceTable()->Paragraphs();
+  const TdxTableCellsManager& cells = *FTable->PieceTable()->TableCellsManager();
   for (int32_t r = from; r < rows.Count(); ++r) {
     TdxTableRow* row = rows.Items(r);
     row->ResetConditionalType();
     for (TdxTableCell* cell : *row->Cells()) {
       cell->ResetConditionalType();
       if (cell->EndParagraphIndex() < 0) continue;
-      const int32_t last = std::min(cell->EndParagraphIndex(), paragraphs.Count() - 1);
-      for (int32_t p = std::max(cell->StartParagraphIndex(), 0); p <= last; ++p)
-        paragraphs.GetItem(p)->ResetCachedIndices(TdxResetFormattingCacheType::All);
+      cells.ResetParagraphsFormatting(cell->StartParagraphIndex(), cell->EndParagraphIndex());
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "richedit/model/tables/TableCellsManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -495,10 +497,26 @@ void TdxTableCellTree::OnParagraphRemove(int32_t AParagraphIndex) {
 // Manager
 
 void TdxTableCellsManager::ResetCellParagraphsFormatting(const TdxTableCell* ACell) const {
+  ResetParagraphsFormatting(ACell->StartParagraphIndex(), ACell->EndParagraphIndex());
+}
+
+void TdxTableCellsManager::ResetParagraphsFormatting(int32_t AFirst, int32_t ALast) const {
+  if (AFirst > ALast) return;
+  if (FResetDeferral > 0) {
+    FDeferredResetFirst = std::min(FDeferredResetFirst, AFirst);
+    FDeferredResetLast = std::max(FDeferredResetLast, ALast);
+    return;
+  }
   TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
-  const int32_t last = std::min(ACell->EndParagraphIndex(), paragraphs.Count() - 1);
-  for (int32_t p = std::max(0, ACell->StartParagraphIndex()); p <= last; ++p)
+  const int32_t last = std::min(ALast, paragraphs.Count() - 1);
+  for (int32_t p = std::max(0, AFirst); p <= last; ++p)
     paragraphs.GetItem(p)->ResetCachedIndices(TdxResetFormattingCacheType::All);
+}
+
+void TdxTableCellsManager::EndParagraphResetDeferral() {
+  if (--FResetDeferral > 0) return;
+  ResetParagraphsFormatting(std::exchange(FDeferredResetFirst, INT32_MAX),
+                            std::exchange(FDeferredResetLast, -1));
 }
 
 void TdxTableCellsManager::AddToTree(TdxTableCell* ACell) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -182,6 +183,14 @@ class TdxTableCellsManager : public IdxDocumentModelStructureChangedListener {
   }
   void ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo);
 
+  // Resets the merged formatting of paragraphs AFirst to ALast and their runs (clamped to the
+  // piece table). While a deferral is held the ranges only gather, and its end resets their span
+  // once: a reader that builds cells nested deep would otherwise reset each paragraph once for
+  // every cell and table around it.
+  void ResetParagraphsFormatting(int32_t AFirst, int32_t ALast) const;
+  void BeginParagraphResetDeferral() { ++FResetDeferral; }
+  void EndParagraphResetDeferral();
+
   // IdxDocumentModelStructureChangedListener: only paragraph changes move cells.
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
                            int32_t ARunIndex, const TdxTableCell* ACell, bool AIsParagraphMerged,
@@ -210,6 +219,9 @@ class TdxTableCellsManager : public IdxDocumentModelStructureChangedListener {
 
   TdxTableCellTree FCellTree;
   TdxPieceTable* FPieceTable;  // not owned
+  int32_t FResetDeferral = 0;
+  mutable int32_t FDeferredResetFirst = INT32_MAX;
+  mutable int32_t FDeferredResetLast = -1;
 };
 
 // Turns paragraphs into a table and back. Execute creates the table; while undone the item owns

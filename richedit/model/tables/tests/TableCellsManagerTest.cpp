@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "richedit/model/document/DocumentModel.h"
@@ -186,6 +187,34 @@ TEST_F(TdxTableCellsManagerTest, LayoutCacheResetsTheTablesOfTheRange) {
   Manager().ResetCachedTableLayoutInfo(0, Table().Paragraphs()->Count() - 1);
   EXPECT_EQ(first->CachedTableLayoutInfo(), nullptr);
   EXPECT_EQ(second->CachedTableLayoutInfo(), nullptr);
+}
+
+// A reader that builds nested cells defers their paragraphs' resets: the cells and tables made
+// meanwhile leave the merged formatting alone, and the end resets the span they touched, no more.
+TEST_F(TdxTableCellsManagerTest, DeferredParagraphResetsComeAtTheEndOverTheSpanTouched) {
+  const auto cached = [&](int32_t AIndex) {
+    return Table().Paragraphs()->GetItem(AIndex)->MergedParagraphFormattingCacheIndex() >= 0;
+  };
+  const auto cacheAll = [&] {
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i)
+      Table().Paragraphs()->GetItem(i)->MergedParagraphFormatting();
+  };
+  cacheAll();
+  Manager().BeginParagraphResetDeferral();
+  Manager().BeginParagraphResetDeferral();
+  Table().ConvertParagraphsToTable(2, 2, 1);
+  TdxTableCachedFormattingResetter{Table().Tables()->GetTable(0)}.ResetFromRow(0);
+  Manager().ResetParagraphsFormatting(5, 6);
+  for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) EXPECT_TRUE(cached(i)) << i;
+  Manager().EndParagraphResetDeferral();
+  EXPECT_TRUE(cached(3)) << "an inner end resets nothing";
+  Manager().EndParagraphResetDeferral();
+  for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) EXPECT_EQ(cached(i), i < 2 || i > 6) << i;
+  // Without a deferral a reset comes at once, and a range past the last paragraph is held to it.
+  cacheAll();
+  Manager().ResetParagraphsFormatting(Table().Paragraphs()->Count() - 1, INT32_MAX);
+  EXPECT_FALSE(cached(Table().Paragraphs()->Count() - 1));
+  EXPECT_TRUE(cached(0));
 }
 
 TEST(TdxTableCellNodeSortedList, EqualFirstParagraphsAreKeptInOrderOfTheirEnds) {

@@ -18,6 +18,7 @@ import json
 import re
 import subprocess
 import sys
+import tempfile
 
 ATTRIBUTES = {"iterations", "repeats", "threads", "min_time", "min_warmup_time", "real_time",
               "manual_time", "process_time"}
@@ -145,16 +146,18 @@ def grown_measures(small_measures, large_measures, limit, floor_seconds):
 
 
 def run_benchmark(program, arguments):
-    completed = subprocess.run([program, "--benchmark_format=json", *arguments], stdout=subprocess.PIPE,
-                               check=False)
-    if completed.returncode != 0:
-        print(f"{program} ended with status {completed.returncode}", file=sys.stderr)
-    try:
-        return json.loads(completed.stdout.decode("utf-8", "replace")).get("benchmarks", []), \
-            completed.returncode == 0
-    except json.JSONDecodeError:
-        print(f"{program} wrote no JSON", file=sys.stderr)
-        return [], False
+    # The runs go to a file of their own: some programs also print their figures on stdout.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        completed = subprocess.run([program, f"--benchmark_out={out.name}", "--benchmark_out_format=json",
+                                    *arguments], stdout=subprocess.DEVNULL, check=False)
+        if completed.returncode != 0:
+            print(f"{program} ended with status {completed.returncode}", file=sys.stderr)
+        try:
+            with open(out.name, encoding="utf-8", errors="replace") as runs:
+                return json.load(runs).get("benchmarks", []), completed.returncode == 0
+        except json.JSONDecodeError:
+            print(f"{program} wrote no JSON", file=sys.stderr)
+            return [], False
 
 
 def main():

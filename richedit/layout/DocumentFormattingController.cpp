@@ -295,6 +295,7 @@ void TdxDocumentFormattingController::MoveBackToRestartPosition(TdxDocumentModel
   AFrom = EnsurePositionVisible(AFrom);
   AFrom = search.MoveBeforeRowHoldingLaterMarks(AFrom);
   AFrom = search.MoveBeforeJoinedBorders(AFrom);
+  AFrom = search.MoveIntoFirstBalancedColumn(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
   AFrom = EnsureTopLevelParagraph(search.MoveToPageOfTrailingFrame(AFrom));

@@ -7,8 +7,11 @@
 #include "richedit/layout/ParagraphBorders.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 
 TdxDocumentModelPosition TdxRestartSearch::MoveBeforeJoinedBorders(
     const TdxDocumentModelPosition& AFrom) const {
@@ -150,6 +153,50 @@ TdxDocumentModelPosition TdxRestartSearch::MoveBeforeRowHoldingLaterMarks(
       }
     }
     return AFrom;
+  }
+  return AFrom;
+}
+
+TdxDocumentModelPosition TdxRestartSearch::MoveIntoFirstBalancedColumn(
+    const TdxDocumentModelPosition& AFrom) const {
+  const int32_t paragraph = AFrom.ParagraphIndex();
+  if (paragraph <= 0 || paragraph >= FPieceTable->Paragraphs()->Count() || !FPieceTable->IsMain())
+    return AFrom;
+  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
+  // The rows before the edit name the runs as they are; those after it never begin before the
+  // edited paragraph's first run. Only run indices are compared, and only rows before are read.
+  const auto firstRun = [](const TdxRowCollection& ARows) {
+    return ARows.Empty() || ARows.First()->Boxes().Empty()
+               ? -1
+               : ARows.First()->GetFirstFormatterPosition().RunIndex;
+  };
+  for (int32_t i = LastPageToSearch(fromRun); i >= 0; --i) {
+    TdxPage* page = FPages[i];
+    if (page->IsEmpty() || page->GetFirstFormatterPosition().RunIndex > fromRun) continue;
+    // The area holding the paragraph is the last one that begins at or before it.
+    const TdxPageAreaCollection& areas = page->Areas();
+    const TdxPageArea* holding = nullptr;
+    for (int32_t a = 0; a < areas.Count(); ++a) {
+      const TdxColumnCollection& columns = areas[a]->Columns();
+      const int32_t run = columns.Empty() ? -1 : firstRun(columns[0]->Rows());
+      if (run >= 0 && run <= fromRun) holding = areas[a];
+    }
+    if (holding == nullptr || holding->Columns().Count() < 2) return AFrom;
+    const TdxColumnCollection& columns = holding->Columns();
+    const int32_t secondRun = firstRun(columns[1]->Rows());
+    if (secondRun < 0 || secondRun > fromRun || columns[0]->Rows().Last()->Boxes().Empty()) return AFrom;
+    TdxDocumentModel& model = *FPageController.DocumentModel();
+    const int32_t section = model.Sections()->IndexOf(holding->Section());
+    if (section < 0 || section + 1 >= model.Sections()->Count() ||
+        model.GetSection(section + 1)->GeneralSettings()->StartType() !=
+            TdxRichEditSectionStartType::Continuous)
+      return AFrom;
+    // From the last row of the first column on, every column takes the rows it holds unbalanced,
+    // as a fresh layout's do before it balances them.
+    const int32_t lastRun = columns[0]->Rows().Last()->GetFirstFormatterPosition().RunIndex;
+    const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+        FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, lastRun).ParagraphIndex());
+    return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
   }
   return AFrom;
 }

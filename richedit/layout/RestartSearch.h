@@ -11,8 +11,8 @@ class TdxPieceTable;
 // The searches of where the layout goes on from after an edit, so that what it lays out from
 // there is what a fresh layout makes: before a bordered paragraph joined to the edited one, on the
 // page of a frame placed after that page's last box, before the objects a restart placed, and,
-// while the layout is still under way, where it is. Made for a search over the layout as it
-// stands.
+// while the layout is still under way, where it is; into the first of balanced columns. Made for
+// a search over the layout as it stands.
 class TdxRestartSearch {
  public:
   TdxRestartSearch(TdxPieceTable* APieceTable, TdxPageCollection& APages, TdxPageController& APageController)
@@ -30,6 +30,11 @@ class TdxRestartSearch {
   // it: the mark of a section break alone in its paragraph stands at the end of the row before,
   // and that row is laid out again with the marks that follow it now. Else AFrom.
   TdxDocumentModelPosition MoveBeforeRowHoldingLaterMarks(const TdxDocumentModelPosition& AFrom) const;
+  // The start of the paragraph of the first column's last row when AFrom lies past the first
+  // column of columns that a continuous section follows: balanced, the columns before AFrom's
+  // end at the height found, and an edit may give them more rows than it holds, which a layout
+  // from AFrom's column on would leave where they are. Else AFrom.
+  TdxDocumentModelPosition MoveIntoFirstBalancedColumn(const TdxDocumentModelPosition& AFrom) const;
   // An edit the layout under way has not reached yet (one in the pages kept aside): AFrom moves
   // to the start of the paragraph the layout is in, unless nothing lies between the two.
   void MoveBackToLayoutUnderWay(TdxDocumentModelPosition& AFrom) const;

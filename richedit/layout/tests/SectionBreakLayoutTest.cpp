@@ -359,3 +359,43 @@ TEST_F(TdxBalancedColumnsTest, EditsDuringTheBalancingEndAsAFreshLayout) {
   };
   ExpectSameLayout(describe(run->Layout), describe(FormatFresh()->Layout));
 }
+
+// Balanced columns of 96 rows, 48 in each, before a continuous section: an edit in a paragraph
+// of one of them, laid out again, gives the columns of a fresh layout. Rows added in the second
+// column move rows back into the first, whose room was cut at the balanced height: laid out from
+// the second column on, the first would keep its 48 rows and the second run over the page.
+TEST_F(TdxBalancedColumnsTest, AnEditInBalancedColumnsLaysThemOutAsAFreshLayout) {
+  struct TEditCase {
+    const char* Name;
+    int32_t Paragraph;     // the edit is at the end of its text
+    const char16_t* Text;  // inserted; none: the paragraph's mark and the next paragraph go
+    const char* Expected;
+  };
+  const TEditCase cases[] = {
+      {"rows added in the second column", 80, u"\r\r\r", "page 0: 0 [50 49] | page 1: 0 [1]"},
+      {"rows added in the first column", 10, u"\r\r\r", "page 0: 0 [50 49] | page 1: 0 [1]"},
+      {"a row taken from the second column", 80, nullptr, "page 0: 0 [48 47] 960 [1]"},
+      {"a letter in the second column", 60, u"x", "page 0: 0 [48 48] 960 [1]"}};
+  for (const TEditCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    Build(TBalancedColumnsCase{"Edited", 2, 96, -1, S::Continuous, ""});
+    ASSERT_EQ(Model.Sections()->Count(), 2);
+    const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_EQ(Placement(run->Layout), "page 0: 0 [48 48] 960 [1]");
+    const int32_t at = Paragraph(c.Paragraph)->EndLogPosition();
+    if (c.Text != nullptr) {
+      Main().InsertPlainText(at, c.Text);
+    } else {
+      Main().DeleteContent(at, Paragraph(c.Paragraph + 1)->EndLogPosition() - at, false);
+    }
+    PlainParagraphs();
+    RelayoutAfterEdit(*run, Main(), at, at + 1);
+    const auto describe = [](TdxDocumentLayout& ALayout) {
+      return DumpLayout(ALayout, {TdxLayoutDumpDetail::RowText, TdxLayoutDumpDetail::AreaBounds,
+                                  TdxLayoutDumpDetail::ColumnBounds, TdxLayoutDumpDetail::RowBounds});
+    };
+    EXPECT_EQ(Placement(run->Layout), c.Expected);
+    ExpectSameLayout(describe(run->Layout), describe(FormatFresh()->Layout));
+  }
+}

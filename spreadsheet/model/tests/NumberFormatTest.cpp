@@ -521,9 +521,22 @@ TEST(TdxSpreadSheetDateTimeFormatHelper, DefaultCodesFollowTheLocalePatterns) {
   data.ShortTimeFormat = u"hh:nn";
   data.LongTimeFormat = u"hh:nn:ss";
   platform::FormatSettings::SetDefault(data);
-  EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(0.5)), "hh:mm");
-  EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(45000)), "dd.MM.yyyy");
-  EXPECT_EQ(Utf8(TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(45000.5)), "dd.MM.yyyy hh:mm:ss");
+  // A time of day shows what it holds below the minute: its seconds, its milliseconds.
+  const struct {
+    double Value;
+    const char* Code;
+    const char* Shown;
+  } cases[] = {{0.5, "hh:mm", "12:00"},
+               {(12 * 3600 + 34 * 60) / 86400.0, "hh:mm", "12:34"},
+               {(12 * 3600 + 34 * 60 + 56) / 86400.0, "hh:mm:ss", "12:34:56"},
+               {(12 * 3600 + 34 * 60 + 56.789) / 86400.0, "hh:mm:ss.000", "12:34:56,789"},
+               {45000, "dd.MM.yyyy", "15.03.2023"},
+               {45000.5, "dd.MM.yyyy hh:mm:ss", "15.03.2023 12:00:00"}};
+  for (const auto& c : cases) {
+    const String code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(c.Value);
+    EXPECT_EQ(Utf8(code), c.Code) << c.Value;
+    EXPECT_EQ(Utf8(FormatWith(code, c.Value, Russian()).Text), c.Shown) << c.Value;
+  }
   platform::FormatSettings::SetDefault(saved);
 }
 

@@ -320,20 +320,20 @@ void TdxSpreadSheetNumberFormatSplitter::Split(const String& AFormatCode, std::v
 String TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(double AValue) {
   const platform::FormatSettings& settings = platform::FormatSettings::Default();
   const double whole = std::trunc(AValue);
+  // A time typed to the second or the millisecond shows them: the short time would hide them.
+  const double milliseconds = std::round((AValue - whole) * 86400000.0);
+  const bool toTheSecond = std::fmod(milliseconds, 1000.0) == 0;
   String pattern;
   if (whole == 0) {
-    // A time typed to the second or the millisecond shows them: the short time would hide them.
-    const double milliseconds = std::round(AValue * 86400000.0);
     if (std::fmod(milliseconds, 60000.0) == 0)
       pattern = settings.ShortTimeFormat;
-    else if (std::fmod(milliseconds, 1000.0) == 0)
-      pattern = settings.LongTimeFormat;
     else
-      pattern = settings.LongTimeFormat + u".zzz";
-  } else if (AValue == whole)
+      pattern = settings.LongTimeFormat + (toTheSecond ? u"" : u".zzz");
+  } else if (AValue == whole) {
     pattern = settings.ShortDateFormat;
-  else
-    pattern = u"C";
+  } else {
+    pattern = toTheSecond ? u"C" : u"C.zzz";
+  }
   return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(pattern, AValue);
 }
 

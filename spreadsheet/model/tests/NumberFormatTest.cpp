@@ -531,7 +531,8 @@ TEST(TdxSpreadSheetDateTimeFormatHelper, DefaultCodesFollowTheLocalePatterns) {
                {(12 * 3600 + 34 * 60 + 56) / 86400.0, "hh:mm:ss", "12:34:56"},
                {(12 * 3600 + 34 * 60 + 56.789) / 86400.0, "hh:mm:ss.000", "12:34:56,789"},
                {45000, "dd.MM.yyyy", "15.03.2023"},
-               {45000.5, "dd.MM.yyyy hh:mm:ss", "15.03.2023 12:00:00"}};
+               {45000.5, "dd.MM.yyyy hh:mm:ss", "15.03.2023 12:00:00"},
+               {45000.5 + 0.25 / 86400, "dd.MM.yyyy hh:mm:ss.000", "15.03.2023 12:00:00,250"}};
   for (const auto& c : cases) {
     const String code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(c.Value);
     EXPECT_EQ(Utf8(code), c.Code) << c.Value;

@@ -18,6 +18,8 @@ constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFi
 // A backup being written carries this suffix until it is complete.
 const QString kPartialSuffix = QStringLiteral(".part");
 const QString kFinalSuffix = QStringLiteral("_final");
+// The lock an instance holds beside the folder of its open document's backups: "<folder>.lock".
+const QString kOwnerLockSuffix = QStringLiteral(".lock");
 // The longest file name (in UTF-8 bytes) the common file systems take.
 constexpr qsizetype kMaxNameBytes = 255;
 
@@ -32,6 +34,18 @@ bool MakePrivateFolder(const QString& APath) {
 void RemoveTree(const QString& APath) {
   std::error_code error;
   std::filesystem::remove_all(std::filesystem::path(APath.toStdString()), error);
+}
+
+// Whether a running instance (this one or another) holds the folder's owner lock; a lock left
+// by a process that ended counts as none.
+bool HeldByRunningInstance(const QString& AFolder) {
+  QLockFile probe(AFolder + kOwnerLockSuffix);
+  probe.setStaleLockTime(0);
+  if (probe.tryLock(0)) {
+    probe.unlock();
+    return false;
+  }
+  return probe.error() == QLockFile::LockFailedError;
 }
 
 bool IsPlainName(const QString& AName) {
@@ -108,6 +122,7 @@ void TAutoSaveThread::SetDoc(const String& ADocPath) {
   std::unique_lock lock(FLock);
   // The previous document's write finishes into its own folder first.
   WaitIdleLocked(lock);
+  FOwnerLock.reset();
   FCurFolder = name.isEmpty() || FBasePath.isEmpty()
                    ? QString()
                    : FBasePath + QLatin1Char('/') + BackupFolderName(name, GuidText());
@@ -133,6 +148,7 @@ bool TAutoSaveThread::AdoptRecovered(const QString& ABackupFile) {
   std::unique_lock lock(FLock);
   WaitIdleLocked(lock);
   FCurFolder = folder;
+  HoldFolderLocked(folder);
   // The next backup replaces the recovered one.
   FLastBackup = folder + QLatin1Char('/') + file.fileName();
   FChanges = 0;
@@ -147,11 +163,24 @@ void TAutoSaveThread::ReSetDoc(const String& ANewDocPath) {
   WaitIdleLocked(lock);
   const QString folder = FBasePath + QLatin1Char('/') + BackupFolderName(file.fileName(), GuidText());
   if (!FCurFolder.isEmpty() && QFileInfo::exists(FCurFolder)) {
-    if (!QDir().rename(FCurFolder, folder)) return;
+    FOwnerLock.reset();
+    if (!QDir().rename(FCurFolder, folder)) {
+      HoldFolderLocked(FCurFolder);
+      return;
+    }
     // The newest backup moved with its folder.
     if (!FLastBackup.isEmpty()) FLastBackup = folder + QLatin1Char('/') + QFileInfo(FLastBackup).fileName();
+    HoldFolderLocked(folder);
   }
   FCurFolder = folder;
+}
+
+void TAutoSaveThread::HoldFolderLocked(const QString& AFolder) {
+  const QString name = AFolder + kOwnerLockSuffix;
+  if (FOwnerLock && FOwnerLock->fileName() == name && FOwnerLock->isLocked()) return;
+  FOwnerLock = std::make_unique<QLockFile>(name);
+  FOwnerLock->setStaleLockTime(0);
+  FOwnerLock->tryLock(0);
 }
 
 void TAutoSaveThread::IncChanges() {
@@ -199,6 +228,8 @@ void TAutoSaveThread::CloseDocUnsaved() {
       lock.lock();
       WaitIdleLocked(lock);
     }
+    // The folder is left for the next start to offer.
+    FOwnerLock.reset();
     // A recovered final stays the final it was.
     if (!folder.endsWith(kFinalSuffix)) {
       const QString target = folder + kFinalSuffix;
@@ -206,8 +237,10 @@ void TAutoSaveThread::CloseDocUnsaved() {
       if (QFileInfo::exists(folder)) QDir().rename(folder, target);
     }
   } else if (QFileInfo::exists(folder)) {
+    FOwnerLock.reset();
     RemoveTree(folder);
   }
+  FOwnerLock.reset();
   FCurFolder.clear();
   FLastBackup.clear();
   FChanges = 0;
@@ -236,6 +269,10 @@ void TAutoSaveThread::Execute() {
 void TAutoSaveThread::WriteBackup(const TJob& AJob) {
   if (AJob.Folder.isEmpty() || AJob.Image.empty()) return;
   if (!MakePrivateFolder(FBasePath) || !MakePrivateFolder(AJob.Folder)) return;
+  {
+    const std::lock_guard lock(FLock);
+    HoldFolderLocked(AJob.Folder);
+  }
   const QString target = AJob.Folder + QLatin1Char('/') + GuidText();
   const QString partial = target + kPartialSuffix;
   QFile file(partial);
@@ -282,6 +319,8 @@ std::vector<TdxRecoveryEntry> TAutoSaveThread::ListBackups() {
        base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
     // The open document's own folder is no crash's leftover.
     if (folder.absoluteFilePath() == current) continue;
+    // Nor is a document's that another running instance has open.
+    if (HeldByRunningInstance(folder.absoluteFilePath())) continue;
     const QString newest = NewestBackupFile(folder.fileName());
     if (newest.isEmpty()) {
       RemoveTree(folder.absoluteFilePath());
@@ -309,7 +348,7 @@ bool TAutoSaveThread::DeleteDoc(const QString& AFolderName) {
   const QString path = FBasePath + QLatin1Char('/') + AFolderName;
   std::unique_lock lock(FLock);
   WaitIdleLocked(lock);
-  if (path == FCurFolder) return false;
+  if (path == FCurFolder || HeldByRunningInstance(path)) return false;
   RemoveTree(path);
   return !QFileInfo::exists(path);
 }
@@ -324,6 +363,11 @@ void TAutoSaveThread::DeleteAll() {
   for (const QFileInfo& entry :
        base.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
     if (entry.absoluteFilePath() == FCurFolder) continue;
+    // A document open in another running instance keeps its folder and the lock beside it.
+    QString folder = entry.absoluteFilePath();
+    if (!entry.isDir() && folder.endsWith(kOwnerLockSuffix)) folder.chop(kOwnerLockSuffix.size());
+    const bool ownerLock = folder != entry.absoluteFilePath();
+    if (!entry.isSymLink() && (entry.isDir() || ownerLock) && HeldByRunningInstance(folder)) continue;
     RemoveTree(entry.absoluteFilePath());
   }
   MakePrivateFolder(FBasePath);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLockFile>
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -82,7 +84,8 @@ class TAutoSaveThread {
   const QString& BasePath() const { return FBasePath; }
 
   // The recovery window's services. The entries of the recovery folder (folders without a
-  // backup are deleted on the way; links are skipped), in name order.
+  // backup are deleted on the way; links are skipped), in name order; the folders of documents
+  // open in another running instance are no entries, and deleting leaves them.
   std::vector<TdxRecoveryEntry> ListBackups();
   // How many entries are not kept finals: those bring the recovery window up at start.
   static int32_t CountUnfinished(const std::vector<TdxRecoveryEntry>& AEntries);
@@ -112,16 +115,21 @@ class TAutoSaveThread {
   void WriteBackup(const TJob& AJob);
   void StartBackup();
   void WaitIdleLocked(std::unique_lock<std::mutex>& ALock);
+  // Marks AFolder as this instance's while the document's backups go there (under FLock).
+  void HoldFolderLocked(const QString& AFolder);
 
   QString FBasePath;
   mutable std::mutex FLock;
   std::condition_variable FWake;
   std::condition_variable FDone;
-  std::optional<TJob> FJob;       // the backup handed to the worker, under FLock
-  bool FBusy = false;             // a backup is being written, under FLock
-  bool FTerminated = false;       // under FLock
-  QString FCurFolder;             // under FLock
-  QString FLastBackup;            // under FLock
+  std::optional<TJob> FJob;  // the backup handed to the worker, under FLock
+  bool FBusy = false;        // a backup is being written, under FLock
+  bool FTerminated = false;  // under FLock
+  QString FCurFolder;        // under FLock
+  QString FLastBackup;       // under FLock
+  // The lock inside the current folder that tells other instances it is no crash's leftover,
+  // under FLock.
+  std::unique_ptr<QLockFile> FOwnerLock;
   int32_t FChanges = 0;           // since the last backup; UI thread only
   int32_t FChangesSinceSave = 0;  // since the document was loaded, made or saved; UI thread only
   std::thread FThread;

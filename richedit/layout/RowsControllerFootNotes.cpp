@@ -62,9 +62,12 @@ TRect NoteColumnOf(TdxPage& APage, const TdxColumn* AColumn) {
 }
 
 // Whether the stacked notes rise into the text of a column of the page other than AColumn: the
-// columns filled before it, and the areas of the sections above.
-bool NotesCoverOtherText(TdxPage& APage, const TdxColumn* AColumn, const std::vector<TRect>& ANotes,
-                         const std::vector<int64_t>& ATops, int32_t ASeparatorHeight) {
+// columns filled before it, and the areas of the sections above. Only a rise counts: a column
+// whose room the row's notes leave where the page's notes put it was laid out to that room
+// already, down to its last row.
+bool NotesCoverOtherText(TdxPage& APage, const TdxCustomDocumentModel& AModel, const TdxColumn* AColumn,
+                         const std::vector<TRect>& ANotes, const std::vector<int64_t>& ATops,
+                         int32_t ASeparatorHeight) {
   const TdxPageAreaCollection& areas = APage.Areas();
   for (int32_t a = 0; a < areas.Count(); ++a) {
     const TdxColumnCollection& columns = areas[a]->Columns();
@@ -74,6 +77,7 @@ bool NotesCoverOtherText(TdxPage& APage, const TdxColumn* AColumn, const std::ve
       const TRect& bounds = column->Bounds();
       const int64_t top = TdxFootNotesLayout::RoomTop(ANotes, ATops, bounds.Left, bounds.Right,
                                                       ASeparatorHeight, APage.ClientBounds().Bottom);
+      if (top >= TdxFootNotesLayout::NotesTop(APage, AModel, bounds.Left, bounds.Right)) continue;
       if (top < column->Rows().Last()->Bounds().Bottom) return true;
     }
   }
@@ -121,7 +125,7 @@ int32_t TdxRowsController::FootNotesReserve() const {
   const std::vector<int64_t> tops = TdxFootNotesLayout::StackedTops(notes, bottom);
   // Notes that would rise into the text already on the page (a note across the page under
   // columns filled before) go on with the row to the next column or page.
-  if (NotesCoverOtherText(*page, FCurrentColumn, notes, tops, separator)) return INT32_MAX / 2;
+  if (NotesCoverOtherText(*page, *model, FCurrentColumn, notes, tops, separator)) return INT32_MAX / 2;
   const int64_t top = TdxFootNotesLayout::RoomTop(notes, tops, lane.Left, lane.Right, separator, bottom);
   return reserve(int64_t{bottom} - top);
 }

@@ -273,6 +273,39 @@ TEST_F(TAutoSaveTest, RecoveryPathsCompareCanonically) {
   EXPECT_FALSE(Worker->IsInRecoveryFolder(Base + QStringLiteral("/missing")));
 }
 
+// Two instances over one recovery folder: the backups of a document open in the other are no
+// crash's leftover, so neither listed nor deleted, one by one or all; once that instance is gone
+// (a crash leaves its lock to a process that no longer runs) they are offered again. They were
+// offered, and deleted, while the other instance still had the document open.
+TEST_F(TAutoSaveTest, TheBackupsOfADocumentOpenInAnotherInstanceAreNotOffered) {
+  MakeEntry(QStringLiteral("left.docx.1f"));
+  auto other = std::make_unique<TAutoSaveThread>(dxFromQString(Base));
+  other->OnTakeImage = [] { return std::vector<uint8_t>{'o', 'p', 'e', 'n'}; };
+  other->SetDoc(u"/docs/open.docx");
+  for (int32_t i = 0; i <= TAutoSaveThread::ChangesPerBackup; ++i) other->IncChanges();
+  other->WaitIdle();
+  const QString open = QFileInfo(other->CurrentFolder()).fileName();
+  ASSERT_TRUE(QFileInfo::exists(other->LastBackup()));
+  const auto listed = [this] {
+    QStringList names;
+    for (const TdxRecoveryEntry& entry : Worker->ListBackups()) names << entry.FolderName;
+    return names.join(u',').toStdString();
+  };
+  EXPECT_EQ(listed(), "left.docx.1f");
+  EXPECT_FALSE(Worker->DeleteDoc(open));
+  Worker->DeleteAll();
+  EXPECT_TRUE(QFileInfo::exists(other->LastBackup())) << "another instance's open document lost its backup";
+  EXPECT_FALSE(QFileInfo::exists(Base + QStringLiteral("/left.docx.1f")));
+  // A save under a new name moves the folder; it stays the open document's.
+  const QString saved = Scratch.filePath(QStringLiteral("saved.docx"));
+  QFile(saved).open(QIODevice::WriteOnly);
+  other->ReSetDoc(dxFromQString(saved));
+  EXPECT_EQ(listed(), "");
+  const QString moved = QFileInfo(other->CurrentFolder()).fileName();
+  other.reset();
+  EXPECT_EQ(listed(), moved.toStdString());
+}
+
 TEST_F(TAutoSaveTest, RecoveryWindowShowsForUnfinishedBackupsInOneInstanceOnly) {
   TFormRecovery form(*Worker, nullptr);
   int shown = 0;

@@ -309,6 +309,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TNotesInColumnsCase{"TwoColumnsBelowANoteOfOneColumn", 2, true, 80}),
     [](const ::testing::TestParamInfo<TNotesInColumnsCase>& AInfo) { return std::string(AInfo.param.Name); });
 
+// Two columns of one-row paragraphs spaced 15 below, with a note of one row referred to from the
+// first column and another from the second: the first column's last paragraph has its row above
+// the notes' room and its spacing below reaching into it. The second column's note takes none of
+// the first column's room, so its reference stays in the second column of the first page. It
+// once went on to a second page, as though the second note rose into the first column's text.
+TEST_F(TdxFootNotesLayoutTest, ANoteOfTheSecondColumnLeavesTheFirstColumnsTextWhereItIs) {
+  SetPage(600, 1400, {0, 100, 0, 100});
+  Paragraphs(40);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+    Paragraph(i)->ParagraphProperties()->SetSpacingAfter(15);
+  TdxSection& section = *Model.GetSection(0);
+  section.Page()->SetWidth(600);
+  section.Columns()->SetColumnCount(2);
+  section.Columns()->SetSpace(20);
+  FootNote(Paragraph(2)->LogPosition() + 1, u" first");
+  FootNote(Paragraph(30)->LogPosition() + 1, u" second");
+  const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 1) << PageRows(run->Layout);
+  TdxPage& page = *pages[0];
+  ASSERT_NE(page.InnerFootNotes(), nullptr);
+  ASSERT_EQ(page.InnerFootNotes()->Count(), 2);
+  const TdxColumnCollection& columns = page.Areas()[0]->Columns();
+  ASSERT_EQ(columns.Count(), 2);
+  for (int32_t n = 0; n < 2; ++n) {
+    const TRect& note = page.InnerFootNotes()->GetItem(n)->Bounds();
+    EXPECT_EQ(note.Left, columns[n]->Bounds().Left) << "note " << n;
+    EXPECT_EQ(note.Bottom, page.ClientBounds().Bottom) << "note " << n;
+  }
+  // The first column keeps the rows it was laid out with, up to paragraph 26.
+  EXPECT_EQ(columns[0]->Rows().Last()->Paragraph()->Index(), 26);
+  EXPECT_EQ(columns[1]->Rows().Last()->Paragraph()->Index(), 39);
+}
+
 namespace {
 
 // A section of two columns of one-row paragraphs on pages 600 wide (29 characters a column), a

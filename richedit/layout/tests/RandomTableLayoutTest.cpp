@@ -448,6 +448,21 @@ struct TTallRowDocument {
   TdxPieceTable& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
 };
 
+// Lays ADocument out afresh on at least AMinPages pages, and checks that every line lies inside its
+// cell's part and that the print draws every text inside its clip.
+void ExpectDrawnInsideTheirCells(TTallRowDocument& ADocument, int32_t AMinPages) {
+  ExpectTablesConsistent(ADocument.main);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh(ADocument.model, ADocument.main, &ADocument.measurer);
+  TdxDocumentLayout& layout = run->Layout;
+  ASSERT_GE(layout.Pages().Count(), AMinPages);
+  ExpectLinesInsideTheirCells(layout);
+  TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
+  TdxPrintingDocumentExporter exporter(&ADocument.model, TdxTextColors::Default());
+  TdxPrintingReport report;
+  exporter.Export(layout, report);
+  ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+}
+
 }  // namespace
 
 // A row of exact height taller than the page leaves no room under it: the next row, whose cell
@@ -571,15 +586,7 @@ TEST(TdxRandomTableLayout, AMergeMovedOnUnderATallRowStartsUnderItsOwnRowsIndent
     TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(margin);
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 1);
   }
 }
 
@@ -613,16 +620,7 @@ TEST(TdxRandomTableLayout, ANestedCellGoingOnKeepsItsOuterCellsBottomOnThePage) 
     main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), 10, 25);
     main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(1), 26, 34);
     main.Tables()->Add(nested);
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 3);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 3);
   }
 }
 
@@ -655,16 +653,7 @@ TEST(TdxRandomTableLayout, ACellGoingOnKeepsTheLineOfTheCellFinishedBesideIt) {
         *nested->Rows()->Items(nestedRows - 1)->Cells()->Items(0)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(20000);  // twips, far over the page's 985
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }
 
@@ -697,16 +686,7 @@ TEST(TdxRandomTableLayout, ANestedTableGoingOnStartsUnderItsRowsTopIndent) {
     TdxMarginUnitBase& top = *row.Cells()->Items(1)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(400);  // twips: the row's first line under it ends below the page's 776
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }
 
@@ -742,16 +722,7 @@ TEST(TdxRandomTableLayout, ACellGoingOnBesideAMergeKeepsTheMergesLines) {
     TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(20000);  // twips, far over the page's 985
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }
 
@@ -782,16 +753,7 @@ TEST(TdxRandomTableLayout, ACellGoingOnAfterAMergeKeepsTheMergesLinesInside) {
     TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(margin);
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }
 
@@ -829,16 +791,7 @@ TEST(TdxRandomTableLayout, ACellSplitIntoAMergesPartKeepsTheMergesLinesAbove) {
     TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(600);  // twips: the nested line under it ends below the first page's 776
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }
 
@@ -902,15 +855,6 @@ TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
     TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
     top.SetType(TdxWidthUnitType::ModelUnits);
     top.SetValue(margin);
-    ExpectTablesConsistent(main);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh(document.model, main, &document.measurer);
-    TdxDocumentLayout& layout = run->Layout;
-    ASSERT_GE(layout.Pages().Count(), 2);
-    ExpectLinesInsideTheirCells(layout);
-    TdxParagraphFinalFormatter(&layout).FormatPages(layout.Pages());
-    TdxPrintingDocumentExporter exporter(&document.model, TdxTextColors::Default());
-    TdxPrintingReport report;
-    exporter.Export(layout, report);
-    ExpectEveryTextDrawnInsideItsClip(report, LinesPassedOver(layout));
+    ExpectDrawnInsideTheirCells(document, 2);
   }
 }

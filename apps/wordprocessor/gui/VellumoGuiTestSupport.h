@@ -456,7 +456,8 @@ class TVellumoGuiTest : public office_testing::TdxProgramGuiTestBase {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString file = it.next();
-      if (!file.endsWith(QStringLiteral(".part"))) files << file;
+      // Partial writes and the owner locks beside each folder are not backups.
+      if (!file.endsWith(QStringLiteral(".part")) && !file.endsWith(QStringLiteral(".lock"))) files << file;
     }
     return files;
   }

@@ -119,10 +119,18 @@ TEST_F(TVellumoGuiTest, AKilledInstanceLeavesABackupThatTheNextStartRecovers) {
   const QStringList questions = WaitForWindows(QStringLiteral("^Scrivora$"), 20000);
   ASSERT_FALSE(questions.isEmpty()) << "closing the recovered document asked nothing";
   SaveShot(SettledScreenshot(), "vellumo-recovered-question.png");
+  // That instance was started by the one that showed the recovery window. On a loaded machine the
+  // key can reach the question before it takes the focus: it is pressed again while the question
+  // is still shown, never after.
+  const QString recoveredTitle = QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$");
   Key(questions.first(), {QStringLiteral("alt+Cyrillic_en")});
-  // That instance was started by the one that showed the recovery window.
-  ASSERT_TRUE(WaitForNoWindow(QStringLiteral("^file\\.docx \\(восстановлен\\) - Scrivora$")))
-      << "\"Нет\" did not close the recovered document";
+  bool closed = WaitForNoWindow(recoveredTitle, 10000);
+  for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+    const QStringList asked = WaitForWindows(QStringLiteral("^Scrivora$"), 1000);
+    if (!asked.isEmpty()) Key(asked.first(), {QStringLiteral("alt+Cyrillic_en")});
+    closed = WaitForNoWindow(recoveredTitle, 10000);
+  }
+  ASSERT_TRUE(closed) << "\"Нет\" did not close the recovered document";
   EXPECT_TRUE(BackupFiles().isEmpty()) << BackupFiles().join(u',').toStdString();
   QProcess& later = Start({});
   ASSERT_TRUE(WaitUntil([&] { return !ProcessWindows(later.processId()).isEmpty(); }, 60000, 100))

@@ -473,6 +473,7 @@ void TFormTabulara::CreateActions() {
   shortcut(QKeySequence::New, *list.Actions()[0]);
   shortcut(QKeySequence::Open, *FOpenAction);
   shortcut(QKeySequence::Save, *FSaveAction);
+  shortcut(QKeySequence(Qt::Key_F12), *FSaveAsAction);
   shortcut(QKeySequence::Print, list.Add<TdxSpreadSheetShowPrintForm>());
   // Closing the window from the keyboard, also where no window manager takes Alt+F4: it asks
   // first when the workbook holds unsaved work.

@@ -568,6 +568,24 @@ TEST_F(TFormTabularaTest, AWorkbookSavedAsItsOwnFormatIsSavedAndRecent) {
   EXPECT_EQ(recent[0].Hint, dxFromQString(QFileInfo(ChosenFile).absoluteFilePath()));
 }
 
+// F12 opens Save As from the sheet, as in the word processor: the chosen file is written, and
+// the workbook saved to it.
+TEST_F(TFormTabularaTest, F12SavesAsFromTheSheet) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->SpreadSheetWidget().setFocus();
+  Edit(u"12");
+  ChosenFile = Scratch.filePath(QStringLiteral("f12.xlsx"));
+  QTest::keyClick(&Form->SpreadSheetWidget(), Qt::Key_F12);
+  ASSERT_EQ(Choices, std::vector<bool>{true});
+  EXPECT_FALSE(Form->Modified());
+  TdxSpreadSheet saved;
+  saved.LoadFromFile(Path("f12.xlsx"));
+  ASSERT_NE(saved.ActiveSheetAsTable()->GetCell(1, 1), nullptr);
+  EXPECT_EQ(saved.ActiveSheetAsTable()->GetCell(1, 1)->AsString(), u"12");
+}
+
 TEST_F(TFormTabularaTest, NewAsksFirstAndFollowsTheAnswer) {
   struct TCase {
     const char* Name;

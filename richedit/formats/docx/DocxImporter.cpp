@@ -530,6 +530,7 @@ void TdxOpenXmlImporter::ImportStylesAndNumbering() {
                                                    FDocumentRootFolder, String());
     return name.empty() ? nullptr : GetPackageFileBytes(name);
   };
+  ResetOpenXmlParagraphDefaults(*DocumentModel());
   if (const auto styles = part(u"styles")) {
     TPartStream stream(styles);
     ImportOpenXmlStylesPart(*this, stream);

@@ -474,14 +474,7 @@ class SdRunDefaults : public SdDefaultsBlock {
 class SdParagraphDefaults : public SdDefaultsBlock {
  public:
   using SdDefaultsBlock::SdDefaultsBlock;
-  void ProcessElementOpen(platform::XmlReader&) override {
-    TdxParagraphProperties& properties = *DocumentModel().DefaultParagraphProperties();
-    properties.BeginUpdate();
-    properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-    properties.SetSpacingBefore(0);
-    properties.SetSpacingAfter(0);
-    properties.EndUpdate();
-  }
+  void ProcessElementOpen(platform::XmlReader&) override { ResetOpenXmlParagraphDefaults(DocumentModel()); }
 };
 
 class SdDocumentDefaults : public TdxElementDestination {
@@ -604,6 +597,15 @@ std::vector<const TdxOpenXmlStyleInfo*> SdRecords(const TdxOpenXmlStyleInfoColle
 }
 
 }  // namespace docx_style_destinations
+
+void ResetOpenXmlParagraphDefaults(TdxDocumentModel& AModel) {
+  TdxParagraphProperties& properties = *AModel.DefaultParagraphProperties();
+  properties.BeginUpdate();
+  properties.SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+  properties.SetSpacingBefore(0);
+  properties.SetSpacingAfter(0);
+  properties.EndUpdate();
+}
 
 bool ImportOpenXmlStylesPart(TdxWordProcessingMLBaseImporter& AImporter, platform::Stream& AStream) {
   using namespace docx_style_destinations;

@@ -2,7 +2,13 @@
 
 #include "platform/core/Stream.h"
 
+class TdxDocumentModel;
 class TdxWordProcessingMLBaseImporter;
+
+// The format's own paragraph defaults, which a package's pPrDefault then changes: single lines,
+// nothing before or after. A package that sets none (no styles part, or none in it) keeps them,
+// not a new document's spacing.
+void ResetOpenXmlParagraphDefaults(TdxDocumentModel& AModel);
 
 // Reads a styles part into the document's style collections and the importer's style records,
 // then links parents, paragraph/character pairs and next styles. A basedOn that would make a

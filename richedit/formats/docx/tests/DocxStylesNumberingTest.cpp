@@ -367,6 +367,40 @@ std::string DescribeStylesAndLists(const TdxDocumentModel& AModel) {
   return result;
 }
 
+// What a package's paragraphs take where no style says otherwise: the format's single lines and
+// no spacing when it sets no pPrDefault (as LibreOffice lays such a file out), its own where it
+// does; never a new document's spacing.
+TEST_F(DocxStylesAndLists, ParagraphDefaultsAreTheFormatsWhereThePackageSetsNone) {
+  using S = TdxRichEditParagraphLineSpacing;
+  const std::string body = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  const struct {
+    const char* Name;
+    std::string Styles;
+    S Line;
+    int32_t AfterTwips;
+  } cases[] = {
+      {"no styles part", std::string(), S::Single, 0},
+      {"styles without defaults", Styles(Style("paragraph", "Normal", "Normal")), S::Single, 0},
+      {"run defaults only",
+       Styles(
+           "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"),
+       S::Single, 0},
+      {"its own defaults",
+       Styles("<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after=\"200\" w:line=\"480\"/></w:pPr>"
+              "</w:pPrDefault></w:docDefaults>"),
+       S::Double, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    Load(model, Docx(body, c.Styles, std::string()));
+    const TdxParagraphProperties& defaults = *model.DefaultParagraphProperties();
+    EXPECT_EQ(defaults.LineSpacingType(), c.Line);
+    EXPECT_EQ(defaults.SpacingBefore(), 0);
+    EXPECT_EQ(defaults.SpacingAfter(), model.UnitConverter()->TwipsToModelUnits(c.AfterTwips));
+  }
+}
+
 TEST_F(DocxStylesAndLists, StylesAndListsSurviveASaveAndReload) {
   TdxDocumentModel model;
   auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());

@@ -271,7 +271,9 @@ class TdxLayoutAfterEditsInColumnsTest : public TdxLayoutAfterCommandsTest {
     return LayoutOfAFreshOne({D::AreaBounds, D::ColumnBounds, D::RowBounds, D::RowText},
                              {"page", "area", "column", "row"});
   }
+  // Each seed starts from an empty document: the sections and notes of the seed before go too.
   void ShowColumnsAndNotes() {
+    Model.ClearDocument();
     SetPage(420, 600);
     Main().InsertPlainText(0, RepeatedWordParagraphs(2, 8) + u"\r" + RepeatedWordParagraphs(24, 5));
     PlainParagraphs();

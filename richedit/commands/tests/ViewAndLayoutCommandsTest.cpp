@@ -955,9 +955,11 @@ TEST_F(TdxViewCommandsTest, ALinkToABookmarkInAHeaderActivatesTheHeaderAndSelect
 // header's bookmark is selected in the header of the caret's page, which is brought on screen.
 TEST_F(TdxViewCommandsTest, ABookmarkInAHeaderIsScrolledIntoView) {
   String rtf = u"{\\rtf1{\\header head {\\*\\bkmkstart top}mark{\\*\\bkmkend top}\\par}";
-  for (int32_t page = 0; page < 6; ++page) rtf += u"body\\page";
+  for (int32_t page = 0; page < 6; ++page) rtf += u"body\\page ";
   Control->SetRtfText(rtf + u"link\\par}");
   Show();
+  Control->BackgroundFormatter()->WaitForPrimaryLayoutComplete();
+  ASSERT_EQ(Control->ActiveView()->DocumentLayout()->Pages().Count(), 7);
   const int32_t link = Main().DocumentEndLogPosition() - 4;
   TdxHyperlinkInfo info;
   info.SetAnchor(u"top");

@@ -283,8 +283,11 @@ std::unique_ptr<TdxInputPosition> TdxCaretPosition::CreateInputPosition(int32_t 
 
 TdxInputPosition* TdxCaretPosition::TryGetInputPosition() {
   const TdxCustomPieceTable* pieceTable = ActivePieceTable();
+  // Typing through the input position moves it on with the text; the caret coming back to where
+  // it was made does not make it the caret's again.
   if (!FInputPosition || pieceTable != FInputPositionPieceTable ||
       LogPosition() != FInputPositionLogPosition ||
+      FInputPosition->LogPosition() != FInputPositionLogPosition ||
       !FInputPosition->IsValidLogPosition(FInputPosition->LogPosition()) ||
       !FInputPosition->IsValidParagraphIndex(FInputPosition->ParagraphIndex()))
     return nullptr;

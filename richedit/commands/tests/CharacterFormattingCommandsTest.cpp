@@ -440,6 +440,21 @@ TEST_F(TdxCaretFormattingTest, BoldBetweenTwoSpacesChangesOnlyTheInputFormatting
   EXPECT_FALSE(BoldAt(4));
 }
 
+// The caret's input formatting moves on with what is typed: when the caret comes back to where
+// that formatting was set, the next letter goes there, not where the typing ended.
+TEST_F(TdxCaretFormattingTest, TextTypedAfterTheCaretReturnsGoesAtTheCaret) {
+  Show(u"ab  cd efgh", 3);
+  Bold();
+  Type(u"typed ");
+  EXPECT_EQ(Main().GetPlainText(0, 17), u"ab typed  cd efgh");
+  TdxSelection& selection = *static_cast<TdxSelection*>(Model.Selection());
+  selection.SetStart(3);
+  selection.SetEnd(3);
+  Type(u"x");
+  EXPECT_EQ(Main().GetPlainText(0, 18), u"ab xtyped  cd efgh");
+  EXPECT_EQ(selection.End(), 4);
+}
+
 TEST_F(TdxCaretFormattingTest, InsideAWordTheButtonShowsTheCaretsFormattingAndExecutingBoldsTheWord) {
   Show(u"ab cdef gh", 5);
   EXPECT_FALSE(BoldChecked());

@@ -273,10 +273,39 @@ TdxHtmlContentExporter::~TdxHtmlContentExporter() {
   for (auto it = FObjectsToDelete.rbegin(); it != FObjectsToDelete.rend(); ++it) it->reset();
 }
 
-void TdxHtmlContentExporter::Export(TdxWebControlBase* AParent) {
+void TdxHtmlContentExporter::Export(TdxWebControlBase* AParent, TdxHtmlTextWriter* ABlockWriter) {
   const size_t depth = FControlStack.size();
   PushControl(AParent);
-  platform::TryFinally([&] { TdxDocumentModelExporter::Export(); }, [&] { PopTo(depth); });
+  FBlockWriter = ABlockWriter;
+  FBlockRootDepth = FControlStack.size();
+  platform::TryFinally(
+      [&] {
+        TdxDocumentModelExporter::Export();
+        WriteFinishedBlocks();
+      },
+      [&] {
+        PopTo(depth);
+        FBlockWriter = nullptr;
+      });
+}
+
+void TdxHtmlContentExporter::WriteFinishedBlocks() {
+  // A block is finished once the export is back at the root with nothing open inside it: an
+  // open list, table or paragraph, or a text span that the next text may still join, keeps it.
+  if (FBlockWriter == nullptr || FControlStack.size() != FBlockRootDepth ||
+      FLastCreatedTextControl != nullptr)
+    return;
+  TdxWebControlBase* root = CurrentParent();
+  if (!root->HasControls()) return;
+  for (TdxWebControlBase* block : root->Controls().List()) block->RenderControl(*FBlockWriter);
+  root->Controls().Clear();
+  // A bookmark left open ends inside a later block, where its anchor, off the control stack,
+  // would not have been closed anyway.
+  FExportedBookmarks.clear();
+  // Every control made so far is inside the blocks just written; the newest go first, so that
+  // each child leaves its parent before the parent goes.
+  for (auto it = FObjectsToDelete.rbegin(); it != FObjectsToDelete.rend(); ++it) it->reset();
+  FObjectsToDelete.clear();
 }
 
 TdxWebControlBase* TdxHtmlContentExporter::PopControl() {
@@ -437,6 +466,7 @@ int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
       });
   FLastCreatedTextControl = nullptr;
   if (exportsList && AParagraph.Index() == PieceTable().Paragraphs()->Count() - 1) CloseAllLists();
+  WriteFinishedBlocks();
   return AParagraph.Index();
 }
 
@@ -995,6 +1025,7 @@ int32_t TdxHtmlContentExporter::ExportTable(TdxTableInfo& ATableInfo) {
                          PopTo(depth);
                        });
   FLastCreatedTextControl = nullptr;
+  WriteFinishedBlocks();
   return result;
 }
 

@@ -511,6 +511,70 @@ TEST_F(HtmlContentExport, BookmarksStayOutsideHyperlinks) {
 
 namespace {
 
+// The body's content as the content writer builds it, rendered at the indent a page gives it:
+// from the whole tree of controls, or written block by block as each block is finished. The
+// number of controls the root still holds afterwards goes to ALeftUnder.
+std::string ContentText(TdxDocumentModel& AModel, bool AByBlocks, int32_t& ALeftUnder) {
+  TdxHtmlDocumentExporterOptions options;
+  TdxStyleWebControl styles;
+  TdxServiceBasedImageRepository images(&AModel, String(), String());
+  TdxHtmlContentExporter content(&AModel, &options, &images, &styles);
+  TdxStringHtmlOutput output;
+  TdxHtmlTextWriter writer(output);
+  writer.SetIndent(2);
+  writer.SetTabsPending(true);
+  TdxEmptyWebControl root;
+  content.Export(&root, AByBlocks ? &writer : nullptr);
+  ALeftUnder = root.HasControls() ? root.Controls().Count() : 0;
+  root.RenderControl(writer);
+  return platform::ToUtf8(output.Text());
+}
+
+}  // namespace
+
+// The content writer writes each paragraph or table as soon as it is finished and lets its
+// controls go; what it writes is what the whole tree renders, whatever stays open across blocks.
+TEST_F(HtmlContentExport, BlocksWrittenAsTheyFinishMatchTheWholeTree) {
+  const char* const pages[] = {
+      "<p>one</p><p>two <b>bold</b></p><ol><li>a</li><li>b<ol><li>c</li></ol></li></ol><p>after</p>"
+      "<ul><li>x</li></ul>",
+      "<table border=1><tr><td rowspan=2>m</td><td>x<table><tr><td>in</td></tr></table></td></tr>"
+      "<tr><td>y</td></tr></table><p>t</p><table><tr><td>last</td></tr></table>",
+      "<p><a href='http://e/x'>link</a> and <a name='mark'>marked</a></p><h1>head</h1><p>x<br>y</p>",
+      "<div title=header><p>top</p></div><p>text<a class=sdfootnoteanc name=sdfootnote1anc "
+      "href='#sdfootnote1sym'><sup>1</sup></a></p><div id=sdfootnote1><p><a class=sdfootnotesym "
+      "name=sdfootnote1sym href='#sdfootnote1anc'>1</a>note</p></div><div title=footer><p>bottom</p></div>",
+      "<p>before</p><div style='position:absolute;left:10px;top:10px;width:100px;height:50px'>"
+      "<p>box</p></div><p>anchor</p><p>end</p>"};
+  for (const char* page : pages) {
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    Load(page);
+    int32_t leftInTree = 0, leftByBlocks = 0;
+    const std::string tree = ContentText(*FModel, false, leftInTree);
+    EXPECT_EQ(ContentText(*FModel, true, leftByBlocks), tree) << page;
+    EXPECT_GT(leftInTree, 1) << page;
+    EXPECT_EQ(leftByBlocks, 0) << page;
+  }
+
+  // A hyperlink and bookmarks that run on over several paragraphs, an empty paragraph between.
+  FModel = std::make_unique<TdxDocumentModel>();
+  AddDocumentFormatServices(*FModel);
+  BuildText({u"first link", u"", u"goes on here", u"and ends", u"after"});
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/");
+  Main().CreateHyperlink(6, 20, info);
+  Main().CreateBookmark(2, 16, u"across");
+  Main().CreateBookmark(12, 20, u"later");
+  int32_t leftInTree = 0, leftByBlocks = 0;
+  const std::string tree = ContentText(*FModel, false, leftInTree);
+  EXPECT_NE(tree.find("<a name=\"across\">"), std::string::npos) << tree;
+  EXPECT_EQ(ContentText(*FModel, true, leftByBlocks), tree);
+  EXPECT_EQ(leftByBlocks, 0);
+}
+
+namespace {
+
 // The pixels of each embedded PNG of the page, in page order.
 std::vector<platform::Bitmap> EmbeddedPictures(const std::string& APage) {
   std::vector<platform::Bitmap> result;

@@ -129,8 +129,13 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   }
   void PopTo(size_t ADepth);
   // Renders the finished blocks under the root to the block writer and frees their controls,
-  // when no open element, list, text span or bookmark of the export still points into them.
+  // when no open element or list of the export still points into them.
   void WriteFinishedBlocks();
+  // In a long paragraph directly under the root, the spans before the last (which the next text
+  // may still join) are rendered and freed as the paragraph goes, after its begin tag.
+  void WriteFinishedParagraphPart();
+  // Frees every control made but those given and what they hold.
+  void FreeControlsBut(std::vector<TdxWebControlBase*> AKept);
   // The document's pages as its layout counts them, asked once; 1 when nobody knows.
   int32_t DocumentPageCount();
   void AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun, TdxHtmlControl& AControl);
@@ -180,6 +185,10 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   std::vector<TdxWebControlBase*> FControlStack;  // not owned
   TdxHtmlTextWriter* FBlockWriter = nullptr;      // not owned
   size_t FBlockRootDepth = 0;                     // the control stack's size with the root alone
+  // The paragraph being written whose spans may be written before it ends (long, under the
+  // root, nothing placed beside it), and that paragraph once its begin tag is written.
+  TdxHtmlGenericControl* FStreamedParagraph = nullptr;  // not owned
+  TdxHtmlGenericControl* FBegunParagraph = nullptr;     // not owned
   // For each table being written, how many of the rows before each row hold only cells that
   // continue a merge from above: such a row is not written (an empty "tr" under a row span is a
   // row other readers drop or refuse), and the spans over it count one row less.
